@@ -1,0 +1,233 @@
+#include "foundation/CBinFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+CFileException::Cause causeOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return CFileException::fileNotFound;
+    case EACCES:
+    case EPERM:
+        return CFileException::accessDenied;
+    case ENOSPC:
+        return CFileException::diskFull;
+    case EIO:
+        return CFileException::hardIO;
+    default:
+        return CFileException::generic;
+    }
+}
+
+}  // namespace
+
+CFileException::CFileException(Cause cause, int osError)
+    : std::runtime_error(std::string("file error: ") + std::strerror(osError)), cause_(cause), osError_(osError)
+{
+}
+
+CBinFile::CBinFile() = default;
+
+CBinFile::~CBinFile()
+{
+    close();
+}
+
+bool CBinFile::open(const std::string& path, OpenMode mode)
+{
+    close();
+    const char* how = mode == modeRead ? "rb" : mode == modeCreate ? "w+b" : "r+b";
+    file_ = std::fopen(path.c_str(), how);
+    if (file_)
+        path_ = path;
+    return file_ != nullptr;
+}
+
+void CBinFile::openMemory(std::vector<char> bytes)
+{
+    close();
+    inMemory_ = true;
+    memory_ = std::move(bytes);
+    memoryPos_ = 0;
+}
+
+void CBinFile::close()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    inMemory_ = false;
+    path_.clear();
+}
+
+bool CBinFile::isOpen() const
+{
+    return file_ != nullptr || inMemory_;
+}
+
+int CBinFile::transfer(void* buffer, int32_t count, int direction)
+{
+    if (count < 0)
+        return 0;
+    if (isReading(direction))
+        return readChecked(buffer, count) == count ? 1 : 0;
+    writeChecked(buffer, count);
+    return 1;
+}
+
+int32_t CBinFile::readChecked(void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (inMemory_) {
+        int64_t available = static_cast<int64_t>(memory_.size()) - memoryPos_;
+        int32_t n = static_cast<int32_t>(std::min<int64_t>(count, std::max<int64_t>(available, 0)));
+        if (n > 0)
+            std::memcpy(buffer, memory_.data() + memoryPos_, static_cast<size_t>(n));
+        memoryPos_ += n;
+        return n;
+    }
+    if (!file_)
+        throw CFileException(CFileException::generic, EBADF);
+    size_t n = std::fread(buffer, 1, static_cast<size_t>(count), file_);
+    if (n < static_cast<size_t>(count) && std::ferror(file_)) {
+        int error = errno;
+        std::clearerr(file_);
+        throw CFileException(causeOf(error), error);
+    }
+    return static_cast<int32_t>(n);
+}
+
+void CBinFile::writeChecked(const void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return;
+    if (inMemory_) {
+        size_t end = static_cast<size_t>(memoryPos_) + static_cast<size_t>(count);
+        if (memory_.size() < end)
+            memory_.resize(end);
+        std::memcpy(memory_.data() + memoryPos_, buffer, static_cast<size_t>(count));
+        memoryPos_ = static_cast<int64_t>(end);
+        return;
+    }
+    if (!file_)
+        throw CFileException(CFileException::generic, EBADF);
+    if (std::fwrite(buffer, 1, static_cast<size_t>(count), file_) != static_cast<size_t>(count)) {
+        int error = errno;
+        std::clearerr(file_);
+        throw CFileException(causeOf(error), error);
+    }
+}
+
+int CBinFile::transferString(char* buffer, int32_t capacity, int direction)
+{
+    int32_t length = 0;
+    if (!isReading(direction))
+        length = buffer ? static_cast<int32_t>(std::strlen(buffer)) : 0;
+    if (!transferValue(length, direction))
+        return 0;
+    if (length < 0)
+        return 0;
+    if (length == 0) {
+        if (isReading(direction) && buffer && capacity > 0)
+            buffer[0] = '\0';
+        return 1;
+    }
+    if (!buffer || capacity <= 0)
+        return 0;
+    if (length < capacity) {
+        if (!transfer(buffer, length, direction))
+            return 0;
+        if (isReading(direction))
+            buffer[length] = '\0';
+        return 1;
+    }
+    // As long as the buffer or longer: exactly capacity bytes, the last one becomes the terminator.
+    if (!isReading(direction)) {
+        // The writer's text is longer than its buffer only through a caller's fault; write what fits.
+        std::vector<char> copy(buffer, buffer + capacity);
+        copy[static_cast<size_t>(capacity) - 1] = '\0';
+        if (!transfer(copy.data(), capacity, direction))
+            return 0;
+        buffer[capacity - 1] = '\0';
+        return 1;
+    }
+    if (!transfer(buffer, capacity, direction))
+        return 0;
+    buffer[capacity - 1] = '\0';
+    return 1;
+}
+
+int CBinFile::transferAllocString(std::string& text, int direction)
+{
+    int32_t length = isReading(direction) ? 0 : static_cast<int32_t>(text.size());
+    if (!transferValue(length, direction) || length < 0)
+        return 0;
+    if (isReading(direction)) {
+        if (length > bytesLeft())
+            return 0;
+        std::string value(static_cast<size_t>(length), '\0');
+        if (length > 0 && !transfer(&value[0], length, direction))
+            return 0;
+        text = std::move(value);
+        return 1;
+    }
+    if (length > 0)
+        writeChecked(text.data(), length);
+    return 1;
+}
+
+int64_t CBinFile::seek(int64_t offset, SeekOrigin origin)
+{
+    if (inMemory_) {
+        int64_t base = origin == begin ? 0 : origin == current ? memoryPos_ : static_cast<int64_t>(memory_.size());
+        if (base + offset < 0)
+            throw CFileException(CFileException::badSeek, EINVAL);
+        memoryPos_ = base + offset;
+        return memoryPos_;
+    }
+    if (!file_)
+        throw CFileException(CFileException::generic, EBADF);
+    int whence = origin == begin ? SEEK_SET : origin == current ? SEEK_CUR : SEEK_END;
+    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0)
+        throw CFileException(CFileException::badSeek, errno);
+    return tell();
+}
+
+int64_t CBinFile::tell() const
+{
+    if (inMemory_)
+        return memoryPos_;
+    return file_ ? static_cast<int64_t>(ftello(file_)) : 0;
+}
+
+int64_t CBinFile::length() const
+{
+    if (inMemory_)
+        return static_cast<int64_t>(memory_.size());
+    if (!file_)
+        return 0;
+    off_t here = ftello(file_);
+    fseeko(file_, 0, SEEK_END);
+    off_t size = ftello(file_);
+    fseeko(file_, here, SEEK_SET);
+    return static_cast<int64_t>(size);
+}
+
+int64_t CBinFile::bytesLeft() const
+{
+    return std::max<int64_t>(length() - tell(), 0);
+}
+
+void CBinFile::flush()
+{
+    if (file_ && std::fflush(file_) != 0) {
+        int error = errno;
+        throw CFileException(causeOf(error), error);
+    }
+}

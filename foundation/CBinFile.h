@@ -1,0 +1,86 @@
+#pragma once
+// The binary file through which every versioned record is stored. One transfer routine per
+// record serves both directions: direction 0 writes the record to the file, any other value
+// reads it from the file. Values are little-endian images as they lie in memory.
+// A CBinFile works on a disk file or on a memory buffer (for record images sent elsewhere).
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+constexpr int kTransferWrite = 0;
+constexpr int kTransferRead = 1;
+
+inline bool isReading(int direction) { return direction != kTransferWrite; }
+
+// An I/O error other than the end of the file.
+class CFileException : public std::runtime_error {
+public:
+    enum Cause { generic = 1, fileNotFound, accessDenied, diskFull, endOfFile, badSeek, hardIO };
+    CFileException(Cause cause, int osError);
+    Cause cause() const { return cause_; }
+    int osError() const { return osError_; }
+
+private:
+    Cause cause_;
+    int osError_;
+};
+
+class CBinFile {
+public:
+    enum OpenMode { modeRead, modeCreate, modeReadWrite };
+    enum SeekOrigin { begin, current, end };
+
+    CBinFile();
+    ~CBinFile();
+    CBinFile(const CBinFile&) = delete;
+    CBinFile& operator=(const CBinFile&) = delete;
+
+    // modeCreate creates or empties the file; false when it cannot be opened.
+    bool open(const std::string& path, OpenMode mode);
+    // Works on a memory buffer: empty for writing, or the given bytes for reading.
+    void openMemory(std::vector<char> bytes = {});
+    void close();
+    bool isOpen() const;
+    const std::string& path() const { return path_; }
+    // The bytes of a memory file.
+    const std::vector<char>& memory() const { return memory_; }
+
+    // Reads or writes exactly count bytes. Read: 1 only when all arrived. Write: 1 (errors throw).
+    int transfer(void* buffer, int32_t count, int direction);
+
+    // The bytes actually read (fewer at the end of the file); throws on an I/O error.
+    int32_t readChecked(void* buffer, int32_t count);
+    // Writes all bytes; throws on an I/O error.
+    void writeChecked(const void* buffer, int32_t count);
+
+    // Fixed-buffer string: int32 length, then min(length, capacity) bytes. A stored text as long
+    // as the buffer or longer keeps capacity - 1 characters; the reader stays in step with a
+    // writer of the same capacity by design.
+    int transferString(char* buffer, int32_t capacity, int direction);
+    // Heap string: int32 length, then that many bytes. A length that is negative or larger than
+    // the bytes left in the file fails the transfer.
+    int transferAllocString(std::string& text, int direction);
+
+    // One value of fixed size, as its memory image.
+    template <typename T>
+    int transferValue(T& value, int direction)
+    {
+        return transfer(&value, static_cast<int32_t>(sizeof(T)), direction);
+    }
+
+    int64_t seek(int64_t offset, SeekOrigin origin);
+    int64_t tell() const;
+    int64_t length() const;
+    // Bytes from the current position to the end.
+    int64_t bytesLeft() const;
+    void flush();
+
+private:
+    std::FILE* file_ = nullptr;
+    bool inMemory_ = false;
+    std::vector<char> memory_;
+    int64_t memoryPos_ = 0;
+    std::string path_;
+};

@@ -1,0 +1,179 @@
+#include "foundation/CBinFile.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using format_detail::ArgClass;
+
+TEST(FormatText, FormatsWhenConversionsMatch)
+{
+    EXPECT_EQ(formatText("Node %d does not exist.", 12345), "Node 12345 does not exist.");
+    EXPECT_EQ(formatText("%s on line no. %d", "Bad", 7), "Bad on line no. 7");
+    EXPECT_EQ(formatText("%6.2f %%", 3.14159f), "  3.14 %");
+    EXPECT_EQ(formatText("%-5d|%05d|%x", -3, 42, 255u), "-3   |00042|ff");
+    EXPECT_EQ(formatText("%c", 'A'), "A");
+    EXPECT_EQ(formatText("100%%"), "100%");
+}
+
+TEST(FormatText, MismatchedFormatsAreShownAsPlainText)
+{
+    struct Case {
+        const char* format;
+    } cases[] = {
+        {"%s"},          // text conversion for an integer
+        {"%d %d"},       // more conversions than arguments
+        {"none"},        // fewer
+        {"%n"},          // writes memory
+        {"%*d"},         // takes an extra argument
+        {"%1$d"},        // positional
+        {"%ld"},         // length modifier
+        {"%"},           // unfinished
+        {"%q"},          // unknown
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatText(c.format, 5), c.format) << c.format;
+    EXPECT_TRUE(formatMatches("%d of %d", {ArgClass::Integer, ArgClass::Integer}));
+    EXPECT_FALSE(formatMatches("%d of %f", {ArgClass::Integer, ArgClass::Integer}));
+}
+
+TEST(MessageBox, RecorderKeepsMessagesAndAnswersFromItsScript)
+{
+    MessageRecorder recorder;
+    recorder.answerNext(MsgAnswer::No);
+    EXPECT_EQ(showMessage("Save?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+    EXPECT_EQ(showMessage("Again?", MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(showMessage("Done"), MsgAnswer::Ok);
+    ASSERT_EQ(recorder.shown().size(), 3u);
+    EXPECT_EQ(recorder.shown()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(recorder.lastText(), "Done");
+}
+
+namespace {
+
+// A memory file holding the given bytes, positioned at the start.
+void reopen(CBinFile& file)
+{
+    std::vector<char> bytes = file.memory();
+    file.openMemory(bytes);
+}
+
+int32_t int32At(const std::vector<char>& bytes, size_t offset)
+{
+    int32_t v;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+}  // namespace
+
+TEST(CBinFile, FixedBufferStrings)
+{
+    CBinFile file;
+    file.openMemory();
+    char name[31] = "Asphalt";
+    char empty[31] = "";
+    ASSERT_EQ(file.transferString(name, 31, kTransferWrite), 1);
+    ASSERT_EQ(file.transferString(empty, 31, kTransferWrite), 1);
+    ASSERT_EQ(file.memory().size(), 4u + 7u + 4u);
+    EXPECT_EQ(int32At(file.memory(), 0), 7);
+    EXPECT_EQ(std::string(file.memory().data() + 4, 7), "Asphalt");
+
+    reopen(file);
+    char back[31];
+    std::memset(back, 'x', sizeof back);
+    char back2[31] = "old";
+    ASSERT_EQ(file.transferString(back, 31, kTransferRead), 1);
+    EXPECT_STREQ(back, "Asphalt");
+    ASSERT_EQ(file.transferString(back2, 31, kTransferRead), 1);
+    EXPECT_STREQ(back2, "");
+    EXPECT_EQ(file.tell(), 15);
+    EXPECT_EQ(file.transferString(back, 31, kTransferRead), 0) << "end of file";
+}
+
+TEST(CBinFile, OverlongStoredTextKeepsTheReaderInStep)
+{
+    CBinFile file;
+    file.openMemory();
+    int32_t length = 40;
+    file.transferValue(length, kTransferWrite);
+    std::string text(40, 'a');
+    file.writeChecked(text.data(), 40);
+    reopen(file);
+    char buffer[31];
+    ASSERT_EQ(file.transferString(buffer, 31, kTransferRead), 1);
+    EXPECT_EQ(std::strlen(buffer), 30u);
+    EXPECT_EQ(file.bytesLeft(), 9);
+}
+
+TEST(CBinFile, NegativeAndOversizedLengthsFail)
+{
+    CBinFile file;
+    file.openMemory();
+    int32_t negative = -1;
+    file.transferValue(negative, kTransferWrite);
+    reopen(file);
+    char buffer[31];
+    EXPECT_EQ(file.transferString(buffer, 31, kTransferRead), 0);
+    reopen(file);
+    std::string heap = "keep";
+    EXPECT_EQ(file.transferAllocString(heap, kTransferRead), 0);
+
+    // A heap string longer than the bytes left is refused before anything is allocated.
+    CBinFile big;
+    big.openMemory();
+    int32_t huge = 0x7fffffff;
+    big.transferValue(huge, kTransferWrite);
+    big.writeChecked("abc", 3);
+    reopen(big);
+    EXPECT_EQ(big.transferAllocString(heap, kTransferRead), 0);
+    EXPECT_EQ(heap, "keep");
+}
+
+TEST(CBinFile, HeapStringsReplaceTheOldText)
+{
+    CBinFile file;
+    file.openMemory();
+    std::string text = "hello";
+    std::string none;
+    ASSERT_EQ(file.transferAllocString(text, kTransferWrite), 1);
+    ASSERT_EQ(file.transferAllocString(none, kTransferWrite), 1);
+    reopen(file);
+    std::string back = "an older and longer text";
+    ASSERT_EQ(file.transferAllocString(back, kTransferRead), 1);
+    EXPECT_EQ(back, "hello");
+    std::string emptied = "x";
+    ASSERT_EQ(file.transferAllocString(emptied, kTransferRead), 1);
+    EXPECT_EQ(emptied, "");
+}
+
+TEST(CBinFile, DiskFileReadPastEndReturnsZero)
+{
+    char path[] = "/tmp/veldra-binfile-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        CBinFile file;
+        ASSERT_TRUE(file.open(path, CBinFile::modeCreate));
+        int16_t version = 57;
+        double value = 1.5;
+        file.transferValue(version, kTransferWrite);
+        file.transferValue(value, kTransferWrite);
+    }
+    CBinFile file;
+    ASSERT_TRUE(file.open(path, CBinFile::modeRead));
+    EXPECT_EQ(file.length(), 10);
+    int16_t version = 0;
+    double value = 0;
+    EXPECT_EQ(file.transferValue(version, kTransferRead), 1);
+    EXPECT_EQ(file.transferValue(value, kTransferRead), 1);
+    EXPECT_EQ(version, 57);
+    EXPECT_EQ(value, 1.5);
+    int32_t more = 0;
+    EXPECT_EQ(file.transferValue(more, kTransferRead), 0);
+    EXPECT_FALSE(file.open("/nonexistent/folder/file", CBinFile::modeRead));
+    std::remove(path);
+}

@@ -1,0 +1,65 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool fileExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directoryExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirectory(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST)
+        return directoryExists(path);
+    return false;
+}
+
+bool makeDirectories(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (std::string::size_type pos = 1; pos != std::string::npos;) {
+        pos = path.find('/', pos);
+        std::string part = path.substr(0, pos);
+        if (!part.empty() && !directoryExists(part) && !makeDirectory(part))
+            return false;
+        if (pos != std::string::npos)
+            ++pos;
+    }
+    return directoryExists(path);
+}
+
+std::string executableDir()
+{
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return currentDir();
+    std::string exe(buffer, static_cast<size_t>(n));
+    auto slash = exe.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::string currentDir()
+{
+    char buffer[PATH_MAX];
+    if (!::getcwd(buffer, sizeof buffer))
+        return std::string();
+    return std::string(buffer);
+}
+
+}  // namespace platform
