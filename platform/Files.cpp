@@ -63,3 +63,17 @@ std::string currentDir()
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string shippedRootFolder()
+{
+    std::string exe = executableDir();
+    for (const std::string& candidate : {exe + "/resources", exe + "/../resources", exe + "/../share/veldra"}) {
+        if (directoryExists(candidate + "/SupportFiles"))
+            return candidate + "/";
+    }
+    return currentDir() + "/";
+}
+
+}  // namespace platform

@@ -20,3 +20,13 @@ std::string executableDir();
 std::string currentDir();
 
 }  // namespace platform
+
+namespace platform {
+
+// The root folder the program ships with: "resources/" beside the executable (or beside its
+// folder), where the build tree and an installation keep it. It stands for "the process's current
+// folder" of the original program, since a program started from a desktop starts anywhere.
+// Ends with a separator; the current folder when no shipped root is found.
+std::string shippedRootFolder();
+
+}  // namespace platform

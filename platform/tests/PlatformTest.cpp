@@ -145,3 +145,11 @@ TEST(Files, CreatesNestedFolders)
     EXPECT_FALSE(fileExists(nested));
     EXPECT_TRUE(directoryExists(executableDir()));
 }
+
+TEST(Files, ShippedRootIsTheBuildTreeCopy)
+{
+    // Test programs are built beside the copied root folder.
+    std::string root = shippedRootFolder();
+    EXPECT_EQ(root.back(), '/');
+    EXPECT_TRUE(directoryExists(root + "SupportFiles/sys")) << root;
+}
