@@ -6,9 +6,16 @@ function(veldra_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  # A folder without code yet is an interface library, so its dependents link already.
+  if(sources MATCHES "\\.cpp")
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
 endfunction()
 
 # veldra_tests(<target> [DEPS <libs...>] [ENV <VAR=value...>])
@@ -33,4 +40,16 @@ function(veldra_tests target)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${ARG_ENV}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The libraries of the given folders' targets that exist in this build (kits come and go with
+# the issues that build them; their users link whatever is there).
+function(veldra_existing_targets out)
+  set(result)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      list(APPEND result ${t})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
