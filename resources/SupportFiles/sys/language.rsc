@@ -1,0 +1,3 @@
+- Object lists
+Error	ErNoNodeExists	E
+	"Object %d does not exist"
