@@ -8,10 +8,8 @@
 
 void initHumanKitClasses()
 {
-    static bool done = false;
-    if (done)
+    if (HumanKit::getClassTypeId() != SoType::badType())
         return;
-    done = true;
     ContactEllipsoidsKit::initClass();
     HumanJointKit::initClass();
     HumanSegmentKit::initClass();
