@@ -1,3 +1,42 @@
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
+- Humans and tires
+Error	ErHumBadFileReadMsg	E
+	"The human data of the file could not be read. The file may be damaged."
+Error	ErFileRead	E
+	"Error reading the file."
+Error	ErFileWrite	E
+	"Error writing the file."
+Label	PaneTextHumanObjectRead
+	"Reading human %d of %d"
+Label	HumanSegment0
+	"Pelvis"
+Label	HumanSegment1
+	"Abdomen"
+Label	HumanSegment2
+	"Chest"
+Label	HumanSegment3
+	"Neck"
+Label	HumanSegment4
+	"Head"
+Label	HumanSegment5
+	"Rt Upper Leg"
+Label	HumanSegment6
+	"Rt Lower Leg"
+Label	HumanSegment7
+	"Rt Foot"
+Label	HumanSegment8
+	"Lt Upper Leg"
+Label	HumanSegment9
+	"Lt Lower Leg"
+Label	HumanSegment10
+	"Lt Foot"
+Label	HumanSegment11
+	"Rt Upper Arm"
+Label	HumanSegment12
+	"Rt Lower Arm"
+Label	HumanSegment13
+	"Lt Upper Arm"
+Label	HumanSegment14
+	"Lt Lower Arm"
