@@ -40,3 +40,28 @@ Label	HumanSegment13
 	"Lt Upper Arm"
 Label	HumanSegment14
 	"Lt Lower Arm"
+- Case and database files, user settings
+Error	ErCaseFromFuture	E
+	"The file %s was written by a newer version of the program and cannot be opened."
+Error	ErSaveFilePermissionDenied	E
+	"The file cannot be saved: permission denied."
+Error	ErCaseSectionBadFileReadMsg	E
+	"The file could not be read: one of its sections is damaged or holds data this program cannot read."
+Error	ErConfigFileNotFoundMsg	E
+	"The configuration file cannot be created. The settings are not saved."
+Error	ErWritingConfigFile	E
+	"Error writing the configuration file. The settings are not saved."
+Label	DefaultTitleName
+	"Untitled"
+Label	PaneTextLoadHumanData
+	"Loading human data..."
+Label	PaneTextLoadVehicleData
+	"Loading vehicle data..."
+Label	PaneTextLoadTireData
+	"Loading tire data..."
+Label	PaneTextLoadEnvironmentData
+	"Loading environment data..."
+Label	PaneTextLoadEventData
+	"Loading event data..."
+Label	PaneTextLoadPlaybackData
+	"Loading result windows..."
