@@ -113,7 +113,8 @@ constexpr int kStartUpFailed = 1;
 class Resources {
 public:
     Resources();
-    ~Resources();
+    // Virtual so that tests may stand in a table of their own texts.
+    virtual ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
@@ -156,7 +157,7 @@ public:
     ResourceNode* findNode(const std::string& label) const;
     bool hasLabel(const std::string& label) const;
     // The display text of the label; "!!!ERROR!!!! Translation Not found for '...'" when absent.
-    std::string getText(const std::string& label) const;
+    virtual std::string getText(const std::string& label) const;
     // The message and type of a numeric error code of a calculation method.
     std::string errorText(int32_t code, int32_t& type) const;
     const std::vector<std::unique_ptr<ResourceNode>>& entries() const { return entries_; }
