@@ -1,0 +1,206 @@
+#include "model/VehicleNode.h"
+
+#include "model/VehicleBodyShape.h"
+#include "model/records/VeTransfer.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+VehicleKitFactory g_kitFactory = nullptr;
+
+bool beginsWithGeneric(const char* text) { return strncasecmp(text, "generic", 7) == 0; }
+}  // namespace
+
+VehicleKitFactory setVehicleKitFactory(VehicleKitFactory factory)
+{
+    VehicleKitFactory previous = g_kitFactory;
+    g_kitFactory = factory;
+    return previous;
+}
+
+VehicleNode::VehicleNode(bool light) : ownsRecords(!light) {}
+
+VehicleNode::~VehicleNode() = default;
+
+void VehicleNode::setName(const char* text)
+{
+    std::memset(info.name, 0, sizeof info.name);
+    copyBoundedText(info.name, text, 30);
+}
+
+void VehicleNode::buildKit()
+{
+    kit.reset();
+    if (!g_kitFactory)
+        return;
+    kit = g_kitFactory(*this);
+    if (kit)
+        kit->rebuild(1);
+}
+
+void VehicleNode::copyData(const VehicleNode& other)
+{
+    if (this == &other)
+        return;
+    info = other.info;
+    geometry = other.geometry;
+    std::memcpy(changeCG, other.changeCG, sizeof changeCG);
+    std::memcpy(initialTotalCG, other.initialTotalCG, sizeof initialTotalCG);
+    cgToFront = other.cgToFront;
+    cgToRear = other.cgToRear;
+    cgToRightSide = other.cgToRightSide;
+    cgToLeftSide = other.cgToLeftSide;
+    cgToTop = other.cgToTop;
+    cgToBottom = other.cgToBottom;
+    for (int i = 0; i < 6; ++i)
+        crushStiffness[i] = other.crushStiffness[i];
+    inertialData = other.inertialData;
+    torsion = other.torsion;
+    contactSurfaces = other.contactSurfaces;
+    belts = other.belts;
+    airbags = other.airbags;
+    connection = other.connection;
+    drag = other.drag;
+    drivetrain = other.drivetrain;
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s)
+            wheels[a][s] = other.wheels[a][s];
+    brakeSystem = other.brakeSystem;
+    steering = other.steering;
+    cdcZone = other.cdcZone;
+    cdcExtent = other.cdcExtent;
+    handling = other.handling;
+    lights = other.lights;
+    ownsRecords = other.ownsRecords;
+}
+
+void VehicleNode::moveCG(float dx, float dy, float dz)
+{
+    const float d[3] = {dx, dy, dz};
+    auto shift = [&](float* p) {
+        for (int k = 0; k < 3; ++k)
+            p[k] -= d[k];
+    };
+    cgToFront.length -= dx;
+    cgToRear.length -= dx;
+    cgToRightSide.distance -= dy;
+    cgToLeftSide.distance -= dy;
+    cgToTop.distance -= dz;
+    cgToBottom.distance -= dz;
+    for (int i = 0; i < contactSurfaces.count && i < VeContactSurfaces::kCapacity; ++i)
+        for (auto& corner : contactSurfaces.surfaces[i].corners)
+            shift(corner);
+    for (auto& belt : belts.belts)
+        for (auto& part : belt.parts)
+            for (auto& anchor : part.anchors)
+                shift(anchor.point);
+    for (auto& bag : airbags.airbags)
+        shift(bag.coords);
+    shift(connection.frontPoint);
+    shift(connection.rearPoint);
+    for (int a = 0; a < info.NumAxles && a < 3; ++a)
+        for (int side = 0; side < 2; ++side) {
+            VeWheelInfo& w = wheels[a][side];
+            shift(w.location.loc);
+            w.suspension.springs.rollCenter -= dz;
+            w.suspension.spindle.computeSteerAxis(w.location.loc[0], w.location.loc[1], w.location.loc[2],
+                                                  w.suspension.staticCamber(), side);
+        }
+}
+
+void VehicleNode::copyAxleFromPrevious(int32_t n)
+{
+    if (n < 2 || n > 3)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        wheels[n - 1][side] = wheels[n - 2][side];
+        wheels[n - 1][side].location.loc[0] -= 51.5f;
+    }
+}
+
+float VehicleNode::computeCGHeight() const
+{
+    float G[6] = {}, R[6] = {}, X[6] = {}, Y[6] = {}, W[6] = {};
+    int n = info.NumAxles > 3 ? 3 : info.NumAxles;
+    if (n >= 1) {
+        for (int a = 0; a < n; ++a)
+            for (int side = 0; side < 2; ++side) {
+                const VeWheelInfo& w = wheels[a][side];
+                R[2 * a + side] = w.tire.physical.unloadedRadius;
+                X[2 * a + side] = w.location.loc[0];
+                Y[2 * a + side] = w.location.loc[1];
+                W[2 * a + side] = w.location.loc[2];
+            }
+    } else {
+        n = 2;
+        const float xs[4] = {cgToFront.length, cgToFront.length, cgToRear.length, cgToRear.length};
+        const float ys[4] = {cgToLeftSide.distance, cgToRightSide.distance, cgToLeftSide.distance,
+                             cgToRightSide.distance};
+        for (int k = 0; k < 4; ++k) {
+            X[k] = xs[k];
+            Y[k] = ys[k];
+            W[k] = cgToBottom.distance;
+            R[k] = wheels[k / 2][k % 2].tire.physical.unloadedRadius;
+        }
+    }
+    const float point[3] = {0, 0, 0};
+    float height = 0, roll = 0, pitch = 0;
+    computeVehicleAttitude(0, 0.0f, point, n, G, R, X, Y, W, height, roll, pitch);
+    return height;
+}
+
+std::string VehicleNode::describe() const
+{
+    const VeDescription& d = info.description;
+    if (!beginsWithGeneric(d.Year) && !beginsWithGeneric(d.Make) && !beginsWithGeneric(d.Model) &&
+        !beginsWithGeneric(d.Style))
+        return std::string(d.Year) + " " + d.Make + " " + d.Model + " " + d.Style;
+    static const char* const typeNames[10] = {"Passenger Car", "Pickup", "Multi Purpose", "Van", "Truck",
+                                              "Trailer", "Dolly", "Fixed Barrier", "Movable Barrier", "Other"};
+    std::string text = std::string(d.Style) + " ";
+    if (d.Type >= 0 && d.Type <= 9)
+        text += typeNames[d.Type];
+    return text;
+}
+
+void VehicleNode::terminateImageTexts()
+{
+    info.name[sizeof info.name - 1] = '\0';
+    info.description.terminateTexts();
+    auto material = [](VeMaterial& m) { m.name[sizeof m.name - 1] = '\0'; };
+    for (auto& s : contactSurfaces.surfaces) {
+        s.name[sizeof s.name - 1] = '\0';
+        material(s.material);
+    }
+    for (auto& belt : belts.belts)
+        for (auto& part : belt.parts)
+            for (auto& anchor : part.anchors)
+                material(anchor.material);
+    for (auto& bag : airbags.airbags)
+        bag.name[sizeof bag.name - 1] = '\0';
+    drivetrain.engine.name[sizeof drivetrain.engine.name - 1] = '\0';
+    for (auto& axle : wheels)
+        for (auto& w : axle) {
+            w.wheelImage[sizeof w.wheelImage - 1] = '\0';
+            w.tire.name[sizeof w.tire.name - 1] = '\0';
+            VeTireDescription& t = w.tire.description;
+            for (char* text : {t.manufacturer, t.model, t.sizeDesignation, t.databaseName, t.spareText})
+                text[30] = '\0';
+        }
+}
+
+int32_t convertCGDimensionBasis(int32_t mode, float Ws, float wA, float wB, float L, float& x, float& dRear)
+{
+    if (!(Ws > 0) || (mode != 0 && mode != 1))
+        return -999;
+    float total = Ws + wA + wB;
+    float result;
+    if (mode == 1)
+        result = total != 0 ? (x * Ws + wB * L) / total : x;
+    else
+        result = (x * total - wB * L) / Ws;
+    x = result;
+    dRear = wB != 0 ? result - L : 0.0f;
+    return 0;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// One vehicle: an id and one instance of every vehicle record, the scene kit that shows it
+// and the name of its body geometry file.
+#include "foundation/CBinFile.h"
+#include "model/records/VeChassis.h"
+#include "model/records/VeContact.h"
+#include "model/records/VeInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The scene kit of a vehicle as the model sees it. The vehicle kits implement it and install a
+// factory; without one a vehicle has no kit (as in tests and command-line tools).
+class VehicleSceneKit {
+public:
+    virtual ~VehicleSceneKit() = default;
+    virtual void rebuild(int withGeometry) = 0;
+    virtual void scanLights() = 0;
+};
+class VehicleNode;
+using VehicleKitFactory = std::shared_ptr<VehicleSceneKit> (*)(VehicleNode& node);
+VehicleKitFactory setVehicleKitFactory(VehicleKitFactory factory);
+
+class VehicleNode {
+public:
+    static constexpr int16_t kRecordVersion = 11;
+
+    explicit VehicleNode(bool light = false);
+    ~VehicleNode();
+    VehicleNode(const VehicleNode&) = delete;
+    VehicleNode& operator=(const VehicleNode&) = delete;
+
+    int32_t id = 0;
+    VeInfo info;
+    VeGeometry geometry;
+    float changeCG[3] = {};
+    float initialTotalCG[3] = {};
+    CGToFront cgToFront;
+    CGToRear cgToRear;
+    CGToRightSide cgToRightSide;
+    CGToLeftSide cgToLeftSide;
+    CGToTop cgToTop;
+    CGToBottom cgToBottom;
+    VeCrushStiffness crushStiffness[6];  // front, right, rear, left, top, bottom
+    VeInertialData inertialData;
+    VeTorsionData torsion;
+    VeContactSurfaces contactSurfaces;
+    VeBeltRestraints belts;
+    VeAirbags airbags;
+    VeConnection connection;
+    VeDrag drag;
+    VeDrivetrain drivetrain;
+    VeWheelInfo wheels[3][2];  // per axle: right, left
+    VeBrakeSystem brakeSystem;
+    VeSteeringSystem steering;
+    VeCdcZone cdcZone;
+    VeCdcExtent cdcExtent;
+    VeSteadyStateHandling handling;
+    VeLightList lights;
+    std::shared_ptr<VehicleSceneKit> kit;
+    int32_t recordOffset = 0;
+    std::string geometryFileName;
+    bool createdInCase = false;
+    bool ownsRecords = true;
+
+    const char* getName() const { return info.name; }
+    void setName(const char* text);
+    void setGeometryFileName(const std::string& text) { geometryFileName = text; }
+
+    // Copies every record of another full node; the id, kit, record offset, geometry file name
+    // and createdInCase stay.
+    void copyData(const VehicleNode& other);
+    // Moves the reference point: every coordinate measured from the CG loses (dx, dy, dz).
+    void moveCG(float dx, float dy, float dz);
+    // Copies axle n-1 (counted from 1) into axle n and places it 51.5 inches behind.
+    void copyAxleFromPrevious(int32_t n);
+    float computeCGHeight() const;
+    // "Year Make Model Style", or "Style <type name>" for generic vehicles.
+    std::string describe() const;
+
+    // The versioned record in both directions (load true reads).
+    bool ReadWrite(CBinFile& file, bool load, int32_t offset = 0, bool noKit = false, bool headerOnly = false);
+    // The old raw image of case version `caseVersion`.
+    bool readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t caseVersion);
+    // The id and header of an old raw image, for listings; false when even the id is missing.
+    bool readHeaderLegacy(CBinFile& file, int32_t offset, int32_t caseVersion);
+
+    void computeSteadyStateHandling();
+    void repairBrakeDesignData();
+    void upgradeBrakeData();
+
+    // Releases the old kit and builds a new one, when a kit factory is installed.
+    void buildKit();
+
+private:
+    void terminateImageTexts();
+    void fillRollCoupleShares();
+};
+
+// Converts a CG coordinate between the sprung-mass (mode 0) and total-mass (mode 1) basis;
+// 0, or -999 (nothing changed) for a sprung weight not above 0 or another mode.
+int32_t convertCGDimensionBasis(int32_t mode, float Ws, float wA, float wB, float L, float& x, float& dRear);
+
+// The size of the raw image between the header and the geometry file name in a case of the
+// given version: what the header-only reader skips.
+int32_t legacyImageBodySize(int32_t caseVersion);
