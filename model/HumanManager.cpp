@@ -71,15 +71,19 @@ void HumanManager::readHeaders(CBinFile& file, int32_t caseVersion, int32_t offs
 
 bool HumanManager::writeSection(CBinFile& file) const
 {
-    ListSectionDirectory directory(count());
-    directory.tag = kSectionTag;
-    directory.write(file, false);
-    for (const auto& node : nodes()) {
-        directory.addEntry(static_cast<int32_t>(file.tell()), node->getName());
-        static_cast<const HumanNode&>(*node).write(file);
+    try {
+        ListSectionDirectory directory(count());
+        directory.tag = kSectionTag;
+        directory.write(file, false);
+        for (const auto& node : nodes()) {
+            directory.addEntry(static_cast<int32_t>(file.tell()), node->getName());
+            static_cast<const HumanNode&>(*node).write(file);
+        }
+        directory.write(file, true);
+        return true;
+    } catch (const CFileException&) {
+        return false;
     }
-    directory.write(file, true);
-    return true;
 }
 
 bool HumanManager::isPedestrian(int32_t id) const

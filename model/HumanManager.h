@@ -22,7 +22,7 @@ public:
     bool readSection(CBinFile& file, int32_t offset, bool light, int32_t caseVersion);
     // Reads only the headers of the section into header-only nodes (database listings).
     void readHeaders(CBinFile& file, int32_t caseVersion, int32_t offset);
-    // Writes the section at the current position; errors throw.
+    // Writes the section at the current position; false after a file error.
     bool writeSection(CBinFile& file) const;
 
     // Whether the human with the id is a pedestrian; false (after the missing-object message)
