@@ -7,8 +7,7 @@
 
 MaterialProperties::MaterialProperties()
 {
-    std::memset(name, 0, sizeof name);
-    std::fill(std::begin(value), std::end(value), 0.0f);
+    initHuman();
 }
 
 void MaterialProperties::init(const char* text, const float (&values)[kValueCount])

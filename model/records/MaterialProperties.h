@@ -15,7 +15,7 @@ struct MaterialProperties {
     char name[32];
     float value[kValueCount];
 
-    // Zeroed: an empty name and twelve zero values.
+    // A new record holds the human material defaults.
     MaterialProperties();
     MaterialProperties(const MaterialProperties& other) = default;
 

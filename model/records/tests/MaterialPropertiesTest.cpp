@@ -66,3 +66,11 @@ TEST(MaterialProperties, BinaryTransferRoundTrip)
     EXPECT_EQ(std::string(target.name), std::string(30, 'x'));
     EXPECT_FLOAT_EQ(target.value[3], 7);
 }
+
+TEST(MaterialProperties, NewRecordHoldsTheHumanDefaults)
+{
+    MaterialProperties m;
+    MaterialProperties human;
+    human.initHuman();
+    EXPECT_EQ(std::memcmp(&m, &human, sizeof m), 0);
+}
