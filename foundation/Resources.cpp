@@ -24,6 +24,18 @@ namespace {
 
 Resources* g_resources = nullptr;
 std::string g_rootFolder;
+// The table whose units follow the configuration's unit system (the one that started up).
+Resources* g_unitsTable = nullptr;
+
+// A change of the unit system: the units file of the new system is read and the factors are
+// computed again, whatever the read answered (a failed read has shown its message).
+void reloadUnitsOfSystem(int16_t system)
+{
+    if (!g_unitsTable)
+        return;
+    g_unitsTable->loadUnitsFile(g_unitsTable->sysFolder() + Resources::unitsFileName(system));
+    g_unitsTable->computeConversionFactors();
+}
 
 const char* const kOpCodes[] = {"Numeric", "Calc",    "Coord2", "Coord3", "Label",
                                 "Convert", "Menu",    "Error",  "Column", "Picture"};
@@ -533,6 +545,10 @@ Resources::~Resources()
         setTheConfiguration(nullptr);
     if (g_resources == this)
         g_resources = nullptr;
+    if (g_unitsTable == this) {
+        g_unitsTable = nullptr;
+        setUnitSystemReloader(nullptr);
+    }
 }
 
 int Resources::startUp()
@@ -567,6 +583,8 @@ int Resources::startUp()
     if (!loadUnitsFile())
         return kStartUpFailed;
     computeConversionFactors();
+    g_unitsTable = this;
+    setUnitSystemReloader(&reloadUnitsOfSystem);
     return kStartUpOk;
 }
 

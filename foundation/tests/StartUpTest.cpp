@@ -119,6 +119,28 @@ TEST_F(StartUp, EveryUnitTypeHasAProgramUnitAndAFactorInEveryUnitSystem)
     }
 }
 
+TEST_F(StartUp, AChangeOfUnitSystemReloadsTheUnits)
+{
+    Resources table;
+    ASSERT_EQ(table.startUp(), kStartUpOk);
+    int length = unitType(table, "UNIT_LENGTH");
+    theConfiguration()->setUnitSystem(1);
+    EXPECT_EQ(table.displayUnitName(length), "m");
+    EXPECT_FLOAT_EQ(table.convertUnits(length, 1.0f, 1), 0.0254f);
+    theConfiguration()->setUnitSystem(0);
+    EXPECT_EQ(table.displayUnitName(length), "ft");
+
+    // A units file that fails shows its message; what was read stays and the program goes on.
+    std::string root = copyShippedRoot();
+    writeTextFile(root + "SupportFiles/sys/units.custom", "UNIT_LENGTH mm\nUNIT_NOTHING m\nUNIT_SMALL_LENGTH ft\n");
+    table.setRootFolder(root);
+    theConfiguration()->setUnitSystem(2);
+    EXPECT_EQ(recorder.lastText(), "Bad Type name UNIT_NOTHING: Unit file corrupted!");
+    EXPECT_EQ(table.displayUnitName(length), "mm");
+    EXPECT_FLOAT_EQ(table.convertUnits(length, 1.0f, 1), 25.4f);
+    EXPECT_EQ(table.displayUnitName(unitType(table, "UNIT_SMALL_LENGTH")), "in");
+}
+
 TEST_F(StartUp, SetsTheSceneGraphVariables)
 {
     home.env.set("SO_DRAGGER_DIR", "/users/own/draggers");
