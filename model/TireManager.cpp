@@ -1,0 +1,88 @@
+#include "model/TireManager.h"
+
+#include "foundation/MessageBox.h"
+#include "model/HumanSectionDirectory.h"
+#include "model/TireNode.h"
+
+TireManager::TireManager()
+{
+    setIdBase(kKindBaseTI);
+}
+
+TireManager::~TireManager()
+{
+    deleteAll();
+}
+
+TireNode* TireManager::tireAt(int32_t index) const
+{
+    return static_cast<TireNode*>(nodeAt(index));
+}
+
+bool TireManager::readSection(CBinFile& file, int32_t offset, bool fromDatabase)
+{
+    ListSectionDirectory directory;
+    try {
+        file.seek(offset, CBinFile::begin);
+        if (!directory.read(file)) {
+            showMessageKey("ErFileRead");
+            return false;
+        }
+    } catch (const CFileException&) {
+        return false;
+    }
+    for (int32_t i = 0; i < directory.count; ++i) {
+        std::unique_ptr<TireNode> node(new TireNode(false));
+        if (node->read(file, directory.entries[static_cast<size_t>(i)].offset, fromDatabase) < 1)
+            return false;
+        int32_t id = node->id();
+        addNode(std::move(node), id);
+    }
+    return true;
+}
+
+void TireManager::readHeaders(CBinFile& file, int32_t offset)
+{
+    ListSectionDirectory directory;
+    try {
+        file.seek(offset, CBinFile::begin);
+        if (!directory.read(file))
+            return;
+    } catch (const CFileException&) {
+        return;
+    }
+    for (int32_t i = 0; i < directory.count; ++i) {
+        std::unique_ptr<TireNode> node(new TireNode(true));
+        node->readHeader(file, directory.entries[static_cast<size_t>(i)].offset);
+        int32_t id = node->id();
+        addNode(std::move(node), id);
+    }
+}
+
+bool TireManager::writeSection(CBinFile& file) const
+{
+    try {
+        ListSectionDirectory directory(count());
+        directory.tag = kSectionTag;
+        directory.write(file, false);
+        bool ok = true;
+        for (const auto& node : nodes()) {
+            directory.addEntry(static_cast<int32_t>(file.tell()), node->getName());
+            ok = static_cast<const TireNode&>(*node).write(file) && ok;
+        }
+        directory.write(file, true);
+        return ok;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+TireNode* TireManager::findByDescription(const VeTireDescription& key) const
+{
+    for (const auto& node : nodes()) {
+        auto* tire = static_cast<TireNode*>(node.get());
+        if (tire->description().matches(key))
+            return tire;
+    }
+    return nullptr;
+}
