@@ -3,7 +3,6 @@
 #include "foundation/AppServices.h"
 #include "foundation/MessageBox.h"
 #include "model/HumanNode.h"
-#include "model/HumanSectionDirectory.h"
 
 HumanManager::HumanManager()
 {
@@ -27,10 +26,9 @@ HumanNode* HumanManager::findHuman(int32_t id) const
 
 bool HumanManager::readSection(CBinFile& file, int32_t offset, bool light, int32_t caseVersion)
 {
-    ListSectionDirectory directory;
+    SectionDirectory directory;
     try {
-        file.seek(offset, CBinFile::begin);
-        if (!directory.read(file)) {
+        if (!directory.readAt(file, offset)) {
             showMessageKey("ErHumBadFileReadMsg");
             return false;
         }
@@ -53,10 +51,9 @@ bool HumanManager::readSection(CBinFile& file, int32_t offset, bool light, int32
 
 void HumanManager::readHeaders(CBinFile& file, int32_t caseVersion, int32_t offset)
 {
-    ListSectionDirectory directory;
+    SectionDirectory directory;
     try {
-        file.seek(offset, CBinFile::begin);
-        if (!directory.read(file))
+        if (!directory.readAt(file, offset))
             return;
     } catch (const CFileException&) {
         return;
@@ -72,7 +69,7 @@ void HumanManager::readHeaders(CBinFile& file, int32_t caseVersion, int32_t offs
 bool HumanManager::writeSection(CBinFile& file) const
 {
     try {
-        ListSectionDirectory directory(count());
+        SectionDirectory directory(count());
         directory.tag = kSectionTag;
         directory.write(file, false);
         for (const auto& node : nodes()) {
@@ -84,6 +81,21 @@ bool HumanManager::writeSection(CBinFile& file) const
     } catch (const CFileException&) {
         return false;
     }
+}
+
+bool HumanManager::readSection(CBinFile& file, int32_t offset, bool database, CaseFile& container)
+{
+    return readSection(file, offset, database, container.fileVersion());
+}
+
+bool HumanManager::writeSection(CBinFile& file, CaseFile& /*container*/)
+{
+    return writeSection(file);
+}
+
+void registerHumanSection()
+{
+    registerCaseSection(CaseSection::Humans, [](bool) { return std::make_unique<HumanManager>(); });
 }
 
 bool HumanManager::isPedestrian(int32_t id) const

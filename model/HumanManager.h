@@ -1,13 +1,14 @@
 #pragma once
 // The humans of a case or a database, and their section of the case and database files.
 #include "foundation/CBinFile.h"
+#include "foundation/CaseFile.h"
 #include "foundation/QelManager.h"
 
 #include <cstdint>
 
 class HumanNode;
 
-class HumanManager : public QelManager {
+class HumanManager : public QelManager, public CaseSectionOwner {
 public:
     static constexpr int32_t kSectionTag = 1000;
 
@@ -25,7 +26,14 @@ public:
     // Writes the section at the current position; false after a file error.
     bool writeSection(CBinFile& file) const;
 
+    // The section of a case or database file; layouts chosen by the container's file version.
+    bool readSection(CBinFile& file, int32_t offset, bool database, CaseFile& container) override;
+    bool writeSection(CBinFile& file, CaseFile& container) override;
+
     // Whether the human with the id is a pedestrian; false (after the missing-object message)
     // when there is none.
     bool isPedestrian(int32_t id) const;
 };
+
+// Makes the case and database containers keep their humans in a HumanManager.
+void registerHumanSection();

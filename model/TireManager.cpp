@@ -1,7 +1,6 @@
 #include "model/TireManager.h"
 
 #include "foundation/MessageBox.h"
-#include "model/HumanSectionDirectory.h"
 #include "model/TireNode.h"
 
 TireManager::TireManager()
@@ -21,10 +20,9 @@ TireNode* TireManager::tireAt(int32_t index) const
 
 bool TireManager::readSection(CBinFile& file, int32_t offset, bool fromDatabase)
 {
-    ListSectionDirectory directory;
+    SectionDirectory directory;
     try {
-        file.seek(offset, CBinFile::begin);
-        if (!directory.read(file)) {
+        if (!directory.readAt(file, offset)) {
             showMessageKey("ErFileRead");
             return false;
         }
@@ -43,10 +41,9 @@ bool TireManager::readSection(CBinFile& file, int32_t offset, bool fromDatabase)
 
 void TireManager::readHeaders(CBinFile& file, int32_t offset)
 {
-    ListSectionDirectory directory;
+    SectionDirectory directory;
     try {
-        file.seek(offset, CBinFile::begin);
-        if (!directory.read(file))
+        if (!directory.readAt(file, offset))
             return;
     } catch (const CFileException&) {
         return;
@@ -62,7 +59,7 @@ void TireManager::readHeaders(CBinFile& file, int32_t offset)
 bool TireManager::writeSection(CBinFile& file) const
 {
     try {
-        ListSectionDirectory directory(count());
+        SectionDirectory directory(count());
         directory.tag = kSectionTag;
         directory.write(file, false);
         bool ok = true;
@@ -75,6 +72,21 @@ bool TireManager::writeSection(CBinFile& file) const
     } catch (const CFileException&) {
         return false;
     }
+}
+
+bool TireManager::readSection(CBinFile& file, int32_t offset, bool database, CaseFile& /*container*/)
+{
+    return readSection(file, offset, database);
+}
+
+bool TireManager::writeSection(CBinFile& file, CaseFile& /*container*/)
+{
+    return writeSection(file);
+}
+
+void registerTireSection()
+{
+    registerCaseSection(CaseSection::Tires, [](bool) { return std::make_unique<TireManager>(); });
 }
 
 TireNode* TireManager::findByDescription(const VeTireDescription& key) const

@@ -1,25 +1,14 @@
 #include "model/TireNode.h"
 
+#include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int32_t kImageSize = static_cast<int32_t>(sizeof(VeTireInfo));
-
-// The number of a version text: the text after the first blank, (v + 0.05) x 10, truncated.
-int32_t parseVersionText(const char* text)
-{
-    const char* blank = std::strchr(text, ' ');
-    if (!blank)
-        return 0;
-    float value = static_cast<float>(std::strtod(blank + 1, nullptr));
-    float rounded = static_cast<float>(static_cast<double>(value) + 0.05);
-    return static_cast<int32_t>(rounded * 10.0f);
-}
 
 void terminateTexts(char* name, size_t nameSize, VeTireDescription& d)
 {
@@ -76,12 +65,11 @@ const VeTireDescription& TireNode::description() const
 int32_t TireNode::fileVersion(CBinFile& file)
 {
     int64_t position = file.tell();
-    char text[kVersionTextSize + 1] = {};
+    char text[kVersionTextSize] = {};
     file.seek(0, CBinFile::begin);
     int32_t got = file.readChecked(text, kVersionTextSize);
     file.seek(position, CBinFile::begin);
-    text[got > 0 ? got : 0] = '\0';
-    int32_t version = parseVersionText(text);
+    int32_t version = CaseFile::parseVersion(text, got > 0 ? static_cast<size_t>(got) : 0);
     return version == 0 ? kNewestFileVersion : version;
 }
 
