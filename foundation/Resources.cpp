@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,16 +87,33 @@ double parseDecimal(const std::string& word)
     if (begin < end && *begin == '+')
         ++begin;
     double value = 0.0;
-    if (std::from_chars(begin, end, value).ec != std::errc())
+    auto [stop, ec] = std::from_chars(begin, end, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond double: a negative exponent gives 0, else the number is "infinitely" large.
+        const char* e = std::find_if(begin, stop, [](char c) { return c == 'e' || c == 'E'; });
+        if (e + 1 < stop && e[1] == '-')
+            return 0.0;
+        return *begin == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (ec != std::errc())
         return 0.0;
     return value;
+}
+
+// A decimal number as float32; numbers beyond its range become its largest values.
+float parseFloat(const std::string& word)
+{
+    double value = parseDecimal(word);
+    if (std::isnan(value))
+        return 0.0f;
+    return static_cast<float>(std::clamp(value, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 float parseLimit(const std::string& word, bool isMinimum)
 {
     if (word == "*")
         return isMinimum ? kNoLimitMin : kNoLimitMax;
-    return static_cast<float>(parseDecimal(word));
+    return parseFloat(word);
 }
 
 bool isNumericKind(ResourceKind kind)
@@ -410,7 +428,7 @@ bool LanguageFileLoader::readEntry(ResourceKind kind, ResourceNode& node, WordCu
         if (!headWord(cursor, node.secondUnit) ||
             !checkLength("Unit name", node.secondUnit, kMaxLabelLength, headLineNo_) || !headWord(cursor, factor))
             return false;
-        node.factor = static_cast<float>(parseDecimal(factor));
+        node.factor = parseFloat(factor);
         return true;
     }
     case ResourceKind::Menu: {

@@ -269,6 +269,17 @@ TEST_F(LanguageFile, MissingFileAndEntriesKeptAfterAFailure)
     EXPECT_EQ(table.getText("A"), "a");
 }
 
+TEST_F(LanguageFile, NumbersBeyondFloatRangeAreClamped)
+{
+    ASSERT_TRUE(load("Numeric N float UT_LENGTH in -1e39 1e39 +2.5 .5e1 8.2f\n\t\"n\"\nConvert a b 1e400\n"));
+    const ResourceLimits& limits = table.findNode("N")->limits[0];
+    EXPECT_EQ(limits.typicalMin, -FLT_MAX);
+    EXPECT_EQ(limits.typicalMax, FLT_MAX);
+    EXPECT_FLOAT_EQ(limits.validMin, 2.5f);
+    EXPECT_FLOAT_EQ(limits.validMax, 5.0f);
+    EXPECT_EQ(table.conversionFactor("a", "b"), FLT_MAX);
+}
+
 TEST_F(LanguageFile, FirstEntryNamingAUnitTypeSetsItsProgramUnit)
 {
     ASSERT_TRUE(load("Numeric A float UT_LENGTH in 0 1 0 1 8.2f\n\t\"a\"\n"
