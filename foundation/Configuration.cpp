@@ -3,6 +3,7 @@
 #include "foundation/CBinFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
 
@@ -194,8 +195,12 @@ void Configuration::setUnitSystem(int16_t system)
     if (system == unitSystem)
         return;
     unitSystem = system;
-    if (g_unitReloader)
+    if (g_unitReloader) {
         g_unitReloader(system);
+    } else if (Resources* resources = theResources()) {
+        resources->loadUnitsFile(resources->sysFolder() + Resources::unitsFileName(system));
+        resources->computeConversionFactors();
+    }
 }
 
 void Configuration::transferFields(CBinFile& file, int direction, int version)

@@ -101,8 +101,8 @@ public:
     int32_t setTracks(int32_t flag);
     int32_t setShowTargets(int32_t flag);
 
-    // Stores a changed unit system and has the units of that system reloaded (see
-    // setUnitSystemReloader); the same value changes nothing.
+    // Stores a changed unit system and, when the language resources exist, reloads the units file
+    // of that system and the conversion factors; the same value changes nothing.
     void setUnitSystem(int16_t system);
     void setDateStyle(int16_t style) { userPrefs.dateStyle = style; }
     int16_t getDateStyle() const { return userPrefs.dateStyle; }
@@ -176,8 +176,8 @@ private:
 Configuration* theConfiguration();
 void setTheConfiguration(Configuration* configuration);
 
-// The language resources' reload of a unit system's unit file and conversion factors, installed
-// by the start-up once the resources exist; without one a change of unit system only stores it.
+// Replaces the reload of a unit system's unit file and conversion factors that a change of unit
+// system triggers (by default the language resources' own, when they exist); null restores it.
 using UnitSystemReloader = void (*)(int16_t system);
 void setUnitSystemReloader(UnitSystemReloader reloader);
 

@@ -1,6 +1,8 @@
 #include "foundation/CBinFile.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/tests/ResourceTestSupport.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
@@ -391,6 +393,33 @@ TEST(Configuration, UnitSystemReloadsOnlyWhenItChanges)
     c.setUnitSystem(2);
     EXPECT_EQ(g_reloads, 1);
     setUnitSystemReloader(nullptr);
+}
+
+TEST(Configuration, ChangingTheUnitSystemReloadsTheShippedUnits)
+{
+    IsolatedHome home;
+    MessageRecorder recorder;
+    Resources table;
+    ASSERT_EQ(table.startUp(), kStartUpOk) << recorder.lastText();
+    setTheResources(&table);
+    int length = table.unitTypeIndex("UNIT_LENGTH");
+    ASSERT_GE(length, 0);
+    EXPECT_EQ(table.displayUnitName(length), "ft");
+    Configuration& configuration = *theConfiguration();
+    configuration.setUnitSystem(1);
+    EXPECT_EQ(table.displayUnitName(length), "m");
+    // Reading a file applies its unit system the same way.
+    Configuration si;
+    si.unitSystem = 1;
+    CBinFile file;
+    file.openMemory();
+    ASSERT_TRUE(si.write(file));
+    file.openMemory(file.memory());
+    configuration.setUnitSystem(0);
+    EXPECT_EQ(table.displayUnitName(length), "ft");
+    ASSERT_TRUE(configuration.read(file));
+    EXPECT_EQ(table.displayUnitName(length), "m");
+    setTheResources(nullptr);
 }
 
 TEST(Configuration, DisplaySwitchesDriveTheSceneFields)
