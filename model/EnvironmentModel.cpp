@@ -1,0 +1,223 @@
+#include "model/EnvironmentModel.h"
+
+#include "foundation/CBinFile.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kSceneBufferStart = 4096;
+
+void* growSceneBuffer(void* buffer, size_t size)
+{
+    return std::realloc(buffer, size);
+}
+
+void reportWriteFailure(const std::string& cause)
+{
+    std::string text = languageText("ErFileWrite");
+    std::string shown = formatMatches(text, {format_detail::ArgClass::Text}) ? formatText(text, cause)
+                                                                               : text + "\n" + cause;
+    showMessage(shown, MsgButtons::Ok, MsgIcon::Error);
+}
+
+// Every pickable object below the root gets its three soil values set to 0.
+void zeroSoilValues(SoNode* root)
+{
+    SoType pickableType = SoType::fromName("PickableShapeKit");
+    if (!root || pickableType.isBad())
+        return;
+    SoSearchAction search;
+    search.setType(pickableType, TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); ++i) {
+        SoNode* kit = paths[i]->getTail();
+        for (const char* name : {"poBekkerConst", "poKc", "poKphi"}) {
+            SoField* field = kit->getField(name);
+            if (field && field->isOfType(SoSFFloat::getClassTypeId()))
+                static_cast<SoSFFloat*>(field)->setValue(0.0f);
+        }
+    }
+}
+
+}  // namespace
+
+EnvironmentModel::EnvironmentModel()
+{
+    overlays_.syncWithScene(nullptr);
+    SoSeparator* root = new SoSeparator;
+    setScene(root, false);
+}
+
+EnvironmentModel::~EnvironmentModel()
+{
+    if (sceneRoot_)
+        sceneRoot_->unref();
+}
+
+void EnvironmentModel::setScene(SoSeparator* root, bool /*fromEditor*/)
+{
+    if (root != sceneRoot_) {
+        if (root)
+            root->ref();
+        if (sceneRoot_)
+            sceneRoot_->unref();
+        sceneRoot_ = root;
+    }
+    // A scene with content was built from the ground texture when one is named, otherwise
+    // from the geometry file.
+    if (sceneRoot_ && sceneRoot_->getNumChildren() > 0) {
+        if (info_.textureFile.path[0] != '\0')
+            info_.textureFile.enabled = 1;
+        else
+            info_.geometryFile.enabled = 1;
+    }
+}
+
+int EnvironmentModel::write(CBinFile& file)
+{
+    try {
+        int32_t tag = kEnvironmentModelTag;
+        file.writeChecked(&tag, 4);
+        file.writeChecked(&loaded_, 1);
+        info_.write(file);
+        cameras_.write(file);
+        overlays_.write(file);
+    } catch (const CFileException& e) {
+        reportWriteFailure(e.what());
+        return -1;
+    }
+    int result = writeScene(file);
+    overlays_.syncWithScene(sceneRoot_);
+    return result;
+}
+
+int EnvironmentModel::writeScene(CBinFile& file)
+{
+    try {
+        int32_t tag = kEnvironmentSceneTag;
+        file.writeChecked(&tag, 4);
+        int32_t position = static_cast<int32_t>(file.tell());
+        file.writeChecked(&position, 4);
+
+        void* start = std::malloc(kSceneBufferStart);
+        SoOutput out;
+        if (start)
+            out.setBuffer(start, kSceneBufferStart, growSceneBuffer);
+        out.setBinary(TRUE);
+        void* bytes = nullptr;
+        size_t size = 0;
+        if (start) {
+            SoWriteAction writer(&out);
+            writer.apply(sceneRoot_);
+            out.getBuffer(bytes, size);
+        }
+        if (!bytes) {
+            std::free(start);
+            showMessageKey("ErEnvFileWriteMemAlloc", MsgButtons::Ok, MsgIcon::Error);
+            return -1;
+        }
+        // The output owns the grown buffer until it is reset; copy out before it goes.
+        std::vector<char> scene(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
+        out.resetBuffer();
+        std::free(bytes);
+        file.writeChecked(scene.data(), static_cast<int32_t>(scene.size()));
+        tag = kEnvironmentSceneEndTag;
+        file.writeChecked(&tag, 4);
+    } catch (const CFileException& e) {
+        reportWriteFailure(e.what());
+        return -1;
+    }
+    return 0;
+}
+
+bool EnvironmentModel::read(CBinFile& file, int version)
+{
+    int32_t tag = 0;
+    if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentModelTag)
+        return false;
+    if (file.readChecked(&loaded_, 1) == 1) {
+        // A short read leaves the rest to the scene tags; counts the block cannot hold fail it.
+        if (info_.read(file, version) < 0)
+            return false;
+    }
+    // A camera set out of step or with counts it cannot hold is a damaged block.
+    if (!cameras_.read(file, version))
+        return false;
+    overlays_.clear();
+    overlays_.read(file);
+    if (!readScene(file, version))
+        return false;
+    overlays_.syncWithScene(sceneRoot_);
+    return true;
+}
+
+bool EnvironmentModel::readScene(CBinFile& file, int version)
+{
+    int32_t tag = 0, offset = 0;
+    if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentSceneTag)
+        return false;
+    if (file.readChecked(&offset, 4) != 4)
+        return false;
+
+    // The scene reader reads ahead: give it a copy of the rest of the file and move on by
+    // exactly the bytes it took for one scene.
+    int64_t start = file.tell();
+    int64_t left = file.bytesLeft();
+    if (left <= 0 || left > INT32_MAX)
+        return false;
+    // Textures named by file are looked for in the environment images folder first.
+    std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
+    SoInput::addDirectoryFirst(imageFolder.c_str());
+    std::vector<char> bytes(static_cast<size_t>(left));
+    if (file.readChecked(bytes.data(), static_cast<int32_t>(left)) != left)
+        return false;
+    SoInput in;
+    in.setBuffer(bytes.data(), bytes.size());
+    SoNode* node = nullptr;
+    bool readOk = SoDB::read(&in, node) && node;
+    SoInput::removeDirectory(imageFolder.c_str());
+    if (!readOk)
+        return false;
+    node->ref();
+    SoSeparator* root = nullptr;
+    if (node->isOfType(SoSeparator::getClassTypeId())) {
+        root = static_cast<SoSeparator*>(node);
+    } else {
+        root = new SoSeparator;
+        root->addChild(node);
+    }
+    root->ref();
+    size_t used = in.getNumBytesRead();
+    setScene(root, false);
+    root->unref();
+    node->unref();
+
+    file.seek(start + static_cast<int64_t>(used), CBinFile::begin);
+    int32_t endTag = 0;
+    if (file.readChecked(&endTag, 4) != 4 || endTag != kEnvironmentSceneEndTag)
+        return false;
+    // Older scenes carry soil values that no longer mean what they meant.
+    if (version < 62)
+        zeroSoilValues(sceneRoot_);
+    return true;
+}

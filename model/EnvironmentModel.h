@@ -1,0 +1,47 @@
+#pragma once
+// The environment of a case: its information record, camera set, overlays and the scene
+// graph that shows it, with the environment part of the case file's environment section.
+#include "model/OverlayList.h"
+#include "model/records/CameraSetup.h"
+#include "model/records/EnInfo.h"
+
+#include <cstdint>
+
+class CBinFile;
+class SoSeparator;
+
+constexpr int32_t kEnvironmentModelTag = 1400;
+constexpr int32_t kEnvironmentSceneTag = 1473;
+constexpr int32_t kEnvironmentSceneEndTag = 1488;
+
+class EnvironmentModel {
+public:
+    EnvironmentModel();
+    ~EnvironmentModel();
+    EnvironmentModel(const EnvironmentModel&) = delete;
+    EnvironmentModel& operator=(const EnvironmentModel&) = delete;
+
+    EnInfo& info() { return info_; }
+    CameraSetup& cameras() { return cameras_; }
+    OverlayList& overlays() { return overlays_; }
+    uint8_t loadedFlag() const { return loaded_; }
+    void setLoadedFlag(uint8_t loaded) { loaded_ = loaded; }
+
+    // Installs a scene root (referenced by the model).
+    void setScene(SoSeparator* root, bool fromEditor);
+    SoSeparator* sceneRoot() const { return sceneRoot_; }
+
+    // Tag 1400 to the scene end tag. 0 success, -1 failure (already reported).
+    int write(CBinFile& file);
+    // False when the block is damaged; what was read before the failure is kept.
+    bool read(CBinFile& file, int version);
+    int writeScene(CBinFile& file);
+    bool readScene(CBinFile& file, int version);
+
+private:
+    EnInfo info_;
+    CameraSetup cameras_;
+    uint8_t loaded_ = 0;
+    OverlayList overlays_{10};
+    SoSeparator* sceneRoot_ = nullptr;
+};
