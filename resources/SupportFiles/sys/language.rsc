@@ -244,3 +244,60 @@ Label	PaneTextLoadEventData
 	"Loading event data..."
 Label	PaneTextLoadPlaybackData
 	"Loading result windows..."
+- Environment: model, section, overlays, cameras and traffic signals
+Error	ErEnvBadFileReadMsg	E
+	"The environment in this file could not be read. The file may be damaged."
+Error	ErEnvFileWriteMemAlloc	E
+	"There is not enough memory to store the environment's scene."
+Error	ErOverlayBackdropNameMsg	E
+	"That name is reserved for the background image overlay."
+Error	ErOverlayDupNameAddMsg	E
+	"An overlay with that name already exists."
+Error	ErOverlayListNotInseertedMsg	E
+	"The overlay list is not attached to a scene; the overlay was not added."
+Error	ErOverlayBadFileMsg	E
+	"The overlay list in this file is damaged and was not read."
+Error	ErOverlayDupFileMsg	E
+	"The file lists an overlay twice; the second one was dropped."
+Error	ErOverlayUntitledFileMsg	E
+	"The file's overlay list has no default overlay; it was added."
+Label	BitmapOverlayName
+	"Background Image"
+Label	DefaultOverlayName
+	"Untitled Overlay"
+Label	DefaultCameraName
+	"Default Camera"
+Label	UnnamedCamera
+	"Unnamed Camera"
+Label	EnvSigLightPropsShapeSolid
+	"Solid"
+Label	EnvSigLightPropsShapeArrowRt
+	"Right arrow"
+Label	EnvSigLightPropsShapeArrowRt45
+	"Right arrow 45"
+Label	EnvSigLightPropsShapeArrowRt135
+	"Right arrow 135"
+Label	EnvSigLightPropsShapeArrowLt
+	"Left arrow"
+Label	EnvSigLightPropsShapeArrowLt45
+	"Left arrow 45"
+Label	EnvSigLightPropsShapeArrowLt135
+	"Left arrow 135"
+Label	EnvSigLightPropsShapeArrowUp
+	"Up arrow"
+Label	EnvSigLightPropsShapeArrowDn
+	"Down arrow"
+Label	EnvSigLightPropsShapeCross
+	"Cross"
+Label	EnvSigLightPropsShapeBarHorz
+	"Horizontal bar"
+Label	EnvSigLightPropsShapeBarVert
+	"Vertical bar"
+Label	EnvSigLightPropsColorRed
+	"Red"
+Label	EnvSigLightPropsColorYellow
+	"Yellow"
+Label	EnvSigLightPropsColorGreen
+	"Green"
+Label	EnvSigLightPropsColorWhite
+	"White"
