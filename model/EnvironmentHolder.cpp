@@ -151,3 +151,21 @@ int EnvironmentHolder::readLight(CBinFile& file, int64_t offset)
     }
     return 1;
 }
+
+bool EnvironmentHolder::readSection(CBinFile& file, int32_t offset, bool database, CaseFile& container)
+{
+    if (database || !full_)
+        return readLight(file, offset) == 1;
+    return read(file, offset, container.fileVersion()) == 1;
+}
+
+bool EnvironmentHolder::writeSection(CBinFile& file, CaseFile& /*container*/)
+{
+    return write(file) == 0;
+}
+
+void registerEnvironmentSection()
+{
+    registerCaseSection(CaseSection::Environment,
+                        [](bool light) { return std::make_unique<EnvironmentHolder>(light); });
+}

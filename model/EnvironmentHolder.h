@@ -1,5 +1,7 @@
 #pragma once
 // The environment section of a case or database file: full (the model) or light (the name).
+#include "foundation/CaseFile.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -8,10 +10,10 @@ class EnvironmentModel;
 
 constexpr int32_t kEnvironmentSectionTag = 1003;
 
-class EnvironmentHolder {
+class EnvironmentHolder : public CaseSectionOwner {
 public:
     explicit EnvironmentHolder(bool light);
-    ~EnvironmentHolder();
+    ~EnvironmentHolder() override;
     EnvironmentHolder(const EnvironmentHolder&) = delete;
     EnvironmentHolder& operator=(const EnvironmentHolder&) = delete;
 
@@ -32,9 +34,16 @@ public:
     // The light form: the name. 1 or 0.
     int readLight(CBinFile& file, int64_t offset);
 
+    // The container's calls: the light form for databases, the full form by the file's version.
+    bool readSection(CBinFile& file, int32_t offset, bool database, CaseFile& container) override;
+    bool writeSection(CBinFile& file, CaseFile& container) override;
+
 private:
     int32_t full_;
     char lightName_[31] = {};
     uint8_t loaded_ = 0;
     std::unique_ptr<EnvironmentModel> model_;
 };
+
+// Makes every container created afterwards keep its environment in an EnvironmentHolder.
+void registerEnvironmentSection();

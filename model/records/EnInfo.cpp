@@ -113,7 +113,7 @@ int EnPatchList::read(CBinFile& file, int version)
 
 EnInfo::EnInfo()
 {
-    std::memset(&location, 0, sizeof(location));
+    location.clear();
     setText(name, sizeof(name), "Untitled Environment");
     setText(date, sizeof(date), "06/21/2010");
     setText(time, sizeof(time), "1200");
@@ -122,7 +122,7 @@ EnInfo::EnInfo()
     sun[0] = 0;
     sun[1] = 0;
     sun[2] = -1;
-    std::memset(&secondLocation, 0, sizeof(secondLocation));
+    secondLocation.clear();
     const float defaultCorners[8] = {-1200, -1200, 1200, -1200, -1200, 1200, 1200, 1200};
     std::memcpy(corners, defaultCorners, sizeof(corners));
 }

@@ -2,7 +2,7 @@
 // The environment's information record: location, date and time, source files, sky, physics,
 // surface patches and traffic signals. Two of its parts own arrays; in memory they are
 // containers, and the record's 5448-byte image carries zero 4-byte slots in their place.
-#include "model/records/EnLocRecord.h"
+#include "foundation/EnLoc.h"
 #include "model/records/EnRecords.h"
 #include "model/records/SignalTable.h"
 

@@ -1,15 +1,29 @@
 #pragma once
-// Starts the scene-graph kit once for the tests, without loading node types from libraries.
+// The scene-graph kit for the tests of this program: started once, without loading node types
+// from libraries, and finished when the program's tests are done.
 #include <Inventor/SoDB.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
-inline void startSceneKitForTests()
-{
-    static bool started = [] {
-        setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
-        SoDB::init();
-        return true;
-    }();
-    (void)started;
-}
+class SceneKitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { SoDB::init(); }
+    void TearDown() override
+    {
+        if (SoDB::isInitialized())
+            SoDB::finish();
+    }
+};
+
+inline const bool sceneKitEnvironmentAdded = [] {
+    setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
+    ::testing::AddGlobalTestEnvironment(new SceneKitEnvironment);
+    return true;
+}();
+
+class SceneKitTest : public ::testing::Test {
+protected:
+    void SetUp() override { SoDB::init(); }
+};

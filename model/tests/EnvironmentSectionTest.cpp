@@ -18,11 +18,10 @@
 
 namespace {
 
-constexpr int kVersion = 100;
+constexpr int kVersion = CaseFile::kNewestVersion;
 
-class EnvironmentSectionTest : public ::testing::Test {
+class EnvironmentSectionTest : public SceneKitTest {
 protected:
-    void SetUp() override { startSceneKitForTests(); }
     MessageRecorder messages;
 };
 

@@ -14,9 +14,8 @@
 
 namespace {
 
-class OverlayListTest : public ::testing::Test {
+class OverlayListTest : public SceneKitTest {
 protected:
-    void SetUp() override { startSceneKitForTests(); }
     MessageRecorder messages;
 };
 
@@ -122,8 +121,9 @@ TEST_F(OverlayListTest, ReadingDamagedOrIncompleteBlocks)
         list.read(in);
         EXPECT_EQ(list.count(), c.count) << c.what;
         EXPECT_EQ(messages.texts(), c.shown) << c.what;
-        if (list.count() > 0 && std::string(list.at(0).name) == "Roads")
+        if (list.count() > 0 && std::string(list.at(0).name) == "Roads") {
             EXPECT_EQ(list.isVisible("Roads"), 7);
+        }
     }
 }
 

@@ -58,8 +58,9 @@ TEST(CameraSetup, NewSetDefaults)
     EXPECT_STREQ(set.camera(0).name, "DefaultCameraName");
     for (int i = 0; i < kCameraSlots; ++i) {
         const CameraEntry& e = set.camera(i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_STREQ(e.name, "UnnamedCamera");
+        }
         EXPECT_FLOAT_EQ(e.position[1], 24);
         EXPECT_FLOAT_EQ(e.position[2], -1200);
         EXPECT_FLOAT_EQ(e.nearDistance, 24);
@@ -116,7 +117,7 @@ TEST(CameraSetup, EnvironmentAndRawFormsRoundTrip)
         CBinFile in;
         in.openMemory(out.memory());
         CameraSetup back;
-        ASSERT_TRUE(raw ? back.readRaw(in, 100) != 0 : back.read(in, 100));
+        ASSERT_TRUE(raw ? back.readRaw(in, 99) != 0 : back.read(in, 99));
         EXPECT_EQ(back.count(), 4);
         EXPECT_EQ(back.current(), 3);
         expectSameStored(back.camera(3), set.camera(3));
@@ -133,12 +134,12 @@ TEST(CameraSetup, EventFormRoundTrip)
     CameraSetup set = sampleSet();
     CBinFile out;
     out.openMemory();
-    ASSERT_EQ(set.transfer(out, kTransferWrite, 100), 1);
+    ASSERT_EQ(set.transfer(out, kTransferWrite, 99), 1);
     EXPECT_EQ(out.memory().size(), 2208u);
     CBinFile in;
     in.openMemory(out.memory());
     CameraSetup back;
-    ASSERT_EQ(back.transfer(in, kTransferRead, 100), 1);
+    ASSERT_EQ(back.transfer(in, kTransferRead, 99), 1);
     expectSameStored(back.camera(3), set.camera(3));
     EXPECT_EQ(back.current(), 3);
 }
@@ -249,13 +250,13 @@ TEST(CameraSetup, CountsItCannotHoldFail)
         CBinFile in;
         in.openMemory(bytes);
         CameraSetup back;
-        EXPECT_EQ(back.read(in, 100), c.ok) << c.count << " " << c.current;
+        EXPECT_EQ(back.read(in, 99), c.ok) << c.count << " " << c.current;
         if (!c.ok) {
             EXPECT_EQ(back.count(), 1);
             EXPECT_EQ(back.current(), 0);
         }
         CBinFile event;
         event.openMemory(bytes);
-        EXPECT_EQ(CameraSetup().transfer(event, kTransferRead, 100) == 1, c.ok);
+        EXPECT_EQ(CameraSetup().transfer(event, kTransferRead, 99) == 1, c.ok);
     }
 }

@@ -274,7 +274,7 @@ TEST(EnInfo, BlockRoundTripIsByteIdentical)
     info.signals.addSignals(2);
     std::vector<char> first = writeBlock(info);
 
-    EnInfo back = readBlock(first, 100);
+    EnInfo back = readBlock(first, 99);
     EXPECT_STREQ(back.location.name, "Elm Street");
     EXPECT_EQ(back.patches.total(), 2);
     EXPECT_EQ(back.patches.waterCount, 1);
@@ -337,8 +337,9 @@ TEST(EnInfo, OlderVersionsAreConverted)
             EXPECT_STREQ(info.secondLocation.name, "Second");
         }
         EXPECT_EQ(info.signals.count(), c.version >= 95 ? 2 : 0);
-        if (c.version == 80)
+        if (c.version == 80) {
             EXPECT_STREQ(info.calcData.extra, "calc text");
+        }
     }
 }
 
@@ -369,7 +370,7 @@ TEST(EnInfo, DamagedPatchCountsFailTheBlock)
         CBinFile in;
         in.openMemory(bytes);
         EnInfo back;
-        EXPECT_EQ(back.read(in, 100), -1) << c.what;
+        EXPECT_EQ(back.read(in, 99), -1) << c.what;
         EXPECT_EQ(back.patches.total(), 0) << c.what;
     }
     // A short block stops the reading and keeps the rest.
@@ -377,6 +378,6 @@ TEST(EnInfo, DamagedPatchCountsFailTheBlock)
     CBinFile in;
     in.openMemory(shortBlock);
     EnInfo back;
-    EXPECT_EQ(back.read(in, 100), 0);
+    EXPECT_EQ(back.read(in, 99), 0);
     EXPECT_STREQ(back.date, "06/21/2010");
 }
