@@ -113,6 +113,10 @@ public:
     // The record's image, field by field, with zero slots where the arrays were.
     EnInfoImage image() const;
 
+    // The sun vector from the location, date, time and north angle; 0, or the computation's
+    // error (the vector then stays). Defined beside the sun computation in the model library.
+    int updateSunDirection();
+
     // The information record block of the environment section.
     void write(CBinFile& file);
     // 1 read, 0 the reading stopped at a short read (the rest keeps its values),

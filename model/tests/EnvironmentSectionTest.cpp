@@ -261,3 +261,19 @@ TEST_F(EnvironmentSectionTest, NewModelState)
     EXPECT_EQ(model.info().textureFile.enabled, 1);
     EXPECT_EQ(model.info().geometryFile.enabled, 0);
 }
+
+TEST_F(EnvironmentSectionTest, SunDirectionFollowsTheInformation)
+{
+    EnInfo info;
+    info.location.setLatitude("40N");
+    info.location.setLongitude("75W");
+    info.location.gmtOffset = -5;
+    std::strcpy(info.time, "1300");
+    ASSERT_EQ(info.updateSunDirection(), 0);
+    // Early afternoon on the longest day: the sun is high (z points down).
+    EXPECT_LT(info.sun[2], -0.8f);
+    float before[3] = {info.sun[0], info.sun[1], info.sun[2]};
+    std::strcpy(info.date, "13/45/2010");
+    EXPECT_EQ(info.updateSunDirection(), -1);
+    EXPECT_EQ(std::memcmp(before, info.sun, sizeof(before)), 0);
+}
