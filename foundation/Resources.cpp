@@ -208,6 +208,7 @@ private:
         if (!readTextLine(file_, 259, line_))
             return false;
         ++lineNo_;
+        lineWord_.clear();
         return true;
     }
 
@@ -223,10 +224,20 @@ private:
                               word.c_str(), line));
     }
 
+    // A line that lacks a word: names the word before the gap on that line.
     bool missingWord(int line)
     {
+        if (lineWord_.empty())
+            return fail(fixedText("Error in file '%s':\nMissing word on line no. %d\n", fileName_.c_str(), line));
         return fail(fixedText("Error in file '%s':\nMissing word after '%s' on line no. %d\n", fileName_.c_str(),
-                              lastRead_.c_str(), line));
+                              lineWord_.c_str(), line));
+    }
+
+    // Remembers a word read from the current line.
+    void tookWord(const std::string& word)
+    {
+        lastRead_ = word;
+        lineWord_ = word;
     }
 
     // The next word of the head line; a load error when it is missing.
@@ -234,7 +245,7 @@ private:
     {
         if (!cursor.next(kWordSeparators, word))
             return missingWord(headLineNo_);
-        lastRead_ = word;
+        tookWord(word);
         return true;
     }
 
@@ -266,6 +277,8 @@ private:
     // The word or text read last (labels and opCodes not counted); the missing-line message
     // quotes it.
     std::string lastRead_;
+    // The last word read from the current line (the label on a head line).
+    std::string lineWord_;
 };
 
 bool LanguageFileLoader::load()
@@ -297,6 +310,7 @@ bool LanguageFileLoader::load()
             return fail(fixedText("Error in file '%s':\nDuplicate Program Label '%s' found on line no. %d\n",
                                   fileName_.c_str(), label.c_str(), lineNo_));
 
+        lineWord_ = label;
         table_.entries_.push_back(std::make_unique<ResourceNode>(kind, label, &table_));
         if (!readEntry(kind, *table_.entries_.back(), cursor))
             return false;
@@ -345,7 +359,7 @@ bool LanguageFileLoader::readLimitWords(WordCursor& cursor, ResourceLimits& limi
     for (std::string& word : words) {
         if (!cursor.next(kWordSeparators, word))
             return missingWord(line);
-        lastRead_ = word;
+        tookWord(word);
     }
     limits.typicalMin = parseLimit(words[0], true);
     limits.typicalMax = parseLimit(words[1], false);
@@ -410,7 +424,7 @@ bool LanguageFileLoader::readEntry(ResourceKind kind, ResourceNode& node, WordCu
             std::string name;
             if (!componentCursor.next(" \t\"\r\n", name))
                 return missingWord(lineNo_);
-            lastRead_ = name;
+            tookWord(name);
             node.componentNames[c] = name == "NULL" ? std::string() : name.substr(0, kMaxTextLength);
         }
         return true;
@@ -479,10 +493,10 @@ bool LanguageFileLoader::readEntry(ResourceKind kind, ResourceNode& node, WordCu
         WordCursor words(line_);
         if (!words.next(kWordSeparators, node.pictureWord1))
             return missingWord(lineNo_);
-        lastRead_ = node.pictureWord1;
+        tookWord(node.pictureWord1);
         if (!words.next(kWordSeparators, node.pictureWord2))
             return missingWord(lineNo_);
-        lastRead_ = node.pictureWord2;
+        tookWord(node.pictureWord2);
         node.pictureLabel = node.label;
         node.pictureWord1 = node.pictureWord1.substr(0, kMaxTextLength);
         node.pictureWord2 = node.pictureWord2.substr(0, kMaxTextLength);

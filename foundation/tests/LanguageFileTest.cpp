@@ -224,6 +224,9 @@ TEST_F(LanguageFile, EveryLoadErrorNamesItsLine)
         {"Numeric N float UT_LENGTH in 0 1\n\t\"n\"\n", inFile("Missing word after '1' on line no. 1")},
         {"Convert in ft\n", inFile("Missing word after 'ft' on line no. 1")},
         {"Picture P\n\tonlyone\n", inFile("Missing word after 'onlyone' on line no. 2")},
+        {"Picture P\n\n", inFile("Missing word on line no. 2")},
+        {"Label A\n\t\"a\"\nConvert in\n", inFile("Missing word after 'in' on line no. 3")},
+        {"Menu M\n\t\"m\"\n", inFile("Missing word after 'M' on line no. 1")},
         {"Coord2 P float UT_LENGTH in 8.2f\n\t\"p\"\n\t0 1 2 3\n", inFile("Missing word after '3' on line no. 3")},
     };
     for (const Case& c : cases) {
