@@ -428,6 +428,13 @@ TEST(CaseFile, SaveFailuresAreReported)
     ASSERT_EQ(recorder.shown().size(), 1u);
     EXPECT_EQ(recorder.lastText(), std::strerror(ENOENT));
 
+    // A folder where nobody may create files (the kernel's own).
+    recorder.clear();
+    container.setPath("/sys/veldra-test.qel");
+    EXPECT_FALSE(container.save());
+    ASSERT_EQ(recorder.shown().size(), 1u);
+    EXPECT_EQ(recorder.lastText(), "ErSaveFilePermissionDenied");
+
     TempDir dir;
     int32_t size = 0;
     EXPECT_TRUE(container.saveAsWithSize(dir.file("sized.qel"), "T", size));

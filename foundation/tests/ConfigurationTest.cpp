@@ -1,8 +1,10 @@
 #include "foundation/CBinFile.h"
 #include "foundation/Configuration.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
+#include "platform/PathMapping.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
@@ -456,4 +458,37 @@ TEST(Configuration, AFailedSaveLeavesThePreviousFile)
     ASSERT_EQ(recorder.shown().size(), 1u);
     EXPECT_EQ(recorder.lastText(), "ErConfigFileNotFoundMsg");
     EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(Configuration, ASuccessfulReadIsLoggedInTenLines)
+{
+    IsolatedHome home;
+    std::filesystem::create_directories(platform::systemRootFolder());
+    writeTextFile(platform::mapWindowsPath("C:\\veldra.ini"), "[Debug]\nLogFile=1\n");
+    reloadDebugLogSettings();
+    ASSERT_FALSE(debugLogPath().empty());
+    std::filesystem::create_directories(std::filesystem::path(debugLogPath()).parent_path());
+
+    Configuration sample = sampleConfiguration();
+    Bytes bytes = writeToMemory(sample);
+    Configuration c;
+    ASSERT_TRUE(readFromMemory(c, bytes));
+
+    std::ifstream log(debugLogPath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    std::filesystem::remove(debugLogPath());
+    std::filesystem::remove(platform::mapWindowsPath("C:\\veldra.ini"));
+    reloadDebugLogSettings();
+
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_NE(lines[0].find(" - Configuration::entryType=1020...version=31...bUseTorvexIntervals=1...TORVEXVehTrajDef=0.001000"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[2].find("newUnitType=1"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[4].find("UserPrefs::diagLevel=2...coordSystem=1"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("UserPrefs::(2)"), std::string::npos);
+    EXPECT_NE(lines[8].find("PrintOptions::portrait=0"), std::string::npos) << lines[8];
+    EXPECT_NE(lines[9].find("font=Courier...file=out.prn"), std::string::npos) << lines[9];
 }
