@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+// Kept in a namespace of their own so they can never be taken for the shared types elsewhere.
+namespace human_standin {
+
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     Vector3() = default;
@@ -26,3 +29,8 @@ struct MaterialProperties {
     }
 };
 static_assert(sizeof(MaterialProperties) == 80, "material image");
+
+}  // namespace human_standin
+
+using human_standin::MaterialProperties;
+using human_standin::Vector3;
