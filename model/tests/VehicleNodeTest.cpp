@@ -1,0 +1,540 @@
+#include "foundation/AppServices.h"
+#include "model/VehicleNode.h"
+#include "model/tests/VehicleTestSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class CaseGravity : public AppServices {
+public:
+    float getGravity() const override { return kDefaultGravity; }
+};
+
+class VehicleTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = setAppServices(&gravity_); }
+    void TearDown() override { setAppServices(previous_); }
+
+private:
+    CaseGravity gravity_;
+    AppServices* previous_ = nullptr;
+};
+
+std::vector<char> writeVehicle(VehicleNode& node)
+{
+    CBinFile file;
+    file.openMemory();
+    EXPECT_TRUE(node.ReadWrite(file, false));
+    return file.memory();
+}
+
+// A vehicle that differs from the defaults in every record family.
+void fillVehicle(VehicleNode& n)
+{
+    n.id = 0x5645003;
+    n.setName("Test sedan");
+    std::strcpy(n.info.description.Make, "Acme");
+    std::strcpy(n.info.description.Year, "1999");
+    n.info.NumAxles = 2;
+    n.setGeometryFileName("/data/geometry/sedan.wrl");
+    n.createdInCase = true;
+    n.changeCG[0] = 1.5f;
+    n.initialTotalCG[2] = -2;
+    n.cgToFront.length = 80;
+    n.cdcZone.values[3] = 4;
+    n.cdcExtent.values[1][9] = 6;
+    for (int k = 0; k < 6; ++k)
+        n.crushStiffness[k].a = 300.0f + k;
+    n.inertialData.mass = 10;
+    std::strcpy(n.contactSurfaces.surfaces[4].name, "Pillar");
+    n.belts.belts[3].parts[1].anchors[0].point[1] = -12;
+    n.airbags.airbags[2].inUse = 1;
+    n.connection.rearType = 4;
+    n.drag.sets[5].Area = 20;
+    std::strcpy(n.drivetrain.engine.name, "V6");
+    n.drivetrain.ess.hasESP = 1;
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s) {
+            VeWheelInfo& w = n.wheels[a][s];
+            w.location.loc[0] = a == 0 ? 50.0f : -60.0f - 40.0f * (a - 1);
+            w.location.loc[1] = s == 0 ? 30.0f : -30.0f;
+            w.location.loc[2] = 10;
+            w.tire.physical.unloadedRadius = 12;
+            w.tire.physical.deflRate1 = 1200;
+            w.tire.physical.mass = 0.1f;
+            w.tire.physical.nominalPressure = 33;
+            std::strcpy(w.tire.name, "Tire");
+            w.brake.data[0].var[0] = 2;
+            w.brake.data[1].var[28] = 3;
+            w.brake.data[0].var[28] = 20;
+            w.brake.lag = 11.0f + a;
+            std::strcpy(w.wheelImage, "rim.bmp");
+        }
+    n.brakeSystem.systemFlags[2] = 5;
+    n.steering.axles[1].ratio = 16;
+    VeLight light;
+    std::strcpy(light.nodeName, "HeadLeft");
+    light.lightType = 1;
+    n.lights.ownerId = n.id;
+    n.lights.add(light);
+    n.lights.add(light);
+}
+
+}  // namespace
+
+TEST_F(VehicleTest, NameIsKeptToThirtyCharacters)
+{
+    VehicleNode node;
+    node.setName(std::string(40, 'n').c_str());
+    EXPECT_EQ(std::string(node.getName()), std::string(30, 'n'));
+}
+
+TEST_F(VehicleTest, MoveOfTheReferencePoint)
+{
+    VehicleNode node;
+    node.moveCG(1, 0, 0);
+    EXPECT_FLOAT_EQ(node.cgToFront.length, 89);
+    EXPECT_FLOAT_EQ(node.cgToRear.length, -166);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_FLOAT_EQ(node.wheels[0][s].location.loc[0], 0);
+        EXPECT_FLOAT_EQ(node.wheels[1][s].location.loc[0], 0);
+        EXPECT_FLOAT_EQ(node.wheels[2][s].location.loc[0], 1);
+        EXPECT_FLOAT_EQ(node.wheels[0][s].suspension.spindle.steerAxis[0], 0);
+    }
+    EXPECT_FLOAT_EQ(node.connection.frontPoint[0], 99);
+    EXPECT_FLOAT_EQ(node.airbags.airbags[8].coords[0], 99);
+    EXPECT_FLOAT_EQ(node.belts.belts[8].parts[1].anchors[1].point[0], 99);
+    EXPECT_FLOAT_EQ(node.contactSurfaces.surfaces[1].corners[2][0], -21);
+    EXPECT_FLOAT_EQ(node.contactSurfaces.surfaces[2].corners[0][0], 0);  // not in use
+
+    VehicleNode raised;
+    raised.moveCG(0, 0, 2);
+    EXPECT_FLOAT_EQ(raised.wheels[0][0].suspension.springs.rollCenter, -2);
+    EXPECT_FLOAT_EQ(raised.cgToTop.distance, -37);
+}
+
+TEST_F(VehicleTest, DescriptiveText)
+{
+    struct Case {
+        const char* year;
+        const char* make;
+        int type;
+        const char* expected;
+    } cases[] = {
+        {"1999", "Acme", 0, "1999 Acme Roadster Mid Size"},
+        {"1999", "GENERIC", 4, "Mid Size Truck"},
+        {"1999", "generics", 8, "Mid Size Movable Barrier"},
+        {"Generic", "Acme", 0, "Mid Size Passenger Car"},
+        {"1999", "Generic", 12, "Mid Size "},
+    };
+    for (const Case& c : cases) {
+        VehicleNode node;
+        std::strcpy(node.info.description.Year, c.year);
+        std::strcpy(node.info.description.Make, c.make);
+        std::strcpy(node.info.description.Model, "Roadster");
+        std::strcpy(node.info.description.Style, "Mid Size");
+        node.info.description.Type = c.type;
+        EXPECT_EQ(node.describe(), c.expected);
+    }
+}
+
+TEST_F(VehicleTest, CopyOfAnAxleAndOfAVehicle)
+{
+    VehicleNode node;
+    fillVehicle(node);
+    node.copyAxleFromPrevious(3);
+    EXPECT_FLOAT_EQ(node.wheels[2][0].location.loc[0], node.wheels[1][0].location.loc[0] - 51.5f);
+    EXPECT_FLOAT_EQ(node.wheels[2][1].brake.lag, node.wheels[1][1].brake.lag);
+
+    VehicleNode copy;
+    copy.id = 0x5645009;
+    copy.copyData(node);
+    EXPECT_EQ(copy.id, 0x5645009);
+    EXPECT_TRUE(copy.geometryFileName.empty());
+    EXPECT_FALSE(copy.createdInCase);
+    EXPECT_FLOAT_EQ(copy.cdcExtent.values[1][9], 6);
+    EXPECT_FLOAT_EQ(copy.cdcZone.values[3], 4);
+    ASSERT_EQ(copy.lights.count(), 2);
+    copy.lights.ownerId = copy.id;
+    copy.lights.prefixNamesWithId();
+    EXPECT_EQ(std::string(copy.lights.entries[1].name), std::to_string(copy.id) + "0001");
+}
+
+TEST_F(VehicleTest, CGHeightFromTheWheels)
+{
+    VehicleNode node;
+    // Default wheels lie 1 inch above the CG with no tire radius: the CG is 1 inch above ground.
+    EXPECT_FLOAT_EQ(node.computeCGHeight(), 1);
+    for (auto& axle : node.wheels)
+        for (auto& w : axle)
+            w.tire.physical.unloadedRadius = 12;
+    EXPECT_FLOAT_EQ(node.computeCGHeight(), -11);
+    node.info.NumAxles = 0;  // the body's bottom corners stand in
+    EXPECT_FLOAT_EQ(node.computeCGHeight(), -35);
+}
+
+TEST(VehicleCGBasis, ConvertsBetweenSprungAndTotalMass)
+{
+    float x = 40, dRear = 0;
+    EXPECT_EQ(convertCGDimensionBasis(1, 3000, 200, 200, 100, x, dRear), 0);
+    EXPECT_FLOAT_EQ(x, (40.0f * 3000 + 200 * 100) / 3400);
+    EXPECT_FLOAT_EQ(dRear, x - 100);
+    EXPECT_EQ(convertCGDimensionBasis(0, 3000, 200, 200, 100, x, dRear), 0);
+    EXPECT_NEAR(x, 40, 1e-4);
+    float y = 5, d = 9;
+    EXPECT_EQ(convertCGDimensionBasis(1, 3000, 200, 0, 100, y, d), 0);
+    EXPECT_FLOAT_EQ(d, 0);
+    EXPECT_EQ(convertCGDimensionBasis(1, 0, 200, 0, 100, y, d), -999);
+    EXPECT_EQ(convertCGDimensionBasis(2, 10, 0, 0, 100, y, d), -999);
+}
+
+TEST_F(VehicleTest, RecordWrittenReadAndWrittenAgainIsIdentical)
+{
+    VehicleNode first;
+    fillVehicle(first);
+    VehicleNode second;
+    fillVehicle(second);
+    second.id = 0x5645004;
+    second.info.NumAxles = 3;
+    // The lists of a loaded vehicle follow its id.
+    second.lights.ownerId = second.id;
+    second.lights.prefixNamesWithId();
+
+    CBinFile file;
+    file.openMemory();
+    ASSERT_TRUE(first.ReadWrite(file, false));
+    const int64_t secondStart = file.tell();
+    ASSERT_TRUE(second.ReadWrite(file, false));
+    const std::vector<char> bytes = file.memory();
+
+    CBinFile in;
+    in.openMemory(bytes);
+    VehicleNode a, b;
+    ASSERT_TRUE(a.ReadWrite(in, true));
+    EXPECT_EQ(in.tell(), secondStart);
+    ASSERT_TRUE(b.ReadWrite(in, true));
+    EXPECT_EQ(in.bytesLeft(), 0);
+    EXPECT_EQ(a.recordOffset, 0);
+    EXPECT_EQ(b.recordOffset, secondStart);
+    EXPECT_EQ(a.id, first.id);
+    EXPECT_EQ(a.geometryFileName, first.geometryFileName);
+    EXPECT_TRUE(a.createdInCase);
+    EXPECT_EQ(b.info.NumAxles, 3);
+    EXPECT_EQ(a.lights.ownerId, a.id);
+
+    // The end offset stored in the first record is where the second begins.
+    int32_t endOffset = 0;
+    {
+        CBinFile probe;
+        probe.openMemory(bytes);
+        probe.seek(6, CBinFile::begin);
+        VeInfo info;
+        ASSERT_TRUE(info.transfer(probe, kTransferRead));
+        char name[260];
+        ASSERT_TRUE(probe.transferString(name, 260, kTransferRead));
+        probe.seek(4, CBinFile::current);
+        probe.transferValue(endOffset, kTransferRead);
+    }
+    EXPECT_EQ(endOffset, secondStart);
+
+    CBinFile again;
+    again.openMemory();
+    ASSERT_TRUE(a.ReadWrite(again, false));
+    ASSERT_TRUE(b.ReadWrite(again, false));
+    ASSERT_EQ(again.memory().size(), bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k)
+        ASSERT_EQ(again.memory()[k], bytes[k]) << "first difference at byte " << k;
+}
+
+TEST_F(VehicleTest, HeaderOnlyReadLeavesTheFileAtTheNextRecord)
+{
+    VehicleNode first;
+    fillVehicle(first);
+    VehicleNode second;
+    second.setName("Second");
+    CBinFile file;
+    file.openMemory();
+    ASSERT_TRUE(first.ReadWrite(file, false));
+    ASSERT_TRUE(second.ReadWrite(file, false));
+    CBinFile in;
+    in.openMemory(file.memory());
+    VehicleNode light(true), next(true);
+    ASSERT_TRUE(light.ReadWrite(in, true, 0, true, true));
+    EXPECT_STREQ(light.getName(), "Test sedan");
+    ASSERT_TRUE(next.ReadWrite(in, true, 0, true, true));
+    EXPECT_STREQ(next.getName(), "Second");
+}
+
+TEST_F(VehicleTest, ThirtyOneCharacterTextsReadBackWithThirty)
+{
+    VehicleNode node;
+    std::memset(node.info.description.Model, 'm', 30);
+    std::memset(node.wheels[0][0].tire.description.model, 't', 31);  // no terminator in a 31-byte field
+    node.wheels[0][0].tire.description.sizeDesignation[0] = 'X';
+    std::vector<char> bytes = writeVehicle(node);
+    CBinFile in;
+    in.openMemory(bytes);
+    VehicleNode read;
+    ASSERT_TRUE(read.ReadWrite(in, true));
+    EXPECT_EQ(std::strlen(read.info.description.Model), 30u);
+    EXPECT_EQ(std::strlen(read.wheels[0][0].tire.description.model), 30u);
+}
+
+TEST_F(VehicleTest, DamagedRecordsFailCleanly)
+{
+    VehicleNode source;
+    fillVehicle(source);
+    const std::vector<char> good = writeVehicle(source);
+
+    // Every truncation fails.
+    for (size_t length = 0; length < good.size(); length += 97) {
+        CBinFile in;
+        in.openMemory(std::vector<char>(good.begin(), good.begin() + static_cast<long>(length)));
+        VehicleNode node;
+        EXPECT_FALSE(node.ReadWrite(in, true)) << length;
+    }
+
+    // Lengths and counts patched into the record.
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    } cases[] = {
+        {"negative name length", 2 + 4 + 2, -5},
+        {"huge name length", 2 + 4 + 2, 0x7fffffff},
+        {"negative description text", 2 + 4 + 2 + 4 + 10 + 2 + 4, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> bytes = good;
+        std::memcpy(&bytes[c.offset], &c.value, 4);
+        CBinFile in;
+        in.openMemory(bytes);
+        VehicleNode node;
+        EXPECT_FALSE(node.ReadWrite(in, true)) << c.what;
+    }
+
+    for (int32_t count : {-1, 3, 1000000, 0x7fffffff}) {
+        VehicleNode withLights;
+        fillVehicle(withLights);
+        std::vector<char> bytes = writeVehicle(withLights);
+        // Find the list header: version 4, owner id, count 2, value1 0, value2 0.
+        size_t at = 0;
+        for (size_t k = 0; k + 18 <= bytes.size(); ++k) {
+            int16_t v;
+            int32_t owner, n;
+            std::memcpy(&v, &bytes[k], 2);
+            std::memcpy(&owner, &bytes[k + 2], 4);
+            std::memcpy(&n, &bytes[k + 6], 4);
+            if (v == 4 && owner == withLights.id && n == 2)
+                at = k + 6;
+        }
+        ASSERT_NE(at, 0u);
+        std::memcpy(&bytes[at], &count, 4);
+        CBinFile in;
+        in.openMemory(bytes);
+        VehicleNode node;
+        EXPECT_FALSE(node.ReadWrite(in, true)) << count;
+    }
+
+    // A table length beyond its table.
+    VehicleNode badCamber;
+    badCamber.wheels[2][1].suspension.camber.tableLength = 40;
+    std::vector<char> bytes = writeVehicle(badCamber);
+    CBinFile in;
+    in.openMemory(bytes);
+    VehicleNode node;
+    EXPECT_FALSE(node.ReadWrite(in, true));
+}
+
+namespace {
+
+// The versioned record as older versions stored it.
+std::vector<char> writeVersion(VehicleNode& n, int16_t v)
+{
+    CBinFile f;
+    f.openMemory();
+    f.transferValue(v, kTransferWrite);
+    f.transferValue(n.id, kTransferWrite);
+    n.info.transfer(f, kTransferWrite);
+    char name[260] = {};
+    std::strcpy(name, n.geometryFileName.c_str());
+    f.transferString(name, 260, kTransferWrite);
+    int32_t created = n.createdInCase;
+    f.transferValue(created, kTransferWrite);
+    int64_t endAt = f.tell();
+    int32_t end = 0;
+    if (v > 3)
+        f.transferValue(end, kTransferWrite);
+    f.transfer(n.changeCG, 12, kTransferWrite);
+    if (v >= 7)
+        f.transfer(n.initialTotalCG, 12, kTransferWrite);
+    n.cgToFront.transfer(f, 0);
+    n.cgToRear.transfer(f, 0);
+    n.cgToRightSide.transfer(f, 0);
+    n.cgToLeftSide.transfer(f, 0);
+    n.cgToTop.transfer(f, 0);
+    n.cgToBottom.transfer(f, 0);
+    n.cdcZone.transfer(f, 0);
+    n.cdcExtent.transfer(f, 0);
+    for (int k = 0; k < (v >= 8 ? 6 : 1); ++k)
+        n.crushStiffness[k].transfer(f, 0);
+    n.inertialData.transfer(f, 0);
+    n.torsion.transfer(f, 0);
+    n.contactSurfaces.transfer(f, 0);
+    n.belts.transfer(f, 0);
+    n.airbags.transfer(f, 0);
+    n.connection.transfer(f, 0);
+    n.drag.transfer(f, 0);
+    n.drivetrain.transfer(f, 0);
+    for (auto& axle : n.wheels)
+        for (auto& w : axle)
+            w.transfer(f, 0);
+    n.brakeSystem.transfer(f, 0);
+    n.steering.transfer(f, 0);
+    if (v > 8) {
+        // The list of that time: version 3, no fourth header word.
+        int16_t lv = 3;
+        f.transferValue(lv, 0);
+        f.transferValue(n.lights.ownerId, 0);
+        int32_t count = n.lights.count();
+        f.transferValue(count, 0);
+        f.transferValue(n.lights.value1, 0);
+        for (auto& e : n.lights.entries) {
+            f.transferValue(e.inUse, 0);
+            f.transferString(e.name, 31, 0);
+            f.transferString(e.nodeName, 121, 0);
+            f.transferString(e.description, 121, 0);
+            f.transferValue(e.lightType, 0);
+            f.transfer(e.color1, 4 * 19, 0);
+        }
+    }
+    if (v == 2 || v == 3) {
+        std::string heapName = "/heap/name.wrl";
+        f.transferAllocString(heapName, 0);
+    }
+    if (v > 3) {
+        int32_t e = static_cast<int32_t>(f.tell());
+        f.seek(endAt, CBinFile::begin);
+        f.transferValue(e, 0);
+    }
+    return f.memory();
+}
+
+}  // namespace
+
+TEST_F(VehicleTest, OlderRecordVersionsReadWithTheirBranches)
+{
+    VehicleNode source;
+    fillVehicle(source);
+    source.lights.value2 = 9;
+    for (int16_t v : {3, 7, 9, 10, 11, 12}) {
+        SCOPED_TRACE(v);
+        std::vector<char> bytes = writeVersion(source, v);
+        CBinFile in;
+        in.openMemory(bytes);
+        VehicleNode node;
+        ASSERT_TRUE(node.ReadWrite(in, true));
+        EXPECT_EQ(in.bytesLeft(), 0);
+        EXPECT_EQ(node.id, source.id);
+        EXPECT_FLOAT_EQ(node.crushStiffness[0].a, 300);
+        EXPECT_FLOAT_EQ(node.crushStiffness[5].a, v >= 8 ? 305.0f : 335.0f);
+        EXPECT_FLOAT_EQ(node.initialTotalCG[2], v >= 7 ? -2.0f : 0.0f);
+        EXPECT_EQ(node.lights.count(), v > 8 ? 2 : 0);
+        EXPECT_EQ(node.lights.value2, 0);
+        EXPECT_EQ(node.geometryFileName, v == 3 ? "/heap/name.wrl" : source.geometryFileName);
+        // Old connection records get their defaults from the mass.
+        if (v < 10)
+            EXPECT_FLOAT_EQ(node.connection.linearStiffness, 10 * kDefaultGravity);
+        else
+            EXPECT_FLOAT_EQ(node.connection.linearStiffness, source.connection.linearStiffness);
+        // Brake data of records before 11 is upgraded.
+        EXPECT_FLOAT_EQ(node.wheels[0][0].brake.data[0].var[28], v < 11 ? 15.6f : 20.0f);
+    }
+
+    // A header-only read of version 3 stops after the created flag.
+    std::vector<char> bytes = writeVersion(source, 3);
+    CBinFile in;
+    in.openMemory(bytes);
+    VehicleNode light(true);
+    ASSERT_TRUE(light.ReadWrite(in, true, 0, true, true));
+    CBinFile probe;
+    probe.openMemory(bytes);
+    probe.seek(6, CBinFile::begin);
+    VeInfo info;
+    info.transfer(probe, kTransferRead);
+    char name[260];
+    probe.transferString(name, 260, kTransferRead);
+    EXPECT_EQ(in.tell(), probe.tell() + 4);
+}
+
+TEST_F(VehicleTest, BrakeDesignRepairBoundaries)
+{
+    struct Case {
+        float kind, index, w;
+        bool kept;
+    } cases[] = {
+        {2.9f, 3, 20, true}, {0.5f, 3, 20, false}, {3, 6, 10, true}, {3, 6, 30, true},
+        {3, 7, 20, false},   {1, 0, 9.9f, false},  {1, -0.5f, 30.1f, false}, {NAN, 1, 20, false},
+        {1e30f, 1, 20, false},
+    };
+    for (const Case& c : cases) {
+        VehicleNode node;
+        VeBrakes& b = node.wheels[1][0].brake;
+        b.data[0].var[0] = c.kind;
+        b.data[1].var[28] = c.index;
+        b.data[0].var[28] = c.w;
+        b.data[0].var[2] = 123;
+        node.repairBrakeDesignData();
+        EXPECT_EQ(b.data[0].var[2] == 123, c.kept) << c.kind << " " << c.index << " " << c.w;
+        if (!c.kept) {
+            EXPECT_FLOAT_EQ(b.data[0].var[28], 15.6f);
+            EXPECT_EQ(b.numLiningTemps, 4);
+            EXPECT_FLOAT_EQ(b.frictionVelData.var[0][3], 1200);
+        }
+    }
+}
+
+TEST_F(VehicleTest, BrakeRepairByBrakeKindAndVehicleType)
+{
+    VehicleNode trailer;
+    trailer.info.description.Type = 5;
+    trailer.brakeSystem.brakeSystemType = 1;
+    trailer.repairBrakeDesignData();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_FLOAT_EQ(trailer.wheels[a][1].brake.data[1].var[4], 16.5f);
+        EXPECT_FLOAT_EQ(trailer.wheels[a][1].brake.data[0].var[4], 17.08f);
+    }
+    VehicleNode truck;
+    truck.info.description.Type = 4;
+    truck.brakeSystem.brakeSystemType = 1;
+    truck.repairBrakeDesignData();
+    EXPECT_FLOAT_EQ(truck.wheels[0][0].brake.data[1].var[4], 15);
+    EXPECT_FLOAT_EQ(truck.wheels[1][0].brake.data[1].var[4], 16.5f);
+    EXPECT_FLOAT_EQ(truck.wheels[2][1].brake.data[1].var[22], 30);
+
+    VehicleNode car;
+    car.wheels[0][0].brake.auxCurveLength = 0;
+    car.repairBrakeDesignData();
+    EXPECT_FLOAT_EQ(car.wheels[0][0].brake.data[0].var[12], 0.375f);
+    EXPECT_FLOAT_EQ(car.wheels[0][0].brake.data[0].var[1], 2.5f);
+    EXPECT_FLOAT_EQ(car.wheels[1][0].brake.data[0].var[1], 1.75f);
+    // The aux curve is filled from the designer values on every wheel.
+    EXPECT_EQ(car.wheels[2][1].brake.auxCurveLength, 3);
+    EXPECT_FLOAT_EQ(car.wheels[2][1].brake.auxCurveX[1], car.wheels[2][1].brake.data[0].var[15]);
+    EXPECT_FLOAT_EQ(car.wheels[2][1].brake.auxCurveY[1], car.wheels[2][1].brake.data[0].var[14]);
+
+    VehicleNode old;
+    old.wheels[0][0].brake.data[0].var[8] = 3;
+    old.wheels[0][0].brake.data[1].var[21] = 5;
+    old.wheels[0][1].brake.data[1].var[21] = 1;
+    old.upgradeBrakeData();
+    EXPECT_FLOAT_EQ(old.wheels[0][0].brake.data[0].var[10], 3);
+    EXPECT_FLOAT_EQ(old.wheels[0][0].brake.data[1].var[21], 6);
+    EXPECT_FLOAT_EQ(old.wheels[0][1].brake.data[1].var[21], 1);
+    EXPECT_FLOAT_EQ(old.wheels[2][1].brake.data[1].var[23], 18);
+}
