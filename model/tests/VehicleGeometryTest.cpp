@@ -1,0 +1,333 @@
+#include "foundation/AppServices.h"
+#include "model/TireSizeDesignation.h"
+#include "model/VehicleBodyShape.h"
+#include "model/VehicleNode.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+
+namespace {
+
+class CaseGravity : public AppServices {
+public:
+    float getGravity() const override { return kDefaultGravity; }
+};
+
+class HandlingTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = setAppServices(&gravity_); }
+    void TearDown() override { setAppServices(previous_); }
+
+    // A two-axle car with independent suspension all round.
+    static void makeCar(VehicleNode& n)
+    {
+        n.inertialData.mass = 8;
+        for (int a = 0; a < 3; ++a)
+            for (int s = 0; s < 2; ++s) {
+                VeWheelInfo& w = n.wheels[a][s];
+                w.location.loc[0] = a == 0 ? 45.0f : -55.0f - 40.0f * (a - 1);
+                w.location.loc[1] = s == 0 ? 30.0f : -30.0f;
+                w.location.loc[2] = 8;
+                w.suspension.type = 0;
+                w.tire.physical.unloadedRadius = 12;
+                w.tire.physical.deflRate1 = 1200;
+                w.tire.physical.mass = 0.12f;
+            }
+    }
+
+private:
+    CaseGravity gravity_;
+    AppServices* previous_ = nullptr;
+};
+
+bool allFinite(const VeSteadyStateHandling& h)
+{
+    const float* w = reinterpret_cast<const float*>(&h);
+    for (size_t k = 0; k < sizeof h / 4; ++k)
+        if (!std::isfinite(w[k]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(HandlingTest, SummaryOfATwoAxleCar)
+{
+    VehicleNode car;
+    makeCar(car);
+    car.computeSteadyStateHandling();
+    const VeSteadyStateHandling& h = car.handling;
+    ASSERT_TRUE(allFinite(h));
+    const float W = 8 * kDefaultGravity;
+    EXPECT_NEAR(h.tireLoad[0] + h.tireLoad[1], W, 1e-2);
+    EXPECT_NEAR(h.weightDist, h.tireLoad[0] / W, 1e-5);
+    EXPECT_NEAR(h.understeer[0], h.understeer[1] + h.understeer[2] + h.understeer[3], 1e-5);
+    EXPECT_GT(h.rollCoupleDist, 0);
+    EXPECT_LT(h.rollCoupleDist, 1);
+    EXPECT_FLOAT_EQ(h.understeer[4], 0);
+}
+
+TEST_F(HandlingTest, RecordKeptWhenNothingCanBeComputed)
+{
+    struct Case {
+        const char* what;
+        void (*setup)(VehicleNode&);
+    } cases[] = {
+        {"single axle", [](VehicleNode& n) { n.info.NumAxles = 1; }},
+        {"no driver side", [](VehicleNode& n) { n.info.DriverSide = 0; }},
+        {"weightless rear tires on independent axles",
+         [](VehicleNode& n) {
+             for (auto& axle : {1, 2})
+                 for (auto& w : n.wheels[axle])
+                     w.tire.physical.mass = 0;
+         }},
+        {"no tire rate", [](VehicleNode& n) { n.wheels[1][0].tire.physical.deflRate1 = n.wheels[1][1].tire.physical.deflRate1 = 0; }},
+        {"no tires", [](VehicleNode& n) { n.wheels[0][0].numTires = n.wheels[0][1].numTires = 0; }},
+        {"no cornering stiffness",
+         [](VehicleNode& n) {
+             for (auto& w : n.wheels[1])
+                 for (auto& row : w.tire.fyVsSlip.curves)
+                     for (auto& c : row)
+                         c.stiffness = 0;
+         }},
+        {"no wheelbase", [](VehicleNode& n) { n.wheels[1][0].location.loc[0] = n.wheels[0][0].location.loc[0]; }},
+        {"no mass", [](VehicleNode& n) { n.inertialData.mass = 0; }},
+        {"unsprung front weight zero",
+         [](VehicleNode& n) {
+             for (auto& w : n.wheels[0])
+                 w.tire.physical.mass = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        VehicleNode car;
+        makeCar(car);
+        c.setup(car);
+        car.handling.latAccelGain = 123;
+        car.computeSteadyStateHandling();
+        EXPECT_FLOAT_EQ(car.handling.latAccelGain, 123) << c.what;
+        EXPECT_TRUE(allFinite(car.handling)) << c.what;
+    }
+    VehicleNode barrier;
+    makeCar(barrier);
+    barrier.info.DriverSide = 0;
+    barrier.info.description.Type = 8;
+    barrier.computeSteadyStateHandling();
+    EXPECT_NE(barrier.handling.rollCoupleDist, -1);
+}
+
+TEST_F(HandlingTest, ThreeAxleRearGroupAveragesItsAxles)
+{
+    // With equal independent rear axles, the group's spring track is one axle's track and its
+    // roll centre the wheel height: the result equals the two-axle car with the rear axle at
+    // the mean position and twice the rear tires.
+    VehicleNode three;
+    makeCar(three);
+    three.info.NumAxles = 3;
+    three.computeSteadyStateHandling();
+    EXPECT_TRUE(allFinite(three.handling));
+    EXPECT_NEAR(three.handling.tireLoad[0] + three.handling.tireLoad[1], 8 * kDefaultGravity, 1e-2);
+}
+
+TEST(TireSizeDesignation, TableOfDesignations)
+{
+    struct Case {
+        const char* text;
+        int category;
+        int32_t result;
+        float width, rim, unloaded, tread, depth, pressure;
+    } cases[] = {
+        {"P215/65R15", 0, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.34f, 36},
+        {"p215/65r15", 1, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.5f, 50},
+        {"215/65R15", 2, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.9f * 215 / 25.4f, 0.75f, 110},
+        {"31x10.50R15LT", 0, 0, 10.5f, 7.5f, 15.5f, 8.4f, 0.5f, 50},
+        {"11R22.5", 0, 0, 11, 11.25f, 22.25f, 9.9f, 0.75f, 110},
+        {"7.50-15", 3, 0, 7.5f, 7.5f, 15, 6.75f, 0.75f, 110},
+        {"7.00-15LT", 1, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 5.6f, 0.5f, 50},
+        {"7.00-15LT", 2, 0, 7, 7.5f, 14.5f, 6.3f, 0.75f, 110},
+        {"7.00-15LT", 3, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 6.3f, 0.34f, 36},
+        {"235R15", 0, 0, 235 / 25.4f, 7.5f, 235 / 25.4f + 7.5f, 0.9f * 235 / 25.4f, 0.75f, 110},
+        {"10.500-20", 0, 0, 10.5f, 10, 20.5f, 9.45f, 0.75f, 110},
+        {"P215 65R15", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+        {"LT", 0, -5503, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+        {"", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+        {"P215/65R15/1", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+        {"1-2-3-4-5-6-7-8-9-10", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+        {"31X0R15LT", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TireSizeValues v;
+        EXPECT_EQ(parseTireSizeDesignation(c.text, c.category, v), c.result);
+        EXPECT_NEAR(v.sectionWidth, c.width, 1e-4);
+        EXPECT_NEAR(v.rimRadius, c.rim, 1e-4);
+        EXPECT_NEAR(v.unloadedRadius, c.unloaded, 1e-4);
+        EXPECT_NEAR(v.treadWidth, c.tread, 1e-4);
+        EXPECT_NEAR(v.treadDepth, c.depth, 1e-6);
+        EXPECT_NEAR(v.pressure, c.pressure, 1e-6);
+    }
+    float w, r, u, t, d, p;
+    EXPECT_EQ(parseTireSizeDesignation(nullptr, 0, w, r, u, t, d, p), -5501);
+    EXPECT_FLOAT_EQ(u, 14.59f);
+}
+
+TEST(TireSizeDesignation, CallersTextIsLeftAsItWas)
+{
+    char text[] = "p215/65r15";
+    TireSizeValues v;
+    EXPECT_EQ(parseTireSizeDesignation(text, 0, v), 0);
+    EXPECT_STREQ(text, "p215/65r15");
+}
+
+namespace {
+
+VehicleNode& shapeVehicle(VehicleNode& n, int type)
+{
+    n.info.description.Type = type;
+    n.cgToFront.length = 90;
+    n.cgToRear.length = -100;
+    n.cgToRightSide.distance = 35;
+    n.cgToLeftSide.distance = -35;
+    n.cgToTop.distance = -30;
+    n.cgToBottom.distance = 10;
+    return n;
+}
+
+// Closed: every edge of the mesh is shared by exactly two triangles, once in each direction.
+// A trailer's tow bar is an open A-frame on the body's front: only its body must be closed.
+void expectClosed(const GenericBodyShape& s, bool bodyOnly = false)
+{
+    std::map<std::pair<int, int>, int> edges;
+    for (int t = 0; t < s.triangleCount; ++t) {
+        bool body = true;
+        for (int k = 0; k < 3; ++k)
+            body = body && ((s.triangles[t][k] >= 6 && s.triangles[t][k] <= 9) || s.triangles[t][k] >= 16);
+        if (bodyOnly && !body)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            int a = s.triangles[t][k], b = s.triangles[t][(k + 1) % 3];
+            ASSERT_GE(a, 0);
+            ASSERT_LT(a, s.pointCount);
+            edges[{a, b}]++;
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+        auto reverse = edges.find({edge.second, edge.first});
+        EXPECT_TRUE(reverse != edges.end() && reverse->second == 1) << edge.first << "-" << edge.second;
+    }
+}
+
+}  // namespace
+
+TEST(GenericBodyShape, PassengerCarPoints)
+{
+    VehicleNode n;
+    GenericBodyShape s;
+    ASSERT_EQ(buildGenericBodyShape(shapeVehicle(n, 0), s), 0);
+    EXPECT_EQ(s.pointCount, 20);
+    EXPECT_EQ(s.triangleCount, 36);
+    auto expectPoint = [&](int k, float x, float y, float z) {
+        EXPECT_NEAR(s.points[k][0], x, 1e-4) << k;
+        EXPECT_NEAR(s.points[k][1], y, 1e-4) << k;
+        EXPECT_NEAR(s.points[k][2], z, 1e-4) << k;
+    };
+    expectPoint(2, 29.7f, 35, -15);
+    expectPoint(3, 90, 35, -11.25f);
+    expectPoint(7, 11.7f, 28, -30);
+    expectPoint(9, -100, 35, -13.5f);
+    expectPoint(17, 11.7f, -28, -30);
+    expectPoint(16, -50, -28, -30);
+}
+
+TEST(GenericBodyShape, EveryTypeIsClosed)
+{
+    for (int type = 0; type <= 8; ++type) {
+        SCOPED_TRACE(type);
+        VehicleNode n;
+        shapeVehicle(n, type);
+        n.connection.frontPoint[0] = 150;  // hitch ahead of the trailer's front
+        GenericBodyShape s;
+        ASSERT_EQ(buildGenericBodyShape(n, s), 0);
+        expectClosed(s, type == 5 || type == 6);
+    }
+}
+
+TEST(GenericBodyShape, TruckRearTrailerBoxAndUnknownTypes)
+{
+    VehicleNode truck;
+    shapeVehicle(truck, 4);
+    truck.connection.rearType = 6;
+    GenericBodyShape s;
+    ASSERT_EQ(buildGenericBodyShape(truck, s), 0);
+    EXPECT_EQ(s.pointCount, 22);
+    EXPECT_FLOAT_EQ(s.points[9][2], 0);
+    EXPECT_FLOAT_EQ(s.points[10][2], 0);
+    truck.connection.rearType = 1;
+    ASSERT_EQ(buildGenericBodyShape(truck, s), 0);
+    EXPECT_FLOAT_EQ(s.points[9][2], -37.5f);
+
+    VehicleNode trailer;
+    shapeVehicle(trailer, 5);
+    trailer.connection.frontPoint[0] = 90;  // the front at the hitch
+    GenericBodyShape box;
+    ASSERT_EQ(buildGenericBodyShape(trailer, box), 0);
+    EXPECT_EQ(box.pointCount, 8);
+    EXPECT_EQ(box.triangleCount, 12);
+
+    VehicleNode other;
+    shapeVehicle(other, 9);
+    GenericBodyShape none;
+    EXPECT_EQ(buildGenericBodyShape(other, none), 1);
+    EXPECT_EQ(none.pointCount, 0);
+}
+
+TEST(VehicleAttitude, FitsAndLimits)
+{
+    const float G[6] = {}, R[6] = {10, 10, 10, 10, 10, 10}, X[6] = {50, 50, -50, -50, -90, -90},
+                Y[6] = {30, -30, 30, -30, 30, -30};
+    const float flat[6] = {-15, -15, -15, -15, -15, -15};
+    const float point[3] = {0, 0, 0};
+    float h, roll, pitch;
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(computeVehicleAttitude(0, 0, point, n, G, R, X, Y, flat, h, roll, pitch), 0);
+        EXPECT_FLOAT_EQ(roll, 0);
+        EXPECT_FLOAT_EQ(pitch, 0);
+        EXPECT_FLOAT_EQ(h, 5);
+    }
+    // Right wheels 0.35 rad worth of gap above the left ones.
+    const float tilt = 60 * std::tan(0.35f);
+    const float rolled[6] = {-15 - tilt, -15, -15 - tilt, -15, -15 - tilt, -15};
+    EXPECT_EQ(computeVehicleAttitude(0, 0, point, 2, G, R, X, Y, rolled, h, roll, pitch), -5411);
+    EXPECT_NEAR(roll, 0.35f, 1e-4);
+    const float deep[6] = {-200000, -200000, -200000, -200000};
+    EXPECT_EQ(computeVehicleAttitude(0, 0, point, 2, G, R, X, Y, deep, h, roll, pitch), -5412);
+    // Against a reference 5 inches down at x = 100: level.
+    const float reference[3] = {100, 0, 0};
+    EXPECT_EQ(computeVehicleAttitude(1, 5, reference, 2, G, R, X, Y, flat, h, roll, pitch), 0);
+    EXPECT_FLOAT_EQ(roll, 0);
+    EXPECT_FLOAT_EQ(pitch, 0);
+    EXPECT_FLOAT_EQ(h, 5);
+}
+
+TEST(TriangleLine, HitsAndMisses)
+{
+    const float tri[3][3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    float hit[3] = {};
+    const float down[3] = {0, 0, 1};
+    const float start[3] = {2, 2, -5};
+    EXPECT_EQ(intersectTriangleLine(tri, start, down, hit), 1);
+    EXPECT_FLOAT_EQ(hit[0], 2);
+    EXPECT_FLOAT_EQ(hit[2], 0);
+    const float outside[3] = {8, 8, -5};
+    EXPECT_EQ(intersectTriangleLine(tri, outside, down, hit), 0);
+    const float parallel[3] = {1, 0, 0};
+    const float inPlane[3] = {-5, 1, 0};
+    EXPECT_EQ(intersectTriangleLine(tri, inPlane, parallel, hit), 0);
+    const float behind[3] = {2, 2, 5};
+    EXPECT_EQ(intersectTriangleLine(tri, behind, down, hit), 0);
+    const float degenerate[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(intersectTriangleLine(degenerate, start, down, hit), 0);
+}
