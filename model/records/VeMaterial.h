@@ -1,23 +1,11 @@
 #pragma once
-// The 80-byte contact material record as the vehicle records embed it (name and twelve
-// force-deflection values), with the vehicle defaults and its versioned transfer.
-#include "foundation/CBinFile.h"
+// The contact material as the vehicle records embed it: a material record that starts with the
+// vehicle defaults.
+#include "model/records/MaterialProperties.h"
 
-#include <cstddef>
-#include <cstdint>
-
-struct VeMaterial {
-    char name[32];
-    float values[12];
-
+struct VeMaterial : MaterialProperties {
     VeMaterial() { initVehicle(); }
-    VeMaterial(const VeMaterial& other) { *this = other; }
-    VeMaterial& operator=(const VeMaterial& other);
-
-    // "Default Vehicle Material" and its values.
-    void initVehicle();
-    // int16 version (1), the name as a 31-byte text, the twelve values.
-    bool transfer(CBinFile& file, int direction);
+    VeMaterial(const VeMaterial& other) = default;
+    VeMaterial& operator=(const VeMaterial& other) = default;
 };
 static_assert(sizeof(VeMaterial) == 80, "material image");
-static_assert(offsetof(VeMaterial, values) == 32, "material image");
