@@ -1,5 +1,6 @@
 // VELDRA: until the application shell exists, the program runs the start-up of the
-// language table and exits with its status.
+// language table, reads the user settings, and exits with its status.
+#include "foundation/Configuration.h"
 #include "foundation/Resources.h"
 
 int main()
@@ -10,5 +11,9 @@ int main()
     if (status != kStartUpOk)
         return status;
     setTheResources(&resources);
+
+    // A missing or damaged settings file is no failure: the defaults apply.
+    if (Configuration* configuration = theConfiguration())
+        loadConfigurationOrDefaults(*configuration, Resources::configFilePath());
     return 0;
 }

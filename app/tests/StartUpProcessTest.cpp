@@ -89,3 +89,15 @@ TEST(StartUpProcess, EndsWithStatusOneWhenTheUnitTypesAreMissing)
     EXPECT_NE(run.errors.find(root + "/SupportFiles/sys/units.h"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Bad opCode"), std::string::npos) << run.errors;
 }
+
+TEST(StartUpProcess, ADamagedSettingsFileRevertsToDefaultsAndStillStarts)
+{
+    TempDir home;
+    TempDir elsewhere;
+    fs::create_directories(home.path() + "/.config/VRK/QEL");
+    std::ofstream(home.path() + "/.config/VRK/QEL/qel.cfg") << "not a settings file";
+    RunResult run = runVeldra(elsewhere.path(), home.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Configuration information corrupt! Reverting to defaults."), std::string::npos)
+        << run.errors;
+}
