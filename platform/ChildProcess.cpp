@@ -1,0 +1,135 @@
+#include "platform/ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+int codeOfStatus(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return 1;
+}
+
+std::string variableName(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+}  // namespace
+
+ChildProcess::~ChildProcess()
+{
+    kill();
+}
+
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnvironment)
+{
+    kill();
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string entry(*e);
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced = replaced || variableName(extra) == variableName(entry);
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = args.empty() ? std::vector<std::string> {program} : args;
+    std::vector<char*> argv;
+    for (std::string& arg : argCopy)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0 || pid <= 0)
+        return false;
+    pid_ = pid;
+    reaped_ = false;
+    exitCode_ = kStillActive;
+    return true;
+}
+
+int ChildProcess::exitCode()
+{
+    if (pid_ <= 0 || reaped_)
+        return exitCode_;
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+        reaped_ = true;
+        exitCode_ = codeOfStatus(status);
+    } else if (r < 0 && errno == ECHILD) {
+        reaped_ = true;  // reaped elsewhere; the code is unknown
+        exitCode_ = 1;
+    }
+    return exitCode_;
+}
+
+bool ChildProcess::waitForExit(int timeoutMs)
+{
+    for (int waited = 0;; waited += 10) {
+        if (hasExited())
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        timespec ts {0, 10 * 1000000L};
+        nanosleep(&ts, nullptr);
+    }
+}
+
+void ChildProcess::kill()
+{
+    if (pid_ <= 0)
+        return;
+    if (!hasExited()) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        exitCode_ = codeOfStatus(status);
+        reaped_ = true;
+    }
+    forget();
+}
+
+void ChildProcess::forget()
+{
+    pid_ = -1;
+    reaped_ = false;
+}
+
+}  // namespace platform
