@@ -1,0 +1,84 @@
+#include "calc/LinkSignals.h"
+
+void LinkSignals::set(int index)
+{
+    if (index < 0 || index >= kCount)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        set_ |= 1u << index;
+    }
+    changed();
+}
+
+void LinkSignals::reset(int index)
+{
+    if (index < 0 || index >= kCount)
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ &= ~(1u << index);
+}
+
+bool LinkSignals::isSet(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index >= 0 && index < kCount && (set_ & (1u << index)) != 0;
+}
+
+void LinkSignals::clearAll()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ = 0;
+    ended_ = false;
+}
+
+void LinkSignals::setReceiveEnded(bool ended)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = ended;
+    }
+    changed();
+}
+
+bool LinkSignals::receiveEnded() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_;
+}
+
+int LinkSignals::waitAny(uint32_t mask, int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto ready = [&] { return (set_ & mask) != 0 || ended_; };
+    if (timeoutMs < 0)
+        cond_.wait(lock, ready);
+    else
+        cond_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    uint32_t hit = set_ & mask;
+    if (hit) {
+        int index = __builtin_ctz(hit);
+        if (kAutomatic & (1u << index))
+            set_ &= ~(1u << index);
+        return index;
+    }
+    return ended_ ? kReceiveEnded : kTimedOut;
+}
+
+void LinkSignals::setChangeListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void LinkSignals::changed()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listener = listener_;
+    }
+    cond_.notify_all();
+    if (listener)
+        listener();
+}

@@ -1,0 +1,550 @@
+#include "calc/PhysicsProcess.h"
+
+#include "calc/PhysicsEvent.h"
+#include "calc/PhysicsLinkUi.h"
+#include "foundation/DebugLog.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "platform/Files.h"
+#include "platform/PathMapping.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace physics_protocol;
+
+namespace {
+
+std::mutex g_activeMutex;
+PhysicsProcess* g_activeProcess = nullptr;
+std::atomic<int32_t> g_lastProcessError {0};
+
+// Consecutive failed reads after which the receive thread gives up.
+constexpr int kMaxFailedReads = 5;
+// Slices of the waits that also watch the process and the receive thread.
+constexpr int kWatchSliceMs = 50;
+// Slices of the handshake, between which the started process is looked at.
+constexpr int kHandshakeSliceMs = 500;
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMs(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : int(left > INT32_MAX ? INT32_MAX : left);
+}
+
+Clock::time_point deadlineAfter(int32_t ms)
+{
+    return Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The message of a numeric error code of a method: the language text of "ErPhys<number>".
+std::string errorCodeText(int64_t code)
+{
+    return languageText(formatText("ErPhys%d", code < 0 ? -code : code));
+}
+
+PlainPhysicsLinkUi& plainUi()
+{
+    static PlainPhysicsLinkUi ui;
+    return ui;
+}
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+void PlainPhysicsLinkUi::postMessage(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+PhysicsProcess::PhysicsProcess(PhysicsLinkUi* ui) : ui_(ui ? ui : &plainUi())
+{
+    receiveBuffer_.assign(kChunkSize, 0);
+    signals_.setChangeListener([this] { ui_->postSignalsChanged(); });
+    registerActive(this);
+}
+
+PhysicsProcess::~PhysicsProcess()
+{
+    if (IsConnected())
+        Stop();
+    closingChannel_.store(true);
+    channel_.Close();
+    joinReceiveThread();
+    process_.kill();
+    signals_.setChangeListener(nullptr);
+    std::lock_guard<std::mutex> lock(g_activeMutex);
+    if (g_activeProcess == this)
+        g_activeProcess = nullptr;
+}
+
+PhysicsProcess* PhysicsProcess::activeProcess()
+{
+    std::lock_guard<std::mutex> lock(g_activeMutex);
+    return g_activeProcess;
+}
+
+void PhysicsProcess::registerActive(PhysicsProcess* process)
+{
+    std::lock_guard<std::mutex> lock(g_activeMutex);
+    g_activeProcess = process;
+}
+
+int32_t PhysicsProcess::lastProcessError()
+{
+    return g_lastProcessError.load();
+}
+
+void PhysicsProcess::setLastProcessError(int32_t code)
+{
+    g_lastProcessError.store(code);
+}
+
+bool PhysicsProcess::isPlainMethodName(const std::string& name)
+{
+    if (name.empty() || name.size() > 200 || name == "." || name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
+void PhysicsProcess::setMethodsFolder(const std::string& folder)
+{
+    methodsFolder_ = platform::withTrailingSeparator(folder);
+}
+
+std::string PhysicsProcess::methodsFolder() const
+{
+    if (!methodsFolder_.empty())
+        return methodsFolder_;
+    return platform::shippedRootFolder() + "SupportFiles/CalcMethods/";
+}
+
+void PhysicsProcess::postMessage(const std::string& text)
+{
+    ui_->postMessage(text);
+}
+
+bool PhysicsProcess::Start(PhysicsEvent* event)
+{
+    event_ = event;
+    if (IsConnected())
+        Stop();
+    if (process_.held()) {
+        sleepMs(timeouts_.restartDelayMs);
+        process_.kill();
+    }
+    closingChannel_.store(true);
+    channel_.Close();
+    joinReceiveThread();
+    control_.close();
+    disconnected_.store(1);
+    if (!event)
+        return false;
+
+    // The case file names the method: only a plain name of a program in the methods folder runs.
+    const std::string name = event->methodName();
+    const std::string path = methodsFolder() + platform::programFileName(name + ".exe");
+    if (!isPlainMethodName(name) || !isExecutableFile(path)) {
+        logDebugLine(formatText("Calculation method '%s' is not a program of %s", name, methodsFolder()));
+        showMessageKey("ErCannotExecute", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+
+    channelName_ = CSharedMemory::uniqueName(kChannelBaseName);
+    const std::string controlName = CSharedMemory::uniqueName(kControlBaseName);
+    std::vector<std::string> environment = extraEnvironment_;
+    environment.push_back(std::string(kChannelNameVariable) + "=" + channelName_);
+    environment.push_back(std::string(kControlNameVariable) + "=" + controlName);
+    if (!control_.create(controlName, kControlBlockSize) || !process_.start(path, {path}, environment)) {
+        control_.close();
+        showMessageKey("ErCannotExecute", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    lastPid_ = process_.pid();
+    logDebugLine(formatText("Started calculation method %s (process %d)", path, lastPid_));
+    disconnected_.store(0);
+    return Connect();
+}
+
+bool PhysicsProcess::Connect()
+{
+    if (!IsConnected())
+        return false;
+    if (OpenChannel()) {
+        control_.removeName();  // the method opened it before its end of the channel
+        return true;
+    }
+    disconnected_.store(1);
+    process_.kill();
+    control_.close();
+    showMessageKey("ErCannotConnect", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+bool PhysicsProcess::OpenChannel()
+{
+    signals_.clearAll();
+    // Both ends retry until the time-out; between tries, a method that has already ended
+    // ends the wait.
+    auto deadline = deadlineAfter(timeouts_.handshakeMs);
+    for (;;) {
+        int slice = std::min(kHandshakeSliceMs, remainingMs(deadline));
+        if (channel_.Open(channelName_, kChannelSize, slice) == 1)
+            break;
+        if (remainingMs(deadline) == 0 || (process_.held() && process_.hasExited()))
+            return false;
+    }
+    std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
+    closingChannel_.store(false);
+    receiver_ = std::thread(&PhysicsProcess::receiveThread, this);
+    return true;
+}
+
+bool PhysicsProcess::sendWithin(int32_t type, const void* data, int32_t length, int32_t timeoutMs)
+{
+    if (length < 0)
+        return false;
+    return sendFramed(type, data, length, [&](const unsigned char* chunk) {
+        int32_t status = 0;
+        channel_.Write(chunk, kChunkSize, timeoutMs, status);
+        return status == CSharedMemory::StatusDone;
+    });
+}
+
+bool PhysicsProcess::Send(int32_t type, const void* data, int32_t length)
+{
+    return sendWithin(type, data, length, timeouts_.sendMs);
+}
+
+bool PhysicsProcess::SendOpcode(PhysicsOpcode opcode)
+{
+    int32_t word = int32_t(opcode);
+    return Send(MessageType::OPCODE, &word, 4);
+}
+
+bool PhysicsProcess::SendDataToProcess()
+{
+    if (!event_)
+        return false;
+    if (!SendOpcode(PhysicsOpcode::CALC) || !event_->sendEventRecords(*this))
+        return false;
+    for (int32_t id : event_->vehicleIds())
+        if (!event_->sendVehicle(*this, id))
+            return false;
+    logDebugLine("Sending humans");
+    for (int32_t id : event_->humanIds()) {
+        logDebugLine(formatText("Sending human data for %d", id));
+        if (!event_->sendHuman(*this, id))
+            return false;
+    }
+    logDebugLine("Sending environment.");
+    if (!SendOpcode(PhysicsOpcode::ENVIRON) || !event_->sendEnvironment(*this))
+        return false;
+    if (!SendOpcode(PhysicsOpcode::CASE) || !event_->sendCalcSettings(*this))
+        return false;
+    if (!SendOpcode(PhysicsOpcode::END_DATA))
+        return false;
+    logDebugLine("Done sending CalcData to physics.");
+    return true;
+}
+
+bool PhysicsProcess::SendAndVerify()
+{
+    // Each pass sends the data to a freshly started method, until it accepts them and the
+    // event needs no second pass, or refuses them.
+    for (;;) {
+        if (!SendOpcode(PhysicsOpcode::BEGIN_DATA))
+            return false;
+        if (!SendDataToProcess())
+            return false;
+        logDebugLine("Finished sending data to physics.");
+
+        // The verdict wait is bounded, and ends when the receive thread ends (the method
+        // closed the channel or died) without a verdict.
+        auto deadline = deadlineAfter(timeouts_.verifyMs);
+        bool secondPass = false;
+        while (!secondPass) {
+            int left = remainingMs(deadline);
+            int hit = left > 0 ? signals_.waitAny(0xff, left) : LinkSignals::kTimedOut;
+            switch (hit) {
+            case 1:
+                if (event_->prepareBodyMeshes() && !event_->clearTableModes())
+                    return true;
+                Stop();
+                if (!Start(event_))
+                    return false;
+                secondPass = true;
+                break;
+            case 2:
+                signals_.reset(2);
+                Stop();
+                showProcessError(lastProcessError());
+                return false;
+            case 5:
+            case 6:
+                signals_.reset(hit);
+                break;
+            case 7:
+                break;
+            default:
+                if (hit == LinkSignals::kTimedOut)
+                    logDebugLine("No verdict from the calculation method in time.");
+                return false;
+            }
+        }
+    }
+}
+
+bool PhysicsProcess::Continue()
+{
+    registerActive(this);
+    ui_->startBusyAnimation();
+    waiting_.store(0);
+    return SendOpcode(PhysicsOpcode::STEP);
+}
+
+bool PhysicsProcess::Stop()
+{
+    ui_->stopBusyAnimation();
+    if (!IsConnected())
+        return false;
+
+    // A method that has already ended, or whose channel is gone, is not asked nor waited for.
+    closingChannel_.store(true);
+    bool gone = signals_.receiveEnded() || (process_.held() && process_.hasExited());
+    if (!gone) {
+        int32_t stop = int32_t(PhysicsOpcode::STOP);
+        sendWithin(int32_t(MessageType::OPCODE), &stop, 4, timeouts_.stopWriteMs);
+        auto deadline = deadlineAfter(timeouts_.stopAnswerMs);
+        while (!signals_.isSet(6) && !signals_.receiveEnded() && !(process_.held() && process_.hasExited())) {
+            int left = remainingMs(deadline);
+            if (left == 0)
+                break;
+            signals_.waitAny(1u << 6, std::min(left, kWatchSliceMs));
+        }
+    }
+
+    disconnected_.store(1);
+    PhysicsProcess* active = activeProcess();
+    (active ? active : this)->setFinished(true);
+    signals_.reset(6);
+
+    if (process_.held()) {
+        int code = process_.exitCode();
+        for (int i = 0; code == platform::ChildProcess::kStillActive && i < timeouts_.exitPolls; ++i) {
+            sleepMs(timeouts_.exitPollMs);
+            code = process_.exitCode();
+        }
+        if (code == platform::ChildProcess::kStillActive) {
+            logDebugLine("The calculation method did not end; terminating it.");
+            process_.kill();
+        } else {
+            process_.forget();
+        }
+    }
+    channel_.Close();
+    joinReceiveThread();
+    control_.close();
+    return true;
+}
+
+void PhysicsProcess::joinReceiveThread()
+{
+    if (receiver_.joinable())
+        receiver_.join();
+}
+
+void PhysicsProcess::setControlRequest(int32_t request)
+{
+    control_.setWord(kRequestWordOffset, request);
+}
+
+int32_t PhysicsProcess::controlRequest() const
+{
+    return control_.word(kRequestWordOffset);
+}
+
+int32_t PhysicsProcess::ReadFromPhysics(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
+{
+    int32_t n = channel_.Read(buffer, length, timeoutMs, status);
+    // A channel closed by a stop of this program is no transmission error.
+    bool quiet = closingChannel_.load();
+    switch (status) {
+    case CSharedMemory::StatusClosed:
+        if (!quiet)
+            postMessage("Error transmitting data to physics:  Memory file not opened.");
+        break;
+    case CSharedMemory::StatusTimeout:
+        postMessage("Error transmitting data to physics:  Timeout occured.");
+        break;
+    case CSharedMemory::StatusPeerGone:
+        if (!quiet)
+            postMessage("Error transmitting data to physics:  Physics disconnected.");
+        channel_.Close();
+        break;
+    case CSharedMemory::StatusFailed:
+        postMessage("Error transmitting data to physics:  Unknown error.");
+        break;
+    default:
+        break;
+    }
+    return n;
+}
+
+void PhysicsProcess::receiveThread()
+{
+    int failures = 0;
+    for (;;) {
+        int32_t status = 0;
+        int32_t n = ReadFromPhysics(receiveBuffer_.data(), kChunkSize, -1, status);
+        if (n < kHeaderSize) {
+            if (status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone)
+                break;
+            if (++failures >= kMaxFailedReads)
+                break;
+            continue;
+        }
+        failures = 0;
+        signals_.set(7);
+
+        const int32_t type = readInt32(receiveBuffer_.data());
+        const int32_t total = readInt32(receiveBuffer_.data() + 4);
+        // The peer's length decides an allocation: anything outside the bounds ends the link.
+        if (total < kHeaderSize || total > kMaxReceivedLength) {
+            postMessage(formatText(languageText("ErChannelBadLength"), total));
+            break;
+        }
+        const int32_t length = total - kHeaderSize;
+        std::vector<char> payload(size_t(length), 0);
+        int32_t have = std::min(length, n - kHeaderSize);
+        if (have > 0)
+            std::memcpy(payload.data(), receiveBuffer_.data() + kHeaderSize, size_t(have));
+        // Continuation chunks; a message cut short keeps zeros where its bytes are missing.
+        int32_t last = n;
+        while (have < length && last > 0) {
+            last = ReadFromPhysics(receiveBuffer_.data(), kChunkSize, -1, status);
+            int32_t part = std::min(length - have, last);
+            if (part > 0)
+                std::memcpy(payload.data() + have, receiveBuffer_.data(), size_t(part));
+            have += part;
+        }
+        if (HandleMessage(payload.data(), type, length) == 0)
+            break;
+    }
+    channel_.Close();
+    signals_.setReceiveEnded(true);
+}
+
+int PhysicsProcess::HandleMessage(const char* payload, int32_t type, int32_t length)
+{
+    const int32_t word = length >= 4 ? readInt32(payload) : 0;
+    switch (type) {
+    case int32_t(MessageType::OPCODE):
+        switch (word) {
+        case int32_t(PhysicsOpcode::RUN):
+            signals_.set(0);
+            break;
+        case int32_t(PhysicsOpcode::PAUSED):
+            signals_.set(4);
+            break;
+        case int32_t(PhysicsOpcode::OUTPUT_STEP):
+            if (!waiting_.load())
+                signals_.set(3);
+            break;
+        case int32_t(PhysicsOpcode::FINISHED):
+            signals_.set(5);
+            break;
+        case int32_t(PhysicsOpcode::STOP):
+            signals_.set(6);
+            return 0;
+        case 4: case 6: case 7: case 8: case 9: case 27: case 28: case 29: case 30: case 34:
+        case 37: case 38: case 39: case 41: case 42: case 43: case 100: case 103:
+            break;
+        default:
+            postMessage(formatText("Unhandled OPCODE: %d", word));
+            break;
+        }
+        return 1;
+    case int32_t(MessageType::VERIFY_SUCCESS):
+        signals_.set(1);
+        return 1;
+    case int32_t(MessageType::VERIFY_ERROR):
+        signals_.set(2);
+        return 1;
+    case int32_t(MessageType::ERROR_MSG):
+        if (length >= 4)
+            setLastProcessError(word);
+        return 1;
+    default:
+        break;
+    }
+    if (!event_)
+        return 1;
+    const bool locked = (type >= 2 && type <= 9) || (type >= 88 && type <= 108);
+    if (locked) {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        event_->storeMessage(type, payload, length);
+    } else if (type == int32_t(MessageType::RPT_COLLISION_IMPULSE)) {
+        event_->storeMessage(type, payload, length);
+    } else {
+        return 1;  // no handler: dropped
+    }
+    if (type == int32_t(MessageType::RPT_COLLISION_VEH) || type == int32_t(MessageType::RPT_COLLISION_IMPULSE))
+        ui_->postDamageStudioRefresh(event_->eventId());
+    return 1;
+}
+
+void PhysicsProcess::showProcessError(int32_t code)
+{
+    if (code < -1000000000) {
+        ShowLocatedError(code);
+        return;
+    }
+    showMessage(errorCodeText(code), MsgButtons::Ok, MsgIcon::Error);
+    setLastProcessError(0);
+}
+
+void PhysicsProcess::ShowLocatedError(int32_t code)
+{
+    const int64_t x = (-int64_t(code)) % 1000000000;
+    const int slot = int(x / 10000000);
+    const int axle = int(x / 1000000 % 10);
+    const int side = int(x / 100000 % 10);
+    const int tire = int(x / 10000 % 10);
+    const int error = int(x % 10000);
+
+    std::string text = errorCodeText(error);
+    std::string vehicleName;
+    int tires = 0;
+    // A slot the event does not have gives the error without its place.
+    if (event_ && event_->vehiclePlace(slot, axle, side, vehicleName, tires)) {
+        static const char* const axles[] = {"VeAxle1", "VeAxle2", "VeAxle3"};
+        static const char* const sides[] = {"VeRightSide", "VeLeftSide"};
+        std::string place = vehicleName + ", " + languageText(axle < 3 ? axles[axle] : "VeBadAxle") + ", " +
+                            languageText(side < 2 ? sides[side] : "VeNoSide") + " Side";
+        if (tire < 9 && tires >= 2)
+            place += ", " + languageText(tire == 0 ? "OuterOut" : "InnerOut");
+        text += "\n\n" + place;
+    }
+    showMessage(text, MsgButtons::Ok, MsgIcon::Error);
+    setLastProcessError(0);
+}

@@ -1,0 +1,471 @@
+#include "calc/PhysicsEvent.h"
+#include "calc/PhysicsLinkUi.h"
+#include "calc/PhysicsProcess.h"
+#include "foundation/MessageBox.h"
+#include "platform/Environment.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace physics_protocol;
+
+namespace {
+
+const std::string kMethodsFolder = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods/";
+
+// Generous bounds: the machine running the tests may be slow and busy.
+constexpr int kSignalWaitMs = 30000;
+
+class RecordingUi : public PhysicsLinkUi {
+public:
+    void postMessage(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages_.push_back(text);
+    }
+    void postDamageStudioRefresh(int32_t eventId) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        refreshed_.push_back(eventId);
+    }
+    std::vector<std::string> messages() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return messages_;
+    }
+    std::vector<int32_t> refreshed() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return refreshed_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+    std::vector<int32_t> refreshed_;
+};
+
+// An event with two vehicles (one larger than a chunk) and a human.
+class FakeEvent : public PhysicsEvent {
+public:
+    std::string method = "TALVEC";
+    int passesNeeded = 1;  // accepted verifications before the event needs no second pass
+    int tiresAtWheel = 2;
+
+    int32_t eventId() const override { return 0x43410005; }
+    std::string methodName() const override { return method; }
+    bool sendEventRecords(PhysicsProcess& p) override
+    {
+        std::vector<char> info(2276, 1);
+        return p.Send(MessageType::CALC_INFO, info.data(), int32_t(info.size()));
+    }
+    std::vector<int32_t> vehicleIds() const override { return {0x56450000, 0x56450001}; }
+    bool sendVehicle(PhysicsProcess& p, int32_t id) override
+    {
+        std::vector<char> record(id == 0x56450000 ? 40000 : 100, 2);
+        return p.SendOpcode(PhysicsOpcode::VEHICLE) &&
+               p.Send(MessageType::VEHICLE_INFO, record.data(), int32_t(record.size())) &&
+               p.SendOpcode(PhysicsOpcode::CALCVEH) && p.Send(MessageType::CALCVEH_ID, &id, 4);
+    }
+    std::vector<int32_t> humanIds() const override { return {0x48550000}; }
+    bool sendHuman(PhysicsProcess& p, int32_t id) override
+    {
+        return p.SendOpcode(PhysicsOpcode::HUMAN) && p.Send(MessageType::HUMAN_INFO, &id, 4) &&
+               p.SendOpcode(PhysicsOpcode::CALCHUM) && p.Send(MessageType::CALCHUM_DATA, &id, 4);
+    }
+    bool sendEnvironment(PhysicsProcess& p) override
+    {
+        std::vector<char> env(32761, 3);
+        return p.Send(MessageType::ENVIRON_PHYS_DATA, env.data(), int32_t(env.size()));
+    }
+    bool sendCalcSettings(PhysicsProcess& p) override
+    {
+        char settings[12] = {};
+        return p.Send(MessageType::CASE_DIAGNOSTIC_LEVEL, settings, 12);
+    }
+    bool prepareBodyMeshes() override { return ++passes >= passesNeeded; }
+    bool clearTableModes() override { return false; }
+    void clearEventData() override {}
+    void storeMessage(int32_t type, const char* payload, int32_t length) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stored.push_back({type, std::vector<char>(payload, payload + length)});
+    }
+    bool vehiclePlace(int slot, int, int, std::string& name, int& tires) const override
+    {
+        if (slot != 1)
+            return false;
+        name = "Truck";
+        tires = tiresAtWheel;
+        return true;
+    }
+
+    struct Stored {
+        int32_t type;
+        std::vector<char> payload;
+    };
+    std::vector<Stored> storedOfType(int32_t type)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Stored> out;
+        for (const Stored& s : stored)
+            if (s.type == type)
+                out.push_back(s);
+        return out;
+    }
+
+    int passes = 0;
+    std::mutex mutex;
+    std::vector<Stored> stored;
+};
+
+PhysicsProcess::Timeouts shortTimeouts()
+{
+    PhysicsProcess::Timeouts t;
+    t.handshakeMs = 20000;
+    t.sendMs = 20000;
+    t.verifyMs = 60000;
+    t.stopWriteMs = 2000;
+    t.stopAnswerMs = 20000;
+    t.exitPollMs = 100;
+    t.exitPolls = 50;
+    t.restartDelayMs = 10;
+    return t;
+}
+
+bool processGone(int pid)
+{
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+struct LinkFixture : ::testing::Test {
+    RecordingUi ui;
+    FakeEvent event;
+    MessageRecorder boxes;
+    PhysicsProcess process {&ui};
+    std::string recordPath;
+
+    void SetUp() override
+    {
+        process.setMethodsFolder(kMethodsFolder);
+        process.setTimeouts(shortTimeouts());
+        char pattern[] = "/tmp/veldra-standin-XXXXXX";
+        int fd = mkstemp(pattern);
+        ::close(fd);
+        recordPath = pattern;
+    }
+    void TearDown() override { std::remove(recordPath.c_str()); }
+
+    void standIn(std::vector<std::string> options)
+    {
+        options.push_back("VELDRA_STANDIN_RECORD=" + recordPath);
+        process.setExtraEnvironment(options);
+    }
+    std::vector<std::pair<int, int>> receivedByStandIn()
+    {
+        std::vector<std::pair<int, int>> out;
+        std::ifstream in(recordPath);
+        int type = 0, length = 0;
+        while (in >> type >> length)
+            out.emplace_back(type, length);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(PhysicsProcessNames, OnlyPlainProgramNamesAreMethods)
+{
+    struct Case {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"TALVEC", true}, {"TALVEC4", true}, {"my method", true},
+        {"", false}, {".", false}, {"..", false}, {"../TALVEC", false}, {"sub/TALVEC", false},
+        {"C:\\bin\\TALVEC", false}, {"/bin/sh", false}, {"TAL\nVEC", false}, {"a..b", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PhysicsProcess::isPlainMethodName(c.name), c.plain) << c.name;
+}
+
+TEST_F(LinkFixture, MethodNameWithSeparatorOrMissingProgramIsRefused)
+{
+    for (const char* name : {"../methods/TALVEC", "sub/TALVEC", "NOSUCHMETHOD"}) {
+        boxes.clear();
+        event.method = name;
+        EXPECT_FALSE(process.Start(&event)) << name;
+        EXPECT_FALSE(process.IsConnected());
+        EXPECT_EQ(process.processId(), 0) << "nothing was started for " << name;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string> {"ErCannotExecute"}) << name;
+    }
+}
+
+TEST_F(LinkFixture, FullCalculationAgainstTheStandIn)
+{
+    standIn({"VELDRA_STANDIN_STEPS=7"});
+    ASSERT_TRUE(process.Start(&event));
+    ASSERT_TRUE(process.IsConnected());
+    const int pid = process.processId();
+
+    ASSERT_TRUE(process.SendAndVerify());
+    // The header came first, with the method's name.
+    auto headers = event.storedOfType(int32_t(MessageType::CALC_HEADER));
+    ASSERT_EQ(headers.size(), 1u);
+    ASSERT_EQ(headers[0].payload.size(), 3796u);
+    EXPECT_STREQ(headers[0].payload.data() + 364, "TALVEC");
+
+    // Everything sent arrived, in order and at its full length.
+    auto op = [](PhysicsOpcode) { return std::make_pair(1, 4); };  // every opcode: type 1, 4 bytes
+    std::vector<std::pair<int, int>> expected = {
+        op(PhysicsOpcode::BEGIN_DATA), op(PhysicsOpcode::CALC), {47, 2276},
+        op(PhysicsOpcode::VEHICLE), {13, 40000}, op(PhysicsOpcode::CALCVEH), {50, 4},
+        op(PhysicsOpcode::VEHICLE), {13, 100}, op(PhysicsOpcode::CALCVEH), {50, 4},
+        op(PhysicsOpcode::HUMAN), {12, 4}, op(PhysicsOpcode::CALCHUM), {79, 4},
+        op(PhysicsOpcode::ENVIRON), {80, 32761}, op(PhysicsOpcode::CASE), {87, 12},
+        op(PhysicsOpcode::END_DATA),
+    };
+    EXPECT_EQ(receivedByStandIn(), expected);
+
+    ASSERT_TRUE(process.SendOpcode(PhysicsOpcode::RUN));
+    ASSERT_EQ(process.signals().waitAny(1u << 5, kSignalWaitMs), 5) << "FINISHED";
+    EXPECT_TRUE(process.signals().isSet(3));
+    auto steps = event.storedOfType(int32_t(MessageType::VEH_OUTPUTTRACK));
+    ASSERT_EQ(steps.size(), 7u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(readInt32(steps[i].payload.data() + 4), i);
+
+    EXPECT_TRUE(process.Stop());
+    EXPECT_FALSE(process.IsConnected());
+    EXPECT_EQ(process.lastExitCode(), 0) << "the method answered STOP and ended by itself";
+    EXPECT_TRUE(processGone(pid)) << "reaped";
+    EXPECT_TRUE(process.finished());
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_FALSE(process.Stop()) << "nothing connected any more";
+}
+
+TEST_F(LinkFixture, PauseThroughTheControlBlockAndContinue)
+{
+    standIn({"VELDRA_STANDIN_STEPS=150", "VELDRA_STANDIN_STEP_DELAY_MS=20"});
+    ASSERT_TRUE(process.Start(&event));
+    ASSERT_TRUE(process.SendAndVerify());
+    ASSERT_TRUE(process.SendOpcode(PhysicsOpcode::RUN));
+    ASSERT_EQ(process.signals().waitAny(1u << 3, kSignalWaitMs), 3);
+    process.setControlRequest(kRequestPause);
+    process.setWaiting(true);
+    ASSERT_EQ(process.signals().waitAny(1u << 4, kSignalWaitMs), 4) << "PAUSED";
+    EXPECT_EQ(process.controlRequest(), 0) << "the method took the request";
+    process.signals().reset(3);
+    process.signals().reset(4);
+    size_t before = event.storedOfType(88).size();
+    EXPECT_LT(before, 150u);
+    ASSERT_TRUE(process.Continue());
+    EXPECT_FALSE(process.waiting());
+    ASSERT_EQ(process.signals().waitAny(1u << 5, kSignalWaitMs), 5);
+    EXPECT_EQ(event.storedOfType(88).size(), 150u);
+    EXPECT_TRUE(process.Stop());
+    EXPECT_EQ(process.lastExitCode(), 0);
+}
+
+TEST_F(LinkFixture, MethodIgnoringStopIsKilledAfterTheWaits)
+{
+    standIn({"VELDRA_STANDIN_IGNORE_STOP=1"});
+    auto t = shortTimeouts();
+    t.stopAnswerMs = 200;
+    t.exitPolls = 3;
+    t.exitPollMs = 50;
+    process.setTimeouts(t);
+    ASSERT_TRUE(process.Start(&event));
+    const int pid = process.processId();
+    ASSERT_TRUE(process.SendAndVerify());
+    EXPECT_TRUE(process.Stop());
+    EXPECT_EQ(process.lastExitCode(), 128 + SIGKILL);
+    EXPECT_TRUE(processGone(pid));
+    EXPECT_TRUE(ui.messages().empty()) << "a stop of ours is no transmission error";
+}
+
+TEST_F(LinkFixture, MethodDyingDuringVerificationFailsInsteadOfHanging)
+{
+    standIn({"VELDRA_STANDIN_DIE=verify"});
+    auto t = shortTimeouts();
+    t.verifyMs = 600000;  // the end of the receive thread ends the wait, not this bound
+    t.stopAnswerMs = 600000;
+    process.setTimeouts(t);
+    ASSERT_TRUE(process.Start(&event));
+    const int pid = process.processId();
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(process.SendAndVerify());
+    EXPECT_TRUE(process.signals().receiveEnded());
+    EXPECT_TRUE(process.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
+    EXPECT_EQ(process.lastExitCode(), 128 + SIGKILL);
+    EXPECT_TRUE(processGone(pid));
+    EXPECT_EQ(ui.messages(), std::vector<std::string> {"Error transmitting data to physics:  Physics disconnected."});
+}
+
+TEST_F(LinkFixture, MethodDyingDuringARunEndsTheReceiveThread)
+{
+    standIn({"VELDRA_STANDIN_DIE=run", "VELDRA_STANDIN_STEPS=10"});
+    auto t = shortTimeouts();
+    t.stopAnswerMs = 600000;
+    process.setTimeouts(t);
+    ASSERT_TRUE(process.Start(&event));
+    ASSERT_TRUE(process.SendAndVerify());
+    ASSERT_TRUE(process.SendOpcode(PhysicsOpcode::RUN));
+    EXPECT_EQ(process.signals().waitAny(1u << 5, kSignalWaitMs), LinkSignals::kReceiveEnded);
+    EXPECT_EQ(event.storedOfType(88).size(), 5u);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(process.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120)) << "no STOP wait for a dead method";
+}
+
+TEST_F(LinkFixture, RefusedVerificationShowsTheMethodsError)
+{
+    struct Case {
+        const char* code;
+        std::string shown;
+    } cases[] = {
+        {"-5678", "ErPhys5678"},
+        {"-1012345678", "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side, InnerOut"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        standIn({std::string("VELDRA_STANDIN_VERIFY_ERROR=") + c.code});
+        ASSERT_TRUE(process.Start(&event));
+        EXPECT_FALSE(process.SendAndVerify());
+        EXPECT_FALSE(process.IsConnected());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string> {c.shown}) << c.code;
+        EXPECT_EQ(PhysicsProcess::lastProcessError(), 0);
+    }
+}
+
+TEST_F(LinkFixture, SecondVerificationPassRestartsTheMethod)
+{
+    event.passesNeeded = 2;
+    standIn({});
+    ASSERT_TRUE(process.Start(&event));
+    const int firstPid = process.processId();
+    ASSERT_TRUE(process.SendAndVerify());
+    EXPECT_EQ(event.passes, 2);
+    EXPECT_NE(process.processId(), firstPid);
+    EXPECT_TRUE(processGone(firstPid));
+    EXPECT_EQ(event.storedOfType(2).size(), 2u) << "each start sends its header";
+    EXPECT_TRUE(process.Stop());
+}
+
+TEST_F(LinkFixture, LengthsOutsideTheBoundsCloseTheConnection)
+{
+    for (const char* total : {"4", "-1", "2147483647"}) {
+        RecordingUi localUi;
+        PhysicsProcess link(&localUi);
+        link.setMethodsFolder(kMethodsFolder);
+        link.setTimeouts(shortTimeouts());
+        link.setExtraEnvironment({std::string("VELDRA_STANDIN_SEND_LENGTH=") + total});
+        ASSERT_TRUE(link.Start(&event));
+        EXPECT_EQ(link.signals().waitAny(0, kSignalWaitMs), LinkSignals::kReceiveEnded) << total;
+        EXPECT_EQ(localUi.messages(), std::vector<std::string> {"ErChannelBadLength"}) << total;
+        EXPECT_TRUE(link.Stop());
+    }
+}
+
+TEST(PhysicsProcessMessages, ReceivedMessagesAreDispatchedByType)
+{
+    RecordingUi ui;
+    FakeEvent event;
+    PhysicsProcess link(&ui);
+    // A start that fails still remembers the event, which is all this test needs.
+    MessageRecorder boxes;
+    event.method = "NOSUCHMETHOD";
+    link.setMethodsFolder(kMethodsFolder);
+    EXPECT_FALSE(link.Start(&event));
+    ASSERT_EQ(link.event(), &event);
+
+    auto opcode = [&](int32_t op) { return link.HandleMessage(reinterpret_cast<const char*>(&op), 1, 4); };
+    EXPECT_EQ(opcode(2), 1);
+    EXPECT_TRUE(link.signals().isSet(0));
+    EXPECT_EQ(opcode(5), 1);
+    EXPECT_TRUE(link.signals().isSet(4));
+    link.setWaiting(true);
+    EXPECT_EQ(opcode(101), 1);
+    EXPECT_FALSE(link.signals().isSet(3)) << "no step signal while waiting";
+    link.setWaiting(false);
+    EXPECT_EQ(opcode(101), 1);
+    EXPECT_TRUE(link.signals().isSet(3));
+    EXPECT_EQ(opcode(102), 1);
+    EXPECT_TRUE(link.signals().isSet(5));
+    EXPECT_EQ(opcode(43), 1);  // ignored
+    EXPECT_EQ(opcode(77), 1);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> {"Unhandled OPCODE: 77"});
+    EXPECT_EQ(opcode(150), 0) << "STOP ends the receive thread";
+    EXPECT_TRUE(link.signals().isSet(6));
+
+    EXPECT_EQ(link.HandleMessage(nullptr, 10, 0), 1);
+    EXPECT_TRUE(link.signals().isSet(1));
+    EXPECT_EQ(link.HandleMessage(nullptr, 11, 0), 1);
+    EXPECT_TRUE(link.signals().isSet(2));
+    int32_t code = -42;
+    link.HandleMessage(reinterpret_cast<const char*>(&code), 111, 4);
+    EXPECT_EQ(PhysicsProcess::lastProcessError(), -42);
+    PhysicsProcess::setLastProcessError(0);
+
+    char data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (int32_t type : {2, 9, 88, 97, 107, 108, 110, 12, 109, 300})
+        EXPECT_EQ(link.HandleMessage(data, type, 8), 1);
+    std::vector<int32_t> storedTypes;
+    for (const auto& s : event.stored)
+        storedTypes.push_back(s.type);
+    EXPECT_EQ(storedTypes, (std::vector<int32_t> {2, 9, 88, 97, 107, 108, 110}));
+    EXPECT_EQ(ui.refreshed(), (std::vector<int32_t> {event.eventId(), event.eventId()}));
+}
+
+TEST(PhysicsProcessMessages, LocatedErrorsNameTheirPlace)
+{
+    struct Case {
+        int32_t code;
+        int tires;
+        std::string shown;
+    } cases[] = {
+        {-1012345678, 2, "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side, InnerOut"},
+        {-1012345678, 1, "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side"},
+        {-1010000012, 2, "ErPhys12\n\nTruck, VeAxle1, VeRightSide Side, OuterOut"},
+        {-1011190012, 4, "ErPhys12\n\nTruck, VeAxle2, VeLeftSide Side"},  // tire digit 9: none
+        {-1013000012, 2, "ErPhys12\n\nTruck, VeBadAxle, VeRightSide Side, OuterOut"},
+        {-1020000012, 2, "ErPhys12"},  // no vehicle at slot 2: no place
+        {-1990000012, 2, "ErPhys12"},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder boxes;
+        FakeEvent event;
+        event.method = "NOSUCHMETHOD";
+        event.tiresAtWheel = c.tires;
+        PhysicsProcess link;
+        link.setMethodsFolder(kMethodsFolder);
+        link.Start(&event);
+        boxes.clear();
+        PhysicsProcess::setLastProcessError(c.code);
+        link.ShowLocatedError(c.code);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string> {c.shown}) << c.code;
+        EXPECT_EQ(PhysicsProcess::lastProcessError(), 0);
+    }
+}
+
+TEST(PhysicsProcessMessages, ActiveProcessIsNeverADestroyedOne)
+{
+    auto* first = new PhysicsProcess;
+    EXPECT_EQ(PhysicsProcess::activeProcess(), first);
+    {
+        PhysicsProcess second;
+        EXPECT_EQ(PhysicsProcess::activeProcess(), &second);
+        PhysicsProcess::registerActive(first);
+    }
+    EXPECT_EQ(PhysicsProcess::activeProcess(), first);
+    delete first;
+    EXPECT_EQ(PhysicsProcess::activeProcess(), nullptr);
+}
