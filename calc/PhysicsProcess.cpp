@@ -5,8 +5,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
-#include "platform/Files.h"
 #include "platform/PathMapping.h"
 
 #include <chrono>
@@ -48,10 +48,14 @@ void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The message of a numeric error code of a method: the language text of "ErPhys<number>".
-std::string errorCodeText(int64_t code)
+// The message of a numeric error code of a method, from the error codes of the language table.
+std::string errorCodeText(int32_t code)
 {
-    return languageText(formatText("ErPhys%d", code < 0 ? -code : code));
+    if (Resources* table = theResources()) {
+        int32_t type = 0;
+        return table->errorText(code, type);
+    }
+    return formatText("Unknown error (%d)", code);
 }
 
 PlainPhysicsLinkUi& plainUi()
@@ -135,7 +139,7 @@ std::string PhysicsProcess::methodsFolder() const
 {
     if (!methodsFolder_.empty())
         return methodsFolder_;
-    return platform::shippedRootFolder() + "SupportFiles/CalcMethods/";
+    return folderPath(DP_CALCMETHODS);
 }
 
 void PhysicsProcess::postMessage(const std::string& text)
@@ -532,7 +536,7 @@ void PhysicsProcess::ShowLocatedError(int32_t code)
     const int tire = int(x / 10000 % 10);
     const int error = int(x % 10000);
 
-    std::string text = errorCodeText(error);
+    std::string text = errorCodeText(-error);
     std::string vehicleName;
     int tires = 0;
     // A slot the event does not have gives the error without its place.

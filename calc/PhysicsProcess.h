@@ -38,7 +38,7 @@ public:
     PhysicsProcess(const PhysicsProcess&) = delete;
     PhysicsProcess& operator=(const PhysicsProcess&) = delete;
 
-    // The folder of the method programs; empty: the calculation-methods folder of the root.
+    // The folder of the method programs; empty: the calculation-methods folder of the folder table.
     void setMethodsFolder(const std::string& folder);
     std::string methodsFolder() const;
     void setTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }

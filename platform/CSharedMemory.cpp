@@ -72,6 +72,7 @@ struct CSharedMemory::Control {
     int32_t channelSize;
     pthread_mutex_t mutex;  // robust: a process that dies holding it does not block the other
     pthread_cond_t cond;    // broadcast on every change of the words below
+    int32_t waiters;        // threads waiting on the condition
     struct Side {
         int32_t open;     // 1 while that end is open
         int32_t pid;      // its process
@@ -318,9 +319,37 @@ bool CSharedMemory::waitSlice(int64_t deadlineNs)
         return false;
     int64_t until = std::min<int64_t>(deadlineNs, now + int64_t(kLivenessSliceMs) * 1000000);
     timespec ts {time_t(until / 1000000000), long(until % 1000000000)};
+    ++control_->waiters;
     if (pthread_cond_timedwait(&control_->cond, &control_->mutex, &ts) == EOWNERDEAD)
         pthread_mutex_consistent(&control_->mutex);
+    --control_->waiters;
     return true;
+}
+
+// Waits briefly without sleeping for a word of the control block to become non-zero: a peer on
+// another processor usually answers within microseconds, far sooner than a sleep and wake-up.
+bool CSharedMemory::spinFor(const int32_t* word)
+{
+    static const bool multiProcessor = sysconf(_SC_NPROCESSORS_ONLN) > 1;
+    if (!multiProcessor)
+        return false;
+    const int64_t until = monotonicNs() + kSpinNs;
+    for (int i = 1;; ++i) {
+        if (__atomic_load_n(word, __ATOMIC_ACQUIRE))
+            return true;
+        if (closed_.load(std::memory_order_relaxed))
+            return false;
+        __builtin_ia32_pause();
+        if (i % 64 == 0 && monotonicNs() >= until)
+            return false;
+    }
+}
+
+// Wakes the waiters of the control condition, after the control mutex was released.
+void CSharedMemory::wakeWaiters(bool anyWaiting)
+{
+    if (anyWaiting)
+        pthread_cond_broadcast(&control_->cond);
 }
 
 int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
@@ -333,20 +362,16 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
     Control::Side& mine = control_->sides[side_];
+    spinFor(&mine.written);
     lockControl(&control_->mutex);
+    bool take = false;
     for (;;) {
         if (mine.written) {
             if (length < 0 || length > control_->channelSize) {
                 status = StatusTooLarge;  // the block stays for a read that fits
                 break;
             }
-            pthread_mutex_unlock(&control_->mutex);
-            std::memcpy(buffer, base_ + controlBytes() + size_t(side_) * regionBytes(size_) + 4, size_t(length));
-            lockControl(&control_->mutex);
-            mine.written = 0;
-            mine.free = 1;
-            pthread_cond_broadcast(&control_->cond);
-            result = length;
+            take = true;
             break;
         }
         if (closed_.load()) {
@@ -363,6 +388,17 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
         }
     }
     pthread_mutex_unlock(&control_->mutex);
+    if (take) {
+        // The block is ours until the buffer is marked free; the writer does not touch it.
+        std::memcpy(buffer, base_ + controlBytes() + size_t(side_) * regionBytes(size_) + 4, size_t(length));
+        lockControl(&control_->mutex);
+        mine.written = 0;
+        __atomic_store_n(&mine.free, 1, __ATOMIC_RELEASE);
+        bool anyWaiting = control_->waiters > 0;
+        pthread_mutex_unlock(&control_->mutex);
+        wakeWaiters(anyWaiting);
+        result = length;
+    }
     endTransfer();
     return result;
 }
@@ -377,7 +413,9 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
     Control::Side& theirs = control_->sides[peer_];
+    spinFor(&theirs.free);
     lockControl(&control_->mutex);
+    bool put = false;
     for (;;) {
         if (closed_.load()) {
             status = StatusClosed;
@@ -393,12 +431,7 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
                 break;
             }
             theirs.free = 0;  // ours until marked written; no other writer can take it
-            pthread_mutex_unlock(&control_->mutex);
-            std::memcpy(base_ + controlBytes() + size_t(peer_) * regionBytes(size_) + 4, buffer, size_t(length));
-            lockControl(&control_->mutex);
-            theirs.written = 1;
-            pthread_cond_broadcast(&control_->cond);
-            result = length;
+            put = true;
             break;
         }
         if (!waitSlice(deadline)) {
@@ -407,6 +440,15 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
         }
     }
     pthread_mutex_unlock(&control_->mutex);
+    if (put) {
+        std::memcpy(base_ + controlBytes() + size_t(peer_) * regionBytes(size_) + 4, buffer, size_t(length));
+        lockControl(&control_->mutex);
+        __atomic_store_n(&theirs.written, 1, __ATOMIC_RELEASE);
+        bool anyWaiting = control_->waiters > 0;
+        pthread_mutex_unlock(&control_->mutex);
+        wakeWaiters(anyWaiting);
+        result = length;
+    }
     endTransfer();
     return result;
 }

@@ -69,6 +69,10 @@ private:
     void endTransfer();
     bool peerGone();
     bool waitSlice(int64_t deadlineNs);
+    bool spinFor(const int32_t* word);
+    void wakeWaiters(bool anyWaiting);
+    // How long a transfer waits without sleeping before it blocks.
+    static constexpr int64_t kSpinNs = 30000;
     void unmap();
 
     std::atomic<bool> closed_ {true};

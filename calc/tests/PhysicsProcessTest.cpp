@@ -2,6 +2,9 @@
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/FormatText.h"
+#include "foundation/Resources.h"
 #include "platform/Environment.h"
 
 #include <chrono>
@@ -124,6 +127,38 @@ public:
     int passes = 0;
     std::mutex mutex;
     std::vector<Stored> stored;
+};
+
+// A small language table of its own: two method error codes and the place words.
+class SmallLanguageTable {
+public:
+    SmallLanguageTable()
+    {
+        char pattern[] = "/tmp/veldra-lang-XXXXXX";
+        int fd = mkstemp(pattern);
+        path_ = pattern;
+        std::string text =
+            "Error\tERR_WHEEL\tE\n\t\"Wheel fault\"\nError\tERR_SMALL\tE\n\t\"Small fault\"\n"
+            "Label\tVeAxle1\n\t\"Axle 1\"\nLabel\tVeAxle2\n\t\"Axle 2\"\nLabel\tVeAxle3\n\t\"Axle 3\"\n"
+            "Label\tVeBadAxle\n\t\"Bad Axle\"\nLabel\tVeRightSide\n\t\"Right\"\nLabel\tVeLeftSide\n\t\"Left\"\n"
+            "Label\tVeNoSide\n\t\"No\"\nLabel\tOuterOut\n\t\"Outer\"\nLabel\tInnerOut\n\t\"Inner\"\n";
+        ::write(fd, text.data(), text.size());
+        ::close(fd);
+        table_.setErrorCodes({"ERR_WHEEL", "ERR_SMALL"}, {-5678, -12});
+        loaded_ = table_.loadLanguageFile(path_);
+        setTheResources(&table_);
+    }
+    ~SmallLanguageTable()
+    {
+        setTheResources(nullptr);
+        std::remove(path_.c_str());
+    }
+    bool loaded() const { return loaded_; }
+
+private:
+    std::string path_;
+    Resources table_;
+    bool loaded_ = false;
 };
 
 PhysicsProcess::Timeouts shortTimeouts()
@@ -332,9 +367,12 @@ TEST_F(LinkFixture, RefusedVerificationShowsTheMethodsError)
         const char* code;
         std::string shown;
     } cases[] = {
-        {"-5678", "ErPhys5678"},
-        {"-1012345678", "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side, InnerOut"},
+        {"-5678", "Wheel fault"},
+        {"-1012345678", "Wheel fault\n\nTruck, Axle 3, No Side, Inner"},
+        {"-99", "Unknown error (-99)"},
     };
+    SmallLanguageTable table;
+    ASSERT_TRUE(table.loaded());
     for (const Case& c : cases) {
         boxes.clear();
         standIn({std::string("VELDRA_STANDIN_VERIFY_ERROR=") + c.code});
@@ -432,14 +470,16 @@ TEST(PhysicsProcessMessages, LocatedErrorsNameTheirPlace)
         int tires;
         std::string shown;
     } cases[] = {
-        {-1012345678, 2, "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side, InnerOut"},
-        {-1012345678, 1, "ErPhys5678\n\nTruck, VeAxle3, VeNoSide Side"},
-        {-1010000012, 2, "ErPhys12\n\nTruck, VeAxle1, VeRightSide Side, OuterOut"},
-        {-1011190012, 4, "ErPhys12\n\nTruck, VeAxle2, VeLeftSide Side"},  // tire digit 9: none
-        {-1013000012, 2, "ErPhys12\n\nTruck, VeBadAxle, VeRightSide Side, OuterOut"},
-        {-1020000012, 2, "ErPhys12"},  // no vehicle at slot 2: no place
-        {-1990000012, 2, "ErPhys12"},
+        {-1012345678, 2, "Wheel fault\n\nTruck, Axle 3, No Side, Inner"},
+        {-1012345678, 1, "Wheel fault\n\nTruck, Axle 3, No Side"},
+        {-1010000012, 2, "Small fault\n\nTruck, Axle 1, Right Side, Outer"},
+        {-1011190012, 4, "Small fault\n\nTruck, Axle 2, Left Side"},  // tire digit 9: none
+        {-1013000012, 2, "Small fault\n\nTruck, Bad Axle, Right Side, Outer"},
+        {-1020000012, 2, "Small fault"},  // no vehicle at slot 2: no place
+        {-1990000012, 2, "Small fault"},
     };
+    SmallLanguageTable table;
+    ASSERT_TRUE(table.loaded());
     for (const Case& c : cases) {
         MessageRecorder boxes;
         FakeEvent event;
@@ -468,4 +508,32 @@ TEST(PhysicsProcessMessages, ActiveProcessIsNeverADestroyedOne)
     EXPECT_EQ(PhysicsProcess::activeProcess(), first);
     delete first;
     EXPECT_EQ(PhysicsProcess::activeProcess(), nullptr);
+}
+
+// Every key the link names is in the shipped language file, which still loads.
+TEST(PhysicsProcessMessages, ShippedLanguageFileHoldsTheLinksKeys)
+{
+    MessageRecorder boxes;
+    Resources table;
+    const std::string sys = std::string(VELDRA_SOURCE_ROOT) + "/resources/SupportFiles/sys/";
+    std::vector<std::string> names;
+    std::vector<int32_t> values;
+    ASSERT_TRUE(table.parseEnumHeader(sys + "units.h", names, values));
+    table.setUnitTypes(names);
+    ASSERT_TRUE(table.loadLanguageFile(sys + "language.rsc")) << boxes.lastText();
+    for (const char* key : {"ErCannotExecute", "ErCannotConnect", "ErChannelBadLength", "VeAxle1", "VeAxle2", "VeAxle3",
+                            "VeBadAxle", "VeRightSide", "VeLeftSide", "VeNoSide", "OuterOut", "InnerOut"})
+        EXPECT_TRUE(table.hasLabel(key)) << key;
+    ResourceNode* node = table.findNode("ErChannelBadLength");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(formatText(node->text, 4), "Error transmitting data to physics:  a message of length 4 was received. "
+                                         "The connection is closed.");
+}
+
+TEST(PhysicsProcessNames, MethodsFolderComesFromTheFolderTableUnlessSet)
+{
+    PhysicsProcess link;
+    EXPECT_EQ(link.methodsFolder(), folderPath(DP_CALCMETHODS));
+    link.setMethodsFolder("/tmp/methods");
+    EXPECT_EQ(link.methodsFolder(), "/tmp/methods/");
 }

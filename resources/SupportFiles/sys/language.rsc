@@ -301,3 +301,28 @@ Label	EnvSigLightPropsColorGreen
 	"Green"
 Label	EnvSigLightPropsColorWhite
 	"White"
+- Calculation-process link
+Error	ErCannotExecute	E
+	"The calculation method cannot be started: its program is missing from the calculation-methods folder or cannot be run."
+Error	ErCannotConnect	E
+	"Cannot connect to the calculation method. The method has been ended."
+Error	ErChannelBadLength	E
+	"Error transmitting data to physics:  a message of length %d was received. The connection is closed."
+Label	VeAxle1
+	"Axle 1"
+Label	VeAxle2
+	"Axle 2"
+Label	VeAxle3
+	"Axle 3"
+Label	VeBadAxle
+	"Unknown Axle"
+Label	VeRightSide
+	"Right"
+Label	VeLeftSide
+	"Left"
+Label	VeNoSide
+	"No"
+Label	OuterOut
+	"Outer Tire"
+Label	InnerOut
+	"Inner Tire"
