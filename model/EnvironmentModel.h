@@ -1,6 +1,7 @@
 #pragma once
 // The environment of a case: its information record, camera set, overlays and the scene
 // graph that shows it, with the environment part of the case file's environment section.
+#include "foundation/QelManager.h"
 #include "model/OverlayList.h"
 #include "model/records/CameraSetup.h"
 #include "model/records/EnInfo.h"
@@ -14,6 +15,9 @@ constexpr int32_t kEnvironmentModelTag = 1400;
 constexpr int32_t kEnvironmentSceneTag = 1473;
 constexpr int32_t kEnvironmentSceneEndTag = 1488;
 
+// The scene objects of the environment; a plain object list that owns its nodes.
+class EnSceneDB : public QelManager {};
+
 class EnvironmentModel {
 public:
     EnvironmentModel();
@@ -24,6 +28,7 @@ public:
     EnInfo& info() { return info_; }
     CameraSetup& cameras() { return cameras_; }
     OverlayList& overlays() { return overlays_; }
+    EnSceneDB& sceneObjects() { return sceneObjects_; }
     uint8_t loadedFlag() const { return loaded_; }
     void setLoadedFlag(uint8_t loaded) { loaded_ = loaded; }
 
@@ -43,5 +48,6 @@ private:
     CameraSetup cameras_;
     uint8_t loaded_ = 0;
     OverlayList overlays_{10};
+    EnSceneDB sceneObjects_;
     SoSeparator* sceneRoot_ = nullptr;
 };

@@ -386,6 +386,23 @@ int TrafficSignalTiming::transfer(CBinFile& file, int direction)
                : 0;
 }
 
+const char* signalLightShapeKey(int shape)
+{
+    static const char* const keys[] = {
+        "EnvSigLightPropsShapeSolid",     "EnvSigLightPropsShapeArrowRt",    "EnvSigLightPropsShapeArrowRt45",
+        "EnvSigLightPropsShapeArrowRt135", "EnvSigLightPropsShapeArrowLt",   "EnvSigLightPropsShapeArrowLt45",
+        "EnvSigLightPropsShapeArrowLt135", "EnvSigLightPropsShapeArrowUp",   "EnvSigLightPropsShapeArrowDn",
+        "EnvSigLightPropsShapeCross",      "EnvSigLightPropsShapeBarHorz",   "EnvSigLightPropsShapeBarVert"};
+    return shape >= 0 && shape < 12 ? keys[shape] : nullptr;
+}
+
+const char* signalLightColourKey(int colour)
+{
+    static const char* const keys[] = {"EnvSigLightPropsColorRed", "EnvSigLightPropsColorYellow",
+                                       "EnvSigLightPropsColorGreen", "EnvSigLightPropsColorWhite"};
+    return colour >= 0 && colour < 4 ? keys[colour] : nullptr;
+}
+
 int signalLightIndexFromName(const char* name)
 {
     if (!name || !*name)

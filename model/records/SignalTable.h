@@ -109,6 +109,10 @@ struct TrafficSignalTableImage {
 };
 static_assert(sizeof(TrafficSignalTableImage) == 16, "signal table image");
 
+// The language keys of the light shapes (0 to 11) and colours (0 to 3); null for other codes.
+const char* signalLightShapeKey(int shape);
+const char* signalLightColourKey(int colour);
+
 // Light number from a light name ("S:7_L:1_" gives 1); -1 when the name has none.
 int signalLightIndexFromName(const char* name);
 

@@ -260,3 +260,14 @@ TEST(TrafficSignalTable, DamagedStoredTablesFail)
         EXPECT_EQ(back.transfer(in, kTransferRead), 0) << c.what;
     }
 }
+
+TEST(SignalLightKeys, ShapesAndColours)
+{
+    EXPECT_STREQ(signalLightShapeKey(0), "EnvSigLightPropsShapeSolid");
+    EXPECT_STREQ(signalLightShapeKey(4), "EnvSigLightPropsShapeArrowLt");
+    EXPECT_STREQ(signalLightShapeKey(11), "EnvSigLightPropsShapeBarVert");
+    EXPECT_EQ(signalLightShapeKey(12), nullptr);
+    EXPECT_EQ(signalLightShapeKey(-1), nullptr);
+    EXPECT_STREQ(signalLightColourKey(2), "EnvSigLightPropsColorGreen");
+    EXPECT_EQ(signalLightColourKey(5), nullptr);
+}
