@@ -153,7 +153,7 @@ int CaContactData::ReadWrite(CBinFile& file, int direction)
     int32_t n = count();
     io.word(&n);
     if (io.reading() && io.ok()) {
-        io.fits(n, kMinStoredInteraction);
+        io.fits(n > 0 ? n : 0, kMinStoredInteraction);
         if (io.ok() && !allocate(n))
             io.fail();
     }
