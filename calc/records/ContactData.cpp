@@ -10,47 +10,19 @@
 #include <cstring>
 #include <new>
 
-CombinedMaterial::CombinedMaterial()
+void ContactEntry::initContactMaterial(MaterialProperties& material)
 {
-    initContactDefault();
-}
-
-CombinedMaterial::CombinedMaterial(const CombinedMaterial& other) : CombinedMaterial()
-{
-    *this = other;
-}
-
-CombinedMaterial& CombinedMaterial::operator=(const CombinedMaterial& other)
-{
-    if (this == &other)
-        return *this;
-    size_t n = strnlen(other.name, 30);
-    std::memcpy(name, other.name, n);
-    std::memset(name + n, 0, sizeof name - n);
-    std::memcpy(values, other.values, sizeof values);
-    return *this;
-}
-
-void CombinedMaterial::initContactDefault()
-{
-    static const float defaults[12] = {0.0f,    491.4f, -18.0f, -3.4f, 0.55f, 0.5f,
-                                       1580.0f, 5.0f,   370.0f, 4.0f,  0.5f,  0.0f};
-    std::memset(name, 0, sizeof name);
-    std::strcpy(name, "Default Combined Material");
-    std::memcpy(values, defaults, sizeof values);
-}
-
-int CombinedMaterial::transfer(CBinFile& file, int direction)
-{
-    RecordIo io(file, direction);
-    io.version(1);
-    io.text(name, 31).words(values, 12);
-    return io.result();
+    // The combined defaults, but for the last value, which a contact starts with at 0.
+    material.initCombined();
+    material.value[11] = 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ContactEntry::ContactEntry() : inUse(0), pad1{}, seg1(-1), ell1(-1), seg2(-1), ell2(-1) {}
+ContactEntry::ContactEntry() : inUse(0), pad1{}, seg1(-1), ell1(-1), seg2(-1), ell2(-1)
+{
+    initContactMaterial(material);
+}
 
 ContactEntry::ContactEntry(const ContactEntry& other) : ContactEntry()
 {
@@ -75,7 +47,7 @@ int ContactEntry::ReadWrite(CBinFile& file, int direction)
     io.byte(&inUse).word(&seg1).word(&ell1).word(&seg2);
     if (version >= 2)
         io.word(&ell2);
-    io.then([&] { return material.transfer(file, direction); });
+    io.then([&] { return material.transfer(file, direction) ? 1 : 0; });
     return io.result();
 }
 

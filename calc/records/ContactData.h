@@ -3,28 +3,13 @@
 // of the two may come into contact and with which combined material. Sent as messages 48 (the
 // count) and 49 (the interactions, contiguous) and stored in the event block.
 #include "foundation/CBinFile.h"
+#include "model/records/MaterialProperties.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class RecordSender;
-
-// The 80-byte combined contact material (name and twelve force-deflection values).
-struct CombinedMaterial {
-    char name[32];
-    float values[12];
-
-    CombinedMaterial();
-    CombinedMaterial(const CombinedMaterial& other);
-    // At most 30 characters of the name and the twelve values.
-    CombinedMaterial& operator=(const CombinedMaterial& other);
-    // The defaults of a contact entry's material.
-    void initContactDefault();
-    // int16 version (1 written, not checked on reading), the name (capacity 31), the values.
-    int transfer(CBinFile& file, int direction);
-};
-static_assert(sizeof(CombinedMaterial) == 80, "material image");
 
 struct ContactEntry {
     uint8_t inUse;
@@ -33,9 +18,11 @@ struct ContactEntry {
     int32_t ell1;
     int32_t seg2;
     int32_t ell2;
-    CombinedMaterial material;
+    MaterialProperties material;  // combined material
 
     ContactEntry();
+    // The combined material defaults of a contact entry.
+    static void initContactMaterial(MaterialProperties& material);
     ContactEntry(const ContactEntry& other);
     ContactEntry& operator=(const ContactEntry& other);
     // Block version 2 (ell2 from version 2 on).

@@ -36,7 +36,7 @@ CaContactData twoInteractions()
     a.contacts[3].ell1 = 1;
     a.contacts[3].seg2 = 0;
     a.contacts[3].ell2 = 2;
-    a.contacts[3].material.values[5] = 0.8f;
+    a.contacts[3].material.value[5] = 0.8f;
     std::strcpy(a.contacts[3].material.name, "Glass");
     ContactInteraction& b = data.at(1);
     b.inUse = 1;
@@ -59,7 +59,7 @@ TEST(ContactData, DefaultsOfAnEntry)
     EXPECT_STREQ(e.material.name, "Default Combined Material");
     const float values[12] = {0, 491.4f, -18.0f, -3.4f, 0.55f, 0.5f, 1580.0f, 5.0f, 370.0f, 4.0f, 0.5f, 0};
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(e.material.values[i], values[i]) << i;
+        EXPECT_EQ(e.material.value[i], values[i]) << i;
     EXPECT_EQ(sizeof(ContactInteraction), 25012u);
 }
 
@@ -84,11 +84,11 @@ TEST(ContactData, VersionOneEntryKeepsItsSecondEllipsoid)
     BlockBuilder block;
     block.i16(1).i32(1);                      // contact data, one interaction
     block.i16(1).u8(1).i32(5).i32(6);         // the interaction
-    CombinedMaterial m;
-    std::strcpy(m.name, "Old");
+    MaterialProperties m;
+    m.setName("Old");
     CBinFile mat;
     mat.openMemory();
-    ASSERT_EQ(m.transfer(mat, kTransferWrite), 1);
+    ASSERT_TRUE(m.transfer(mat, kTransferWrite));
     for (int j = 0; j < 250; ++j) {
         block.i16(1).u8(j == 0 ? 1 : 0).i32(j).i32(1).i32(2);  // no ell2 in version 1
         block.append(mat.memory());
