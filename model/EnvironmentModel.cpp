@@ -10,6 +10,7 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/errors/SoReadError.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoSFFloat.h>
@@ -59,7 +60,55 @@ void zeroSoilValues(SoNode* root)
     }
 }
 
+SceneErrorSink& sceneErrorSink()
+{
+    static SceneErrorSink sink;
+    return sink;
+}
+
+void passSceneReadError(const SoError* error, void*)
+{
+    std::string report = error->getDebugString().getString();
+    if (!isIgnoredSceneReadError(report) && sceneErrorSink())
+        sceneErrorSink()(report + "\r\n\r\n");
+}
+
+// Sends the kit's read errors to the sink while it lives, when there is a sink.
+class SceneReadErrorScope {
+public:
+    SceneReadErrorScope()
+    {
+        if (!sceneErrorSink())
+            return;
+        installed_ = true;
+        previous_ = SoReadError::getHandlerCallback();
+        previousData_ = SoReadError::getHandlerData();
+        SoReadError::setHandlerCallback(&passSceneReadError, nullptr);
+    }
+    ~SceneReadErrorScope()
+    {
+        if (installed_)
+            SoReadError::setHandlerCallback(previous_, previousData_);
+    }
+
+private:
+    bool installed_ = false;
+    SoErrorCB* previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
 }  // namespace
+
+void setSceneErrorSink(SceneErrorSink sink)
+{
+    sceneErrorSink() = std::move(sink);
+}
+
+bool isIgnoredSceneReadError(const std::string& report)
+{
+    return report.find("Inventor read error:  Could not read texture file") != std::string::npos &&
+           report.size() > 56 && report.compare(36, 20, " texture file \r\n\tOcc") == 0;
+}
 
 EnvironmentModel::EnvironmentModel()
 {
@@ -194,6 +243,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
     SoInput in;
     in.setBuffer(bytes.data(), bytes.size());
     SoNode* node = nullptr;
+    SceneReadErrorScope errors;
     bool readOk = SoDB::read(&in, node) && node;
     SoInput::removeDirectory(imageFolder.c_str());
     if (!readOk)

@@ -7,6 +7,8 @@
 #include "model/records/EnInfo.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class CBinFile;
 class SoSeparator;
@@ -14,6 +16,13 @@ class SoSeparator;
 constexpr int32_t kEnvironmentModelTag = 1400;
 constexpr int32_t kEnvironmentSceneTag = 1473;
 constexpr int32_t kEnvironmentSceneEndTag = 1488;
+
+// Where the scene-graph kit's read errors go while an environment reads a scene (the main
+// view's error console); none installed: the kit's own handling.
+using SceneErrorSink = std::function<void(const std::string&)>;
+void setSceneErrorSink(SceneErrorSink sink);
+// The one report that is not passed on: a texture file that could not be read.
+bool isIgnoredSceneReadError(const std::string& report);
 
 // The scene objects of the environment; a plain object list that owns its nodes.
 class EnSceneDB : public QelManager {};

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -276,4 +280,72 @@ TEST_F(EnvironmentSectionTest, SunDirectionFollowsTheInformation)
     std::strcpy(info.date, "13/45/2010");
     EXPECT_EQ(info.updateSunDirection(), -1);
     EXPECT_EQ(std::memcmp(before, info.sun, sizeof(before)), 0);
+}
+
+TEST_F(EnvironmentSectionTest, CaseAndDatabaseFilesCarryTheEnvironment)
+{
+    registerEnvironmentSection();
+    char folder[] = "/tmp/veldra-env-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string casePath = std::string(folder) + "/case.qel";
+    const std::string dbPath = std::string(folder) + "/env.db";
+    {
+        CaseFile container(false);
+        auto* holder = container.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        ASSERT_NE(holder, nullptr);
+        fillModel(*holder->model());
+        ASSERT_TRUE(container.saveAs(casePath, "Case"));
+    }
+    {
+        CaseFile loaded(false);
+        ASSERT_TRUE(loaded.load(casePath, false)) << messages.lastText();
+        auto* holder = loaded.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_STREQ(holder->name(), "Oak Avenue");
+        EXPECT_EQ(holder->model()->sceneRoot()->getNumChildren(), 4);
+    }
+    {
+        CaseFile database(true);
+        auto* holder = database.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_FALSE(holder->isFull());
+        holder->setLightName("Bridge");
+        int32_t size = 0;
+        ASSERT_TRUE(database.saveAsWithSize(dbPath, "Database", size));
+        CaseFile back(true);
+        ASSERT_TRUE(back.load(dbPath, true)) << messages.lastText();
+        EXPECT_STREQ(back.sectionAs<EnvironmentHolder>(CaseSection::Environment)->name(), "Bridge");
+    }
+    registerCaseSection(CaseSection::Environment, nullptr);
+    std::remove(casePath.c_str());
+    std::remove(dbPath.c_str());
+    rmdir(folder);
+}
+
+TEST_F(EnvironmentSectionTest, SceneReadErrorsGoToTheSink)
+{
+    const std::string texture = "Inventor read error:  Could not read texture file \r\n\tOccurred at line 3";
+    EXPECT_TRUE(isIgnoredSceneReadError(texture));
+    std::string shifted = texture;
+    shifted.insert(22, " ");
+    EXPECT_FALSE(isIgnoredSceneReadError(shifted));
+    EXPECT_FALSE(isIgnoredSceneReadError("Inventor read error:  Could not read texture file"));
+    EXPECT_FALSE(isIgnoredSceneReadError("Coin read error: Unknown node type"));
+
+    std::vector<std::string> reports;
+    setSceneErrorSink([&reports](const std::string& text) { reports.push_back(text); });
+    EnvironmentHolder holder(false);
+    std::vector<char> bytes = writeSection(holder);
+    // Spoil the scene's text so the kit reports a read error.
+    const char marker[] = "Separator";
+    auto at = std::search(bytes.begin(), bytes.end(), marker, marker + 9);
+    ASSERT_NE(at, bytes.end());
+    *at = 'Q';
+    CBinFile in;
+    in.openMemory(bytes);
+    EnvironmentHolder back(false);
+    EXPECT_EQ(back.read(in, 0, kVersion), 0);
+    setSceneErrorSink(nullptr);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().substr(reports.front().size() - 4), "\r\n\r\n");
 }
