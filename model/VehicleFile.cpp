@@ -17,7 +17,11 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
     // A newer record is read as the newest one this program knows.
     if (v > kRecordVersion)
         v = kRecordVersion;
-    t.i32(id).record(info);
+    int32_t storedId = id();
+    t.i32(storedId);
+    if (t.ok() && load)
+        setId(storedId);
+    t.record(info);
 
     char nameBuffer[260] = {};
     if (!load)
@@ -99,7 +103,7 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
         return false;
 
     if (load) {
-        lights.ownerId = id;
+        lights.ownerId = id();
         lights.prefixNamesWithId();
         if (!noKit) {
             buildKit();

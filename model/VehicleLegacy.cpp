@@ -148,7 +148,11 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t
     const float g = appServices().getGravity();
     RawReader in(file);
 
-    in.read(&id, 4).image(info);
+    int32_t storedId = 0;
+    in.read(&storedId, 4);
+    if (in.ok())
+        setId(storedId);
+    in.image(info);
     VeGeometryImage geometryHeader{};
     in.image(geometryHeader);
     geometry.clear();
@@ -322,7 +326,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t
     lights.value2 = header.value2;
     // The scene rebuilds the entries from the geometry.
     lights.entries.clear();
-    lights.ownerId = id;
+    lights.ownerId = id();
 
     if (!noKit)
         buildKit();
@@ -357,8 +361,10 @@ bool VehicleNode::readHeaderLegacy(CBinFile& file, int32_t offset, int32_t v)
     if (file.tell() != offset)
         file.seek(offset, CBinFile::begin);
     recordOffset = static_cast<int32_t>(file.tell());
-    if (!file.transfer(&id, 4, kTransferRead))
+    int32_t storedId = 0;
+    if (!file.transfer(&storedId, 4, kTransferRead))
         return false;
+    setId(storedId);
     if (!file.transfer(&info, sizeof info, kTransferRead))
         return false;
     info.name[sizeof info.name - 1] = '\0';

@@ -2,6 +2,7 @@
 // One vehicle: an id and one instance of every vehicle record, the scene kit that shows it
 // and the name of its body geometry file.
 #include "foundation/CBinFile.h"
+#include "foundation/QelManager.h"
 #include "model/records/VeChassis.h"
 #include "model/records/VeContact.h"
 #include "model/records/VeInfo.h"
@@ -22,16 +23,15 @@ class VehicleNode;
 using VehicleKitFactory = std::shared_ptr<VehicleSceneKit> (*)(VehicleNode& node);
 VehicleKitFactory setVehicleKitFactory(VehicleKitFactory factory);
 
-class VehicleNode {
+class VehicleNode : public QelNode {
 public:
     static constexpr int16_t kRecordVersion = 11;
 
     explicit VehicleNode(bool light = false);
-    ~VehicleNode();
+    ~VehicleNode() override;
     VehicleNode(const VehicleNode&) = delete;
     VehicleNode& operator=(const VehicleNode&) = delete;
 
-    int32_t id = 0;
     VeInfo info;
     VeGeometry geometry;
     float changeCG[3] = {};
@@ -64,7 +64,7 @@ public:
     bool createdInCase = false;
     bool ownsRecords = true;
 
-    const char* getName() const { return info.name; }
+    std::string getName() const override { return info.name; }
     void setName(const char* text);
     void setGeometryFileName(const std::string& text) { geometryFileName = text; }
 

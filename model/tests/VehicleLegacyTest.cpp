@@ -24,7 +24,7 @@ private:
 
 void fillSource(VehicleNode& n)
 {
-    n.id = 0x5645002;
+    n.setId(0x5645002);
     n.setName("Old truck");
     std::strcpy(n.info.description.Make, "Acme");
     n.info.description.Type = 4;
@@ -93,8 +93,8 @@ TEST_F(LegacyVehicleTest, EveryVersionBandReadsWithItsConversions)
         std::vector<char> bytes = rawVehicleImage(source, v);
         VehicleNode node;
         ASSERT_TRUE(readImage(node, bytes, v));
-        EXPECT_EQ(node.id, source.id);
-        EXPECT_STREQ(node.getName(), "Old truck");
+        EXPECT_EQ(node.id(), source.id());
+        EXPECT_EQ(node.getName(), "Old truck");
         EXPECT_EQ(node.geometry.NumVerts, 0);
         EXPECT_EQ(node.geometry.BindTo, 0);
         EXPECT_FLOAT_EQ(node.initialTotalCG[0], v > 88 ? 3.0f : 0.0f);
@@ -233,8 +233,8 @@ TEST_F(LegacyVehicleTest, HeaderOnlyReadsFindTheNameInEveryBand)
         in.openMemory(bytes);
         VehicleNode light(true);
         ASSERT_TRUE(light.readHeaderLegacy(in, 0, v));
-        EXPECT_EQ(light.id, source.id);
-        EXPECT_STREQ(light.getName(), "Old truck");
+        EXPECT_EQ(light.id(), source.id());
+        EXPECT_EQ(light.getName(), "Old truck");
         EXPECT_EQ(light.geometryFileName, source.geometryFileName);
         EXPECT_FALSE(light.createdInCase);
     }

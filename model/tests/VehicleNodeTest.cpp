@@ -36,7 +36,7 @@ std::vector<char> writeVehicle(VehicleNode& node)
 // A vehicle that differs from the defaults in every record family.
 void fillVehicle(VehicleNode& n)
 {
-    n.id = 0x5645003;
+    n.setId(0x5645003);
     n.setName("Test sedan");
     std::strcpy(n.info.description.Make, "Acme");
     std::strcpy(n.info.description.Year, "1999");
@@ -80,7 +80,7 @@ void fillVehicle(VehicleNode& n)
     VeLight light;
     std::strcpy(light.nodeName, "HeadLeft");
     light.lightType = 1;
-    n.lights.ownerId = n.id;
+    n.lights.ownerId = n.id();
     n.lights.add(light);
     n.lights.add(light);
 }
@@ -91,7 +91,7 @@ TEST_F(VehicleTest, NameIsKeptToThirtyCharacters)
 {
     VehicleNode node;
     node.setName(std::string(40, 'n').c_str());
-    EXPECT_EQ(std::string(node.getName()), std::string(30, 'n'));
+    EXPECT_EQ(node.getName(), std::string(30, 'n'));
 }
 
 TEST_F(VehicleTest, MoveOfTheReferencePoint)
@@ -152,17 +152,17 @@ TEST_F(VehicleTest, CopyOfAnAxleAndOfAVehicle)
     EXPECT_FLOAT_EQ(node.wheels[2][1].brake.lag, node.wheels[1][1].brake.lag);
 
     VehicleNode copy;
-    copy.id = 0x5645009;
+    copy.setId(0x5645009);
     copy.copyData(node);
-    EXPECT_EQ(copy.id, 0x5645009);
+    EXPECT_EQ(copy.id(), 0x5645009);
     EXPECT_TRUE(copy.geometryFileName.empty());
     EXPECT_FALSE(copy.createdInCase);
     EXPECT_FLOAT_EQ(copy.cdcExtent.values[1][9], 6);
     EXPECT_FLOAT_EQ(copy.cdcZone.values[3], 4);
     ASSERT_EQ(copy.lights.count(), 2);
-    copy.lights.ownerId = copy.id;
+    copy.lights.ownerId = copy.id();
     copy.lights.prefixNamesWithId();
-    EXPECT_EQ(std::string(copy.lights.entries[1].name), std::to_string(copy.id) + "0001");
+    EXPECT_EQ(std::string(copy.lights.entries[1].name), std::to_string(copy.id()) + "0001");
 }
 
 TEST_F(VehicleTest, CGHeightFromTheWheels)
@@ -199,10 +199,10 @@ TEST_F(VehicleTest, RecordWrittenReadAndWrittenAgainIsIdentical)
     fillVehicle(first);
     VehicleNode second;
     fillVehicle(second);
-    second.id = 0x5645004;
+    second.setId(0x5645004);
     second.info.NumAxles = 3;
     // The lists of a loaded vehicle follow its id.
-    second.lights.ownerId = second.id;
+    second.lights.ownerId = second.id();
     second.lights.prefixNamesWithId();
 
     CBinFile file;
@@ -221,11 +221,11 @@ TEST_F(VehicleTest, RecordWrittenReadAndWrittenAgainIsIdentical)
     EXPECT_EQ(in.bytesLeft(), 0);
     EXPECT_EQ(a.recordOffset, 0);
     EXPECT_EQ(b.recordOffset, secondStart);
-    EXPECT_EQ(a.id, first.id);
+    EXPECT_EQ(a.id(), first.id());
     EXPECT_EQ(a.geometryFileName, first.geometryFileName);
     EXPECT_TRUE(a.createdInCase);
     EXPECT_EQ(b.info.NumAxles, 3);
-    EXPECT_EQ(a.lights.ownerId, a.id);
+    EXPECT_EQ(a.lights.ownerId, a.id());
 
     // The end offset stored in the first record is where the second begins.
     int32_t endOffset = 0;
@@ -265,9 +265,9 @@ TEST_F(VehicleTest, HeaderOnlyReadLeavesTheFileAtTheNextRecord)
     in.openMemory(file.memory());
     VehicleNode light(true), next(true);
     ASSERT_TRUE(light.ReadWrite(in, true, 0, true, true));
-    EXPECT_STREQ(light.getName(), "Test sedan");
+    EXPECT_EQ(light.getName(), "Test sedan");
     ASSERT_TRUE(next.ReadWrite(in, true, 0, true, true));
-    EXPECT_STREQ(next.getName(), "Second");
+    EXPECT_EQ(next.getName(), "Second");
 }
 
 TEST_F(VehicleTest, ThirtyOneCharacterTextsReadBackWithThirty)
@@ -330,7 +330,7 @@ TEST_F(VehicleTest, DamagedRecordsFailCleanly)
             std::memcpy(&v, &bytes[k], 2);
             std::memcpy(&owner, &bytes[k + 2], 4);
             std::memcpy(&n, &bytes[k + 6], 4);
-            if (v == 4 && owner == withLights.id && n == 2)
+            if (v == 4 && owner == withLights.id() && n == 2)
                 at = k + 6;
         }
         ASSERT_NE(at, 0u);
@@ -359,7 +359,8 @@ std::vector<char> writeVersion(VehicleNode& n, int16_t v)
     CBinFile f;
     f.openMemory();
     f.transferValue(v, kTransferWrite);
-    f.transferValue(n.id, kTransferWrite);
+    int32_t storedId = n.id();
+    f.transferValue(storedId, kTransferWrite);
     n.info.transfer(f, kTransferWrite);
     char name[260] = {};
     std::strcpy(name, n.geometryFileName.c_str());
@@ -440,7 +441,7 @@ TEST_F(VehicleTest, OlderRecordVersionsReadWithTheirBranches)
         VehicleNode node;
         ASSERT_TRUE(node.ReadWrite(in, true));
         EXPECT_EQ(in.bytesLeft(), 0);
-        EXPECT_EQ(node.id, source.id);
+        EXPECT_EQ(node.id(), source.id());
         EXPECT_FLOAT_EQ(node.crushStiffness[0].a, 300);
         EXPECT_FLOAT_EQ(node.crushStiffness[5].a, v >= 8 ? 305.0f : 335.0f);
         EXPECT_FLOAT_EQ(node.initialTotalCG[2], v >= 7 ? -2.0f : 0.0f);

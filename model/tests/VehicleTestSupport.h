@@ -84,7 +84,7 @@ inline void putWheel(ByteWriter& w, const VeWheelInfo& wheel, int v)
 inline std::vector<char> rawVehicleImage(const VehicleNode& n, int v, int32_t nameLength = -1, int32_t lightCount = 0)
 {
     ByteWriter w;
-    w.value(n.id);
+    w.value(n.id());
     w.put(&n.info, sizeof n.info);
     VeGeometryImage g{5, 7, 1, 0xdeadbeef, 0xdeadbeef};
     w.value(g);
@@ -164,7 +164,7 @@ inline std::vector<char> rawVehicleImage(const VehicleNode& n, int v, int32_t na
     w.value(int32_t{n.createdInCase ? 7 : 0});
     if (v > 82)
         w.put(&n.handling, sizeof n.handling);
-    VeLightListImage lights{n.id, lightCount, 3, 4, 0};
+    VeLightListImage lights{n.id(), lightCount, 3, 4, 0};
     if (v > 89)
         w.value(lights);
     else if (v == 89)

@@ -326,3 +326,12 @@ Label	OuterOut
 	"Outer Tire"
 Label	InnerOut
 	"Inner Tire"
+- Vehicles: records, vehicle files and tire size designations
+Error	ErVehBadFileReadMsg	E
+	"The vehicle data of the file could not be read. The file may be damaged."
+Label	PaneTextVehicleObjectRead
+	"Reading vehicle %d of %d"
+Error	ErPhys5501	E
+	"The tire size designation could not be read. Use a form such as P215/65R15, 7.50-15 or 31X10.50R15LT."
+Error	ErPhys5503	E
+	"The tire size designation is incomplete."
