@@ -81,16 +81,16 @@ int EnPatchList::read(CBinFile& file, int version)
     if (version >= 75) {
         if (!readRaw(file, &all, 4) || !readRaw(file, &curb, 4) || !readRaw(file, &water, 4))
             return 0;
-    } else {
-        all = zone + road;
     }
     // Counts are walked over the merged array later: each must be non-negative and together
     // no more than the array holds, and the array must fit in what is left of the file.
     int64_t sum = static_cast<int64_t>(zone) + road + curb + water;
+    int64_t stored = version >= 75 ? static_cast<int64_t>(all) : sum;
     int32_t recordSize = version >= 73 ? kPatchSize : kOldPatchSize;
-    if (zone < 0 || road < 0 || curb < 0 || water < 0 || all < 0 || sum > all ||
-        static_cast<int64_t>(all) * recordSize > file.bytesLeft())
+    if (zone < 0 || road < 0 || curb < 0 || water < 0 || stored < 0 || sum > stored ||
+        stored * recordSize > file.bytesLeft())
         return -1;
+    all = static_cast<int32_t>(stored);
     zoneCount = zone;
     roadCount = road;
     curbCount = curb;

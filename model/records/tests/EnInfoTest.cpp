@@ -373,6 +373,20 @@ TEST(EnInfo, DamagedPatchCountsFailTheBlock)
         EXPECT_EQ(back.read(in, 99), -1) << c.what;
         EXPECT_EQ(back.patches.total(), 0) << c.what;
     }
+    // Old blocks hold only the zone and road counts; their sum is the number of patches.
+    for (int32_t zone : {0x7fffffff, -2}) {
+        OldBlock block(74);
+        std::vector<char> bytes = block.build();
+        const size_t oldCountsAt = 100 + 93 + 16 + 2 * 416 + 48 + 28;
+        int32_t stored = 0;
+        std::memcpy(&stored, bytes.data() + oldCountsAt, 4);
+        ASSERT_EQ(stored, 1);
+        std::memcpy(bytes.data() + oldCountsAt, &zone, 4);
+        CBinFile in;
+        in.openMemory(bytes);
+        EnInfo back;
+        EXPECT_EQ(back.read(in, 74), -1) << zone;
+    }
     // A short block stops the reading and keeps the rest.
     std::vector<char> shortBlock(good.begin(), good.begin() + 120);
     CBinFile in;
