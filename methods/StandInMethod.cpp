@@ -14,6 +14,7 @@
 //   VELDRA_STANDIN_STEP_DELAY_MS=<ms>   pause between steps (default 0)
 //   VELDRA_STANDIN_RECORD=<path>        append one line per received message ("type length")
 //   VELDRA_STANDIN_SEND_LENGTH=<total>  after the header, send a message claiming that total length
+//   VELDRA_STANDIN_CUT_MESSAGE=1        after the header, send the first chunk of a longer message and end
 #include "calc/PhysicsProtocol.h"
 #include "platform/CSharedMemory.h"
 #include "platform/SharedControlBlock.h"
@@ -113,6 +114,14 @@ public:
             writeInt32(chunk.data() + 4, int32_t(std::strtol(total, nullptr, 10)));
             int32_t status = 0;
             channel_.Write(chunk.data(), kChunkSize, -1, status);
+        }
+        if (envInt("VELDRA_STANDIN_CUT_MESSAGE", 0) != 0) {
+            std::vector<unsigned char> chunk(kChunkSize, 0x11);
+            writeInt32(chunk.data(), int32_t(MessageType::RPT_MESSAGES));
+            writeInt32(chunk.data() + 4, kHeaderSize + 40000);
+            int32_t status = 0;
+            channel_.Write(chunk.data(), kChunkSize, -1, status);
+            dieAbruptly();
         }
         std::thread reader(&Method::readLoop, this);
         int code = work();

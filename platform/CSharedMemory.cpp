@@ -37,6 +37,16 @@ int64_t deadlineAfter(int32_t timeoutMs)
     return timeoutMs < 0 ? INT64_MAX : monotonicNs() + int64_t(timeoutMs) * 1000000;
 }
 
+// A hint to the processor inside a spin loop.
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
 void sleepMs(int ms)
 {
     timespec ts {ms / 1000, (ms % 1000) * 1000000L};
@@ -339,7 +349,7 @@ bool CSharedMemory::spinFor(const int32_t* word)
             return true;
         if (closed_.load(std::memory_order_relaxed))
             return false;
-        __builtin_ia32_pause();
+        cpuRelax();
         if (i % 64 == 0 && monotonicNs() >= until)
             return false;
     }

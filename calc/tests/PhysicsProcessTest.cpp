@@ -413,6 +413,21 @@ TEST_F(LinkFixture, LengthsOutsideTheBoundsCloseTheConnection)
     }
 }
 
+TEST_F(LinkFixture, MessageCutShortKeepsZerosAndEndsTheReceiveThread)
+{
+    standIn({"VELDRA_STANDIN_CUT_MESSAGE=1"});
+    ASSERT_TRUE(process.Start(&event));
+    EXPECT_EQ(process.signals().waitAny(0, kSignalWaitMs), LinkSignals::kReceiveEnded);
+    auto cut = event.storedOfType(int32_t(MessageType::RPT_MESSAGES));
+    ASSERT_EQ(cut.size(), 1u);
+    ASSERT_EQ(cut[0].payload.size(), 40000u);
+    EXPECT_EQ(cut[0].payload[0], 0x11);
+    EXPECT_EQ(cut[0].payload[32759], 0x11);
+    for (size_t i = 32760; i < 40000; ++i)
+        ASSERT_EQ(cut[0].payload[i], 0) << i;
+    EXPECT_TRUE(process.Stop());
+}
+
 TEST(PhysicsProcessMessages, ReceivedMessagesAreDispatchedByType)
 {
     RecordingUi ui;
