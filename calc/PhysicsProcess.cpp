@@ -2,6 +2,7 @@
 
 #include "calc/PhysicsEvent.h"
 #include "calc/PhysicsLinkUi.h"
+#include "foundation/Configuration.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -551,4 +552,21 @@ void PhysicsProcess::ShowLocatedError(int32_t code)
     }
     showMessage(text, MsgButtons::Ok, MsgIcon::Error);
     setLastProcessError(0);
+}
+
+std::array<unsigned char, 12> calcSettingsRecord(const Configuration* configuration)
+{
+    const UserPrefs defaults;
+    const UserPrefs& prefs = configuration ? configuration->userPrefs : defaults;
+    std::array<unsigned char, 12> record {};
+    writeInt32(record.data(), prefs.diagLevel);
+    writeInt32(record.data() + 4, configuration ? configuration->totalMassDimensions : 0);
+    std::memcpy(record.data() + 8, &prefs.skidMarkDelta, 4);
+    return record;
+}
+
+bool sendCalcSettings(PhysicsProcess& process)
+{
+    std::array<unsigned char, 12> record = calcSettingsRecord(theConfiguration());
+    return process.Send(MessageType::CASE_DIAGNOSTIC_LEVEL, record.data(), int32_t(record.size()));
 }

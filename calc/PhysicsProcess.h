@@ -9,6 +9,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/SharedControlBlock.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -132,3 +133,12 @@ private:
     std::recursive_mutex lock_;
     std::vector<char> receiveBuffer_;
 };
+
+class Configuration;
+
+// The case settings a method receives (CASE_DIAGNOSTIC_LEVEL, 12 bytes): the diagnostic level,
+// the total-mass dimensions flag (1 total mass, 0 sprung mass) and the skid-mark height, from
+// the configuration (the defaults without one).
+std::array<unsigned char, 12> calcSettingsRecord(const Configuration* configuration);
+// Sends that record built from the global configuration.
+bool sendCalcSettings(PhysicsProcess& process);

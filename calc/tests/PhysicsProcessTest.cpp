@@ -3,6 +3,7 @@
 #include "calc/PhysicsProcess.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
+#include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "platform/Environment.h"
@@ -88,11 +89,7 @@ public:
         std::vector<char> env(32761, 3);
         return p.Send(MessageType::ENVIRON_PHYS_DATA, env.data(), int32_t(env.size()));
     }
-    bool sendCalcSettings(PhysicsProcess& p) override
-    {
-        char settings[12] = {};
-        return p.Send(MessageType::CASE_DIAGNOSTIC_LEVEL, settings, 12);
-    }
+    bool sendCalcSettings(PhysicsProcess& p) override { return ::sendCalcSettings(p); }
     bool prepareBodyMeshes() override { return ++passes >= passesNeeded; }
     bool clearTableModes() override { return false; }
     void clearEventData() override {}
@@ -551,4 +548,22 @@ TEST(PhysicsProcessNames, MethodsFolderComesFromTheFolderTableUnlessSet)
     EXPECT_EQ(link.methodsFolder(), folderPath(DP_CALCMETHODS));
     link.setMethodsFolder("/tmp/methods");
     EXPECT_EQ(link.methodsFolder(), "/tmp/methods/");
+}
+
+TEST(PhysicsProcessMessages, CaseSettingsRecordCarriesThePreferences)
+{
+    Configuration configuration;
+    configuration.userPrefs.diagLevel = 3;
+    configuration.totalMassDimensions = 1;
+    configuration.userPrefs.skidMarkDelta = 0.75f;
+    auto record = calcSettingsRecord(&configuration);
+    EXPECT_EQ(readInt32(record.data()), 3);
+    EXPECT_EQ(readInt32(record.data() + 4), 1);
+    float delta = 0;
+    std::memcpy(&delta, record.data() + 8, 4);
+    EXPECT_EQ(delta, 0.75f);
+    auto defaults = calcSettingsRecord(nullptr);
+    EXPECT_EQ(readInt32(defaults.data()), 0);
+    std::memcpy(&delta, defaults.data() + 8, 4);
+    EXPECT_EQ(delta, UserPrefs().skidMarkDelta);
 }
