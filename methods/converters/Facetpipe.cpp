@@ -1,0 +1,19 @@
+// Facetpipe: an OBJ mesh on standard input becomes scene text on standard output.
+#include "methods/converters/ObjReader.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    (void)argv;
+    if (argc > 1) {
+        std::cerr << "usage: Facetpipe < mesh.obj > scene.iv\n";
+        return 2;
+    }
+    ObjReadResult result = readObj(std::cin);
+    if (result.skippedElements > 0)
+        std::cerr << "Facetpipe: skipped " << result.skippedElements << " unreadable elements\n";
+    writeInventorText(std::cout, result.groups);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}

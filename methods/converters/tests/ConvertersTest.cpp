@@ -1,0 +1,178 @@
+// The converter programs and their parts: OBJ reading, scene text, and the programs run on
+// real files with their output read back as a scene.
+#include "methods/converters/InventorTextWriter.h"
+#include "methods/converters/ObjReader.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/SoPrimitiveVertex.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string converter(const char* name)
+{
+    return std::string(VELDRA_BUILD_ROOT) + "/resources/" + name;
+}
+
+// Runs a fixed command line of the test's own and returns its standard output.
+std::string runCommand(const std::string& command, int* status)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int rc = ::pclose(pipe);
+    if (status)
+        *status = rc;
+    return output;
+}
+
+SoSeparator* readScene(const std::string& text)
+{
+    ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
+    SoDB::init();
+    SoInput in;
+    in.setBuffer(text.data(), text.size());
+    SoSeparator* root = SoDB::readAll(&in);
+    if (root)
+        root->ref();
+    return root;
+}
+
+struct Counts {
+    int triangles = 0;
+    int segments = 0;
+};
+
+Counts countPrimitives(SoNode* root)
+{
+    Counts counts;
+    SoCallbackAction action;
+    action.addTriangleCallback(SoShape::getClassTypeId(),
+                               [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
+                                  const SoPrimitiveVertex*) { ++static_cast<Counts*>(data)->triangles; },
+                               &counts);
+    action.addLineSegmentCallback(SoShape::getClassTypeId(),
+                                  [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*) {
+                                      ++static_cast<Counts*>(data)->segments;
+                                  },
+                                  &counts);
+    action.apply(root);
+    return counts;
+}
+
+}  // namespace
+
+TEST(ObjReader, ReadsGroupsIndicesAndSkipsBadElements)
+{
+    std::istringstream in(
+        "# comment\n"
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+        "o first\n"
+        "f 1 2 3\n"
+        "f 1/1/1 3//3 4/2\n"
+        "g second one\r\n"
+        "f -4 -3 -2\n"
+        "f 1 2 99\n"      // names no vertex
+        "f 1 2\n"         // too few corners
+        "f 0 1 2\n"       // 0 is no index
+        "l 1 2\n");
+    ObjReadResult r = readObj(in);
+    ASSERT_EQ(r.groups.size(), 2u);
+    EXPECT_EQ(r.groups[0].name, "first");
+    EXPECT_EQ(r.groups[0].points.size(), 4u);
+    EXPECT_EQ(r.groups[0].faces, (std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(r.groups[1].name, "second one");
+    // The second group keeps only the vertices it uses, renumbered in first-use order.
+    EXPECT_EQ(r.groups[1].points.size(), 3u);
+    EXPECT_EQ(r.groups[1].faces, (std::vector<std::vector<int>>{{0, 1, 2}}));
+    EXPECT_EQ(r.groups[1].lines, (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_EQ(r.skippedElements, 3);
+}
+
+TEST(InventorTextWriter, NamesAreSafeForTheSceneReader)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"ROAD-1", "ROAD_1"}, {"0", "_0"}, {"a b$c", "a_b_c"}, {"", ""}, {"Zone_2", "Zone_2"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(sceneSafeName(c.in), c.out) << c.in;
+}
+
+TEST(InventorTextWriter, WrittenTextReadsBackAsTheSameShapes)
+{
+    ConverterGroup g;
+    g.name = "7 pad";
+    g.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.125}, {0, 1, 0}};
+    g.faces = {{0, 1, 2, 3}};
+    g.lines = {{0, 2}};
+    ConverterGroup empty;
+    empty.name = "nothing";
+    std::ostringstream out;
+    writeInventorText(out, {g, empty});
+    SoSeparator* root = readScene(out.str());
+    ASSERT_NE(root, nullptr);
+    Counts counts = countPrimitives(root);
+    EXPECT_EQ(counts.triangles, 2);
+    EXPECT_EQ(counts.segments, 1);
+    EXPECT_NE(SoNode::getByName("_7_pad"), nullptr);
+    EXPECT_EQ(SoNode::getByName("nothing"), nullptr);
+    root->unref();
+}
+
+TEST(Sketchpipe, ConvertsADrawingByLayer)
+{
+    int status = -1;
+    std::string text = runCommand(converter("Sketchpipe") + " " + VELDRA_TEST_DATA "/site.dxf", &status);
+    EXPECT_EQ(status, 0);
+    SoSeparator* root = readScene(text);
+    ASSERT_NE(root, nullptr);
+    SoNode* road = SoNode::getByName("ROAD_1");
+    SoNode* markings = SoNode::getByName("MARKINGS");
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(markings, nullptr);
+    // A quad and a face whose repeated last corner makes it a triangle.
+    EXPECT_EQ(countPrimitives(road).triangles, 3);
+    // A line, a closed four-sided polyline and a circle of 32 segments; the block's line is not drawn.
+    EXPECT_EQ(countPrimitives(markings).segments, 1 + 4 + 32);
+    EXPECT_EQ(root->getNumChildren(), 2);
+    root->unref();
+}
+
+TEST(Sketchpipe, FailsOnAMissingFileOrWrongArguments)
+{
+    int status = 0;
+    runCommand(converter("Sketchpipe") + " /nonexistent/drawing.dxf 2>/dev/null", &status);
+    EXPECT_NE(status, 0);
+    runCommand(converter("Sketchpipe") + " 2>/dev/null", &status);
+    EXPECT_NE(status, 0);
+}
+
+TEST(Facetpipe, ConvertsAMeshOnStandardInput)
+{
+    int status = -1;
+    std::string text =
+        runCommand(converter("Facetpipe") + " < " VELDRA_TEST_DATA "/pad.obj 2>/dev/null", &status);
+    EXPECT_EQ(status, 0);
+    SoSeparator* root = readScene(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(countPrimitives(root).triangles, 4);
+    EXPECT_NE(SoNode::getByName("pad"), nullptr);
+    root->unref();
+}
