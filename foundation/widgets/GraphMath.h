@@ -1,0 +1,30 @@
+#pragma once
+// The arithmetic of the line graph: rounded axis limits and curve smoothing. No GUI here, so
+// it is tested without a display.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// The axis limit a value widens an axis to: rounded outward by its decade
+// (99.5 -> 100, 100 -> 200, 250 -> 300, -20 -> -30, 3.5e6 -> 4e6).
+float niceAxisLimit(float value);
+
+struct PointList {
+    std::vector<std::pair<double, double>> points;
+};
+
+class CurveSmoother {
+public:
+    enum Mode { Straight = 0, CornerRounding = 1, Bezier = 2, NaturalSpline = 3 };
+
+    explicit CurveSmoother(int mode = CornerRounding) : mode(mode) {}
+    // Replaces the list by its smoothed form; lists too short for the mode stay as they are.
+    void smooth(PointList& list) const;
+
+    int mode;
+
+private:
+    static void roundCorners(PointList& list);
+    static void bezier(PointList& list);
+    static void naturalSpline(PointList& list);
+};

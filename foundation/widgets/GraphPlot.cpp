@@ -1,0 +1,396 @@
+#include "foundation/widgets/GraphPlot.h"
+
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/FormatText.h"
+#include "foundation/widgets/GraphMath.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+// Paints the graph whenever its control paints.
+class GraphPlot::Painter : public QObject {
+public:
+    explicit Painter(GraphPlot* plot) : plot_(plot) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == plot_->window_.data()) {
+            QPainter painter(plot_->window_.data());
+            painter.fillRect(plot_->window_->rect(), Qt::white);
+            plot_->draw(painter);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    GraphPlot* plot_;
+};
+
+namespace {
+
+constexpr int kSeriesNameMax = 120;
+
+void showGraphMessage(const char* key)
+{
+    showMessage(languageText(key));
+}
+
+// The width digit of a label format ("%5.1f" gives 5): what the left margin reserves.
+int formatWidthDigit(const std::string& format)
+{
+    size_t percent = format.find('%');
+    if (percent == std::string::npos || percent + 1 >= format.size())
+        return 0;
+    char c = format[percent + 1];
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : 0;
+}
+
+std::string labelText(const std::string& format, double value)
+{
+    std::string text = formatText(format, value);
+    size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+bool isPrinter(const QPainter& painter)
+{
+    return painter.device() && painter.device()->devType() == QInternal::Printer;
+}
+
+}  // namespace
+
+GraphPlot::StyleOptions& GraphPlot::styleOptions()
+{
+    static StyleOptions options;
+    return options;
+}
+
+GraphPlot::GraphPlot() = default;
+
+GraphPlot::~GraphPlot()
+{
+    if (window_ && painterHook_)
+        window_->removeEventFilter(painterHook_.get());
+}
+
+void GraphPlot::setWindow(QWidget* window)
+{
+    if (window_ && painterHook_)
+        window_->removeEventFilter(painterHook_.get());
+    window_ = window;
+    if (!window)
+        return;
+    if (!painterHook_)
+        painterHook_ = std::make_unique<Painter>(this);
+    window->installEventFilter(painterHook_.get());
+    window->update();
+}
+
+int GraphPlot::currentIndex() const
+{
+    return std::clamp(currentSeries, 0, kMaxSeries - 1);
+}
+
+void GraphPlot::setSeriesName(const std::string& text)
+{
+    current().name = text.substr(0, kSeriesNameMax);
+}
+
+void GraphPlot::setSeriesColor(uint8_t red, uint8_t green, uint8_t blue)
+{
+    current().color = QColor(red, green, blue);
+}
+
+void GraphPlot::allocateSeries(int count)
+{
+    Series& s = current();
+    count = std::max(count, 0);
+    s.x.assign(count, 0.0f);
+    s.y.assign(count, 0.0f);
+    s.count = count;
+    s.allocated = true;
+}
+
+void GraphPlot::setPoint(int index, float x, float y)
+{
+    Series& s = current();
+    if (!s.allocated) {
+        showGraphMessage("ErGraphMemNotAllotMsg");
+        return;
+    }
+    if (index < 0 || index >= s.count) {
+        showGraphMessage("ErGraphOutOfBoundMsg");
+        return;
+    }
+    s.x[index] = x;
+    s.y[index] = y;
+    // Limits only grow, widened to the rounded value of the coordinate that passes them.
+    if (x < xMin_)
+        xMin_ = niceAxisLimit(x);
+    if (x > xMax_)
+        xMax_ = niceAxisLimit(x);
+    if (y < yMin_)
+        yMin_ = niceAxisLimit(y);
+    if (y > yMax_)
+        yMax_ = niceAxisLimit(y);
+}
+
+void GraphPlot::getPoint(int index, float& x, float& y) const
+{
+    const Series& s = current();
+    if (index < 0 || index >= s.count) {
+        showGraphMessage("ErGraphPointsOutBoundMsg");
+        x = 0;
+        y = 0;
+        return;
+    }
+    x = s.x[index];
+    y = s.y[index];
+}
+
+void GraphPlot::clear()
+{
+    for (Series& s : series_) {
+        s.x.clear();
+        s.y.clear();
+        s.x.shrink_to_fit();
+        s.y.shrink_to_fit();
+        s.allocated = false;
+        s.count = 0;
+    }
+    currentSeries = 0;
+    xMin_ = 0;
+    xMax_ = 0;
+    yMin_ = 0;
+    yMax_ = 1;
+    if (window_)
+        window_->update();
+}
+
+void GraphPlot::sortSeries()
+{
+    for (int i = 0; i <= currentIndex(); ++i) {
+        Series& s = series_[i];
+        for (int a = 0; a < s.count; ++a) {
+            for (int b = a + 1; b < s.count; ++b) {
+                if (s.x[b] < s.x[a]) {
+                    std::swap(s.x[a], s.x[b]);
+                    std::swap(s.y[a], s.y[b]);
+                }
+            }
+        }
+    }
+}
+
+QPoint GraphPlot::mapPoint(float x, float y) const
+{
+    return QPoint(static_cast<int>(left_ + (x - xMin_) * xScale_), static_cast<int>(bottom_ - 60 - (y - yMin_) * yScale_));
+}
+
+QPen GraphPlot::seriesPen(int index, bool printing, bool colourPrinter) const
+{
+    if (!printing)
+        return QPen(series_[index].color, 1);
+    if (colourPrinter)
+        return QPen(series_[index].color, 2 * (index + 1));
+    int current = currentIndex();
+    int level = (120 / (current + 1)) * index;
+    return QPen(QColor(level, level, level), 2 * (current - index) + 1);
+}
+
+void GraphPlot::draw(QPainter& painter)
+{
+    if (!window_) {
+        showGraphMessage("ErGraphCanNotDrawMsg");
+        return;
+    }
+    if (current().count <= 0)
+        return;
+    const bool printing = isPrinter(painter);
+    const QRect rect = plotRect.isEmpty() ? window_->rect() : plotRect;
+    const int rectRight = rect.left() + rect.width();
+    const int rectBottom = rect.top() + rect.height();
+    const StyleOptions& style = styleOptions();
+
+    sortSeries();
+
+    painter.save();
+    QFont font(QStringLiteral("Arial"));
+    painter.setFont(font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    QFontMetrics metrics(font, painter.device());
+    averageCharWidth_ = std::max(1, metrics.averageCharWidth());
+
+    size_t longest = 0;
+    bool anyName = false;
+    for (int i = 0; i <= currentIndex(); ++i) {
+        longest = std::max(longest, series_[i].name.size());
+        anyName = anyName || !series_[i].name.empty();
+    }
+
+    left_ = (formatWidthDigit(yLabelFormat) + 1) * averageCharWidth_ + 25 + rect.left();
+    bottom_ = rectBottom;
+    int usable;
+    if (!anyName)
+        usable = rectRight - left_ - 60;
+    else
+        usable = rectRight - static_cast<int>(longest) * averageCharWidth_ - left_ - (style.widerLegendGap ? 35 : 30);
+    // An axis without extent (every point at the same value) is drawn one unit wide.
+    const float xRange = xMax_ > xMin_ ? xMax_ - xMin_ : 1.0f;
+    const float yRange = yMax_ > yMin_ ? yMax_ - yMin_ : 1.0f;
+    xScale_ = usable / xRange;
+    if (printing && !style.widerLegendGap && xScale_ < 0)
+        xScale_ = 105;
+    if (printing && style.minimumXScale && xScale_ < 58)
+        xScale_ = 60;
+    yScale_ = (rect.height() - 90) / yRange;
+
+    drawFrame(painter, rect, usable, printing);
+
+    CurveSmoother smoother(smoothing);
+    for (int i = 0; i <= currentIndex(); ++i) {
+        const Series& s = series_[i];
+        PointList list;
+        for (int k = 0; k < s.count; ++k)
+            list.points.emplace_back(s.x[k], s.y[k]);
+        smoother.smooth(list);
+        painter.setPen(seriesPen(i, printing, colourPrinter_));
+        for (size_t k = 0; k + 1 < list.points.size(); ++k) {
+            painter.drawLine(mapPoint(float(list.points[k].first), float(list.points[k].second)),
+                             mapPoint(float(list.points[k + 1].first), float(list.points[k + 1].second)));
+        }
+    }
+
+    if (anyName)
+        drawLegend(painter, rect, printing);
+    painter.restore();
+}
+
+void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool printing)
+{
+    const int rectRight = rect.left() + rect.width();
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const int textHeight = metrics.height();
+    axisY_ = bottom_ - 60;
+    axisEnd_ = left_ + usable;
+    int titleCentre = left_ + usable / 2;
+    if (printing && !styleOptions().widerLegendGap && usable < 0) {
+        axisEnd_ = rectRight - 57;
+        titleCentre = left_ + 260;
+        if (styleOptions().minimumXScale && usable / 4 < 70) {
+            axisEnd_ = rectRight - 278;
+            titleCentre = left_ + 150;
+        }
+    }
+    const int axisTop = static_cast<int>(axisY_ - (yMax_ - yMin_) * yScale_);
+
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(left_, axisY_, axisEnd_, axisY_);
+    painter.drawLine(left_, axisY_, left_, axisTop);
+
+    for (int k = 0; k <= 4; ++k) {
+        double xv = xMin_ + k * double(xMax_ - xMin_) / 4.0;
+        int px = left_ + static_cast<int>(k * double(axisEnd_ - left_) / 4.0);
+        painter.drawLine(px, axisY_, px, axisY_ + 4);
+        painter.drawText(QRect(px - 75, axisY_ + 6, 150, textHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(labelText(xLabelFormat, xv)));
+
+        double yv = yMin_ + k * double(yMax_ - yMin_) / 4.0;
+        int py = axisY_ - static_cast<int>(k * double(axisY_ - axisTop) / 4.0);
+        painter.drawLine(left_ - 4, py, left_, py);
+        painter.drawText(QRect(rect.left(), py - textHeight / 2, left_ - 6 - rect.left(), textHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(labelText(yLabelFormat, yv)));
+    }
+
+    // Axis titles and the title.
+    QString xTitle = QString::fromStdString(xTitle_);
+    painter.drawText(QRect(titleCentre - 400, axisY_ + 8 + textHeight, 800, textHeight), Qt::AlignHCenter | Qt::AlignTop,
+                     xTitle);
+    QString title = QString::fromStdString(title_);
+    int titleWidth = printing ? metrics.horizontalAdvance(title) : 7 * title.size();
+    painter.drawText(left_ + (axisEnd_ - left_) / 2 - titleWidth / 2, rect.top() + 5 + metrics.ascent(), title);
+
+    QString yTitle = QString::fromStdString(yTitle_);
+    if (!yTitle.isEmpty()) {
+        painter.save();
+        int centreY = (axisY_ + axisTop) / 2;
+        painter.translate(rect.left() + 5 + metrics.ascent(), centreY + metrics.horizontalAdvance(yTitle) / 2);
+        painter.rotate(-90);
+        painter.drawText(0, 0, yTitle);
+        painter.restore();
+    }
+}
+
+void GraphPlot::drawLegend(QPainter& painter, const QRect& rect, bool printing)
+{
+    const StyleOptions& style = styleOptions();
+    const int rectRight = rect.left() + rect.width();
+    const QFontMetrics metrics(painter.font(), painter.device());
+    size_t longest = 0;
+    for (int i = 0; i <= currentIndex(); ++i)
+        longest = std::max(longest, series_[i].name.size());
+    int extra = style.widerLegendGap ? 20 : style.narrowerLegendTextGap ? 15 : 5;
+    int boxWidth = static_cast<int>(longest) * averageCharWidth_ + extra;
+    int boxRight = rectRight - 5;
+    int boxLeft = boxRight - boxWidth;
+    for (int i = 0; i <= currentIndex(); ++i) {
+        const Series& s = series_[i];
+        if (s.name.empty() && !printing)
+            continue;
+        int top = rect.top() + 20 + 20 * i;
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawText(QRect(boxLeft, top, boxWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromStdString(s.name));
+        if (s.name.empty())
+            continue;
+        int lineY = top + (printing ? 4 : 7);
+        painter.setPen(seriesPen(i, printing, colourPrinter_));
+        painter.drawLine(boxLeft - 15, lineY, boxLeft - 5, lineY);
+    }
+}
+
+bool GraphPlot::printTo(QPrinter& printer)
+{
+    if (!printer.isValid() || (printer.printerName().isEmpty() && printer.outputFileName().isEmpty())) {
+        showGraphMessage("ErGraphPrnNotAtchMsg");
+        return false;
+    }
+    printer.setDocName(QApplication::applicationDisplayName());
+    colourPrinter_ = printer.colorMode() == QPrinter::Color;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showGraphMessage("ErGraphPrnNotAtchMsg");
+        return false;
+    }
+    // The picture is laid out on the graph's rectangle and scaled onto the page.
+    QRect layout = plotRect.isEmpty() ? (window_ ? window_->rect() : QRect()) : plotRect;
+    if (layout.isEmpty())
+        layout = QRect(0, 0, 600, 400);
+    QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    page.moveTo(0, 0);
+    double scale = std::min(page.width() / double(layout.width()), page.height() / double(layout.height()));
+    painter.scale(scale, scale);
+    painter.translate(-layout.left(), -layout.top());
+    draw(painter);
+    bool ok = painter.end();
+    colourPrinter_ = true;
+    return ok;
+}
+
+void GraphPlot::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, window_.data());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printTo(printer);
+}

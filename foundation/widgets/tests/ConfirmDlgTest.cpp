@@ -1,0 +1,47 @@
+#include "foundation/widgets/ConfirmDlg.h"
+#include "foundation/widgets/ControlIds.h"
+#include "platform/ProfileFile.h"
+#include "WidgetTestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ConfirmDlg, ShowsTitleMessageAndTakesTheCheckBoxOnOk)
+{
+    ConfirmDlg dlg("Collision Pulse", "Lose your changes?");
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Collision Pulse"));
+    EXPECT_EQ(findControl<QLabel>(&dlg, ConfirmDlg::IDC_MESSAGE)->text(), QStringLiteral("Lose your changes?"));
+    findControl<QCheckBox>(&dlg, ConfirmDlg::IDC_DONT_SHOW)->setChecked(true);
+    whenModalShows([](QWidget* modal) { findControl<QPushButton>(modal, kIdOk)->click(); });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.dontShowAgain, 1);
+}
+
+TEST(ConfirmDlg, AskedOnlyWhileTheProfileValueIsZero)
+{
+    QTemporaryDir dir;
+    const std::string profile = dir.filePath(QStringLiteral("app.ini")).toStdString();
+
+    // Cancel gives up and stores nothing.
+    whenModalShows([](QWidget* modal) { findControl<QPushButton>(modal, kIdCancel)->click(); });
+    EXPECT_FALSE(confirmUnlessSwitchedOff(profile, "CollisionPulse", "LoseChanges", "t", "m"));
+    EXPECT_EQ(platform::getProfileInt(profile, "CollisionPulse", "LoseChanges", -1), -1);
+
+    // OK with the box set: the value becomes 1 ...
+    whenModalShows([](QWidget* modal) {
+        findControl<QCheckBox>(modal, ConfirmDlg::IDC_DONT_SHOW)->setChecked(true);
+        findControl<QPushButton>(modal, kIdOk)->click();
+    });
+    EXPECT_TRUE(confirmUnlessSwitchedOff(profile, "CollisionPulse", "LoseChanges", "t", "m"));
+    EXPECT_EQ(platform::getProfileInt(profile, "CollisionPulse", "LoseChanges", -1), 1);
+
+    // ... and the next time nobody is asked (no dialog would be answered here).
+    EXPECT_TRUE(confirmUnlessSwitchedOff(profile, "CollisionPulse", "LoseChanges", "t", "m"));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "foundation/MessageBox.h"
+#include "foundation/widgets/GraphMath.h"
+#include "foundation/widgets/GraphPlot.h"
+#include "WidgetTestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GraphMath, NiceAxisLimits)
+{
+    const std::pair<float, float> cases[] = {
+        {99.5f, 100.0f}, {10.0f, 10.0f},   {100.0f, 200.0f}, {250.0f, 300.0f}, {-20.0f, -30.0f},
+        {3.5e6f, 4e6f},  {0.5f, 0.5f},     {-0.5f, -1.0f},   {0.0f, 0.0f},     {1.2f, 2.0f},
+        {-1.2f, -2.0f},  {1234.0f, 2000.0f}, {5e8f, 5e8f},   {2e9f, 2e9f},     {-99.0f, -100.0f},
+    };
+    for (auto [value, limit] : cases)
+        EXPECT_FLOAT_EQ(niceAxisLimit(value), limit) << value;
+}
+
+PointList line(std::initializer_list<std::pair<double, double>> points)
+{
+    PointList list;
+    list.points = points;
+    return list;
+}
+
+TEST(GraphMath, SmoothingPointCounts)
+{
+    struct Case {
+        int mode;
+        size_t in, out;
+    } const cases[] = {
+        {0, 5, 5},  {1, 2, 2},  {1, 4, 14}, {7, 4, 14},  // unknown modes round corners
+        {2, 3, 3},  {2, 4, 7},  {2, 5, 7},  {2, 7, 13},
+        {3, 1, 1},  {3, 2, 7},  {3, 4, 19},
+    };
+    for (const Case& c : cases) {
+        PointList list;
+        for (size_t i = 0; i < c.in; ++i)
+            list.points.emplace_back(double(i), double(i * i));
+        CurveSmoother(c.mode).smooth(list);
+        EXPECT_EQ(list.points.size(), c.out) << "mode " << c.mode << " with " << c.in << " points";
+    }
+}
+
+TEST(GraphMath, BezierOfFivePointsUsesTheFirstFour)
+{
+    PointList list = line({{0, 0}, {1, 3}, {2, 3}, {3, 0}, {9, 9}});
+    CurveSmoother(CurveSmoother::Bezier).smooth(list);
+    ASSERT_EQ(list.points.size(), 7u);
+    EXPECT_EQ(list.points.back(), std::make_pair(3.0, 0.0));
+    EXPECT_NEAR(list.points[5].first, 3.0, 1e-5);  // t = 1 ends on the segment's end point
+    EXPECT_NEAR(list.points[3].second, 3 * 0.6 * 0.4 * 0.4 * 3 + 3 * 0.6 * 0.6 * 0.4 * 3, 1e-5);
+}
+
+TEST(GraphMath, SplineLeavesRepeatedOrFallingXAlone)
+{
+    for (PointList list : {line({{0, 1}, {1, 2}, {1, 3}}), line({{0, 1}, {2, 2}, {1, 3}})}) {
+        PointList before = list;
+        CurveSmoother(CurveSmoother::NaturalSpline).smooth(list);
+        EXPECT_EQ(list.points, before.points);
+    }
+}
+
+TEST(GraphMath, SplineInterpolatesThroughThePoints)
+{
+    PointList list = line({{0, 0}, {1, 2}, {3, 6}});  // on a straight line: the spline is that line
+    CurveSmoother(CurveSmoother::NaturalSpline).smooth(list);
+    ASSERT_EQ(list.points.size(), 13u);
+    for (auto [x, y] : list.points)
+        EXPECT_NEAR(y, 2 * x, 1e-9);
+    EXPECT_EQ(list.points[6], std::make_pair(1.0, 2.0));
+}
+
+TEST(GraphMath, CornerRoundingKeepsTheEnds)
+{
+    PointList list = line({{0, 0}, {6, 6}, {12, 0}});
+    CurveSmoother(CurveSmoother::CornerRounding).smooth(list);
+    ASSERT_EQ(list.points.size(), 8u);
+    EXPECT_EQ(list.points.front(), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(list.points.back(), std::make_pair(12.0, 0.0));
+    // b = 0, a = 5: P + (A - P) * 30 / 84
+    EXPECT_NEAR(list.points[1].first, 6 - 6 * 30.0 / 84, 1e-12);
+}
+
+TEST(GraphPlot, LimitsGrowToRoundedValues)
+{
+    struct Case {
+        float y;
+        float yMin, yMax;
+    } const cases[] = {{250, 0, 300}, {99.5f, 0, 100}, {-20, -30, 1}, {0.5f, 0, 1}};
+    for (const Case& c : cases) {
+        GraphPlot graph;
+        graph.allocateSeries(1);
+        graph.setPoint(0, 1.0f, c.y);
+        EXPECT_FLOAT_EQ(graph.yMin(), c.yMin) << c.y;
+        EXPECT_FLOAT_EQ(graph.yMax(), c.yMax) << c.y;
+    }
+    GraphPlot graph;
+    graph.allocateSeries(1);
+    graph.setPoint(0, 3.5e6f, 0);
+    EXPECT_FLOAT_EQ(graph.xMax(), 4e6f);
+    EXPECT_FLOAT_EQ(graph.xMin(), 0.0f);
+}
+
+TEST(GraphPlot, PointErrorsShowTheirMessages)
+{
+    MessageRecorder recorder;
+    GraphPlot graph;
+    graph.setPoint(0, 1, 1);
+    graph.allocateSeries(2);
+    graph.setPoint(2, 1, 1);
+    float x = 5, y = 5;
+    graph.getPoint(2, x, y);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    graph.draw(painter);
+    EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"ErGraphMemNotAllotMsg", "ErGraphOutOfBoundMsg",
+                                                           "ErGraphPointsOutBoundMsg", "ErGraphCanNotDrawMsg"}));
+    EXPECT_FLOAT_EQ(graph.yMax(), 1.0f) << "a refused point leaves the limits alone";
+}
+
+// A graph of one rising series in a 400 x 300 control.
+struct DrawnGraph {
+    QWidget control;
+    GraphPlot graph;
+    DrawnGraph()
+    {
+        control.resize(400, 300);
+        graph.setWindow(&control);
+        graph.smoothing = 0;
+        graph.yLabelFormat = "%5.1f";
+        graph.allocateSeries(3);
+        graph.setPoint(0, 0.5f, 10);
+        graph.setPoint(1, 0.2f, 20);
+        graph.setPoint(2, 1.7f, 40);
+        graph.setTitle("Brake force");
+        graph.setXAxisTitle("Time");
+        graph.setYAxisTitle("Force");
+    }
+};
+
+bool isDark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+TEST(GraphPlot, DrawingSortsBySeriesXAndPutsTheAxesInPlace)
+{
+    DrawnGraph g;
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        g.graph.draw(painter);
+    }
+    const GraphPlot::Series& s = g.graph.series(0);
+    EXPECT_EQ(s.x, (std::vector<float>{0.2f, 0.5f, 1.7f}));
+    EXPECT_EQ(s.y, (std::vector<float>{20, 10, 40}));
+
+    // Axes: x limits 0..2, y limits 0..40; the x axis 60 above the bottom.
+    EXPECT_EQ(g.graph.xAxisY(), 240);
+    EXPECT_EQ(g.graph.xAxisEnd(), 400 - 60);
+    const int left = g.graph.leftMargin();
+    EXPECT_GT(left, 25);
+    EXPECT_TRUE(isDark(image, left, 100)) << "y axis";
+    EXPECT_TRUE(isDark(image, (left + 340) / 2 + 3, 240)) << "x axis";
+    EXPECT_FALSE(isDark(image, 390, 100)) << "empty area right of the plot";
+    EXPECT_FLOAT_EQ(g.graph.yScale(), (300 - 90) / 40.0f);
+    EXPECT_EQ(g.graph.mapPoint(0, 0), QPoint(left, 240));
+    EXPECT_EQ(g.graph.mapPoint(2, 40), QPoint(left + 340 - left, 30));
+}
+
+TEST(GraphPlot, DrawsItselfWhenItsControlPaints)
+{
+    DrawnGraph g;
+    QImage image = g.control.grab().toImage();
+    EXPECT_TRUE(isDark(image, g.graph.leftMargin(), 100));
+}
+
+TEST(GraphPlot, LegendShrinksTheUsableWidth)
+{
+    DrawnGraph g;
+    g.graph.setSeriesName("Front axle");
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    g.graph.draw(painter);
+    EXPECT_LT(g.graph.xAxisEnd(), 400 - 60);
+}
+
+TEST(GraphPlot, PrintsOnePageToPdf)
+{
+    QTemporaryDir dir;
+    DrawnGraph g;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(QStringLiteral("graph.pdf"));
+    printer.setOutputFileName(path);
+    MessageRecorder recorder;
+    ASSERT_TRUE(g.graph.printTo(printer));
+    EXPECT_TRUE(recorder.shown().empty());
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    EXPECT_GT(bytes.size(), 1000);
+}
+
+TEST(GraphPlot, NoPrinterAttachedShowsTheMessage)
+{
+    DrawnGraph g;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QString());
+    MessageRecorder recorder;
+    EXPECT_FALSE(g.graph.printTo(printer));
+    EXPECT_EQ(recorder.lastText(), "ErGraphPrnNotAtchMsg");
+}
+
+TEST(GraphPlot, ClearResets)
+{
+    DrawnGraph g;
+    g.graph.currentSeries = 1;
+    g.graph.clear();
+    EXPECT_EQ(g.graph.currentSeries, 0);
+    EXPECT_EQ(g.graph.series(0).count, 0);
+    EXPECT_FLOAT_EQ(g.graph.xMax(), 0);
+    EXPECT_FLOAT_EQ(g.graph.yMax(), 1);
+}
+
+}  // namespace

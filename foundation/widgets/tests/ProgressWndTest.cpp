@@ -1,0 +1,152 @@
+#include "foundation/widgets/ControlIds.h"
+#include "foundation/widgets/ProgressWnd.h"
+#include "WidgetTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct PercentCase {
+    int lower, upper, position, percent;
+};
+
+TEST(ProgressWnd, CaptionPercentages)
+{
+    const PercentCase cases[] = {
+        {1, 100, 0, 0},   {1, 100, 1, 0},     {1, 100, 50, 49}, {1, 100, 100, 100},
+        {1, 100, 150, 100}, {0, 10, 5, 50},  {10, 10, 10, 0},  {5, 1, 3, 0},
+        {-2147483647, 2147483647, 0, 50},
+    };
+    for (const PercentCase& c : cases)
+        EXPECT_EQ(ProgressWnd::percentFor(c.lower, c.upper, c.position), c.percent)
+            << c.lower << ".." << c.upper << " at " << c.position;
+}
+
+class ProgressWndWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = std::make_unique<QMainWindow>();
+        main_->resize(640, 480);
+        main_->show();
+        setMainWindow(main_.get());
+    }
+    void TearDown() override { setMainWindow(nullptr); }
+    std::unique_ptr<QMainWindow> main_;
+};
+
+TEST_F(ProgressWndWindow, VisibleFormShowsPercentAndBlocksTheMainWindow)
+{
+    auto progress = std::make_unique<ProgressWnd>();
+    progress->layoutControls(0, 100);
+    ASSERT_EQ(progress->begin("Tessellating", true, false, nullptr), 1);
+    progress->setProgress(1, 100, 1);
+    QWidget* window = progress->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(main_->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(progress->disabledAncestor(), main_.get());
+
+    progress->setPos(1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tessellating")) << "0 % keeps the plain title";
+    progress->setPos(50);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("[49%] Tessellating "));
+    progress->setPos(100);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("[100%] Tessellating "));
+
+    // With 0 text lines the window is only the caption and the bar row.
+    auto* text = findControl<QLabel>(window, ProgressWnd::IDC_TEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->height(), 0);
+
+    progress.reset();
+    EXPECT_TRUE(main_->isEnabled()) << "deleting the window gives the main window its input back";
+}
+
+TEST_F(ProgressWndWindow, SamePercentKeepsCaptionButMovesBar)
+{
+    ProgressWnd progress;
+    progress.begin("Work", false, false, main_.get());
+    progress.setProgress(1, 1000, 1);
+    progress.setPos(500);
+    QWidget* window = progress.window();
+    window->setWindowTitle(QStringLiteral("marker"));
+    progress.setPos(501);  // still 50 %
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("marker"));
+    EXPECT_EQ(findControl<QProgressBar>(window, ProgressWnd::IDC_BAR)->value(), 501);
+}
+
+TEST_F(ProgressWndWindow, EmptyRangeChangesNothing)
+{
+    ProgressWnd progress;
+    progress.begin(nullptr, false, false, main_.get());
+    progress.setProgress(5, 5, 1);
+    auto* bar = findControl<QProgressBar>(progress.window(), ProgressWnd::IDC_BAR);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(progress.title(), "Progress");
+}
+
+TEST_F(ProgressWndWindow, InvisibleFormOnlyBlocksInput)
+{
+    {
+        ProgressWnd waiting;
+        waiting.invisibleMode = true;
+        ASSERT_EQ(waiting.begin("Waiting for physics", false, false, nullptr), 1);
+        waiting.setProgress(1, 100, 1);
+        waiting.setPos(40);
+        processEvents();
+        EXPECT_FALSE(waiting.window()->isVisible());
+        EXPECT_FALSE(main_->isEnabled());
+    }
+    EXPECT_TRUE(main_->isEnabled());
+}
+
+TEST(ProgressWnd, WithoutWindowEveryCallIsHarmless)
+{
+    ProgressWnd progress;
+    progress.invisibleMode = true;
+    EXPECT_EQ(progress.begin("x", false, false, nullptr), 0) << "the invisible form needs a parent";
+    progress.setProgress(1, 10, 1);
+    EXPECT_EQ(progress.setPos(7), 0);
+    progress.pumpMessages();
+    EXPECT_EQ(progress.window(), nullptr);
+}
+
+class EventCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(ProgressWndWindow, PumpDispatchesOnlyItsOwnEvents)
+{
+    ProgressWnd progress;
+    progress.begin("Pump", false, false, main_.get());
+    EventCounter own, other;
+    progress.window()->installEventFilter(&own);
+    main_->installEventFilter(&other);
+    QCoreApplication::postEvent(progress.window(), new QEvent(QEvent::User));
+    QCoreApplication::postEvent(main_.get(), new QEvent(QEvent::User));
+    progress.pumpMessages();
+    EXPECT_EQ(own.count, 1);
+    EXPECT_EQ(other.count, 0) << "events of other windows wait for the application's loop";
+    processEvents();
+    EXPECT_EQ(other.count, 1);
+    progress.window()->removeEventFilter(&own);
+    main_->removeEventFilter(&other);
+}
+
+}  // namespace
