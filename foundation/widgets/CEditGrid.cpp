@@ -1,0 +1,886 @@
+#include "foundation/widgets/CEditGrid.h"
+
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/LanguageLookup.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+int CEditWnd::replaceFlag = 0;
+
+namespace {
+
+QString trimmedLeft(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+double cNumber(const QString& text)
+{
+    QByteArray bytes = text.toLatin1();
+    return std::strtod(bytes.constData(), nullptr);
+}
+
+bool isNavigationArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool isPasteKey(QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Paste) ||
+           (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_V);
+}
+
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+}  // namespace
+
+// ---------------------------------------------------------------- the in-cell editor
+
+CEditWnd::CEditWnd(CEditGrid* grid) : QLineEdit(grid->viewport()), grid_(grid)
+{
+    setFrame(false);
+    hide();
+}
+
+void CEditWnd::refuse()
+{
+    QApplication::beep();
+    emit refused();
+}
+
+void CEditWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    replaceFlag = 1;
+}
+
+void CEditWnd::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Focus leaving the grid altogether (to OK, another control) keeps what was typed.
+    QWidget* next = QApplication::focusWidget();
+    if (isVisible() && next != grid_ && !(next && grid_->isAncestorOf(next)))
+        grid_->commitEdit();
+}
+
+void CEditWnd::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    // Keys the grid handles even while the editor has the focus.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || isPasteKey(event) ||
+        (key == Qt::Key_Delete && (grid_->rowSel() != grid_->row() || grid_->colSel() != grid_->col())) ||
+        (isNavigationArrow(key) && grid_->options.arrowKeysMoveCell)) {
+        grid_->handleGridKey(event);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() & Qt::ControlModifier) {
+        grid_->setFocus(Qt::OtherFocusReason);
+        QApplication::beep();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter commits and goes on to the dialog (its default button).
+        grid_->commitEdit();
+        event->ignore();
+        return;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Escape || !text[0].isPrint()) {
+        if (key == Qt::Key_Backspace)
+            replaceFlag = 0;
+        QLineEdit::keyPressEvent(event);  // caret and editing keys
+        return;
+    }
+    const QChar c = text[0];
+    if (c.isDigit()) {
+        replaceFlag = 0;
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (c == QLatin1Char('-') || c == QLatin1Char('.')) {
+        if (replaceFlag) {
+            setText(QString(c));
+            setCursorPosition(1);
+            replaceFlag = 0;
+            return;
+        }
+        int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        bool accepted = c == QLatin1Char('-') ? !this->text().contains(c) && start == 0 : !this->text().contains(c);
+        if (accepted) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+    }
+    refuse();
+}
+
+// ---------------------------------------------------------------- the grid
+
+CEditGrid::CEditGrid(QWidget* parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    editor_ = new CEditWnd(this);
+    connect(this, &QTableWidget::cellClicked, this, [this](int, int) { beginEdit(); });
+}
+
+void CEditGrid::setRows(int rows)
+{
+    const int old = rowCount();
+    setRowCount(std::max(rows, 0));
+    for (int r = old; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            setTextMatrix(r, c, QString());
+    styleFixedCells();
+}
+
+void CEditGrid::setCols(int cols)
+{
+    const int old = columnCount();
+    setColumnCount(std::max(cols, 0));
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = old; c < columnCount(); ++c)
+            setTextMatrix(r, c, QString());
+    styleFixedCells();
+}
+
+void CEditGrid::setFixedRows(int rows)
+{
+    fixedRows_ = std::max(rows, 0);
+    styleFixedCells();
+}
+
+void CEditGrid::setFixedCols(int cols)
+{
+    fixedCols_ = std::max(cols, 0);
+    styleFixedCells();
+}
+
+void CEditGrid::styleFixedCells()
+{
+    const QBrush fixed = palette().button();
+    const QBrush normal = palette().base();
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            QTableWidgetItem* it = item(r, c);
+            if (!it)
+                continue;
+            bool isFixed = r < fixedRows_ || c < fixedCols_;
+            it->setBackground(isFixed ? fixed : normal);
+            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
+}
+
+int CEditGrid::rowSel() const
+{
+    const auto ranges = selectedRanges();
+    const int r = currentRow();
+    for (const QTableWidgetSelectionRange& range : ranges) {
+        if (r >= range.topRow() && r <= range.bottomRow() && currentColumn() >= range.leftColumn() &&
+            currentColumn() <= range.rightColumn())
+            return r == range.topRow() ? range.bottomRow() : range.topRow();
+    }
+    return r;
+}
+
+int CEditGrid::colSel() const
+{
+    const auto ranges = selectedRanges();
+    const int c = currentColumn();
+    for (const QTableWidgetSelectionRange& range : ranges) {
+        if (c >= range.leftColumn() && c <= range.rightColumn() && currentRow() >= range.topRow() &&
+            currentRow() <= range.bottomRow())
+            return c == range.leftColumn() ? range.rightColumn() : range.leftColumn();
+    }
+    return c;
+}
+
+QString CEditGrid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void CEditGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        bool isFixed = row < fixedRows_ || col < fixedCols_;
+        it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (isFixed)
+            it->setBackground(palette().button());
+        it->setTextAlignment(kRight);
+        setItem(row, col, it);
+    }
+    it->setText(text);
+}
+
+QString CEditGrid::columnFormat(int column) const
+{
+    // A friction-multiplier column shows its values as column 3 does.
+    if (textMatrix(0, column).contains(QLatin1String("Friction Multiplier")))
+        column = 3;
+    if (column >= 0 && column < static_cast<int>(columnFormats.size()))
+        return QString::fromStdString(columnFormats[column]);
+    return QString();
+}
+
+QString CEditGrid::formatCellValue(const QString& format, double value) const
+{
+    std::string f = format.isEmpty() ? std::string("%f") : format.toStdString();
+    return QString::fromStdString(formatText(f, value));
+}
+
+// ------------------------------------------------ editing
+
+void CEditGrid::placeEditor()
+{
+    if (editRow_ < 0 || editCol_ < 0)
+        return;
+    QRect cell = visualItemRect(item(editRow_, editCol_));
+    editor_->setGeometry(cell);
+}
+
+void CEditGrid::openEditor(const QString& text)
+{
+    editRow_ = currentRow();
+    editCol_ = currentColumn();
+    editor_->setText(text);
+    placeEditor();
+    editor_->setEnabled(editingEnabled_);
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->deselect();
+    editor_->setCursorPosition(text.size());
+}
+
+void CEditGrid::beginEditWithKey(QChar character)
+{
+    if (!editingEnabled_)
+        return;
+    const int r = currentRow(), c = currentColumn();
+    if (r < fixedRows_ || c < fixedCols_ || options.readOnlyColumns.count(c) || (c == 1 && !column1Editable))
+        return;
+    // The first character obeys the editor's rules too: a letter does not open a cell.
+    if (!character.isDigit() && character != QLatin1Char('-') && character != QLatin1Char('.')) {
+        editor_->refuse();
+        return;
+    }
+    openEditor(QString(character));
+}
+
+void CEditGrid::beginEdit()
+{
+    if (killFocus_)
+        killFocus_();
+    if (!editingEnabled_)
+        return;
+    const int r = currentRow(), c = currentColumn();
+    if (r < fixedRows_ || c < fixedCols_ || options.readOnlyColumns.count(c) || (c == 1 && !column1Editable))
+        return;
+    const QString heading = textMatrix(0, c);
+    if (heading.contains(QLatin1String("Option")) || heading.contains(QLatin1String("Version")))
+        return;
+    openEditor(trimmedLeft(textMatrix(r, c)));
+}
+
+void CEditGrid::commitEdit()
+{
+    const int r = editor_->isVisible() ? editRow_ : currentRow();
+    const int c = editor_->isVisible() ? editCol_ : currentColumn();
+    if (options.readOnlyColumns.count(c)) {
+        editor_->hide();
+        return;
+    }
+    if (editor_->isVisible()) {
+        const QString text = trimmedLeft(editor_->text());
+        const QString format = columnFormat(c);
+        QString stored;
+        Qt::Alignment alignment = kRight;
+        if (text.isEmpty()) {
+            stored.clear();
+        } else if (format == QLatin1String("%s")) {
+            stored = text;
+            alignment = kLeft;
+        } else {
+            double value = cNumber(text);
+            stored = formatCellValue(format, value);
+            if (value < 0)
+                alignment = kLeft;
+        }
+        setTextMatrix(r, c, stored);
+        if (QTableWidgetItem* it = item(r, c))
+            it->setTextAlignment(alignment);
+        editor_->hide();
+        if (hasFocus() || editor_->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+    }
+    if (resultEvents_)
+        applyResultWindowRules(r, c);
+}
+
+void CEditGrid::endEdit()
+{
+    if (!editor_->isVisible())
+        return;
+    setTextMatrix(editRow_, editCol_, editor_->text());
+    editor_->hide();
+}
+
+void CEditGrid::enableEditing()
+{
+    editor_->setEnabled(true);
+    editingEnabled_ = true;
+}
+
+void CEditGrid::disableEditing()
+{
+    editor_->setEnabled(false);
+    editingEnabled_ = false;
+}
+
+void CEditGrid::onEnterCell()
+{
+    if (killFocus_)
+        killFocus_();
+    const int r = currentRow(), c = currentColumn();
+    if (resultEvents_ && r > 0 && c > 1) {
+        startTime0_ = static_cast<float>(cNumber(textMatrix(r, 4)));
+        endTime0_ = static_cast<float>(cNumber(textMatrix(r, 5)));
+    }
+    onScroll();
+}
+
+void CEditGrid::onScroll()
+{
+    endEdit();
+}
+
+void CEditGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Leaving a cell stores what was typed there before the view moves or scrolls.
+    if (editor_->isVisible())
+        commitEdit();
+    QTableWidget::currentChanged(current, previous);
+    if (current.isValid())
+        onEnterCell();
+}
+
+void CEditGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableWidget::scrollContentsBy(dx, dy);
+    onScroll();
+}
+
+void CEditGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    if (editor_->isVisible())
+        placeEditor();
+}
+
+// ------------------------------------------------ the result-window table
+
+void CEditGrid::applyResultWindowRules(int row, int column)
+{
+    if (row <= 0 || column <= 1 || row > eventRowCount || row > 10 || column > 5)
+        return;
+    float endTime = 0;
+    if (!resultEvents_->eventEndTime(eventIds[row], endTime))
+        return;
+    const int32_t id = eventIds[row];
+    const double d = std::floor((endTime + 0.00005) * 10000.0) / 10000.0;
+    const double tolerance = 0.0001;
+    double offset = cNumber(textMatrix(row, 3));
+    double start = cNumber(textMatrix(row, 4));
+    double end = cNumber(textMatrix(row, 5));
+    auto cell = [](double v) { return QString::fromStdString(formatText("%7.4f", v)); };
+
+    if ((column == 3 || column == 4) && offset < 0) {
+        showMessageKey("ErNegativeValue");
+        setTextMatrix(row, 3, QStringLiteral("0.0000"));
+        return;
+    }
+    if (column == 3) {
+        const bool wasWhole = std::fabs(start - (end - d)) <= tolerance || std::fabs(end - (start + d)) <= tolerance;
+        const double width = end - start;
+        if (offset > start || start > d + offset)
+            start = offset;
+        if (offset > end || start > end)
+            end = start + width;
+        if (end > d + offset)
+            end = d + offset;
+        if (wasWhole) {
+            start = offset;
+            end = d + offset;
+        }
+        setTextMatrix(row, 4, cell(start));
+        setTextMatrix(row, 5, cell(end));
+        resultEvents_->setEventStartTime(id, static_cast<float>(start));
+        resultEvents_->setEventEndTime(id, static_cast<float>(end));
+    } else if (column == 4) {
+        if (start < offset || start > end) {
+            showMessage(formatText("Error : %s is out of range \n\nValid Range : min = %7.4f, max = %7.4f", "Start Time",
+                                   offset, end),
+                        MsgButtons::Ok, MsgIcon::Error, "Error");
+            setTextMatrix(row, 4, cell(startTime0_));
+        } else {
+            resultEvents_->setEventStartTime(id, static_cast<float>(start));
+        }
+    } else if (column == 5) {
+        if (end < start || end > d + offset + tolerance) {
+            showMessage(formatText("Error : %s is out of range \n\nValid Range : min = %7.4f, max = %7.4f", "End Time", start,
+                                   d + offset));
+            double restored = endTime0_;
+            if (start > restored || restored > d + offset + tolerance)
+                restored = d + offset;
+            setTextMatrix(row, 5, cell(restored));
+        } else {
+            resultEvents_->setEventEndTime(id, static_cast<float>(end));
+        }
+    }
+}
+
+// ------------------------------------------------ keys and focus
+
+void CEditGrid::tabMove(bool backward)
+{
+    int r = rowSel(), c = colSel();
+    if (r < 0 || c < 0)
+        return;
+    int firstVisible = rowAt(0);
+    if (firstVisible < 0)
+        firstVisible = 0;
+    if (firstVisible < fixedRows_)
+        firstVisible = std::min(fixedRows_, rowCount() - 1);
+    int lastVisible = rowAt(viewport()->height() - 1);
+    if (lastVisible < 0)
+        lastVisible = rowCount() - 1;
+    if (backward) {
+        if (--c < fixedCols_) {
+            c = columnCount() - 1;
+            r = r <= fixedRows_ ? lastVisible : r - 1;
+        }
+    } else {
+        if (++c > columnCount() - 1) {
+            c = fixedCols_;
+            r = r >= lastVisible ? firstVisible : r + 1;
+        }
+    }
+    setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
+}
+
+void CEditGrid::clearSelectedCells()
+{
+    const int r0 = std::min(row(), rowSel()), r1 = std::max(row(), rowSel());
+    const int c0 = std::min(col(), colSel()), c1 = std::max(col(), colSel());
+    if (r0 == r1 && c0 == c1)
+        return;
+    for (int r = std::max(r0, fixedRows_); r <= r1; ++r)
+        for (int c = std::max(c0, fixedCols_); c <= c1; ++c)
+            setTextMatrix(r, c, QString());
+    editor_->clear();
+}
+
+void CEditGrid::moveByArrow(int key)
+{
+    int r = currentRow(), c = currentColumn();
+    switch (key) {
+    case Qt::Key_Left:
+        if (c > 0)
+            --c;
+        break;
+    case Qt::Key_Up:
+        if (r > 1)
+            --r;
+        break;
+    case Qt::Key_Right:
+        if (c < columnCount() - 1)
+            ++c;
+        break;
+    case Qt::Key_Down:
+        if (r < rowCount() - 1)
+            ++r;
+        break;
+    default:
+        return;
+    }
+    setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
+}
+
+bool CEditGrid::handleGridKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (isPasteKey(event)) {
+        paste();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        clearSelectedCells();
+        return true;
+    }
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && isEnabled()) {
+        tabMove(key == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
+    if (isNavigationArrow(key)) {
+        // Only the driver-control tables move between cells with the arrow keys.
+        if (options.arrowKeysMoveCell)
+            moveByArrow(key);
+        return true;
+    }
+    return false;
+}
+
+void CEditGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (handleGridKey(event))
+        return;
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+        if (editor_->isVisible())
+            QApplication::sendEvent(editor_, event);
+        else
+            beginEditWithKey(text[0]);
+        return;
+    }
+    // Other keys down get no default processing (no built-in navigation).
+}
+
+void CEditGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+bool CEditGrid::focusNextPrevChild(bool next)
+{
+    // Tab stays inside the grid.
+    Q_UNUSED(next);
+    return false;
+}
+
+void CEditGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && (index.row() < fixedRows_ || index.column() < fixedCols_))
+        return;  // headings are not cells to edit
+    QTableWidget::mousePressEvent(event);
+}
+
+void CEditGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    commitEdit();
+}
+
+void CEditGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    QWidget* next = QApplication::focusWidget();
+    if (next && next->parentWidget() == viewport())
+        return;  // into the editor
+    if (killFocus_)
+        killFocus_();
+}
+
+// ------------------------------------------------ rows
+
+void CEditGrid::copyRow(int source, int target)
+{
+    for (int c = 1; c < columnCount(); ++c)
+        setTextMatrix(target, c, textMatrix(source, c));
+}
+
+void CEditGrid::insertRow(int row, int end)
+{
+    for (int r = std::min(end, rowCount() - 1); r > row + 1; --r)
+        for (int c = 0; c < columnCount(); ++c)
+            setTextMatrix(r, c, textMatrix(r - 1, c));
+    for (int c = fixedCols_; c < columnCount(); ++c)
+        setTextMatrix(row + 1, c, QString());
+}
+
+void CEditGrid::fillRowFromCell()
+{
+    commitEdit();
+    const int r = rowSel(), c = colSel();
+    const QString value = textMatrix(r, c);
+    for (int k = 1; k < columnCount(); ++k)
+        if (k != c)
+            setTextMatrix(r, k, value);
+}
+
+int CEditGrid::countFilledRows() const
+{
+    int count = 0;
+    for (int r = fixedRows_; r <= rowCount() - 2; ++r) {
+        for (int c = fixedCols_; c < columnCount(); ++c) {
+            if (!textMatrix(r, c).trimmed().isEmpty()) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+void CEditGrid::compactAndSortRows()
+{
+    const int rows = rowCount(), cols = columnCount();
+    auto blank = [&](int r) {
+        for (int c = 0; c < cols; ++c)
+            if (!textMatrix(r, c).trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    // Close the gaps: each blank row takes the next non-blank row below it.
+    for (int r = 1; r <= rows - 2; ++r) {
+        if (!blank(r))
+            continue;
+        for (int below = r + 1; below < rows; ++below) {
+            if (blank(below))
+                continue;
+            for (int c = 0; c < cols; ++c) {
+                setTextMatrix(r, c, textMatrix(below, c));
+                setTextMatrix(below, c, QString());
+            }
+            break;
+        }
+    }
+    struct Row {
+        std::vector<QString> texts;
+        double key;
+    };
+    std::vector<Row> table;
+    for (int r = 1; r < rows; ++r) {
+        if (textMatrix(r, 0).trimmed().isEmpty())
+            continue;
+        Row row;
+        for (int c = 0; c < cols; ++c)
+            row.texts.push_back(textMatrix(r, c));
+        row.key = cNumber(textMatrix(r, 0).trimmed());
+        table.push_back(row);
+    }
+    for (size_t i = 0; i < table.size(); ++i)
+        for (size_t j = i + 1; j < table.size(); ++j)
+            if (table[i].key > table[j].key)
+                std::swap(table[i], table[j]);
+    int r = 1;
+    for (const Row& row : table) {
+        for (int c = 0; c < cols; ++c) {
+            const QString format = c < static_cast<int>(columnFormats.size()) ? QString::fromStdString(columnFormats[c])
+                                                                              : QString();
+            const QString text = row.texts[c];
+            if (format == QLatin1String("%s") || text.trimmed().isEmpty())
+                setTextMatrix(r, c, text);
+            else
+                setTextMatrix(r, c, formatCellValue(format, cNumber(text.trimmed())));
+        }
+        ++r;
+    }
+    for (; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            setTextMatrix(r, c, QString());
+}
+
+int CEditGrid::findDuplicateValue(int column, int& firstRow, int& secondRow) const
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int found = 0;
+    for (int a = 1; a < rowCount() && !found; ++a) {
+        const QString ta = textMatrix(a, column).trimmed();
+        if (ta.isEmpty())
+            continue;
+        for (int b = a + 1; b < rowCount(); ++b) {
+            const QString tb = textMatrix(b, column).trimmed();
+            if (!tb.isEmpty() && cNumber(ta) == cNumber(tb)) {
+                firstRow = a;
+                secondRow = b;
+                found = 1;
+                break;
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    return found;
+}
+
+// ------------------------------------------------ layout
+
+void CEditGrid::setEqualColumnWidths(int totalWidth)
+{
+    if (columnCount() < 1)
+        return;
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, totalWidth / columnCount());
+}
+
+void CEditGrid::alignColumnsLeft()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+float CEditGrid::fontWidthMultiplier() const
+{
+    const int dpi = logicalDpiX();
+    if (dpi < 120)
+        return 1.0f;
+    const bool large = dpi >= 144;
+    std::string text;
+    if (findLanguageText(large ? "LargeFontWidthMultiplier" : "MediumFontWidthMultiplier", text)) {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end != text.c_str())
+            return static_cast<float>(value);
+    }
+    return large ? 1.40f : 1.15f;
+}
+
+// ------------------------------------------------ paste
+
+void CEditGrid::paste()
+{
+    pasteText(QApplication::clipboard()->text().toStdString());
+}
+
+void CEditGrid::pasteText(const std::string& clipboard)
+{
+    // Lines at line feeds (a final one adds no line); a carriage return before it is dropped.
+    std::vector<std::vector<std::string>> lines;
+    size_t pos = 0;
+    while (pos < clipboard.size()) {
+        size_t eol = clipboard.find('\n', pos);
+        std::string line = clipboard.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> values;
+        size_t start = 0;
+        for (;;) {
+            size_t tab = line.find('\t', start);
+            values.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        lines.push_back(std::move(values));
+        if (eol == std::string::npos)
+            break;
+        pos = eol + 1;
+    }
+    const int count = static_cast<int>(lines.size());
+    const int n = count == 0 ? 0 : static_cast<int>(lines[0].size());
+    int usable = columnCount() - fixedCols_;
+    if (options.pasteColumnLimit > 0)
+        usable = std::min(usable, options.pasteColumnLimit);
+    if (!column1Editable)
+        usable = 1;
+
+    if (count > rowCount() - 1 && growHook_)
+        growHook_->growTableForPaste(*this, clipboard);
+
+    struct Failure {
+        const char* key;
+        const char* fallback;
+        int a, b;
+    };
+    std::vector<Failure> failures;
+    if (count >= 2 && n > usable)
+        failures.push_back({"ErPasteTooManyCols",
+                            "Unable to paste data from clipboard - reason: too many columns to be pasted.", n, usable});
+    if (count >= 2 && n < usable)
+        failures.push_back({"ErPasteTooFewCols",
+                            "Unable to paste data from clipboard - reason: too few columns to be pasted.", n, usable});
+    // Every line must have as many values as the first, or values would land in wrong columns.
+    for (const auto& line : lines) {
+        int k = static_cast<int>(line.size());
+        if (k > n) {
+            failures.push_back({"ErPasteTooManyCols",
+                                "Unable to paste data from clipboard - reason: too many columns to be pasted.", k, n});
+            break;
+        }
+        if (k < n) {
+            failures.push_back({"ErPasteTooFewCols",
+                                "Unable to paste data from clipboard - reason: too few columns to be pasted.", k, n});
+            break;
+        }
+    }
+    if (count > rowCount() - 1)
+        failures.push_back({"ErPasteTooManyRows",
+                            "Unable to paste data from clipboard - reason: too many rows to be pasted.", count,
+                            rowCount() - 1});
+    if (count == 1 && n > usable - col())
+        failures.push_back({"ErPasteTooMuchData",
+                            "Unable to paste data from clipboard - reason: too many columns to be pasted beyond current "
+                            "position.",
+                            n, usable - col()});
+    if (count > rowCount() - row())
+        failures.push_back({"ErPasteTooMuchData",
+                            "Unable to paste data from clipboard - reason: too many rows to be pasted beyond current "
+                            "position.",
+                            count, rowCount() - row()});
+    if (count == 0 || row() < 0 || col() < 0)
+        return;
+    if (!failures.empty()) {
+        const Failure& f = failures.back();
+        std::string text;
+        if (findLanguageText(f.key, text))
+            showMessage(formatText(text, f.a, f.b));
+        else
+            showMessage(f.fallback);
+        return;
+    }
+
+    auto formatted = [this](int column, const std::string& value) {
+        QString format = column < static_cast<int>(columnFormats.size()) ? QString::fromStdString(columnFormats[column])
+                                                                         : QString();
+        if (format.contains(QLatin1String("%s")))
+            format = QStringLiteral("%7.4f");
+        return formatCellValue(format, std::strtod(value.c_str(), nullptr));
+    };
+    const int r0 = row(), c0 = col();
+    if (count == 1) {
+        // The first value goes to the editor over the current cell, the rest to the cells after it.
+        if (!editor_->isVisible())
+            openEditor(QString());
+        editor_->setText(trimmedLeft(formatted(c0, lines[0][0])));
+        for (int k = 1; k < n; ++k)
+            setTextMatrix(r0, c0 + k, formatted(c0 + k, lines[0][k]));
+        return;
+    }
+    for (int j = 0; j < count; ++j) {
+        for (int k = 0; k < n; ++k) {
+            const int c = fixedCols_ + k;
+            const QString text = formatted(c, lines[j][k]);
+            setTextMatrix(r0 + j, c, text);
+            if (j == 0 && c == c0 && editor_->isVisible() && editRow_ == r0 && editCol_ == c0)
+                editor_->setText(trimmedLeft(text));
+        }
+    }
+}

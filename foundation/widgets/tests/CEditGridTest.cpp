@@ -1,0 +1,453 @@
+#include "foundation/MessageBox.h"
+#include "foundation/widgets/CEditGrid.h"
+#include "WidgetTestSupport.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table dialog: a grid with a heading row and an OK button.
+struct TableDialog {
+    QDialog dialog;
+    CEditGrid* grid = new CEditGrid;
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"));
+    TableDialog(int rows, int cols, int fixedCols = 0, const char* format = "%8.3f")
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(grid);
+        layout->addWidget(ok);
+        grid->setFixedCols(fixedCols);
+        grid->setRows(rows);
+        grid->setCols(cols);
+        grid->columnFormats.assign(cols, format);
+        for (int c = 0; c < cols; ++c)
+            grid->setTextMatrix(0, c, QStringLiteral("Col %1").arg(c));
+        dialog.resize(500, 400);
+        dialog.show();
+        grid->setFocus();
+        grid->setRowCol(1, fixedCols);
+        processEvents();
+    }
+    QString cell(int r, int c) const { return grid->textMatrix(r, c); }
+};
+
+TEST(CEditGrid, TypingOpensTheEditorAndLeavingTheCellCommitsWithTheFormat)
+{
+    TableDialog t(5, 3);
+    t.grid->setRowCol(1, 1);
+    QTest::keyClick(t.grid, '2');
+    ASSERT_TRUE(t.grid->isEditing());
+    EXPECT_EQ(t.grid->editor()->text(), QStringLiteral("2"));
+    EXPECT_EQ(t.grid->editor()->cursorPosition(), 1);
+    QTest::keyClicks(t.grid, ".5");
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    EXPECT_FALSE(t.grid->isEditing());
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("   2.500"));
+    EXPECT_TRUE(t.grid->item(1, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_EQ(t.grid->col(), 2);
+}
+
+TEST(CEditGrid, NegativeValuesAreAlignedLeft)
+{
+    TableDialog t(5, 3);
+    t.grid->setRowCol(2, 0);
+    QTest::keyClicks(t.grid, "-7.25");
+    t.grid->setRowCol(3, 0);
+    EXPECT_EQ(t.cell(2, 0), QStringLiteral("  -7.250"));
+    EXPECT_TRUE(t.grid->item(2, 0)->textAlignment() & Qt::AlignLeft);
+}
+
+TEST(CEditGrid, EditorRefusesWhatIsNoNumber)
+{
+    TableDialog t(5, 3);
+    QSignalSpy refused(t.grid->editor(), &CEditWnd::refused);
+    QTest::keyClick(t.grid, 'a');
+    EXPECT_FALSE(t.grid->isEditing()) << "a letter opens no cell";
+    EXPECT_EQ(refused.count(), 1);
+
+    QTest::keyClicks(t.grid, "12");
+    CEditWnd* editor = t.grid->editor();
+    QTest::keyClicks(editor, "a-.5.x");  // a refused, - not at the start, . once, x refused
+    EXPECT_EQ(editor->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(refused.count(), 5);
+
+    // After a double-click, "-" replaces the whole text.
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    EXPECT_EQ(CEditWnd::replaceFlag, 1);
+    QTest::keyClick(editor, '-');
+    EXPECT_EQ(editor->text(), QStringLiteral("-"));
+    QTest::keyClicks(editor, "3");
+    EXPECT_EQ(editor->text(), QStringLiteral("-3"));
+    EXPECT_EQ(CEditWnd::replaceFlag, 0);
+}
+
+TEST(CEditGrid, TextColumnsKeepTheTextAndEmptyStaysEmpty)
+{
+    TableDialog t(4, 2);
+    t.grid->columnFormats[1] = "%s";
+    t.grid->setRowCol(1, 1);
+    QTest::keyClicks(t.grid, "12.50");
+    t.grid->setRowCol(1, 0);
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("12.50"));
+    t.grid->setTextMatrix(2, 0, QStringLiteral("1.000"));
+    t.grid->setRowCol(2, 0);
+    t.grid->beginEdit();
+    t.grid->editor()->clear();
+    t.grid->setRowCol(3, 0);
+    EXPECT_EQ(t.cell(2, 0), QString());
+}
+
+TEST(CEditGrid, ClickOpensTheEditorWithTheCellText)
+{
+    TableDialog t(4, 3);
+    t.grid->setTextMatrix(2, 1, QStringLiteral("   4.000"));
+    QRect rect = t.grid->visualItemRect(t.grid->item(2, 1));
+    QTest::mouseClick(t.grid->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(t.grid->isEditing());
+    EXPECT_EQ(t.grid->editor()->text(), QStringLiteral("4.000"));
+}
+
+TEST(CEditGrid, OwnerOptionsChooseTheReadOnlyColumnsAndArrowKeys)
+{
+    TableDialog t(5, 4);
+    t.grid->options.readOnlyColumns = {2};
+    t.grid->setRowCol(1, 2);
+    QTest::keyClick(t.grid, '5');
+    EXPECT_FALSE(t.grid->isEditing());
+    t.grid->column1Editable = false;
+    t.grid->setRowCol(1, 1);
+    QTest::keyClick(t.grid, '5');
+    EXPECT_FALSE(t.grid->isEditing());
+
+    QTest::keyClick(t.grid, Qt::Key_Down);
+    EXPECT_EQ(t.grid->row(), 1) << "arrows do not move by default";
+    t.grid->options.arrowKeysMoveCell = true;
+    QTest::keyClick(t.grid, Qt::Key_Down);
+    QTest::keyClick(t.grid, Qt::Key_Right);
+    EXPECT_EQ(t.grid->row(), 2);
+    EXPECT_EQ(t.grid->col(), 2);
+    QTest::keyClick(t.grid, Qt::Key_Up);
+    QTest::keyClick(t.grid, Qt::Key_Up);
+    EXPECT_EQ(t.grid->row(), 1) << "not above the first data row";
+}
+
+TEST(CEditGrid, TabWrapsToTheFirstDataRow)
+{
+    TableDialog t(4, 3, 1);
+    t.grid->setRowCol(3, 2);
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    EXPECT_EQ(t.grid->row(), 1);
+    EXPECT_EQ(t.grid->col(), 1);
+    QTest::keyClick(t.grid, Qt::Key_Backtab);
+    EXPECT_EQ(t.grid->row(), 3);
+    EXPECT_EQ(t.grid->col(), 2);
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    EXPECT_EQ(t.grid->row(), 1);
+    EXPECT_EQ(t.grid->col(), 2);
+}
+
+TEST(CEditGrid, DeleteEmptiesASelectionOfSeveralCells)
+{
+    TableDialog t(4, 3);
+    for (int r = 1; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            t.grid->setTextMatrix(r, c, QStringLiteral("1"));
+    t.grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
+    t.grid->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(t.grid, Qt::Key_Delete);
+    EXPECT_EQ(t.cell(1, 0), QString());
+    EXPECT_EQ(t.cell(2, 1), QString());
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(t.cell(3, 0), QStringLiteral("1"));
+}
+
+TEST(CEditGrid, LeavingTheGridForAButtonKeepsTheTypedValue)
+{
+    TableDialog t(4, 2);
+    t.grid->setRowCol(1, 0);
+    QTest::keyClicks(t.grid, "3");
+    t.ok->setFocus();
+    processEvents();
+    EXPECT_EQ(t.cell(1, 0), QStringLiteral("   3.000"));
+}
+
+// ------------------------------------------------------------ paste
+
+const std::map<std::string, std::string> kPasteTexts = {
+    {"ErPasteTooManyCols", "too many columns %d %d"},
+    {"ErPasteTooFewCols", "too few columns %d %d"},
+    {"ErPasteTooManyRows", "too many rows %d %d"},
+    {"ErPasteTooMuchData", "too much data %d %d"},
+};
+
+struct PasteCase {
+    const char* what;
+    int rows, cols, fixedCols, row, col;
+    const char* text;
+    const char* message;
+};
+
+TEST(CEditGrid, PasteErrorsWithTheirNumbers)
+{
+    TestLanguage language(kPasteTexts);
+    const PasteCase cases[] = {
+        {"more columns than usable", 6, 3, 1, 1, 1, "1\t2\t3\n4\t5\t6\n", "too many columns 3 2"},
+        {"fewer columns than usable", 6, 3, 1, 1, 1, "1\n2\n", "too few columns 1 2"},
+        // Too many rows for the table are also too many below the current row: the later check speaks.
+        {"more rows than the table", 5, 2, 0, 1, 0, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n", "too much data 6 4"},
+        {"more rows than the table, from the heading row", 5, 2, 0, 0, 0, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n",
+         "too many rows 5 4"},
+        {"one line beyond the last column", 5, 4, 0, 1, 2, "1\t2\t3", "too much data 3 2"},
+        {"more lines than rows below", 6, 2, 0, 3, 0, "1\t1\n2\t2\n3\t3\n4\t4\n", "too much data 4 3"},
+        {"ragged lines", 6, 2, 0, 1, 0, "1\t2\n3\n4\t5\n", "too few columns 1 2"},
+        {"a line longer than the first", 6, 3, 0, 1, 0, "1\t2\n3\t4\t5\n", "too many columns 3 2"},
+        {"the last failing check wins", 3, 3, 1, 1, 1, "1\t2\t3\n4\t5\t6\n7\t8\t9\n", "too much data 3 2"},
+    };
+    for (const PasteCase& c : cases) {
+        TableDialog t(c.rows, c.cols, c.fixedCols);
+        t.grid->setRowCol(c.row, c.col);
+        MessageRecorder recorder;
+        t.grid->pasteText(c.text);
+        ASSERT_EQ(recorder.shown().size(), 1u) << c.what;
+        EXPECT_EQ(recorder.lastText(), c.message) << c.what;
+        for (int r = 1; r < c.rows; ++r)
+            for (int k = 0; k < c.cols; ++k)
+                EXPECT_EQ(t.cell(r, k), QString()) << c.what << ": nothing is pasted";
+    }
+}
+
+TEST(CEditGrid, PasteMessageWithoutLanguageKeyIsTheFixedText)
+{
+    TableDialog t(6, 3, 1);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t2\t3\n4\t5\t6");
+    EXPECT_EQ(recorder.lastText(), "Unable to paste data from clipboard - reason: too many columns to be pasted.");
+}
+
+TEST(CEditGrid, OneLinePasteFillsTheEditorAndTheCellsAfterIt)
+{
+    TableDialog t(4, 6, 1, "%5.1f");
+    t.grid->setRowCol(1, 1);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t2\t3\n");
+    EXPECT_TRUE(recorder.shown().empty());
+    ASSERT_TRUE(t.grid->isEditing());
+    EXPECT_EQ(t.grid->editor()->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral("  2.0"));
+    EXPECT_EQ(t.cell(1, 3), QStringLiteral("  3.0"));
+    t.grid->setRowCol(2, 1);
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("  1.0"));
+}
+
+TEST(CEditGrid, SeveralLinesPasteFromTheCurrentRow)
+{
+    TableDialog t(6, 3, 1);
+    t.grid->columnFormats[2] = "%s";
+    t.grid->setRowCol(2, 2);
+    MessageRecorder recorder;
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
+    QTest::keyClick(t.grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(recorder.shown().empty());
+    EXPECT_EQ(t.cell(2, 1), QStringLiteral("   1.000"));
+    EXPECT_EQ(t.cell(2, 2), QStringLiteral(" 2.0000")) << "text columns take %7.4f";
+    EXPECT_EQ(t.cell(3, 1), QStringLiteral("   3.000"));
+    EXPECT_EQ(t.cell(3, 2), QStringLiteral(" 4.0000"));
+}
+
+class GrowToLines : public PasteGrowHook {
+public:
+    int calls = 0;
+    void growTableForPaste(CEditGrid& grid, const std::string& text) override
+    {
+        ++calls;
+        int lines = 0;
+        for (char c : text)
+            lines += c == '\n';
+        grid.setRows(lines + 51);
+    }
+};
+
+TEST(CEditGrid, OwnerGrowsTheTableBeforeAPaste)
+{
+    TableDialog t(3, 2);
+    GrowToLines hook;
+    t.grid->setPasteGrowHook(&hook);
+    MessageRecorder recorder;
+    t.grid->pasteText("0\t1\n1\t2\n2\t3\n3\t4\n");
+    EXPECT_EQ(hook.calls, 1);
+    EXPECT_TRUE(recorder.shown().empty());
+    EXPECT_EQ(t.grid->rows(), 55);
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("   4.000"));
+    t.grid->pasteText("5\t6\n");
+    EXPECT_EQ(hook.calls, 1) << "asked only when the table is too short";
+}
+
+// ------------------------------------------------------------ rows
+
+TEST(CEditGrid, CompactAndSortRows)
+{
+    TableDialog t(7, 2, 0, "%4.1f");
+    const char* keys[] = {"3", "", "1", "", "2", ""};
+    for (int r = 1; r <= 6; ++r) {
+        t.grid->setTextMatrix(r, 0, QString::fromLatin1(keys[r - 1]));
+        t.grid->setTextMatrix(r, 1, *keys[r - 1] ? QStringLiteral("%1").arg(r * 10) : QString());
+    }
+    EXPECT_EQ(t.grid->countFilledRows(), 3);
+    t.grid->compactAndSortRows();
+    EXPECT_EQ(t.cell(1, 0), QStringLiteral(" 1.0"));
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("30.0"));
+    EXPECT_EQ(t.cell(2, 0), QStringLiteral(" 2.0"));
+    EXPECT_EQ(t.cell(3, 0), QStringLiteral(" 3.0"));
+    EXPECT_EQ(t.cell(3, 1), QStringLiteral("10.0"));
+    for (int r = 4; r <= 6; ++r)
+        EXPECT_EQ(t.cell(r, 0), QString());
+}
+
+TEST(CEditGrid, DuplicateValuesAndRowOperations)
+{
+    TableDialog t(6, 3);
+    t.grid->setTextMatrix(1, 0, QStringLiteral("1.0"));
+    t.grid->setTextMatrix(2, 0, QStringLiteral("2.0"));
+    t.grid->setTextMatrix(4, 0, QStringLiteral(" 2"));
+    int a = -1, b = -1;
+    EXPECT_EQ(t.grid->findDuplicateValue(0, a, b), 1);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 4);
+    EXPECT_EQ(t.grid->findDuplicateValue(1, a, b), 0);
+
+    t.grid->setTextMatrix(1, 1, QStringLiteral("x"));
+    t.grid->insertRow(0, 5);
+    EXPECT_EQ(t.cell(1, 0), QString());
+    EXPECT_EQ(t.cell(2, 0), QStringLiteral("1.0"));
+    EXPECT_EQ(t.cell(2, 1), QStringLiteral("x"));
+    t.grid->copyRow(2, 1);
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(t.cell(1, 0), QString()) << "column 0 is not copied";
+
+    t.grid->setTextMatrix(3, 2, QStringLiteral("7.000"));
+    t.grid->setRowCol(3, 2);
+    t.grid->fillRowFromCell();
+    EXPECT_EQ(t.cell(3, 1), QStringLiteral("7.000"));
+    EXPECT_EQ(t.cell(3, 0), QStringLiteral("2.0")) << "column 0 keeps its value";
+}
+
+TEST(CEditGrid, WidthFactorAndColumnWidths)
+{
+    TableDialog t(3, 4);
+    EXPECT_FLOAT_EQ(t.grid->fontWidthMultiplier(), t.grid->logicalDpiX() < 120 ? 1.0f : t.grid->fontWidthMultiplier());
+    t.grid->setEqualColumnWidths(400);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(t.grid->columnWidth(c), 100);
+}
+
+// ------------------------------------------------------------ result-window table
+
+class FakeEvents : public ResultWindowEvents {
+public:
+    float end = 2.0f;
+    float start = -1, stop = -1;
+    bool eventEndTime(int32_t id, float& endTime) override
+    {
+        if (id != 77)
+            return false;
+        endTime = end;
+        return true;
+    }
+    void setEventStartTime(int32_t, float t) override { start = t; }
+    void setEventEndTime(int32_t, float t) override { stop = t; }
+};
+
+struct ResultTable : TableDialog {
+    FakeEvents events;
+    ResultTable() : TableDialog(11, 6, 0, "%7.4f")
+    {
+        grid->setResultWindowEvents(&events);
+        grid->eventIds[1] = 77;
+        grid->eventRowCount = 1;
+        grid->setTextMatrix(1, 1, QStringLiteral("Event 1"));
+        grid->setTextMatrix(1, 3, QStringLiteral(" 0.0000"));
+        grid->setTextMatrix(1, 4, QStringLiteral(" 0.0000"));
+        grid->setTextMatrix(1, 5, QStringLiteral(" 2.0000"));
+    }
+    void type(int column, const char* text)
+    {
+        grid->setRowCol(1, column);
+        QTest::keyClicks(grid, text);
+        grid->setRowCol(2, column);
+    }
+};
+
+TEST(CEditGrid, ResultWindowRefusesAnEndBeyondTheEvent)
+{
+    ResultTable t;
+    MessageRecorder recorder;
+    t.type(5, "2.5");
+    ASSERT_EQ(recorder.shown().size(), 1u);
+    EXPECT_NE(recorder.lastText().find("End Time"), std::string::npos);
+    EXPECT_NE(recorder.lastText().find("max =  2.0000"), std::string::npos);
+    EXPECT_EQ(t.cell(1, 5), QStringLiteral(" 2.0000")) << "the remembered end time comes back";
+    EXPECT_EQ(t.events.stop, -1.0f);
+
+    t.type(5, "1.5");
+    EXPECT_EQ(recorder.shown().size(), 1u);
+    EXPECT_FLOAT_EQ(t.events.stop, 1.5f);
+}
+
+TEST(CEditGrid, ResultWindowRefusesAStartOutsideOffsetAndEnd)
+{
+    ResultTable t;
+    t.grid->setTextMatrix(1, 3, QStringLiteral(" 0.5000"));
+    t.grid->setTextMatrix(1, 4, QStringLiteral(" 0.5000"));
+    MessageRecorder recorder;
+    t.type(4, "0.2");
+    ASSERT_EQ(recorder.shown().size(), 1u);
+    EXPECT_EQ(recorder.shown()[0].caption, "Error");
+    EXPECT_EQ(recorder.lastText(),
+              "Error : Start Time is out of range \n\nValid Range : min =  0.5000, max =  2.0000");
+    EXPECT_EQ(t.cell(1, 4), QStringLiteral(" 0.5000"));
+    t.type(4, "1");
+    EXPECT_FLOAT_EQ(t.events.start, 1.0f);
+}
+
+TEST(CEditGrid, ResultWindowOffsetMovesTheWholeWindow)
+{
+    ResultTable t;
+    MessageRecorder recorder;
+    t.type(3, "0.5");
+    EXPECT_TRUE(recorder.shown().empty());
+    EXPECT_EQ(t.cell(1, 4), QStringLiteral(" 0.5000"));
+    EXPECT_EQ(t.cell(1, 5), QStringLiteral(" 2.5000"));
+    EXPECT_FLOAT_EQ(t.events.start, 0.5f);
+    EXPECT_FLOAT_EQ(t.events.stop, 2.5f);
+}
+
+TEST(CEditGrid, ResultWindowOffsetKeepsAPartWindowInsideTheEvent)
+{
+    ResultTable t;
+    t.grid->setTextMatrix(1, 4, QStringLiteral(" 0.2000"));
+    t.grid->setTextMatrix(1, 5, QStringLiteral(" 1.0000"));
+    t.type(3, "0.5");
+    EXPECT_EQ(t.cell(1, 4), QStringLiteral(" 0.5000")) << "start moves up to the offset";
+    EXPECT_EQ(t.cell(1, 5), QStringLiteral(" 1.0000"));
+    t.type(3, "1.5");
+    EXPECT_EQ(t.cell(1, 4), QStringLiteral(" 1.5000"));
+    EXPECT_EQ(t.cell(1, 5), QStringLiteral(" 2.0000")) << "start plus the old width";
+}
+
+TEST(CEditGrid, ResultWindowRefusesANegativeOffset)
+{
+    TestLanguage language(std::map<std::string, std::string>{{"ErNegativeValue", "Negative values are not allowed."}});
+    ResultTable t;
+    MessageRecorder recorder;
+    t.type(3, "-1");
+    EXPECT_EQ(recorder.lastText(), "Negative values are not allowed.");
+    EXPECT_EQ(t.cell(1, 3), QStringLiteral("0.0000"));
+}
+
+}  // namespace
