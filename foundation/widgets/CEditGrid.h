@@ -174,3 +174,11 @@ private:
     ResultWindowEvents* resultEvents_ = nullptr;
     bool inCellChange_ = false;
 };
+
+// The cell texts of a grid, for the row tests of the numeric checks
+// (isGridRowBlank, firstIncompleteGridRow and the others).
+#include "foundation/NumericChecks.h"
+inline GridCellText cellTextOf(const CEditGrid& grid)
+{
+    return [&grid](int row, int column) { return grid.textMatrix(row, column).toStdString(); };
+}

@@ -4,12 +4,9 @@
 
 bool findLanguageText(const std::string& label, std::string& text)
 {
-    if (!theResources())
+    const Resources* table = theResources();
+    if (!table || !table->hasLabel(label))
         return false;
-    std::string found = theResources()->getText(label);
-    // An absent label comes back as itself or as the not-found text.
-    if (found == label || found.rfind("!!!ERROR!!!!", 0) == 0)
-        return false;
-    text = found;
+    text = table->getText(label);
     return true;
 }

@@ -195,7 +195,7 @@ struct PasteCase {
 
 TEST(CEditGrid, PasteErrorsWithTheirNumbers)
 {
-    TestLanguage language(kPasteTexts);
+    TestLanguageTable language(TestLanguageTable::errorEntries(kPasteTexts));
     const PasteCase cases[] = {
         {"more columns than usable", 6, 3, 1, 1, 1, "1\t2\t3\n4\t5\t6\n", "too many columns 3 2"},
         {"fewer columns than usable", 6, 3, 1, 1, 1, "1\n2\n", "too few columns 1 2"},
@@ -442,7 +442,7 @@ TEST(CEditGrid, ResultWindowOffsetKeepsAPartWindowInsideTheEvent)
 
 TEST(CEditGrid, ResultWindowRefusesANegativeOffset)
 {
-    TestLanguage language(std::map<std::string, std::string>{{"ErNegativeValue", "Negative values are not allowed."}});
+    TestLanguageTable language(TestLanguageTable::errorEntries({{"ErNegativeValue", "Negative values are not allowed."}}));
     ResultTable t;
     MessageRecorder recorder;
     t.type(3, "-1");

@@ -21,26 +21,4 @@ inline void processEvents()
     QApplication::sendPostedEvents();
 }
 
-#include "foundation/Resources.h"
-
-#include <map>
-#include <string>
-
-// A language table of a few texts, installed as the process table for the test's lifetime.
-class TestLanguage : public Resources {
-public:
-    explicit TestLanguage(std::map<std::string, std::string> texts) : texts_(std::move(texts)), previous_(theResources())
-    {
-        setTheResources(this);
-    }
-    ~TestLanguage() override { setTheResources(previous_); }
-    std::string getText(const std::string& label) const override
-    {
-        auto it = texts_.find(label);
-        return it == texts_.end() ? "!!!ERROR!!!! Translation Not found for '" + label + "'" : it->second;
-    }
-
-private:
-    std::map<std::string, std::string> texts_;
-    Resources* previous_;
-};
+#include "foundation/tests/TestLanguageTable.h"

@@ -129,6 +129,35 @@ Convert	1/in	1/m	39.370079
 Error	ErNoUnitsFile	E
 	"Cannot open the resource file '%s'.\nThe program cannot run without it."
 
+- Dialog toolkit: numeric fields, edit grid, graph plot, confirmations
+Error	ErFieldNotANumber	E
+	"Please type a number in this field."
+Error	ErPasteTooManyCols	E
+	"Unable to paste data from clipboard - reason: too many columns to be pasted (%d columns, %d expected)."
+Error	ErPasteTooFewCols	E
+	"Unable to paste data from clipboard - reason: too few columns to be pasted (%d columns, %d expected)."
+Error	ErPasteTooManyRows	E
+	"Unable to paste data from clipboard - reason: too many rows to be pasted (%d rows, the table holds %d)."
+Error	ErPasteTooMuchData	E
+	"Unable to paste data from clipboard - reason: too much data to be pasted beyond the current position (%d, room for %d)."
+Error	ErNegativeValue	E
+	"Negative values are not allowed here."
+Error	ErGraphCanNotDrawMsg	E
+	"The graph cannot be drawn: it has no window to draw into."
+Error	ErGraphMemNotAllotMsg	E
+	"Graph: the series has no room for its points."
+Error	ErGraphOutOfBoundMsg	E
+	"Graph: the point lies outside the series."
+Error	ErGraphPointsOutBoundMsg	E
+	"Graph: the point asked for lies outside the series."
+Error	ErGraphPrnNotAtchMsg	E
+	"No printer is attached."
+Label	DontBugMeAnyMore
+	"Do not ask this again"
+Label	MediumFontWidthMultiplier
+	"1.15"
+Label	LargeFontWidthMultiplier
+	"1.40"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."

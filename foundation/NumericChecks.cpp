@@ -1,0 +1,261 @@
+#include "foundation/NumericChecks.h"
+
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The conversion letter of a one-number printf format.
+char conversionLetter(const std::string& format)
+{
+    for (auto it = format.rbegin(); it != format.rend(); ++it)
+        if (std::isalpha(static_cast<unsigned char>(*it)))
+            return *it;
+    return 0;
+}
+
+std::string leftTrimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+struct Rounded {
+    std::string text;
+    double value;
+};
+
+Rounded rounded(const std::string& format, double value)
+{
+    std::string text = formatNumber(format, value);
+    return {text, std::strtod(text.c_str(), nullptr)};
+}
+
+void showRangeError(const std::string& subject, const std::string& minText, const std::string& maxText)
+{
+    showMessage("Error : " + subject + " is out of range\n\n(Valid Range : min = " + minText + " , max = " + maxText + ")",
+                MsgButtons::Ok, MsgIcon::Error, "Error");
+}
+
+void showRangeWarning(const std::string& subject, const std::string& minText, const std::string& maxText)
+{
+    showMessage("Warning : " + subject + " is out of usual range\n\n(Typical Range : min = " + minText + " , max = " +
+                    maxText + ")",
+                MsgButtons::Ok, MsgIcon::Warning, "Warning");
+}
+
+bool isNumericKind(ResourceKind kind)
+{
+    return kind == ResourceKind::Numeric || kind == ResourceKind::Calc || kind == ResourceKind::Column ||
+           kind == ResourceKind::Coord2 || kind == ResourceKind::Coord3;
+}
+
+// The check of step 3 and 4 on limits already in display units; the value as compared.
+int checkLimits(double value, const std::string& format, bool roundValue, const ResourceLimits& limits,
+                const std::string& subject)
+{
+    const Rounded typicalMin = rounded(format, limits.typicalMin);
+    const Rounded typicalMax = rounded(format, limits.typicalMax);
+    const Rounded validMin = rounded(format, limits.validMin);
+    const Rounded validMax = rounded(format, limits.validMax);
+    const double v = roundValue ? rounded(format, value).value : value;
+    if (validMin.value > v || v > validMax.value) {
+        showRangeError(subject, validMin.text, validMax.text);
+        return 1;
+    }
+    if (typicalMin.value > v || v > typicalMax.value)
+        showRangeWarning(subject, typicalMin.text, typicalMax.text);
+    return 0;
+}
+
+ResourceLimits displayLimits(const ResourceNode& entry, int component)
+{
+    const ResourceLimits& p = entry.limits[component];
+    ResourceLimits d;
+    d.typicalMin = entry.convert(p.typicalMin, 1);
+    d.typicalMax = entry.convert(p.typicalMax, 1);
+    d.validMin = entry.convert(p.validMin, 1);
+    d.validMax = entry.convert(p.validMax, 1);
+    return d;
+}
+
+// A limit in single precision: a value typed as the limit shown passes.
+bool beyond(double value, float limit, bool above)
+{
+    const double slack = std::fabs(static_cast<double>(limit)) * 1e-6;
+    return above ? value > limit + slack : value < limit - slack;
+}
+
+}  // namespace
+
+std::string lowerCaseFormat(const std::string& formatWord)
+{
+    std::string result = "%";
+    for (char c : formatWord)
+        result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string fieldFormat(const ResourceNode& entry)
+{
+    if (entry.kind == ResourceKind::Column || entry.kind == ResourceKind::Coord2)
+        return "%" + entry.format;
+    return lowerCaseFormat(entry.format);
+}
+
+std::string formatNumber(const std::string& format, double value)
+{
+    switch (conversionLetter(format)) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
+        // An integer field: the nearest integer, not the bits of a double.
+        return formatText(format, static_cast<long long>(std::llround(std::isfinite(value) ? value : 0.0)));
+    default:
+        return formatText(format, value);
+    }
+}
+
+double roundByFormat(const std::string& format, double value)
+{
+    return rounded(format, value).value;
+}
+
+int checkFieldRange(double value, const ResourceNode& entry)
+{
+    if (entry.kind != ResourceKind::Numeric && entry.kind != ResourceKind::Column)
+        return 0;  // Calc entries are never checked; other kinds have no field range
+    const std::string subject = entry.kind == ResourceKind::Column ? entry.text + entry.text2 : entry.text;
+    return checkLimits(value, fieldFormat(entry), true, displayLimits(entry, 0), subject);
+}
+
+int checkGridCellRange(double value, const ResourceNode& entry, int row, int column)
+{
+    if (entry.kind != ResourceKind::Column)
+        return 0;
+    const std::string subject = entry.text + " " + entry.text2 + " " + formatText("row(%d) , ", row) +
+                                formatText("col(%d)", column + 1);
+    return checkLimits(value, "%" + entry.format, false, displayLimits(entry, 0), subject);
+}
+
+int checkCoordRange(double value, const ResourceNode& entry, int component)
+{
+    if (component < 0 || component >= entry.componentCount() ||
+        (entry.kind != ResourceKind::Coord2 && entry.kind != ResourceKind::Coord3))
+        return 0;
+    const std::string subject = entry.text + " - " + entry.componentNames[component];
+    const ResourceLimits limits = displayLimits(entry, component);
+    if (entry.kind == ResourceKind::Coord2)
+        return checkLimits(value, "%" + entry.format, false, limits, subject);
+
+    // Coord3: the valid range is shown in exponent form but compared with the true limits, so a
+    // value near a limit is not refused by the rounding of the display.
+    const std::string format = lowerCaseFormat(entry.format);
+    if (beyond(value, limits.validMin, false) || beyond(value, limits.validMax, true)) {
+        showRangeError(subject, formatNumber("%7.2e", limits.validMin), formatNumber("%7.2g", limits.validMax));
+        return 1;
+    }
+    const Rounded typicalMin = rounded(format, limits.typicalMin);
+    const Rounded typicalMax = rounded(format, limits.typicalMax);
+    if (typicalMin.value > value || value > typicalMax.value)
+        showRangeWarning(subject, typicalMin.text, typicalMax.text);
+    return 0;
+}
+
+int sliderScaleForFormat(const std::string& formatWord)
+{
+    if (formatWord.size() < 2)
+        return 1;
+    const char digit = formatWord[formatWord.size() - 2];
+    if (!std::isdigit(static_cast<unsigned char>(digit)))
+        return 1;
+    int scale = 1;
+    for (int i = 0; i < digit - '0'; ++i)
+        scale *= 10;
+    return scale;
+}
+
+int sliderScaleForField(const ResourceNode& entry)
+{
+    return sliderScaleForFormat(entry.format);
+}
+
+int clampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);  // toward zero
+}
+
+FieldSliderRange fieldSliderRange(const ResourceNode& entry, double value)
+{
+    FieldSliderRange range;
+    if (!isNumericKind(entry.kind))
+        return range;
+    const std::string format = lowerCaseFormat(entry.format);
+    const double validMin = roundByFormat(format, entry.convert(entry.limits[0].validMin, 1));
+    const double validMax = roundByFormat(format, entry.convert(entry.limits[0].validMax, 1));
+    const double v = roundByFormat(format, value);
+    range.scale = sliderScaleForField(entry);
+    range.minimum = clampToInt(validMin * range.scale);
+    range.maximum = clampToInt(validMax * range.scale);
+    range.position = clampToInt(v * range.scale);
+    return range;
+}
+
+bool isGridRowBlankInRange(const GridCellText& cell, int row, int firstColumn, int endColumn)
+{
+    for (int c = firstColumn; c < endColumn; ++c)
+        if (!leftTrimmed(cell(row, c)).empty())
+            return false;
+    return true;
+}
+
+bool isGridRowBlank(const GridCellText& cell, int row, int columnCount)
+{
+    return isGridRowBlankInRange(cell, row, 0, columnCount);
+}
+
+bool isGridRowFilledInRange(const GridCellText& cell, int row, int firstColumn, int endColumn)
+{
+    for (int c = firstColumn; c < endColumn; ++c)
+        if (leftTrimmed(cell(row, c)).empty())
+            return false;
+    return true;
+}
+
+bool isGridRowFilled(const GridCellText& cell, int row, int columnCount)
+{
+    return isGridRowFilledInRange(cell, row, 0, columnCount);
+}
+
+int firstIncompleteGridRowInRange(const GridCellText& cell, int rowCount, int firstColumn, int endColumn)
+{
+    for (int r = 1; r < rowCount; ++r)
+        if (!isGridRowBlankInRange(cell, r, firstColumn, endColumn) &&
+            !isGridRowFilledInRange(cell, r, firstColumn, endColumn))
+            return r;
+    return rowCount;
+}
+
+int firstIncompleteGridRow(const GridCellText& cell, int rowCount, int columnCount)
+{
+    return firstIncompleteGridRowInRange(cell, rowCount, 0, columnCount);
+}
+
+int hasIncompleteGridRowInRange(const GridCellText& cell, int rowCount, int firstColumn, int endColumn)
+{
+    return firstIncompleteGridRowInRange(cell, rowCount, firstColumn, endColumn) < rowCount ? 1 : 0;
+}
+
+int hasIncompleteGridRow(const GridCellText& cell, int rowCount, int columnCount)
+{
+    return hasIncompleteGridRowInRange(cell, rowCount, 0, columnCount);
+}

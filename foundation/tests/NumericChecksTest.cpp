@@ -1,0 +1,172 @@
+#include "foundation/MessageBox.h"
+#include "foundation/NumericChecks.h"
+#include "foundation/tests/TestLanguageTable.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+const char* const kEntries =
+    "Convert\trad\tdeg\t57.29578\n"
+    "Numeric\tTestLen\tfloat\tUNIT_LENGTH\tin\t0\t10\t0\t10\t5.1F\n"
+    "\t\"Test length\"\n"
+    "Numeric\tTestTyp\tfloat\tUNIT_LENGTH\tin\t2\t8\t0\t10\t5.1f\n"
+    "\t\"Usual length\"\n"
+    "Calc\tTestCalc\tfloat\tUNIT_LENGTH\tin\t0\t1\t0\t1\t5.1f\n"
+    "\t\"Computed\"\n"
+    "Numeric\tTestAngle\tfloat\tUNIT_ANGLE\trad\t-3.1415927\t3.1415927\t-3.1415927\t3.1415927\t6.1f\n"
+    "\t\"Steer angle\"\n"
+    "Numeric\tTestFree\tfloat\tUNIT_LENGTH\tin\t*\t*\t*\t*\t8.2f\n"
+    "\t\"Free\"\n"
+    "Column\tTestCol\tfloat\tUNIT_LENGTH\tin\t8.3f\n"
+    "\t\"Force\"\n"
+    "\t\"(lb)\"\n"
+    "\t0\t5\t-1\t10\n"
+    "Coord3\tTestPos\tfloat\tUNIT_LENGTH\tin\t8.2F\n"
+    "\t\"Position\"\n"
+    "\t-100\t100\t-1234.5\t1234.5\tX\n"
+    "\t-100\t100\t-10\t10\tY\n"
+    "\t-100\t100\t-10\t10\tZ\n"
+    "Coord2\tTestXY\tfloat\tUNIT_LENGTH\tin\t6.1f\n"
+    "\t\"Point\"\n"
+    "\t-5\t5\t-10\t10\tX\n"
+    "\t-5\t5\t-10\t10\tY\n";
+
+struct CheckCase {
+    const char* what;
+    const char* label;
+    double value;
+    int answer;
+    std::vector<std::string> messages;
+};
+
+TEST(NumericChecks, FieldRange)
+{
+    TestLanguageTable language(kEntries);
+    const CheckCase cases[] = {
+        {"rounds into the range", "TestLen", 10.04, 0, {}},
+        {"rounds out of the range", "TestLen", 10.06, 1,
+         {"Error : Test length is out of range\n\n(Valid Range : min =   0.0 , max =  10.0)"}},
+        {"equal to the maximum", "TestLen", 10.0, 0, {}},
+        {"below the valid minimum", "TestLen", -0.3, 1,
+         {"Error : Test length is out of range\n\n(Valid Range : min =   0.0 , max =  10.0)"}},
+        {"outside the typical range only", "TestTyp", 1.0, 0,
+         {"Warning : Usual length is out of usual range\n\n(Typical Range : min =   2.0 , max =   8.0)"}},
+        {"inside both ranges", "TestTyp", 5.0, 0, {}},
+        {"calc entries are not checked", "TestCalc", 1e9, 0, {}},
+        {"limits converted to display units", "TestAngle", 180.0, 0, {}},
+        {"converted limit exceeded", "TestAngle", 180.2, 1,
+         {"Error : Steer angle is out of range\n\n(Valid Range : min = -180.0 , max =  180.0)"}},
+        {"column subject is both texts", "TestCol", 11, 1,
+         {"Error : Force(lb) is out of range\n\n(Valid Range : min =   -1.000 , max =   10.000)"}},
+        {"no limits", "TestFree", -1e30, 0, {}},
+    };
+    for (const CheckCase& c : cases) {
+        MessageRecorder recorder;
+        EXPECT_EQ(checkFieldRange(c.value, language.entry(c.label)), c.answer) << c.what;
+        EXPECT_EQ(recorder.texts(), c.messages) << c.what;
+        for (const auto& shown : recorder.shown())
+            EXPECT_EQ(shown.caption, shown.icon == MsgIcon::Error ? "Error" : "Warning") << c.what;
+    }
+}
+
+TEST(NumericChecks, GridCellSubjectNamesRowAndColumn)
+{
+    TestLanguageTable language(kEntries);
+    MessageRecorder recorder;
+    EXPECT_EQ(checkGridCellRange(10.0004, language.entry("TestCol"), 3, 1), 1) << "the value is not rounded";
+    EXPECT_EQ(recorder.lastText(),
+              "Error : Force (lb) row(3) , col(2) is out of range\n\n(Valid Range : min =   -1.000 , max =   10.000)");
+    recorder.clear();
+    EXPECT_EQ(checkGridCellRange(7, language.entry("TestCol"), 1, 0), 0);
+    EXPECT_NE(recorder.lastText().find("Warning : Force (lb) row(1) , col(1) is out of usual range"), std::string::npos);
+}
+
+TEST(NumericChecks, CoordinatesCompareWithTheTrueLimits)
+{
+    TestLanguageTable language(kEntries);
+    const ResourceNode& pos = language.entry("TestPos");
+    MessageRecorder recorder;
+    // The exponent forms show the limit as 1.2e+03, yet 1234.4 is inside the range.
+    EXPECT_EQ(checkCoordRange(1234.4, pos, 0), 0);
+    EXPECT_EQ(checkCoordRange(1234.5, pos, 0), 0) << "the limit itself";
+    EXPECT_EQ(recorder.texts().size(), 2u) << "both only outside the typical range";
+    recorder.clear();
+    EXPECT_EQ(checkCoordRange(1234.6, pos, 0), 1);
+    EXPECT_EQ(recorder.lastText(),
+              "Error : Position - X is out of range\n\n(Valid Range : min = -1.23e+03 , max = 1.2e+03)");
+    recorder.clear();
+    EXPECT_EQ(checkCoordRange(-10.5, pos, 2), 1);
+    EXPECT_NE(recorder.lastText().find("Position - Z"), std::string::npos);
+    recorder.clear();
+    EXPECT_EQ(checkCoordRange(5, pos, 1), 0);
+    EXPECT_TRUE(recorder.shown().empty());
+
+    const ResourceNode& xy = language.entry("TestXY");
+    EXPECT_EQ(checkCoordRange(10.04, xy, 1), 1) << "Coord2 values are not rounded";
+    EXPECT_EQ(recorder.lastText(), "Error : Point - Y is out of range\n\n(Valid Range : min =  -10.0 , max =   10.0)");
+    EXPECT_EQ(checkCoordRange(1, xy, 2), 0) << "a Coord2 entry has no z";
+}
+
+TEST(NumericChecks, SliderScaleAndRange)
+{
+    const std::map<std::string, int> scales = {{"10.2f", 100}, {"8.0f", 1}, {"5.3F", 1000}, {"d", 1}, {"6.1e", 10}};
+    for (const auto& [format, scale] : scales)
+        EXPECT_EQ(sliderScaleForFormat(format), scale) << format;
+
+    TestLanguageTable language(kEntries);
+    FieldSliderRange range = fieldSliderRange(language.entry("TestLen"), 4.56);
+    EXPECT_EQ(range.scale, 10);
+    EXPECT_EQ(range.minimum, 0);
+    EXPECT_EQ(range.maximum, 100);
+    EXPECT_EQ(range.position, 46);
+
+    range = fieldSliderRange(language.entry("TestAngle"), -90.04);
+    EXPECT_EQ(range.minimum, -1800);
+    EXPECT_EQ(range.maximum, 1800);
+    EXPECT_EQ(range.position, -900) << "truncated toward zero";
+
+    range = fieldSliderRange(language.entry("TestFree"), 1.0);
+    EXPECT_EQ(range.minimum, INT_MIN) << "no limit is held inside the int range";
+    EXPECT_EQ(range.maximum, INT_MAX);
+    EXPECT_EQ(range.position, 100);
+}
+
+TEST(NumericChecks, FormatsAndRounding)
+{
+    EXPECT_EQ(formatNumber("%8.3f", 2.5), "   2.500");
+    EXPECT_EQ(formatNumber("%4d", 2.6), "   3") << "an integer format takes the nearest integer";
+    EXPECT_DOUBLE_EQ(roundByFormat("%5.1f", 10.04), 10.0);
+    EXPECT_EQ(lowerCaseFormat("10.2F"), "%10.2f");
+}
+
+TEST(NumericChecks, IncompleteGridRows)
+{
+    std::map<std::pair<int, int>, std::string> cells;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            cells[{r, c}] = "1.0";
+    cells[{4, 1}] = " 2";
+    GridCellText cell = [&](int r, int c) {
+        auto it = cells.find({r, c});
+        return it == cells.end() ? std::string() : it->second;
+    };
+    EXPECT_TRUE(isGridRowFilled(cell, 1, 3));
+    EXPECT_TRUE(isGridRowBlank(cell, 5, 3));
+    EXPECT_TRUE(isGridRowBlank(cell, 4, 0)) << "no columns";
+    EXPECT_EQ(firstIncompleteGridRow(cell, 5, 3), 4);
+    EXPECT_EQ(hasIncompleteGridRow(cell, 5, 3), 1);
+    EXPECT_EQ(firstIncompleteGridRowInRange(cell, 5, 1, 2), 5) << "column 1 alone is filled in row 4";
+    EXPECT_EQ(hasIncompleteGridRowInRange(cell, 5, 1, 2), 0);
+    cells[{4, 0}] = "1";
+    cells[{4, 2}] = "\t3";
+    EXPECT_EQ(firstIncompleteGridRow(cell, 5, 3), 5);
+    EXPECT_EQ(hasIncompleteGridRow(cell, 5, 3), 0);
+    cells[{2, 2}] = "   ";
+    EXPECT_EQ(firstIncompleteGridRow(cell, 5, 3), 2) << "blanks count as empty";
+}
+
+}  // namespace

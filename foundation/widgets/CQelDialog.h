@@ -1,0 +1,35 @@
+#pragma once
+// The base of the program's dialogs: controls found by resource id, numeric fields bound to
+// language entries, and OK that checks them before the dialog's own OK step.
+#include "foundation/widgets/ControlIds.h"
+#include "foundation/widgets/DialogFields.h"
+
+#include <QDialog>
+
+class QDialogButtonBox;
+
+class CQelDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CQelDialog(QWidget* parent = nullptr);
+
+    template <typename W = QWidget>
+    W* control(int id) const
+    {
+        return findControl<W>(this, id);
+    }
+    DialogFields& fields() { return fields_; }
+
+    // Stores the numeric fields (the first one out of range keeps the dialog open with the
+    // focus on it), then runs onOk; closes only when both agree.
+    void accept() override;
+
+protected:
+    // The dialog's own OK step after the fields are stored; false keeps the dialog open.
+    virtual bool onOk() { return true; }
+    // OK (id 1) and Cancel (id 2) buttons wired to accept and reject.
+    QDialogButtonBox* makeOkCancel();
+
+private:
+    DialogFields fields_;
+};

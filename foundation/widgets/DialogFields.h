@@ -1,0 +1,50 @@
+#pragma once
+// The numeric fields of a dialog or property page, each bound to a language entry and to a
+// float of the record copy the dialog edits (in program units).
+//   load():  caption "text (unit) :", value converted to display units and written with the
+//            entry's format;
+//   store(): every value read back and range-checked; the first one outside its valid range
+//            gets the focus and nothing is stored; otherwise all are converted back and stored.
+#include <QPointer>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class ResourceNode;
+
+class DialogFields {
+public:
+    struct Field {
+        std::string entryLabel;
+        QPointer<QLineEdit> edit;
+        QPointer<QLabel> caption;
+        float* value = nullptr;
+        int component = -1;  // 0..2 for a coordinate entry's x, y, z
+    };
+
+    // Binds a field; caption may be null. The float lives as long as the dialog.
+    void add(const std::string& entryLabel, QLineEdit* edit, float* value, QLabel* caption = nullptr);
+    // A component (0 x, 1 y, 2 z) of a Coord2 or Coord3 entry.
+    void addCoordinate(const std::string& entryLabel, int component, QLineEdit* edit, float* value,
+                       QLabel* caption = nullptr);
+
+    void load();
+    bool store();
+    const std::vector<Field>& fields() const { return fields_; }
+
+private:
+    std::vector<Field> fields_;
+};
+
+// The caption of a numeric field: the entry's text and its display unit, "Mass (lb) :", or
+// "Mass :" for a quantity without unit.
+QString fieldCaption(const ResourceNode& entry);
+// A program-unit value as the field shows it.
+QString fieldText(const ResourceNode& entry, float programValue);
+
+// Sets the slider's range from the entry's valid range and its position from the value (in
+// display units), both times the field's scale.
+void setupFieldSlider(const ResourceNode& entry, QSlider* slider, double value);
