@@ -65,6 +65,12 @@ TEST_F(StartUp, LoadsTheShippedFiles)
     EXPECT_FLOAT_EQ(table.convertUnits(length, 24.0f, 1), 2.0f);
     EXPECT_EQ(table.displayUnitName(unitType(table, "UNIT_NONE")), "*");
 
+    // Methods report negative error codes; a located error names its error e as -e.
+    int32_t type = -1;
+    EXPECT_EQ(table.errorText(-3, type).find("Unknown error"), std::string::npos);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(table.errorText(3, type), "Unknown error (3)") << "positive codes are not in the shipped table";
+
     // S.I. units after a change of the unit system.
     theConfiguration()->unitSystem = 1;
     ASSERT_TRUE(table.loadUnitsFile());
