@@ -1,5 +1,6 @@
 // The versioned vehicle record: one routine reads and writes it.
 #include "foundation/AppServices.h"
+#include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
 #include "model/records/VeTransfer.h"
 

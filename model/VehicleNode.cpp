@@ -1,27 +1,24 @@
 #include "model/VehicleNode.h"
 
+#include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleBodyShape.h"
+
+#include <Inventor/SoDB.h>
 #include "model/records/VeTransfer.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace {
-VehicleKitFactory g_kitFactory = nullptr;
-
 bool beginsWithGeneric(const char* text) { return strncasecmp(text, "generic", 7) == 0; }
 }  // namespace
 
-VehicleKitFactory setVehicleKitFactory(VehicleKitFactory factory)
-{
-    VehicleKitFactory previous = g_kitFactory;
-    g_kitFactory = factory;
-    return previous;
-}
-
 VehicleNode::VehicleNode(bool light) : ownsRecords(!light) {}
 
-VehicleNode::~VehicleNode() = default;
+VehicleNode::~VehicleNode()
+{
+    releaseKit();
+}
 
 void VehicleNode::setName(const char* text)
 {
@@ -29,14 +26,33 @@ void VehicleNode::setName(const char* text)
     copyBoundedText(info.name, text, 30);
 }
 
+void VehicleNode::releaseKit()
+{
+    if (kit) {
+        kit->unref();
+        kit = nullptr;
+    }
+}
+
 void VehicleNode::buildKit()
 {
-    kit.reset();
-    if (!g_kitFactory)
+    releaseKit();
+    if (!SoDB::isInitialized())
         return;
-    kit = g_kitFactory(*this);
-    if (kit)
-        kit->rebuild(1);
+    initVehicleKitClasses();
+    kit = new VehicleKit(this);
+    kit->ref();
+    kit->rebuild(1);
+}
+
+bool VehicleNode::vehicleGenericBody(std::vector<float>& points, std::vector<int32_t>& triangles) const
+{
+    GenericBodyShape shape;
+    if (buildGenericBodyShape(*this, shape) != 0)
+        return false;
+    points.assign(&shape.points[0][0], &shape.points[0][0] + 3 * shape.pointCount);
+    triangles.assign(&shape.triangles[0][0], &shape.triangles[0][0] + 3 * shape.triangleCount);
+    return true;
 }
 
 void VehicleNode::copyData(const VehicleNode& other)

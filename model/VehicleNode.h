@@ -3,6 +3,7 @@
 // and the name of its body geometry file.
 #include "foundation/CBinFile.h"
 #include "foundation/QelManager.h"
+#include "kits/vehicle/VehicleKitSource.h"
 #include "model/records/VeChassis.h"
 #include "model/records/VeContact.h"
 #include "model/records/VeInfo.h"
@@ -11,19 +12,9 @@
 #include <memory>
 #include <string>
 
-// The scene kit of a vehicle as the model sees it. The vehicle kits implement it and install a
-// factory; without one a vehicle has no kit (as in tests and command-line tools).
-class VehicleSceneKit {
-public:
-    virtual ~VehicleSceneKit() = default;
-    virtual void rebuild(int withGeometry) = 0;
-    virtual void scanLights() = 0;
-};
-class VehicleNode;
-using VehicleKitFactory = std::shared_ptr<VehicleSceneKit> (*)(VehicleNode& node);
-VehicleKitFactory setVehicleKitFactory(VehicleKitFactory factory);
+class VehicleKit;
 
-class VehicleNode : public QelNode {
+class VehicleNode : public QelNode, public VehicleKitSource {
 public:
     static constexpr int16_t kRecordVersion = 11;
 
@@ -58,7 +49,7 @@ public:
     VeCdcExtent cdcExtent;
     VeSteadyStateHandling handling;
     VeLightList lights;
-    std::shared_ptr<VehicleSceneKit> kit;
+    VehicleKit* kit = nullptr;  // one reference held
     int32_t recordOffset = 0;
     std::string geometryFileName;
     bool createdInCase = false;
@@ -90,8 +81,19 @@ public:
     void repairBrakeDesignData();
     void upgradeBrakeData();
 
-    // Releases the old kit and builds a new one, when a kit factory is installed.
+    // Releases the old kit and builds a new one from the records (when the scene graph has been
+    // started; programs without a scene keep no kit).
     void buildKit();
+    void releaseKit();
+
+    // What the vehicle kit reads.
+    const VeInfo& vehicleInfo() const override { return info; }
+    const VeWheelInfo& vehicleWheel(int axle, int side) const override { return wheels[axle][side]; }
+    const float* vehicleChangeCG() const override { return changeCG; }
+    const float* vehicleInitialTotalCG() const override { return initialTotalCG; }
+    std::string vehicleGeometryFileName() const override { return geometryFileName; }
+    bool vehicleGenericBody(std::vector<float>& points, std::vector<int32_t>& triangles) const override;
+    VeLightList& vehicleLights() override { return lights; }
 
 private:
     void terminateImageTexts();

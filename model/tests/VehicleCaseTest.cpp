@@ -4,6 +4,7 @@
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 #include "model/tests/VehicleTestSupport.h"
+#include "model/tests/CoinTestSetup.h"
 #include "platform/tests/TempDir.h"
 
 #include <cstring>
@@ -215,4 +216,26 @@ TEST_F(VehicleCaseTest, DamagedSectionsFailCleanlyAndKeepWhatWasRead)
     VehicleManager none;
     EXPECT_FALSE(none.readSection(bad, 0, false, 99));
     EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(VehicleCaseTest, LoadedVehiclesGetAKitAndKeepTheirLights)
+{
+    VehicleManager list;
+    addVehicle(list, "Sedan", "Acme", 0);
+    CBinFile file;
+    file.openMemory();
+    ASSERT_TRUE(list.writeSection(file));
+    CBinFile in;
+    in.openMemory(file.memory());
+    VehicleManager loaded;
+    ASSERT_TRUE(loaded.readSection(in, 0, false, 99));
+    VehicleNode* vehicle = loaded.vehicleAt(0);
+    ASSERT_NE(vehicle->kit, nullptr);
+    EXPECT_EQ(vehicle->lights.count(), 1);
+    // A database read builds no kit.
+    CBinFile again;
+    again.openMemory(file.memory());
+    VehicleManager database;
+    ASSERT_TRUE(database.readSection(again, 0, true, 99));
+    EXPECT_EQ(database.vehicleAt(0)->kit, nullptr);
 }
