@@ -71,6 +71,8 @@ void CEditWnd::mouseDoubleClickEvent(QMouseEvent* event)
 void CEditWnd::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (!grid_)
+        return;  // the grid is going away
     // Focus leaving the grid altogether (to OK, another control) keeps what was typed.
     QWidget* next = QApplication::focusWidget();
     if (isVisible() && next != grid_ && !(next && grid_->isAncestorOf(next)))
@@ -140,6 +142,14 @@ CEditGrid::CEditGrid(QWidget* parent) : QTableWidget(parent)
     setTabKeyNavigation(false);
     editor_ = new CEditWnd(this);
     connect(this, &QTableWidget::cellClicked, this, [this](int, int) { beginEdit(); });
+}
+
+CEditGrid::~CEditGrid()
+{
+    // The editor goes first, while the grid can still answer its focus change.
+    killFocus_ = nullptr;
+    editor_->grid_ = nullptr;
+    delete editor_;
 }
 
 void CEditGrid::setRows(int rows)
@@ -231,7 +241,7 @@ void CEditGrid::setTextMatrix(int row, int col, const QString& text)
         it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (isFixed)
             it->setBackground(palette().button());
-        it->setTextAlignment(kRight);
+        it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
         setItem(row, col, it);
     }
     it->setText(text);

@@ -73,6 +73,7 @@ class CEditGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit CEditGrid(QWidget* parent = nullptr);
+    ~CEditGrid() override;
 
     // Grid shape and cells, as the owning dialogs use them.
     int rows() const { return rowCount(); }
@@ -91,6 +92,7 @@ public:
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     void setTextMatrix(int row, int col, const std::string& text) { setTextMatrix(row, col, QString::fromStdString(text)); }
+    void setTextMatrix(int row, int col, const char* text) { setTextMatrix(row, col, QString::fromUtf8(text)); }
 
     std::vector<std::string> columnFormats;
     EditGridOptions options;

@@ -177,6 +177,20 @@ TEST(CEditGrid, LeavingTheGridForAButtonKeepsTheTypedValue)
     EXPECT_EQ(t.cell(1, 0), QStringLiteral("   3.000"));
 }
 
+TEST(CEditGrid, ClosingWhileEditingIsSafe)
+{
+    int callbacks = 0;
+    {
+        TableDialog t(4, 2);
+        t.grid->setKillFocusCallback([&callbacks] { ++callbacks; });
+        t.grid->setRowCol(1, 0);
+        QTest::keyClicks(t.grid, "5");
+        ASSERT_TRUE(t.grid->editor()->hasFocus());
+        callbacks = 0;
+    }
+    EXPECT_EQ(callbacks, 0) << "no callback into an owner that is going away";
+}
+
 // ------------------------------------------------------------ paste
 
 const std::map<std::string, std::string> kPasteTexts = {
