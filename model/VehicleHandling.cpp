@@ -1,7 +1,7 @@
 // The linear steady-state handling summary of a vehicle.
 #include "foundation/AppServices.h"
 #include "model/VehicleNode.h"
-#include "model/records/VeTableLookup.h"
+#include "foundation/Rotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ float tableStiffness(const VeFyTable& f, float load, float speed)
     for (int k = 0; k < rows; ++k)
         for (int l = 0; l < cols; ++l)
             table[3 * k + l] = f.curves[k][l].stiffness;
-    return vehicleTableLookup2D(table, f.loads, f.speeds, rows, cols, load, speed);
+    return interpolateTable2D(table, f.loads, f.speeds, rows, cols, load, speed);
 }
 
 bool finite(float x) { return std::isfinite(x); }
@@ -117,7 +117,7 @@ void VehicleNode::computeSteadyStateHandling()
                 ys[k] = susp.camber.curve[k][1];
             }
             float gain = 0;
-            vehicleTableLookup(rows, xs, ys, 0.0f, &gain);
+            interpolateTable(rows, xs, ys, 0.0f, &gain);
             Cg[s] += R.location.loc[1] * gain + 1;
             Rs[s] += susp.rollSteer.linear * R.location.loc[1];
         } else {

@@ -1,6 +1,6 @@
 #include "model/records/VeChassis.h"
 
-#include "model/records/VeTableLookup.h"
+#include "foundation/Rotation.h"
 #include "model/records/VeTransfer.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ float VeSuspensionData::staticCamber() const
         ys[i] = camber.curve[i][1];
     }
     float slope = 0;
-    return vehicleTableLookup(n, xs, ys, 0.0f, &slope);
+    return interpolateTable(n, xs, ys, 0.0f, &slope);
 }
 
 bool VeSuspensionData::tableLengthsValid() const

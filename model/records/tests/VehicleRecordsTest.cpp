@@ -1,7 +1,7 @@
 #include "model/records/VeChassis.h"
 #include "model/records/VeContact.h"
 #include "model/records/VeInfo.h"
-#include "model/records/VeTableLookup.h"
+#include "foundation/Rotation.h"
 #include "model/records/VeTireInfo.h"
 
 #include <cmath>
@@ -528,21 +528,21 @@ TEST(VehicleLightList, OlderVersionsAndDamagedCounts)
     }
 }
 
-TEST(VehicleTableLookup, OneAndTwoDimensions)
+TEST(VehicleTableLookup, CamberAndTireTablesLookUpAsTheVehicleCodeExpects)
 {
     const float xs[2] = {0, 10}, ys[2] = {5, 15};
     float slope = 9;
-    EXPECT_FLOAT_EQ(vehicleTableLookup(2, xs, ys, -3, &slope), 5);
+    EXPECT_FLOAT_EQ(interpolateTable(2, xs, ys, -3, &slope), 5);
     EXPECT_FLOAT_EQ(slope, 0);
     const float xs2[2] = {2, 10}, ys2[2] = {4, 20};
-    EXPECT_FLOAT_EQ(vehicleTableLookup(2, xs2, ys2, 1, &slope), 2);
+    EXPECT_FLOAT_EQ(interpolateTable(2, xs2, ys2, 1, &slope), 2);
     EXPECT_FLOAT_EQ(slope, 2);
-    EXPECT_FLOAT_EQ(vehicleTableLookup(2, xs2, ys2, 6, &slope), 12);
+    EXPECT_FLOAT_EQ(interpolateTable(2, xs2, ys2, 6, &slope), 12);
 
     const float table[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const float rows[3] = {0, 10, 20}, cols[3] = {0, 1, 2};
-    EXPECT_FLOAT_EQ(vehicleTableLookup2D(table, rows, cols, 1, 3, 50, 0), 1);  // one row key
-    EXPECT_FLOAT_EQ(vehicleTableLookup2D(table, rows, cols, 3, 3, 5, 0.5f), 3);
-    EXPECT_FLOAT_EQ(vehicleTableLookup2D(table, rows, cols, 3, 3, 100, 100), 9);
-    EXPECT_FLOAT_EQ(vehicleTableLookup2D(table, rows, cols, 3, 3, 15, 100), 7.5f);
+    EXPECT_FLOAT_EQ(interpolateTable2D(table, rows, cols, 1, 3, 50, 0), 1);  // one row key
+    EXPECT_FLOAT_EQ(interpolateTable2D(table, rows, cols, 3, 3, 5, 0.5f), 3);
+    EXPECT_FLOAT_EQ(interpolateTable2D(table, rows, cols, 3, 3, 100, 100), 9);
+    EXPECT_FLOAT_EQ(interpolateTable2D(table, rows, cols, 3, 3, 15, 100), 7.5f);
 }
