@@ -207,65 +207,37 @@ int computeVehicleAttitude(int mode, float referenceHeight, const float referenc
 }
 
 namespace {
-float dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void sub(const float* a, const float* b, float* out)
-{
-    for (int k = 0; k < 3; ++k)
-        out[k] = a[k] - b[k];
-}
-void cross(const float* a, const float* b, float* out)
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-// A vector perpendicular to v: its cross product with the axis v is least aligned with.
-void perpendicular(const float* v, float* out)
-{
-    const float ax = std::fabs(v[0]), ay = std::fabs(v[1]), az = std::fabs(v[2]);
-    float axis[3] = {0, 0, 0};
-    if (ax <= ay && ax <= az)
-        axis[0] = 1;
-    else if (ay <= az)
-        axis[1] = 1;
-    else
-        axis[2] = 1;
-    cross(v, axis, out);
-}
+float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 }  // namespace
 
-int intersectTriangleLine(const float C[3][3], const float P[3], const float D[3], float hit[3])
+int intersectTriangleLine(const Vector3 C[3], const Vector3& P, const Vector3& D, Vector3& hit)
 {
-    float w[3][3], s[3], u[3][3];
+    Vector3 w[3], u[3];
+    float s[3];
     for (int k = 0; k < 3; ++k) {
-        sub(C[k], P, w[k]);
+        w[k] = C[k].minus(P);
         s[k] = dot(w[k], D);
     }
     if (s[0] < 0 && s[1] < 0 && s[2] < 0)
         return 0;
     for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 3; ++j)
-            u[k][j] = w[k][j] - s[k] * D[j];
+        u[k] = Vector3(w[k].x - s[k] * D.x, w[k].y - s[k] * D.y, w[k].z - s[k] * D.z);
     const float g = dot(u[0], u[1]), h = dot(u[0], u[2]), l = dot(u[1], u[2]);
     if (!((g > 0 && h <= 0 && l <= 0) || (g <= 0 && (h <= 0 || l <= 0))))
         return 0;
 
-    float e1[3], e2[3], N[3];
-    sub(C[1], C[0], e1);
-    sub(C[2], C[1], e2);
-    cross(e1, e2, N);
-    float length = std::sqrt(dot(N, N));
-    if (length == 0) {
+    const Vector3 e1 = C[1].minus(C[0]);
+    const Vector3 e2 = C[2].minus(C[1]);
+    Vector3 N = e1.cross(e2);
+    if (dot(N, N) == 0) {
         if (dot(e1, e1) > 0)
-            perpendicular(e1, N);
+            N = e1.perpendicular();
         else if (dot(e2, e2) > 0)
-            perpendicular(e2, N);
+            N = e2.perpendicular();
         else
-            N[0] = 0, N[1] = 0, N[2] = 1;
-        length = std::sqrt(dot(N, N));
+            N = Vector3(0, 0, 1);
     }
-    for (float& c : N)
-        c /= length;
+    N.normalize();
 
     const float m = dot(D, N);
     if (std::fabs(m) < 1e-8f)
@@ -273,21 +245,13 @@ int intersectTriangleLine(const float C[3][3], const float P[3], const float D[3
     const float t = (dot(N, C[0]) - dot(N, P)) / m;
     if (t < 0)
         return 0;
-    float E[3];
-    for (int k = 0; k < 3; ++k)
-        E[k] = P[k] + t * D[k];
+    const Vector3 E(P.x + t * D.x, P.y + t * D.y, P.z + t * D.z);
     for (int i = 0; i < 3; ++i) {
-        const float* a = C[i];
-        const float* b = C[(i + 1) % 3];
-        const float* o = C[(i + 2) % 3];
-        float edge[3], q[3], toO[3], toE[3];
-        sub(b, a, edge);
-        cross(N, edge, q);
-        sub(o, a, toO);
-        sub(E, a, toE);
-        if (dot(q, toO) * dot(q, toE) < 0)
+        const Vector3& a = C[i];
+        const Vector3 q = N.cross(C[(i + 1) % 3].minus(a));
+        if (dot(q, C[(i + 2) % 3].minus(a)) * dot(q, E.minus(a)) < 0)
             return 0;
     }
-    std::memcpy(hit, E, sizeof E);
+    hit = E;
     return 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Geometric helpers of the vehicle model: the generic body shape drawn for a vehicle without
 // body geometry, the attitude fit of a body over its wheels, and a ray-triangle intersection.
+#include "model/records/Vector3.h"
+
 #include <cstdint>
 
 class VehicleNode;
@@ -27,4 +29,4 @@ int computeVehicleAttitude(int mode, float referenceHeight, const float referenc
                            float& pitch);
 
 // 1 and the hit point when the ray P + t D (t >= 0) meets the triangle, else 0.
-int intersectTriangleLine(const float triangle[3][3], const float P[3], const float D[3], float hit[3]);
+int intersectTriangleLine(const Vector3 triangle[3], const Vector3& P, const Vector3& D, Vector3& hit);

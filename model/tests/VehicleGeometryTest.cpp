@@ -314,20 +314,19 @@ TEST(VehicleAttitude, FitsAndLimits)
 
 TEST(TriangleLine, HitsAndMisses)
 {
-    const float tri[3][3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
-    float hit[3] = {};
-    const float down[3] = {0, 0, 1};
-    const float start[3] = {2, 2, -5};
-    EXPECT_EQ(intersectTriangleLine(tri, start, down, hit), 1);
-    EXPECT_FLOAT_EQ(hit[0], 2);
-    EXPECT_FLOAT_EQ(hit[2], 0);
-    const float outside[3] = {8, 8, -5};
-    EXPECT_EQ(intersectTriangleLine(tri, outside, down, hit), 0);
-    const float parallel[3] = {1, 0, 0};
-    const float inPlane[3] = {-5, 1, 0};
-    EXPECT_EQ(intersectTriangleLine(tri, inPlane, parallel, hit), 0);
-    const float behind[3] = {2, 2, 5};
-    EXPECT_EQ(intersectTriangleLine(tri, behind, down, hit), 0);
-    const float degenerate[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    EXPECT_EQ(intersectTriangleLine(degenerate, start, down, hit), 0);
+    const Vector3 tri[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    Vector3 hit;
+    const Vector3 down(0, 0, 1);
+    EXPECT_EQ(intersectTriangleLine(tri, Vector3(2, 2, -5), down, hit), 1);
+    EXPECT_FLOAT_EQ(hit.x, 2);
+    EXPECT_FLOAT_EQ(hit.z, 0);
+    EXPECT_EQ(intersectTriangleLine(tri, Vector3(8, 8, -5), down, hit), 0);
+    // Parallel to the plane, and starting past it.
+    EXPECT_EQ(intersectTriangleLine(tri, Vector3(-5, 1, 0), Vector3(1, 0, 0), hit), 0);
+    EXPECT_EQ(intersectTriangleLine(tri, Vector3(2, 2, 5), down, hit), 0);
+    const Vector3 degenerate[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(intersectTriangleLine(degenerate, Vector3(2, 2, -5), down, hit), 0);
+    // A sliver triangle (collinear corners) is met by no ray off its line.
+    const Vector3 sliver[3] = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}};
+    EXPECT_EQ(intersectTriangleLine(sliver, Vector3(2, 3, -5), down, hit), 0);
 }
