@@ -15,6 +15,9 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
 
     VeTransfer t(file, direction);
     int16_t v = t.version(kRecordVersion);
+    // Versions start at 1: anything lower is not a vehicle record.
+    if (!t.ok() || v < 1)
+        return false;
     // A newer record is read as the newest one this program knows.
     if (v > kRecordVersion)
         v = kRecordVersion;

@@ -305,6 +305,7 @@ TEST_F(VehicleTest, DamagedRecordsFailCleanly)
         size_t offset;
         int32_t value;
     } cases[] = {
+        {"record version below 1", 0, 0x7fff8000},
         {"negative name length", 2 + 4 + 2, -5},
         {"huge name length", 2 + 4 + 2, 0x7fffffff},
         {"negative description text", 2 + 4 + 2 + 4 + 10 + 2 + 4, -1},
