@@ -10,11 +10,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 int CEditWnd::replaceFlag = 0;
+
+namespace {
+std::array<int32_t, 11> g_rowFlags{};
+}
 
 namespace {
 
@@ -288,7 +293,7 @@ void CEditGrid::openEditor(const QString& text)
 
 void CEditGrid::beginEditWithKey(QChar character)
 {
-    if (!editingEnabled_)
+    if (!editingEnabled_ || options.withoutEditor)
         return;
     const int r = currentRow(), c = currentColumn();
     if (r < fixedRows_ || c < fixedCols_ || options.readOnlyColumns.count(c) || (c == 1 && !column1Editable))
@@ -305,7 +310,7 @@ void CEditGrid::beginEdit()
 {
     if (killFocus_)
         killFocus_();
-    if (!editingEnabled_)
+    if (!editingEnabled_ || options.withoutEditor)
         return;
     const int r = currentRow(), c = currentColumn();
     if (r < fixedRows_ || c < fixedCols_ || options.readOnlyColumns.count(c) || (c == 1 && !column1Editable))
@@ -412,6 +417,55 @@ void CEditGrid::resizeEvent(QResizeEvent* event)
 }
 
 // ------------------------------------------------ the result-window table
+
+int32_t CEditGrid::rowFlag(int row)
+{
+    return row >= 0 && row < static_cast<int>(g_rowFlags.size()) ? g_rowFlags[row] : 0;
+}
+
+void CEditGrid::setRowFlag(int row, int32_t value)
+{
+    if (row >= 0 && row < static_cast<int>(g_rowFlags.size()))
+        g_rowFlags[row] = value;
+}
+
+QCheckBox* CEditGrid::rowCheckBox(int row) const
+{
+    return row >= 1 && row < static_cast<int>(rowBoxes_.size()) ? rowBoxes_[row] : nullptr;
+}
+
+void CEditGrid::setResultWindowEvents(ResultWindowEvents* events)
+{
+    resultEvents_ = events;
+    if (events)
+        createRowCheckBoxes();
+}
+
+void CEditGrid::createRowCheckBoxes()
+{
+    g_rowFlags.fill(0);
+    for (int r = 1; r < static_cast<int>(rowBoxes_.size()) && r < rowCount(); ++r) {
+        if (rowBoxes_[r])
+            continue;
+        auto* box = new QCheckBox;
+        box->setObjectName(QString::number(1001 + r - 1));
+        box->setChecked(false);
+        connect(box, &QCheckBox::toggled, this, [this, r, box](bool checked) {
+            // Only a row that shows an event can be switched on.
+            if (checked && textMatrix(r, 1).trimmed().isEmpty()) {
+                const QSignalBlocker block(box);
+                box->setChecked(false);
+                return;
+            }
+            g_rowFlags[r] = checked ? 1 : 0;
+            if (resultEvents_)
+                resultEvents_->rowCheckChanged(r, checked);
+        });
+        setCellWidget(r, 0, box);
+        rowBoxes_[r] = box;
+    }
+    setCurrentCell(std::min(1, rowCount() - 1), std::min(3, columnCount() - 1));
+}
 
 void CEditGrid::applyResultWindowRules(int row, int column)
 {

@@ -6,6 +6,7 @@
 //
 // The owning dialog fills the column formats, sets rows, columns, widths and headings, reads
 // the cells back with textMatrix, and chooses the grid's behaviour through its options.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <array>
@@ -57,6 +58,9 @@ public:
     virtual bool eventEndTime(int32_t eventId, float& endTime) = 0;
     virtual void setEventStartTime(int32_t eventId, float startTime) = 0;
     virtual void setEventEndTime(int32_t eventId, float endTime) = 0;
+    // The check box of a row was set or cleared by the user (clearing stops the camera
+    // following the objects of the result window).
+    virtual void rowCheckChanged(int /*row*/, bool /*checked*/) {}
 };
 
 // How a particular dialog wants the grid to behave; set by the owner.
@@ -67,6 +71,8 @@ struct EditGridOptions {
     int pasteColumnLimit = 0;
     // The arrow keys move the current cell (the driver-control tables).
     bool arrowKeysMoveCell = false;
+    // A report table: cells are shown, selected, cleared and pasted, never typed into.
+    bool withoutEditor = false;
 };
 
 class CEditGrid : public QTableWidget {
@@ -133,9 +139,15 @@ public:
     void pasteText(const std::string& text);
 
     // The result-window table: event ids of rows 1 to 10 and how many rows hold events.
-    void setResultWindowEvents(ResultWindowEvents* events) { resultEvents_ = events; }
+    // Setting the events makes this grid that table: column 0 of rows 1 to 10 gets a check box
+    // (ids 1001 and up) whose state is the row's flag.
+    void setResultWindowEvents(ResultWindowEvents* events);
     std::array<int32_t, 11> eventIds{};
     int eventRowCount = 0;
+    // The row flags of the result-window table, shared by every grid of the process.
+    static int32_t rowFlag(int row);
+    static void setRowFlag(int row, int32_t value);
+    QCheckBox* rowCheckBox(int row) const;
 
     // Moves for Tab (forward) or Shift+Tab, as the keyboard does.
     void tabMove(bool backward);
@@ -163,7 +175,7 @@ private:
     bool handleGridKey(QKeyEvent* event);
     void moveByArrow(int key);
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
-    void leftGrid();
+    void createRowCheckBoxes();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -174,7 +186,7 @@ private:
     std::function<void()> killFocus_;
     PasteGrowHook* growHook_ = nullptr;
     ResultWindowEvents* resultEvents_ = nullptr;
-    bool inCellChange_ = false;
+    std::array<QCheckBox*, 11> rowBoxes_{};
 };
 
 // The cell texts of a grid, for the row tests of the numeric checks

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -366,6 +368,8 @@ class FakeEvents : public ResultWindowEvents {
 public:
     float end = 2.0f;
     float start = -1, stop = -1;
+    std::vector<std::pair<int, bool>> checks;
+    void rowCheckChanged(int row, bool checked) override { checks.emplace_back(row, checked); }
     bool eventEndTime(int32_t id, float& endTime) override
     {
         if (id != 77)
@@ -462,6 +466,46 @@ TEST(CEditGrid, ResultWindowRefusesANegativeOffset)
     t.type(3, "-1");
     EXPECT_EQ(recorder.lastText(), "Negative values are not allowed.");
     EXPECT_EQ(t.cell(1, 3), QStringLiteral("0.0000"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CEditGrid, ResultWindowRowsHaveCheckBoxesForTheirFlags)
+{
+    ResultTable t;
+    QCheckBox* first = t.grid->rowCheckBox(1);
+    QCheckBox* second = t.grid->rowCheckBox(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("1001"));
+    EXPECT_EQ(CEditGrid::rowFlag(1), 0);
+    QStyleOptionButton option;
+    option.initFrom(first);
+    const QRect indicator = first->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, first);
+    QTest::mouseClick(first, Qt::LeftButton, {}, indicator.center());
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_EQ(CEditGrid::rowFlag(1), 1);
+    second->click();
+    EXPECT_FALSE(second->isChecked()) << "a row without an event cannot be switched on";
+    EXPECT_EQ(CEditGrid::rowFlag(2), 0);
+    first->click();
+    EXPECT_EQ(CEditGrid::rowFlag(1), 0);
+    EXPECT_EQ(t.events.checks, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}}));
+}
+
+TEST(CEditGrid, ReportTableHasNoEditorButClearsAndTabs)
+{
+    TableDialog t(4, 3);
+    t.grid->options.withoutEditor = true;
+    t.grid->setTextMatrix(1, 1, QStringLiteral("5"));
+    QTest::keyClick(t.grid, '1');
+    EXPECT_FALSE(t.grid->isEditing());
+    t.grid->beginEdit();
+    EXPECT_FALSE(t.grid->isEditing());
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    EXPECT_EQ(t.grid->col(), 1);
 }
 
 }  // namespace

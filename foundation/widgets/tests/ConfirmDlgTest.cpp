@@ -45,3 +45,34 @@ TEST(ConfirmDlg, AskedOnlyWhileTheProfileValueIsZero)
 }
 
 }  // namespace
+
+#include "foundation/MessageBox.h"
+#include "foundation/widgets/CCheckBox.h"
+
+namespace {
+
+TEST(CCheckBox, PlacedInADialogAndKeepsItsState)
+{
+    QDialog dlg;
+    CCheckBox box(1);
+    box.createInDialog(&dlg);
+    QCheckBox* first = findControl<QCheckBox>(&dlg, CCheckBox::IDC_APPLY_ALL);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("Apply To All Segments"));
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_EQ(first->geometry(), QRect(13, 1, 187, 16));
+
+    MessageRecorder recorder;
+    first->click();
+    EXPECT_EQ(box.state, 1);
+    EXPECT_EQ(recorder.lastText(), "Checked");
+    first->click();
+    EXPECT_EQ(box.state, 0);
+
+    box.createInDialog(&dlg);
+    EXPECT_EQ(dlg.findChildren<QCheckBox*>().size(), 1) << "the previous box is replaced";
+    box.createInDialog(nullptr);
+    EXPECT_EQ(recorder.lastText(), "Failed to create Check Box");
+}
+
+}  // namespace
