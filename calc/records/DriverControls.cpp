@@ -1,6 +1,8 @@
 #include "calc/records/DriverControls.h"
 
 #include "calc/records/RecordIo.h"
+#include "model/records/VeContact.h"
+#include "model/records/VeInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -269,6 +271,16 @@ void CaLightData::syncWithLights(int32_t listStamp, const std::vector<int32_t>& 
     sourceStamp = listStamp;
 }
 
+void CaLightData::syncWithVehicle(const VeLightList& lights)
+{
+    if (lights.value2 == sourceStamp)
+        return;
+    std::vector<int32_t> types;
+    for (const VeLight& light : lights.entries)
+        types.push_back(light.lightType);
+    syncWithLights(lights.value2, types);
+}
+
 void CaLightData::removeEntry(int32_t index)
 {
     if (index < 0 || index >= count())
@@ -314,6 +326,11 @@ void CaDriverControls::initWheelDefaults(int32_t driveAxleCode)
         for (int side = 0; side < 2; ++side)
             wheels.wheels[axle * 2 + side].lockUp = isDriven ? 0.2f : 0.01f;
     }
+}
+
+void CaDriverControls::initWheelDefaults(const VeInfo& vehicle)
+{
+    initWheelDefaults(vehicle.DriveAxle);
 }
 
 namespace {

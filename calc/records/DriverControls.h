@@ -12,6 +12,8 @@
 
 class RecordIo;
 class RecordSender;
+class VeLightList;
+struct VeInfo;
 
 // One row of a driver table: time, six wheel values (axle 1 right, left, axle 2 right, left,
 // axle 3 right, left) and the table's single value.
@@ -202,6 +204,8 @@ public:
     // When the vehicle light list's stamp differs from sourceStamp, rebuilds the entries from
     // the lights' types (defaults per type) and keeps current inside the new count.
     void syncWithLights(int32_t listStamp, const std::vector<int32_t>& lightTypes);
+    // The same from the vehicle's light list (its second value is the stamp).
+    void syncWithVehicle(const VeLightList& lights);
     void removeEntry(int32_t index);
 };
 
@@ -261,6 +265,7 @@ public:
     // Lock-up fractions by the vehicle's drive-axle code (0 none, 1..3 one axle, 4 axles 1 and
     // 2, 5 axles 2 and 3, 6 all): driven wheels 0.2, the others 0.01.
     void initWheelDefaults(int32_t driveAxleCode);
+    void initWheelDefaults(const VeInfo& vehicle);
 
     // The 476-byte record as it is sent.
     CaDriverControlsImage image() const;

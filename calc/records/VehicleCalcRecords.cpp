@@ -1,8 +1,31 @@
 #include "calc/records/VehicleCalcRecords.h"
 
 #include "calc/records/RecordIo.h"
+#include "model/records/VeChassis.h"
+#include "model/records/VeInfo.h"
 
 #include <cstring>
+
+namespace {
+
+// Radial distance of spring k (1..6) of n between the rim and the tread.
+float springRadialDistance(int k, int32_t n, float rimRadius, float unloadedRadius)
+{
+    double factor = 1.0 - static_cast<double>(k) / static_cast<double>(n + 1);
+    return static_cast<float>(unloadedRadius - factor * (unloadedRadius - rimRadius));
+}
+
+void setSprings(TireTerrainTire& t, int32_t n, float w, float r, float R, float extraDeflection)
+{
+    for (int k = 1; k <= 6; ++k) {
+        t.radialDist[k - 1] = springRadialDistance(k, n, r, R);
+        t.lateralDist[k - 1] = w / 2.0f;
+        t.stiffness[k - 1] = 1.0f;
+        t.maxDeflection[k - 1] = w + extraDeflection;
+    }
+}
+
+}  // namespace
 
 BlowOutTire::BlowOutTire()
     : isBlown(0), autoStart(0), pad2{}, startTime(0), duration(0.1f), stiffnessMult(0.1f), rollingMult(10.0f),
@@ -85,6 +108,36 @@ int CaTireTerrainData::ReadWrite(CBinFile& file, int direction)
     return io.result();
 }
 
+void CaTireTerrainData::initFromVehicle(const VeInfo& info, const VehicleWheels& wheels,
+                                        const TireDimensionsParser& parse, int axle, int side, int tire)
+{
+    if (!parse)
+        return;
+    if (axle >= 0 && side >= 0 && tire >= 0) {
+        if (axle > 2 || side > 1 || tire > 1)
+            return;
+        float w = 0, r = 0, R = 0;
+        parse(wheels[axle][side].tire.description, w, r, R);
+        TireTerrainTire& t = axles[axle].sides[side].tires[tire];
+        setSprings(t, t.numSprings, w, r, R, 0.02f);
+        return;
+    }
+    const TireTerrainTire& first = axles[0].sides[0].tires[0];
+    if (first.radialDist[0] != 0.0f || first.lateralDist[0] != 0.0f || first.maxDeflection[0] != 0.0f)
+        return;
+    int numAxles = info.NumAxles < 0 ? 0 : info.NumAxles > 3 ? 3 : info.NumAxles;
+    for (int a = 0; a < numAxles; ++a) {
+        for (int s = 0; s < 2; ++s) {
+            float w = 0, r = 0, R = 0;
+            parse(wheels[a][s].tire.description, w, r, R);
+            TireTerrainSide& sideRecord = axles[a].sides[s];
+            int32_t n = sideRecord.tires[0].numSprings;
+            for (auto& t : sideRecord.tires)
+                setSprings(t, n, w, r, R, 0.0f);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 WheelDamageSide::WheelDamageSide()
@@ -133,6 +186,28 @@ int CaWheelDamage::ReadWrite(CBinFile& file, int direction)
         }
     }
     return io.result();
+}
+
+void CaWheelDamage::initFromVehicle(const VeInertialData& inertia, const VehicleWheels& wheels)
+{
+    float weight = inertia.mass * 386.4f;
+    // Whole thousands of pounds, 100 for lighter vehicles, doubled.
+    float w = static_cast<float>(static_cast<int32_t>(weight / 1000.0f) * 1000);
+    if (w == 0.0f)
+        w = 100.0f;
+    w *= 2.0f;
+    for (int a = 0; a < 3; ++a) {
+        for (int s = 0; s < 2; ++s) {
+            WheelDamageSide& side = axles[a].sides[s];
+            side.isDamaged = side.useTorvex = side.autoStart = 0;
+            side.startTime = 0.0f;
+            side.duration = 0.1f;
+            side.displacement[0] = side.displacement[1] = side.displacement[2] = 0.0f;
+            side.camberChange = 0.0f;
+            side.torque = 0.0f;
+            side.setForces(w * static_cast<float>(wheels[a][s].numTires));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

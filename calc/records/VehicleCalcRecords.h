@@ -7,9 +7,20 @@
 #include "calc/records/DriverControls.h"
 #include "calc/records/PositionRecords.h"
 #include "foundation/CBinFile.h"
+#include "model/records/VeChassis.h"
+#include "model/records/VeInfo.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+
+// The wheels of a vehicle as its records hold them: per axle the right, then the left wheel.
+using VehicleWheels = VeWheelInfo[3][2];
+
+// Turns a tire's size designation (of its category) into section width, rim radius and
+// unloaded radius; the vehicle model's designation parser is the one used by the program.
+using TireDimensionsParser =
+    std::function<void(const VeTireDescription& tire, float& sectionWidth, float& rimRadius, float& unloadedRadius)>;
 
 // Padding bytes are zero from construction on and nothing writes them, so the parts copy as
 // plain values.
@@ -74,6 +85,11 @@ struct CaTireTerrainData {
     TireTerrainAxle axles[3];
     CaTireTerrainData();
     int ReadWrite(CBinFile& file, int direction);  // block version 4
+    // Sidewall springs from the tire dimensions. Axle, side and tire (0-based) all given: that
+    // tire alone; any of them -1: every tire of the vehicle's axles, but only while the first
+    // tire's springs are still unset.
+    void initFromVehicle(const VeInfo& info, const VehicleWheels& wheels, const TireDimensionsParser& parse,
+                         int axle = -1, int side = -1, int tire = -1);
 };
 static_assert(sizeof(TireTerrainTire) == 412 && offsetof(TireTerrainTire, radialIncrement) == 284 &&
               offsetof(TireTerrainTire, numSprings) == 308 && offsetof(TireTerrainTire, radialDist) == 312 &&
@@ -111,6 +127,8 @@ struct CaWheelDamage {
     WheelDamageAxle axles[3];
     CaWheelDamage();
     int ReadWrite(CBinFile& file, int direction);  // block version 2
+    // Forces from the vehicle's weight and each side's tire count; the other values reset.
+    void initFromVehicle(const VeInertialData& inertia, const VehicleWheels& wheels);
 };
 static_assert(sizeof(WheelDamageSide) == 56 && offsetof(WheelDamageSide, initialForce) == 32 &&
               sizeof(WheelDamageAxle) == 116 && sizeof(CaWheelDamage) == 352, "CaWheelDamage image");
