@@ -135,9 +135,9 @@ TEST(VehicleCalcRecords, TireTerrainVersionThreeCarriesFiftyTableValues)
     // Version 3 writes 50 values; built here from a version-4 writer's parts.
     BlockBuilder b;
     b.i16(3).i32(0);
-    for (auto& a : t.axles) {
+    for (int a = 0; a < 3; ++a) {
         b.i32(0);
-        for (auto& s : a.sides) {
+        for (int s = 0; s < 2; ++s) {
             b.i32(0);
             for (int k = 0; k < 2; ++k) {
                 b.i32(1).zeros(200);
