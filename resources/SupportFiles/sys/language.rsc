@@ -364,3 +364,411 @@ Error	ErPhys5501	E
 	"The tire size designation could not be read. Use a form such as P215/65R15, 7.50-15 or 31X10.50R15LT."
 Error	ErPhys5503	E
 	"The tire size designation is incomplete."
+
+- Event exchange records: simulation controls, positions, damage, driver controls, pulses, vehicle records, key results
+Numeric	OpSimHuCollision	float	UNIT_TIME	sec	0.00001	0.01	0	*	10.5f
+	"Human collision time step"
+Numeric	OpSimVeCollision	float	UNIT_TIME	sec	0.0001	0.01	0	*	10.4f
+	"Vehicle collision time step"
+Numeric	OpSimCurbImpact	float	UNIT_TIME	sec	0.0001	0.01	0	*	10.4f
+	"Curb impact time step"
+Numeric	OpSimVeSeparation	float	UNIT_TIME	sec	0.001	0.1	0	*	10.4f
+	"Vehicle separation time step"
+Numeric	OpSimVeTrajectory	float	UNIT_TIME	sec	0.001	0.5	0	*	10.4f
+	"Vehicle trajectory time step"
+Numeric	OpSimOutputTime	float	UNIT_TIME	sec	0.001	1	0	*	10.4f
+	"Output time interval"
+Numeric	OpSimMaxTime	float	UNIT_TIME	sec	0.1	60	0	*	10.2f
+	"Maximum simulation time"
+Numeric	OpSimLinearVel	float	UNIT_VELOCITY	in/sec	0	100	0	*	10.2f
+	"Linear velocity end condition"
+Numeric	OpSimAngularVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	0	1	0	*	10.4f
+	"Angular velocity end condition"
+Numeric	OpSimMaxBisections	float	UNIT_NONE	*	1	20	0	100	10.0f
+	"Maximum number of bisections"
+Numeric	OpSimVelConvergance	float	UNIT_NONE	*	0	1	0	*	10.3f
+	"Velocity convergence"
+Numeric	OpSimVelChange	float	UNIT_SMALL_VELOCITY	in/sec	0	*	0	*	10.3f
+	"Velocity change limit"
+Numeric	OpSimAccelChange	float	UNIT_LINEAR_ACCELERATION	in/sec2	0	*	0	*	10.3f
+	"Acceleration change limit"
+Label	GetSurfaceMethod1
+	"From the first polygon"
+Label	GetSurfaceMethod2
+	"From the previous polygon"
+Label	GetSurfaceMethod3
+	"From the previous polygon, sorted"
+Label	GetSurfaceMethod4
+	"By elevation"
+Label	GetSurfaceDir1
+	"All directions"
+Label	GetSurfaceDir2
+	"Upward-facing only"
+Label	GetSurfaceDir3
+	"By z component greater than"
+Label	EPVInitial
+	"Initial"
+Label	EPVBegPerception
+	"Begin perception"
+Label	EPVBegBraking
+	"Begin braking"
+Label	EPVImpact
+	"Impact"
+Label	EPVSeparation
+	"Separation"
+Label	EPVPointOnCurve
+	"Point on curve"
+Label	EPVEndOfRot
+	"End of rotation"
+Label	EPVRest
+	"Rest"
+Numeric	EventSideslipVel	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Sideslip angle"
+Numeric	EventTotVelocity	float	UNIT_VELOCITY	in/sec	0	*	0	*	10.2f
+	"Total velocity"
+Numeric	EventTotHumVelocity	float	UNIT_VELOCITY	in/sec	0	*	0	*	10.2f
+	"Total segment velocity"
+Numeric	EventRollVelocity	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Roll velocity"
+Numeric	EventPitchVelocity	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Pitch velocity"
+Numeric	EventYawVelocity	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Yaw velocity"
+Numeric	EventAStiffZone1	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 1"
+Numeric	EventAStiffZone2	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 2"
+Numeric	EventAStiffZone3	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 3"
+Numeric	EventAStiffZone4	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 4"
+Numeric	EventAStiffZone5	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 5"
+Numeric	EventAStiffZone6	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 6"
+Numeric	EventAStiffZone7	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 7"
+Numeric	EventAStiffZone8	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 8"
+Numeric	EventAStiffZone9	float	UNIT_CRUSH_STIFFNESS_A	lb/in	0	*	0	*	10.2f
+	"A stiffness, zone 9"
+Numeric	EventBStiffZone1	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 1"
+Numeric	EventBStiffZone2	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 2"
+Numeric	EventBStiffZone3	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 3"
+Numeric	EventBStiffZone4	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 4"
+Numeric	EventBStiffZone5	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 5"
+Numeric	EventBStiffZone6	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 6"
+Numeric	EventBStiffZone7	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 7"
+Numeric	EventBStiffZone8	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 8"
+Numeric	EventBStiffZone9	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	0	*	0	*	10.3f
+	"B stiffness, zone 9"
+Label	ShiftReverse
+	"Reverse"
+Label	ShiftNeutral
+	"Neutral"
+Label	ShiftFirst
+	"First"
+Label	ShiftSecond
+	"Second"
+Label	ShiftThird
+	"Third"
+Label	ShiftFourth
+	"Fourth"
+Label	ShiftFifth
+	"Fifth"
+Label	ShiftSixth
+	"Sixth"
+Label	ShiftSeventh
+	"Seventh"
+Label	ShiftEighth
+	"Eighth"
+Label	ShiftNinth
+	"Ninth"
+Label	ShiftTenth
+	"Tenth"
+Label	ShiftEleventh
+	"Eleventh"
+Label	ShiftTwelfth
+	"Twelfth"
+Label	ShiftDrive
+	"Drive"
+Label	ShiftHigh
+	"High"
+Label	ShiftMed
+	"Medium"
+Label	ShiftLow
+	"Low"
+Numeric	EventPreImpDrag	float	UNIT_NONE	*	0	1	0	*	10.3f
+	"Pre-impact drag factor"
+Numeric	EventWheelData_1R_Lock	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Axle 1 lock-up"
+Numeric	EventWheelData_2R_Lock	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Axle 2 lock-up"
+Numeric	EventWheelData_3R_Lock	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Axle 3 lock-up"
+Numeric	EventWheelData_L_Lock	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Left lock-up"
+Numeric	EventWheelData_Steer	float	UNIT_ANGLE	rad	-0.8	0.8	*	*	10.2f
+	"Steer angle"
+Numeric	EventDriverTstart	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Start time"
+Numeric	EventDriverdtSample	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Sample interval"
+Numeric	EventDriverPreviewDist	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Preview time"
+Numeric	EventDriverMaxPathError	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Maximum path error"
+Numeric	EventDriverMaxLatAccel	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+	"Maximum lateral acceleration"
+Numeric	EventDriverInitialSteer	float	UNIT_ANGLE	rad	*	*	*	*	10.3f
+	"Initial steer angle"
+Numeric	EventDriverMaxSteerVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Maximum steer velocity"
+Numeric	EventDriverSteerCor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Steer correction gain"
+Numeric	EventDriverSteerDamp	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Steer damping gain"
+Numeric	EventDriverInitialSteerTorq	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Initial steer torque"
+Numeric	EventDriverMaxSteerTorq	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Maximum steer torque"
+Numeric	EventDriverSteerTorqCor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Steer torque correction gain"
+Numeric	EventDriverSteerTorqDamp	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Steer torque damping gain"
+Numeric	EventDriverMaxSpeedError	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Maximum speed error"
+Numeric	EventDriverMaxThrottlePedal	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Maximum throttle pedal"
+Numeric	EventDriverMaxBrakePedal	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Maximum brake pedal force"
+Numeric	EventDriverInitThrottlePedal	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Initial throttle pedal"
+Numeric	EventDriverThrottleCor	float	UNIT_NONE	*	*	*	*	*	10.6f
+	"Throttle correction gain"
+Numeric	EventDriverThrottleDamp	float	UNIT_NONE	*	*	*	*	*	10.6f
+	"Throttle damping gain"
+Numeric	EventDriverInitBrakePedal	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Initial brake pedal force"
+Numeric	EventDriverBrakeCor	float	UNIT_NONE	*	*	*	*	*	10.6f
+	"Brake correction gain"
+Numeric	EventDriverBrakeDamp	float	UNIT_NONE	*	*	*	*	*	10.6f
+	"Brake damping gain"
+Numeric	EventDriverPedalSwitchDelay	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Pedal switch delay"
+Numeric	EventDriverTimeLag	float	UNIT_TIME	sec	*	*	*	*	10.4f
+	"Time lag"
+Numeric	EventDriverTimeLead	float	UNIT_TIME	sec	*	*	*	*	10.5f
+	"Time lead"
+Numeric	EventDriverTimeDelay	float	UNIT_TIME	sec	*	*	*	*	10.4f
+	"Time delay"
+Numeric	EventDriverMinPreviewDist	float	UNIT_LENGTH	in	*	*	*	*	10.1f
+	"Minimum preview distance"
+Label	HeadLight
+	"Head light"
+Label	TailLight
+	"Tail light"
+Label	BrakeLight
+	"Brake light"
+Label	BackupLight
+	"Backup light"
+Label	SignalLight
+	"Signal light"
+Numeric	VehLightCycleTime	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"On/off cycle time"
+Numeric	VehLightToggleAng	float	UNIT_ANGLE	rad	0	*	0	*	10.2f
+	"Toggle steer angle"
+Numeric	VehLightTimeStart	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Start time"
+Numeric	VehLightTimeEnd	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"End time"
+Numeric	PulseFactorFwd	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Forward factor"
+Numeric	PulseFactorLat	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Lateral factor"
+Numeric	PulseFactorVert	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Vertical factor"
+Numeric	PulseFactorRoll	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Roll factor"
+Numeric	PulseFactorPitch	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Pitch factor"
+Numeric	PulseFactorYaw	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Yaw factor"
+Numeric	PulseOptionsThreshold	float	UNIT_LINEAR_ACCELERATION	in/sec2	0	*	0	*	10.3f
+	"Acceleration threshold"
+Numeric	PulseOptionsStart	float	UNIT_TIME	sec	0	*	*	*	10.4f
+	"Start time"
+Numeric	PulseOptionsImpulseCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Impulse centre"
+Numeric	PulseTime	float	UNIT_TIME	sec	0	*	*	*	10.4f
+	"Time"
+Numeric	EventBlownTireAutoStart	float	UNIT_NONE	*	0	1	0	1	10.0f
+	"Automatic start"
+Numeric	EventBlownTireStart	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Start time"
+Numeric	EventBlownTireDelta	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Duration"
+Numeric	EventBlownTireStiffMult	float	UNIT_NONE	*	0	1	0	*	10.3f
+	"Stiffness multiplier"
+Numeric	EventBlownTireRollMult	float	UNIT_NONE	*	1	100	0	*	10.2f
+	"Rolling resistance multiplier"
+Label	EventTireTerrainPointContact
+	"Point contact"
+Label	EventTireTerrainSoftSoil
+	"Soft soil"
+Label	EventTireTerrainRadialSpring
+	"Radial spring"
+Numeric	EventTireTerrainRadInc	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.3f
+	"Radial adjustment increment"
+Numeric	EventTireTerrainAngSpan	float	UNIT_ANGLE	rad	0	3.1415927	0	6.2831853	10.2f
+	"Angular span"
+Numeric	EventTireTerrainAngInc	float	UNIT_ANGLE	rad	0	0.5	0	*	10.4f
+	"Angular increment"
+Label	EventTireTerrainSidewallContact
+	"Sidewall contact"
+Label	EventTireTerrainCurbOnly
+	"Curb polygons only"
+Numeric	EventTireTerrainSidewallRadDist	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Radial distance from the wheel centre"
+Numeric	EventTireTerrainSidewallLatDist	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Lateral distance from the wheel centre"
+Numeric	EventTireTerrainSidewallStiff	float	UNIT_LINEAR_STIFFNESS	lb/in	0	*	0	*	10.2f
+	"Sidewall spring stiffness"
+Numeric	EventTireTerrainSidewallMaxDefl	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Maximum deflection"
+Numeric	EventTireTerrainSidewallMu	float	UNIT_FRICTION	*	0	2	0	*	10.3f
+	"Sidewall slide friction"
+Numeric	EventWheelDispStart	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Start time"
+Numeric	EventWheelDispDelta	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Duration"
+Numeric	EventWheelDispCoord	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Displacement"
+Numeric	EventWheelDispCamber	float	UNIT_ANGLE	rad	*	*	*	*	10.3f
+	"Camber change"
+Numeric	EventWheelDamageTorque	float	UNIT_TORQUE	in*lb	*	*	*	*	10.1f
+	"Torque"
+Numeric	EventWheelDamageInitialForce	float	UNIT_FORCE	lb	0	*	0	*	10.1f
+	"Initial force"
+Numeric	EventWheelDamageForceRate	float	UNIT_NONE	*	0	*	0	*	10.1f
+	"Force rate"
+Numeric	EventWheelDamageForceMax	float	UNIT_FORCE	lb	0	*	0	*	10.1f
+	"Maximum force"
+Numeric	EventWheelDamageInitialMoment	float	UNIT_TORQUE	in*lb	0	*	0	*	10.1f
+	"Initial moment"
+Numeric	EventWheelDamageMomentRate	float	UNIT_NONE	*	0	*	0	*	10.1f
+	"Moment rate"
+Numeric	EventWheelDamageMomentMax	float	UNIT_TORQUE	in*lb	0	*	0	*	10.1f
+	"Maximum moment"
+Numeric	EventBrakeLiningT0	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Lining temperature at start"
+Numeric	EventBrakeDrumT0	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Drum temperature at start"
+Numeric	EventBrakeAdjustSlack	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Adjustment slack"
+Numeric	EventBrakeFailureTstart	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Failure start time"
+Numeric	EventBrakeFailureDt	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Failure duration"
+Numeric	EventBrakeFailureExtent	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Failure extent"
+Numeric	EventAccelDeviceCoord	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Accelerometer location"
+Numeric	BeltAttachCoordRight	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Right attachment point"
+Numeric	BeltAttachCoordLeft	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Left attachment point"
+Numeric	BeltSlack	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Slack"
+Numeric	AirbagBeginFill	float	UNIT_TIME	sec	0	*	0	*	10.4f
+	"Begin fill time"
+Numeric	AirbagFillDuration	float	UNIT_TIME	sec	0	*	0	*	10.4f
+	"Fill duration"
+Numeric	MaxSideLength	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Maximum side length"
+Numeric	MeshVertexWeldDistance	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.3f
+	"Vertex weld distance"
+Label	MeshGroupBody
+	"Body"
+Label	MeshGroupChrome
+	"Chrome"
+Label	MeshGroupGlass
+	"Glass"
+Label	MeshGroupInterior
+	"Interior"
+Label	MeshGroupLights
+	"Lights"
+Label	MeshGroupTrim
+	"Trim"
+Label	MeshGroupOther
+	"Other"
+Numeric	InterVehicleMu	float	UNIT_FRICTION	*	0	2	0	*	10.3f
+	"Inter-vehicle friction"
+Numeric	InterVehicleRestitution	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Restitution"
+Numeric	InterVehicleRelaxation	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.3f
+	"Relaxation length"
+Numeric	AdvancedMeshOptSuperTessCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Super-tessellation centre"
+Numeric	AdvancedMeshOptSuperTessRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Super-tessellation radius"
+Numeric	AdvancedMeshOptMaxSide	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Super-tessellation maximum side length"
+Numeric	AdvancedMeshOptCullCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Cull centre"
+Numeric	AdvancedMeshOptCullRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Cull radius"
+Numeric	VehKeyResVinit	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Initial velocity"
+Numeric	VehKeyResDecelInit	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+	"Initial deceleration"
+Numeric	VehKeyResVimp	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Impact velocity"
+Numeric	VehKeyResPsidImp	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Yaw rate at impact"
+Numeric	VehKeyResImpBeta	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Sideslip angle at impact"
+Numeric	VehKeyResDeltaV	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V"
+Numeric	VehKeyResDeltPsi	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Heading change"
+Numeric	VehKeyResPDOF	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Principal direction of force"
+Numeric	VehKeyResDtImpact	float	UNIT_TIME	sec	*	*	*	*	10.4f
+	"Impact duration"
+Numeric	VehKeyResVsep	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Separation velocity"
+Numeric	VehKeyResPsidSep	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.3f
+	"Yaw rate at separation"
+Numeric	VehKeyResDecelPostImp	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+	"Post-impact deceleration"
+Numeric	VehKeyResVfinal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Final velocity"
+Numeric	VehKeyResFimpact	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Impact force"
+Numeric	VehKeyResDamEnrg	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Damage energy"
+Numeric	VehKeyResNumWarn	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Number of warnings"
+Label	Front
+	"Front"
+Label	Right
+	"Right"
+Label	Back
+	"Back"
+Label	Left
+	"Left"
+Label	Top
+	"Top"
+Label	Bottom
+	"Bottom"
+Label	Oblique
+	"Oblique"
