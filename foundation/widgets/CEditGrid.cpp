@@ -265,7 +265,7 @@ QString CEditGrid::columnFormat(int column) const
 QString CEditGrid::formatCellValue(const QString& format, double value) const
 {
     std::string f = format.isEmpty() ? std::string("%f") : format.toStdString();
-    return QString::fromStdString(formatText(f, value));
+    return QString::fromStdString(formatNumber(f, value));
 }
 
 // ------------------------------------------------ editing
@@ -813,7 +813,11 @@ void CEditGrid::alignColumnsLeft()
 
 float CEditGrid::fontWidthMultiplier() const
 {
-    const int dpi = logicalDpiX();
+    return fontWidthMultiplierFor(logicalDpiX());
+}
+
+float CEditGrid::fontWidthMultiplierFor(int dpi)
+{
     if (dpi < 120)
         return 1.0f;
     const bool large = dpi >= 144;

@@ -6,6 +6,8 @@
 //
 // The owning dialog fills the column formats, sets rows, columns, widths and headings, reads
 // the cells back with textMatrix, and chooses the grid's behaviour through its options.
+#include "foundation/NumericChecks.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -132,6 +134,8 @@ public:
     void setEqualColumnWidths(int totalWidth);
     void alignColumnsLeft();
     float fontWidthMultiplier() const;
+    // The factor at a screen resolution in pixels per inch.
+    static float fontWidthMultiplierFor(int pixelsPerInch);
 
     // Clipboard.
     void paste();
@@ -191,7 +195,6 @@ private:
 
 // The cell texts of a grid, for the row tests of the numeric checks
 // (isGridRowBlank, firstIncompleteGridRow and the others).
-#include "foundation/NumericChecks.h"
 inline GridCellText cellTextOf(const CEditGrid& grid)
 {
     return [&grid](int row, int column) { return grid.textMatrix(row, column).toStdString(); };

@@ -88,6 +88,17 @@ TEST(CEditGrid, EditorRefusesWhatIsNoNumber)
     EXPECT_EQ(CEditWnd::replaceFlag, 0);
 }
 
+TEST(CEditGrid, CtrlEnterGivesTheFocusBackAndIntegerColumnsRound)
+{
+    TableDialog t(4, 2);
+    t.grid->columnFormats[1] = "%3d";
+    t.grid->setRowCol(1, 1);
+    QTest::keyClicks(t.grid, "4.6");
+    QTest::keyClick(t.grid->editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(t.grid->hasFocus());
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("  5")) << "committed when the grid takes the focus";
+}
+
 TEST(CEditGrid, TextColumnsKeepTheTextAndEmptyStaysEmpty)
 {
     TableDialog t(4, 2);
@@ -355,8 +366,14 @@ TEST(CEditGrid, DuplicateValuesAndRowOperations)
 
 TEST(CEditGrid, WidthFactorAndColumnWidths)
 {
+    {
+        TestLanguageTable language("Label\tLargeFontWidthMultiplier\n\t\"1.5\"\n");
+        const std::pair<int, float> cases[] = {{96, 1.0f}, {119, 1.0f}, {120, 1.15f}, {143, 1.15f}, {144, 1.5f}};
+        for (auto [dpi, factor] : cases)
+            EXPECT_FLOAT_EQ(CEditGrid::fontWidthMultiplierFor(dpi), factor) << dpi;
+    }
+    EXPECT_FLOAT_EQ(CEditGrid::fontWidthMultiplierFor(200), 1.40f) << "no language table";
     TableDialog t(3, 4);
-    EXPECT_FLOAT_EQ(t.grid->fontWidthMultiplier(), t.grid->logicalDpiX() < 120 ? 1.0f : t.grid->fontWidthMultiplier());
     t.grid->setEqualColumnWidths(400);
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(t.grid->columnWidth(c), 100);
