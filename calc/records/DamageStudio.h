@@ -61,6 +61,11 @@ static_assert(sizeof(DamageStudioRecordImage) == 129324 && offsetof(DamageStudio
               offsetof(DamageStudioRecordImage, word27620) == 27620 &&
               offsetof(DamageStudioRecordImage, collisionSets) == 27624,
               "damage-studio record image");
+struct DamageStudioBlockImage {
+    int32_t count;
+    DamageStudioRecordImage records[20];
+};
+static_assert(sizeof(DamageStudioBlockImage) == 2586484, "damage-studio block image");
 
 class DamageStudioBlock {
 public:
