@@ -353,3 +353,11 @@ int VehicleCalcRecords::ReadWrite(CBinFile& file, int direction)
         io.then([&] { return advancedMesh.ReadWrite(file, direction); });
     return io.result();
 }
+
+void VehicleCalcRecords::initFromVehicle(const VeInfo& info, const VeInertialData& inertia, const VehicleWheels& wheels,
+                                         const TireDimensionsParser& parse)
+{
+    tireTerrain.initFromVehicle(info, wheels, parse);
+    wheelDamage.initFromVehicle(inertia, wheels);
+    driver.initWheelDefaults(info);
+}

@@ -297,4 +297,9 @@ public:
 
     // Block version 2 (the advanced mesh options from version 2 on).
     int ReadWrite(CBinFile& file, int direction);
+
+    // What a vehicle added to an event starts with: the tire-terrain springs of all its tires,
+    // the wheel-damage forces and the wheels' lock-up fractions.
+    void initFromVehicle(const VeInfo& info, const VeInertialData& inertia, const VehicleWheels& wheels,
+                         const TireDimensionsParser& parse);
 };

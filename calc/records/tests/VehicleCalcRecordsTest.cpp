@@ -312,4 +312,33 @@ TEST(VehicleCalcRecords, TireTerrainSpringsFromTheVehicle)
               0);
 }
 
+TEST(VehicleCalcRecords, AVehicleAddedToAnEventGetsItsWheelValues)
+{
+    VeInfo info;
+    info.NumAxles = 2;
+    info.DriveAxle = 1;
+    VeInertialData inertia;
+    inertia.mass = 10.0f;
+    VeWheelInfo wheels[3][2];
+    for (auto& axle : wheels)
+        for (auto& side : axle) {
+            side.numTires = 2;
+            std::strcpy(side.tire.description.sizeDesignation, "11R22.5");
+            side.tire.description.category = 2;
+        }
+    VehicleCalcRecords v;
+    v.initFromVehicle(info, inertia, wheels, kParser);
+    for (auto& a : v.wheelDamage.axles)
+        for (auto& s : a.sides)
+            EXPECT_EQ(s.initialForce, 12000.0f);
+    EXPECT_EQ(v.driver.wheels.wheels[0].lockUp, 0.2f);
+    EXPECT_EQ(v.driver.wheels.wheels[1].lockUp, 0.2f);
+    EXPECT_EQ(v.driver.wheels.wheels[2].lockUp, 0.01f);
+    float w = 0, r = 0, R = 0;
+    kParser(wheels[0][0].tire.description, w, r, R);
+    EXPECT_EQ(v.tireTerrain.axles[1].sides[1].tires[1].lateralDist[5], w / 2.0f);
+    EXPECT_GT(v.tireTerrain.axles[0].sides[0].tires[0].radialDist[0], r);
+    EXPECT_EQ(v.tireTerrain.axles[2].sides[0].tires[0].lateralDist[0], 0.0f);
+}
+
 }  // namespace
