@@ -2,7 +2,8 @@
 // The fixed-size records of one human: information, 15 body segments, 14 joints and the
 // injury tolerances. Files and calculation methods take them as their little-endian images.
 #include "foundation/CBinFile.h"
-#include "model/records/HuSharedStandIns.h"
+#include "model/records/MaterialProperties.h"
+#include "model/records/Vector3.h"
 
 #include <cstddef>
 #include <cstdint>
