@@ -1,5 +1,7 @@
 #include "model/EnvironmentModel.h"
 
+#include "model/EnvironmentScene.h"
+
 #include "foundation/CBinFile.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -104,13 +106,19 @@ void setSceneErrorSink(SceneErrorSink sink)
     sceneErrorSink() = std::move(sink);
 }
 
+void passSceneReadErrorReport(const std::string& report)
+{
+    if (!isIgnoredSceneReadError(report) && sceneErrorSink())
+        sceneErrorSink()(report + "\r\n\r\n");
+}
+
 bool isIgnoredSceneReadError(const std::string& report)
 {
     return report.find("Inventor read error:  Could not read texture file") != std::string::npos &&
            report.size() > 56 && report.compare(36, 20, " texture file \r\n\tOcc") == 0;
 }
 
-EnvironmentModel::EnvironmentModel()
+EnvironmentModel::EnvironmentModel() : scene_(std::make_unique<EnvironmentSceneParts>())
 {
     overlays_.syncWithScene(nullptr);
     SoSeparator* root = new SoSeparator;
@@ -119,27 +127,9 @@ EnvironmentModel::EnvironmentModel()
 
 EnvironmentModel::~EnvironmentModel()
 {
+    scene_.reset();
     if (sceneRoot_)
         sceneRoot_->unref();
-}
-
-void EnvironmentModel::setScene(SoSeparator* root, bool /*fromEditor*/)
-{
-    if (root != sceneRoot_) {
-        if (root)
-            root->ref();
-        if (sceneRoot_)
-            sceneRoot_->unref();
-        sceneRoot_ = root;
-    }
-    // A scene with content was built from the ground texture when one is named, otherwise
-    // from the geometry file.
-    if (sceneRoot_ && sceneRoot_->getNumChildren() > 0) {
-        if (info_.textureFile.path[0] != '\0')
-            info_.textureFile.enabled = 1;
-        else
-            info_.geometryFile.enabled = 1;
-    }
 }
 
 int EnvironmentModel::write(CBinFile& file)

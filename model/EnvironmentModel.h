@@ -8,10 +8,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CBinFile;
+class EnvironmentKit;
+class RecordSender;
+class SceneKit;
+class SoNode;
 class SoSeparator;
+struct EnvironmentSceneParts;
 
 constexpr int32_t kEnvironmentModelTag = 1400;
 constexpr int32_t kEnvironmentSceneTag = 1473;
@@ -23,6 +29,8 @@ using SceneErrorSink = std::function<void(const std::string&)>;
 void setSceneErrorSink(SceneErrorSink sink);
 // The one report that is not passed on: a texture file that could not be read.
 bool isIgnoredSceneReadError(const std::string& report);
+// Passes one read-error report to the sink unless it is the ignored one.
+void passSceneReadErrorReport(const std::string& report);
 
 // The scene objects of the environment; a plain object list that owns its nodes.
 class EnSceneDB : public QelManager {};
@@ -41,9 +49,31 @@ public:
     uint8_t loadedFlag() const { return loaded_; }
     void setLoadedFlag(uint8_t loaded) { loaded_ = loaded; }
 
-    // Installs a scene root (referenced by the model).
+    // Installs a scene root (referenced by the model) and refreshes the environment kit.
     void setScene(SoSeparator* root, bool fromEditor);
     SoSeparator* sceneRoot() const { return sceneRoot_; }
+    // The root with the gathered pickable objects moved back into it (for the 3-D editor).
+    SoSeparator* sceneRootWithLights();
+    EnvironmentKit* environmentKit();
+    SceneKit* sceneKit() const;
+    void placeSun();
+    void applyFogAndSky();
+    void updateSkyDome();
+    void gatherPickableObjects(bool remove);
+    void restorePickableObjects();
+    void clearPickableGroup();
+    int ConnectOverlaysToScene(SoNode* node);
+    void embedTextures();
+    float groundHeightAt(float x, float y) const;
+
+    // Surface patches from the pickable objects of the scene root, and the records sent with
+    // them (messages 80 and 81).
+    void collectSurfacePatches();
+    bool sendToProcess(RecordSender& sender);
+
+    // Geometry files: import as the scene, export of the scene in scene text.
+    bool importGeometry(const char* path, int flip, float scale);
+    int exportScene(const char* path);
 
     // Tag 1400 to the scene end tag. 0 success, -1 failure (already reported).
     int write(CBinFile& file);
@@ -59,4 +89,5 @@ private:
     OverlayList overlays_{10};
     EnSceneDB sceneObjects_;
     SoSeparator* sceneRoot_ = nullptr;
+    std::unique_ptr<EnvironmentSceneParts> scene_;
 };

@@ -1,0 +1,53 @@
+#pragma once
+// The scene side of the environment: the nodes the model owns besides its scene root, and the
+// seams through which higher layers answer what the environment asks of them.
+#include <functional>
+#include <string>
+
+class EnvironmentKit;
+class SceneKit;
+class SoDirectionalLight;
+class SoEnvironment;
+class SoGroup;
+class SoTranslation;
+
+// The nodes created once with the model and released with it.
+struct EnvironmentSceneParts {
+    EnvironmentSceneParts();
+    ~EnvironmentSceneParts();
+    EnvironmentSceneParts(const EnvironmentSceneParts&) = delete;
+    EnvironmentSceneParts& operator=(const EnvironmentSceneParts&) = delete;
+
+    SoEnvironment* fogAndSky = nullptr;
+    SoTranslation* sunTranslation = nullptr;
+    SceneKit* sceneKit = nullptr;
+    SoDirectionalLight* sunLight = nullptr;
+    EnvironmentKit* environmentKit = nullptr;  // made by the first setScene
+};
+
+// Whether the surface patches keep only upward-facing triangles, and the z limit of the
+// normal. The event list answers it for the current event; without one the filter is on
+// with limit 0.
+struct SurfaceFilter {
+    bool on = true;
+    float limit = 0.0f;
+};
+void setSurfaceFilterSource(std::function<SurfaceFilter()> source);
+SurfaceFilter currentSurfaceFilter();
+
+// Installs the environment's read-error handler for the life of the scope (reports go to the
+// scene error sink), then puts the previous handler back.
+class SceneErrorHandlerScope {
+public:
+    SceneErrorHandlerScope();
+    ~SceneErrorHandlerScope();
+    SceneErrorHandlerScope(const SceneErrorHandlerScope&) = delete;
+    SceneErrorHandlerScope& operator=(const SceneErrorHandlerScope&) = delete;
+
+private:
+    void* previous_;
+    void* previousData_;
+};
+
+// Whether the 3-D editor is open and editing the environment (asked by setScene).
+void setEditorOpenSource(std::function<bool()> source);

@@ -1,0 +1,132 @@
+// The environment's surface patches: every triangle of its road, zone, curb and water objects
+// in world coordinates with the object's surface material, and the records that carry them.
+#include "kits/scene/PickableShapeKit.h"
+#include "model/EnvironMesh.h"
+#include "model/EnvironmentModel.h"
+#include "model/EnvironmentScene.h"
+#include "model/records/RecordSender.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShape.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct PatchGathering {
+    EnSurfacePatch templ;
+    int type = 2;
+    SurfaceFilter filter;
+    std::vector<EnSurfacePatch>* list = nullptr;
+};
+
+EnSurfacePatch newPatch()
+{
+    EnSurfacePatch p;
+    std::memset(&p, 0, sizeof p);
+    p.surfaceType = 2;
+    p.one = 1.0f;
+    MaterialProperties asphalt;
+    asphalt.initAsphalt();
+    std::memcpy(p.material, &asphalt, sizeof p.material);
+    return p;
+}
+
+void patchTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                   const SoPrimitiveVertex* v3)
+{
+    auto* g = static_cast<PatchGathering*>(data);
+    const SbMatrix& model = action->getModelMatrix();
+    SbVec3f p[3];
+    model.multVecMatrix(v1->getPoint(), p[0]);
+    model.multVecMatrix(v2->getPoint(), p[1]);
+    model.multVecMatrix(v3->getPoint(), p[2]);
+    SbVec3f n = (p[1] - p[0]).cross(p[2] - p[0]);
+    // z points down: with the filter on only triangles facing up (n.z below the limit) stay.
+    if (g->filter.on && g->type != PickableShapeKit::EdTypeCurb && n[2] >= g->filter.limit)
+        return;
+    EnSurfacePatch patch = g->templ;
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            patch.corners[c][k] = p[c][k];
+    for (int k = 0; k < 3; ++k)
+        patch.normal[k] = n[k];
+    patch.surfaceType = g->type;
+    g->list->push_back(patch);
+}
+
+}  // namespace
+
+void EnvironmentModel::collectSurfacePatches()
+{
+    EnPatchList& patches = info_.patches;
+    patches.freeMerged();
+    patches.roadCount = patches.zoneCount = patches.curbCount = patches.waterCount = 0;
+    if (!sceneRoot_)
+        return;
+
+    std::vector<EnSurfacePatch> road, zone, curb, water;
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId(), TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    SoBaseKit::setSearchingChildren(TRUE);
+    search.apply(sceneRoot_);
+    SoPathList paths = search.getPaths();
+    SurfaceFilter filter = currentSurfaceFilter();
+
+    for (int i = 0; i < paths.getLength(); ++i) {
+        auto* kit = static_cast<PickableShapeKit*>(paths[i]->getTail());
+        PatchGathering g;
+        g.templ = newPatch();
+        MaterialProperties material;
+        material.setName(kit->poName.getValue().getString());
+        for (int v = 0; v < MaterialProperties::kValueCount; ++v)
+            material.value[v] = static_cast<SoSFFloat*>(kit->getField(PickableShapeKit::kSurfaceValueFields[v]))->getValue();
+        std::memcpy(g.templ.material, &material, sizeof g.templ.material);
+        g.templ.waterDepth = kit->poWaterDepth.getValue();
+        g.templ.staticWater = kit->poStaticWater.getValue();
+        g.type = kit->poSurfaceType.getValue();
+        g.filter = filter;
+        switch (g.type) {
+        case PickableShapeKit::EdTypeRoad: g.list = &road; break;
+        case PickableShapeKit::EdTypeZone: g.list = &zone; break;
+        case PickableShapeKit::EdTypeCurb: g.list = &curb; break;
+        case PickableShapeKit::EdTypeWater: g.list = &water; break;
+        default: continue;
+        }
+        SoCallbackAction action;
+        action.addTriangleCallback(SoShape::getClassTypeId(), patchTriangle, &g);
+        action.apply(paths[i]);
+    }
+
+    patches.roadCount = static_cast<int32_t>(road.size());
+    patches.zoneCount = static_cast<int32_t>(zone.size());
+    patches.curbCount = static_cast<int32_t>(curb.size());
+    patches.waterCount = static_cast<int32_t>(water.size());
+    // The merged array holds the water, curb, zone and road patches in that order.
+    for (auto* list : {&water, &curb, &zone, &road})
+        patches.merged.insert(patches.merged.end(), list->begin(), list->end());
+}
+
+bool EnvironmentModel::sendToProcess(RecordSender& sender)
+{
+    EnPatchList& patches = info_.patches;
+    EnCalcData& calc = info_.calcData;
+    calc.totalPatches = patches.total();
+    calc.zonePatches = patches.zoneCount;
+    calc.roadPatches = patches.roadCount;
+    calc.curbPatches = patches.curbCount;
+    calc.waterPatches = patches.waterCount;
+    if (!sender.send(kMsgEnvironPhysData, &calc, static_cast<int32_t>(sizeof calc)))
+        return false;
+    if (patches.total() >= 1)
+        return sender.send(kMsgEnvironPolys, patches.merged.data(),
+                           patches.total() * static_cast<int32_t>(sizeof(EnSurfacePatch)));
+    return true;
+}
