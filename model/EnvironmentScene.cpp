@@ -184,12 +184,15 @@ void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
     applyFogAndSky();
     updateSkyDome();
     collectSurfacePatches();
+    // Whether the scene has content is asked before the pickable objects leave the root, so
+    // a scene made only of pickable objects (every imported one) still marks its file.
+    bool hasContent = sceneRoot_ && sceneRoot_->getNumChildren() > 0;
     bool editorOpen = editorOpenSource() && editorOpenSource()();
     gatherPickableObjects(!(fromEditor && editorOpen));
     s.environmentKit->setPart("ekTheGoods", sceneRoot_);
     // A scene with content was built from the ground texture when one is named, otherwise
     // from the geometry file.
-    if (sceneRoot_ && sceneRoot_->getNumChildren() > 0) {
+    if (hasContent) {
         if (info_.textureFile.path[0] != '\0')
             info_.textureFile.enabled = 1;
         else
