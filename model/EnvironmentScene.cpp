@@ -13,6 +13,7 @@
 #include "model/OverlayList.h"
 
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/engines/SoCalculator.h>
 #include <Inventor/errors/SoReadError.h>
@@ -29,6 +30,7 @@
 #include <Inventor/nodes/SoTransformSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
@@ -330,12 +332,21 @@ int EnvironmentModel::ConnectOverlaysToScene(SoNode* node)
 
 void EnvironmentModel::embedTextures()
 {
-    SoPathList paths = searchAll(scene_->sceneKit, SoTexture2::getClassTypeId());
-    for (int i = 0; i < paths.getLength(); ++i) {
-        SoNode* tail = static_cast<SoFullPath*>(paths[i])->getTail();
-        if (!tail->isOfType(SoTexture2::getClassTypeId()))
-            continue;
-        auto* texture = static_cast<SoTexture2*>(tail);
+    // Every texture node under the scene kit, inside node kits too.
+    std::vector<SoTexture2*> textures;
+    SoCallbackAction finder;
+    finder.addPreCallback(
+        SoTexture2::getClassTypeId(),
+        [](void* data, SoCallbackAction*, const SoNode* node) {
+            auto* list = static_cast<std::vector<SoTexture2*>*>(data);
+            auto* texture = const_cast<SoTexture2*>(static_cast<const SoTexture2*>(node));
+            if (std::find(list->begin(), list->end(), texture) == list->end())
+                list->push_back(texture);
+            return SoCallbackAction::CONTINUE;
+        },
+        &textures);
+    finder.apply(scene_->sceneKit);
+    for (SoTexture2* texture : textures) {
         SbVec2s size;
         int components = 0;
         const unsigned char* pixels = texture->image.getValue(size, components);

@@ -36,7 +36,7 @@ SoCallbackAction::Response convertShape(void* data, SoCallbackAction* action, co
     auto* object = static_cast<SoShapeKit*>(kit->getPart("poObject", TRUE));
 
     // The name of the nearest named node on the way down names the object.
-    const SoFullPath* path = static_cast<const SoFullPath*>(action->getCurPath());
+    const SoPath* path = action->getCurPath();
     for (int i = path->getLength() - 1; i >= 0; --i) {
         if (path->getNode(i)->getName().getLength() > 0) {
             kit->setName(path->getNode(i)->getName());
