@@ -36,14 +36,15 @@ function(veldra_tests target)
     VELDRA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
     VELDRA_BUILD_ROOT="${CMAKE_BINARY_DIR}")
   add_dependencies(${target} veldra_resources)
-  set(test_env ${ARG_ENV})
   if(VELDRA_SANITIZE)
-    # Leaks inside system libraries are not ours; a plain ctest run uses the same list as scripts/test.
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+    # Leaks inside system libraries are not ours: every test program knows the suppression list,
+    # so a plain ctest run judges leaks as scripts/test does.
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakCheckOptions.cpp)
+    target_compile_definitions(${target} PRIVATE VELDRA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${test_env}"
+    PROPERTIES ENVIRONMENT "${ARG_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
+#include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
@@ -117,11 +118,6 @@ private:
     uint8_t loaded_ = 0;
     char name_[31] = {};
 };
-
-std::string boundedText(const char* text, size_t size)
-{
-    return std::string(text, strnlen(text, size));
-}
 
 void showStatus(const char* key)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/CBinFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
@@ -89,11 +90,6 @@ private:
     std::string text_;
     bool first_ = true;
 };
-
-std::string boundedText(const char* buffer, size_t capacity)
-{
-    return std::string(buffer, strnlen(buffer, capacity));
-}
 
 }  // namespace
 

@@ -1,18 +1,11 @@
 #include "foundation/EnLoc.h"
 
+#include "foundation/FixedText.h"
+
 #include "foundation/CBinFile.h"
 
 #include <algorithm>
 #include <cstring>
-
-void copyBoundedText(char* buffer, size_t capacity, const std::string& text)
-{
-    if (!buffer || capacity == 0)
-        return;
-    size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
 
 void EnLoc::clear()
 {

@@ -34,5 +34,3 @@ static_assert(offsetof(EnLoc, latitude) == 31, "EnLoc layout");
 static_assert(offsetof(EnLoc, longitude) == 62, "EnLoc layout");
 static_assert(offsetof(EnLoc, gmtOffset) == 96, "EnLoc layout");
 
-// Copies at most capacity - 1 characters of text into buffer and terminates it.
-void copyBoundedText(char* buffer, size_t capacity, const std::string& text);

@@ -1,5 +1,6 @@
 #include "model/SunPosition.h"
 
+#include "foundation/FixedText.h"
 #include "foundation/Rotation.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ const double kDeclination[kSunRows] = {-0.4093, -0.3491, -0.1885, 0,       0.202
 double clampUnit(double v)
 {
     return std::max(-1.0, std::min(1.0, v));
-}
-
-std::string boundedText(const char* text, size_t size)
-{
-    return text ? std::string(text, strnlen(text, size)) : std::string();
 }
 
 }  // namespace

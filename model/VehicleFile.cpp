@@ -1,8 +1,9 @@
 // The versioned vehicle record: one routine reads and writes it.
 #include "foundation/AppServices.h"
+#include "foundation/FixedText.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
-#include "model/records/VeTransfer.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 
@@ -13,7 +14,7 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
         file.seek(offset, CBinFile::begin);
     recordOffset = static_cast<int32_t>(file.tell());
 
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     int16_t v = t.version(kRecordVersion);
     // Versions start at 1: anything lower is not a vehicle record.
     if (!t.ok() || v < 1)

@@ -1,10 +1,11 @@
 #include "model/VehicleNode.h"
 
+#include "foundation/FixedText.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleBodyShape.h"
 
 #include <Inventor/SoDB.h>
-#include "model/records/VeTransfer.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,6 +1,6 @@
 #include "calc/records/CalcHeader.h"
 
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "calc/records/CollisionPulse.h"
 
 #include "calc/records/CalcInfo.h"
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "calc/records/ContactData.h"
 
 #include "calc/records/CalcInfo.h"
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "model/records/RecordSender.h"

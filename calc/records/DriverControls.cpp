@@ -1,6 +1,6 @@
 #include "calc/records/DriverControls.h"
 
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 #include "model/records/VeContact.h"
 #include "model/records/VeInfo.h"
 

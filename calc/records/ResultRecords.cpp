@@ -1,7 +1,7 @@
 #include "calc/records/ResultRecords.h"
 
 #include "calc/records/CalcInfo.h"
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "calc/records/VehicleCalcRecords.h"
 
-#include "calc/records/RecordIo.h"
+#include "foundation/RecordIo.h"
 #include "model/records/VeChassis.h"
 #include "model/records/VeInfo.h"
 

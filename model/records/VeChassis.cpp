@@ -1,7 +1,8 @@
 #include "model/records/VeChassis.h"
 
+#include "foundation/FixedText.h"
 #include "foundation/Rotation.h"
-#include "model/records/VeTransfer.h"
+#include "foundation/RecordIo.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@
 
 bool VeWheelLoc::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.f32s(loc, 3);
     return t.ok();
@@ -77,7 +78,7 @@ bool VeSuspensionData::tableLengthsValid() const
 
 bool VeSuspensionData::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(type).f32(interTandemLoad).f32(latLoadTransfer);
     t.version(1);
@@ -99,7 +100,7 @@ bool VeSuspensionData::transfer(CBinFile& file, int direction)
 
 bool VeBrakes::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     int16_t version = t.version(2);
     // Version 1 stored 28 designer values per block; the 29th keeps its value.
     int perBlock = version < 2 ? 28 : 29;
@@ -151,7 +152,7 @@ VeWheelInfo& VeWheelInfo::operator=(const VeWheelInfo& other)
 
 bool VeWheelInfo::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.record(location).record(suspension).i32(numTires).f32(tireSpacing).record(tire).record(brake);
     t.text(wheelImage, 31);
@@ -160,7 +161,7 @@ bool VeWheelInfo::transfer(CBinFile& file, int direction)
 
 bool VeBrakeSystem::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     int16_t version = t.version(2);
     t.i32(brakeSystemType);
     if (version >= 2) {
@@ -176,7 +177,7 @@ bool VeBrakeSystem::transfer(CBinFile& file, int direction)
 
 bool VeSteeringSystem::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(currentAxle);
     for (auto& a : axles)
@@ -216,7 +217,7 @@ VeDifferentialData::VeDifferentialData()
 
 bool VeDrivetrain::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.version(1);
     t.i32(engine.leading).text(engine.name, 31);

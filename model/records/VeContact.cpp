@@ -1,6 +1,6 @@
 #include "model/records/VeContact.h"
 
-#include "model/records/VeTransfer.h"
+#include "foundation/RecordIo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,7 +24,7 @@ VeContactSurfaces::VeContactSurfaces()
 
 bool VeContactSurfaces::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(count).i32(value1).i32(value2);
     for (auto& s : surfaces)
@@ -34,7 +34,7 @@ bool VeContactSurfaces::transfer(CBinFile& file, int direction)
 
 bool VeBeltRestraints::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(count);
     for (auto& belt : belts) {
@@ -50,7 +50,7 @@ bool VeBeltRestraints::transfer(CBinFile& file, int direction)
 
 bool VeAirbags::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(count);
     for (auto& bag : airbags)
@@ -160,7 +160,7 @@ VeLightListImage VeLightList::image() const
 
 bool VeLightList::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     int16_t version = t.version(4);
     if (version >= 2)
         t.i32(ownerId);

@@ -1,6 +1,7 @@
 #include "model/records/VeInfo.h"
 
-#include "model/records/VeTransfer.h"
+#include "foundation/FixedText.h"
+#include "foundation/RecordIo.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,7 +40,7 @@ void VeDescription::terminateTexts()
 
 bool VeDescription::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(Type);
     for (int i = 0; i < 17; ++i)
@@ -68,7 +69,7 @@ VeInfo& VeInfo::operator=(const VeInfo& other)
 
 bool VeInfo::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.text(name, 31).record(description);
     t.i32(NumAxles).i32(DriverSide).i32(EngineLocation).i32(DriveAxle).f32s(headerVector, 3);
@@ -78,7 +79,7 @@ bool VeInfo::transfer(CBinFile& file, int direction)
 #define VE_FLOAT_RECORD(Type, first, count)                  \
     bool Type::transfer(CBinFile& file, int direction)       \
     {                                                        \
-        VeTransfer t(file, direction);                       \
+        RecordIo t(file, direction);                       \
         t.version(1);                                        \
         t.f32s(&first, count);                               \
         return t.ok();                                       \
@@ -97,7 +98,7 @@ VE_FLOAT_RECORD(VeCrushStiffness, a, 13)
 
 bool VeCdcExtent::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     // Stored by columns.
     for (int i = 0; i < 10; ++i)
@@ -108,7 +109,7 @@ bool VeCdcExtent::transfer(CBinFile& file, int direction)
 
 bool VeConnection::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(frontType).f32s(frontPoint, 3).i32(rearType).f32s(rearPoint, 3).f32(radius).f32(friction);
     // The 3 x 3 block from offset 40 to 72, stored by columns.
@@ -141,7 +142,7 @@ VeDrag::VeDrag()
 
 bool VeDrag::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(current);
     for (auto& s : sets)

@@ -1,6 +1,7 @@
 #include "model/records/VeTireInfo.h"
 
-#include "model/records/VeTransfer.h"
+#include "foundation/FixedText.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ bool VeTireDescription::matches(const VeTireDescription& key) const
 
 bool VeTireDescription::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.i32(category).text(manufacturer, 31).text(model, 31).text(sizeDesignation, 31).text(databaseName, 31);
     t.text(spareText, 31);
@@ -40,13 +41,13 @@ bool VeTireDescription::transfer(CBinFile& file, int direction)
 
 bool VeTirePhysicalData::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.f32s(&unloadedRadius, 18);
     return t.ok();
 }
 
-static VeTransfer& transferLoadSpeedKeys(VeTransfer& t, int32_t& numLoads, float* loads, int32_t& numSpeeds,
+static RecordIo& transferLoadSpeedKeys(RecordIo& t, int32_t& numLoads, float* loads, int32_t& numSpeeds,
                                          float* speeds, float& inUse)
 {
     return t.count(numLoads, 3).f32s(loads, 3).count(numSpeeds, 3).f32s(speeds, 3).f32(inUse);
@@ -54,7 +55,7 @@ static VeTransfer& transferLoadSpeedKeys(VeTransfer& t, int32_t& numLoads, float
 
 bool VeTireFrictionData::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     transferLoadSpeedKeys(t, numLoads, loads, numSpeeds, speeds, inUse);
     for (auto& row : entries)
@@ -81,7 +82,7 @@ VeFyTable::VeFyTable(float speed1, float speed2, float force, float stiffness)
 
 bool VeFyTable::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     transferLoadSpeedKeys(t, numLoads, loads, numSpeeds, speeds, inUse);
     for (auto& row : curves)
@@ -99,7 +100,7 @@ VeSlipVsRollOff::VeSlipVsRollOff()
 
 bool VeSlipVsRollOff::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.count(numLongSlips, 6).f32s(longSlips, 6).count(numSlipAngles, 6).f32s(slipAngles, 6).f32(extraValue);
     t.f32s(&entries[0][0][0], 72);
@@ -127,7 +128,7 @@ VeTireInfo& VeTireInfo::operator=(const VeTireInfo& other)
 
 bool VeTireInfo::transfer(CBinFile& file, int direction)
 {
-    VeTransfer t(file, direction);
+    RecordIo t(file, direction);
     t.version(1);
     t.text(name, 31).record(description).flag(dual).f32(tireSpacing);
     t.record(physical).record(friction).record(fyVsSlip).record(fyVsCamber).record(rollOff);

@@ -1,7 +1,7 @@
 #pragma once
-// Field-by-field transfer of the exchange records through a CBinFile. One chain of calls serves
-// both directions (0 writes, anything else reads); after the first failed transfer every later
-// call does nothing, so a routine can transfer its fields in order and check once at the end.
+// Field-by-field transfer of records through a CBinFile. One chain of calls serves both
+// directions (0 writes, anything else reads); after the first failed transfer every later call
+// does nothing, so a routine transfers its fields in order and checks once at the end.
 #include "foundation/CBinFile.h"
 
 #include <cstdint>
@@ -40,6 +40,8 @@ public:
     RecordIo& byte(void* p) { return bytes(p, 1); }
     // One 4-byte value (int32 or float32).
     RecordIo& word(void* p) { return bytes(p, 4); }
+    RecordIo& i32(int32_t& v) { return bytes(&v, 4); }
+    RecordIo& f32(float& v) { return bytes(&v, 4); }
     // n consecutive 4-byte values, one transfer each.
     RecordIo& words(void* first, int n)
     {
@@ -48,7 +50,18 @@ public:
             word(p + 4 * i);
         return *this;
     }
-    // A fixed-buffer string of the given capacity.
+    RecordIo& i32s(int32_t* v, int n) { return words(v, n); }
+    RecordIo& f32s(float* v, int n) { return words(v, n); }
+    // A boolean in a 32-bit word: written as 0 or 1, any non-zero value read becomes 1.
+    RecordIo& flag(int32_t& v)
+    {
+        int32_t w = v ? 1 : 0;
+        i32(w);
+        if (ok_)
+            v = w ? 1 : 0;
+        return *this;
+    }
+    // A fixed-buffer string of the given capacity (at most capacity - 1 characters kept).
     RecordIo& text(char* buffer, int32_t capacity)
     {
         if (ok_)
@@ -56,8 +69,7 @@ public:
         return *this;
     }
     // An int32 count that bounds a loop or an allocation: a value read outside lo..hi fails the
-    // block before anything uses it.
-    // The record keeps its previous value then.
+    // block before anything uses it, and the record keeps its previous value.
     RecordIo& count(int32_t& v, int32_t lo, int32_t hi)
     {
         int32_t read = v;
@@ -70,6 +82,8 @@ public:
         }
         return *this;
     }
+    // A count within 0..capacity.
+    RecordIo& count(int32_t& v, int32_t capacity) { return count(v, 0, capacity); }
     // Reading: fails unless `n` items of at least `minBytes` each can still follow in the file,
     // so that a damaged count never drives an allocation.
     RecordIo& fits(int32_t n, int64_t minBytes)
@@ -91,6 +105,14 @@ public:
     {
         if (ok_)
             ok_ = f() == 1;
+        return *this;
+    }
+    // A sub-record with its own transfer(file, direction) routine.
+    template <typename R>
+    RecordIo& record(R& r)
+    {
+        if (ok_)
+            ok_ = r.transfer(file_, direction_);
         return *this;
     }
 
