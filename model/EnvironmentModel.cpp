@@ -145,8 +145,11 @@ int EnvironmentModel::write(CBinFile& file)
         reportWriteFailure(e.what());
         return -1;
     }
+    // The pickable objects are kept apart while shown; the file holds them in the root.
+    restorePickableObjects();
     int result = writeScene(file);
     overlays_.syncWithScene(sceneRoot_);
+    gatherPickableObjects(true);
     return result;
 }
 
@@ -206,7 +209,10 @@ bool EnvironmentModel::read(CBinFile& file, int version)
     overlays_.read(file);
     if (!readScene(file, version))
         return false;
+    // The overlays are matched against the labels of every pickable object, gathered or not.
+    restorePickableObjects();
     overlays_.syncWithScene(sceneRoot_);
+    gatherPickableObjects(true);
     return true;
 }
 

@@ -30,6 +30,8 @@ void AxisKit::initClass()
 AxisKit::AxisKit()
 {
     SO_KIT_CONSTRUCTOR(AxisKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(mainSwitch, SoSwitch, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(mainSep, SoSeparator, FALSE, mainSwitch, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(mainTransform, SoTransform, FALSE, mainSep, "", TRUE);

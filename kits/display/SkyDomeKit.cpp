@@ -36,6 +36,8 @@ void SkyDomeKit::initClass()
 SkyDomeKit::SkyDomeKit()
 {
     SO_KIT_CONSTRUCTOR(SkyDomeKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(sdMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(sdPreCB, SoCallback, FALSE, sdMainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(sdPickability, SoPickStyle, FALSE, sdMainSep, "", TRUE);

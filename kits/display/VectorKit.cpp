@@ -26,6 +26,8 @@ void VectorKit::initClass()
 VectorKit::VectorKit()
 {
     SO_KIT_CONSTRUCTOR(VectorKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(mainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(mainTransform, SoMatrixTransform, FALSE, mainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(material, SoMaterial, FALSE, mainSep, "", TRUE);

@@ -28,6 +28,8 @@ void EnvironmentKit::initClass()
 EnvironmentKit::EnvironmentKit()
 {
     SO_KIT_CONSTRUCTOR(EnvironmentKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(ekMainGroup, SoGroup, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(ekInfoNode, SoInfo, TRUE, ekMainGroup, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(ekSkyDome, SkyDomeKit, TRUE, ekMainGroup, "", TRUE);

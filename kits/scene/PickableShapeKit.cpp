@@ -45,6 +45,8 @@ void PickableShapeKit::initClass()
 PickableShapeKit::PickableShapeKit()
 {
     SO_KIT_CONSTRUCTOR(PickableShapeKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(poMainSwitch, SoSwitch, FALSE, this, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(poMainSep, SoSeparator, FALSE, poMainSwitch, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(poPickCB, SoEventCallback, TRUE, poMainSep, "", TRUE);

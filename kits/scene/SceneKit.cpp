@@ -22,6 +22,8 @@ void SceneKit::initClass()
 SceneKit::SceneKit()
 {
     SO_KIT_CONSTRUCTOR(SceneKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(skMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(skCallback, SoCallback, TRUE, skMainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(skSAESwitch, SoSwitch, TRUE, skMainSep, "", FALSE);

@@ -1,0 +1,207 @@
+// The pickable shape, scene and environment kits, and plain geometry turned into pickable
+// objects.
+#include "kits/display/AxisKit.h"
+#include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/KitClasses.h"
+#include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PlainGeometry.h"
+#include "kits/scene/SceneKit.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SceneKits : public ::testing::Test {
+protected:
+    void SetUp() override { initKitClasses(); }
+
+    static std::string writeText(SoNode* node)
+    {
+        SoOutput out;
+        size_t size = 4096;
+        void* buffer = std::malloc(size);
+        out.setBuffer(buffer, size, [](void* p, size_t s) { return std::realloc(p, s); });
+        SoWriteAction writer(&out);
+        writer.apply(node);
+        void* bytes = nullptr;
+        out.getBuffer(bytes, size);
+        std::string text(static_cast<const char*>(bytes), size);
+        out.resetBuffer();
+        std::free(bytes);
+        return text;
+    }
+
+    static SoNode* readBytes(const void* bytes, size_t size)
+    {
+        SoInput in;
+        in.setBuffer(bytes, size);
+        SoNode* node = nullptr;
+        return SoDB::read(&in, node) ? node : nullptr;
+    }
+
+    static SoSwitch* childSwitch(SoNode* kit)
+    {
+        return static_cast<SoSwitch*>((*kit->getChildren())[0]);
+    }
+};
+
+TEST_F(SceneKits, NewPickableShapeWritesItsDefaults)
+{
+    auto* kit = new PickableShapeKit;
+    kit->ref();
+    // Defaults are not written, so a file names only what differs from asphalt.
+    std::string text = writeText(kit);
+    EXPECT_EQ(text.find("poFriction"), std::string::npos);
+    EXPECT_EQ(kit->poName.getValue(), "Asphalt");
+    const float expected[12] = {5000, 50000, 1000, 1000, 0, 1, 1000000, 0, 0, 0, 0, 0.025f};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FLOAT_EQ(static_cast<SoSFFloat*>(kit->getField(PickableShapeKit::kSurfaceValueFields[i]))->getValue(),
+                        expected[i])
+            << PickableShapeKit::kSurfaceValueFields[i];
+    EXPECT_EQ(kit->poSurfaceType.getValue(), PickableShapeKit::EdTypeRoad);
+    EXPECT_EQ(kit->poWaterDepth.getValue(), 0.0f);
+    EXPECT_EQ(kit->poStaticWater.getValue(), 1);
+    EXPECT_EQ(kit->bSignalKit.getValue(), 0);
+    EXPECT_EQ(kit->getSignalId(), -1);
+    // Shown and pickable.
+    SoSwitch* mainSwitch = childSwitch(kit);
+    EXPECT_EQ(mainSwitch->whichChild.getValue(), 0);
+    EXPECT_EQ(kit->getPickMode(), 0);
+    kit->setPickMode(1);
+    EXPECT_EQ(kit->getPickMode(), 2);
+    kit->setMainSwitch(-1);
+    EXPECT_EQ(mainSwitch->whichChild.getValue(), -1);
+    EXPECT_EQ(kit->getLight(), nullptr);
+    EXPECT_FALSE(kit->isLight());
+    EXPECT_FALSE(kit->isGroup());
+    kit->unref();
+}
+
+TEST_F(SceneKits, SurfaceTypesReadByName)
+{
+    struct Case {
+        const char* name;
+        int value;
+    } cases[] = {{"EdTypeHuman", 0}, {"EdTypeVehicle", 1}, {"EdTypeRoad", 2}, {"EdTypeZone", 3},
+                 {"EdTypeCurb", 4},  {"EdTypeWater", 5},   {"EdTypeOther", 6}};
+    for (const Case& c : cases) {
+        std::string text = std::string("#Inventor V2.1 ascii\nPickableShapeKit { poSurfaceType ") + c.name + " }\n";
+        SoNode* node = readBytes(text.data(), text.size());
+        ASSERT_NE(node, nullptr) << c.name;
+        node->ref();
+        EXPECT_EQ(static_cast<PickableShapeKit*>(node)->poSurfaceType.getValue(), c.value) << c.name;
+        node->unref();
+    }
+}
+
+TEST_F(SceneKits, KitsSurviveABinaryScene)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    auto* kit = new PickableShapeKit;
+    kit->setSurfaceType(PickableShapeKit::EdTypeCurb);
+    kit->poFriction = 0.7f;
+    kit->setLabel("Kerbs");
+    root->addChild(kit);
+    root->addChild(new EnvironmentKit);
+    root->addChild(new SceneKit);
+    SoOutput out;
+    size_t size = 4096;
+    out.setBuffer(std::malloc(size), size, [](void* p, size_t s) { return std::realloc(p, s); });
+    out.setBinary(TRUE);
+    SoWriteAction writer(&out);
+    writer.apply(root);
+    void* bytes = nullptr;
+    out.getBuffer(bytes, size);
+    SoNode* back = readBytes(bytes, size);
+    out.resetBuffer();
+    std::free(bytes);
+    ASSERT_NE(back, nullptr);
+    back->ref();
+    auto* sep = static_cast<SoSeparator*>(back);
+    ASSERT_EQ(sep->getNumChildren(), 3);
+    ASSERT_TRUE(sep->getChild(0)->isOfType(PickableShapeKit::getClassTypeId()));
+    auto* readKit = static_cast<PickableShapeKit*>(sep->getChild(0));
+    EXPECT_EQ(readKit->poSurfaceType.getValue(), PickableShapeKit::EdTypeCurb);
+    EXPECT_FLOAT_EQ(readKit->poFriction.getValue(), 0.7f);
+    EXPECT_STREQ(readKit->getLabel(), "Kerbs");
+    EXPECT_TRUE(sep->getChild(1)->isOfType(EnvironmentKit::getClassTypeId()));
+    EXPECT_TRUE(sep->getChild(2)->isOfType(SceneKit::getClassTypeId()));
+    back->unref();
+    root->unref();
+}
+
+TEST_F(SceneKits, SceneKitKeepsItsMainObjectAtTheHead)
+{
+    auto* scene = new SceneKit;
+    scene->ref();
+    auto* other = new SoSeparator;
+    scene->addChild(other);
+    auto* first = new EnvironmentKit;
+    scene->setMainObject(first);
+    ASSERT_EQ(scene->numChildren(), 2);
+    EXPECT_EQ(scene->child(0), first);
+    auto* second = new EnvironmentKit;
+    second->ref();
+    scene->setMainObject(second);
+    ASSERT_EQ(scene->numChildren(), 2);
+    EXPECT_EQ(scene->child(0), second);
+    EXPECT_TRUE(scene->hasChild(other));
+    scene->removeChild(second);
+    EXPECT_EQ(scene->mainObject(), nullptr);
+    scene->insertFirstChild(second);
+    EXPECT_EQ(scene->child(0), second);
+    scene->clear();
+    EXPECT_EQ(scene->numChildren(), 0);
+    second->unref();
+    scene->unref();
+}
+
+TEST_F(SceneKits, PlainShapesBecomePickableObjectsInPlace)
+{
+    auto* scene = new SoSeparator;
+    scene->ref();
+    auto* named = new SoSeparator;
+    named->setName("Kiosk");
+    auto* move = new SoTranslation;
+    move->translation.setValue(5, 6, 7);
+    named->addChild(move);
+    named->addChild(new SoCube);
+    scene->addChild(named);
+    auto* existing = new PickableShapeKit;
+    existing->setSurfaceType(PickableShapeKit::EdTypeWater);
+    scene->addChild(existing);
+
+    auto* result = new SoSeparator;
+    result->ref();
+    convertPlainGeometry(scene, result, PickableShapeKit::EdTypeZone);
+    ASSERT_EQ(result->getNumChildren(), 2);
+    auto* converted = static_cast<PickableShapeKit*>(result->getChild(0));
+    ASSERT_TRUE(converted->isOfType(PickableShapeKit::getClassTypeId()));
+    EXPECT_EQ(converted->getName(), "Kiosk");
+    EXPECT_EQ(converted->poSurfaceType.getValue(), PickableShapeKit::EdTypeZone);
+    EXPECT_TRUE(converted->getShape()->isOfType(SoCube::getClassTypeId()));
+    SbVec3f t = converted->getTransform()->translation.getValue();
+    EXPECT_EQ(t, SbVec3f(5, 6, 7));
+    // An object that is pickable already is kept as it is, not wrapped again.
+    EXPECT_EQ(result->getChild(1), existing);
+    result->unref();
+    scene->unref();
+}
+
+}  // namespace

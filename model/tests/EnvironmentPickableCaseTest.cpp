@@ -1,0 +1,66 @@
+// Pickable objects and their overlays survive the environment section of a case file.
+#include "CoinTestSetup.h"
+#include "EnvironmentSceneFixtures.h"
+
+#include "foundation/CBinFile.h"
+#include "foundation/CaseFile.h"
+#include "kits/scene/EnvironmentKit.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PickableCase : public SceneKitTest {
+protected:
+    void SetUp() override
+    {
+        SceneKitTest::SetUp();
+        initKitClasses();
+    }
+
+    static int gathered(EnvironmentModel& model)
+    {
+        auto* group = static_cast<SoGroup*>(model.environmentKit()->getPart("ekEnvLights", FALSE));
+        return group ? group->getNumChildren() : 0;
+    }
+};
+
+TEST_F(PickableCase, ObjectsAndOverlaysSurviveWriteAndRead)
+{
+    EnvironmentHolder holder(false);
+    EnvironmentModel& model = *holder.model();
+    auto* root = new SoSeparator;
+    PickableShapeKit* road = makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road");
+    road->setLabel("Lanes");
+    root->addChild(road);
+    root->addChild(makePickable(PickableShapeKit::EdTypeWater, {flatTriangle(0, 20, 0)}, "Pond"));
+    model.setScene(root, false);
+    model.overlays().add("Lanes");
+    ASSERT_EQ(gathered(model), 2);
+
+    CBinFile out;
+    out.openMemory(std::vector<char>(16, 'p'));  // the section is never first in a file
+    out.seek(0, CBinFile::end);
+    ASSERT_EQ(holder.write(out), 0);
+    // Writing leaves the objects gathered and the overlay of a label in the list.
+    EXPECT_EQ(gathered(model), 2);
+    EXPECT_EQ(model.sceneRoot()->getNumChildren(), 0);
+    EXPECT_GE(model.overlays().indexOf("Lanes"), 0);
+
+    CBinFile in;
+    in.openMemory(out.memory());
+    EnvironmentHolder back(false);
+    ASSERT_EQ(back.read(in, 16, CaseFile::kNewestVersion), 1);
+    EnvironmentModel& read = *back.model();
+    EXPECT_EQ(gathered(read), 2);
+    EXPECT_EQ(read.info().patches.roadCount, 1);
+    EXPECT_EQ(read.info().patches.waterCount, 1);
+    EXPECT_GE(read.overlays().indexOf("Lanes"), 0);
+}
+
+}  // namespace
