@@ -9,9 +9,11 @@
 #include "model/records/VeInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class RecordSender;
 class VehicleKit;
 
 class VehicleNode : public QelNode, public VehicleKitSource {
@@ -78,6 +80,10 @@ public:
     bool readHeaderLegacy(CBinFile& file, int32_t offset, int32_t caseVersion);
 
     void computeSteadyStateHandling();
+    // Sends the vehicle's records to a calculation method, one message per record, dumping them
+    // to the debug log; false at the first failed send. updateMesh (when given) is asked, with
+    // the id, to bring the body mesh up to date before the geometry is sent.
+    bool sendToProcess(RecordSender& sender, const std::function<void(int32_t)>& updateMesh = nullptr);
     void repairBrakeDesignData();
     void upgradeBrakeData();
 

@@ -772,3 +772,14 @@ Label	Bottom
 	"Bottom"
 Label	Oblique
 	"Oblique"
+- Databases: database index, basic database build
+Error	ErDBNotLoaded	E
+	"The database could not be read. Its objects are not offered for selection."
+Error	ErFileOpen	E
+	"The file could not be opened."
+Error	ErDBOverWrite	Q
+	"The database file already exists. Add the library objects to it?"
+Error	ErDBNotBuilt	E
+	"No database was built: no library file could be read for %s."
+Error	ErDBCreated	W
+	"The database has been created."

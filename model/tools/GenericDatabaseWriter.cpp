@@ -1,0 +1,317 @@
+// Writes the generic database from its readable description (resources-src/generic-db.txt):
+//   veldra_generic_db <description> <database file>
+// Tires, humans and vehicles are filled from a few dimensions each and stored with the
+// program's own database writer.
+#include "foundation/CaseFile.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/TireManager.h"
+#include "model/TireNode.h"
+#include "model/TireSizeDesignation.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kGravity = 386.4f;
+
+struct Block {
+    std::string kind;
+    int line = 0;
+    std::map<std::string, std::string> values;
+
+    std::string text(const std::string& key) const
+    {
+        auto it = values.find(key);
+        if (it == values.end())
+            throw std::runtime_error("line " + std::to_string(line) + ": " + kind + " without " + key);
+        if (it->second.size() > 30)
+            throw std::runtime_error("line " + std::to_string(line) + ": " + key + " longer than 30 characters");
+        return it->second;
+    }
+    float number(const std::string& key) const
+    {
+        std::string t = text(key);
+        char* end = nullptr;
+        float v = std::strtof(t.c_str(), &end);
+        if (end == t.c_str() || *end != '\0' || !std::isfinite(v))
+            throw std::runtime_error("line " + std::to_string(line) + ": " + key + " is not a number");
+        return v;
+    }
+    float number(const std::string& key, float fallback) const
+    {
+        return values.count(key) ? number(key) : fallback;
+    }
+    int32_t integer(const std::string& key, int32_t fallback) const
+    {
+        return values.count(key) ? static_cast<int32_t>(std::lround(number(key))) : fallback;
+    }
+};
+
+std::string trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<Block> readDescription(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
+    std::vector<Block> blocks;
+    Block* open = nullptr;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        line = trim(line);
+        if (line.empty())
+            continue;
+        if (!open) {
+            if (line != "tire" && line != "human" && line != "vehicle")
+                throw std::runtime_error("line " + std::to_string(number) + ": expected tire, human or vehicle");
+            blocks.push_back(Block{line, number, {}});
+            open = &blocks.back();
+        } else if (line == "end") {
+            open = nullptr;
+        } else {
+            size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                throw std::runtime_error("line " + std::to_string(number) + ": expected key = value");
+            open->values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+        }
+    }
+    if (open)
+        throw std::runtime_error("the last block has no end");
+    return blocks;
+}
+
+void setText(char* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+std::unique_ptr<TireNode> makeTire(const Block& b)
+{
+    std::unique_ptr<TireNode> node(new TireNode(false));
+    VeTireInfo& t = *node->record();
+    setText(t.name, sizeof t.name, b.text("name"));
+    VeTireDescription& d = t.description;
+    d.category = b.integer("category", 0);
+    setText(d.manufacturer, sizeof d.manufacturer, b.text("manufacturer"));
+    setText(d.model, sizeof d.model, b.text("model"));
+    setText(d.sizeDesignation, sizeof d.sizeDesignation, b.text("size"));
+    setText(d.databaseName, sizeof d.databaseName, "generic.DB");
+
+    TireSizeValues size;
+    if (parseTireSizeDesignation(d.sizeDesignation, d.category, size) != 0)
+        throw std::runtime_error("line " + std::to_string(b.line) + ": size designation not understood");
+    VeTirePhysicalData& p = t.physical;
+    const float mass = b.number("weight") / kGravity;
+    const float stiffness = b.number("stiffness");
+    p.unloadedRadius = size.unloadedRadius;
+    p.deflRate1 = stiffness;
+    p.deflRate2 = stiffness * 3;
+    // The sidewall gives way over most of its height before the rim touches.
+    p.deflMax = 0.8f * (size.unloadedRadius - size.rimRadius);
+    p.defl2 = 0.6f * p.deflMax;
+    p.mass = mass;
+    // A thin ring at two thirds of the radius.
+    p.polarInertia = mass * std::pow(0.67f * size.unloadedRadius, 2.0f);
+    p.maxWidth = size.sectionWidth;
+    p.treadWidth = size.treadWidth;
+    p.treadDepth = size.treadDepth;
+    p.nominalPressure = size.pressure;
+    return node;
+}
+
+void setCode(HuInfo& info, size_t offset, int32_t code)
+{
+    std::memcpy(reinterpret_cast<char*>(&info) + offset, &code, 4);
+}
+
+std::unique_ptr<HumanNode> makeHuman(const Block& b)
+{
+    std::unique_ptr<HumanNode> node(new HumanNode(true, false));
+    HuInfo& info = node->info;
+    setText(info.name, sizeof info.name, b.text("name"));
+    info.location = b.integer("location", 2);
+    info.sex = b.integer("sex", 0);
+    info.ageClass = b.integer("age_class", 0);
+    // The percentile codes: height at offset 44, weight at offset 48 of the record.
+    setCode(info, 44, b.integer("height_code", 1));
+    setCode(info, 48, b.integer("weight_code", 2));
+    info.height = b.number("height");
+    info.weight = b.number("weight");
+    info.heightIsValue = 1;
+    info.weightIsValue = 1;
+
+    // Shares of the body mass per segment, in segment order (pelvis, abdomen, chest, neck, head,
+    // right leg, left leg, right arm, left arm).
+    static const float shares[kHumanSegmentCount] = {0.142f, 0.139f, 0.216f, 0.024f, 0.070f, 0.100f, 0.0465f, 0.0145f,
+                                                     0.100f, 0.0465f, 0.0145f, 0.028f, 0.022f, 0.028f, 0.022f};
+    float sum = 0;
+    for (float s : shares)
+        sum += s;
+    const float mass = info.weight / kGravity;
+    for (int i = 0; i < kHumanSegmentCount; ++i) {
+        HuSegment& segment = node->segments[i];
+        segment.mass = mass * shares[i] / sum;
+        // A radius of gyration of a twentieth of the stature.
+        const float gyration = 0.05f * info.height;
+        const float inertia = segment.mass * gyration * gyration;
+        segment.inertia = Vector3(inertia, inertia, inertia);
+    }
+    return node;
+}
+
+std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::string, VeTireInfo>& tires)
+{
+    std::unique_ptr<VehicleNode> node(new VehicleNode(false));
+    VehicleNode& v = *node;
+    VeDescription& d = v.info.description;
+    d.Type = b.integer("type", 0);
+    setText(d.Make, sizeof d.Make, b.text("make"));
+    setText(d.Model, sizeof d.Model, b.text("model"));
+    setText(d.Year, sizeof d.Year, b.text("year"));
+    setText(d.Style, sizeof d.Style, b.text("style"));
+    v.setName(v.describe().substr(0, 30).c_str());
+
+    const float weight = b.number("weight");
+    const float length = b.number("length");
+    const float width = b.number("width");
+    const float height = b.number("height");
+    const float wheelbase = b.number("wheelbase");
+    const float a = b.number("cg_to_front_axle");
+    const float frontOverhang = b.number("front_overhang");
+    const float cgHeight = b.number("cg_height");
+    const float track = b.number("track");
+    const float tandem = b.number("tandem_spacing", 0);
+    const int32_t axles = b.integer("axles", 2);
+    const bool dualRear = b.integer("dual_rear", 0) != 0;
+    if (axles < 1 || axles > 3)
+        throw std::runtime_error("line " + std::to_string(b.line) + ": axles must be 1 to 3");
+    auto tire = tires.find(b.text("tire"));
+    if (tire == tires.end())
+        throw std::runtime_error("line " + std::to_string(b.line) + ": unknown tire");
+
+    v.info.NumAxles = axles;
+    v.info.DriveAxle = b.integer("drive_axle", 2);
+
+    const float mass = weight / kGravity;
+    v.inertialData.weight = weight;
+    v.inertialData.mass = mass;
+    // A box of the vehicle's size, its mass drawn in towards the middle.
+    v.inertialData.inertia[0] = 0.6f * mass * (width * width + height * height) / 12;
+    v.inertialData.inertia[1] = 0.6f * mass * (length * length + height * height) / 12;
+    v.inertialData.inertia[2] = 0.6f * mass * (length * length + width * width) / 12;
+    v.inertialData.xzProdInertia = 0;
+
+    v.cgToFront.length = a + frontOverhang;
+    v.cgToFront.overhang = frontOverhang;
+    v.cgToFront.overallLen = length;
+    v.cgToRear.length = -(length - frontOverhang - a);
+    v.cgToRear.overhang = length - frontOverhang - wheelbase - (axles == 3 ? tandem : 0);
+    v.cgToRear.overallLen = length;
+    v.cgToRightSide.distance = width / 2;
+    v.cgToRightSide.overallWidth = width;
+    v.cgToLeftSide.distance = -width / 2;
+    v.cgToLeftSide.overallWidth = width;
+    v.cgToTop.distance = -(height - cgHeight);
+    v.cgToTop.overallHeight = height;
+    v.cgToBottom.distance = cgHeight;
+    v.cgToBottom.overallHeight = height;
+
+    const bool trailer = d.Type == 5;
+    const float radius = tire->second.physical.unloadedRadius;
+    for (int i = 0; i < 3; ++i) {
+        // Axles beyond the count keep a copy of the last real one.
+        const int axle = std::min(i, axles - 1);
+        float x = 0;
+        if (trailer)
+            x = -(wheelbase - a) - axle * tandem;
+        else
+            x = axle == 0 ? a : -(wheelbase - a) - (axle - 1) * tandem;
+        const bool rear = trailer || axle > 0;
+        for (int side = 0; side < 2; ++side) {
+            VeWheelInfo& w = v.wheels[i][side];
+            w.location.loc[0] = x;
+            w.location.loc[1] = side == 0 ? track / 2 : -track / 2;
+            w.location.loc[2] = cgHeight - radius;
+            w.tire = tire->second;
+            w.numTires = rear && dualRear ? 2 : 1;
+            w.tireSpacing = 13;
+            // Springs sized for about three inches of static deflection under the axle's load.
+            const float share = axles == 1 ? 1.0f : (axle == 0 && !trailer ? 1 - a / wheelbase : a / wheelbase);
+            const float rearAxles = trailer ? axles : std::max(1, axles - 1);
+            const float axleLoad = axle == 0 && !trailer ? weight * share : weight * (1 - (trailer ? 0 : share)) / rearAxles;
+            w.suspension.springs.ride = std::max(100.0f, axleLoad / 2 / 3);
+            w.suspension.inertias.weight = std::max(60.0f, 0.08f * axleLoad);
+            w.suspension.inertias.mass = w.suspension.inertias.weight / kGravity;
+        }
+        v.steering.axles[i].isSteerable = !trailer && axle == 0 ? 1 : 0;
+    }
+    v.computeSteadyStateHandling();
+    return node;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <description> <database file>\n", argv[0]);
+        return 2;
+    }
+    try {
+        std::vector<Block> blocks = readDescription(argv[1]);
+        registerHumanSection();
+        registerVehicleSection();
+        registerTireSection();
+        CaseFile database(true);
+        auto* humans = database.sectionAs<HumanManager>(CaseSection::Humans);
+        auto* vehicles = database.sectionAs<VehicleManager>(CaseSection::Vehicles);
+        auto* tireList = database.sectionAs<TireManager>(CaseSection::Tires);
+        if (!humans || !vehicles || !tireList)
+            throw std::runtime_error("the database sections are not available");
+
+        std::map<std::string, VeTireInfo> tires;
+        for (const Block& b : blocks)
+            if (b.kind == "tire") {
+                std::unique_ptr<TireNode> tire = makeTire(b);
+                tires[b.text("name")] = *tire->record();
+                tireList->addNode(std::move(tire), 0);
+            }
+        for (const Block& b : blocks) {
+            if (b.kind == "human")
+                humans->addNode(makeHuman(b), 0);
+            else if (b.kind == "vehicle")
+                vehicles->addNode(makeVehicle(b, tires), 0);
+        }
+        if (!database.saveAs(argv[2], "GENERIC DATABASE")) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], e.what());
+        return 1;
+    }
+    return 0;
+}
