@@ -3,8 +3,14 @@
 #include "calc/PhysicsProcess.h"
 #include "calc/ProcessRecordSender.h"
 #include "foundation/MessageBox.h"
+#include "model/EnvironMesh.h"
+#include "model/EnvironmentModel.h"
 #include "model/HumanNode.h"
 #include "model/VehicleNode.h"
+#include "model/tests/CoinTestSetup.h"
+#include "model/tests/EnvironmentSceneFixtures.h"
+
+#include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdio>
 #include <fstream>
@@ -49,7 +55,11 @@ public:
     bool sendEventRecords(PhysicsProcess& p) override
     {
         std::vector<char> info(2276, 0);
-        return p.Send(MessageType::CALC_INFO, info.data(), int32_t(info.size()));
+        if (!p.Send(MessageType::CALC_INFO, info.data(), int32_t(info.size())))
+            return false;
+        // The terrain mesh follows the event's own records.
+        ProcessRecordSender sender(p);
+        return !mesh || mesh->sendToProcess(sender);
     }
     std::vector<int32_t> vehicleIds() const override { return {vehicle->id()}; }
     bool sendVehicle(PhysicsProcess& p, int32_t) override
@@ -65,6 +75,10 @@ public:
     }
     bool sendEnvironment(PhysicsProcess& p) override
     {
+        if (environment) {
+            ProcessRecordSender sender(p);
+            return environment->sendToProcess(sender);
+        }
         std::vector<char> data(164, 0);
         return p.Send(MessageType::ENVIRON_PHYS_DATA, data.data(), int32_t(data.size()));
     }
@@ -77,44 +91,61 @@ public:
 
     std::unique_ptr<VehicleNode> vehicle;
     std::unique_ptr<HumanNode> human;
+    EnvironmentModel* environment = nullptr;
+    EnvironMesh* mesh = nullptr;
+};
+
+using Received = std::vector<std::pair<int, int>>;
+
+struct StandInRun {
+    QuietUi ui;
+    MessageRecorder boxes;
+    PhysicsProcess process {&ui};
+    std::string record;
+
+    StandInRun()
+    {
+        char pattern[] = "/tmp/veldra-objects-XXXXXX";
+        int fd = mkstemp(pattern);
+        ::close(fd);
+        record = pattern;
+        process.setMethodsFolder(kMethods);
+        PhysicsProcess::Timeouts t;
+        t.handshakeMs = 20000;
+        t.sendMs = 20000;
+        t.verifyMs = 60000;
+        t.stopAnswerMs = 20000;
+        t.exitPollMs = 100;
+        t.exitPolls = 50;
+        process.setTimeouts(t);
+        process.setExtraEnvironment({"VELDRA_STANDIN_RECORD=" + record});
+    }
+    ~StandInRun() { std::remove(record.c_str()); }
+
+    // Sends the event and has it verified; what the method received, in order.
+    Received run(PhysicsEvent& event)
+    {
+        Received received;
+        if (!process.Start(&event) || !process.SendAndVerify())
+            return received;
+        // The method has given its verdict: everything sent has arrived.
+        std::ifstream in(record);
+        int type = 0, length = 0;
+        while (in >> type >> length)
+            received.emplace_back(type, length);
+        process.Stop();
+        return received;
+    }
 };
 
 }  // namespace
 
 TEST(ProcessRecordSender, ObjectSeriesArriveWholeAtTheStandInMethod)
 {
-    char pattern[] = "/tmp/veldra-objects-XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    const std::string record = pattern;
-
-    QuietUi ui;
-    MessageRecorder boxes;
+    StandInRun run;
     ObjectEvent event;
-    PhysicsProcess process(&ui);
-    process.setMethodsFolder(kMethods);
-    PhysicsProcess::Timeouts t;
-    t.handshakeMs = 20000;
-    t.sendMs = 20000;
-    t.verifyMs = 60000;
-    t.stopAnswerMs = 20000;
-    t.exitPollMs = 100;
-    t.exitPolls = 50;
-    process.setTimeouts(t);
-    process.setExtraEnvironment({"VELDRA_STANDIN_RECORD=" + record});
-    ASSERT_TRUE(process.Start(&event));
-    ASSERT_TRUE(process.SendAndVerify());
-    // The method has given its verdict: everything sent has arrived.
-    std::vector<std::pair<int, int>> received;
-    {
-        std::ifstream in(record);
-        int type = 0, length = 0;
-        while (in >> type >> length)
-            received.emplace_back(type, length);
-    }
-    EXPECT_TRUE(process.Stop());
-    std::remove(record.c_str());
+    Received received = run.run(event);
+    ASSERT_FALSE(received.empty()) << "the method did not accept the data";
 
     const std::pair<int, int> op {1, 4};
     std::vector<std::pair<int, int>> expected = {op, op, {47, 2276}, op, {13, 596}, {16, 4}, {17, 4}, {18, 4},
@@ -128,6 +159,41 @@ TEST(ProcessRecordSender, ObjectSeriesArriveWholeAtTheStandInMethod)
     std::vector<std::pair<int, int>> tail = {op, {12, 10588}, op, {80, 164}, op, {87, 12}, op};
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(received, expected);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_TRUE(run.ui.messages.empty());
+    EXPECT_TRUE(run.boxes.texts().empty());
+}
+
+TEST(ProcessRecordSender, EnvironmentSeriesArriveWholeAtTheStandInMethod)
+{
+    SoDB::init();
+    auto* root = new SoSeparator;
+    root->ref();
+    root->addChild(makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0), flatTriangle(10, 0, 0)}, "Road"));
+    root->addChild(makePickable(PickableShapeKit::EdTypeWater, {flatTriangle(0, 50, 1)}, "Pond"));
+    EnvironMesh mesh;
+    mesh.build(root);
+    ASSERT_GT(mesh.vertexCount(), 0);
+    EnvironmentModel environment;
+    environment.setScene(root, false);
+    ASSERT_EQ(environment.info().patches.total(), 3);
+
+    StandInRun run;
+    ObjectEvent event;
+    event.environment = &environment;
+    event.mesh = &mesh;
+    Received received = run.run(event);
+    root->unref();
+    ASSERT_FALSE(received.empty()) << "the method did not accept the data";
+
+    // After the event's information: the mesh counts and bind-to value, then its arrays.
+    const std::pair<int, int> op {1, 4};
+    Received head = {op, op, {47, 2276}, {84, 4}, {85, 4}, {86, 4}, {82, 104 * mesh.vertexCount()},
+                     {83, 12 * mesh.faceCount()}};
+    ASSERT_GE(received.size(), head.size());
+    EXPECT_EQ(Received(received.begin(), received.begin() + static_cast<long>(head.size())), head);
+    // The environment record with its patches (two road, one water) after the ENVIRON opcode.
+    Received tail = {op, {80, 164}, {81, 3 * 148}, op, {87, 12}, op};
+    ASSERT_GE(received.size(), tail.size());
+    EXPECT_EQ(Received(received.end() - static_cast<long>(tail.size()), received.end()), tail);
+    EXPECT_TRUE(run.ui.messages.empty());
 }
