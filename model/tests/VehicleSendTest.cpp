@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -125,6 +126,49 @@ T at(const std::vector<char>& bytes, size_t offset)
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
+
+// Numbers in a dump line stand for the values: every number becomes "#", so a line can be
+// compared with its format.
+std::string numbersMarked(const std::string& text)
+{
+    static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+    return std::regex_replace(text, number, "#");
+}
+
+std::string formatMarked(std::string format, const std::vector<std::string>& texts)
+{
+    size_t next = 0;
+    for (size_t pos = 0; (pos = format.find('%', pos)) != std::string::npos;) {
+        char conversion = format[pos + 1];
+        std::string value = conversion == 's' ? texts.at(next++) : "0";
+        format.replace(pos, 2, value);
+        pos += value.size();
+    }
+    return numbersMarked(format);
+}
+
+const char* const kWheelFormats[] = {
+    "VeWheelInfo: numTires=%d...wheelImage=%s...tireSpacing=%f...Location, Suspension, etc to follow.",
+    "VeWheelLoc: loc.x=%f...loc.y=%f...loc.z=%f",
+    "VeSuspensionData: type=%d...interTandemLoad=%f...Shocks, Inertias, etc to follow.",
+    "VeSpringsShocks: ride=%f...rollStiffness=%f...rollCenter=%f...spacing=%f...damping=%f...friction=%f...nullBand=%f",
+    "VeInertias: weight=%f...mass=%f...inertia=%f",
+    "VeJounceRebound: stops[0].maxDefl=%f...stops[0].linDefl=%f...stops[0].cubicDefl=%f...stops[0].energy=%f",
+    "VeSpindle: caster=%f...kingPin=%f...steering=%f...stubAxleLength=%f...toe=%f...steerAxis.x=%f...steerAxis.y=%f"
+    "...steerAxis.z=%f...steerFriction=%f",
+    "VeSpindle: currentStop=%d...stop[0].stopAngle=%f...stop[0].stopStiffness=%f...stop[0].stopDamping=%f",
+    "VeCamber: solidCamber=%f...tableLength=%d...curve[0][0]=%f",
+    "VeAntiPitch: tableLength=%d...curve[0][0]=%f...curve[0][1]=%f...curve[1][0]=%f...curve[1][1]=%f",
+    "VeRollSteer: solidCoefficient=%f...constant=%f...linear=%f...quadratic=%f...cubic=%f",
+    "VeBrakes:  lag=%f...rise=%f...pressure=%f...torque=%f...currentType=%d...brakeFactor=%f...actuationFactor=%f",
+    "VeBrakes:  data[0].var[0]=%f...numLiningTemps=%d...frictionTempData.var[0][0]=%f",
+    "VeBrakes:  numLiningVels=%d...frictionVelData.var[0][0]=%f...proportioningOn=%d...pStart=%f...ratio=%f"
+    "...antilockOn=%d...effectiveness=%f",
+    "VeBrakes:  ABS Data: dtSample=%f...velWheelMin=%f...omegaDotWheelMin=%f...omegaDotDotWheelMin=%f"
+    "...omegaDotDotWheelMax=%f...slipWheelMin=%f...slipWheelMax=%f...applyDelay=%f",
+    "VeBrakes:  ABS Data: applyRatePri=%f...applyRateSec=%f...releaseDelay=%f...releaseRate=%f...other[0]=%f",
+    "VeTireInfo:  name=%s...dual(obs)=%d...tireSpacing(obs)=%f...physicalData etc. to follow.",
+};
 
 }  // namespace
 
@@ -272,4 +316,58 @@ TEST(VehicleSend, DebugDumpLinesAreExact)
                          "...omegaDotDotWheelMin=-174.532913...omegaDotDotWheelMax=52.359875...slipWheelMin=0.050000"
                          "...slipWheelMax=0.150000...applyDelay=0.050000");
     EXPECT_EQ(lines[37].rfind("VeTireInfo:  name=", 0), 0u) << lines[37];
+
+    // Every line against its format.
+    std::vector<std::pair<std::string, std::vector<std::string>>> formats = {
+        {"Vehicle: Id=%d...Name=%s...Type=%d...Make=%s...Model=%s", {"Sample Sedan", "Acme", "Comet"}},
+        {"Vehicle: Year=%s...Style=%s...ImageFilename=%s...VerNum=%s...DefString=%s...oldWheel=%s",
+         {"2004", "4-Door", "comet.bmp", "3", "def", "wheel"}},
+        {"Vehicle: NumAxles=%d...DriverSide=%d...EngineLocation=%d...DriveAxle=%d", {}},
+        {"Vehicle: NumVerts=%d...NumFaces=%d...BindTo=%d", {}},
+        {"CGToFront: length=%f...overhang=%f...overallLen=%f", {}},
+        {"CGToRear: length=%f...overhang=%f...overallLen=%f", {}},
+        {"CGToRightSide: distance=%f...overallWidth=%f", {}},
+        {"CGToLeftSide: distance=%f...overallWidth=%f", {}},
+        {"CGToTop: distance=%f...overallHeight=%f", {}},
+        {"CGToBottom: distance=%f...overallHeight=%f", {}},
+        {"VeCrushStiffness:  a=%f...b=%f...kv=%f", {}},
+        {"VeInertialData:  weight=%f...mass=%f...inertia.x=%f...inertia.y=%f...inertia.z=%f...xzProdInertia=%f", {}},
+        {"VeTorsionData:  frameAxisZ=%f...stiffness=%f", {}},
+        {"VeDrag:  isUsed=%d...airDrag=%f...rollResist=%f...rollConst=%f", {}},
+        {"VeDrag:  Cl=%f...Area=%f...press[0]=%f...press[1]=%f...press[2]=%f", {}},
+        {"VeDrivetrain:  engine...transmission...differential", {}},
+        {"VeEngineData:  name=%s...tableLen=%d...table[0][0]=%f", {v->drivetrain.engine.name}},
+        {"VeTransmissionData:  Type=%d...table[0][0]=%f", {}},
+        {"VeDifferentialData:  numRatios=%d...table[0][0]=%f", {}},
+        {"VeESS: hasTCS=%d...hasYSC=%d...hasESP=%d...yawVelErrorThresh=%f...brakePressRate=%f", {}},
+    };
+    for (int axle = 0; axle < 3; ++axle) {
+        formats.push_back({"WheelInfo for wheel [%d]:", {}});
+        for (const char* f : kWheelFormats) {
+            std::vector<std::string> texts;
+            if (std::strstr(f, "wheelImage=%s"))
+                texts.push_back(v->wheels[axle][0].wheelImage);
+            if (std::strstr(f, "name=%s"))
+                texts.push_back(v->wheels[axle][0].tire.name);
+            formats.push_back({f, texts});
+        }
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> tail = {
+        {"VeBrakeSystem: brakeSystemType=%d...data[0].ratio=%f...data[0].cylDiam[0]=%f...data[0].boosterDiam[0]=%f"
+         "...data[0].boosterVol=%f...data[0].compressorRate=%f...data[0].other[0]=%f", {}},
+        {"VeBrakeSystem: hasABS=%d...abs.method=%d...abs.tSampleMethod=%d...abs.dtSample=%f...abs.tDelayMethod=%d"
+         "...abs.applyDelay=%f...abs.releaseDelay=%f", {}},
+        {"VeBrakeSystem: abs.pressMin=%f...abs.velMin=%f...abs.muThreshold[0]=%f...abs.otherFloat[0]=%f"
+         "...abs.sourceVeh=%d...abs.otherInt[0]=%d", {}},
+        {"VeSteeringSystem: currentAxle=%d...axles[0].isSteerable=%d...axles[0].ratio=%f...axles[0].column=%f"
+         "...axles[0].linkage=%f...axles[0].powerAssistRatio[0]=%f", {}},
+        {"VeSteeringSystem: axles[0].columnFriction=%f...axles[0].columnInertia=%f...axles[0].linkageMass=%f"
+         "...axles[0].linkageDamping=%f...axles[0].frictionLag=%f...axles[0].linkagePlay[0]=%f", {}},
+        {"VeSteadyStateHandling: understeer[0]=%f...rollFlexibility=%f...latAccelGain=%f...rollCoupleDist=%f"
+         "...weightDist=%f...tireLoad[0]=%f", {}},
+    };
+    formats.insert(formats.end(), tail.begin(), tail.end());
+    ASSERT_EQ(formats.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(numbersMarked(lines[i]), formatMarked(formats[i].first, formats[i].second)) << "line " << i;
 }
