@@ -71,6 +71,13 @@ public:
     void collectSurfacePatches();
     bool sendToProcess(RecordSender& sender);
 
+    // The geometry and background image files' paths, and whether a background image is on.
+    std::string geometryFilePath() const;
+    std::string backgroundImagePath() const;
+    uint8_t hasBackgroundImage() const;
+    // Installs the 3-D editor's scene when the editor is editing the environment.
+    void takeEditedScene();
+
     // Geometry files: import as the scene, export of the scene in scene text.
     bool importGeometry(const char* path, int flip, float scale);
     int exportScene(const char* path);

@@ -8,6 +8,7 @@
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PlainGeometry.h"
 #include "kits/scene/SceneKit.h"
 #include "model/EnvironmentModel.h"
 #include "model/OverlayList.h"
@@ -45,6 +46,12 @@ const char* const kVersionMarker = "QEL VERSION 1.0 FILE";
 std::function<SurfaceFilter()>& filterSource()
 {
     static std::function<SurfaceFilter()> source;
+    return source;
+}
+
+std::function<SoGroup*()>& editedObjectsSource()
+{
+    static std::function<SoGroup*()> source;
     return source;
 }
 
@@ -155,6 +162,39 @@ SceneErrorHandlerScope::~SceneErrorHandlerScope()
 void setEditorOpenSource(std::function<bool()> source)
 {
     editorOpenSource() = std::move(source);
+}
+
+void setEditedObjectsSource(std::function<SoGroup*()> source)
+{
+    editedObjectsSource() = std::move(source);
+}
+
+std::string EnvironmentModel::geometryFilePath() const
+{
+    const EnFileRef& f = info_.geometryFile;
+    return std::string(f.path, strnlen(f.path, sizeof f.path));
+}
+
+std::string EnvironmentModel::backgroundImagePath() const
+{
+    const EnFileRef& f = info_.backgroundFile;
+    return std::string(f.path, strnlen(f.path, sizeof f.path));
+}
+
+uint8_t EnvironmentModel::hasBackgroundImage() const
+{
+    return info_.backgroundFile.enabled;
+}
+
+void EnvironmentModel::takeEditedScene()
+{
+    SoGroup* objects = editedObjectsSource() ? editedObjectsSource()() : nullptr;
+    if (!objects)
+        return;
+    SoSeparator* scene = buildEditedScene(objects);
+    scene->ref();
+    setScene(scene, true);
+    scene->unref();
 }
 
 void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)

@@ -51,3 +51,8 @@ private:
 
 // Whether the 3-D editor is open and editing the environment (asked by setScene).
 void setEditorOpenSource(std::function<bool()> source);
+
+// The editor's object root while it edits the environment, null otherwise (asked by
+// takeEditedScene).
+class SoGroup;
+void setEditedObjectsSource(std::function<SoGroup*()> source);

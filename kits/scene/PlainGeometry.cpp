@@ -6,6 +6,8 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoLight.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
@@ -74,7 +76,32 @@ SoCallbackAction::Response convertShape(void* data, SoCallbackAction* action, co
     return SoCallbackAction::CONTINUE;
 }
 
+// Lights keep their place as plain lights (there is no pickable light kit yet): each goes into
+// the result under its own separator with the transformation it was seen with.
+SoCallbackAction::Response keepLight(void* data, SoCallbackAction* action, const SoNode* node)
+{
+    auto* conversion = static_cast<Conversion*>(data);
+    auto* holder = new SoSeparator;
+    auto* transform = new SoTransform;
+    transform->setMatrix(action->getModelMatrix());
+    holder->addChild(transform);
+    holder->addChild(const_cast<SoNode*>(node));
+    conversion->result->addChild(holder);
+    return SoCallbackAction::CONTINUE;
+}
+
 }  // namespace
+
+SoSeparator* buildEditedScene(SoGroup* objectRoot)
+{
+    auto* scene = new SoSeparator;
+    for (int i = 5; objectRoot && i < objectRoot->getNumChildren(); ++i)
+        scene->addChild(objectRoot->getChild(i));
+    auto* marker = new SoInfo;
+    marker->string = "QEL VERSION 1.0 FILE";
+    scene->addChild(marker);
+    return scene;
+}
 
 void convertPlainGeometry(SoNode* scene, SoSeparator* result, int surfaceType)
 {
@@ -84,5 +111,6 @@ void convertPlainGeometry(SoNode* scene, SoSeparator* result, int surfaceType)
     SoCallbackAction action;
     action.addPreCallback(PickableShapeKit::getClassTypeId(), keepPickable, &conversion);
     action.addPreCallback(SoShape::getClassTypeId(), convertShape, &conversion);
+    action.addPreCallback(SoLight::getClassTypeId(), keepLight, &conversion);
     action.apply(scene);
 }

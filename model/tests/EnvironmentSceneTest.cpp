@@ -259,3 +259,47 @@ TEST_F(EnvironmentScene, EmbeddedTexturesNameNoFile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnvironmentScene, EditedSceneIsTakenWithItsObjectsLeftInPlaceWhileTheEditorIsOpen)
+{
+    EnvironmentModel model;
+    auto* objects = new SoGroup;
+    objects->ref();
+    for (int i = 0; i < 5; ++i)
+        objects->addChild(new SoSeparator);
+    PickableShapeKit* kit = makePickable(2, {flatTriangle(0, 0, 0)});
+    objects->addChild(kit);
+
+    model.takeEditedScene();  // no editor: nothing changes
+    EXPECT_EQ(model.sceneRoot()->getNumChildren(), 0);
+
+    setEditedObjectsSource([objects] { return objects; });
+    setEditorOpenSource([] { return true; });
+    model.takeEditedScene();
+    setEditedObjectsSource(nullptr);
+    setEditorOpenSource(nullptr);
+    // The editor still shows its objects: they are gathered but stay in the root.
+    ASSERT_EQ(model.sceneRoot()->getNumChildren(), 2);
+    EXPECT_EQ(model.sceneRoot()->getChild(0), kit);
+    EXPECT_EQ(model.info().patches.roadCount, 1);
+    auto* group = static_cast<SoGroup*>(model.environmentKit()->getPart("ekEnvLights", FALSE));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getChild(0), kit);
+    objects->unref();
+}
+
+TEST_F(EnvironmentScene, FilePathsAndBackgroundFlag)
+{
+    EnvironmentModel model;
+    std::strcpy(model.info().geometryFile.path, "/data/site.q3d");
+    std::strcpy(model.info().backgroundFile.path, "/data/photo.rgb");
+    EXPECT_EQ(model.geometryFilePath(), "/data/site.q3d");
+    EXPECT_EQ(model.backgroundImagePath(), "/data/photo.rgb");
+    EXPECT_EQ(model.hasBackgroundImage(), 0);
+    model.info().backgroundFile.enabled = 1;
+    EXPECT_EQ(model.hasBackgroundImage(), 1);
+}
+
+}  // namespace

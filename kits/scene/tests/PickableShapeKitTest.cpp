@@ -13,7 +13,10 @@
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -202,6 +205,44 @@ TEST_F(SceneKits, PlainShapesBecomePickableObjectsInPlace)
     EXPECT_EQ(result->getChild(1), existing);
     result->unref();
     scene->unref();
+}
+
+TEST_F(SceneKits, LightsKeepTheirPlace)
+{
+    auto* scene = new SoSeparator;
+    scene->ref();
+    auto* move = new SoTranslation;
+    move->translation.setValue(0, 0, -100);
+    auto* lamp = new SoPointLight;
+    scene->addChild(move);
+    scene->addChild(lamp);
+    auto* result = new SoSeparator;
+    result->ref();
+    convertPlainGeometry(scene, result, PickableShapeKit::EdTypeRoad);
+    ASSERT_EQ(result->getNumChildren(), 1);
+    auto* holder = static_cast<SoSeparator*>(result->getChild(0));
+    ASSERT_EQ(holder->getNumChildren(), 2);
+    EXPECT_EQ(static_cast<SoTransform*>(holder->getChild(0))->translation.getValue(), SbVec3f(0, 0, -100));
+    EXPECT_EQ(holder->getChild(1), lamp);
+    result->unref();
+    scene->unref();
+}
+
+TEST_F(SceneKits, EditedSceneTakesTheObjectsFromTheSixthOnAndTheMarker)
+{
+    auto* objects = new SoGroup;
+    objects->ref();
+    for (int i = 0; i < 7; ++i)
+        objects->addChild(new SoSeparator);
+    SoSeparator* scene = buildEditedScene(objects);
+    scene->ref();
+    ASSERT_EQ(scene->getNumChildren(), 3);
+    EXPECT_EQ(scene->getChild(0), objects->getChild(5));
+    EXPECT_EQ(scene->getChild(1), objects->getChild(6));
+    ASSERT_TRUE(scene->getChild(2)->isOfType(SoInfo::getClassTypeId()));
+    EXPECT_EQ(static_cast<SoInfo*>(scene->getChild(2))->string.getValue(), "QEL VERSION 1.0 FILE");
+    scene->unref();
+    objects->unref();
 }
 
 }  // namespace
