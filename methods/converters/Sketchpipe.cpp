@@ -1,7 +1,7 @@
 // Sketchpipe: a DXF drawing named on the command line becomes scene text on standard output.
 // Faces (3DFACE, SOLID, TRACE, polygon meshes) become face sets, lines, polylines, circles and
-// arcs become line sets; each layer is one group named after it. Block definitions are not
-// drawn on their own.
+// arcs become line sets; each layer is one group named after it. Block definitions are drawn
+// where they are inserted (scaled, turned about z and moved), never on their own.
 #include "methods/converters/InventorTextWriter.h"
 
 #include <dl_creationadapter.h>
@@ -15,20 +15,79 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Blocks inserted in blocks deeper than this are left out (a drawing may refer to itself).
+constexpr int kMaxInsertDepth = 16;
+// Rows times columns of one insert beyond this are left out.
+constexpr long kMaxInsertCopies = 10000;
+
+using Point = std::array<double, 3>;
+
+struct Primitive {
+    std::string layer;
+    bool face = false;
+    std::vector<Point> points;
+};
+
+struct Insert {
+    std::string layer;
+    DL_InsertData data{"", 0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0};
+};
+
+struct Block {
+    Point base{0, 0, 0};
+    std::vector<Primitive> primitives;
+    std::vector<Insert> inserts;
+};
+
+// Scale, then turn about z, then move: p' = R(angle) * (S * (p - base)) + offset.
+struct Placement {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Point offset{0, 0, 0};
+
+    Point apply(const Point& p) const
+    {
+        Point out;
+        for (int r = 0; r < 3; ++r)
+            out[static_cast<size_t>(r)] = m[r][0] * p[0] + m[r][1] * p[1] + m[r][2] * p[2] + offset[static_cast<size_t>(r)];
+        return out;
+    }
+
+    // This placement applied after the local one.
+    Placement after(const Placement& local) const
+    {
+        Placement out;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                out.m[r][c] = m[r][0] * local.m[0][c] + m[r][1] * local.m[1][c] + m[r][2] * local.m[2][c];
+        out.offset = apply(local.offset);
+        return out;
+    }
+};
 
 class DrawingCollector : public DL_CreationAdapter {
 public:
-    std::vector<ConverterGroup> groups;
+    Block modelSpace;
+    std::map<std::string, Block> blocks;
 
-    void addBlock(const DL_BlockData&) override { inBlock_ = true; }
-    void endBlock() override { inBlock_ = false; }
+    void addBlock(const DL_BlockData& d) override
+    {
+        current_ = &blocks[d.name];
+        *current_ = Block{};
+        current_->base = {d.bpx, d.bpy, d.bpz};
+    }
+    void endBlock() override { current_ = &modelSpace; }
+
+    void addInsert(const DL_InsertData& d) override
+    {
+        Insert insert;
+        insert.layer = layerName();
+        insert.data = d;
+        current_->inserts.push_back(insert);
+    }
 
     void addLine(const DL_LineData& d) override
     {
-        if (inBlock_)
-            return;
-        ConverterGroup& g = layer();
-        g.lines.push_back({add(g, d.x1, d.y1, d.z1), add(g, d.x2, d.y2, d.z2)});
+        add(false, {{d.x1, d.y1, d.z1}, {d.x2, d.y2, d.z2}});
     }
 
     void add3dFace(const DL_3dFaceData& d) override { addFace(d, {0, 1, 2, 3}); }
@@ -44,7 +103,10 @@ public:
     {
         double start = d.angle1 * kPi / 180.0;
         double end = d.angle2 * kPi / 180.0;
-        while (end <= start)
+        if (!std::isfinite(start) || !std::isfinite(end))
+            return;
+        end = start + std::fmod(std::fmod(end - start, 2.0 * kPi) + 2.0 * kPi, 2.0 * kPi);
+        if (end == start)
             end += 2.0 * kPi;
         addArcPoints(d.cx, d.cy, d.cz, d.radius, start, end, false);
     }
@@ -58,7 +120,7 @@ public:
         polyline_->n = d.n;
         polyline_->elevation = d.elevation;
         polyline_->expected = d.number;
-        polyline_->layer = getAttributes().getLayer();
+        polyline_->layer = layerName();
     }
     void addVertex(const DL_VertexData& d) override
     {
@@ -76,29 +138,31 @@ public:
         if (!polyline_)
             return;
         std::unique_ptr<Polyline> p = std::move(polyline_);
-        if (inBlock_ || p->points.empty())
-            return;
-        ConverterGroup& g = layer(p->layer);
-        if (p->flags & 64)
+        if (p->points.empty() || (p->flags & 64))
             return;  // polyface meshes keep their face indices where this parser does not give them
-        if ((p->flags & 16) && p->m >= 2 && p->n >= 2 &&
-            static_cast<size_t>(p->m) * p->n == p->points.size()) {
-            std::vector<int> index;
-            for (const auto& q : p->points)
-                index.push_back(add(g, q[0], q[1], q[2]));
+        if ((p->flags & 16) && p->m >= 2 && p->n >= 2 && static_cast<size_t>(p->m) * p->n == p->points.size()) {
             for (unsigned i = 0; i + 1 < p->m; ++i)
                 for (unsigned j = 0; j + 1 < p->n; ++j)
-                    g.faces.push_back({index[i * p->n + j], index[i * p->n + j + 1], index[(i + 1) * p->n + j + 1],
-                                       index[(i + 1) * p->n + j]});
+                    add(true,
+                        {p->points[i * p->n + j], p->points[i * p->n + j + 1], p->points[(i + 1) * p->n + j + 1],
+                         p->points[(i + 1) * p->n + j]},
+                        p->layer);
             return;
         }
-        std::vector<int> strip;
-        for (const auto& q : p->points)
-            strip.push_back(add(g, q[0], q[1], q[2] != 0.0 ? q[2] : p->elevation));
+        std::vector<Point> strip;
+        for (const Point& q : p->points)
+            strip.push_back({q[0], q[1], q[2] != 0.0 ? q[2] : p->elevation});
         if ((p->flags & 1) && strip.size() > 2)
             strip.push_back(strip.front());
         if (strip.size() >= 2)
-            g.lines.push_back(strip);
+            add(false, strip, p->layer);
+    }
+
+    // The groups of the drawing: the model space with every insert expanded.
+    std::vector<ConverterGroup> groups()
+    {
+        emit(modelSpace, Placement{}, std::string(), 0);
+        return std::move(groups_);
     }
 
 private:
@@ -108,67 +172,112 @@ private:
         unsigned expected = 0;
         double elevation = 0.0;
         std::string layer;
-        std::vector<std::array<double, 3>> points;
+        std::vector<Point> points;
     };
 
-    ConverterGroup& layer() { return layer(getAttributes().getLayer()); }
-    ConverterGroup& layer(const std::string& name)
-    {
-        auto found = layerIndex_.find(name);
-        if (found != layerIndex_.end())
-            return groups[found->second];
-        layerIndex_.emplace(name, groups.size());
-        groups.emplace_back();
-        groups.back().name = name;
-        return groups.back();
-    }
+    std::string layerName() { return getAttributes().getLayer(); }
 
-    static int add(ConverterGroup& g, double x, double y, double z)
+    void add(bool face, std::vector<Point> points, const std::string& layer)
     {
-        g.points.push_back({x, y, z});
-        return static_cast<int>(g.points.size()) - 1;
+        current_->primitives.push_back(Primitive{layer, face, std::move(points)});
     }
+    void add(bool face, std::vector<Point> points) { add(face, std::move(points), layerName()); }
 
     void addFace(const DL_TraceData& d, std::array<int, 4> order)
     {
-        if (inBlock_)
-            return;
-        ConverterGroup& g = layer();
-        std::vector<int> face;
+        std::vector<Point> face;
         for (int k : order) {
-            std::array<double, 3> p{d.x[k], d.y[k], d.z[k]};
-            // A repeated last corner makes the face a triangle.
-            if (!face.empty() && g.points[static_cast<size_t>(face.back())] == p)
+            Point p{d.x[k], d.y[k], d.z[k]};
+            // A repeated corner makes the face a triangle.
+            if (!face.empty() && face.back() == p)
                 continue;
-            face.push_back(add(g, p[0], p[1], p[2]));
+            face.push_back(p);
         }
-        if (face.size() > 3 && g.points[static_cast<size_t>(face.back())] == g.points[static_cast<size_t>(face.front())])
+        if (face.size() > 3 && face.back() == face.front())
             face.pop_back();
         if (face.size() >= 3)
-            g.faces.push_back(face);
+            add(true, face);
     }
 
     void addArcPoints(double cx, double cy, double cz, double r, double start, double end, bool closed)
     {
-        if (inBlock_ || !(r > 0.0) || !std::isfinite(r))
+        if (!(r > 0.0) || !std::isfinite(r))
             return;
-        ConverterGroup& g = layer();
         const int segments = 32;
-        std::vector<int> strip;
-        for (int i = 0; i <= segments; ++i) {
-            if (closed && i == segments) {
-                strip.push_back(strip.front());
-                break;
-            }
+        std::vector<Point> strip;
+        for (int i = 0; i < segments; ++i) {
             double a = start + (end - start) * i / segments;
-            strip.push_back(add(g, cx + r * std::cos(a), cy + r * std::sin(a), cz));
+            strip.push_back({cx + r * std::cos(a), cy + r * std::sin(a), cz});
         }
-        g.lines.push_back(strip);
+        if (closed)
+            strip.push_back(strip.front());
+        else
+            strip.push_back({cx + r * std::cos(end), cy + r * std::sin(end), cz});
+        add(false, strip);
     }
 
-    bool inBlock_ = false;
+    ConverterGroup& group(const std::string& name)
+    {
+        auto found = groupIndex_.find(name);
+        if (found != groupIndex_.end())
+            return groups_[found->second];
+        groupIndex_.emplace(name, groups_.size());
+        groups_.emplace_back();
+        groups_.back().name = name;
+        return groups_.back();
+    }
+
+    void emit(const Block& block, const Placement& placement, const std::string& insertLayer, int depth)
+    {
+        for (const Primitive& prim : block.primitives) {
+            // Entities of a block on layer 0 take the layer of the insert.
+            const std::string& layer = (prim.layer == "0" && !insertLayer.empty()) ? insertLayer : prim.layer;
+            ConverterGroup& g = group(layer);
+            std::vector<int> index;
+            for (const Point& p : prim.points) {
+                g.points.push_back(placement.apply(p));
+                index.push_back(static_cast<int>(g.points.size()) - 1);
+            }
+            (prim.face ? g.faces : g.lines).push_back(index);
+        }
+        if (depth >= kMaxInsertDepth)
+            return;
+        for (const Insert& insert : block.inserts) {
+            auto found = blocks.find(insert.data.name);
+            if (found == blocks.end())
+                continue;
+            const DL_InsertData& d = insert.data;
+            long cols = d.cols > 0 ? d.cols : 1;
+            long rows = d.rows > 0 ? d.rows : 1;
+            if (cols * rows > kMaxInsertCopies)
+                continue;
+            double a = d.angle * kPi / 180.0;
+            double c = std::cos(a), s = std::sin(a);
+            const Point& base = found->second.base;
+            std::string layer = (insert.layer == "0" && !insertLayer.empty()) ? insertLayer : insert.layer;
+            for (long row = 0; row < rows; ++row) {
+                for (long col = 0; col < cols; ++col) {
+                    // Array copies are spaced along the insert's own turned axes.
+                    double lx = col * d.colSp, ly = row * d.rowSp;
+                    Placement local;
+                    local.m[0][0] = c * d.sx;
+                    local.m[0][1] = -s * d.sy;
+                    local.m[1][0] = s * d.sx;
+                    local.m[1][1] = c * d.sy;
+                    local.m[2][2] = d.sz;
+                    Point moved = local.apply(base);
+                    local.offset = {d.ipx + c * lx - s * ly - moved[0], d.ipy + s * lx + c * ly - moved[1],
+                                    d.ipz - moved[2]};
+                    emit(found->second, placement.after(local), layer, depth + 1);
+                }
+            }
+        }
+    }
+
+    Block* current_ = &modelSpace;
     std::unique_ptr<Polyline> polyline_;
-    std::map<std::string, size_t> layerIndex_;
+    std::vector<ConverterGroup> groups_;
+    std::map<std::string, size_t> groupIndex_;
 };
 
 }  // namespace
@@ -186,7 +295,7 @@ int main(int argc, char** argv)
         return 1;
     }
     collector.endSequence();
-    writeInventorText(std::cout, collector.groups);
+    writeInventorText(std::cout, collector.groups());
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

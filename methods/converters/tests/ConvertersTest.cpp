@@ -155,6 +155,33 @@ TEST(Sketchpipe, ConvertsADrawingByLayer)
     root->unref();
 }
 
+TEST(Sketchpipe, BlocksAreDrawnWhereTheyAreInserted)
+{
+    int status = -1;
+    std::string text = runCommand(converter("Sketchpipe") + " " + VELDRA_TEST_DATA "/blocks.dxf", &status);
+    EXPECT_EQ(status, 0);
+    SoSeparator* root = readScene(text);
+    ASSERT_NE(root, nullptr);
+    // A block's layer-0 faces take the insert's layer: two on the road, one on the zone
+    // (through a block inserted in a block).
+    SoNode* road = SoNode::getByName("ROAD");
+    SoNode* zone = SoNode::getByName("ZONE");
+    SoNode* edge = SoNode::getByName("EDGE");
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(countPrimitives(road).triangles, 2);
+    EXPECT_EQ(countPrimitives(zone).triangles, 1);
+    // Three edges of the inserted pads, and a block that inserts itself stops after 16 levels.
+    EXPECT_EQ(countPrimitives(edge).segments, 3 + 16);
+    // Placed by scale, turn about z and move: the second pad is turned a quarter and doubled.
+    std::string expected[] = {"100 0 0,", "110 0 0,", "100 10 0,", "0 100 0,", "-20 100 0,", "50 50 0,", "60 50 0,"};
+    for (const std::string& point : expected)
+        EXPECT_NE(text.find(point), std::string::npos) << point;
+    EXPECT_NE(text.find(" 120 0,"), std::string::npos);
+    root->unref();
+}
+
 TEST(Sketchpipe, FailsOnAMissingFileOrWrongArguments)
 {
     int status = 0;
