@@ -66,6 +66,8 @@ void CameraKit::setHost(CameraKitHost* host)
 CameraKit::CameraKit()
 {
     SO_KIT_CONSTRUCTOR(CameraKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(ckMainSep, SoGroup, FALSE, this, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(ckFigureTransformCB, SoCallback, FALSE, ckMainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(ckSaeTransform, SoMatrixTransform, TRUE, ckMainSep, "", TRUE);

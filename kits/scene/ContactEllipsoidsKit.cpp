@@ -28,6 +28,8 @@ void ContactEllipsoidsKit::initClass()
 ContactEllipsoidsKit::ContactEllipsoidsKit()
 {
     SO_KIT_CONSTRUCTOR(ContactEllipsoidsKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(contEllipDrawSwitch, SoSwitch, FALSE, this, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(contEllipMainSep, SoSeparator, FALSE, contEllipDrawSwitch, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(contEllipMaterial, SoMaterial, FALSE, contEllipMainSep, "", TRUE);

@@ -29,6 +29,8 @@ void HumanHierarchyKit::initClass()
 HumanHierarchyKit::HumanHierarchyKit()
 {
     SO_KIT_CONSTRUCTOR(HumanHierarchyKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(hhMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(hhCGToJointTranslation, SoTranslation, FALSE, hhMainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(hhYawRotation, SoRotation, FALSE, hhMainSep, "", TRUE);

@@ -22,6 +22,8 @@ void HumanJointKit::initClass()
 HumanJointKit::HumanJointKit()
 {
     SO_KIT_CONSTRUCTOR(HumanJointKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(jointMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(jointDrawSwitch, SoSwitch, FALSE, jointMainSep, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(jointDrawSeparator, SoSeparator, FALSE, jointDrawSwitch, "", FALSE);

@@ -44,6 +44,8 @@ void HumanKit::initClass()
 HumanKit::HumanKit()
 {
     SO_KIT_CONSTRUCTOR(HumanKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(humVisibilitySwitch, SoSwitch, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(humMainSep, SoSeparator, FALSE, humVisibilitySwitch, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(humMaterial, SoMaterial, FALSE, humMainSep, "", TRUE);

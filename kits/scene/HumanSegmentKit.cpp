@@ -41,6 +41,8 @@ HumanSegmentKit::HumanSegmentKit(int segment) : segment_(segment)
 void HumanSegmentKit::build()
 {
     SO_KIT_CONSTRUCTOR(HumanSegmentKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(humSegMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(humSegGeomSeparator, SoSeparator, FALSE, humSegMainSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(humSegPickSwitch, SoSwitch, FALSE, humSegGeomSeparator, "", TRUE);

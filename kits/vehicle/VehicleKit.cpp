@@ -60,6 +60,8 @@ void VehicleHierarchyKit::initClass()
 VehicleHierarchyKit::VehicleHierarchyKit()
 {
     SO_KIT_CONSTRUCTOR(VehicleHierarchyKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(vhkMainSep, SoSeparator, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(vhkBodySep, SoSeparator, FALSE, vhkMainSep, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(vhkBodyTranslation, SoTranslation, FALSE, vhkBodySep, "", TRUE);
@@ -96,6 +98,8 @@ void VehicleKit::initClass()
 VehicleKit::VehicleKit()
 {
     SO_KIT_CONSTRUCTOR(VehicleKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
     SO_KIT_ADD_CATALOG_ENTRY(vehVisibilitySwitch, SoSwitch, FALSE, this, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(vehMainSep, SoSeparator, FALSE, vehVisibilitySwitch, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(vehPosition, SoTranslation, FALSE, vehMainSep, "", TRUE);

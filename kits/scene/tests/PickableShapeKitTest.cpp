@@ -1,13 +1,19 @@
 // The pickable shape, scene and environment kits, and plain geometry turned into pickable
 // objects.
 #include "kits/display/AxisKit.h"
+#include "kits/display/CameraKit.h"
+#include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/HumanJointKit.h"
+#include "kits/scene/HumanKit.h"
+#include "kits/scene/HumanSegmentKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PlainGeometry.h"
 #include "kits/scene/SceneKit.h"
 
 #include <Inventor/SoDB.h>
+#include <iterator>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
@@ -123,6 +129,12 @@ TEST_F(SceneKits, KitsSurviveABinaryScene)
     root->addChild(kit);
     root->addChild(new EnvironmentKit);
     root->addChild(new SceneKit);
+    // Every other kit of ours that scenes may hold reads back as well.
+    const SoType others[] = {HumanKit::getClassTypeId(), HumanSegmentKit::getClassTypeId(),
+                             HumanJointKit::getClassTypeId(), ContactEllipsoidsKit::getClassTypeId(),
+                             CameraKit::getClassTypeId(), AxisKit::getClassTypeId()};
+    for (const SoType& type : others)
+        root->addChild(static_cast<SoNode*>(type.createInstance()));
     SoOutput out;
     size_t size = 4096;
     out.setBuffer(std::malloc(size), size, [](void* p, size_t s) { return std::realloc(p, s); });
@@ -137,7 +149,7 @@ TEST_F(SceneKits, KitsSurviveABinaryScene)
     ASSERT_NE(back, nullptr);
     back->ref();
     auto* sep = static_cast<SoSeparator*>(back);
-    ASSERT_EQ(sep->getNumChildren(), 3);
+    ASSERT_EQ(sep->getNumChildren(), 3 + static_cast<int>(std::size(others)));
     ASSERT_TRUE(sep->getChild(0)->isOfType(PickableShapeKit::getClassTypeId()));
     auto* readKit = static_cast<PickableShapeKit*>(sep->getChild(0));
     EXPECT_EQ(readKit->poSurfaceType.getValue(), PickableShapeKit::EdTypeCurb);
@@ -145,6 +157,8 @@ TEST_F(SceneKits, KitsSurviveABinaryScene)
     EXPECT_STREQ(readKit->getLabel(), "Kerbs");
     EXPECT_TRUE(sep->getChild(1)->isOfType(EnvironmentKit::getClassTypeId()));
     EXPECT_TRUE(sep->getChild(2)->isOfType(SceneKit::getClassTypeId()));
+    for (size_t i = 0; i < std::size(others); ++i)
+        EXPECT_EQ(sep->getChild(3 + static_cast<int>(i))->getTypeId(), others[i]) << others[i].getName().getString();
     back->unref();
     root->unref();
 }

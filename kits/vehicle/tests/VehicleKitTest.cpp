@@ -2,6 +2,10 @@
 #include "kits/vehicle/VehicleKit.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -83,4 +87,32 @@ TEST(VehicleKit, BuiltFromTheVehicleRecords)
     kit->hierarchy()->setAnimationTimeRange(0, 0, -1);
     EXPECT_EQ(kit->hierarchy()->timeUpper(), -1);
     kit->unref();
+}
+
+TEST(VehicleKitFile, KitsReadBackFromABinaryScene)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    root->addChild(new VehicleKit);
+    root->addChild(new VehicleHierarchyKit);
+    SoOutput out;
+    size_t size = 4096;
+    out.setBuffer(std::malloc(size), size, [](void* p, size_t s) { return std::realloc(p, s); });
+    out.setBinary(TRUE);
+    SoWriteAction writer(&out);
+    writer.apply(root);
+    void* bytes = nullptr;
+    out.getBuffer(bytes, size);
+    SoInput in;
+    in.setBuffer(bytes, size);
+    SoSeparator* back = SoDB::readAll(&in);
+    out.resetBuffer();
+    std::free(bytes);
+    ASSERT_NE(back, nullptr);
+    back->ref();
+    ASSERT_EQ(back->getNumChildren(), 2);
+    EXPECT_EQ(back->getChild(0)->getTypeId(), VehicleKit::getClassTypeId());
+    EXPECT_EQ(back->getChild(1)->getTypeId(), VehicleHierarchyKit::getClassTypeId());
+    back->unref();
+    root->unref();
 }
