@@ -1,7 +1,12 @@
-// VELDRA: until the application shell exists, the program runs the start-up of the
-// language table, reads the user settings, and exits with its status.
+// VELDRA: until the application shell exists, the program runs its start-up (language table,
+// user settings, scene-graph kits, case-file sections) and exits with its status.
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
+#include "kits/scene/KitClasses.h"
+#include "model/EnvironmentHolder.h"
+#include "model/HumanManager.h"
+#include "model/TireManager.h"
+#include "model/VehicleManager.h"
 
 int main()
 {
@@ -15,5 +20,11 @@ int main()
     // A missing or damaged settings file is no failure: the defaults apply.
     if (Configuration* configuration = theConfiguration())
         loadConfigurationOrDefaults(*configuration, Resources::configFilePath());
+
+    initKitClasses();
+    registerHumanSection();
+    registerVehicleSection();
+    registerTireSection();
+    registerEnvironmentSection();
     return 0;
 }

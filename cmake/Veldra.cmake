@@ -18,6 +18,16 @@ function(veldra_library target)
   endif()
 endfunction()
 
+# veldra_leak_check_options(<target>)
+# Leaks inside system libraries are not ours: a sanitized program knows the suppression list
+# itself, so a plain ctest run (and the programs tests start) judge leaks as scripts/test does.
+function(veldra_leak_check_options target)
+  if(VELDRA_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakCheckOptions.cpp)
+    target_compile_definitions(${target} PRIVATE VELDRA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
+  endif()
+endfunction()
+
 # veldra_tests(<target> [DEPS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest executable of every .cpp in the current folder's tests/, registered with CTest.
 function(veldra_tests target)
@@ -36,12 +46,7 @@ function(veldra_tests target)
     VELDRA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
     VELDRA_BUILD_ROOT="${CMAKE_BINARY_DIR}")
   add_dependencies(${target} veldra_resources)
-  if(VELDRA_SANITIZE)
-    # Leaks inside system libraries are not ours: every test program knows the suppression list,
-    # so a plain ctest run judges leaks as scripts/test does.
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakCheckOptions.cpp)
-    target_compile_definitions(${target} PRIVATE VELDRA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
-  endif()
+  veldra_leak_check_options(${target})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${ARG_ENV}"

@@ -8,6 +8,7 @@
 #include "kits/scene/HumanKitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/SceneKit.h"
+#include "kits/vehicle/VehicleKit.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -22,6 +23,7 @@ void initKitClasses()
     SoNodeKit::init();
     initDisplayKitClasses();
     initHumanKitClasses();
+    initVehicleKitClasses();
     if (EnvironmentKit::getClassTypeId() != SoType::badType())
         return;
     EnvironmentKit::initClass();
