@@ -124,16 +124,16 @@ void EnvironMesh::weld(const std::vector<std::vector<float>>& groups)
 
 bool EnvironMesh::sendToProcess(RecordSender& sender) const
 {
-    if (!sender.send(kMsgEnvironNumVerts, &vertexCount_, 4))
+    if (!sender.send(MessageType::ENVIRON_NUM_VERTS, &vertexCount_, 4))
         return false;
-    if (!sender.send(kMsgEnvironNumFaces, &faceCount_, 4))
+    if (!sender.send(MessageType::ENVIRON_NUM_FACES, &faceCount_, 4))
         return false;
-    if (!sender.send(kMsgEnvironBindTo, &bindTo_, 4))
+    if (!sender.send(MessageType::ENVIRON_BIND_TO, &bindTo_, 4))
         return false;
     if (vertexCount_ >= 1) {
-        if (!sender.send(kMsgEnvironVerts, outVertices_.data(), vertexCount_ * static_cast<int32_t>(sizeof(MeshVertex))))
+        if (!sender.send(MessageType::ENVIRON_VERTS, outVertices_.data(), vertexCount_ * static_cast<int32_t>(sizeof(MeshVertex))))
             return false;
-        if (!sender.send(kMsgEnvironFaces, faces_.data(), faceCount_ * static_cast<int32_t>(sizeof(MeshFace))))
+        if (!sender.send(MessageType::ENVIRON_FACES, faces_.data(), faceCount_ * static_cast<int32_t>(sizeof(MeshFace))))
             return false;
     }
     return true;

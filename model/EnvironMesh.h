@@ -11,15 +11,6 @@
 class RecordSender;
 class SoNode;
 
-// Types of the environment's messages to a calculation method.
-constexpr int32_t kMsgEnvironPhysData = 80;
-constexpr int32_t kMsgEnvironPolys = 81;
-constexpr int32_t kMsgEnvironVerts = 82;
-constexpr int32_t kMsgEnvironFaces = 83;
-constexpr int32_t kMsgEnvironNumVerts = 84;
-constexpr int32_t kMsgEnvironNumFaces = 85;
-constexpr int32_t kMsgEnvironBindTo = 86;
-
 // One vertex as sent: the position twice and the asphalt material.
 struct MeshVertex {
     float position[3];

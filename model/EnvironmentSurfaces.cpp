@@ -123,10 +123,10 @@ bool EnvironmentModel::sendToProcess(RecordSender& sender)
     calc.roadPatches = patches.roadCount;
     calc.curbPatches = patches.curbCount;
     calc.waterPatches = patches.waterCount;
-    if (!sender.send(kMsgEnvironPhysData, &calc, static_cast<int32_t>(sizeof calc)))
+    if (!sender.send(MessageType::ENVIRON_PHYS_DATA, &calc, static_cast<int32_t>(sizeof calc)))
         return false;
     if (patches.total() >= 1)
-        return sender.send(kMsgEnvironPolys, patches.merged.data(),
+        return sender.send(MessageType::ENVIRON_POLYS, patches.merged.data(),
                            patches.total() * static_cast<int32_t>(sizeof(EnSurfacePatch)));
     return true;
 }

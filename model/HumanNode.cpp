@@ -243,7 +243,7 @@ bool HumanNode::sendToProcess(RecordSender& sender) const
     std::unique_ptr<HuProcessRecord> record(new HuProcessRecord);
     if (!buildProcessRecord(*record))
         return false;
-    return sender.send(kHumanInfoMessageType, record.get(), static_cast<int32_t>(sizeof(HuProcessRecord)));
+    return sender.send(MessageType::HUMAN_INFO, record.get(), static_cast<int32_t>(sizeof(HuProcessRecord)));
 }
 
 void HumanNode::setJointTranslations(int32_t segment, const HuJointList& list)

@@ -13,41 +13,6 @@
 
 namespace {
 
-// The message types of the vehicle records (the process link's type table).
-enum VehicleMessage : int32_t {
-    VEHICLE_INFO = 13,
-    VEHICLE_VERTS = 14,
-    VEHICLE_FACES = 15,
-    VEHICLE_NUM_VERTS = 16,
-    VEHICLE_NUM_FACES = 17,
-    VEHICLE_BIND_TO = 18,
-    VEHICLE_CHANGE_CG = 20,
-    VEHICLE_INITIAL_TOTAL_CG = 21,
-    VEHICLE_CG_TO_FRONT = 22,
-    VEHICLE_CG_TO_REAR = 23,
-    VEHICLE_CG_TO_RIGHT = 24,
-    VEHICLE_CG_TO_LEFT = 25,
-    VEHICLE_CG_TO_TOP = 26,
-    VEHICLE_CG_TO_BOTTOM = 27,
-    VEHICLE_CDC_ZONE = 28,
-    VEHICLE_CDC_EXTENT = 29,
-    VEHICLE_CRUSH_STIFF = 30,
-    VEHICLE_INERTIA = 31,
-    VEHICLE_TORSION = 32,
-    VEHICLE_CONTACT_SURF = 33,
-    VEHICLE_BELTS = 34,
-    VEHICLE_BAGS = 35,
-    VEHICLE_CONNECTS = 36,
-    VEHICLE_DRAG = 37,
-    VEHICLE_DRIVETRAIN = 38,
-    VEHICLE_WHEEL_INFO = 39,
-    VEHICLE_BRAKES = 40,
-    VEHICLE_STEERING = 41,
-    VEHICLE_STEADY_STATE = 42,
-    VEHICLE_LIGHTS = 43,
-    VEHICLE_SINGLE_LIGHT = 44,
-};
-
 constexpr int32_t kInfoMessageSize = 4 + static_cast<int32_t>(sizeof(VeInfo));
 static_assert(kInfoMessageSize == 596, "vehicle information message");
 
@@ -219,7 +184,7 @@ void logSteering(const VeSteeringSystem& s)
 }
 
 template <typename T>
-bool sendRecord(RecordSender& sender, int32_t type, const T& record)
+bool sendRecord(RecordSender& sender, MessageType type, const T& record)
 {
     return sender.send(type, &record, static_cast<int32_t>(sizeof record));
 }
@@ -231,92 +196,92 @@ bool VehicleNode::sendToProcess(RecordSender& sender, const std::function<void(i
     const int32_t vehicleId = id();
     VeInfo cut;
     std::vector<char> infoBytes = infoMessage(vehicleId, info, cut);
-    if (!sender.send(VEHICLE_INFO, infoBytes.data(), kInfoMessageSize))
+    if (!sender.send(MessageType::VEHICLE_INFO, infoBytes.data(), kInfoMessageSize))
         return false;
 
     if (updateMesh)
         updateMesh(vehicleId);
 
     logHeader(vehicleId, cut, geometry);
-    if (!sendRecord(sender, VEHICLE_NUM_VERTS, geometry.NumVerts) ||
-        !sendRecord(sender, VEHICLE_NUM_FACES, geometry.NumFaces) ||
-        !sendRecord(sender, VEHICLE_BIND_TO, geometry.BindTo))
+    if (!sendRecord(sender, MessageType::VEHICLE_NUM_VERTS, geometry.NumVerts) ||
+        !sendRecord(sender, MessageType::VEHICLE_NUM_FACES, geometry.NumFaces) ||
+        !sendRecord(sender, MessageType::VEHICLE_BIND_TO, geometry.BindTo))
         return false;
     if (geometry.BindTo == 0 && geometry.NumVerts > 0) {
         // The arrays are sent as far as they are filled, never beyond what they hold.
         const int32_t verts = std::min<int32_t>(geometry.NumVerts, static_cast<int32_t>(geometry.vertices.size()));
         const int32_t faces = std::min<int32_t>(geometry.NumFaces, static_cast<int32_t>(geometry.faces.size() / 3));
-        if (!sender.send(VEHICLE_VERTS, geometry.vertices.data(), verts * static_cast<int32_t>(sizeof(VeVertex))) ||
-            !sender.send(VEHICLE_FACES, geometry.faces.data(), faces * 12))
+        if (!sender.send(MessageType::VEHICLE_VERTS, geometry.vertices.data(), verts * static_cast<int32_t>(sizeof(VeVertex))) ||
+            !sender.send(MessageType::VEHICLE_FACES, geometry.faces.data(), faces * 12))
             return false;
     }
 
-    if (!sender.send(VEHICLE_CHANGE_CG, changeCG, 12) || !sender.send(VEHICLE_INITIAL_TOTAL_CG, initialTotalCG, 12))
+    if (!sender.send(MessageType::VEHICLE_CHANGE_CG, changeCG, 12) || !sender.send(MessageType::VEHICLE_INITIAL_TOTAL_CG, initialTotalCG, 12))
         return false;
     logDebugLine(formatText("CGToFront: length=%f...overhang=%f...overallLen=%f", cgToFront.length, cgToFront.overhang,
                             cgToFront.overallLen));
-    if (!sendRecord(sender, VEHICLE_CG_TO_FRONT, cgToFront))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_FRONT, cgToFront))
         return false;
     logDebugLine(formatText("CGToRear: length=%f...overhang=%f...overallLen=%f", cgToRear.length, cgToRear.overhang,
                             cgToRear.overallLen));
-    if (!sendRecord(sender, VEHICLE_CG_TO_REAR, cgToRear))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_REAR, cgToRear))
         return false;
     logDebugLine(formatText("CGToRightSide: distance=%f...overallWidth=%f", cgToRightSide.distance,
                             cgToRightSide.overallWidth));
-    if (!sendRecord(sender, VEHICLE_CG_TO_RIGHT, cgToRightSide))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_RIGHT, cgToRightSide))
         return false;
     logDebugLine(formatText("CGToLeftSide: distance=%f...overallWidth=%f", cgToLeftSide.distance,
                             cgToLeftSide.overallWidth));
-    if (!sendRecord(sender, VEHICLE_CG_TO_LEFT, cgToLeftSide))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_LEFT, cgToLeftSide))
         return false;
     logDebugLine(formatText("CGToTop: distance=%f...overallHeight=%f", cgToTop.distance, cgToTop.overallHeight));
-    if (!sendRecord(sender, VEHICLE_CG_TO_TOP, cgToTop))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_TOP, cgToTop))
         return false;
     logDebugLine(formatText("CGToBottom: distance=%f...overallHeight=%f", cgToBottom.distance,
                             cgToBottom.overallHeight));
-    if (!sendRecord(sender, VEHICLE_CG_TO_BOTTOM, cgToBottom) || !sendRecord(sender, VEHICLE_CDC_ZONE, cdcZone) ||
-        !sendRecord(sender, VEHICLE_CDC_EXTENT, cdcExtent))
+    if (!sendRecord(sender, MessageType::VEHICLE_CG_TO_BOTTOM, cgToBottom) || !sendRecord(sender, MessageType::VEHICLE_CDC_ZONE, cdcZone) ||
+        !sendRecord(sender, MessageType::VEHICLE_CDC_EXTENT, cdcExtent))
         return false;
 
     const VeCrushStiffness& front = crushStiffness[0];
     logDebugLine(formatText("VeCrushStiffness:  a=%f...b=%f...kv=%f", front.a, front.b, front.kv));
-    if (!sendRecord(sender, VEHICLE_CRUSH_STIFF, crushStiffness))
+    if (!sendRecord(sender, MessageType::VEHICLE_CRUSH_STIFF, crushStiffness))
         return false;
     const VeInertialData& m = inertialData;
     logDebugLine(formatText("VeInertialData:  weight=%f...mass=%f...inertia.x=%f...inertia.y=%f...inertia.z=%f"
                             "...xzProdInertia=%f",
                             m.weight, m.mass, m.inertia[0], m.inertia[1], m.inertia[2], m.xzProdInertia));
-    if (!sendRecord(sender, VEHICLE_INERTIA, inertialData))
+    if (!sendRecord(sender, MessageType::VEHICLE_INERTIA, inertialData))
         return false;
     logDebugLine(formatText("VeTorsionData:  frameAxisZ=%f...stiffness=%f", torsion.frameAxisZ, torsion.stiffness));
-    if (!sendRecord(sender, VEHICLE_TORSION, torsion) || !sendRecord(sender, VEHICLE_CONTACT_SURF, contactSurfaces) ||
-        !sendRecord(sender, VEHICLE_BELTS, belts) || !sendRecord(sender, VEHICLE_BAGS, airbags) ||
-        !sendRecord(sender, VEHICLE_CONNECTS, connection))
+    if (!sendRecord(sender, MessageType::VEHICLE_TORSION, torsion) || !sendRecord(sender, MessageType::VEHICLE_CONTACT_SURF, contactSurfaces) ||
+        !sendRecord(sender, MessageType::VEHICLE_BELTS, belts) || !sendRecord(sender, MessageType::VEHICLE_BAGS, airbags) ||
+        !sendRecord(sender, MessageType::VEHICLE_CONNECTS, connection))
         return false;
     const VeDragSet& d = drag.sets[0];
     logDebugLine(formatText("VeDrag:  isUsed=%d...airDrag=%f...rollResist=%f...rollConst=%f", d.isUsed, d.airDrag,
                             d.rollResist, d.rollConst));
     logDebugLine(formatText("VeDrag:  Cl=%f...Area=%f...press[0]=%f...press[1]=%f...press[2]=%f", d.Cl, d.Area,
                             d.press[0], d.press[1], d.press[2]));
-    if (!sendRecord(sender, VEHICLE_DRAG, drag))
+    if (!sendRecord(sender, MessageType::VEHICLE_DRAG, drag))
         return false;
     logDrivetrain(drivetrain);
-    if (!sendRecord(sender, VEHICLE_DRIVETRAIN, drivetrain))
+    if (!sendRecord(sender, MessageType::VEHICLE_DRIVETRAIN, drivetrain))
         return false;
 
     // Three axles always: methods read a fixed series, whatever NumAxles says.
     for (int axle = 0; axle < 3; ++axle) {
         logDebugLine(formatText("WheelInfo for wheel [%d]:", axle));
         logWheel(wheels[axle][0]);
-        if (!sendRecord(sender, VEHICLE_WHEEL_INFO, wheels[axle]))
+        if (!sendRecord(sender, MessageType::VEHICLE_WHEEL_INFO, wheels[axle]))
             return false;
     }
 
     logBrakeSystem(brakeSystem);
-    if (!sendRecord(sender, VEHICLE_BRAKES, brakeSystem))
+    if (!sendRecord(sender, MessageType::VEHICLE_BRAKES, brakeSystem))
         return false;
     logSteering(steering);
-    if (!sendRecord(sender, VEHICLE_STEERING, steering))
+    if (!sendRecord(sender, MessageType::VEHICLE_STEERING, steering))
         return false;
 
     computeSteadyStateHandling();
@@ -325,14 +290,14 @@ bool VehicleNode::sendToProcess(RecordSender& sender, const std::function<void(i
                             "...rollCoupleDist=%f...weightDist=%f...tireLoad[0]=%f",
                             h.understeer[0], h.rollFlexibility, h.latAccelGain, h.rollCoupleDist, h.weightDist,
                             h.tireLoad[0]));
-    if (!sendRecord(sender, VEHICLE_STEADY_STATE, handling))
+    if (!sendRecord(sender, MessageType::VEHICLE_STEADY_STATE, handling))
         return false;
 
     const int32_t lightCount = lights.count();
-    if (!sendRecord(sender, VEHICLE_LIGHTS, lightCount) || !sendRecord(sender, VEHICLE_LIGHTS, lights.value1))
+    if (!sendRecord(sender, MessageType::VEHICLE_LIGHTS, lightCount) || !sendRecord(sender, MessageType::VEHICLE_LIGHTS, lights.value1))
         return false;
     if (lightCount > 0 &&
-        !sender.send(VEHICLE_SINGLE_LIGHT, lights.entries.data(), lightCount * static_cast<int32_t>(sizeof(VeLight))))
+        !sender.send(MessageType::VEHICLE_SINGLE_LIGHT, lights.entries.data(), lightCount * static_cast<int32_t>(sizeof(VeLight))))
         return false;
     return true;
 }

@@ -210,9 +210,9 @@ void CaContactData::dump() const
 bool CaContactData::send(RecordSender& sender) const
 {
     int32_t n = count();
-    if (!sender.send(48, &n, 4))
+    if (!sender.send(MessageType::CALC_CONTACTS_NUM, &n, 4))
         return false;
     if (n <= 0)
         return true;
-    return sender.send(49, interactions_.data(), static_cast<int32_t>(sizeof(ContactInteraction)) * n);
+    return sender.send(MessageType::CALC_CONTACTS, interactions_.data(), static_cast<int32_t>(sizeof(ContactInteraction)) * n);
 }

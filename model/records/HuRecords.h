@@ -146,8 +146,7 @@ constexpr int32_t kHuJointsImageSize = kHumanJointCount * static_cast<int32_t>(s
 constexpr int32_t kHuBodyImageSize = kHuSegmentsImageSize + kHuJointsImageSize + static_cast<int32_t>(sizeof(HuInjuryTolerance));
 static_assert(kHuSegmentsImageSize == 8280 && kHuJointsImageSize == 2072 && kHuBodyImageSize == 10396, "body images");
 
-// The human record a calculation method receives (message HUMAN_INFO, 12).
-constexpr int32_t kHumanInfoMessageType = 12;
+// The human record a calculation method receives (message HUMAN_INFO).
 struct HuProcessRecord {
     int32_t id;
     HuInfo info;
