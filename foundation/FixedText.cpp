@@ -25,5 +25,5 @@ void copyBoundedText(char* buffer, size_t capacity, const std::string& text)
         return;
     size_t n = std::min(text.size(), capacity - 1);
     std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    std::memset(buffer + n, 0, capacity - n);
 }

@@ -10,5 +10,6 @@ std::string boundedText(const char* buffer, size_t capacity);
 // dest has room for maxChars + 1 bytes. Overlapping texts are allowed.
 void copyBoundedText(char* dest, const char* src, int maxChars);
 
-// Copies text into a fixed array of the given capacity, cut to capacity - 1 characters.
+// Copies text into a fixed array of the given capacity, cut to capacity - 1 characters; the
+// rest of the array is zero, so record images hold no stale bytes.
 void copyBoundedText(char* buffer, size_t capacity, const std::string& text);

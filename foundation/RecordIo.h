@@ -121,3 +121,10 @@ private:
     int direction_;
     bool ok_ = true;
 };
+
+// Several values of fixed size in order, each as its memory image; false at the first failure.
+template <typename... T>
+bool transferAll(CBinFile& file, int direction, T&... values)
+{
+    return (... && (file.transferValue(values, direction) != 0));
+}

@@ -1,6 +1,7 @@
 #include "model/records/CameraSetup.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/FixedText.h"
 #include "foundation/Resources.h"
 
 #include <cstring>
@@ -9,11 +10,6 @@ namespace {
 
 constexpr float kQuarterPi = 0.785398f;
 
-void copyText(char* target, const char* source, size_t capacity)
-{
-    std::strncpy(target, source, capacity - 1);
-    target[capacity - 1] = '\0';
-}
 
 // The 200 stored bytes of an entry: the name, then everything from the position to the text.
 constexpr size_t kStoredTailOffset = offsetof(CameraEntry, position);
@@ -104,7 +100,7 @@ CameraEntry& CameraEntry::operator=(const CameraEntry& other)
 void CameraEntry::setDefaults(const char* entryName)
 {
     std::memset(name, 0, sizeof(name));
-    copyText(name, entryName, sizeof(name));
+    copyBoundedText(name, sizeof(name), entryName ? entryName : "");
     position[0] = 0;
     position[1] = 24;
     position[2] = -1200;
@@ -341,10 +337,10 @@ int CameraSetup::transfer(CBinFile& file, int direction, int version)
             if (v != selected)
                 continue;
             applyView(view, entry);
-            copyText(entry.name, name, sizeof(entry.name));
+            copyBoundedText(entry.name, sizeof(entry.name), name ? name : "");
             entry.selectedView = selected;
             entry.viewValue = value;
-            copyText(entry.text, text, sizeof(entry.text));
+            copyBoundedText(entry.text, sizeof(entry.text), text ? text : "");
         }
     }
     return 1;

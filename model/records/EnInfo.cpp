@@ -1,6 +1,7 @@
 #include "model/records/EnInfo.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/FixedText.h"
 
 #include <cstring>
 
@@ -9,11 +10,6 @@ namespace {
 constexpr int32_t kOldPatchSize = 128;
 constexpr int32_t kPatchSize = static_cast<int32_t>(sizeof(EnSurfacePatch));
 
-void setText(char* target, size_t capacity, const char* text)
-{
-    std::memset(target, 0, capacity);
-    std::strncpy(target, text, capacity - 1);
-}
 
 // A text copied with at most 30 characters and terminated, as object names are kept.
 void copyName(char (&target)[31], const char (&source)[31])
@@ -24,9 +20,9 @@ void copyName(char (&target)[31], const char (&source)[31])
 
 void copyLocation(EnLoc& target, const EnLoc& source)
 {
-    copyName(target.name, source.name);
-    copyName(target.latitude, source.latitude);
-    copyName(target.longitude, source.longitude);
+    copyBoundedText(target.name, sizeof target.name, boundedText(source.name, sizeof source.name));
+    copyBoundedText(target.latitude, sizeof target.latitude, boundedText(source.latitude, sizeof source.latitude));
+    copyBoundedText(target.longitude, sizeof target.longitude, boundedText(source.longitude, sizeof source.longitude));
     target.gmtOffset = source.gmtOffset;
 }
 
@@ -114,9 +110,9 @@ int EnPatchList::read(CBinFile& file, int version)
 EnInfo::EnInfo()
 {
     location.clear();
-    setText(name, sizeof(name), "Untitled Environment");
-    setText(date, sizeof(date), "06/21/2010");
-    setText(time, sizeof(time), "1200");
+    copyBoundedText(name, sizeof(name), "Untitled Environment");
+    copyBoundedText(date, sizeof(date), "06/21/2010");
+    copyBoundedText(time, sizeof(time), "1200");
     std::memset(spare, 0, sizeof(spare));
     northAngle = 0;
     sun[0] = 0;
@@ -137,9 +133,9 @@ EnInfo& EnInfo::operator=(const EnInfo& other)
     if (this == &other)
         return *this;
     copyLocation(location, other.location);
-    copyName(name, other.name);
-    copyName(date, other.date);
-    copyName(time, other.time);
+    copyBoundedText(name, sizeof name, boundedText(other.name, sizeof other.name));
+    copyBoundedText(date, sizeof date, boundedText(other.date, sizeof other.date));
+    copyBoundedText(time, sizeof time, boundedText(other.time, sizeof other.time));
     std::memcpy(spare, other.spare, sizeof(spare));
     northAngle = other.northAngle;
     std::memcpy(sun, other.sun, sizeof(sun));

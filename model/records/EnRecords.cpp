@@ -1,6 +1,7 @@
 #include "model/records/EnRecords.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/RecordIo.h"
 
 #include <cstring>
 
@@ -17,17 +18,6 @@ void set3(float* v, float a, float b, float c)
     v[2] = c;
 }
 
-template <typename T>
-bool transferAll(CBinFile& file, int direction, T& value)
-{
-    return file.transferValue(value, direction) != 0;
-}
-
-template <typename T, typename... Rest>
-bool transferAll(CBinFile& file, int direction, T& value, Rest&... rest)
-{
-    return file.transferValue(value, direction) && transferAll(file, direction, rest...);
-}
 
 }  // namespace
 

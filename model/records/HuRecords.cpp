@@ -1,5 +1,7 @@
 #include "model/records/HuRecords.h"
 
+#include "foundation/FixedText.h"
+
 #include <cstring>
 
 namespace {
@@ -17,11 +19,6 @@ constexpr SlotPair kSlots[kHumanJointTranslationCount] = {
     {3, 4}, {4, 4}, {5, 5}, {5, 6}, {6, 6}, {6, 7}, {7, 7}, {8, 8}, {8, 9}, {9, 9},
     {9, 10}, {10, 10}, {11, 11}, {11, 12}, {12, 12}, {13, 13}, {13, 14}, {14, 14}};
 
-void copyText(char* target, size_t size, const char* text)
-{
-    std::memset(target, 0, size);
-    std::strncpy(target, text, size - 1);
-}
 
 }  // namespace
 
@@ -48,7 +45,7 @@ int32_t humanParentJointLookup(int32_t joint)
 HuInfo::HuInfo()
 {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
-    copyText(name, sizeof name, "Untitled Human");
+    copyBoundedText(name, sizeof name, "Untitled Human");
     location = 2;
     weightClass = 1;
     heightClass = 2;

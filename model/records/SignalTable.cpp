@@ -1,6 +1,8 @@
 #include "model/records/SignalTable.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/FixedText.h"
+#include "foundation/RecordIo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,23 +20,7 @@ constexpr int64_t kMinStoredStateSize = 12 + 4 + 40 + 24;
 constexpr int64_t kMinStoredSignalSize = 2 + 4 + 4 + 12 + 20 + 4 + 4 + 4 + 8 + 4 + 24 + 4 +
                                          kSignalLightSlots * (4 + 2 * kMinStoredStateSize);
 
-void setText(char* target, size_t capacity, const std::string& text)
-{
-    std::memset(target, 0, capacity);
-    std::strncpy(target, text.c_str(), capacity - 1);
-}
 
-template <typename T>
-bool transferAll(CBinFile& file, int direction, T& value)
-{
-    return file.transferValue(value, direction) != 0;
-}
-
-template <typename T, typename... Rest>
-bool transferAll(CBinFile& file, int direction, T& value, Rest&... rest)
-{
-    return file.transferValue(value, direction) && transferAll(file, direction, rest...);
-}
 
 }  // namespace
 
@@ -70,7 +56,7 @@ TrafficSignal::TrafficSignal()
 {
     std::memset(this, 0, sizeof(*this));
     id = -1;
-    setText(name, sizeof(name), "Untitled Signal");
+    copyBoundedText(name, sizeof(name), "Untitled Signal");
     type = 1;
     layout = 3;
     cycle = 20.0f;
@@ -290,7 +276,7 @@ void TrafficSignal::makeCopyName()
 {
     char text[64];
     std::snprintf(text, sizeof(text), "%.30s %d", name, id + 1);
-    setText(name, sizeof(name), text);
+    copyBoundedText(name, sizeof(name), text);
 }
 
 void TrafficSignal::makeLightNames()
@@ -299,8 +285,8 @@ void TrafficSignal::makeLightNames()
     for (int i = 0; i < n; ++i) {
         char text[64];
         std::snprintf(text, sizeof(text), "S:%d_L:%d_", id, i);
-        setText(lights[i].primary.name, sizeof(lights[i].primary.name), text);
-        setText(lights[i].secondary.name, sizeof(lights[i].secondary.name), text);
+        copyBoundedText(lights[i].primary.name, sizeof(lights[i].primary.name), text);
+        copyBoundedText(lights[i].secondary.name, sizeof(lights[i].secondary.name), text);
     }
 }
 
