@@ -95,8 +95,10 @@ void HumanNode::copyData(const HumanNode& other)
     if (other.hasRecords()) {
         if (!hasRecords())
             createRecords();
-        std::copy(other.segments.get(), other.segments.get() + kHumanSegmentCount, segments.get());
-        std::copy(other.joints.get(), other.joints.get() + kHumanJointCount, joints.get());
+        // The images are copied whole: element assignment would cut material names to 30
+        // characters and keep old bytes behind shorter ones.
+        std::memcpy(static_cast<void*>(segments.get()), other.segments.get(), kHuSegmentsImageSize);
+        std::memcpy(static_cast<void*>(joints.get()), other.joints.get(), kHuJointsImageSize);
         *injuryTolerance = *other.injuryTolerance;
     } else {
         segments.reset();
@@ -232,8 +234,9 @@ bool HumanNode::buildProcessRecord(HuProcessRecord& record) const
         return false;
     record.id = id();
     record.info = info;
-    std::copy(segments.get(), segments.get() + kHumanSegmentCount, record.segments);
-    std::copy(joints.get(), joints.get() + kHumanJointCount, record.joints);
+    // The records go as they are in memory, byte for byte.
+    std::memcpy(static_cast<void*>(record.segments), segments.get(), kHuSegmentsImageSize);
+    std::memcpy(static_cast<void*>(record.joints), joints.get(), kHuJointsImageSize);
     record.injuryTolerance = *injuryTolerance;
     return true;
 }

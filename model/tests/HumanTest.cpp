@@ -281,6 +281,30 @@ TEST_F(HumanTest, HumanMessageHasTheFixedLayout)
     EXPECT_FALSE(header.sendToProcess(sender));
 }
 
+TEST_F(HumanTest, MessageAndCopyCarryTheRecordsByteForByte)
+{
+    // A material name of 31 characters (as a file may hold it) and a short one: the message and a
+    // copy carry the records exactly as they are in memory, not cut or mixed with old names.
+    std::unique_ptr<HumanNode> human = sampleHuman("Exact", false);
+    for (int s = 0; s < kHumanSegmentCount; ++s)
+        for (HuContactEllipsoid& e : human->segments[s].ellipsoids.ellipsoid) {
+            std::memset(e.material.name, 0, sizeof e.material.name);
+            std::strcpy(e.material.name, s % 2 ? "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234" : "Skin");
+        }
+    RecordingSender sender;
+    ASSERT_TRUE(human->sendToProcess(sender));
+    const std::vector<char>& m = sender.messages.at(0);
+    ASSERT_EQ(m.size(), 10588u);
+    EXPECT_EQ(std::memcmp(m.data() + 192, human->segments.get(), kHuSegmentsImageSize), 0);
+    EXPECT_EQ(std::memcmp(m.data() + 8472, human->joints.get(), kHuJointsImageSize), 0);
+    EXPECT_STREQ(m.data() + 192 + 552 + 28 + 8 + 68, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+
+    HumanNode copy(true, false);
+    copy.copyData(*human);
+    EXPECT_EQ(std::memcmp(copy.segments.get(), human->segments.get(), kHuSegmentsImageSize), 0);
+    EXPECT_STREQ(copy.segments[1].ellipsoids.ellipsoid[0].material.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+}
+
 TEST_F(HumanTest, ReadPushesTheRecordsIntoTheSceneParts)
 {
     HumanManager humans;
