@@ -153,7 +153,9 @@ void WheelDamageSide::setForces(float f)
     forceRate = f * 0.1f;
     forceMax = f * 10.0f;
     initialMoment = f * 12.0f;
-    momentRate = f * 0.1f * 687.5494f;
+    // Multiplied in this order the default force gives the moment rate 6875493.5 that methods
+    // expect; 0.1 first would round it up by one step.
+    momentRate = f * 687.5494f * 0.1f;
     momentMax = f * 120.0f;
 }
 

@@ -58,7 +58,7 @@ TEST(VehicleCalcRecords, DefaultsOfTheParts)
     EXPECT_EQ(w.forceRate, 10000.0f);
     EXPECT_EQ(w.forceMax, 1000000.0f);
     EXPECT_EQ(w.initialMoment, 1200000.0f);
-    EXPECT_FLOAT_EQ(w.momentRate, 6875493.5f);
+    EXPECT_EQ(w.momentRate, 6875493.5f);
     EXPECT_EQ(w.momentMax, 12000000.0f);
     EXPECT_EQ(v.brakes.axles[2].sides[1].liningT0, 68.0f);
     EXPECT_EQ(v.brakes.axles[2].sides[1].adjustSlack, 1.5f);
@@ -201,7 +201,7 @@ TEST(VehicleCalcRecords, WheelDamageVersionOneTakesTheDefaultForces)
             EXPECT_EQ(s.forceRate, 10000.0f);
             EXPECT_EQ(s.forceMax, 1000000.0f);
             EXPECT_EQ(s.initialMoment, 1200000.0f);
-            EXPECT_FLOAT_EQ(s.momentRate, 6875493.5f);
+            EXPECT_EQ(s.momentRate, 6875493.5f);
             EXPECT_EQ(s.momentMax, 12000000.0f);
         }
 }
