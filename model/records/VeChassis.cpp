@@ -109,7 +109,7 @@ bool VeBrakes::transfer(CBinFile& file, int direction)
     t.i32(numLiningTemps).f32s(&frictionTempData.var[0][0], 12);
     t.i32(numLiningVels).f32s(&frictionVelData.var[0][0], 12);
     t.flag(proportioningOn).f32(pStart).f32(ratio).flag(antilockOn).f32(effectiveness);
-    t.f32s(&dtSample, 13).f32s(other, 3);
+    t.f32s(&dtSample, 12).f32s(other, 3);
     t.i32(auxCurveLength).f32s(auxCurveX, 6).f32s(auxCurveY, 6);
     return t.ok();
 }

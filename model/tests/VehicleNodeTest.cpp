@@ -540,3 +540,115 @@ TEST_F(VehicleTest, BrakeRepairByBrakeKindAndVehicleType)
     EXPECT_FLOAT_EQ(old.wheels[0][1].brake.data[1].var[21], 1);
     EXPECT_FLOAT_EQ(old.wheels[2][1].brake.data[1].var[23], 18);
 }
+
+namespace {
+
+// Fills every 4-byte word of a record with a distinct value that is exact as float and as int.
+template <typename R>
+void fillWords(R& record)
+{
+    static_assert(sizeof(R) % 4 == 0, "word record");
+    auto* words = reinterpret_cast<int32_t*>(&record);
+    for (size_t k = 0; k < sizeof(R) / 4; ++k) {
+        float value = static_cast<float>(k + 1) * 0.5f;
+        std::memcpy(&words[k], &value, 4);
+    }
+}
+
+// The versioned form of a record whose fields are all 4-byte words in table order: its int16
+// version followed by the record's image.
+template <typename R>
+std::vector<char> expectedForm(const R& record, int16_t version)
+{
+    std::vector<char> bytes(2 + sizeof(R));
+    std::memcpy(bytes.data(), &version, 2);
+    std::memcpy(bytes.data() + 2, &record, sizeof(R));
+    return bytes;
+}
+
+template <typename R>
+std::vector<char> writtenForm(R& record)
+{
+    CBinFile file;
+    file.openMemory();
+    EXPECT_TRUE(record.transfer(file, kTransferWrite));
+    return file.memory();
+}
+
+template <typename R>
+void expectImageForm(R& record, int16_t version, const char* what)
+{
+    SCOPED_TRACE(what);
+    const std::vector<char> expected = expectedForm(record, version);
+    const std::vector<char> written = writtenForm(record);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        ASSERT_EQ(written[k], expected[k]) << "first difference at byte " << k;
+    // And it reads back into the same image.
+    CBinFile in;
+    in.openMemory(written);
+    R read;
+    ASSERT_TRUE(read.transfer(in, kTransferRead));
+    EXPECT_EQ(in.bytesLeft(), 0);
+    EXPECT_EQ(std::memcmp(&read, &record, sizeof(R)), 0);
+}
+
+}  // namespace
+
+TEST_F(VehicleTest, WordRecordsAreWrittenAsVersionAndImage)
+{
+    VeBrakes brakes;
+    fillWords(brakes);
+    brakes.proportioningOn = 1;
+    brakes.antilockOn = 0;
+    expectImageForm(brakes, 2, "brakes");
+
+    VeBrakeSystem system;
+    fillWords(system);
+    expectImageForm(system, 2, "brake system");
+
+    VeSteeringSystem steering;
+    fillWords(steering);
+    for (auto& a : steering.axles)
+        a.isSteerable = 1;
+    expectImageForm(steering, 1, "steering");
+
+    VeDrag drag;
+    fillWords(drag);
+    for (auto& s : drag.sets)
+        s.isUsed = 0;
+    expectImageForm(drag, 1, "drag");
+
+    VeCrushStiffness crush;
+    fillWords(crush);
+    expectImageForm(crush, 1, "crush stiffness");
+
+    VeInertialData inertial;
+    fillWords(inertial);
+    expectImageForm(inertial, 1, "inertial data");
+
+    VeTirePhysicalData physical;
+    fillWords(physical);
+    expectImageForm(physical, 1, "tire physical data");
+
+    VeTireFrictionData friction;
+    fillWords(friction);
+    friction.numLoads = 3;
+    friction.numSpeeds = 2;
+    expectImageForm(friction, 1, "tire friction");
+
+    VeFyVsSlipAngle slip;
+    fillWords(slip);
+    slip.numLoads = 2;
+    slip.numSpeeds = 3;
+    for (auto& row : slip.curves)
+        for (auto& c : row)
+            c.numPoints = 9;
+    expectImageForm(slip, 1, "lateral force table");
+
+    VeSlipVsRollOff rollOff;
+    fillWords(rollOff);
+    rollOff.numLongSlips = 6;
+    rollOff.numSlipAngles = 4;
+    expectImageForm(rollOff, 1, "roll-off table");
+}
