@@ -367,7 +367,7 @@ TEST(VehicleRecordTransfer, OlderBrakeVersionsKeepTheLastDesignerValue)
     out.openMemory();
     int16_t version = 1;
     out.transferValue(version, kTransferWrite);
-    std::vector<float> words(7 + 56 + 1 + 12 + 1 + 12 + 5 + 13 + 3 + 1 + 12, 7.0f);
+    std::vector<float> words(7 + 56 + 1 + 12 + 1 + 12 + 5 + 12 + 3 + 1 + 12, 7.0f);
     for (float& w : words)
         out.transferValue(w, kTransferWrite);
     CBinFile in;
