@@ -8,11 +8,12 @@
 
 namespace {
 
-// Radial distance of spring k (1..6) of n between the rim and the tread.
+// Radial distance of spring k (1..6) of n between the rim and the tread: the factor is worked
+// out in double precision, the distance itself in float32 as the methods do.
 float springRadialDistance(int k, int32_t n, float rimRadius, float unloadedRadius)
 {
-    double factor = 1.0 - static_cast<double>(k) / static_cast<double>(n + 1);
-    return static_cast<float>(unloadedRadius - factor * (unloadedRadius - rimRadius));
+    float factor = static_cast<float>(1.0 - static_cast<double>(k) / static_cast<double>(n + 1));
+    return unloadedRadius - factor * (unloadedRadius - rimRadius);
 }
 
 void setSprings(TireTerrainTire& t, int32_t n, float w, float r, float R, float extraDeflection)

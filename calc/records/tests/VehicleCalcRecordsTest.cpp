@@ -312,6 +312,30 @@ TEST(VehicleCalcRecords, TireTerrainSpringsFromTheVehicle)
               0);
 }
 
+TEST(VehicleCalcRecords, SpringDistancesAreWorkedOutInFloat32)
+{
+    // Rim radius 6, unloaded radius 8, six springs: spring 2 lies at 8 - (1 - 2/7) x 2, where
+    // float32 arithmetic and double arithmetic round to neighbouring values.
+    const TireDimensionsParser fixed = [](const VeTireDescription&, float& w, float& r, float& R) {
+        w = 8.0f;
+        r = 6.0f;
+        R = 8.0f;
+    };
+    const float factor = static_cast<float>(1.0 - 2.0 / 7.0);
+    const float expected = 8.0f - factor * 2.0f;
+    ASSERT_NE(expected, static_cast<float>(8.0 - (1.0 - 2.0 / 7.0) * 2.0));
+    VeInfo info;
+    VeWheelInfo wheels[3][2];
+    CaTireTerrainData all;
+    all.axles[0].sides[0].tires[0].numSprings = 6;
+    all.initFromVehicle(info, wheels, fixed);
+    EXPECT_EQ(all.axles[0].sides[0].tires[1].radialDist[1], expected);
+    CaTireTerrainData one;
+    one.axles[1].sides[1].tires[0].numSprings = 6;
+    one.initFromVehicle(info, wheels, fixed, 1, 1, 0);
+    EXPECT_EQ(one.axles[1].sides[1].tires[0].radialDist[1], expected);
+}
+
 TEST(VehicleCalcRecords, AVehicleAddedToAnEventGetsItsWheelValues)
 {
     VeInfo info;
