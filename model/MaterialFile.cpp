@@ -98,7 +98,8 @@ bool readFile(Kind kind, MaterialProperties& material, const std::string& path, 
         while (haveLine && skipComments && !line.empty() && (line[0] == '#' || line[0] == '\'' || line[0] == '/'))
             haveLine = readLine(file, line);
         std::string label = haveLine ? line.substr(0, kLabelWidth) : std::string();
-        bool ok = haveLine && line.size() > kLabelWidth;
+        // The name is the rest of the line and may be empty; a number needs text after the label.
+        bool ok = haveLine && (item == 1 ? line.size() >= kLabelWidth : line.size() > kLabelWidth);
         if (ok) {
             const char* rest = line.c_str() + kLabelWidth;
             if (item == 1) {

@@ -87,6 +87,24 @@ TEST(MaterialFile, WrittenFilesReadBack)
     }
 }
 
+TEST(MaterialFile, AnEmptyNameReadsBack)
+{
+    // The name is the rest of its line after the label column, which may hold nothing.
+    TempDir dir;
+    for (const Kind& kind : kKinds) {
+        MaterialProperties written;
+        (written.*kind.init)();
+        written.setName("");
+        std::string path = dir.file(std::string(kind.name) + "-unnamed.matl");
+        ASSERT_TRUE(kind.write(written, path)) << kind.name;
+        MaterialProperties read;
+        char error[200] = "";
+        ASSERT_TRUE(kind.read(read, path, error, sizeof error)) << kind.name << ": " << error;
+        EXPECT_STREQ(read.name, "") << kind.name;
+        EXPECT_FLOAT_EQ(read.value[1], written.value[1]) << kind.name;
+    }
+}
+
 TEST(MaterialFile, InstalledLayoutAndComments)
 {
     TempDir dir;
