@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -123,6 +124,27 @@ void showStatus(const char* key)
 {
     if (appServices().hasMainWindow())
         appServices().setStatusText(languageText(key));
+}
+
+// The leading decimal number of text as strtod reads it in the "C" locale (0 when there is none),
+// whatever the process locale is: the version text always has a point.
+double leadingDecimal(const char* text)
+{
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    if (*text == '+' && text[1] != '-')
+        ++text;
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    auto [stop, ec] = std::from_chars(text, end, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond double: a negative exponent gives 0, else the largest value of the sign.
+        for (const char* p = text; p + 1 < stop; ++p)
+            if ((*p == 'e' || *p == 'E') && p[1] == '-')
+                return 0.0;
+        return *text == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    return ec == std::errc() ? value : 0.0;
 }
 
 std::string replaceAll(std::string text, const std::string& what, const std::string& with)
@@ -289,7 +311,7 @@ int32_t CaseFile::parseVersion(const char* text, size_t size)
     size_t blank = version.find(' ');
     if (blank == std::string::npos)
         return 0;
-    const float number = static_cast<float>(std::strtod(version.c_str() + blank + 1, nullptr));
+    const float number = static_cast<float>(leadingDecimal(version.c_str() + blank + 1));
     const float rounded = static_cast<float>(static_cast<double>(number) + 0.05);
     const float scaled = rounded * 10.0f;
     // A number no int32 holds is a damaged text: beyond the newest when large, the oldest when small.

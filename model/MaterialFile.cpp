@@ -3,8 +3,10 @@
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -50,6 +52,39 @@ const Row kEnvironmentRows[kItemCount] = {
     {"Viscous Damping Coef", "lb-sec/in"}, {"Friction Coef", "n/a"},       {"Unloading Force", "lb"},
     {"Bekker Const", "in"},        {"Kphi", "lb/in"},                      {"Kc", "in"},
     {"Percentage Moisture", "n/a"}, {"Percentage Clay", "n/a"}};
+
+// A number as strtof reads it in the "C" locale (leading blanks skipped), whatever the process
+// locale is: material files always write a point. end is text when there is no number.
+float leadingFloat(const char* text, const char** end)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    if (*p == '+' && p[1] != '-')
+        ++p;
+    float value = 0.0f;
+    auto [stop, ec] = std::from_chars(p, p + std::strlen(p), value);
+    if (ec == std::errc::invalid_argument) {
+        *end = text;
+        return 0.0f;
+    }
+    *end = stop;
+    if (ec == std::errc::result_out_of_range) {
+        for (const char* e = p; e + 1 < stop; ++e)
+            if ((*e == 'e' || *e == 'E') && e[1] == '-')
+                return 0.0f;
+        return *p == '-' ? -HUGE_VALF : HUGE_VALF;
+    }
+    return value;
+}
+
+// Six decimals with a point, as "%f" writes in the "C" locale.
+std::string fixedSix(double v)
+{
+    char number[400];
+    auto [stop, ec] = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(number, stop) : std::string("0.000000");
+}
 
 void setError(char* errorText, int errorSize, const std::string& text)
 {
@@ -106,8 +141,8 @@ bool readFile(Kind kind, MaterialProperties& material, const std::string& path, 
                 rest += std::strspn(rest, " \t");
                 read.setName(rest);
             } else {
-                char* end = nullptr;
-                float v = std::strtof(rest, &end);
+                const char* end = nullptr;
+                float v = leadingFloat(rest, &end);
                 ok = end != rest;
                 if (ok && item >= 2)
                     read.value[item - 2] = v;
@@ -139,15 +174,13 @@ bool writeFile(const Row (&rows)[kItemCount], const MaterialProperties& material
     std::string text = "\n\n\n";
     text += "Parameter Name\t\t\t  pgm units\t   data\n";
     text += "==========================+============+=====================================\n";
-    char number[64];
     for (int item = 0; item < kItemCount; ++item) {
         text += column(rows[item]);
         if (item == 1) {
             text.append(material.name, strnlen(material.name, MaterialProperties::kNameLimit));
         } else {
             double v = item == 0 ? 4.0 : static_cast<double>(material.value[item - 2]);
-            std::snprintf(number, sizeof number, "%f", v);
-            text += number;
+            text += fixedSix(v);
         }
         text += '\n';
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,10 @@ int parseTimeOfDay(const std::string& time, int& hours, float& minutes)
         else if (c != ':')
             return -2;
     }
-    double v = std::atof(kept.c_str());
+    // The kept text holds only digits and points; read with a point whatever the locale is.
+    double v = 0.0;
+    if (std::from_chars(kept.data(), kept.data() + kept.size(), v).ec != std::errc())
+        v = 0.0;
     if (v < 0 || v > 2400)
         return -2;
     int h = static_cast<int>(std::floor(v / 100 + 0.0001));

@@ -6,10 +6,37 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
+
+// Numbers written with a decimal comma, as under a user's German locale. The locale is compiled
+// into a temporary folder; active() is false where the system cannot build it.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale()
+    {
+        std::string command = "localedef -i de_DE -f UTF-8 " + dir_.file("de_DE.UTF-8") + " >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        ::setenv("LOCPATH", dir_.path().c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaDecimalLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    TempDir dir_;
+    bool active_ = false;
+};
 
 using Bytes = std::vector<char>;
 
@@ -262,6 +289,18 @@ TEST(CaseFile, VersionTexts)
         EXPECT_EQ(CaseFile::parseVersion(c.text, 121), c.version) << c.text;
     char unterminated[4] = {'V', ' ', '9', '9'};
     EXPECT_EQ(CaseFile::parseVersion(unterminated, sizeof unterminated), 990);
+}
+
+TEST(CaseFile, VersionTextsReadTheSameUnderADecimalCommaLocale)
+{
+    // The program's number is written with a point whatever the user's locale is.
+    CommaDecimalLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no decimal-comma locale can be built here";
+    EXPECT_EQ(CaseFile::parseVersion("Version 9.9", 121), 99);
+    EXPECT_EQ(CaseFile::parseVersion("Version 8.8", 121), 88);
+    EXPECT_EQ(CaseFile::parseVersion("Version 9.95", 121), 100);
+    EXPECT_EQ(CaseFile::parseVersion("Version  +6.1", 121), 61);
 }
 
 TEST(CaseFile, NewerFilesAreRefusedOlderOnesRead)

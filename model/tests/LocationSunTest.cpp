@@ -6,10 +6,37 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
+
+// Numbers written with a decimal comma, as under a user's German locale. The locale is compiled
+// into a temporary folder; active() is false where the system cannot build it.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale()
+    {
+        std::string command = "localedef -i de_DE -f UTF-8 " + dir_.file("de_DE.UTF-8") + " >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        ::setenv("LOCPATH", dir_.path().c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaDecimalLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    TempDir dir_;
+    bool active_ = false;
+};
 
 std::vector<char> fileBytes(const std::string& path)
 {
@@ -159,6 +186,18 @@ TEST(SunParsers, TimeOfDay)
             EXPECT_NEAR(minutes, c.minutes, 1e-4) << c.text;
         }
     }
+}
+
+TEST(SunParsers, TimeOfDayUnderADecimalCommaLocale)
+{
+    CommaDecimalLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no decimal-comma locale can be built here";
+    int hours = -1;
+    float minutes = -1;
+    ASSERT_EQ(parseTimeOfDay("1230.5", hours, minutes), 0);
+    EXPECT_EQ(hours, 12);
+    EXPECT_FLOAT_EQ(minutes, 30.5f);
 }
 
 TEST(SunParsers, AnglesInDegreesMinutesSeconds)

@@ -4,10 +4,37 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
+
+// Numbers written with a decimal comma, as under a user's German locale. The locale is compiled
+// into a temporary folder; active() is false where the system cannot build it.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale()
+    {
+        std::string command = "localedef -i de_DE -f UTF-8 " + dir_.file("de_DE.UTF-8") + " >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        ::setenv("LOCPATH", dir_.path().c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaDecimalLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    TempDir dir_;
+    bool active_ = false;
+};
 
 std::string fileText(const std::string& path)
 {
@@ -103,6 +130,35 @@ TEST(MaterialFile, AnEmptyNameReadsBack)
         EXPECT_STREQ(read.name, "") << kind.name;
         EXPECT_FLOAT_EQ(read.value[1], written.value[1]) << kind.name;
     }
+}
+
+TEST(MaterialFile, NumbersKeepTheirPointUnderADecimalCommaLocale)
+{
+    CommaDecimalLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no decimal-comma locale can be built here";
+    TempDir dir;
+    std::string installed = dir.file("installed.matl");
+    writeText(installed, installedFile(false));
+    MaterialProperties m;
+    char error[200] = "";
+    ASSERT_TRUE(MaterialFile::readEnvironmentFile(m, installed, error, sizeof error)) << error;
+    EXPECT_FLOAT_EQ(m.value[0], 10.5f);
+    EXPECT_FLOAT_EQ(m.value[5], 0.7f);
+
+    MaterialProperties written;
+    written.initCombined();
+    std::string path = dir.file("combined.matl");
+    ASSERT_TRUE(MaterialFile::writeCombinedFile(written, path));
+    std::string text = fileText(path);
+    EXPECT_NE(text.find("491.399994\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("4.000000\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(",000000"), std::string::npos) << text;
+
+    MaterialProperties read;
+    ASSERT_TRUE(MaterialFile::readCombinedFile(read, path, error, sizeof error)) << error;
+    EXPECT_FLOAT_EQ(read.value[1], 491.4f);
+    EXPECT_FLOAT_EQ(read.value[4], 0.55f);
 }
 
 TEST(MaterialFile, InstalledLayoutAndComments)
