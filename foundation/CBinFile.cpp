@@ -128,7 +128,7 @@ int CBinFile::transferString(char* buffer, int32_t capacity, int direction)
 {
     int32_t length = 0;
     if (!isReading(direction))
-        length = buffer ? static_cast<int32_t>(std::strlen(buffer)) : 0;
+        length = buffer && capacity > 0 ? static_cast<int32_t>(strnlen(buffer, static_cast<size_t>(capacity))) : 0;
     if (!transferValue(length, direction))
         return 0;
     if (length < 0)

@@ -177,3 +177,21 @@ TEST(CBinFile, DiskFileReadPastEndReturnsZero)
     EXPECT_FALSE(file.open("/nonexistent/folder/file", CBinFile::modeRead));
     std::remove(path);
 }
+
+TEST(CBinFile, AFullBufferWithoutTerminatorIsWrittenWithinItsCapacity)
+{
+    CBinFile file;
+    file.openMemory();
+    char code[10];
+    std::memcpy(code, "ABCDEFGHIJ", 10);  // no terminator, as a record filled by another program
+    ASSERT_EQ(file.transferString(code, 10, kTransferWrite), 1);
+    ASSERT_EQ(file.memory().size(), 14u);
+    EXPECT_EQ(int32At(file.memory(), 0), 10);
+    EXPECT_EQ(std::string(file.memory().data() + 4, 9), "ABCDEFGHI");
+    EXPECT_EQ(file.memory()[13], '\0');
+    reopen(file);
+    char back[10];
+    ASSERT_EQ(file.transferString(back, 10, kTransferRead), 1);
+    EXPECT_STREQ(back, "ABCDEFGHI");
+    EXPECT_EQ(file.bytesLeft(), 0);
+}
