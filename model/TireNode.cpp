@@ -160,7 +160,14 @@ bool TireNode::write(CBinFile& file) const
     try {
         int32_t id = this->id();
         file.transferValue(id, kTransferWrite);
-        if (record_) {
+        if (record_ && record_->tireSpacing < 0) {
+            // Readers take a negative spacing for the older form's mark: a record read from that
+            // form is written in the current one without it.
+            std::unique_ptr<VeTireInfo> record(new VeTireInfo);
+            std::memcpy(static_cast<void*>(record.get()), record_.get(), sizeof(VeTireInfo));
+            record->tireSpacing = 0;
+            file.transfer(record.get(), kImageSize, kTransferWrite);
+        } else if (record_) {
             file.transfer(record_.get(), kImageSize, kTransferWrite);
         } else {
             // A listed tire is written with its name and description on a default record.

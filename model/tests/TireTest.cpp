@@ -195,6 +195,29 @@ TEST(TireTest, NegativeSpacingMarksTheOlderRecordInANewerFile)
     expectLegacyTireRead(bytes);
 }
 
+TEST(TireTest, OlderRecordWrittenAgainStaysReadable)
+{
+    // Its negative spacing marks the older form; written in the current form the record must not
+    // carry that mark, or the next read would take it for the older form again.
+    for (const char* version : {"Version 9.9", "Version 7.0"}) {
+        std::unique_ptr<TireNode> tire = sampleTire("Legacy", "Classic", -1.0f);
+        std::vector<char> bytes = singleTireFile(version, legacyImage(*tire->record()), kKindBaseTI + 5);
+        bytes.resize(bytes.size() + 64);
+        CBinFile file;
+        file.openMemory(bytes);
+        TireManager first;
+        ASSERT_TRUE(first.readSection(file, kHeader, false)) << version;
+        std::vector<char> written = tireFile(first);
+        written.resize(written.size() + 64);
+        expectLegacyTireRead(written);
+        CBinFile again;
+        again.openMemory(written);
+        TireManager second;
+        ASSERT_TRUE(second.readSection(again, kHeader, false)) << version;
+        EXPECT_GE(second.tireAt(0)->record()->tireSpacing, 0.0f) << version;
+    }
+}
+
 TEST(TireTest, UserDatabaseNameBecomesTheDatabasePath)
 {
     TireManager tires;
