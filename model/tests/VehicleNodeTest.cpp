@@ -652,3 +652,101 @@ TEST_F(VehicleTest, WordRecordsAreWrittenAsVersionAndImage)
     rollOff.numSlipAngles = 4;
     expectImageForm(rollOff, 1, "roll-off table");
 }
+
+namespace {
+
+class FormBuilder {
+public:
+    void version(int16_t v) { put(&v, 2); }
+    void put(const void* p, size_t n)
+    {
+        const char* c = static_cast<const char*>(p);
+        bytes.insert(bytes.end(), c, c + n);
+    }
+    void word(float f) { put(&f, 4); }
+    std::vector<char> bytes;
+};
+
+void expectBytes(const std::vector<char>& written, const std::vector<char>& expected)
+{
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        ASSERT_EQ(written[k], expected[k]) << "first difference at byte " << k;
+}
+
+}  // namespace
+
+TEST_F(VehicleTest, NestedAndColumnRecordsFollowTheirStoredOrder)
+{
+    {
+        SCOPED_TRACE("suspension");
+        VeSuspensionData s;
+        fillWords(s);
+        s.camber.tableLength = 15;
+        s.antiPitch.tableLength = 7;
+        const char* p = reinterpret_cast<const char*>(&s);
+        FormBuilder f;
+        f.version(1);
+        f.put(p, 12);
+        const size_t parts[][2] = {{12, 28}, {40, 12}, {52, 36}, {88, 64}, {152, 188}, {340, 124}, {464, 20}};
+        for (const auto& part : parts) {
+            f.version(1);
+            f.put(p + part[0], part[1]);
+        }
+        expectBytes(writtenForm(s), f.bytes);
+    }
+    {
+        SCOPED_TRACE("drivetrain");
+        VeDrivetrain d;
+        fillWords(d);
+        std::memset(d.engine.name, 0, sizeof d.engine.name);
+        std::strcpy(d.engine.name, "V8");
+        d.engine.table[0].tableLen = 8;
+        d.engine.table[1].tableLen = 15;
+        FormBuilder f;
+        f.version(1);
+        f.version(1);
+        f.put(&d.engine.leading, 4);
+        int32_t length = 2;
+        f.put(&length, 4);
+        f.put("V8", 2);
+        f.put(&d.engine.table, sizeof d.engine.table);
+        f.put(&d.engine.idleSpeed, 4);
+        f.version(1);
+        f.put(&d.transmission, sizeof d.transmission);
+        f.version(1);
+        f.put(&d.differential, sizeof d.differential);
+        f.put(&d.inertia, 4);
+        f.version(1);
+        f.put(&d.ess, sizeof d.ess);
+        expectBytes(writtenForm(d), f.bytes);
+    }
+    {
+        SCOPED_TRACE("connection");
+        VeConnection c;
+        fillWords(c);
+        c.frontType = 2;
+        c.rearType = 6;
+        FormBuilder f;
+        f.version(1);
+        f.put(&c, 40);
+        // The block at offsets 40 to 72 by columns.
+        for (float v : {c.maxArticulation[0], c.freePlay, c.linearDamping, c.maxArticulation[1], c.linearStiffness,
+                        c.angularDamping, c.maxArticulation[2], c.angularStiffness, c.reserved})
+            f.word(v);
+        f.word(c.maxForce);
+        f.word(c.maxTorque);
+        expectBytes(writtenForm(c), f.bytes);
+    }
+    {
+        SCOPED_TRACE("crush-code extent");
+        VeCdcExtent e;
+        fillWords(e);
+        FormBuilder f;
+        f.version(1);
+        for (int i = 0; i < 10; ++i)
+            for (int row = 0; row < 4; ++row)
+                f.word(e.values[row][i]);
+        expectBytes(writtenForm(e), f.bytes);
+    }
+}
