@@ -150,7 +150,6 @@ void PhysicsProcess::postMessage(const std::string& text)
 
 bool PhysicsProcess::Start(PhysicsEvent* event)
 {
-    event_ = event;
     if (IsConnected())
         Stop();
     if (process_.held()) {
@@ -162,6 +161,9 @@ bool PhysicsProcess::Start(PhysicsEvent* event)
     joinReceiveThread();
     control_.close();
     disconnected_.store(1);
+    // Taken only once the old receive thread has ended: what the old method still sent while it
+    // was being stopped belongs to the old event.
+    event_ = event;
     if (!event)
         return false;
 

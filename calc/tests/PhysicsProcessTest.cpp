@@ -306,6 +306,24 @@ TEST_F(LinkFixture, PauseThroughTheControlBlockAndContinue)
     EXPECT_EQ(process.lastExitCode(), 0);
 }
 
+// A new start while the old method streams steps: what the old method still sends is never
+// stored in the new event.
+TEST_F(LinkFixture, RestartDuringARunStoresNothingOfTheOldMethodInTheNewEvent)
+{
+    standIn({"VELDRA_STANDIN_STEPS=100000000"});
+    ASSERT_TRUE(process.Start(&event));
+    ASSERT_TRUE(process.SendAndVerify());
+    ASSERT_TRUE(process.SendOpcode(PhysicsOpcode::RUN));
+    ASSERT_EQ(process.signals().waitAny(1u << 3, kSignalWaitMs), 3);
+    FakeEvent next;
+    ASSERT_TRUE(process.Start(&next));
+    EXPECT_EQ(process.event(), &next);
+    EXPECT_TRUE(process.Stop());
+    std::lock_guard<std::mutex> lock(next.mutex);
+    for (const FakeEvent::Stored& s : next.stored)
+        EXPECT_EQ(s.type, int32_t(MessageType::CALC_HEADER)) << "only the new method's header";
+}
+
 TEST_F(LinkFixture, MethodIgnoringStopIsKilledAfterTheWaits)
 {
     standIn({"VELDRA_STANDIN_IGNORE_STOP=1"});
