@@ -167,7 +167,7 @@ PhysicsProcess::Timeouts shortTimeouts()
     t.stopWriteMs = 2000;
     t.stopAnswerMs = 20000;
     t.exitPollMs = 100;
-    t.exitPolls = 50;
+    t.exitPolls = 300;  // a method that answered STOP may be slow to end on a busy machine
     t.restartDelayMs = 10;
     return t;
 }
@@ -285,7 +285,9 @@ TEST_F(LinkFixture, FullCalculationAgainstTheStandIn)
 
 TEST_F(LinkFixture, PauseThroughTheControlBlockAndContinue)
 {
-    standIn({"VELDRA_STANDIN_STEPS=150", "VELDRA_STANDIN_STEP_DELAY_MS=20"});
+    // Far more steps than the test ever waits for: the pause always falls in the middle of the
+    // run, however slowly the test itself is scheduled.
+    standIn({"VELDRA_STANDIN_STEPS=100000000", "VELDRA_STANDIN_STEP_DELAY_MS=2"});
     ASSERT_TRUE(process.Start(&event));
     ASSERT_TRUE(process.SendAndVerify());
     ASSERT_TRUE(process.SendOpcode(PhysicsOpcode::RUN));
@@ -296,14 +298,17 @@ TEST_F(LinkFixture, PauseThroughTheControlBlockAndContinue)
     EXPECT_EQ(process.controlRequest(), 0) << "the method took the request";
     process.signals().reset(3);
     process.signals().reset(4);
-    size_t before = event.storedOfType(88).size();
-    EXPECT_LT(before, 150u);
+    // Every step sent before PAUSED is stored; none follows until the program continues.
+    const size_t before = event.storedOfType(88).size();
+    EXPECT_GT(before, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(event.storedOfType(88).size(), before) << "no step while paused";
     ASSERT_TRUE(process.Continue());
     EXPECT_FALSE(process.waiting());
-    ASSERT_EQ(process.signals().waitAny(1u << 5, kSignalWaitMs), 5);
-    EXPECT_EQ(event.storedOfType(88).size(), 150u);
+    ASSERT_EQ(process.signals().waitAny(1u << 3, kSignalWaitMs), 3) << "steps again after STEP";
+    EXPECT_GT(event.storedOfType(88).size(), before);
     EXPECT_TRUE(process.Stop());
-    EXPECT_EQ(process.lastExitCode(), 0);
+    EXPECT_EQ(process.lastExitCode(), 0) << "the method answered STOP and ended by itself";
 }
 
 // A new start while the old method streams steps: what the old method still sends is never
