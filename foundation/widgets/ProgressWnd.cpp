@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -216,7 +217,8 @@ int ProgressWnd::setPos(int position)
             window_->repaint();
     }
     int previous = bar_->value();
-    bar_->setValue(position);
+    // A position outside the range puts the bar at that end (a Qt bar would ignore it).
+    bar_->setValue(std::clamp(position, bar_->minimum(), bar_->maximum()));
     return previous;
 }
 

@@ -83,6 +83,19 @@ TEST_F(ProgressWndWindow, SamePercentKeepsCaptionButMovesBar)
     EXPECT_EQ(findControl<QProgressBar>(window, ProgressWnd::IDC_BAR)->value(), 501);
 }
 
+TEST_F(ProgressWndWindow, APositionOutsideTheRangeSetsTheBarToItsEnd)
+{
+    ProgressWnd progress;
+    progress.begin("Work", false, false, main_.get());
+    progress.setProgress(1, 100, 1);
+    auto* bar = findControl<QProgressBar>(progress.window(), ProgressWnd::IDC_BAR);
+    progress.setPos(50);
+    EXPECT_EQ(progress.setPos(150), 50);
+    EXPECT_EQ(bar->value(), 100) << "a position beyond the end shows a full bar";
+    EXPECT_EQ(progress.setPos(0), 100);
+    EXPECT_EQ(bar->value(), 1) << "a position below the start shows an empty bar";
+}
+
 TEST_F(ProgressWndWindow, EmptyRangeChangesNothing)
 {
     ProgressWnd progress;
