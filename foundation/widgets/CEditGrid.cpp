@@ -165,6 +165,7 @@ void CEditGrid::setRows(int rows)
         for (int c = 0; c < columnCount(); ++c)
             setTextMatrix(r, c, QString());
     styleFixedCells();
+    startOnFirstDataRow();
 }
 
 void CEditGrid::setCols(int cols)
@@ -175,6 +176,16 @@ void CEditGrid::setCols(int cols)
         for (int c = old; c < columnCount(); ++c)
             setTextMatrix(r, c, QString());
     styleFixedCells();
+    startOnFirstDataRow();
+}
+
+void CEditGrid::startOnFirstDataRow()
+{
+    // A grid nobody has placed yet starts on row 1, so that a paste or a typed value before
+    // the first click never lands in the heading row (the view would take the top-left cell).
+    if (currentIndex().isValid() || rowCount() < 2 || columnCount() < 1)
+        return;
+    setCurrentCell(1, std::min(fixedCols_, columnCount() - 1));
 }
 
 void CEditGrid::setFixedRows(int rows)

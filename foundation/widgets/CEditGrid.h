@@ -172,6 +172,7 @@ private:
     void openEditor(const QString& text);
     void placeEditor();
     void styleFixedCells();
+    void startOnFirstDataRow();
     QString columnFormat(int column) const;
     QString formatCellValue(const QString& format, double value) const;
     void applyResultWindowRules(int row, int column);

@@ -249,6 +249,33 @@ TEST(CEditGrid, PasteErrorsWithTheirNumbers)
     }
 }
 
+TEST(CEditGrid, ANewGridStartsOnItsFirstDataRow)
+{
+    // The owner fills the grid and gives it the focus without choosing a cell.
+    for (int fixedCols : {0, 1}) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* grid = new CEditGrid;
+        layout->addWidget(grid);
+        grid->setFixedCols(fixedCols);
+        grid->setRows(5);
+        grid->setCols(3);
+        grid->columnFormats.assign(3, "%8.3f");
+        for (int c = 0; c < 3; ++c)
+            grid->setTextMatrix(0, c, QStringLiteral("Col %1").arg(c));
+        dialog.show();
+        grid->setFocus();
+        processEvents();
+        EXPECT_EQ(grid->row(), 1) << fixedCols;
+        MessageRecorder recorder;
+        grid->pasteText(fixedCols ? "1\t2\n3\t4\n" : "1\t2\t3\n4\t5\t6\n");
+        EXPECT_TRUE(recorder.shown().empty()) << fixedCols;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid->textMatrix(0, c), QStringLiteral("Col %1").arg(c)) << "the headings stay";
+        EXPECT_EQ(grid->textMatrix(2, 2).trimmed(), fixedCols ? QStringLiteral("4.000") : QStringLiteral("6.000"));
+    }
+}
+
 TEST(CEditGrid, PasteMessageWithoutLanguageKeyIsTheFixedText)
 {
     TableDialog t(6, 3, 1);
