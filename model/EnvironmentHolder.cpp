@@ -76,6 +76,8 @@ int EnvironmentHolder::write(CBinFile& file)
     } catch (const CFileException&) {
         return -1;
     }
+    // What the open editor shows is the environment being saved.
+    model_->takeEditedScene();
     return model_->write(file) < 0 ? -1 : 0;
 }
 

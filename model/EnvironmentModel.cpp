@@ -149,7 +149,8 @@ int EnvironmentModel::write(CBinFile& file)
     restorePickableObjects();
     int result = writeScene(file);
     overlays_.syncWithScene(sceneRoot_);
-    gatherPickableObjects(true);
+    // The open editor keeps showing the objects of the root.
+    gatherPickableObjects(!isEditorOpen());
     return result;
 }
 
@@ -254,6 +255,8 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
     }
     root->ref();
     size_t used = in.getNumBytesRead();
+    // The objects gathered from the scene being replaced must not return into the new one.
+    clearPickableGroup();
     setScene(root, false);
     root->unref();
     node->unref();

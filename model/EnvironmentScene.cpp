@@ -164,6 +164,11 @@ void setEditorOpenSource(std::function<bool()> source)
     editorOpenSource() = std::move(source);
 }
 
+bool isEditorOpen()
+{
+    return editorOpenSource() && editorOpenSource()();
+}
+
 void setEditedObjectsSource(std::function<SoGroup*()> source)
 {
     editedObjectsSource() = std::move(source);

@@ -51,6 +51,7 @@ private:
 
 // Whether the 3-D editor is open and editing the environment (asked by setScene).
 void setEditorOpenSource(std::function<bool()> source);
+bool isEditorOpen();
 
 // The editor's object root while it edits the environment, null otherwise (asked by
 // takeEditedScene).

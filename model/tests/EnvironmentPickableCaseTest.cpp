@@ -7,6 +7,7 @@
 #include "kits/scene/EnvironmentKit.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
+#include "model/EnvironmentScene.h"
 
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -61,6 +62,62 @@ TEST_F(PickableCase, ObjectsAndOverlaysSurviveWriteAndRead)
     EXPECT_EQ(read.info().patches.roadCount, 1);
     EXPECT_EQ(read.info().patches.waterCount, 1);
     EXPECT_GE(read.overlays().indexOf("Lanes"), 0);
+}
+
+TEST_F(PickableCase, ReadingASectionDropsTheObjectsOfTheSceneItReplaces)
+{
+    // A section whose scene holds no pickable object.
+    EnvironmentHolder empty(false);
+    CBinFile out;
+    out.openMemory(std::vector<char>());
+    ASSERT_EQ(empty.write(out), 0);
+
+    EnvironmentHolder holder(false);
+    EnvironmentModel& model = *holder.model();
+    auto* root = new SoSeparator;
+    root->addChild(makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road"));
+    model.setScene(root, false);
+    ASSERT_EQ(gathered(model), 1);
+
+    CBinFile in;
+    in.openMemory(out.memory());
+    ASSERT_EQ(holder.read(in, 0, CaseFile::kNewestVersion), 1);
+    // The old scene's objects are neither shown nor put into the new root.
+    EXPECT_EQ(gathered(model), 0);
+    EXPECT_EQ(model.sceneRootWithLights()->getNumChildren(), 0);
+}
+
+TEST_F(PickableCase, WritingTakesTheSceneOfTheOpenEditorAndLeavesItsObjectsInPlace)
+{
+    EnvironmentHolder holder(false);
+    EnvironmentModel& model = *holder.model();
+    auto* objects = new SoGroup;
+    objects->ref();
+    for (int i = 0; i < 5; ++i)
+        objects->addChild(new SoSeparator);
+    PickableShapeKit* kit = makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road");
+    objects->addChild(kit);
+    setEditedObjectsSource([objects] { return objects; });
+    setEditorOpenSource([] { return true; });
+
+    CBinFile out;
+    out.openMemory(std::vector<char>());
+    int written = holder.write(out);
+    // The editor still shows its objects: gathered, yet kept in the root.
+    int kept = model.sceneRoot()->findChild(kit);
+    setEditedObjectsSource(nullptr);
+    setEditorOpenSource(nullptr);
+    ASSERT_EQ(written, 0);
+    EXPECT_GE(kept, 0);
+    EXPECT_EQ(gathered(model), 1);
+
+    CBinFile in;
+    in.openMemory(out.memory());
+    EnvironmentHolder back(false);
+    ASSERT_EQ(back.read(in, 0, CaseFile::kNewestVersion), 1);
+    EXPECT_EQ(gathered(*back.model()), 1);
+    EXPECT_EQ(back.model()->info().patches.roadCount, 1);
+    objects->unref();
 }
 
 }  // namespace
