@@ -147,6 +147,16 @@ double leadingDecimal(const char* text)
     return ec == std::errc() ? value : 0.0;
 }
 
+// A file that cannot be created: access denied has its own message, any other cause the
+// system's text.
+void showCreateFailure(int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS)
+        showMessageKey("ErSaveFilePermissionDenied");
+    else
+        showMessage(std::strerror(error));
+}
+
 std::string replaceAll(std::string text, const std::string& what, const std::string& with)
 {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -487,16 +497,13 @@ bool CaseFile::save()
     // The new file is written beside the old one and renamed over it only when complete.
     platform::AtomicFile target(path_);
     if (!target.isOpen()) {
-        int error = errno;
-        if (error == EACCES || error == EPERM || error == EROFS)
-            showMessageKey("ErSaveFilePermissionDenied");
-        else
-            showMessage(std::strerror(error));
+        showCreateFailure(errno);
         return false;
     }
+    // The new file takes the old one's mode, so a write-protected case refuses here.
     CBinFile file;
     if (!file.open(target.temporaryPath(), CBinFile::modeCreate)) {
-        showMessage(std::strerror(errno));
+        showCreateFailure(errno);
         return false;
     }
     bool ok = false;

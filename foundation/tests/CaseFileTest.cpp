@@ -9,6 +9,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iterator>
 
 namespace {
@@ -480,6 +482,25 @@ TEST(CaseFile, SaveFailuresAreReported)
     EXPECT_EQ(size, static_cast<int32_t>(fileBytes(dir.file("sized.qel")).size()));
     EXPECT_FALSE(container.saveAsWithSize("/nonexistent-folder-for-veldra/y.qel", "T", size));
     EXPECT_EQ(size, -1);
+}
+
+TEST(CaseFile, SavingOverAWriteProtectedCaseIsAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes any file";
+    TempDir dir;
+    CaseFile container;
+    std::string path = dir.file("protected.qel");
+    ASSERT_TRUE(container.saveAs(path, "Kept"));
+    const Bytes before = fileBytes(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    MessageRecorder recorder;
+    container.setTitle("Changed");
+    EXPECT_FALSE(container.save());
+    ASSERT_EQ(recorder.shown().size(), 1u);
+    EXPECT_EQ(recorder.lastText(), "ErSaveFilePermissionDenied");
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST(CaseFile, DatabaseLoadKeepsEventsAndResultWindows)
