@@ -99,6 +99,7 @@ void ProgressWnd::create(bool smoothBar, bool withCancelButton, QWidget* parent)
     bar_ = withControlId(new QProgressBar(w), IDC_BAR);
     bar_->setTextVisible(false);
     bar_->setGeometry(0, 0, 10, 10);
+    bar_->setValue(0);  // a Qt bar starts below its range; the position starts at 0
     // A segmented bar has no Qt equivalent; both forms draw the style's continuous bar.
     Q_UNUSED(smoothBar);
     if (withCancelButton)
@@ -183,7 +184,10 @@ void ProgressWnd::setProgress(int lower, int upper, int step)
         return;
     if (lower == lower_ && upper == upper_ && step == step_)
         return;
+    // The position stays, moved inside the new range (a Qt bar would drop it below the minimum).
+    const int current = bar_->value();
     bar_->setRange(lower, upper);
+    bar_->setValue(std::clamp(current, bar_->minimum(), bar_->maximum()));
     lower_ = lower;
     upper_ = upper;
     step_ = step;

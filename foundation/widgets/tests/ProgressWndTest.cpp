@@ -87,9 +87,11 @@ TEST_F(ProgressWndWindow, APositionOutsideTheRangeSetsTheBarToItsEnd)
 {
     ProgressWnd progress;
     progress.begin("Work", false, false, main_.get());
-    progress.setProgress(1, 100, 1);
     auto* bar = findControl<QProgressBar>(progress.window(), ProgressWnd::IDC_BAR);
-    progress.setPos(50);
+    EXPECT_EQ(bar->value(), 0) << "a new bar stands at 0";
+    progress.setProgress(1, 100, 1);
+    EXPECT_EQ(bar->value(), 1) << "a new range takes the position inside it";
+    EXPECT_EQ(progress.setPos(50), 1);
     EXPECT_EQ(progress.setPos(150), 50);
     EXPECT_EQ(bar->value(), 100) << "a position beyond the end shows a full bar";
     EXPECT_EQ(progress.setPos(0), 100);
