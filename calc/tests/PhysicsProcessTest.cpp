@@ -8,6 +8,7 @@
 #include "foundation/Resources.h"
 #include "platform/Environment.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -496,6 +497,60 @@ TEST(PhysicsProcessMessages, ReceivedMessagesAreDispatchedByType)
         storedTypes.push_back(s.type);
     EXPECT_EQ(storedTypes, (std::vector<int32_t> {2, 9, 88, 97, 107, 108, 110}));
     EXPECT_EQ(ui.refreshed(), (std::vector<int32_t> {event.eventId(), event.eventId()}));
+}
+
+// Every message type and every control opcode against the dispatch table: which are stored,
+// which refresh the damage-studio windows, which opcodes pass silently.
+TEST(PhysicsProcessMessages, EveryTypeAndOpcodeFollowsTheDispatchTable)
+{
+    RecordingUi ui;
+    FakeEvent event;
+    PhysicsProcess link(&ui);
+    MessageRecorder boxes;
+    event.method = "NOSUCHMETHOD";
+    link.setMethodsFolder(kMethodsFolder);
+    EXPECT_FALSE(link.Start(&event));
+
+    char data[8] = {};
+    std::vector<int32_t> expectedStored, expectedRefreshed;
+    for (int32_t type = -1; type <= 120; ++type) {
+        if (type == 1 || type == 10 || type == 11 || type == 111)
+            continue;  // opcodes, verdicts and errors, below
+        EXPECT_EQ(link.HandleMessage(data, type, 8), 1) << type;
+        if ((type >= 2 && type <= 9) || (type >= 88 && type <= 108) || type == 110)
+            expectedStored.push_back(type);
+        if (type == 108 || type == 110)
+            expectedRefreshed.push_back(event.eventId());
+    }
+    std::vector<int32_t> storedTypes;
+    for (const auto& s : event.stored)
+        storedTypes.push_back(s.type);
+    EXPECT_EQ(storedTypes, expectedStored);
+    EXPECT_EQ(ui.refreshed(), expectedRefreshed);
+    for (int i = 0; i < LinkSignals::kCount; ++i)
+        EXPECT_FALSE(link.signals().isSet(i)) << "data messages set no signal " << i;
+
+    const std::vector<int32_t> silent = {4, 6, 7, 8, 9, 27, 28, 29, 30, 34, 37, 38, 39, 41, 42, 43, 100, 103};
+    const std::vector<std::pair<int32_t, int>> signalling = {{2, 0}, {5, 4}, {101, 3}, {102, 5}};
+    std::vector<std::string> expectedMessages;
+    for (int32_t op = -1; op <= 160; ++op) {
+        if (op == 150)
+            continue;
+        link.signals().clearAll();
+        EXPECT_EQ(link.HandleMessage(reinterpret_cast<const char*>(&op), 1, 4), 1) << op;
+        int signal = -1;
+        for (const auto& [code, index] : signalling)
+            if (code == op)
+                signal = index;
+        for (int i = 0; i < LinkSignals::kCount; ++i)
+            EXPECT_EQ(link.signals().isSet(i), i == signal) << "opcode " << op << " signal " << i;
+        if (signal < 0 && std::find(silent.begin(), silent.end(), op) == silent.end())
+            expectedMessages.push_back(formatText("Unhandled OPCODE: %d", op));
+    }
+    EXPECT_EQ(ui.messages(), expectedMessages);
+    int32_t stop = 150;
+    EXPECT_EQ(link.HandleMessage(reinterpret_cast<const char*>(&stop), 1, 4), 0);
+    EXPECT_TRUE(link.signals().isSet(6));
 }
 
 TEST(PhysicsProcessMessages, LocatedErrorsNameTheirPlace)
