@@ -329,6 +329,8 @@ void Configuration::transferFields(CBinFile& file, int direction, int version)
         io.value(userPrefs.monitorWidth);
         io.value(userPrefs.autoSaveMinutes);
     } catch (const CFileException&) {
+        if (reading)
+            throw;  // a read error is a damaged file, not a write failure
         showMessageKey("ErFileWrite");
         recordFailed = true;
     }
@@ -355,6 +357,8 @@ void Configuration::transferFields(CBinFile& file, int direction, int version)
         io.value(renderOptions.textureQuality);
         io.value(renderOptions.antiAliasLevel);
     } catch (const CFileException&) {
+        if (reading)
+            throw;  // a read error is a damaged file, not a write failure
         showMessageKey("ErFileWrite");
         recordFailed = true;
     }
