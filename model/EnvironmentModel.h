@@ -66,9 +66,9 @@ public:
     void embedTextures();
     float groundHeightAt(float x, float y) const;
 
-    // Surface patches from the pickable objects of the scene root, and the records sent with
-    // them (messages 80 and 81).
-    void collectSurfacePatches();
+    // Surface patches from the pickable objects of the scene root and, unless told otherwise,
+    // of the group they were gathered into; and the records sent with them (messages 80, 81).
+    void collectSurfacePatches(bool withGathered = true);
     bool sendToProcess(RecordSender& sender);
 
     // The geometry and background image files' paths, and whether a background image is on.

@@ -230,7 +230,8 @@ void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
     }
     applyFogAndSky();
     updateSkyDome();
-    collectSurfacePatches();
+    // The root still holds every object here; the group may hold the previous scene's.
+    collectSurfacePatches(false);
     // Whether the scene has content is asked before the pickable objects leave the root, so
     // a scene made only of pickable objects (every imported one) still marks its file.
     bool hasContent = sceneRoot_ && sceneRoot_->getNumChildren() > 0;

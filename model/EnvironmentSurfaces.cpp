@@ -1,5 +1,6 @@
 // The environment's surface patches: every triangle of its road, zone, curb and water objects
 // in world coordinates with the object's surface material, and the records that carry them.
+#include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "model/EnvironMesh.h"
 #include "model/EnvironmentModel.h"
@@ -10,6 +11,7 @@
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 
@@ -62,7 +64,7 @@ void patchTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex
 
 }  // namespace
 
-void EnvironmentModel::collectSurfacePatches()
+void EnvironmentModel::collectSurfacePatches(bool withGathered)
 {
     EnPatchList& patches = info_.patches;
     patches.freeMerged();
@@ -76,7 +78,17 @@ void EnvironmentModel::collectSurfacePatches()
     search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
     SoBaseKit::setSearchingChildren(TRUE);
-    search.apply(sceneRoot_);
+    // Once shown, the objects of the root wait in the environment kit's group, placed as
+    // they are displayed there; they are searched with the root.
+    auto* searched = new SoGroup;
+    searched->ref();
+    SoNode* gathered = withGathered && scene_->environmentKit
+                           ? scene_->environmentKit->getPart("ekEnvLights", FALSE)
+                           : nullptr;
+    if (gathered)
+        searched->addChild(gathered);
+    searched->addChild(sceneRoot_);
+    search.apply(searched);
     SoPathList paths = search.getPaths();
     SurfaceFilter filter = currentSurfaceFilter();
 
@@ -104,6 +116,9 @@ void EnvironmentModel::collectSurfacePatches()
         action.addTriangleCallback(SoShape::getClassTypeId(), patchTriangle, &g);
         action.apply(paths[i]);
     }
+
+    paths.truncate(0);
+    searched->unref();
 
     patches.roadCount = static_cast<int32_t>(road.size());
     patches.zoneCount = static_cast<int32_t>(zone.size());

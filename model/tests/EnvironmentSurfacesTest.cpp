@@ -188,4 +188,30 @@ TEST_F(SurfacePatches, TransformedParentsGiveDisplayedPositions)
     EXPECT_NEAR(mesh.vertices()[3], 98.0f, 1e-4);
 }
 
+TEST_F(SurfacePatches, CollectingAgainFindsTheGatheredObjects)
+{
+    // Shown objects wait outside the root; collecting again (a new event, new surface
+    // options) still finds them, placed as displayed, and every one only once.
+    EnvironmentModel model;
+    auto* root = new SoSeparator;
+    auto* nested = new SoSeparator;
+    nested->addChild(makePickable(PickableShapeKit::EdTypeZone, {flatTriangle(0, 100, 2)}, "Grass"));
+    root->addChild(nested);
+    root->addChild(makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road"));
+    model.setScene(root, false);
+    ASSERT_EQ(model.info().patches.total(), 2);
+
+    model.collectSurfacePatches();
+    const EnPatchList& list = model.info().patches;
+    ASSERT_EQ(list.total(), 2);
+    EXPECT_EQ(list.roadCount, 1);
+    EXPECT_EQ(list.zoneCount, 1);
+    EXPECT_FLOAT_EQ(model.groundHeightAt(2, 2), 0.0f);
+    EXPECT_FLOAT_EQ(model.groundHeightAt(2, 102), 2.0f);
+
+    // A new scene without objects does not collect those of the scene it replaces.
+    model.setScene(new SoSeparator, false);
+    EXPECT_EQ(model.info().patches.total(), 0);
+}
+
 }  // namespace
