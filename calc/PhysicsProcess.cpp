@@ -215,10 +215,14 @@ bool PhysicsProcess::OpenChannel()
     auto deadline = deadlineAfter(timeouts_.handshakeMs);
     for (;;) {
         int slice = std::min(kHandshakeSliceMs, remainingMs(deadline));
+        auto tryStarted = std::chrono::steady_clock::now();
         if (channel_.Open(channelName_, kChannelSize, slice) == 1)
             break;
         if (remainingMs(deadline) == 0 || (process_.held() && process_.hasExited()))
             return false;
+        // An open that fails at once (the object refused) must not spin until the time-out.
+        if (std::chrono::steady_clock::now() - tryStarted < std::chrono::milliseconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
     closingChannel_.store(false);
