@@ -58,7 +58,12 @@ void CQelSlider::onAction(int action)
     case SliderToMaximum: code = Bottom; break;
     default: return;  // thumb moves are reported by sliderMoved
     }
-    // The notification comes once the position is set, as the trackbar sends it.
+    // A page click beside the thumb is reported at once (the position is set by now); a key's
+    // notification comes once the key's default processing has ended, as the trackbar sends it.
+    if (!inKey && (code == PageDown || code == PageUp)) {
+        emit scrolled(code);
+        return;
+    }
     pendingCode_ = code;
 }
 

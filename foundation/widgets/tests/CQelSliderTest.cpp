@@ -114,4 +114,21 @@ TEST(CQelSlider, PageClicksStepByAFifthOfTheRange)
     EXPECT_EQ(p.slider->value(), 0);
 }
 
+TEST(CQelSlider, AClickBesideTheThumbPagesByAFifthOfTheRange)
+{
+    SliderPair p;
+    p.dialog.resize(600, 50);
+    processEvents();
+    p.edit->setText(QStringLiteral("1.00"));
+    ASSERT_EQ(p.slider->value(), 100);
+    // Right of the thumb: a page down, a fifth of the range (10.00 / 5) added to the edit's value.
+    QTest::mouseClick(p.slider, Qt::LeftButton, {}, QPoint(p.slider->width() - 5, p.slider->height() / 2));
+    EXPECT_EQ(p.edit->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(p.slider->value(), 300);
+    EXPECT_EQ(sliderEditGuard, 0);
+    QTest::mouseClick(p.slider, Qt::LeftButton, {}, QPoint(5, p.slider->height() / 2));
+    EXPECT_EQ(p.edit->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(p.slider->value(), 100);
+}
+
 }  // namespace
