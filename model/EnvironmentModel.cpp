@@ -255,6 +255,10 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
     }
     root->ref();
     size_t used = in.getNumBytesRead();
+    // Older scenes carry soil values that no longer mean what they meant. They are cleared
+    // while every object is still in the root, before showing gathers some out of it.
+    if (version < 62)
+        zeroSoilValues(root);
     // The objects gathered from the scene being replaced must not return into the new one.
     clearPickableGroup();
     setScene(root, false);
@@ -263,10 +267,5 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
 
     file.seek(start + static_cast<int64_t>(used), CBinFile::begin);
     int32_t endTag = 0;
-    if (file.readChecked(&endTag, 4) != 4 || endTag != kEnvironmentSceneEndTag)
-        return false;
-    // Older scenes carry soil values that no longer mean what they meant.
-    if (version < 62)
-        zeroSoilValues(sceneRoot_);
-    return true;
+    return file.readChecked(&endTag, 4) == 4 && endTag == kEnvironmentSceneEndTag;
 }

@@ -120,4 +120,44 @@ TEST_F(PickableCase, WritingTakesTheSceneOfTheOpenEditorAndLeavesItsObjectsInPla
     objects->unref();
 }
 
+TEST_F(PickableCase, ScenesOfFilesBefore62LoseTheSoilValuesOfEveryObject)
+{
+    for (int version : {61, 62}) {
+        SCOPED_TRACE(version);
+        EnvironmentModel model;
+        auto* root = new SoSeparator;
+        auto* nested = new SoSeparator;
+        PickableShapeKit* inner = makePickable(PickableShapeKit::EdTypeZone, {flatTriangle(0, 50, 0)}, "Grass");
+        PickableShapeKit* direct = makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road");
+        for (PickableShapeKit* kit : {inner, direct}) {
+            kit->poBekkerConst = 3;
+            kit->poKc = 4;
+            kit->poKphi = 5;
+        }
+        nested->addChild(inner);
+        root->addChild(nested);
+        root->addChild(direct);
+        model.setScene(root, false);
+        model.restorePickableObjects();
+        CBinFile out;
+        out.openMemory(std::vector<char>());
+        ASSERT_EQ(model.writeScene(out), 0);
+
+        EnvironmentModel back;
+        CBinFile in;
+        in.openMemory(out.memory());
+        ASSERT_TRUE(back.readScene(in, version));
+        SoSeparator* read = back.sceneRootWithLights();
+        ASSERT_EQ(read->getNumChildren(), 2);
+        auto* first = static_cast<PickableShapeKit*>(read->getChild(0));
+        auto* second = static_cast<PickableShapeKit*>(static_cast<SoSeparator*>(read->getChild(1))->getChild(0));
+        float kept = version < 62 ? 0.0f : 4.0f;
+        for (PickableShapeKit* kit : {first, second}) {
+            EXPECT_EQ(kit->poKc.getValue(), kept);
+            EXPECT_EQ(kit->poBekkerConst.getValue(), version < 62 ? 0.0f : 3.0f);
+            EXPECT_EQ(kit->poKphi.getValue(), version < 62 ? 0.0f : 5.0f);
+        }
+    }
+}
+
 }  // namespace
