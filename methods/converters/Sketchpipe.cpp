@@ -19,6 +19,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxInsertDepth = 16;
 // Rows times columns of one insert beyond this are left out.
 constexpr long kMaxInsertCopies = 10000;
+// Inserts multiply: copies of blocks and the points they draw are counted together, and a
+// drawing that asks for more than this is refused rather than filling memory.
+constexpr size_t kMaxInsertedWork = 2000000;
 
 using Point = std::array<double, 3>;
 
@@ -158,11 +161,13 @@ public:
             add(false, strip, p->layer);
     }
 
-    // The groups of the drawing: the model space with every insert expanded.
-    std::vector<ConverterGroup> groups()
+    // The groups of the drawing: the model space with every insert expanded. False when the
+    // inserts ask for more copies than a drawing can sensibly hold.
+    bool expand(std::vector<ConverterGroup>& out)
     {
         emit(modelSpace, Placement{}, std::string(), 0);
-        return std::move(groups_);
+        out = std::move(groups_);
+        return !tooLarge_;
     }
 
 private:
@@ -229,6 +234,16 @@ private:
 
     void emit(const Block& block, const Placement& placement, const std::string& insertLayer, int depth)
     {
+        if (depth > 0) {
+            size_t work = 1;
+            for (const Primitive& prim : block.primitives)
+                work += prim.points.size();
+            if (tooLarge_ || insertedWork_ + work > kMaxInsertedWork) {
+                tooLarge_ = true;
+                return;
+            }
+            insertedWork_ += work;
+        }
         for (const Primitive& prim : block.primitives) {
             // Entities of a block on layer 0 take the layer of the insert.
             const std::string& layer = (prim.layer == "0" && !insertLayer.empty()) ? insertLayer : prim.layer;
@@ -255,8 +270,8 @@ private:
             double c = std::cos(a), s = std::sin(a);
             const Point& base = found->second.base;
             std::string layer = (insert.layer == "0" && !insertLayer.empty()) ? insertLayer : insert.layer;
-            for (long row = 0; row < rows; ++row) {
-                for (long col = 0; col < cols; ++col) {
+            for (long row = 0; row < rows && !tooLarge_; ++row) {
+                for (long col = 0; col < cols && !tooLarge_; ++col) {
                     // Array copies are spaced along the insert's own turned axes.
                     double lx = col * d.colSp, ly = row * d.rowSp;
                     Placement local;
@@ -278,6 +293,8 @@ private:
     std::unique_ptr<Polyline> polyline_;
     std::vector<ConverterGroup> groups_;
     std::map<std::string, size_t> groupIndex_;
+    size_t insertedWork_ = 0;
+    bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -295,7 +312,12 @@ int main(int argc, char** argv)
         return 1;
     }
     collector.endSequence();
-    writeInventorText(std::cout, collector.groups());
+    std::vector<ConverterGroup> groups;
+    if (!collector.expand(groups)) {
+        std::cerr << "Sketchpipe: the blocks of " << argv[1] << " insert too many copies\n";
+        return 1;
+    }
+    writeInventorText(std::cout, groups);
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

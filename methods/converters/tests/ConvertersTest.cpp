@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -180,6 +181,29 @@ TEST(Sketchpipe, BlocksAreDrawnWhereTheyAreInserted)
         EXPECT_NE(text.find(point), std::string::npos) << point;
     EXPECT_NE(text.find(" 120 0,"), std::string::npos);
     root->unref();
+}
+
+TEST(Sketchpipe, ADrawingThatMultipliesItselfWithoutEndFailsInsteadOfFillingMemory)
+{
+    // A block inserting itself as a 100 by 100 array would copy itself 10000^16 times.
+    const char* pairs[] = {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "BOMB", "70", "0", "10", "0", "20", "0",
+                           "30", "0", "3", "BOMB", "0", "LINE", "8", "EDGE", "10", "0", "20", "0", "30", "0", "11",
+                           "1", "21", "0", "31", "0", "0", "INSERT", "8", "0", "2", "BOMB", "10", "0", "20", "0",
+                           "30", "0", "70", "100", "71", "100", "44", "1", "45", "1", "0", "ENDBLK", "0", "ENDSEC",
+                           "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "EDGE", "2", "BOMB", "10", "0",
+                           "20", "0", "30", "0", "0", "ENDSEC", "0", "EOF"};
+    std::string path = ::testing::TempDir() + "sketchpipe_bomb.dxf";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    for (const char* line : pairs)
+        std::fprintf(file, "%s\n", line);
+    std::fclose(file);
+    int status = 0;
+    std::string text = runCommand("timeout 60 " + converter("Sketchpipe") + " " + path + " 2>/dev/null", &status);
+    std::remove(path.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(Sketchpipe, FailsOnAMissingFileOrWrongArguments)
