@@ -117,16 +117,41 @@ const char* HumanNode::segmentPartName(int32_t segment)
     return segment >= 0 && segment < kHumanSegmentCount ? names[segment] : nullptr;
 }
 
+bool HumanNode::readIdAndInfo(CBinFile& file, int32_t offset, int32_t caseVersion)
+{
+    file.seek(offset, CBinFile::begin);
+    fileOffset_ = offset;
+    int32_t id = 0;
+    if (!file.transferValue(id, kTransferRead))
+        return false;
+    setId(id);
+    return info.transfer(file, kTransferRead, caseVersion) != 0;
+}
+
+bool HumanNode::readSourceAndCreated(CBinFile& file, std::string& source, uint8_t& created)
+{
+    int32_t length = 0;
+    if (!file.transferValue(length, kTransferRead))
+        return false;
+    if (length < 0 || length > kMaxSourceNameLength || length > file.bytesLeft())
+        return false;
+    std::string name(static_cast<size_t>(length), '\0');
+    if (length > 0 && !file.transfer(&name[0], length, kTransferRead))
+        return false;
+    int32_t flag = 0;
+    if (!file.transferValue(flag, kTransferRead))
+        return false;
+    // An empty stored name: the file's own name stands for it.
+    source = length > 0 ? name.substr(0, strnlen(name.c_str(), name.size()))
+                        : fileNameOf(file.path()).substr(0, kMaxSourceNameLength);
+    created = flag != 0 ? 1 : 0;
+    return true;
+}
+
 int32_t HumanNode::read(CBinFile& file, int32_t offset, int32_t caseVersion)
 {
     try {
-        file.seek(offset, CBinFile::begin);
-        fileOffset_ = offset;
-        int32_t id = 0;
-        if (!file.transferValue(id, kTransferRead))
-            return 0;
-        setId(id);
-        if (!info.transfer(file, kTransferRead, caseVersion))
+        if (!readIdAndInfo(file, offset, caseVersion))
             return 0;
 
         // Read into scratch records first: a damaged record leaves the node as it was.
@@ -143,16 +168,9 @@ int32_t HumanNode::read(CBinFile& file, int32_t offset, int32_t caseVersion)
             readSegments[s].terminateTexts();
         }
 
-        int32_t length = 0;
-        if (!file.transferValue(length, kTransferRead))
-            return 0;
-        if (length < 0 || length > kMaxSourceNameLength || length > file.bytesLeft())
-            return 0;
-        std::string name(static_cast<size_t>(length), '\0');
-        if (length > 0 && !file.transfer(&name[0], length, kTransferRead))
-            return 0;
-        int32_t created = 0;
-        if (!file.transferValue(created, kTransferRead))
+        std::string source;
+        uint8_t created = 0;
+        if (!readSourceAndCreated(file, source, created))
             return 0;
 
         segments = std::move(readSegments);
@@ -160,9 +178,8 @@ int32_t HumanNode::read(CBinFile& file, int32_t offset, int32_t caseVersion)
         if (!injuryTolerance)
             injuryTolerance.reset(new HuInjuryTolerance);
         *injuryTolerance = readTolerance;
-        sourceName_ = length > 0 ? name.substr(0, strnlen(name.c_str(), name.size()))
-                                 : fileNameOf(file.path()).substr(0, kMaxSourceNameLength);
-        createdHere_ = created != 0 ? 1 : 0;
+        sourceName_ = source;
+        createdHere_ = created;
     } catch (const CFileException&) {
         return -1;
     }
@@ -173,31 +190,17 @@ int32_t HumanNode::read(CBinFile& file, int32_t offset, int32_t caseVersion)
 int32_t HumanNode::readHeader(CBinFile& file, int32_t caseVersion, int32_t offset)
 {
     try {
-        file.seek(offset, CBinFile::begin);
-        fileOffset_ = offset;
-        int32_t id = 0;
-        if (!file.transferValue(id, kTransferRead))
-            return 0;
-        setId(id);
-        if (!info.transfer(file, kTransferRead, caseVersion))
+        if (!readIdAndInfo(file, offset, caseVersion))
             return 0;
         if (file.bytesLeft() < kHuBodyImageSize)
             return 0;
         file.seek(kHuBodyImageSize, CBinFile::current);
-        int32_t length = 0;
-        if (!file.transferValue(length, kTransferRead))
+        std::string source;
+        uint8_t created = 0;
+        if (!readSourceAndCreated(file, source, created))
             return 0;
-        if (length < 0 || length > kMaxSourceNameLength || length > file.bytesLeft())
-            return 0;
-        std::string name(static_cast<size_t>(length), '\0');
-        if (length > 0 && !file.transfer(&name[0], length, kTransferRead))
-            return 0;
-        int32_t created = 0;
-        if (!file.transferValue(created, kTransferRead))
-            return 0;
-        sourceName_ = length > 0 ? name.substr(0, strnlen(name.c_str(), name.size()))
-                                 : fileNameOf(file.path()).substr(0, kMaxSourceNameLength);
-        createdHere_ = created != 0 ? 1 : 0;
+        sourceName_ = source;
+        createdHere_ = created;
     } catch (const CFileException&) {
         return -1;
     }

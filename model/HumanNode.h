@@ -79,6 +79,10 @@ private:
     void createRecords();
     void createSceneParts();
     void releaseSceneParts();
+    // The id and the information record at the offset; false when they cannot be read.
+    bool readIdAndInfo(CBinFile& file, int32_t offset, int32_t caseVersion);
+    // The source name and created-here flag that close a record; false when damaged.
+    static bool readSourceAndCreated(CBinFile& file, std::string& source, uint8_t& created);
 
     bool light_;
     int32_t fileOffset_ = 0;

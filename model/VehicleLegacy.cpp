@@ -140,6 +140,22 @@ int32_t legacyImageBodySize(int32_t v)
     return size;
 }
 
+void VehicleNode::readLegacyClosingRows(CBinFile& file)
+{
+    int32_t nameLength = 0;
+    if (file.transfer(&nameLength, 4, kTransferRead)) {
+        if (nameLength < 0 || nameLength > 200)
+            nameLength = 0;
+        char name[201] = {};
+        if (nameLength == 0 || file.transfer(name, nameLength, kTransferRead))
+            setGeometryFileName(name);
+    }
+    int32_t created = 1;
+    if (!file.transfer(&created, 4, kTransferRead))
+        created = 1;
+    createdInCase = created != 0;
+}
+
 bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t v)
 {
     if (file.tell() != offset)
@@ -284,18 +300,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t
     repairBrakeDesignData();
 
     // Rows after the steering system are optional: a short read keeps what is there.
-    int32_t nameLength = 0;
-    if (file.transfer(&nameLength, 4, kTransferRead)) {
-        if (nameLength < 0 || nameLength > 200)
-            nameLength = 0;
-        char name[201] = {};
-        if (nameLength == 0 || file.transfer(name, nameLength, kTransferRead))
-            setGeometryFileName(name);
-    }
-    int32_t created = 1;
-    if (!file.transfer(&created, 4, kTransferRead))
-        created = 1;
-    createdInCase = created != 0;
+    readLegacyClosingRows(file);
 
     if (v < 59)
         for (int a = 0; a < 3; ++a) {
@@ -374,17 +379,6 @@ bool VehicleNode::readHeaderLegacy(CBinFile& file, int32_t offset, int32_t v)
     if (file.bytesLeft() < skip)
         return true;
     file.seek(skip, CBinFile::current);
-    int32_t nameLength = 0;
-    if (file.transfer(&nameLength, 4, kTransferRead)) {
-        if (nameLength < 0 || nameLength > 200)
-            nameLength = 0;
-        char name[201] = {};
-        if (nameLength == 0 || file.transfer(name, nameLength, kTransferRead))
-            setGeometryFileName(name);
-    }
-    int32_t created = 1;
-    if (!file.transfer(&created, 4, kTransferRead))
-        created = 1;
-    createdInCase = created != 0;
+    readLegacyClosingRows(file);
     return true;
 }

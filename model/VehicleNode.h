@@ -102,6 +102,9 @@ public:
     VeLightList& vehicleLights() override { return lights; }
 
 private:
+    // The optional rows that close an old raw image: the geometry file name and the
+    // created-in-case flag; a short read keeps what is there.
+    void readLegacyClosingRows(CBinFile& file);
     void terminateImageTexts();
     void fillRollCoupleShares();
 };
