@@ -2,6 +2,7 @@
 // whose layout changed with the case version.
 #include "foundation/AppServices.h"
 #include "model/VehicleNode.h"
+#include "model/records/VeFlag.h"
 
 #include <cstring>
 
@@ -304,7 +305,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t
 
     if (v < 59)
         for (int a = 0; a < 3; ++a) {
-            if (!steering.axles[a].isSteerable)
+            if (!veFlagSet(steering.axles[a].isSteerable))
                 continue;
             for (int side = 0; side < 2; ++side) {
                 VeWheelInfo& w = wheels[a][side];

@@ -3,6 +3,7 @@
 #include "foundation/FixedText.h"
 #include "foundation/Rotation.h"
 #include "foundation/RecordIo.h"
+#include "model/records/VeFlag.h"
 
 #include <algorithm>
 
@@ -108,7 +109,8 @@ bool VeBrakes::transfer(CBinFile& file, int direction)
     t.f32s(data[0].var, perBlock).f32s(data[1].var, perBlock);
     t.i32(numLiningTemps).f32s(&frictionTempData.var[0][0], 12);
     t.i32(numLiningVels).f32s(&frictionVelData.var[0][0], 12);
-    t.flag(proportioningOn).f32(pStart).f32(ratio).flag(antilockOn).f32(effectiveness);
+    transferVeFlag(t, proportioningOn).f32(pStart).f32(ratio);
+    transferVeFlag(t, antilockOn).f32(effectiveness);
     t.f32s(&dtSample, 12).f32s(other, 3);
     t.i32(auxCurveLength).f32s(auxCurveX, 6).f32s(auxCurveY, 6);
     return t.ok();
@@ -181,7 +183,7 @@ bool VeSteeringSystem::transfer(CBinFile& file, int direction)
     t.version(1);
     t.i32(currentAxle);
     for (auto& a : axles)
-        t.flag(a.isSteerable).f32s(&a.ratio, 14);
+        transferVeFlag(t, a.isSteerable).f32s(&a.ratio, 14);
     return t.ok();
 }
 

@@ -1,6 +1,7 @@
 #include "model/records/VeContact.h"
 
 #include "foundation/RecordIo.h"
+#include "model/records/VeFlag.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,7 @@ bool VeBeltRestraints::transfer(CBinFile& file, int direction)
     for (auto& belt : belts) {
         t.i32(belt.numParts);
         for (auto& part : belt.parts) {
-            t.flag(part.inUse);
+            transferVeFlag(t, part.inUse);
             for (auto& anchor : part.anchors)
                 t.f32s(anchor.point, 3).record(anchor.material);
         }
@@ -54,7 +55,7 @@ bool VeAirbags::transfer(CBinFile& file, int direction)
     t.version(1);
     t.i32(count);
     for (auto& bag : airbags)
-        t.flag(bag.inUse).f32s(bag.coords, 22).text(bag.name, 31);
+        transferVeFlag(t, bag.inUse).f32s(bag.coords, 22).text(bag.name, 31);
     return t.ok();
 }
 

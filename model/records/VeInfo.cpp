@@ -2,6 +2,7 @@
 
 #include "foundation/FixedText.h"
 #include "foundation/RecordIo.h"
+#include "model/records/VeFlag.h"
 
 #include <cmath>
 #include <cstring>
@@ -146,7 +147,7 @@ bool VeDrag::transfer(CBinFile& file, int direction)
     t.version(1);
     t.i32(current);
     for (auto& s : sets)
-        t.flag(s.isUsed).f32s(&s.airDrag, 8);
+        transferVeFlag(t, s.isUsed).f32s(&s.airDrag, 8);
     return t.ok();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FixedText.h"
 #include "foundation/RecordIo.h"
+#include "model/records/VeFlag.h"
 
 #include <cstring>
 
@@ -130,7 +131,8 @@ bool VeTireInfo::transfer(CBinFile& file, int direction)
 {
     RecordIo t(file, direction);
     t.version(1);
-    t.text(name, 31).record(description).flag(dual).f32(tireSpacing);
+    t.text(name, 31).record(description);
+    transferVeFlag(t, dual).f32(tireSpacing);
     t.record(physical).record(friction).record(fyVsSlip).record(fyVsCamber).record(rollOff);
     return t.ok();
 }

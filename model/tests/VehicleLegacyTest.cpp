@@ -208,6 +208,8 @@ TEST_F(LegacyVehicleTest, StubAxlesOfVeryOldFilesAreRecomputed)
             w.suspension.spindle.stubAxleLength = 99;
         }
     source.steering.axles[1].isSteerable = 0;
+    // Only the first byte of the flag counts: stray bytes after a zero byte leave it off.
+    source.steering.axles[2].isSteerable = static_cast<int32_t>(0xCCCCCC00u);
     VehicleNode node;
     ASSERT_TRUE(readImage(node, rawVehicleImage(source, 58), 58));
     // Solid axles have no camber: the stub axle is the ground offset.
@@ -216,6 +218,7 @@ TEST_F(LegacyVehicleTest, StubAxlesOfVeryOldFilesAreRecomputed)
     EXPECT_FLOAT_EQ(node.wheels[0][1].suspension.spindle.steerAxis[1], -34);
     // Below 57 the stub axle was not stored; a non-steerable axle keeps what it had.
     EXPECT_FLOAT_EQ(node.wheels[1][0].suspension.spindle.stubAxleLength, 99);
+    EXPECT_FLOAT_EQ(node.wheels[2][1].suspension.spindle.stubAxleLength, 99);
     VehicleNode older;
     ASSERT_TRUE(readImage(older, rawVehicleImage(source, 50), 50));
     EXPECT_FLOAT_EQ(older.wheels[1][0].suspension.spindle.stubAxleLength, 0);

@@ -360,6 +360,75 @@ TEST(VehicleRecordTransfer, BooleansReadAsZeroOrOne)
     }
 }
 
+namespace {
+
+// Writes a record and reads it back into a default one.
+template <typename R>
+void roundTrip(R& record, R& read)
+{
+    CBinFile out;
+    out.openMemory();
+    ASSERT_TRUE(record.transfer(out, kTransferWrite));
+    CBinFile in;
+    in.openMemory(out.memory());
+    ASSERT_TRUE(read.transfer(in, kTransferRead));
+    EXPECT_EQ(in.bytesLeft(), 0);
+}
+
+}  // namespace
+
+TEST(VehicleRecordTransfer, BooleansAreWrittenFromTheirFirstByte)
+{
+    // Older raw images can carry stray bytes after a boolean's first byte; only that byte counts.
+    const int32_t strayFalse = static_cast<int32_t>(0xCCCCCC00u);
+    const int32_t strayTrue = static_cast<int32_t>(0xCDCDCD01u);
+    struct Case {
+        const char* what;
+        int32_t& (*word)(VeWheelInfo&, VeDrag&, VeBeltRestraints&, VeAirbags&, VeSteeringSystem&);
+    } cases[] = {
+        {"proportioningOn", [](VeWheelInfo& w, VeDrag&, VeBeltRestraints&, VeAirbags&, VeSteeringSystem&) -> int32_t& {
+             return w.brake.proportioningOn;
+         }},
+        {"antilockOn", [](VeWheelInfo& w, VeDrag&, VeBeltRestraints&, VeAirbags&, VeSteeringSystem&) -> int32_t& {
+             return w.brake.antilockOn;
+         }},
+        {"tire dual", [](VeWheelInfo& w, VeDrag&, VeBeltRestraints&, VeAirbags&, VeSteeringSystem&) -> int32_t& {
+             return w.tire.dual;
+         }},
+        {"drag isUsed", [](VeWheelInfo&, VeDrag& d, VeBeltRestraints&, VeAirbags&, VeSteeringSystem&) -> int32_t& {
+             return d.sets[3].isUsed;
+         }},
+        {"belt part inUse", [](VeWheelInfo&, VeDrag&, VeBeltRestraints& b, VeAirbags&, VeSteeringSystem&) -> int32_t& {
+             return b.belts[4].parts[1].inUse;
+         }},
+        {"airbag inUse", [](VeWheelInfo&, VeDrag&, VeBeltRestraints&, VeAirbags& a, VeSteeringSystem&) -> int32_t& {
+             return a.airbags[2].inUse;
+         }},
+        {"isSteerable", [](VeWheelInfo&, VeDrag&, VeBeltRestraints&, VeAirbags&, VeSteeringSystem& s) -> int32_t& {
+             return s.axles[1].isSteerable;
+         }},
+    };
+    for (const Case& c : cases)
+        for (int32_t stored : {strayFalse, strayTrue}) {
+            SCOPED_TRACE(c.what);
+            VeWheelInfo wheel, wheelRead;
+            VeDrag drag, dragRead;
+            VeBeltRestraints belts, beltsRead;
+            VeAirbags bags, bagsRead;
+            VeSteeringSystem steering, steeringRead;
+            c.word(wheel, drag, belts, bags, steering) = stored;
+            // The record read into starts with the opposite value, so the read must set it.
+            const int32_t expected = stored == strayTrue ? 1 : 0;
+            c.word(wheelRead, dragRead, beltsRead, bagsRead, steeringRead) = 1 - expected;
+            roundTrip(wheel, wheelRead);
+            roundTrip(drag, dragRead);
+            roundTrip(belts, beltsRead);
+            roundTrip(bags, bagsRead);
+            roundTrip(steering, steeringRead);
+            EXPECT_EQ(c.word(wheelRead, dragRead, beltsRead, bagsRead, steeringRead), expected);
+        }
+}
+
 TEST(VehicleRecordTransfer, OlderBrakeVersionsKeepTheLastDesignerValue)
 {
     // Version 1 of the brake record: 28 designer values per block.
