@@ -750,3 +750,204 @@ TEST_F(VehicleTest, NestedAndColumnRecordsFollowTheirStoredOrder)
         expectBytes(writtenForm(e), f.bytes);
     }
 }
+
+namespace {
+
+// Builds a versioned form from the layout tables: texts as their length and characters.
+class TextFormBuilder : public FormBuilder {
+public:
+    void text(const char* s)
+    {
+        int32_t n = static_cast<int32_t>(std::strlen(s));
+        put(&n, 4);
+        put(s, static_cast<size_t>(n));
+    }
+    void i(int32_t v) { put(&v, 4); }
+    void words(const void* p, int n) { put(p, 4 * static_cast<size_t>(n)); }
+    void material(const MaterialProperties& m)
+    {
+        version(1);
+        text(m.name);
+        words(m.value, 12);
+    }
+};
+
+}  // namespace
+
+TEST_F(VehicleTest, RecordsWithTextsFollowTheirTableOrder)
+{
+    {
+        SCOPED_TRACE("header");
+        VeInfo info;
+        std::strcpy(info.name, "Sedan");
+        info.description.Type = 3;
+        std::strcpy(info.description.Make, "Make");
+        std::strcpy(info.description.spare[8], "Spare9");
+        std::strcpy(info.description.oldWheel, "Wheel");
+        info.NumAxles = 3;
+        info.DriverSide = 4;
+        info.EngineLocation = 5;
+        info.DriveAxle = 6;
+        info.headerVector[2] = 7;
+        TextFormBuilder f;
+        f.version(1);
+        f.text("Sedan");
+        f.version(1);
+        f.i(3);
+        for (const char* t : {"Make", "", "", "", "NONE", "", "Default String", "", "", "", "", "", "", "", "",
+                              "Spare9", "Wheel"})
+            f.text(t);
+        f.i(3);
+        f.i(4);
+        f.i(5);
+        f.i(6);
+        f.words(info.headerVector, 3);
+        expectBytes(writtenForm(info), f.bytes);
+    }
+    {
+        SCOPED_TRACE("contact surfaces");
+        VeContactSurfaces c;
+        c.count = 3;
+        c.value1 = 8;
+        c.value2 = 9;
+        c.surfaces[1].corners[2][1] = 41;
+        TextFormBuilder f;
+        f.version(1);
+        f.i(3);
+        f.i(8);
+        f.i(9);
+        for (const auto& s : c.surfaces) {
+            f.text(s.name);
+            f.i(s.id);
+            f.words(s.corners, 9);
+            f.material(s.material);
+        }
+        expectBytes(writtenForm(c), f.bytes);
+    }
+    {
+        SCOPED_TRACE("belts");
+        VeBeltRestraints b;
+        b.count = 4;
+        b.belts[3].numParts = 2;
+        b.belts[3].parts[1].inUse = 1;
+        b.belts[3].parts[1].anchors[1].point[0] = 12;
+        TextFormBuilder f;
+        f.version(1);
+        f.i(4);
+        for (const auto& belt : b.belts) {
+            f.i(belt.numParts);
+            for (const auto& part : belt.parts) {
+                f.i(part.inUse);
+                for (const auto& anchor : part.anchors) {
+                    f.words(anchor.point, 3);
+                    f.material(anchor.material);
+                }
+            }
+        }
+        expectBytes(writtenForm(b), f.bytes);
+    }
+    {
+        SCOPED_TRACE("airbags");
+        VeAirbags a;
+        a.count = 2;
+        a.airbags[1].inUse = 1;
+        a.airbags[1].columnAngle = 0.25f;
+        std::strcpy(a.airbags[1].name, "Driver");
+        TextFormBuilder f;
+        f.version(1);
+        f.i(2);
+        for (const auto& bag : a.airbags) {
+            f.i(bag.inUse);
+            f.words(bag.coords, 22);
+            f.text(bag.name);
+        }
+        expectBytes(writtenForm(a), f.bytes);
+    }
+    {
+        SCOPED_TRACE("light list");
+        VeLightList list;
+        list.ownerId = 12;
+        list.value1 = 3;
+        list.value2 = 4;
+        VeLight light;
+        light.inUse = 1;
+        std::strcpy(light.name, "120000");
+        std::strcpy(light.nodeName, "HeadLight_L");
+        std::strcpy(light.description, "Head, left");
+        light.lightType = 1;
+        light.color1[0] = 0.1f;
+        light.color2[1] = 0.2f;
+        light.color3[2] = 0.3f;
+        light.direction[1] = -0.17f;
+        light.dropoff = 2;
+        list.entries.push_back(light);
+        TextFormBuilder f;
+        f.version(4);
+        f.i(12);
+        f.i(1);
+        f.i(3);
+        f.i(4);
+        f.i(1);
+        f.text("120000");
+        f.text("HeadLight_L");
+        f.text("Head, left");
+        f.i(1);
+        for (int k = 0; k < 3; ++k)
+            for (const float* c : {light.color1, light.color2, light.color3})
+                f.word(c[k]);
+        f.words(&light.shininess, 3);
+        f.words(light.location, 3);
+        f.words(light.direction, 2);
+        f.word(light.coneAngle);
+        f.word(light.dropoff);
+        expectBytes(writtenForm(list), f.bytes);
+    }
+    {
+        SCOPED_TRACE("wheel and tire");
+        VeWheelInfo w;
+        w.numTires = 2;
+        w.tireSpacing = 13;
+        std::strcpy(w.wheelImage, "rim.bmp");
+        std::strcpy(w.tire.name, "Tire");
+        w.tire.description.category = 2;
+        std::strcpy(w.tire.description.manufacturer, "Maker");
+        std::strcpy(w.tire.description.spareText, "Spare");
+        w.tire.dual = 1;
+        w.tire.tireSpacing = -1;
+        TextFormBuilder tire;
+        tire.version(1);
+        tire.text("Tire");
+        tire.version(1);
+        tire.i(2);
+        for (const char* t : {"Maker", "", "", "", "Spare"})
+            tire.text(t);
+        tire.i(1);
+        tire.word(-1);
+        tire.version(1);
+        tire.words(&w.tire.physical, 18);
+        tire.version(1);
+        tire.words(&w.tire.friction, 54);
+        for (const VeFyTable* t : {static_cast<const VeFyTable*>(&w.tire.fyVsSlip),
+                                   static_cast<const VeFyTable*>(&w.tire.fyVsCamber)}) {
+            tire.version(1);
+            tire.words(t, 189);
+        }
+        tire.version(1);
+        tire.words(&w.tire.rollOff, 87);
+        expectBytes(writtenForm(w.tire), tire.bytes);
+
+        TextFormBuilder f;
+        f.version(1);
+        f.version(1);
+        f.words(w.location.loc, 3);
+        const std::vector<char> suspension = writtenForm(w.suspension);
+        f.put(suspension.data(), suspension.size());
+        f.i(2);
+        f.word(13);
+        f.put(tire.bytes.data(), tire.bytes.size());
+        const std::vector<char> brake = writtenForm(w.brake);
+        f.put(brake.data(), brake.size());
+        f.text("rim.bmp");
+        expectBytes(writtenForm(w), f.bytes);
+    }
+}
