@@ -951,3 +951,46 @@ TEST_F(VehicleTest, RecordsWithTextsFollowTheirTableOrder)
         expectBytes(writtenForm(w), f.bytes);
     }
 }
+
+TEST_F(VehicleTest, VehicleRecordStoresItsPartsInTableOrder)
+{
+    VehicleNode n;
+    fillVehicle(n);
+    const std::vector<char> written = writeVehicle(n);
+
+    TextFormBuilder f;
+    auto part = [&f](const std::vector<char>& bytes) { f.put(bytes.data(), bytes.size()); };
+    f.version(VehicleNode::kRecordVersion);
+    f.i(n.id());
+    part(writtenForm(n.info));
+    f.text(n.geometryFileName.c_str());
+    f.i(1);  // created in the case
+    f.i(static_cast<int32_t>(written.size()));  // end offset
+    f.words(n.changeCG, 3);
+    f.words(n.initialTotalCG, 3);
+    part(writtenForm(n.cgToFront));
+    part(writtenForm(n.cgToRear));
+    part(writtenForm(n.cgToRightSide));
+    part(writtenForm(n.cgToLeftSide));
+    part(writtenForm(n.cgToTop));
+    part(writtenForm(n.cgToBottom));
+    part(writtenForm(n.cdcZone));
+    part(writtenForm(n.cdcExtent));
+    for (auto& c : n.crushStiffness)
+        part(writtenForm(c));
+    part(writtenForm(n.inertialData));
+    part(writtenForm(n.torsion));
+    part(writtenForm(n.contactSurfaces));
+    part(writtenForm(n.belts));
+    part(writtenForm(n.airbags));
+    part(writtenForm(n.connection));
+    part(writtenForm(n.drag));
+    part(writtenForm(n.drivetrain));
+    for (auto& axle : n.wheels)
+        for (auto& wheel : axle)
+            part(writtenForm(wheel));
+    part(writtenForm(n.brakeSystem));
+    part(writtenForm(n.steering));
+    part(writtenForm(n.lights));
+    expectBytes(written, f.bytes);
+}
