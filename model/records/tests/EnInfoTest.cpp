@@ -294,8 +294,10 @@ TEST(EnInfo, OlderVersionsAreConverted)
         float pressure;   // from the calculation data
         int terrainType;  // converted (below 92) or read
     };
-    const Case cases[] = {{72, false, 14, 1}, {75, false, 14, 1}, {80, true, 14, 1},
-                          {91, true, 14, 1},  {92, true, 14, 2},  {95, true, 14, 2}};
+    // Each version where the block changes, and the one before it.
+    const Case cases[] = {{72, false, 14, 1}, {73, false, 14, 1}, {74, false, 14, 1}, {75, false, 14, 1},
+                          {76, true, 14, 1},  {79, true, 14, 1},  {80, true, 14, 1},  {81, true, 14, 1},
+                          {91, true, 14, 1},  {92, true, 14, 2},  {94, true, 14, 2},  {95, true, 14, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         OldBlock block(c.version);
