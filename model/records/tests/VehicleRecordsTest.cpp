@@ -228,6 +228,52 @@ TEST(VehicleRecordImages, DefaultRestraintsAndLightsMatchLayoutTables)
     EXPECT_STREQ(belts.belts[8].parts[1].anchors[1].material.name, "Default Vehicle Material");
 }
 
+TEST(VehicleRecordImages, DefaultDrivetrainAndBeltsMatchLayoutTables)
+{
+    Golden dt(1164);
+    for (int c = 0; c < 2; ++c) {
+        size_t curve = 36 + 184 * c;
+        dt.i(curve, 8);
+        for (int r = 0; r < 8; ++r) {
+            float power = c == 0 ? 13.0f + r : static_cast<float>(r);
+            float speed = (c == 0 ? 1000.0f : 2000.0f) + 100.0f * r;
+            dt.fs(curve + 4 + 12 * r, {power, speed, power != 0 ? power / speed : 0.0f});
+        }
+    }
+    dt.f(404, 83.7758f);
+    dt.i(408, 12);
+    for (int r = 0; r < 11; ++r)
+        for (int k = 0; k < 14; ++k)
+            dt.f(412 + 56 * r + 4 * k, 0.1f * k);
+    dt.i(408 + 620, 1);
+    dt.i(1064, 1);
+    for (int r = 0; r < 3; ++r)
+        dt.fs(1068 + 12 * r, {0.02f, 0.12f, 0.22f});
+    dt.i(1104, 1);
+    dt.f(1108, 6.5f);
+    dt.fs(1112 + 12, {176, 0.08726646f, 1.7453293f, 1.7453293f, 1.7453293f, 240, 20, 0.28647891f, 85.943672f, -999.9f});
+    expectImage(VeDrivetrain(), dt);
+
+    Golden belts(3424);
+    belts.i(0, 2);
+    for (int b = 0; b < 9; ++b) {
+        size_t belt = 4 + 380 * b;
+        belts.i(belt, 1);
+        for (int p = 0; p < 2; ++p)
+            for (int a = 0; a < 2; ++a) {
+                size_t anchor = belt + 4 + 188 * p + 4 + 92 * a;
+                belts.fs(anchor, {100, 30, -50}).material(anchor + 12);
+            }
+    }
+    expectImage(VeBeltRestraints(), belts);
+
+    const VeAirbags bags;
+    const VeAirbag bag;
+    EXPECT_EQ(bags.count, 1);
+    for (const VeAirbag& each : bags.airbags)
+        EXPECT_EQ(std::memcmp(&each, &bag, sizeof bag), 0);
+}
+
 TEST(VehicleRecordCopies, TextsAreCutToThirtyCharacters)
 {
     VeDescription source;
