@@ -1,0 +1,304 @@
+// Damaged case files: every section registered, the file mutated, then read by the container.
+// A read either succeeds or fails with a message; a failed read leaves the case loaded before
+// exactly as it was.
+#include "FuzzSupport.h"
+
+#include "foundation/CaseFile.h"
+#include "foundation/MessageBox.h"
+#include "kits/scene/KitClasses.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/TireManager.h"
+#include "model/TireNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+#include "platform/tests/TempDir.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace fuzz;
+
+// The scene graph and every kit class of the program, once for all tests.
+class KitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { initKitClasses(); }
+};
+
+const bool kitEnvironmentAdded = [] {
+    ::testing::AddGlobalTestEnvironment(new KitEnvironment);
+    return true;
+}();
+
+class CaseFileFuzzTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerHumanSection();
+        registerVehicleSection();
+        registerTireSection();
+        registerEnvironmentSection();
+    }
+    void TearDown() override
+    {
+        registerCaseSection(CaseSection::Humans, nullptr);
+        registerCaseSection(CaseSection::Vehicles, nullptr);
+        registerCaseSection(CaseSection::Tires, nullptr);
+        registerCaseSection(CaseSection::Environment, nullptr);
+    }
+public:
+    struct Context {
+        StandardGravity gravity;
+        MessageRecorder messages;
+        TempDir dir;
+    };
+
+protected:
+    Context context;
+};
+
+SoSeparator* sampleScene()
+{
+    SoSeparator* root = new SoSeparator;
+    SoInfo* info = new SoInfo;
+    info->string = "QEL VERSION 1.0 FILE";
+    SoTranslation* move = new SoTranslation;
+    move->translation.setValue(10, 20, -30);
+    SoMaterial* material = new SoMaterial;
+    material->diffuseColor.setValue(0.2f, 0.3f, 0.4f);
+    SoCube* cube = new SoCube;
+    cube->setName("Kerb");
+    cube->width = 48;
+    root->addChild(info);
+    root->addChild(move);
+    root->addChild(material);
+    root->addChild(cube);
+    return root;
+}
+
+void fillCase(CaseFile& c)
+{
+    HumanManager* humans = c.sectionAs<HumanManager>(CaseSection::Humans);
+    ASSERT_NE(humans, nullptr);
+    for (const char* name : {"Driver", "Pedestrian"}) {
+        std::unique_ptr<HumanNode> human(new HumanNode(true, false));
+        std::strcpy(human->info.name, name);
+        human->info.location = std::strcmp(name, "Pedestrian") == 0 ? 9 : 2;
+        human->segments[2].ellipsoids.count = 2;
+        human->segments[2].jointList.count = 1;
+        human->segments[2].jointList.entry[0].joint = 10;
+        human->segments[2].jointList.entry[0].position = Vector3(0, 7, -9);
+        human->setSourceName("generic.DB");
+        humans->addNode(human.release());
+    }
+    VehicleManager* vehicles = c.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    ASSERT_NE(vehicles, nullptr);
+    for (const char* name : {"Sedan", "Van"}) {
+        std::unique_ptr<VehicleNode> node(new VehicleNode(false));
+        node->setName(name);
+        std::strcpy(node->info.description.Make, "Acme");
+        std::strcpy(node->info.description.Model, "Model");
+        node->setGeometryFileName(std::string("/geometry/") + name + ".wrl");
+        node->repairBrakeDesignData();
+        VeLight light;
+        std::strcpy(light.nodeName, "Tail");
+        const int32_t id = vehicles->allocateId();
+        node->lights.ownerId = id;
+        node->lights.add(light);
+        vehicles->addNode(std::move(node), id);
+    }
+    TireManager* tires = c.sectionAs<TireManager>(CaseSection::Tires);
+    ASSERT_NE(tires, nullptr);
+    for (const char* name : {"Front", "Rear"}) {
+        std::unique_ptr<TireNode> tire(new TireNode(false));
+        std::strcpy(tire->record()->name, name);
+        std::strcpy(tire->record()->description.model, name);
+        tire->setComment(std::string("comment on ") + name);
+        tires->addNode(tire.release());
+    }
+    auto* environment = c.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    ASSERT_NE(environment, nullptr);
+    EnvironmentModel& model = *environment->model();
+    std::strcpy(model.info().name, "Oak Avenue");
+    std::strcpy(model.info().location.name, "Springfield");
+    model.info().signals.addSignals(2);
+    model.cameras().setCameraAndCount(2, 0);
+    model.cameras().setCurrent(2);
+    model.setLoadedFlag(1);
+    model.setScene(sampleScene(), false);
+}
+
+int32_t wordAt(const Bytes& bytes, size_t at)
+{
+    int32_t value = 0;
+    if (at + 4 <= bytes.size())
+        std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The words that frame the file: the seek table, the section heads and directories, and the
+// first words of every record a directory points at.
+std::vector<size_t> caseHotSpots(const Bytes& bytes)
+{
+    std::vector<size_t> spots;
+    for (size_t at = CaseFile::kSeekTablePosition; at < CaseFile::kFirstSectionPosition; at += 4)
+        spots.push_back(at);
+    for (size_t slot = 0; slot < 6; ++slot) {
+        const int32_t section = wordAt(bytes, CaseFile::kSeekTablePosition + 12 + 4 * slot);
+        if (section <= 0 || static_cast<size_t>(section) + 12 > bytes.size())
+            continue;
+        for (size_t at = 0; at < 12; at += 4)
+            spots.push_back(static_cast<size_t>(section) + at);
+        const int32_t tag = wordAt(bytes, static_cast<size_t>(section));
+        if (tag == kTagEnvironment) {
+            for (size_t at = 12; at < 64; at += 4)
+                spots.push_back(static_cast<size_t>(section) + at);
+            continue;
+        }
+        const int32_t count = wordAt(bytes, static_cast<size_t>(section) + 8);
+        for (int32_t k = 0; k >= 0 && k < count && k < 4; ++k) {
+            const size_t entry = static_cast<size_t>(section) + 12 + 34 * static_cast<size_t>(k);
+            spots.push_back(entry);
+            const int32_t record = wordAt(bytes, entry);
+            if (record > 0 && static_cast<size_t>(record) < bytes.size())
+                for (size_t at = 0; at < 48; at += 2)
+                    spots.push_back(static_cast<size_t>(record) + at);
+        }
+    }
+    return spots;
+}
+
+// What a failed load must not have changed, cheaply compared.
+std::string summary(CaseFile& c)
+{
+    std::string s = c.title() + "|" + c.path();
+    auto* humans = c.sectionAs<HumanManager>(CaseSection::Humans);
+    auto* vehicles = c.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    auto* tires = c.sectionAs<TireManager>(CaseSection::Tires);
+    auto* environment = c.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    if (!humans || !vehicles || !tires || !environment)
+        return s + "|missing section";
+    for (int32_t i = 0; i < humans->count(); ++i)
+        s += "|" + humans->humanAt(i)->getName();
+    for (int32_t i = 0; i < vehicles->count(); ++i)
+        s += "|" + vehicles->vehicleAt(i)->getName();
+    for (int32_t i = 0; i < tires->count(); ++i)
+        s += "|" + tires->tireAt(i)->getName() + "/" + tires->tireAt(i)->comment();
+    s += "|" + std::string(environment->name());
+    return s;
+}
+
+
+// Writes the case, loads it into a kept container, then loads every mutant of the plan into that
+// container: a failure must leave it as it was (the same summary, and now and then the same file
+// when written again); a success replaces it, so the good file is loaded again.
+void runCaseMutants(CaseFileFuzzTest::Context& t, MutationPlan plan)
+{
+    const std::string goodPath = t.dir.file("good.qel");
+    {
+        CaseFile original;
+        fillCase(original);
+        ASSERT_TRUE(original.saveAs(goodPath, "Fuzzed case"));
+    }
+    const Bytes good = fileBytes(goodPath);
+
+    CaseFile kept;
+    ASSERT_TRUE(kept.load(goodPath, false)) << t.messages.lastText();
+    const std::string keptSummary = summary(kept);
+    ASSERT_EQ(kept.sectionAs<HumanManager>(CaseSection::Humans)->count(), 2);
+    ASSERT_EQ(kept.sectionAs<VehicleManager>(CaseSection::Vehicles)->count(), 2);
+    ASSERT_EQ(kept.sectionAs<TireManager>(CaseSection::Tires)->count(), 2);
+
+    // The kept case written again is byte for byte the file it came from.
+    auto keptIsWhole = [&]() {
+        const std::string keptPath = t.dir.file("kept.qel");
+        if (!kept.saveAs(keptPath, kept.title()))
+            return false;
+        kept.setPath(goodPath);
+        return fileBytes(keptPath) == good;
+    };
+    ASSERT_TRUE(keptIsWhole());
+
+    if (plan.hotSpots.empty())
+        plan.hotSpots = caseHotSpots(good);
+    const std::string mutantPath = t.dir.file("mutant.qel");
+    int failures = 0;
+    forEachMutant(good, plan, [&](const Mutant& m) {
+        writeBytes(mutantPath, m.bytes);
+        t.messages.clear();
+        if (kept.load(mutantPath, false)) {
+            // A damaged file that still reads replaces the case: start again from the good one.
+            ASSERT_TRUE(kept.load(goodPath, false)) << m.what;
+            return;
+        }
+        ++failures;
+        ASSERT_EQ(summary(kept), keptSummary) << m.what;
+        if (failures % 16 == 0) {
+            ASSERT_TRUE(keptIsWhole()) << m.what;
+        }
+        // The database reading of the same bytes into a light container fails or succeeds too.
+        if (failures % 8 == 0) {
+            CaseFile database(true);
+            database.load(mutantPath, true);
+        }
+    });
+    EXPECT_GT(failures, 0);
+    EXPECT_TRUE(keptIsWhole());
+}
+
+}  // namespace
+
+TEST_F(CaseFileFuzzTest, TruncatedCaseFiles)
+{
+    MutationPlan plan;
+    plan.seed = 11;
+    plan.truncations = 200;
+    plan.flips = 0;
+    plan.words = 0;
+    runCaseMutants(context, plan);
+}
+
+TEST_F(CaseFileFuzzTest, CaseFilesWithFlippedBytes)
+{
+    MutationPlan plan;
+    plan.seed = 12;
+    plan.truncations = 0;
+    plan.flips = 120;
+    plan.words = 0;
+    runCaseMutants(context, plan);
+}
+
+TEST_F(CaseFileFuzzTest, CaseFilesWithExtremeCountsAndOffsets)
+{
+    MutationPlan plan;
+    plan.seed = 13;
+    plan.truncations = 0;
+    plan.flips = 0;
+    plan.words = 150;
+    runCaseMutants(context, plan);
+}
+
+TEST_F(CaseFileFuzzTest, CaseFilesWithExtremeWordsAnywhere)
+{
+    MutationPlan plan;
+    plan.seed = 14;
+    plan.truncations = 0;
+    plan.flips = 0;
+    plan.words = 120;
+    plan.hotSpots = {0};
+    runCaseMutants(context, plan);
+}
