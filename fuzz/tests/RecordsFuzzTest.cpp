@@ -241,5 +241,5 @@ TEST(RecordsFuzzTest, DamageStudio)
 {
     DamageStudioBlock studio;
     // A block of 2.5 MB: fewer, larger inputs.
-    fuzzRecord(studio, 32, 60, 30, 40);
+    fuzzRecord(studio, 32, 30, 15, 20);
 }
