@@ -302,3 +302,101 @@ TEST_F(CaseFileFuzzTest, CaseFilesWithExtremeWordsAnywhere)
     plan.hotSpots = {0};
     runCaseMutants(context, plan);
 }
+
+namespace {
+
+// The section of the owner as the container writes it, alone in memory.
+Bytes sectionBytes(CaseFile& c, CaseSection which)
+{
+    CBinFile out;
+    out.openMemory();
+    EXPECT_TRUE(c.section(which).writeSection(out, c));
+    return out.memory();
+}
+
+// Reads the bytes as the section of a case file of the version, full and as a database does.
+void readSectionAs(CaseSection which, const Bytes& bytes, int32_t version)
+{
+    for (bool database : {false, true}) {
+        CaseFile container(database);
+        container.setFileVersion(version);
+        CBinFile in;
+        in.openMemory(bytes);
+        try {
+            container.section(which).readSection(in, 0, database, container);
+        } catch (const CFileException&) {
+        }
+    }
+}
+
+}  // namespace
+
+// Each section alone, read as every file version chooses its layout: the older layouts read the
+// newer bytes as damaged data of their own.
+TEST_F(CaseFileFuzzTest, SectionsOfEveryVersion)
+{
+    CaseFile original;
+    fillCase(original);
+    const int32_t versions[] = {99, 97, 92, 88, 85, 82, 80, 77, 70, 62, 57, 45, 40};
+    uint64_t seed = 15;
+    for (CaseSection which : {CaseSection::Humans, CaseSection::Vehicles, CaseSection::Tires, CaseSection::Environment}) {
+        const Bytes good = sectionBytes(original, which);
+        ASSERT_FALSE(good.empty());
+        MutationPlan plan;
+        plan.seed = seed++;
+        plan.truncations = 12;
+        plan.flips = 4;
+        plan.words = 6;
+        plan.hotSpots = {0, 4, 8, 12};
+        for (int32_t version : versions) {
+            readSectionAs(which, good, version);
+            forEachMutant(good, plan, [&](const Mutant& m) { readSectionAs(which, m.bytes, version); });
+        }
+    }
+}
+
+// Words across a whole section overwritten with extreme values, read at the newest version: the
+// counts, lengths and indexes inside the records, wherever they are.
+void extremeWordsThrough(CaseSection which, size_t inputs)
+{
+    CaseFile original;
+    fillCase(original);
+    const int32_t extremes[] = {-1, 0x7fffffff, static_cast<int32_t>(0x80000000u), 100000};
+    const Bytes good = sectionBytes(original, which);
+    ASSERT_GE(good.size(), 4u);
+    // Each value starts at another word.
+    const size_t stride = std::max<size_t>(4, (good.size() / inputs + 3) & ~size_t(3));
+    size_t k = 0;
+    for (size_t at = 0; at + 4 <= good.size(); at += stride, ++k) {
+        Bytes bytes = good;
+        const size_t shifted = std::min(good.size() - 4, at + 4 * (k % 4));
+        std::memcpy(bytes.data() + shifted, &extremes[k % 4], 4);
+        CaseFile container(false);
+        CBinFile in;
+        in.openMemory(bytes);
+        try {
+            container.section(which).readSection(in, 0, false, container);
+        } catch (const CFileException&) {
+        }
+    }
+}
+
+TEST_F(CaseFileFuzzTest, ExtremeWordsThroughTheHumanSection)
+{
+    extremeWordsThrough(CaseSection::Humans, 300);
+}
+
+TEST_F(CaseFileFuzzTest, ExtremeWordsThroughTheVehicleSection)
+{
+    extremeWordsThrough(CaseSection::Vehicles, 400);
+}
+
+TEST_F(CaseFileFuzzTest, ExtremeWordsThroughTheTireSection)
+{
+    extremeWordsThrough(CaseSection::Tires, 500);
+}
+
+TEST_F(CaseFileFuzzTest, ExtremeWordsThroughTheEnvironmentSection)
+{
+    extremeWordsThrough(CaseSection::Environment, 500);
+}

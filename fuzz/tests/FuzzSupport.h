@@ -81,11 +81,12 @@ inline void forEachMutant(const Bytes& good, const MutationPlan& plan, const std
         for (size_t n = 0; n < size; ++n)
             cuts.push_back(n);
     } else {
-        for (size_t n = 0; n < 64 && n < size; ++n)
+        const size_t dense = std::min<size_t>(64, plan.truncations / 2);
+        for (size_t n = 0; n < dense; ++n)
             cuts.push_back(n);
-        const size_t rest = plan.truncations > 64 ? plan.truncations - 64 : 1;
+        const size_t rest = plan.truncations - dense;
         for (size_t k = 0; k < rest; ++k)
-            cuts.push_back(64 + (size - 64) * k / rest + random.below(3));
+            cuts.push_back(dense + (size - dense) * k / rest + random.below(3));
         cuts.push_back(size - 1);
     }
     std::sort(cuts.begin(), cuts.end());
