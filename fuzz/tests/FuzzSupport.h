@@ -65,6 +65,9 @@ struct MutationPlan {
     size_t truncations = 300;  // every offset when the file is not longer
     size_t flips = 300;
     size_t words = 400;
+    // Texts inserted at random places (for the text files): long words, huge and odd numbers,
+    // quotes, line ends, format directives, a zero byte.
+    size_t insertions = 0;
     // Positions where word overwrites are tried first (counts, offsets, versions of the format).
     std::vector<size_t> hotSpots;
 };
@@ -106,6 +109,20 @@ inline void forEachMutant(const Bytes& good, const MutationPlan& plan, const std
             m.bytes[at] = static_cast<char>(m.bytes[at] ^ mask);
             m.what += "byte " + std::to_string(at) + " ^= " + std::to_string(static_cast<unsigned char>(mask)) + "; ";
         }
+        visit(m);
+    }
+
+    static const std::vector<std::string> inserts = {
+        std::string(300, 'A'), "99999999999999999999999", "-2147483649", "1e39", "-1e39", "nan", "inf", "\"",
+        "\n", "\r\n", "%s%s%s%n", "\t\t\t", std::string(1, '\0'), "-", "*", " 0x7fffffff ", "=", "}", "{", ",",
+        std::string(2000, '9')};
+    for (size_t k = 0; k < plan.insertions; ++k) {
+        const size_t at = random.below(size + 1);
+        const std::string& text = inserts[random.below(inserts.size())];
+        Mutant m{"insert " + std::to_string(text.size()) + " characters \"" + text.substr(0, 12) + "\" at " +
+                     std::to_string(at),
+                 good};
+        m.bytes.insert(m.bytes.begin() + static_cast<long>(at), text.begin(), text.end());
         visit(m);
     }
 

@@ -86,6 +86,7 @@ TEST(ModelFilesFuzzTest, MaterialFiles)
         plan.truncations = 200;
         plan.flips = 150;
         plan.words = 150;
+        plan.insertions = 250;
         const std::string path = dir.file("mutant.matl");
         int refused = 0;
         forEachMutant(good, plan, [&](const Mutant& m) {

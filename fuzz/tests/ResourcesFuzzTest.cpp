@@ -77,6 +77,7 @@ TEST_F(ResourcesFuzzTest, EnumerationHeaders)
         plan.truncations = 300;
         plan.flips = 300;
         plan.words = 300;
+        plan.insertions = 300;
         forEachMutant(good, plan, [&](const Mutant& m) {
             writeBytes(sys + name, m.bytes);
             Resources table;
@@ -104,6 +105,7 @@ TEST_F(ResourcesFuzzTest, LanguageFile)
     plan.truncations = 120;
     plan.flips = 120;
     plan.words = 120;
+    plan.insertions = 150;
     forEachMutant(good, plan, [&](const Mutant& m) {
         writeBytes(sys + "language.rsc", m.bytes);
         Resources table;
@@ -138,6 +140,7 @@ TEST_F(ResourcesFuzzTest, UnitsFiles)
         plan.truncations = 250;
         plan.flips = 250;
         plan.words = 250;
+        plan.insertions = 300;
         forEachMutant(good, plan, [&](const Mutant& m) {
             writeBytes(sys + "units.mutant", m.bytes);
             table.loadUnitsFile(sys + "units.mutant");
