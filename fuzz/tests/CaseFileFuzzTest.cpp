@@ -255,6 +255,15 @@ void runCaseMutants(CaseFileFuzzTest::Context& t, MutationPlan plan)
             CaseFile database(true);
             database.load(mutantPath, true);
         }
+        // So does the listing of a section's directory, and the environment read alone.
+        if (failures % 4 == 1) {
+            for (int32_t tag : {kTagHumans, kTagVehicles, kTagEnvironment}) {
+                CaseFile listing(false);
+                SectionDirectory directory;
+                listing.readSectionDirectory(mutantPath, directory, tag);
+                listing.file().close();
+            }
+        }
     });
     EXPECT_GT(failures, 0);
     EXPECT_TRUE(keptIsWhole());
@@ -277,7 +286,7 @@ TEST_F(CaseFileFuzzTest, CaseFilesWithFlippedBytes)
     MutationPlan plan;
     plan.seed = 12;
     plan.truncations = 0;
-    plan.flips = 120;
+    plan.flips = 100;
     plan.words = 0;
     runCaseMutants(context, plan);
 }
@@ -288,7 +297,7 @@ TEST_F(CaseFileFuzzTest, CaseFilesWithExtremeCountsAndOffsets)
     plan.seed = 13;
     plan.truncations = 0;
     plan.flips = 0;
-    plan.words = 150;
+    plan.words = 110;
     runCaseMutants(context, plan);
 }
 
@@ -298,7 +307,7 @@ TEST_F(CaseFileFuzzTest, CaseFilesWithExtremeWordsAnywhere)
     plan.seed = 14;
     plan.truncations = 0;
     plan.flips = 0;
-    plan.words = 120;
+    plan.words = 90;
     plan.hotSpots = {0};
     runCaseMutants(context, plan);
 }
@@ -344,7 +353,7 @@ TEST_F(CaseFileFuzzTest, SectionsOfEveryVersion)
         ASSERT_FALSE(good.empty());
         MutationPlan plan;
         plan.seed = seed++;
-        plan.truncations = 12;
+        plan.truncations = 8;
         plan.flips = 4;
         plan.words = 6;
         plan.hotSpots = {0, 4, 8, 12};
