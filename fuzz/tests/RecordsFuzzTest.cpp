@@ -5,6 +5,8 @@
 #include "calc/records/CalcHeader.h"
 #include "calc/records/CalcInfo.h"
 #include "calc/records/CollisionPulse.h"
+#include "calc/records/ContactData.h"
+#include "calc/records/PositionRecords.h"
 #include "calc/records/DamageStudio.h"
 #include "calc/records/DriverControls.h"
 #include "calc/records/ResultRecords.h"
@@ -242,4 +244,53 @@ TEST(RecordsFuzzTest, DamageStudio)
     DamageStudioBlock studio;
     // A block of 2.5 MB: fewer, larger inputs.
     fuzzRecord(studio, 32, 30, 15, 20);
+}
+
+TEST(RecordsFuzzTest, ContactsPositionsAndPayloads)
+{
+    CaContactData contacts;
+    ASSERT_TRUE(contacts.allocate(3));
+    fuzzRecord(contacts, 33, 80, 80, 120);
+
+    HumanPositions positions;
+    fuzzRecord(positions, 34, 100, 100, 100);
+
+    CaPayloadData payload;
+    fuzzRecord(payload, 35, 200, 200, 200);
+
+    VehicleDamageData damage;
+    fuzzRecord(damage, 36, 200, 200, 200);
+}
+
+TEST(RecordsFuzzTest, OldDamageProfileImage)
+{
+    RPT_DAMAGE_PROFILE_DATA source;
+    source.count = 3;
+    std::strcpy(source.entries[0].damage.CDC, "01FDEW2");
+    // The old image: the count, then per entry the id and the first 264 bytes of its damage.
+    Bytes good(4);
+    std::memcpy(good.data(), &source.count, 4);
+    for (const auto& entry : source.entries) {
+        const char* id = reinterpret_cast<const char*>(&entry.id);
+        good.insert(good.end(), id, id + 4);
+        const char* damage = reinterpret_cast<const char*>(&entry.damage);
+        good.insert(good.end(), damage, damage + 264);
+    }
+    MutationPlan plan;
+    plan.seed = 37;
+    plan.hotSpots = {0};
+    forEachMutant(good, plan, [&](const Mutant& m) {
+        RPT_DAMAGE_PROFILE_DATA read;
+        CBinFile in;
+        in.openMemory(m.bytes);
+        try {
+            if (read.readLegacy(in) == 1) {
+                ASSERT_GE(read.count, 0) << m.what;
+                CBinFile out;
+                out.openMemory();
+                EXPECT_EQ(read.ReadWrite(out, kTransferWrite), 1) << m.what;
+            }
+        } catch (const CFileException&) {
+        }
+    });
 }
