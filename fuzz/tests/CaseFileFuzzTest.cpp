@@ -409,3 +409,39 @@ TEST_F(CaseFileFuzzTest, ExtremeWordsThroughTheEnvironmentSection)
 {
     extremeWordsThrough(CaseSection::Environment, 500);
 }
+
+// The newest file under the version text of older ones (and damaged texts): every section is read
+// with an older layout. Failures keep the loaded case.
+TEST_F(CaseFileFuzzTest, CaseFilesClaimingOtherVersions)
+{
+    const std::string goodPath = context.dir.file("good.qel");
+    {
+        CaseFile original;
+        fillCase(original);
+        ASSERT_TRUE(original.saveAs(goodPath, "Fuzzed case"));
+    }
+    const Bytes good = fileBytes(goodPath);
+    CaseFile kept;
+    ASSERT_TRUE(kept.load(goodPath, false));
+    const std::string keptSummary = summary(kept);
+    const char* texts[] = {"Version 9.7", "Version 9.2", "Version 8.8", "Version 8.5", "Version 8.2",
+                           "Version 8.0", "Version 7.7", "Version 7.0", "Version 6.2", "Version 5.7",
+                           "Version 4.5", "Version 1.0", "Version 0.0", "Version -9.9", "Version 1e30",
+                           "Version nan", "Version", "", "Version 99999999999"};
+    const std::string mutantPath = context.dir.file("mutant.qel");
+    for (const char* text : texts) {
+        for (size_t cut : {good.size(), good.size() / 2, size_t(400)}) {
+            Bytes bytes(good.begin(), good.begin() + static_cast<long>(cut));
+            std::memset(bytes.data(), 0, CaseFile::kTextBlock);
+            std::memcpy(bytes.data(), text, std::strlen(text));
+            writeBytes(mutantPath, bytes);
+            if (kept.load(mutantPath, false)) {
+                ASSERT_TRUE(kept.load(goodPath, false)) << text;
+                continue;
+            }
+            ASSERT_EQ(summary(kept), keptSummary) << text << " " << cut;
+            CaseFile database(true);
+            database.load(mutantPath, true);
+        }
+    }
+}
