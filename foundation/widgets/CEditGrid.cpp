@@ -1158,11 +1158,13 @@ void CEditGrid::pasteText(const std::string& clipboard)
         failures.push_back({"ErPasteTooManyRows",
                             "Unable to paste data from clipboard - reason: too many rows to be pasted.", count,
                             rowCount() - 1});
-    if (count == 1 && n > usable - col())
+    // Room to the right of the current cell: the usable columns start after the fixed ones.
+    const int room = fixedCols_ + usable - col();
+    if (count == 1 && n > room)
         failures.push_back({"ErPasteTooMuchData",
                             "Unable to paste data from clipboard - reason: too many columns to be pasted beyond current "
                             "position.",
-                            n, usable - col()});
+                            n, room});
     if (count > rowCount() - row())
         failures.push_back({"ErPasteTooMuchData",
                             "Unable to paste data from clipboard - reason: too many rows to be pasted beyond current "
@@ -1192,7 +1194,7 @@ void CEditGrid::pasteText(const std::string& clipboard)
             const int cellCol = count == 1 ? c0 + k : fixedCols_ + k;
             std::string text;
             if (!findLanguageText("ErPasteNotANumber", text))
-                text = "Unable to paste data from clipboard - reason: row %d, column %d holds \"%s\", which is not a "
+                text = "Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a "
                        "number written with a decimal point.";
             showMessage(formatText(text, cellRow, cellCol + 1, shownText(value)));
             return;

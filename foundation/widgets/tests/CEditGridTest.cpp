@@ -398,6 +398,7 @@ TEST(CEditGrid, PasteErrorsWithTheirNumbers)
         {"more rows than the table, from the heading row", 5, 2, 0, 0, 0, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n",
          "too many rows 5 4"},
         {"one line beyond the last column", 5, 4, 0, 1, 2, "1\t2\t3", "too much data 3 2"},
+        {"one line beyond the last column after a fixed column", 5, 4, 1, 1, 2, "1\t2\t3", "too much data 3 2"},
         {"more lines than rows below", 6, 2, 0, 3, 0, "1\t1\n2\t2\n3\t3\n4\t4\n", "too much data 4 3"},
         {"ragged lines", 6, 2, 0, 1, 0, "1\t2\n3\n4\t5\n", "too few columns 1 2"},
         {"a line longer than the first", 6, 3, 0, 1, 0, "1\t2\n3\t4\t5\n", "too many columns 3 2"},
@@ -464,6 +465,17 @@ TEST(CEditGrid, OneLinePasteFillsTheEditorAndTheCellsAfterIt)
     EXPECT_EQ(t.cell(1, 3), QStringLiteral("  3.0"));
     t.grid->setRowCol(2, 1);
     EXPECT_EQ(t.cell(1, 1), QStringLiteral("  1.0"));
+}
+
+TEST(CEditGrid, OneLinePasteFillsARowFromItsFirstDataColumn)
+{
+    // A row label in the fixed column 0 leaves the values columns 1 and 2.
+    TableDialog t(4, 3, 1, "%5.1f");
+    t.grid->setRowCol(1, 1);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t2");
+    EXPECT_TRUE(recorder.shown().empty()) << recorder.lastText();
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral("  2.0"));
 }
 
 TEST(CEditGrid, SeveralLinesPasteFromTheCurrentRow)

@@ -115,7 +115,7 @@ void XServerInput::requestClose(QWidget* widget)
     auto atom = [this](const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+        xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return result;
     };
@@ -129,4 +129,112 @@ void XServerInput::requestClose(QWidget* widget)
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection_, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(connection_);
+}
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+struct XClipboardOwner::State {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t window = 0;
+    xcb_atom_t clipboard = 0, targets = 0, utf8 = 0, textPlain = 0, textPlainUtf8 = 0, wakeUp = 0;
+    std::string text;
+    std::thread server;
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return result;
+    }
+
+    void answer(const xcb_selection_request_event_t* request)
+    {
+        xcb_selection_notify_event_t notify;
+        std::memset(&notify, 0, sizeof notify);
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request->time;
+        notify.requestor = request->requestor;
+        notify.selection = request->selection;
+        notify.target = request->target;
+        notify.property = request->property ? request->property : request->target;
+        if (request->target == targets) {
+            const xcb_atom_t offered[] = {targets, utf8, textPlainUtf8, textPlain, XCB_ATOM_STRING};
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, XCB_ATOM_ATOM, 32, 5,
+                                offered);
+        } else if (request->target == utf8 || request->target == textPlainUtf8 || request->target == textPlain ||
+                   request->target == XCB_ATOM_STRING) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, notify.property, request->target, 8,
+                                static_cast<uint32_t>(text.size()), text.data());
+        } else {
+            notify.property = XCB_NONE;
+        }
+        xcb_send_event(c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        xcb_flush(c);
+    }
+
+    void serve()
+    {
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+            const uint8_t type = event->response_type & 0x7f;
+            bool stop = false;
+            if (type == XCB_SELECTION_REQUEST)
+                answer(reinterpret_cast<xcb_selection_request_event_t*>(event));
+            else if (type == XCB_CLIENT_MESSAGE && reinterpret_cast<xcb_client_message_event_t*>(event)->type == wakeUp)
+                stop = true;
+            free(event);
+            if (stop)
+                break;
+        }
+    }
+};
+
+XClipboardOwner::XClipboardOwner(const char* text) : state_(new State)
+{
+    State& s = *state_;
+    s.text = text;
+    int screenNumber = 0;
+    s.c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(s.c))
+        return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(s.c));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    s.window = xcb_generate_id(s.c);
+    xcb_create_window(s.c, XCB_COPY_FROM_PARENT, s.window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      it.data->root_visual, 0, nullptr);
+    s.clipboard = s.atom("CLIPBOARD");
+    s.targets = s.atom("TARGETS");
+    s.utf8 = s.atom("UTF8_STRING");
+    s.textPlain = s.atom("text/plain");
+    s.textPlainUtf8 = s.atom("text/plain;charset=utf-8");
+    s.wakeUp = s.atom("VELDRA_TEST_STOP");
+    xcb_set_selection_owner(s.c, s.window, s.clipboard, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(s.c, xcb_get_selection_owner(s.c, s.clipboard), nullptr);
+    owns_ = owner && owner->owner == s.window;
+    free(owner);
+    s.server = std::thread([&s] { s.serve(); });
+}
+
+XClipboardOwner::~XClipboardOwner()
+{
+    State& s = *state_;
+    if (s.server.joinable()) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = s.window;
+        event.type = s.wakeUp;
+        xcb_send_event(s.c, 0, s.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(s.c);
+        s.server.join();
+    }
+    if (s.c)
+        xcb_disconnect(s.c);
+    delete state_;
 }

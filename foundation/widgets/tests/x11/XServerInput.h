@@ -48,3 +48,19 @@ bool pumpUntil(Pump pump, Condition condition, int boundMs = 30000)
     }
     return condition();
 }
+
+// Another X client that owns the clipboard with a text, as a spreadsheet does after a copy: the
+// program must fetch the text through the X server. It answers requests until it is destroyed.
+class XClipboardOwner {
+public:
+    explicit XClipboardOwner(const char* text);
+    ~XClipboardOwner();
+    XClipboardOwner(const XClipboardOwner&) = delete;
+    XClipboardOwner& operator=(const XClipboardOwner&) = delete;
+    bool owns() const { return owns_; }
+
+private:
+    struct State;
+    State* state_;
+    bool owns_ = false;
+};
