@@ -224,9 +224,6 @@ TEST_F(EnvironmentSectionTest, DamagedSectionsFailCleanly)
         {"patch total beyond the file", patched(patchCountsAt + 8, 0x10000000), 0},
         {"signal count beyond the file", patched(signalsAt + 2, 5000), 0},
         {"negative signal count", patched(signalsAt + 2, -2), 0},
-        {"camera count 11", patched(camerasAt, 11), 0},
-        {"current camera 10", patched(camerasAt + 4, 10), 0},
-        {"current camera -7", patched(camerasAt + 4, -7), 0},
         {"overlay tag missing", patched(overlaysAt, 0), 0},
         {"overlay count too large", patched(overlaysAt + 4, 1000), 0},
         {"scene tag wrong", patched(sceneTagAt, 1474), 0},
@@ -319,6 +316,63 @@ TEST_F(EnvironmentSectionTest, CaseAndDatabaseFilesCarryTheEnvironment)
     registerCaseSection(CaseSection::Environment, nullptr);
     std::remove(casePath.c_str());
     std::remove(dbPath.c_str());
+    rmdir(folder);
+}
+
+TEST_F(EnvironmentSectionTest, CaseFilesReopenWithEveryCameraSetTheEditingLeaves)
+{
+    // Removing cameras and choosing one leave current indexes past the count, counts below one
+    // and free-camera choices; each such case must open again as it was saved.
+    struct Case {
+        const char* what;
+        void (*edit)(CameraSetup&);
+    } cases[] = {
+        {"current past the count after a removal",
+         [](CameraSetup& c) {
+             c.setCameraAndCount(4, -1);
+             c.setCurrent(4);
+             c.removeCamera(1);
+             c.setCurrent(7);
+         }},
+        {"last camera removed", [](CameraSetup& c) { c.removeCamera(0); }},
+        {"removed once too often",
+         [](CameraSetup& c) {
+             c.removeCamera(0);
+             c.removeCamera(0);
+         }},
+        {"current below the free camera", [](CameraSetup& c) { c.setCurrent(-3); }},
+        {"ten cameras, the last current",
+         [](CameraSetup& c) {
+             c.setCameraAndCount(9, 0);
+             c.setCurrent(9);
+         }},
+    };
+    registerEnvironmentSection();
+    char folder[] = "/tmp/veldra-cams-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string casePath = std::string(folder) + "/case.qel";
+    for (const Case& c : cases) {
+        int32_t count = 0, current = 0;
+        {
+            CaseFile container(false);
+            auto* holder = container.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+            ASSERT_NE(holder, nullptr);
+            fillModel(*holder->model());
+            c.edit(holder->model()->cameras());
+            count = holder->model()->cameras().count();
+            current = holder->model()->cameras().current();
+            ASSERT_TRUE(container.saveAs(casePath, "Case")) << c.what;
+        }
+        CaseFile loaded(false);
+        messages.clear();
+        ASSERT_TRUE(loaded.load(casePath, false)) << c.what << ": " << messages.lastText();
+        auto* holder = loaded.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        EXPECT_EQ(holder->model()->cameras().count(), count) << c.what;
+        EXPECT_EQ(holder->model()->cameras().current(), current) << c.what;
+        EXPECT_STREQ(holder->name(), "Oak Avenue") << c.what;
+    }
+    registerCaseSection(CaseSection::Environment, nullptr);
+    std::remove(casePath.c_str());
     rmdir(folder);
 }
 
