@@ -209,6 +209,8 @@ Error	ERR_LICENSE	F
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
+Error	ErListFull	E
+	"The list already holds %d objects, the most it can hold. The new object was not added."
 - Humans and tires
 Error	ErHumBadFileReadMsg	E
 	"The human data of the file could not be read. The file may be damaged."
