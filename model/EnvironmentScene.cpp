@@ -18,6 +18,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/engines/SoCalculator.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoEnvironment.h>
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -376,22 +378,28 @@ int EnvironmentModel::ConnectOverlaysToScene(SoNode* node)
     return children;
 }
 
+namespace {
+
+// Every texture node under the node, each once: all children of groups, switches (whatever they
+// choose) and node kits alike, so the textures of hidden objects are found too.
+void collectTextures(SoNode* node, std::unordered_set<SoNode*>& seen, std::vector<SoTexture2*>& textures)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    if (node->isOfType(SoTexture2::getClassTypeId()))
+        textures.push_back(static_cast<SoTexture2*>(node));
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); ++i)
+            collectTextures((*children)[i], seen, textures);
+}
+
+}  // namespace
+
 void EnvironmentModel::embedTextures()
 {
-    // Every texture node under the scene kit, inside node kits too.
     std::vector<SoTexture2*> textures;
-    SoCallbackAction finder;
-    finder.addPreCallback(
-        SoTexture2::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoNode* node) {
-            auto* list = static_cast<std::vector<SoTexture2*>*>(data);
-            auto* texture = const_cast<SoTexture2*>(static_cast<const SoTexture2*>(node));
-            if (std::find(list->begin(), list->end(), texture) == list->end())
-                list->push_back(texture);
-            return SoCallbackAction::CONTINUE;
-        },
-        &textures);
-    finder.apply(scene_->sceneKit);
+    std::unordered_set<SoNode*> seen;
+    collectTextures(scene_->sceneKit, seen, textures);
     for (SoTexture2* texture : textures) {
         SbVec2s size;
         int components = 0;
