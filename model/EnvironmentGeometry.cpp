@@ -87,7 +87,9 @@ SoSeparator* readSceneText(const std::string& text)
     SceneErrorHandlerScope errors;
     SoInput in;
     in.setBuffer(text.data(), text.size());
-    return SoDB::readAll(&in);
+    SoSeparator* scene = SoDB::readAll(&in);
+    clearReferenceOnlyNames(scene);
+    return scene;
 }
 
 }  // namespace
@@ -174,6 +176,7 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
             return false;
         scene = SoDB::readAll(&in);
         in.closeFile();
+        clearReferenceOnlyNames(scene);
     } else if (type == 1 || type == 2) {
         scene = readSceneFromConverter(type, path);
     } else {

@@ -206,6 +206,11 @@ void EnvironmentModel::takeEditedScene()
 
 void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
 {
+    installScene(root, fromEditor, true);
+}
+
+void EnvironmentModel::installScene(SoSeparator* root, bool fromEditor, bool collectPatches)
+{
     if (root != sceneRoot_) {
         if (root)
             root->ref();
@@ -233,7 +238,8 @@ void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
     applyFogAndSky();
     updateSkyDome();
     // The root still holds every object here; the group may hold the previous scene's.
-    collectSurfacePatches(false);
+    if (collectPatches)
+        collectSurfacePatches(false);
     // Whether the scene has content is asked before the pickable objects leave the root, so
     // a scene made only of pickable objects (every imported one) still marks its file.
     bool hasContent = sceneRoot_ && sceneRoot_->getNumChildren() > 0;
@@ -393,7 +399,25 @@ void collectTextures(SoNode* node, std::unordered_set<SoNode*>& seen, std::vecto
             collectTextures((*children)[i], seen, textures);
 }
 
+void clearNames(SoNode* node, std::unordered_set<SoNode*>& seen)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    static const SbName referenceOnly("_");
+    if (node->getName() == referenceOnly)
+        node->setName("");
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); ++i)
+            clearNames((*children)[i], seen);
+}
+
 }  // namespace
+
+void clearReferenceOnlyNames(SoNode* root)
+{
+    std::unordered_set<SoNode*> seen;
+    clearNames(root, seen);
+}
 
 void EnvironmentModel::embedTextures()
 {

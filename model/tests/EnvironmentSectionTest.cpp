@@ -104,6 +104,58 @@ TEST_F(EnvironmentSectionTest, FullSectionRoundTripIsByteIdenticalWithTheScene)
     EXPECT_EQ(second, first);
 }
 
+TEST_F(EnvironmentSectionTest, ASceneWithSharedNodesKeepsItsBytesOverSaveLoadSave)
+{
+    // Imported scenes share materials, coordinates and whole objects, named or not.
+    auto* root = new SoSeparator;
+    auto* paint = new SoMaterial;  // unnamed, used three times
+    paint->diffuseColor.setValue(0.8f, 0.1f, 0.1f);
+    auto* concrete = new SoMaterial;  // named, used twice
+    concrete->setName("Concrete");
+    auto* post = new SoSeparator;  // unnamed object placed twice
+    post->addChild(paint);
+    post->addChild(new SoCube);
+    auto* sign = new SoSeparator;  // named object placed twice
+    sign->setName("Sign");
+    sign->addChild(concrete);
+    sign->addChild(paint);
+    for (int i = 0; i < 2; ++i) {
+        auto* move = new SoTranslation;
+        move->translation.setValue(100.0f * i, 0, 0);
+        root->addChild(move);
+        root->addChild(post);
+        root->addChild(sign);
+    }
+    root->addChild(concrete);
+    root->addChild(paint);
+    auto* lone = new SoCube;
+    lone->setName("Lone");
+    root->addChild(lone);
+
+    EnvironmentHolder holder(false);
+    holder.model()->setScene(root, false);
+    std::vector<char> bytes = writeSection(holder);
+    for (int round = 0; round < 2; ++round) {
+        CBinFile in;
+        in.openMemory(bytes);
+        EnvironmentHolder back(false);
+        ASSERT_EQ(back.read(in, 0, kVersion), 1) << messages.lastText();
+        SoSeparator* scene = back.model()->sceneRoot();
+        ASSERT_EQ(scene->getNumChildren(), 9);
+        // Sharing survives, names stay those given.
+        EXPECT_EQ(scene->getChild(1), scene->getChild(4));
+        EXPECT_EQ(scene->getChild(2), scene->getChild(5));
+        EXPECT_EQ(scene->getChild(2)->getName(), SbName("Sign"));
+        EXPECT_EQ(scene->getChild(1)->getName(), SbName(""));
+        EXPECT_EQ(scene->getChild(7)->getName(), SbName(""));
+        EXPECT_EQ(scene->getChild(6)->getName(), SbName("Concrete"));
+        EXPECT_EQ(scene->getChild(8)->getName(), SbName("Lone"));
+        std::vector<char> again = writeSection(back);
+        EXPECT_EQ(again, bytes) << "round " << round;
+        bytes = again;
+    }
+}
+
 TEST_F(EnvironmentSectionTest, SceneOffsetFieldHoldsItsOwnPosition)
 {
     EnvironmentHolder holder(false);
