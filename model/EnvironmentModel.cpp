@@ -3,10 +3,12 @@
 #include "model/EnvironmentScene.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "foundation/SceneValidation.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -236,21 +238,27 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     int64_t left = file.bytesLeft();
     if (left <= 0 || left > INT32_MAX)
         return false;
-    // Textures named by file are looked for in the environment images folder first.
-    std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
-    SoInput::addDirectoryFirst(imageFolder.c_str());
     std::vector<char> bytes(static_cast<size_t>(left));
     if (file.readChecked(bytes.data(), static_cast<int32_t>(left)) != left)
         return false;
-    SoInput in;
-    in.setBuffer(bytes.data(), bytes.size());
+    // Textures named by file are looked for in the environment images folder first.
+    std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
+    SoInput::addDirectoryFirst(imageFolder.c_str());
     SoNode* node = nullptr;
-    SceneReadErrorScope errors;
-    bool readOk = SoDB::read(&in, node) && node;
+    size_t used = 0;
+    std::string problem;
+    bool readOk = false;
+    {
+        SceneReadErrorScope errors;
+        // A scene whose shapes index outside their arrays would crash the first traversal.
+        readOk = readCheckedNode(bytes.data(), bytes.size(), node, &used, &problem);
+    }
     SoInput::removeDirectory(imageFolder.c_str());
-    if (!readOk)
+    if (!readOk) {
+        logDebugLine(problem);
+        passSceneReadErrorReport(problem);
         return false;
-    node->ref();
+    }
     clearReferenceOnlyNames(node);
     SoSeparator* root = nullptr;
     if (node->isOfType(SoSeparator::getClassTypeId())) {
@@ -260,7 +268,6 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
         root->addChild(node);
     }
     root->ref();
-    size_t used = in.getNumBytesRead();
     // Older scenes carry soil values that no longer mean what they meant. They are cleared
     // while every object is still in the root, before showing gathers some out of it.
     if (version < 62)

@@ -785,3 +785,10 @@ Error	ErDBNotBuilt	E
 	"No database was built: no library file could be read for %s."
 Error	ErDBCreated	W
 	"The database has been created."
+- Scenes read from files
+Error	ErSceneUnreadable	E
+	"The scene could not be read. The file may be damaged."
+Error	ErSceneRefused	E
+	"The scene cannot be used: %s. The file may be damaged."
+Error	ErConverterFailed	E
+	"The file %s could not be converted: %s."
