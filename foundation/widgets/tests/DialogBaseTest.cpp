@@ -272,6 +272,31 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
     EXPECT_FLOAT_EQ(s.first, 6.0f) << "stored when left";
 }
 
+TEST(CQelPropertySheet, TabRunsThroughThePageBeforeTheButtons)
+{
+    TestLanguageTable language(kEntries);
+    Sheet s;
+    EXPECT_EQ(s.sheet.focusWidget(), s.page1->edit) << "the focus starts in the page";
+    auto* second = withControlId(new QLineEdit, 2002);
+    s.page1->layout()->addWidget(second);
+    second->show();
+    s.sheet.hide();
+    s.sheet.show();
+    std::vector<QWidget*> seen;
+    QWidget* w = s.page1->edit;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(w);
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = s.sheet.focusWidget();
+    }
+    const std::vector<QWidget*> expected = {s.page1->edit,
+                                            second,
+                                            findControl<QPushButton>(&s.sheet, kIdOk),
+                                            findControl<QPushButton>(&s.sheet, kIdCancel),
+                                            s.sheet.tabs()->tabBar()};
+    EXPECT_EQ(seen, expected) << "fields, OK, Cancel, (Apply when enabled), tabs";
+}
+
 TEST(CQelPropertySheet, OkAppliesEveryVisitedPage)
 {
     TestLanguageTable language(kEntries);
