@@ -166,6 +166,8 @@ Label	GridKeyUseDecimalPoint
 	"Numbers are written with a decimal point (.), not a comma."
 Label	GridAccessibleName
 	"Table"
+Label	GraphAccessibleName
+	"Graph"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."
