@@ -234,11 +234,12 @@ QPen GraphPlot::seriesPen(int index, bool printing, bool colourPrinter) const
 {
     if (!printing)
         return QPen(series_[index].color, 1);
+    // Printed widths are hundredths of an inch on the paper.
     if (colourPrinter)
-        return QPen(series_[index].color, 2 * (index + 1));
+        return QPen(series_[index].color, 2 * (index + 1) * printPenScale_);
     int current = currentIndex();
     int level = (120 / (current + 1)) * index;
-    return QPen(QColor(level, level, level), 2 * (current - index) + 1);
+    return QPen(QColor(level, level, level), (2 * (current - index) + 1) * printPenScale_);
 }
 
 void GraphPlot::draw(QPainter& painter)
@@ -323,6 +324,7 @@ void GraphPlot::draw(QPainter& painter)
         }
     }
 
+    legendLeft_ = rectRight;
     if (anyName)
         drawLegend(painter, rect, printing);
     painter.restore();
@@ -345,7 +347,7 @@ void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool
     }
     const int axisTop = static_cast<int>(axisY_ - (yMax_ - yMin_) * yScale_);
 
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(Qt::black, printing ? printPenScale_ : 1));
     painter.drawLine(left_, axisY_, axisEnd_, axisY_);
     painter.drawLine(left_, axisY_, left_, axisTop);
 
@@ -398,6 +400,7 @@ void GraphPlot::drawLegend(QPainter& painter, const QRect& rect, bool printing)
     int boxWidth = longest + extra;
     int boxRight = rectRight - scaled(5);
     int boxLeft = boxRight - boxWidth;
+    legendLeft_ = boxLeft - scaled(15);
     // Rows at least a line apart, so large fonts do not run the names together.
     const int rowStep = std::max(scaled(20), metrics.height() + 2);
     for (int i = 0; i <= currentIndex(); ++i) {
@@ -469,8 +472,10 @@ bool GraphPlot::printTo(QPrinter& printer)
     // Text at 9 points on the paper whatever the factors: the world transform enlarges a font
     // by the device units and the vertical factor.
     printPointSize_ = 9.0 / (deviceUnits * factors.vertical * fit);
+    printPenScale_ = 1.0 / (factors.vertical * fit);
     draw(painter);
     printPointSize_ = 0;
+    printPenScale_ = 1.0;
     bool ok = painter.end();
     colourPrinter_ = true;
     return ok;

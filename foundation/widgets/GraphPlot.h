@@ -97,6 +97,8 @@ public:
     int leftMargin() const { return left_; }
     int xAxisY() const { return axisY_; }
     int xAxisEnd() const { return axisEnd_; }
+    // Where the legend begins (the left end of its sample lines); the rectangle's right without one.
+    int legendLeft() const { return legendLeft_; }
 
 private:
     class Painter;
@@ -115,11 +117,13 @@ private:
     QPointer<QWidget> window_;
     std::unique_ptr<QObject> painterHook_;
     // Layout of the last drawing.
-    int left_ = 0, bottom_ = 0, axisY_ = 0, axisEnd_ = 0;
+    int left_ = 0, bottom_ = 0, axisY_ = 0, axisEnd_ = 0, legendLeft_ = 0;
     int averageCharWidth_ = 7;
     bool colourPrinter_ = true;
     // While printing: the left margin and the font size that prints at a normal size.
     int printMargin_ = 70;
     double printPointSize_ = 0;
+    // While printing: layout units per hundredth of an inch, for pen widths given in the latter.
+    double printPenScale_ = 1.0;
     void updateAccessibleName();
 };
