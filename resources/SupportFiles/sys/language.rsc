@@ -158,6 +158,14 @@ Label	MediumFontWidthMultiplier
 	"1.15"
 Label	LargeFontWidthMultiplier
 	"1.40"
+Error	ErPasteNotANumber	E
+	"Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a number written with a decimal point."
+Label	GridKeyRefused
+	"Only digits, a minus sign at the start and one decimal point can be typed here."
+Label	GridKeyUseDecimalPoint
+	"Numbers are written with a decimal point (.), not a comma."
+Label	GridAccessibleName
+	"Table"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."
