@@ -2,13 +2,16 @@
 
 #include "kits/display/AxisKit.h"
 #include "kits/display/DisplayKitClasses.h"
+#include "kits/display/PickableObjectKit.h"
+#include "kits/display/PipeKit.h"
 #include "kits/display/SkyDomeKit.h"
 #include "kits/display/VectorKit.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/HumanKitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSphereKit.h"
 #include "kits/scene/SceneKit.h"
-#include "kits/vehicle/VehicleKit.h"
+#include "kits/vehicle/VehicleKitClasses.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -23,13 +26,17 @@ void initKitClasses()
     SoNodeKit::init();
     initDisplayKitClasses();
     initHumanKitClasses();
+    if (EnvironmentKit::getClassTypeId() == SoType::badType()) {
+        EnvironmentKit::initClass();
+        VectorKit::initClass();
+        AxisKit::initClass();
+        PickableObjectKit::initClass();
+        PickableShapeKit::initClass();
+        PickableSphereKit::initClass();
+        SceneKit::initClass();
+        PipeKit::initClass();
+        SkyDomeKit::initClass();
+    }
+    // The vehicle kits build on the kits above.
     initVehicleKitClasses();
-    if (EnvironmentKit::getClassTypeId() != SoType::badType())
-        return;
-    EnvironmentKit::initClass();
-    VectorKit::initClass();
-    AxisKit::initClass();
-    PickableShapeKit::initClass();
-    SceneKit::initClass();
-    SkyDomeKit::initClass();
 }

@@ -53,7 +53,3 @@ private:
     int wheelCount_ = 0;
     int bodyTriangles_ = 0;
 };
-
-// Registers the vehicle kits with the scene-graph type system, parents first. Safe to call more
-// than once; the scene graph must be initialised.
-void initVehicleKitClasses();
