@@ -39,6 +39,21 @@ AirbagIconKit::AirbagIconKit(bool isDriver) : driver_(isDriver)
 
 AirbagIconKit::~AirbagIconKit() = default;
 
+SbBool AirbagIconKit::readInstance(SoInput* in, unsigned short flags)
+{
+    const SbBool ok = PickableObjectKit::readInstance(in, flags);
+    // The form is the shape the file's icon holds.
+    SoNode* shape = bag();
+    driver_ = !(shape && shape->isOfType(SoCylinder::getClassTypeId()));
+    return ok;
+}
+
+void AirbagIconKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    PickableObjectKit::copyContents(from, copyConnections);
+    driver_ = static_cast<const AirbagIconKit*>(from)->driver_;
+}
+
 SoNode* AirbagIconKit::bag()
 {
     auto* object = anyPartOf<SoSeparator>(this, "poObject");

@@ -19,6 +19,8 @@ public:
 
 protected:
     ~AirbagIconKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     SoNode* bag();

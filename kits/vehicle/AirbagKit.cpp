@@ -65,6 +65,22 @@ AirbagKit::~AirbagKit()
         positionEngine_->unref();
 }
 
+SbBool AirbagKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A kit read from a file is what the file says; its form is the one its switch shows.
+    setAnyPart("abDriverBag", nullptr);
+    setAnyPart("abPassBag", nullptr);
+    const SbBool ok = SoBaseKit::readInstance(in, flags);
+    driver_ = static_cast<SoSwitch*>(getAnyPart("abDriverOrPassSwitch", TRUE))->whichChild.getValue() != 1;
+    return ok;
+}
+
+void AirbagKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    driver_ = static_cast<const AirbagKit*>(from)->driver_;
+}
+
 void AirbagKit::setPosition(float x, float y, float z)
 {
     static_cast<SoTransform*>(getAnyPart("abTransform", TRUE))->translation.setValue(x, y, z);

@@ -43,6 +43,8 @@ public:
 
 protected:
     ~AirbagKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     ValuePickerEngine* makeSizeEngine();

@@ -143,7 +143,11 @@ void AxelKit::watchWheels()
 SbBool AxelKit::readInstance(SoInput* in, unsigned short flags)
 {
     const SbBool ok = SoBaseKit::readInstance(in, flags);
-    // A file brings its own wheel systems: follow those.
+    // A file brings its own wheel systems, bar and switches: follow those.
+    showAxle_ = static_cast<SoSwitch*>(getAnyPart("akAxleSwitch", TRUE))->whichChild.getValue() != -1;
+    showPumpkin_ = static_cast<SoSwitch*>(getAnyPart("akPumpkinSwitch", TRUE))->whichChild.getValue() != -1;
+    lastRight_ = rightWheel()->getPosition();
+    lastLeft_ = leftWheel()->getPosition();
     watchWheels();
     return ok;
 }

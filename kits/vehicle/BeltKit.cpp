@@ -97,6 +97,19 @@ BeltKit::~BeltKit()
         engine_->unref();
 }
 
+void BeltKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    const auto* other = static_cast<const BeltKit*>(from);
+    torso_ = other->torso_;
+    seat_ = other->seat_;
+    attachSegment_ = other->attachSegment_;
+    p1_ = other->p1_;
+    p2_ = other->p2_;
+    a1_ = other->a1_;
+    a2_ = other->a2_;
+}
+
 void BeltKit::releaseLevels()
 {
     for (int k = 0; k < kLevels; ++k) {
@@ -252,8 +265,10 @@ void BeltKit::attachSensors()
             }
         }
     }
-    // The ends are computed at the next pass of the sensor queue even when nothing changes.
-    rootSensor_->schedule();
+    // The ends are computed at the next pass of the sensor queue even when nothing changes (a
+    // field sensor can only run while it watches a field).
+    if (rootSensor_->getAttachedField())
+        rootSensor_->schedule();
 }
 
 void BeltKit::detachSensors()

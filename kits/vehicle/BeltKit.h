@@ -73,6 +73,9 @@ public:
     void followPose();
 
     bool isTorso() const { return torso_; }
+    // The belt's kind, for a belt that a belt system read from a file (where the part it sits
+    // in says which it is).
+    void setTorso(bool isTorso) { torso_ = isTorso; }
     int beltIndex() const { return torso_ ? 0 : 1; }
     int seat() const { return seat_; }
     int32_t eventId() const { return eventId_; }
@@ -84,6 +87,7 @@ public:
 
 protected:
     ~BeltKit() override;
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     BeltEngine* makeEngine();

@@ -55,6 +55,36 @@ BeltKit* BeltSystemKit::makeBelt(bool torso)
     return belt;
 }
 
+void BeltSystemKit::holdBelts()
+{
+    for (int which = 0; which < 2; ++which) {
+        BeltKit* b = belt(which);
+        if (b) {
+            b->setTorso(which == 0);
+            b->ref();
+        }
+        if (held_[which])
+            held_[which]->unref();
+        held_[which] = b;
+    }
+}
+
+SbBool BeltSystemKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A kit read from a file has the belts the file has.
+    setAnyPart("bskTorsoBelt", nullptr);
+    setAnyPart("bskLapBelt", nullptr);
+    const SbBool ok = SoBaseKit::readInstance(in, flags);
+    holdBelts();
+    return ok;
+}
+
+void BeltSystemKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    holdBelts();
+}
+
 BeltKit* BeltSystemKit::belt(int which)
 {
     return static_cast<BeltKit*>(getAnyPart(which == 0 ? "bskTorsoBelt" : "bskLapBelt", FALSE));

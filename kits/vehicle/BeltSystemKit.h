@@ -42,9 +42,13 @@ public:
 
 protected:
     ~BeltSystemKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     BeltKit* makeBelt(bool torso);
+    // Holds the belts the kit has now and tells each its kind.
+    void holdBelts();
     // The belts that exist, torso first.
     int existing(BeltKit* out[2]);
     // The extra reference taken on each belt this kit made.

@@ -22,6 +22,7 @@
 #include <Inventor/nodes/SoTransform.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 SO_KIT_SOURCE(TireOrWheelKit);
 
@@ -68,6 +69,25 @@ TireOrWheelKit::TireOrWheelKit(int wheels)
 }
 
 TireOrWheelKit::~TireOrWheelKit() = default;
+
+SbBool TireOrWheelKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A kit read from a file is what the file says: the forms the constructor made go first.
+    for (const char* part : {"towOneTransform", "towOneCylinder", "towTwoTransformA", "towTwoCylinderA",
+                             "towTwoTransformB", "towTwoCylinderB"})
+        setAnyPart(part, nullptr);
+    const SbBool ok = SoBaseKit::readInstance(in, flags);
+    // The spacing is kept in the second transform (0, s, 0).
+    if (auto* b = static_cast<SoTransform*>(getAnyPart("towTwoTransformB", FALSE)))
+        spacing_ = b->translation.getValue()[1];
+    return ok;
+}
+
+void TireOrWheelKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    spacing_ = static_cast<const TireOrWheelKit*>(from)->spacing_;
+}
 
 void TireOrWheelKit::setNumberOfWheels(int n)
 {

@@ -46,6 +46,8 @@ public:
 
 protected:
     ~TireOrWheelKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     void applySpacing();

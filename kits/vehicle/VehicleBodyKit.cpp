@@ -24,6 +24,8 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <initializer_list>
+
 SO_KIT_SOURCE(VehicleBodyKit);
 
 void VehicleBodyKit::initClass()

@@ -23,6 +23,18 @@
 
 namespace vehicletest {
 
+// A global field lives only while something references its container: the program holds one
+// reference to each, as this does.
+inline SoField* createHeldGlobalField(const char* name, SoType type)
+{
+    SoField* field = SoDB::getGlobalField(name);
+    if (!field) {
+        field = SoDB::createGlobalField(name, type);
+        field->getContainer()->ref();
+    }
+    return field;
+}
+
 // The global fields the vehicle kits follow, with the program's start values.
 inline void createGlobalFields()
 {
@@ -34,10 +46,8 @@ inline void createGlobalFields()
                     {"beltAnchorsSwitch", -1}, {"connectionsSwitch", -1},     {"pickVehicleBodySwitch", 0},
                     {"useComplexVehicleGeometry", 0}, {"cgMarkersAreSprung", 0}};
     for (const auto& s : switches)
-        if (!SoDB::getGlobalField(s.name))
-            static_cast<SoSFInt32*>(SoDB::createGlobalField(s.name, SoSFInt32::getClassTypeId()))->setValue(s.value);
-    if (!SoDB::getGlobalField("time"))
-        static_cast<SoSFFloat*>(SoDB::createGlobalField("time", SoSFFloat::getClassTypeId()))->setValue(-1.0f);
+        static_cast<SoSFInt32*>(createHeldGlobalField(s.name, SoSFInt32::getClassTypeId()))->setValue(s.value);
+    static_cast<SoSFFloat*>(createHeldGlobalField("time", SoSFFloat::getClassTypeId()))->setValue(-1.0f);
 }
 
 inline SoSFInt32* globalSwitch(const char* name)
