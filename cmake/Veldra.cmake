@@ -1,15 +1,11 @@
 # Helpers shared by the folder CMakeLists.
 
-# veldra_library(<target> [DEPS <libs...>] [EXCLUDE <files...>])
-# A static library of every .cpp/.h directly in the current folder (tests/ excluded), except the
-# files named after EXCLUDE (which another target of the folder builds).
+# veldra_library(<target> [DEPS <libs...>])
+# A static library of every .cpp/.h directly in the current folder (tests/ excluded).
 function(veldra_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
   # A folder without code yet is an interface library, so its dependents link already.
   if(sources MATCHES "\\.cpp")
     add_library(${target} STATIC ${sources})

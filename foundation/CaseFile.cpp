@@ -234,6 +234,9 @@ bool SectionDirectory::readAt(CBinFile& file, int64_t offset)
 
 void SectionDirectory::write(CBinFile& file, bool rewrite)
 {
+    // A directory the reader would refuse is never written: the save fails instead.
+    if (capacity > kListLimit || count > kListLimit)
+        throw CFileException(CFileException::generic, EOVERFLOW);
     if (!rewrite || position < 0)
         position = file.tell();
     else

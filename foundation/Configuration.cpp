@@ -37,6 +37,14 @@ public:
             throw ShortRead();
     }
 
+    // Steps over bytes of the file being read; a count past its end is a short read.
+    void skip(int32_t count)
+    {
+        if (count < 0 || count > file_.bytesLeft())
+            throw ShortRead();
+        file_.seek(count, CBinFile::current);
+    }
+
     template <typename T>
     void value(T& v)
     {
@@ -303,12 +311,15 @@ void Configuration::transferFields(CBinFile& file, int direction, int version)
     int32_t length = static_cast<int32_t>(caseFolder.size());
     io.value(length);
     if (reading) {
-        // A longer stored folder is not taken; reading goes on with the next field.
+        // A longer stored folder (a long data root gives one) is not taken: its bytes are
+        // stepped over and reading goes on with the next field.
         if (length >= 0 && static_cast<size_t>(length) < kCaseFolderLimit) {
             std::string folder(static_cast<size_t>(length), '\0');
             if (length > 0)
                 io.bytes(&folder[0], length);
             caseFolder = folder;
+        } else if (length > 0) {
+            io.skip(length);
         }
     } else if (length > 0) {
         io.bytes(&caseFolder[0], length);

@@ -255,7 +255,8 @@ TEST(Configuration, ValuesRepairedOnReading)
     EXPECT_EQ(c.uiFontSize, 8);
     EXPECT_FLOAT_EQ(c.userPrefs.monitorWidth, 15.0f);
 
-    // A stored case-folder length of 300 leaves the folder and goes on with the next field.
+    // A stored case-folder length of 300 leaves the folder and goes on with the field after its
+    // 300 bytes.
     Configuration empty = sampleConfiguration();
     empty.caseFolder.clear();
     empty.uiFontSize = 0x5a5a5a;
@@ -263,10 +264,38 @@ TEST(Configuration, ValuesRepairedOnReading)
     size_t length = findInt(noFolder, 0x5a5a5a) - 4;
     ASSERT_EQ(get<int32_t>(noFolder, length), 0);
     put<int32_t>(noFolder, length, 300);
+    noFolder.insert(noFolder.begin() + static_cast<std::ptrdiff_t>(length + 4), 300, 'f');
     Configuration kept("/mine/");
     ASSERT_TRUE(readFromMemory(kept, noFolder));
     EXPECT_EQ(kept.caseFolder, "/mine/SupportFiles/Case");
     EXPECT_EQ(kept.uiFontSize, 0x5a5a5a);
+
+    // A length past the end of the file is a short file.
+    Bytes cut(noFolder.begin(), noFolder.begin() + static_cast<std::ptrdiff_t>(length + 4 + 299));
+    EXPECT_FALSE(readFromMemory(kept, cut));
+}
+
+TEST(Configuration, WhatALongDataRootWritesReadsBack)
+{
+    // A data root of 250 characters makes a case folder longer than the reader takes.
+    for (size_t rootLength : {200u, 242u, 243u, 250u, 400u}) {
+        SCOPED_TRACE(rootLength);
+        const std::string root = "/" + std::string(rootLength - 2, 'd') + "/";
+        Configuration written(root);
+        written.uiFontSize = 14;
+        written.userPrefs.autoSaveMinutes = 17;
+        written.defImport = 3;
+        std::strcpy(written.printOptions.font, "Helvetica");
+        const Bytes bytes = writeToMemory(written);
+        Configuration read(root);
+        ASSERT_TRUE(readFromMemory(read, bytes));
+        EXPECT_EQ(read.caseFolder, written.caseFolder);
+        EXPECT_EQ(read.uiFontSize, 14);
+        EXPECT_EQ(read.userPrefs.autoSaveMinutes, 17);
+        EXPECT_EQ(read.defImport, 3);
+        EXPECT_STREQ(read.printOptions.font, "Helvetica");
+        EXPECT_EQ(writeToMemory(read), bytes);
+    }
 }
 
 TEST(Configuration, DamagedFilesAreRefusedAndDefaultsApply)

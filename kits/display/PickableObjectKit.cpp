@@ -11,7 +11,7 @@
 // -->         "poObject"         (any node, a cube by default)
 #include "kits/display/PickableObjectKit.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/display/KitParts.h"
 
 #include <Inventor/SoDB.h>
@@ -46,8 +46,8 @@ PickableObjectKit::PickableObjectKit()
     SO_KIT_ADD_CATALOG_ABSTRACT_ENTRY(poObject, SoNode, SoCube, FALSE, poMainSep, "", TRUE);
     SO_KIT_INIT_INSTANCE();
 
-    connectDrawSwitch(globalField("drawSphereSwitch"));
-    connectPickSwitch(globalField("pickSphereSwitch"));
+    connectDrawSwitch(globalIntField("drawSphereSwitch"));
+    connectPickSwitch(globalIntField("pickSphereSwitch"));
     static_cast<SoPickStyle*>(getAnyPart("poUnPickStyle", TRUE))->style = SoPickStyle::UNPICKABLE;
     static_cast<SoPickStyle*>(getAnyPart("poPickStyle", TRUE))->style = SoPickStyle::SHAPE;
 }

@@ -2,7 +2,7 @@
 // shape of "poObject".
 #include "kits/scene/PickableSphereKit.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoSphere.h>
@@ -22,8 +22,8 @@ PickableSphereKit::PickableSphereKit()
     SO_KIT_INIT_INSTANCE();
 
     setPickMode(0);
-    connectPickSwitch(globalField("pickSphereSwitch"));
-    connectDrawSwitch(globalField("drawSphereSwitch"));
+    connectPickSwitch(globalIntField("pickSphereSwitch"));
+    connectDrawSwitch(globalIntField("drawSphereSwitch"));
     auto* sphere = new SoSphere;
     sphere->radius = 0.5f;
     static_cast<SoShapeKit*>(getAnyPart("poObject", TRUE))->setPart("shape", sphere);

@@ -2,7 +2,7 @@
 // sphere (driver) or a cylinder (passenger); named "airbagIcon".
 #include "kits/vehicle/AirbagIconKit.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/display/KitParts.h"
 
 #include <Inventor/nodes/SoCylinder.h>
@@ -32,7 +32,7 @@ AirbagIconKit::AirbagIconKit(bool isDriver) : driver_(isDriver)
         object->addChild(new SoSphere);
     else
         object->addChild(new SoCylinder);
-    connectDrawSwitch(globalField("drawSphereSwitch"));
+    connectDrawSwitch(globalIntField("drawSphereSwitch"));
     anyPartOf<SoMaterial>(this, "poMaterial")->diffuseColor.setValue(0, 1, 0);
     setName("airbagIcon");
 }

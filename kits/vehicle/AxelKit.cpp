@@ -13,8 +13,8 @@
 #include "kits/vehicle/AxelKit.h"
 
 #include "kits/display/PipeKit.h"
-#include "kits/scene/PickableSphereKit.h"
 #include "kits/display/KitParts.h"
+#include "kits/vehicle/MarkerSpheres.h"
 #include "kits/vehicle/VehicleFolders.h"
 #include "kits/vehicle/WheelSystemKit.h"
 
@@ -56,9 +56,9 @@ AxelKit::AxelKit(int wheels)
     setShowAxle(1);
     setShowPumpkin(1);
     static_cast<PipeKit*>(getAnyPart("akAxleBar", TRUE))->setDiameter(4.0f);
-    auto* pumpkin = static_cast<PickableSphereKit*>(getAnyPart("akAxlePumpkin", TRUE));
-    pumpkin->setRadius(5.0f);
-    pumpkin->setMainSwitch(0);
+    SoBaseKit* pumpkin = asMarkerSphere(getAnyPart("akAxlePumpkin", TRUE));
+    setMarkerRadius(pumpkin, 5.0f);
+    showMarker(pumpkin);
     static_cast<SoMaterial*>(getAnyPart("akAxleMaterial", TRUE))->diffuseColor.setValue(0.3f, 0.3f, 0.3f);
     auto* texture = static_cast<SoTexture2*>(getAnyPart("akAxleTexture", TRUE));
     const std::string image = existingVehicleFile(DP_VEHICLESTEXTURES, "axleTex.jpg");
@@ -112,7 +112,7 @@ void AxelKit::updateAxleBar()
     bar->setEnds(right, left);
     if (showPumpkin_) {
         const SbVec3f middle = (right + left) * 0.5f;
-        static_cast<PickableSphereKit*>(getAnyPart("akAxlePumpkin", TRUE))->setPosition(middle[0], middle[1], middle[2]);
+        setMarkerPosition(asMarkerSphere(getAnyPart("akAxlePumpkin", TRUE)), middle[0], middle[1], middle[2]);
     }
 }
 

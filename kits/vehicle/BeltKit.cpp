@@ -14,11 +14,10 @@
 
 #include "calc/records/VehicleCalcRecords.h"
 #include "foundation/DebugLog.h"
-#include "kits/scene/HumanHierarchyKit.h"
-#include "kits/scene/HumanKit.h"
 #include "kits/vehicle/KeyedEngines.h"
 #include "kits/display/KitParts.h"
-#include "kits/vehicle/VehicleKitHost.h"
+#include "kits/runtime/KitHost.h"
+#include "kits/vehicle/OccupantFigures.h"
 #include "model/records/VeContact.h"
 
 #include <Inventor/SbRotation.h>
@@ -37,12 +36,12 @@ namespace {
 const SbVec3f kOffset(0, 0, BeltKit::kWidth);
 const char* const kRotationParts[3] = {"hhYawRotation", "hhPitchRotation", "hhRollRotation"};
 
-SbVec3f translationOf(HumanHierarchyKit* level, const char* part)
+SbVec3f translationOf(SoBaseKit* level, const char* part)
 {
     return anyPartOf<SoTranslation>(level, part)->translation.getValue();
 }
 
-SbRotation rotationOf(HumanHierarchyKit* level, const char* part)
+SbRotation rotationOf(SoBaseKit* level, const char* part)
 {
     return anyPartOf<SoRotation>(level, part)->rotation.getValue();
 }
@@ -89,8 +88,8 @@ BeltKit::BeltKit(bool isTorso) : torso_(isTorso)
 BeltKit::~BeltKit()
 {
     delete rootSensor_;
-    for (auto& level : rotationSensors_)
-        for (SoFieldSensor*& sensor : level)
+    for (auto& sensors : rotationSensors_)
+        for (SoFieldSensor*& sensor : sensors)
             delete sensor;
     releaseLevels();
     if (engine_)
@@ -128,11 +127,17 @@ void BeltKit::setVisible(bool visible)
         detachSensors();
 }
 
-HumanKit* BeltKit::occupantKit() const
+SoNode* BeltKit::occupantKit() const
 {
     if (eventId_ < 0 || occupantId_ < 0)
         return nullptr;
-    return vehicleKitHost().eventHumanKit(eventId_, occupantId_, 0);
+    return kitHost().eventHumanKit(eventId_, occupantId_, 0);
+}
+
+SoBaseKit* BeltKit::level(SoNode* human, int segment)
+{
+    const OccupantFigures* figures = occupantFigures();
+    return figures && human ? figures->segmentLevel(human, segment) : nullptr;
 }
 
 bool BeltKit::setBelt(int seat, const BeltSegment& occupantRecord, const VeBeltPart& vehiclePart, int32_t eventId)
@@ -146,7 +151,7 @@ bool BeltKit::setBelt(int seat, const BeltSegment& occupantRecord, const VeBeltP
     eventId_ = eventId;
     occupantId_ = -1;
 
-    const VehicleKitHost& host = vehicleKitHost();
+    const KitHost& host = kitHost();
     const int count = host.eventObjectCount(eventId);
     // The last human of the event in the seat is its occupant.
     for (int i = 0; i < count; ++i) {
@@ -163,16 +168,16 @@ bool BeltKit::setBelt(int seat, const BeltSegment& occupantRecord, const VeBeltP
         attachSegment_ = -1;
         return true;
     }
-    HumanKit* human = occupantKit();
+    SoNode* human = occupantKit();
     if (!human)
         return true;
     releaseLevels();
     for (int k = 0; k < kLevels; ++k) {
-        HumanHierarchyKit* level = human->getHierarchyKitById(k);
-        if (!level)
+        SoBaseKit* segment = level(human, k);
+        if (!segment)
             return true;
-        cgToJoint_[k] = anyPartOf<SoTranslation>(level, "hhCGToJointTranslation");
-        jointToCG_[k] = anyPartOf<SoTranslation>(level, "hhJointToCGTranslation");
+        cgToJoint_[k] = anyPartOf<SoTranslation>(segment, "hhCGToJointTranslation");
+        jointToCG_[k] = anyPartOf<SoTranslation>(segment, "hhJointToCGTranslation");
         cgToJoint_[k]->ref();
         jointToCG_[k]->ref();
     }
@@ -191,18 +196,18 @@ void BeltKit::layStaticGeometry()
     static_cast<SoFaceSet*>(getAnyPart("bkLeftFaceSet", TRUE))->numVertices.set1Value(0, 4);
 }
 
-bool BeltKit::poseChain(HumanKit* human, const SbVec3f& p, SbVec3f& out) const
+bool BeltKit::poseChain(SoNode* human, const SbVec3f& p, SbVec3f& out) const
 {
     SbVec3f q = p;
     for (int k = attachSegment_; k >= 0; --k) {
-        HumanHierarchyKit* level = human->getHierarchyKitById(k);
-        if (!level)
+        SoBaseKit* segment = level(human, k);
+        if (!segment)
             return false;
-        q += translationOf(level, "hhJointToCGTranslation");
-        q = rotated(rotationOf(level, "hhRollRotation"), q);
-        q = rotated(rotationOf(level, "hhPitchRotation"), q);
-        q = rotated(rotationOf(level, "hhYawRotation"), q);
-        q += translationOf(level, "hhCGToJointTranslation");
+        q += translationOf(segment, "hhJointToCGTranslation");
+        q = rotated(rotationOf(segment, "hhRollRotation"), q);
+        q = rotated(rotationOf(segment, "hhPitchRotation"), q);
+        q = rotated(rotationOf(segment, "hhYawRotation"), q);
+        q += translationOf(segment, "hhCGToJointTranslation");
     }
     out = q;
     return true;
@@ -212,7 +217,7 @@ void BeltKit::followPose()
 {
     if (attachSegment_ < 0)
         return;
-    HumanKit* human = occupantKit();
+    SoNode* human = occupantKit();
     if (!human)
         return;
     SbVec3f r0, r1, l2, l3;
@@ -242,22 +247,22 @@ void BeltKit::attachSensors()
         for (SoFieldSensor*& sensor : rotationSensors_[k])
             if (!sensor)
                 sensor = new SoFieldSensor(poseSensorCB, this);
-    HumanKit* human = occupantKit();
+    SoNode* human = occupantKit();
     if (!human)
         return;
     for (int k = 0; k <= attachSegment_; ++k) {
-        HumanHierarchyKit* level = human->getHierarchyKitById(k);
-        if (!level)
+        SoBaseKit* segment = level(human, k);
+        if (!segment)
             break;
         if (k == 0) {
-            SoField* root = &anyPartOf<SoTranslation>(level, "hhCGToJointTranslation")->translation;
+            SoField* root = &anyPartOf<SoTranslation>(segment, "hhCGToJointTranslation")->translation;
             if (rootSensor_->getAttachedField() != root) {
                 rootSensor_->detach();
                 rootSensor_->attach(root);
             }
         }
         for (int r = 0; r < 3; ++r) {
-            SoField* rotation = &anyPartOf<SoRotation>(level, kRotationParts[r])->rotation;
+            SoField* rotation = &anyPartOf<SoRotation>(segment, kRotationParts[r])->rotation;
             SoFieldSensor* sensor = rotationSensors_[k][r];
             if (sensor->getAttachedField() != rotation) {
                 sensor->detach();
@@ -277,8 +282,8 @@ void BeltKit::detachSensors()
         rootSensor_->detach();
         rootSensor_->unschedule();
     }
-    for (auto& level : rotationSensors_)
-        for (SoFieldSensor* sensor : level)
+    for (auto& sensors : rotationSensors_)
+        for (SoFieldSensor* sensor : sensors)
             if (sensor)
                 sensor->detach();
 }
@@ -287,8 +292,8 @@ bool BeltKit::followsPose() const
 {
     if (rootSensor_ && (rootSensor_->getAttachedField() || rootSensor_->isScheduled()))
         return true;
-    for (const auto& level : rotationSensors_)
-        for (SoFieldSensor* sensor : level)
+    for (const auto& sensors : rotationSensors_)
+        for (SoFieldSensor* sensor : sensors)
             if (sensor && sensor->getAttachedField())
                 return true;
     return false;

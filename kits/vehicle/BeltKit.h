@@ -9,8 +9,6 @@
 #include <cstdint>
 
 class BeltEngine;
-class HumanHierarchyKit;
-class HumanKit;
 class SoField;
 class SoFieldSensor;
 class SoSensor;
@@ -91,11 +89,13 @@ protected:
 
 private:
     BeltEngine* makeEngine();
-    HumanKit* occupantKit() const;
+    // The occupant's human kit in the event, and one segment level of it; null when unknown.
+    SoNode* occupantKit() const;
+    static SoBaseKit* level(SoNode* human, int segment);
     void releaseLevels();
     // Segment frame N to vehicle frame through the levels' present transforms; false when a
     // level is missing.
-    bool poseChain(HumanKit* human, const SbVec3f& p, SbVec3f& out) const;
+    bool poseChain(SoNode* human, const SbVec3f& p, SbVec3f& out) const;
     static void poseSensorCB(void* data, SoSensor* sensor);
 
     bool torso_ = false;

@@ -5,7 +5,7 @@
 #include "kits/vehicle/ContactPlanesKit.h"
 
 #include "foundation/DebugLog.h"
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/vehicle/ContactPlaneGeometryKit.h"
 #include "model/records/VeContact.h"
 
@@ -30,7 +30,7 @@ ContactPlanesKit::ContactPlanesKit()
     SO_KIT_ADD_CATALOG_ENTRY(cpkContactList, SoNodeKitListPart, FALSE, cpkDrawSwitch, "", FALSE);
     SO_KIT_INIT_INSTANCE();
 
-    connectFromGlobalField(static_cast<SoSwitch*>(getAnyPart("cpkDrawSwitch", TRUE))->whichChild, "contactsSwitch");
+    connectToGlobalSwitch(static_cast<SoSwitch*>(getAnyPart("cpkDrawSwitch", TRUE))->whichChild, "contactsSwitch");
     auto* list = static_cast<SoNodeKitListPart*>(getAnyPart("cpkContactList", TRUE));
     list->addChildType(ContactPlaneGeometryKit::getClassTypeId());
 }

@@ -1,6 +1,6 @@
 #include "kits/vehicle/EquipmentIcon.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/display/PickableObjectKit.h"
 #include "kits/display/KitParts.h"
 
@@ -29,12 +29,12 @@ bool installEquipmentIcon(PickableObjectKit* kit, const EquipmentIconStyle& styl
         icon = root->getChild(0);
     setAnyPartOf(kit, "poObject", icon);
     root->unref();
-    kit->connectDrawSwitch(globalField(style.drawSwitch));
+    kit->connectDrawSwitch(globalIntField(style.drawSwitch));
     auto* material = anyPartOf<SoMaterial>(kit, "poMaterial");
     material->diffuseColor.setValue(0, 1, 0);
     material->transparency = 0;
     if (style.reconnectPick)
-        kit->connectPickSwitch(globalField("pickSphereSwitch"));
+        kit->connectPickSwitch(globalIntField("pickSphereSwitch"));
     kit->setName(style.nodeName);
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The keyed engines of the scene kits as the vehicle kits use them: their owners append each
-// key's time themselves and connect the driven fields only where nothing drives them yet.
-#include "kits/scene/KeyedAnimationEngines.h"
+// The keyed engines of the runtime as the vehicle kits use them: their owners append each key's
+// time themselves and connect the driven fields only where nothing drives them yet.
+#include "kits/runtime/BeltEngine.h"
+#include "kits/runtime/BodyMeshEngine.h"
+#include "kits/runtime/IntegerIntervalEngine.h"
+#include "kits/runtime/TransformIntervalEngine.h"
+#include "kits/runtime/ValuePickerEngine.h"
 
 #include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/fields/SoField.h>

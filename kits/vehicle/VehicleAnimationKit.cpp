@@ -6,7 +6,7 @@
 // -->      "vakChildren"      (drawn with every model)
 #include "kits/vehicle/VehicleAnimationKit.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/vehicle/KeyedEngines.h"
 
 #include <Inventor/nodes/SoSeparator.h>
@@ -48,7 +48,7 @@ VehicleAnimationKit::VehicleAnimationKit(const float* boundaries, SoNode* const*
     for (int k = 0; k + 1 < n; ++k)
         appendBoundary(engine, boundaries[k]);
     // The switch holds the engine through its connection.
-    connectFromGlobalField(engine->inputValue, "time");
+    connectToGlobalTime(engine->inputValue);
     swap->whichChild = 0;
     swap->whichChild.disconnect();
     swap->whichChild.connectFrom(&engine->integerResult);

@@ -13,7 +13,7 @@
 // -->            crushed meshes             (children 2 and on)
 #include "kits/vehicle/VehicleBodyKit.h"
 
-#include "kits/display/GlobalFieldLink.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/vehicle/KeyedEngines.h"
 #include "kits/display/KitParts.h"
 
@@ -51,7 +51,7 @@ VehicleBodyKit::VehicleBodyKit()
     SO_KIT_INIT_INSTANCE();
 
     getDrawSwitch()->whichChild = 0;
-    connectFromGlobalField(getGeometrySwitch()->whichChild, "useComplexVehicleGeometry");
+    connectToGlobalSwitch(getGeometrySwitch()->whichChild, "useComplexVehicleGeometry");
     connectPickSwitch();
     static_cast<SoPickStyle*>(getAnyPart("vbkPickStyle", TRUE))->style = SoPickStyle::SHAPE;
     static_cast<SoPickStyle*>(getAnyPart("vbkUnPickStyle", TRUE))->style = SoPickStyle::UNPICKABLE;
@@ -84,7 +84,7 @@ void VehicleBodyKit::setComplexGeometry(SoSeparator* body)
 {
     SoSwitch* geometry = getGeometrySwitch();
     if (body && setAnyPart("vbkComplexSeparator", body)) {
-        connectFromGlobalField(geometry->whichChild, "useComplexVehicleGeometry");
+        connectToGlobalSwitch(geometry->whichChild, "useComplexVehicleGeometry");
         return;
     }
     setAnyPart("vbkComplexSeparator", nullptr);
@@ -124,7 +124,7 @@ void VehicleBodyKit::setTranslation(float x, float y, float z)
 
 void VehicleBodyKit::connectPickSwitch()
 {
-    connectFromGlobalField(static_cast<SoSwitch*>(getAnyPart("vbkPickSwitch", TRUE))->whichChild,
+    connectToGlobalSwitch(static_cast<SoSwitch*>(getAnyPart("vbkPickSwitch", TRUE))->whichChild,
                            "pickVehicleBodySwitch");
 }
 

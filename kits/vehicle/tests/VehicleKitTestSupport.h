@@ -1,8 +1,9 @@
 #pragma once
 // What the vehicle kit tests share: the scene graph with every kit class of the program, the
 // global fields the kits connect to, scene text round trips and a host with one event.
+#include "kits/runtime/KitHost.h"
+#include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
-#include "kits/vehicle/VehicleKitHost.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -22,33 +23,6 @@
 #include <vector>
 
 namespace vehicletest {
-
-// A global field lives only while something references its container: the program holds one
-// reference to each, as this does.
-inline SoField* createHeldGlobalField(const char* name, SoType type)
-{
-    SoField* field = SoDB::getGlobalField(name);
-    if (!field) {
-        field = SoDB::createGlobalField(name, type);
-        field->getContainer()->ref();
-    }
-    return field;
-}
-
-// The global fields the vehicle kits follow, with the program's start values.
-inline void createGlobalFields()
-{
-    const struct {
-        const char* name;
-        int value;
-    } switches[] = {{"axisSwitch", -1},        {"contactsSwitch", 0},         {"pickSphereSwitch", -1},
-                    {"drawSphereSwitch", 0},   {"velVectorSwitch", -1},       {"showTargets", 0},
-                    {"beltAnchorsSwitch", -1}, {"connectionsSwitch", -1},     {"pickVehicleBodySwitch", 0},
-                    {"useComplexVehicleGeometry", 0}, {"cgMarkersAreSprung", 0}};
-    for (const auto& s : switches)
-        static_cast<SoSFInt32*>(createHeldGlobalField(s.name, SoSFInt32::getClassTypeId()))->setValue(s.value);
-    static_cast<SoSFFloat*>(createHeldGlobalField("time", SoSFFloat::getClassTypeId()))->setValue(-1.0f);
-}
 
 inline SoSFInt32* globalSwitch(const char* name)
 {
@@ -137,13 +111,13 @@ inline SoSeparator* readScene(const std::string& text)
 }
 
 // A case with one event: its objects, their kinds and the humans' seats and event kits.
-class FakeHost : public VehicleKitHost {
+class FakeHost : public KitHost {
 public:
     int32_t eventId = 0x3000001;
     std::vector<int32_t> objects;
     std::map<int32_t, int> kinds;      // 0 human, 1 vehicle
     std::map<int32_t, int> seats;      // human id -> location
-    std::map<int32_t, HumanKit*> kits;  // human id -> event kit at position 0
+    std::map<int32_t, SoNode*> kits;  // human id -> event kit at position 0
     std::map<std::pair<float, float>, float> ground;  // exact (x, y) -> height; else groundLevel
     float groundSlope[2] = {0, 0};
     float groundLevel = 0;
@@ -165,7 +139,7 @@ public:
         auto it = seats.find(id);
         return it == seats.end() ? -1 : it->second;
     }
-    HumanKit* eventHumanKit(int32_t event, int32_t human, int position) const override
+    SoNode* eventHumanKit(int32_t event, int32_t human, int position) const override
     {
         if (event != eventId || position != 0)
             return nullptr;
@@ -176,18 +150,17 @@ public:
     {
         return groundLevel + groundSlope[0] * x + groundSlope[1] * y;
     }
-    void draggerRotated(int kind, float angle) override { rotations.emplace_back(kind, angle); }
-    void reportError(const std::string& text) override { errors.push_back(text); }
+    void notifyPosVelRoll(float angle, bool) override { rotations.emplace_back(0, angle); }
+    void notifyPosVelPitch(float angle, bool) override { rotations.emplace_back(1, angle); }
+    void notifyPosVelYaw(float angle, bool) override { rotations.emplace_back(2, angle); }
+    void errorConsole(const std::string& text) override { errors.push_back(text); }
 };
 
 // Installs a host for the lifetime of the object.
 class ScopedHost {
 public:
-    explicit ScopedHost(VehicleKitHost* host) : previous_(setVehicleKitHost(host)) {}
-    ~ScopedHost() { setVehicleKitHost(previous_); }
-
-private:
-    VehicleKitHost* previous_;
+    explicit ScopedHost(KitHost* host) { setKitHost(host); }
+    ~ScopedHost() { setKitHost(nullptr); }
 };
 
 }  // namespace vehicletest

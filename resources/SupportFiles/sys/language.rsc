@@ -158,6 +158,14 @@ Label	MediumFontWidthMultiplier
 	"1.15"
 Label	LargeFontWidthMultiplier
 	"1.40"
+Error	ErPasteNotANumber	E
+	"Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a number written with a decimal point."
+Label	GridKeyRefused
+	"Only digits, a minus sign at the start and one decimal point can be typed here."
+Label	GridKeyUseDecimalPoint
+	"Numbers are written with a decimal point (.), not a comma."
+Label	GridAccessibleName
+	"Table"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."
@@ -209,6 +217,8 @@ Error	ERR_LICENSE	F
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
+Error	ErListFull	E
+	"The list already holds %d objects, the most it can hold. The new object was not added."
 - Humans and tires
 Error	ErHumBadFileReadMsg	E
 	"The human data of the file could not be read. The file may be damaged."
@@ -783,3 +793,10 @@ Error	ErDBNotBuilt	E
 	"No database was built: no library file could be read for %s."
 Error	ErDBCreated	W
 	"The database has been created."
+- Scenes read from files
+Error	ErSceneUnreadable	E
+	"The scene could not be read. The file may be damaged."
+Error	ErSceneRefused	E
+	"The scene cannot be used: %s. The file may be damaged."
+Error	ErConverterFailed	E
+	"The file %s could not be converted: %s."
