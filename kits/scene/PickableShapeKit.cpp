@@ -20,7 +20,6 @@
 #include <Inventor/nodes/SoEventCallback.h>
 #include <Inventor/nodes/SoLabel.h>
 #include <Inventor/nodes/SoLight.h>
-#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
@@ -193,23 +192,6 @@ void PickableShapeKit::connectPickSwitch(SoField* field)
         sw->whichChild.disconnect();
     if (field)
         sw->whichChild.connectFrom(field);
-}
-
-void PickableShapeKit::setPosition(float x, float y, float z)
-{
-    getTransform()->translation.setValue(x, y, z);
-}
-
-SbVec3f PickableShapeKit::getPosition()
-{
-    return getTransform()->translation.getValue();
-}
-
-void PickableShapeKit::setMaterial(const SoMaterial* material)
-{
-    if (!material)
-        return;
-    setAnyPart("poObject.material", material->copy());
 }
 
 SoSFFloat* PickableShapeKit::surfaceValueField(int index)

@@ -4,7 +4,6 @@
 // surface properties that the environment sends to calculation methods as ground.
 #include "model/records/MaterialProperties.h"
 
-#include <Inventor/SbVec3f.h>
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFInt32.h>
@@ -12,7 +11,6 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 
 class SoLight;
-class SoMaterial;
 class SoShape;
 class SoShapeKit;
 class SoTransform;
@@ -89,12 +87,6 @@ public:
     void connectDrawSwitch(SoField* field);
     // Connects the pick switch from an integer field; an earlier connection is dropped.
     void connectPickSwitch(SoField* field);
-
-    // Translation of the shape's transform.
-    void setPosition(float x, float y, float z);
-    SbVec3f getPosition();
-    // A copy of the material becomes the shape's material.
-    void setMaterial(const SoMaterial* material);
 
     void setSurfaceProperties(const MaterialProperties& material);
     void setWaterProperties(int staticFlag, float depth);

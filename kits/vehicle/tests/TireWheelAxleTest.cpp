@@ -4,9 +4,9 @@
 
 #include "kits/display/KitParts.h"
 #include "kits/display/PipeKit.h"
-#include "kits/scene/PickableSphereKit.h"
 #include "kits/vehicle/AxelKit.h"
 #include "kits/vehicle/KeyedEngines.h"
+#include "kits/vehicle/MarkerSpheres.h"
 #include "kits/vehicle/TireAndWheelKit.h"
 #include "kits/vehicle/TireOrWheelKit.h"
 #include "kits/vehicle/WheelSystemKit.h"
@@ -199,9 +199,10 @@ TEST(AxelKit, BarAndDifferentialFollowTheWheels)
     Ref<AxelKit> axle(new AxelKit(1));
     processSensors();
     auto* bar = anyPartOf<PipeKit>(axle.get(), "akAxleBar");
-    auto* pumpkin = anyPartOf<PickableSphereKit>(axle.get(), "akAxlePumpkin");
+    SoBaseKit* pumpkin = asMarkerSphere(anyPartOf(axle.get(), "akAxlePumpkin"));
+    ASSERT_NE(pumpkin, nullptr);
     EXPECT_FLOAT_EQ(bar->diameter(), 4);
-    EXPECT_FLOAT_EQ(pumpkin->getRadius(), 5);
+    EXPECT_FLOAT_EQ(markerRadius(pumpkin), 5);
     // Wheels still at the origin: the bar is left as it was made.
     EXPECT_EQ(bar->end(), SbVec3f(1, 0, 0));
     // Nothing is pending once the scene is idle.
@@ -212,21 +213,21 @@ TEST(AxelKit, BarAndDifferentialFollowTheWheels)
     processSensors();
     EXPECT_EQ(bar->start(), SbVec3f(80, 30, 0));
     EXPECT_EQ(bar->end(), SbVec3f(80, -30, 0));
-    EXPECT_EQ(pumpkin->getPosition(), SbVec3f(80, 0, 0));
+    EXPECT_EQ(markerPosition(pumpkin), SbVec3f(80, 0, 0));
     EXPECT_FALSE(SoDB::getSensorManager()->isDelaySensorPending());
 
     // Only the left wheel moves: bar and differential follow.
     axle->leftWheel()->setPosition(80, -40, 2);
     processSensors();
     EXPECT_EQ(bar->end(), SbVec3f(80, -40, 2));
-    EXPECT_EQ(pumpkin->getPosition(), SbVec3f(80, -5, 1));
+    EXPECT_EQ(markerPosition(pumpkin), SbVec3f(80, -5, 1));
 
     // With the differential hidden the bar still follows; the differential stays put.
     axle->setShowPumpkin(0);
     axle->leftWheel()->setPosition(80, -30, 0);
     processSensors();
     EXPECT_EQ(bar->end(), SbVec3f(80, -30, 0));
-    EXPECT_EQ(pumpkin->getPosition(), SbVec3f(80, -5, 1));
+    EXPECT_EQ(markerPosition(pumpkin), SbVec3f(80, -5, 1));
     EXPECT_EQ(anyPartOf<SoSwitch>(axle.get(), "akPumpkinSwitch")->whichChild.getValue(), -1);
 
     // A hidden axle hides the differential with it and does not follow; shown again it catches up.
