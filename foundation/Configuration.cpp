@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
@@ -66,9 +67,7 @@ void setSceneSwitch(const char* name, int32_t flag)
 
 std::string fixed6(float v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
-    return text;
+    return plainFormat("%f", static_cast<double>(v));
 }
 
 // name=value pairs joined by three dots.

@@ -5,6 +5,7 @@
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
 #include "platform/PathMapping.h"
+#include "platform/tests/CommaDecimalLocale.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
@@ -500,14 +501,27 @@ TEST(Configuration, ASuccessfulReadIsLoggedInTenLines)
 
     Configuration sample = sampleConfiguration();
     Bytes bytes = writeToMemory(sample);
-    Configuration c;
-    ASSERT_TRUE(readFromMemory(c, bytes));
-
-    std::ifstream log(debugLogPath());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    std::filesystem::remove(debugLogPath());
+    auto loggedLines = [&] {
+        Configuration c;
+        EXPECT_TRUE(readFromMemory(c, bytes));
+        std::ifstream log(debugLogPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        std::filesystem::remove(debugLogPath());
+        return lines;
+    };
+    std::vector<std::string> lines = loggedLines();
+    {
+        // The values keep their point under a user's decimal-comma locale.
+        CommaDecimalLocale comma;
+        if (comma.active()) {
+            std::vector<std::string> commaLines = loggedLines();
+            ASSERT_EQ(commaLines.size(), 10u);
+            EXPECT_NE(commaLines[0].find("TORVEXVehTrajDef=0.001000"), std::string::npos) << commaLines[0];
+            EXPECT_NE(commaLines[3].find("gridSize=60.000000...gridSnapOn=0...pointSnapOn=0...playbackInterval=0.050000"), std::string::npos) << commaLines[3];
+        }
+    }
     std::filesystem::remove(platform::mapWindowsPath("C:\\veldra.ini"));
     reloadDebugLogSettings();
 

@@ -18,6 +18,7 @@
 // -->      "vhkSprungMassCGMarker"
 #include "kits/vehicle/VehicleKit.h"
 
+#include "kits/vehicle/VehicleAnimationKeys.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
 
 #include <Inventor/nodekits/SoNodeKit.h>
