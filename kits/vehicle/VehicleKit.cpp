@@ -226,12 +226,3 @@ void VehicleKit::scanLights()
     lights.clearUsedFlags();
     lights.compact();
 }
-
-void initVehicleKitClasses()
-{
-    if (VehicleKit::getClassTypeId() != SoType::badType())
-        return;
-    SoNodeKit::init();
-    VehicleHierarchyKit::initClass();
-    VehicleKit::initClass();
-}

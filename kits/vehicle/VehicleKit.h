@@ -79,7 +79,3 @@ private:
     int bodyTriangles_ = 0;
     std::unique_ptr<VehicleAnimationKeys> animation_;
 };
-
-// Registers the vehicle kits with the scene-graph type system, parents first. Safe to call more
-// than once; the scene graph must be initialised.
-void initVehicleKitClasses();
