@@ -2,6 +2,7 @@
 // user settings, scene-graph kits, case-file sections) and exits with its status.
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
+#include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "model/EnvironmentHolder.h"
 #include "model/HumanManager.h"
@@ -22,6 +23,7 @@ int main()
         loadConfigurationOrDefaults(*configuration, Resources::configFilePath());
 
     initKitClasses();
+    createGlobalFields();
     registerHumanSection();
     registerVehicleSection();
     registerTireSection();
