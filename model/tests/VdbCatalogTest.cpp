@@ -345,6 +345,47 @@ TEST_F(VdbTest, UnreadableGenericDatabaseIsReportedAndTheOthersIndexed)
     EXPECT_TRUE(theVdbCatalog()->vehicles().empty());
 }
 
+TEST_F(VdbTest, AVehicleWhoseHeaderCannotBeReadIsListedMarked)
+{
+    writeDatabase(dir.file("first.db"), kFirst);
+    std::vector<char> bytes = fileBytes(dir.file("first.db"));
+    // The third vehicle's name length, 8 bytes into its record, made negative.
+    CaseSeekTable table;
+    std::memcpy(&table, bytes.data() + CaseFile::kSeekTablePosition, sizeof table);
+    int32_t record = 0;
+    std::memcpy(&record, bytes.data() + table.vehicleOffset + 12 + 2 * 34, 4);
+    const int32_t negative = -7;
+    std::memcpy(bytes.data() + record + 8, &negative, 4);
+    writeBytes(dir.file("first.db"), bytes);
+
+    VdbSet set;
+    ASSERT_TRUE(set.load(dir.file("first.db")));
+    ASSERT_EQ(set.vehicles.size(), kFirst.size());
+    const VdbVehicleSummary& damaged = set.vehicles[2];
+    EXPECT_TRUE(damaged.unreadable);
+    EXPECT_EQ(damaged.offset, record);
+    EXPECT_EQ(damaged.info.description.Type, 9);
+    EXPECT_STREQ(damaged.info.description.Make, "VdbUnreadableEntry");
+    EXPECT_STREQ(damaged.info.description.Model, "Acme Bolt");
+    for (size_t i : {0u, 1u, 3u})
+        EXPECT_FALSE(set.vehicles[i].unreadable) << i;
+
+    // The catalogue offers it under "Other"; choosing it reports the read failure.
+    VdbCatalog c;
+    c.merge(set, false);
+    Strings makes;
+    c.listVehicleMakes(makes, 9);
+    EXPECT_EQ(makes, (Strings{"VdbUnreadableEntry"}));
+    c.setSelectedType(9);
+    c.setSelectedMake("VdbUnreadableEntry");
+    c.setSelectedModel("Acme Bolt");
+    c.setSelectedVehicleDatabase("first.db");
+    EXPECT_GE(c.findSelectedVehicle(), 0);
+    boxes.clear();
+    EXPECT_FALSE(c.loadSelectedVehicle());
+    EXPECT_EQ(boxes.texts(), (Strings{"ErFileRead"}));
+}
+
 TEST_F(VdbTest, OlderDatabaseIsReadWithTheLegacyReaderAndTheVersionRestored)
 {
     VehicleNode old(true);

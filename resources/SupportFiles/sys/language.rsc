@@ -795,6 +795,8 @@ Error	ErDBNotBuilt	E
 	"No database was built: no library file could be read for %s."
 Error	ErDBCreated	W
 	"The database has been created."
+Label	VdbUnreadableEntry
+	"(unreadable entry)"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
