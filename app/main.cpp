@@ -1,6 +1,7 @@
 // VELDRA: until the application shell exists, the program runs its start-up (language table,
 // user settings, scene-graph kits, case-file sections) and exits with its status.
 #include "foundation/Configuration.h"
+#include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
@@ -11,6 +12,9 @@
 
 int main()
 {
+    // The folder table first: it logs every folder it sets up.
+    initFolderTable();
+
     // Lives until the process ends; every subsystem reaches it through theResources().
     static Resources resources;
     int status = resources.startUp();

@@ -130,7 +130,10 @@ SoSeparator* readSceneText(const std::string& text)
     SceneErrorHandlerScope errors;
     std::string problem;
     SoSeparator* scene = readCheckedScene(text.data(), text.size(), &problem);
-    return scene ? scene : refuseWithMessage(problem);
+    if (!scene)
+        return refuseWithMessage(problem);
+    clearReferenceOnlyNames(scene);
+    return scene;
 }
 
 }  // namespace
@@ -228,6 +231,7 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
         scene = readCheckedSceneFile(path, &problem);
         if (!scene)
             refuseWithMessage(problem);
+        clearReferenceOnlyNames(scene);
     } else if (type == 1 || type == 2) {
         scene = readSceneFromConverter(type, path);
     } else {

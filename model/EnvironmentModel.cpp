@@ -200,9 +200,11 @@ bool EnvironmentModel::read(CBinFile& file, int version)
     int32_t tag = 0;
     if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentModelTag)
         return false;
+    int infoResult = 0;
     if (file.readChecked(&loaded_, 1) == 1) {
         // A short read leaves the rest to the scene tags; counts the block cannot hold fail it.
-        if (info_.read(file, version) < 0)
+        infoResult = info_.read(file, version);
+        if (infoResult < 0)
             return false;
     }
     // A camera set out of step or with counts it cannot hold is a damaged block.
@@ -210,7 +212,10 @@ bool EnvironmentModel::read(CBinFile& file, int version)
         return false;
     overlays_.clear();
     overlays_.read(file);
-    if (!readScene(file, version))
+    // The patches stored with a whole information record of the current layout were collected
+    // from the scene that follows: they are kept, not collected again (which would also change
+    // their order, the objects coming back reversed from their gathering).
+    if (!readScene(file, version, infoResult == 1 && version >= 75))
         return false;
     // The overlays are matched against the labels of every pickable object, gathered or not.
     restorePickableObjects();
@@ -219,7 +224,7 @@ bool EnvironmentModel::read(CBinFile& file, int version)
     return true;
 }
 
-bool EnvironmentModel::readScene(CBinFile& file, int version)
+bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPatches)
 {
     int32_t tag = 0, offset = 0;
     if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentSceneTag)
@@ -254,6 +259,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
         passSceneReadErrorReport(problem);
         return false;
     }
+    clearReferenceOnlyNames(node);
     SoSeparator* root = nullptr;
     if (node->isOfType(SoSeparator::getClassTypeId())) {
         root = static_cast<SoSeparator*>(node);
@@ -268,7 +274,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
         zeroSoilValues(root);
     // The objects gathered from the scene being replaced must not return into the new one.
     clearPickableGroup();
-    setScene(root, false);
+    installScene(root, false, !keepStoredPatches);
     root->unref();
     node->unref();
 

@@ -6,6 +6,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -154,7 +155,7 @@ int32_t databaseVersionOf(const std::string& path)
     for (const char* p = blank ? blank + 1 : text + std::strlen(text); *p; ++p)
         if (*p != ' ')
             digits += *p;
-    volatile float number = std::strtof(digits.c_str(), nullptr);
+    volatile float number = plainStrtof(digits.c_str());
     volatile float scaled = number * 10.0f;
     return static_cast<int32_t>(scaled);
 }
@@ -293,6 +294,14 @@ bool VdbSet::load(const std::string& filePath)
             s.databasePath = path;
             s.offset = vehicle.recordOffset;
             s.info = vehicle.info;
+            if (vehicle.headerUnreadable) {
+                // Listed under "Other", marked, with the name its directory entry gives.
+                s.unreadable = true;
+                s.info.description.Type = 9;
+                copyField(s.info.description.Make, sizeof s.info.description.Make,
+                          languageText("VdbUnreadableEntry"), 30);
+                copyField(s.info.description.Model, sizeof s.info.description.Model, vehicle.getName(), 30);
+            }
             vehicles.push_back(std::move(s));
         }
 

@@ -4,7 +4,10 @@
 // implements and installs. Kits include nothing above them: they ask kitHost(). Every operation
 // has a neutral default (nothing open, nothing found), so a host implements what it has, and a
 // kit works before any host is installed. Tests install a fake (kits/runtime/tests/FakeKitHost.h).
+#include <cstdint>
 #include <string>
+
+class SoNode;
 
 class KitHost {
 public:
@@ -27,6 +30,36 @@ public:
     virtual void notifyPosVelSideslip(float /*angle*/, bool /*unwrap*/) {}
     // A drag has ended: automatic ground placement and path display of the current object.
     virtual void notifyPosVelDragFinished() {}
+
+    // Errors that must not interrupt the user (a vehicle geometry file's read errors): the error
+    // console. Default: nowhere.
+    virtual void errorConsole(const std::string& /*text*/) {}
+
+    // The events of the open case, as the belts find their occupants: the number of objects of
+    // an event (-1 when there is no such event), the id of one, an object's kind (0 human,
+    // 1 vehicle, 2 other), a human's seat (0-8, 9 a pedestrian; -1 for no such human) and the
+    // human kit the event shows for a human at a position (0-7), null when any is unknown.
+    virtual int eventObjectCount(int32_t /*eventId*/) const { return -1; }
+    virtual int32_t eventObjectId(int32_t /*eventId*/, int /*index*/) const { return 0; }
+    virtual int objectType(int32_t /*objectId*/) const { return 2; }
+    virtual int humanLocation(int32_t /*humanId*/) const { return -1; }
+    virtual SoNode* eventHumanKit(int32_t /*eventId*/, int32_t /*humanId*/, int /*position*/) const { return nullptr; }
+
+    // The ground of the open case's environment under a world point (0 without one).
+    virtual float groundHeightAt(float /*x*/, float /*y*/) const { return 0.0f; }
+    // The height, roll and pitch of a vehicle unit over n (1-3) axles of wheels, right wheel
+    // first in each pair of the arrays of 2n values (ground heights, tire radii, wheel x, y, z);
+    // a trailer is fitted against its hitch and own connection point. 0, or -5411 (an angle
+    // beyond 20 degrees) or -5412 (a height beyond 100000) with the outputs set all the same;
+    // without a case nothing can be fitted (-1).
+    virtual int fitVehicleAttitude(bool /*isTrailer*/, const float* /*hitch*/, const float* /*connection*/,
+                                   int /*axles*/, const float* /*ground*/, const float* /*radius*/,
+                                   const float* /*x*/, const float* /*y*/, const float* /*z*/, float& height,
+                                   float& roll, float& pitch) const
+    {
+        height = roll = pitch = 0;
+        return -1;
+    }
 };
 
 // The installed host; a host that does nothing when none is installed. Never null.

@@ -5,6 +5,8 @@
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
+#include "kits/display/PickableObjectKit.h"
+#include "kits/display/PipeKit.h"
 #include "kits/display/SkyDomeKit.h"
 #include "kits/display/TransformEllipsoidKit.h"
 #include "kits/display/Translate3Dragger.h"
@@ -29,12 +31,33 @@
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
 #include "kits/scene/HumanKit.h"
+#include "kits/scene/HumanOccupantFigures.h"
 #include "kits/scene/HumanSegmentKit.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSphereKit.h"
 #include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
+#include "kits/vehicle/AirbagIconKit.h"
+#include "kits/vehicle/AirbagKit.h"
+#include "kits/vehicle/AxelKit.h"
+#include "kits/vehicle/BeltAnchorKit.h"
+#include "kits/vehicle/BeltKit.h"
+#include "kits/vehicle/BeltSystemKit.h"
+#include "kits/vehicle/BrakePedalKit.h"
+#include "kits/vehicle/ConnectionKit.h"
+#include "kits/vehicle/ContactPlaneGeometryKit.h"
+#include "kits/vehicle/ContactPlanesKit.h"
+#include "kits/vehicle/EngineKit.h"
+#include "kits/vehicle/GenericShapeKit.h"
+#include "kits/vehicle/PlaneKit.h"
+#include "kits/vehicle/SteeringWheelKit.h"
+#include "kits/vehicle/TireAndWheelKit.h"
+#include "kits/vehicle/TireOrWheelKit.h"
+#include "kits/vehicle/VehicleAnimationKit.h"
+#include "kits/vehicle/VehicleBodyKit.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
+#include "kits/vehicle/WheelSystemKit.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
@@ -68,9 +91,9 @@ const KitClassEntry kKitClasses[] = {
     {"VelocityVectorKit", "BaseKit", &registerClassOnce<VelocityVectorKit>},
     {"AxisKit", "BaseKit", &registerClassOnce<AxisKit>},
     {"GeometryKit", "BaseKit", &registerClassOnce<GeometryKit>},
-    {"PickableObjectKit", "BaseKit", nullptr},
+    {"PickableObjectKit", "BaseKit", &registerClassOnce<PickableObjectKit>},
     {"PickableShapeKit", "BaseKit", &registerClassOnce<PickableShapeKit>},
-    {"PickableSphereKit", "PickableShapeKit", nullptr},
+    {"PickableSphereKit", "PickableShapeKit", &registerClassOnce<PickableSphereKit>},
     {"PickableTextKit", "PickableShapeKit", nullptr},
     {"PickableSurfaceKit", "PickableShapeKit", nullptr},
     {"PickableConeKit", "PickableShapeKit", nullptr},
@@ -90,33 +113,33 @@ const KitClassEntry kKitClasses[] = {
     {"HumanSegmentKit", "BaseKit", &registerClassOnce<HumanSegmentKit>},
     {"HumanHierarchyKit", "BaseKit", &registerClassOnce<HumanHierarchyKit>},
     {"HumanKit", "BaseKit", &registerClassOnce<HumanKit>},
-    {"GenericShapeKit", "BaseKit", nullptr},
-    {"PlaneKit", "BaseKit", nullptr},
-    {"ContactPlaneGeometryKit", "GenericShapeKit", nullptr},
-    {"ContactPlanesKit", "BaseKit", nullptr},
-    {"EngineKit", "PickableObjectKit", nullptr},
-    {"BrakePedalKit", "PickableObjectKit", nullptr},
-    {"SteeringWheelKit", "PickableObjectKit", nullptr},
-    {"TireOrWheelKit", "BaseKit", nullptr},
-    {"TireAndWheelKit", "BaseKit", nullptr},
-    {"WheelSystemKit", "BaseKit", nullptr},
-    {"AxelKit", "BaseKit", nullptr},
-    {"BeltAnchorKit", "PickableObjectKit", nullptr},
-    {"BeltKit", "BaseKit", nullptr},
-    {"BeltSystemKit", "BaseKit", nullptr},
-    {"AirbagKit", "BaseKit", nullptr},
-    {"AirbagIconKit", "PickableObjectKit", nullptr},
-    {"VehicleBodyKit", "BaseKit", nullptr},
+    {"GenericShapeKit", "BaseKit", &registerClassOnce<GenericShapeKit>},
+    {"PlaneKit", "BaseKit", &registerClassOnce<PlaneKit>},
+    {"ContactPlaneGeometryKit", "GenericShapeKit", &registerClassOnce<ContactPlaneGeometryKit>},
+    {"ContactPlanesKit", "BaseKit", &registerClassOnce<ContactPlanesKit>},
+    {"EngineKit", "PickableObjectKit", &registerClassOnce<EngineKit>},
+    {"BrakePedalKit", "PickableObjectKit", &registerClassOnce<BrakePedalKit>},
+    {"SteeringWheelKit", "PickableObjectKit", &registerClassOnce<SteeringWheelKit>},
+    {"TireOrWheelKit", "BaseKit", &registerClassOnce<TireOrWheelKit>},
+    {"TireAndWheelKit", "BaseKit", &registerClassOnce<TireAndWheelKit>},
+    {"WheelSystemKit", "BaseKit", &registerClassOnce<WheelSystemKit>},
+    {"AxelKit", "BaseKit", &registerClassOnce<AxelKit>},
+    {"BeltAnchorKit", "PickableObjectKit", &registerClassOnce<BeltAnchorKit>},
+    {"BeltKit", "BaseKit", &registerClassOnce<BeltKit>},
+    {"BeltSystemKit", "BaseKit", &registerClassOnce<BeltSystemKit>},
+    {"AirbagKit", "BaseKit", &registerClassOnce<AirbagKit>},
+    {"AirbagIconKit", "PickableObjectKit", &registerClassOnce<AirbagIconKit>},
+    {"VehicleBodyKit", "BaseKit", &registerClassOnce<VehicleBodyKit>},
     {"VehicleHierarchyKit", "BaseKit", &registerClassOnce<VehicleHierarchyKit>},
     {"VehicleKit", "BaseKit", &registerClassOnce<VehicleKit>},
     {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
     {"GenericHumanGeometryKit", "GeometryKit", nullptr},
     {"HumanAnimationKit", "BaseKit", nullptr},
     {"AllSkidsNode", "Shape", nullptr},
-    {"ConnectionKit", "PickableObjectKit", nullptr},
+    {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
     {"TransformedLightbulbKit", "BaseKit", nullptr},
-    {"VehicleAnimationKit", "BaseKit", nullptr},
+    {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
     {"MarkerSphereKit", "BaseKit", nullptr},
     {"MarkersKit", "BaseKit", nullptr},
     {"DamageStudioSceneKit", "BaseKit", nullptr},
@@ -124,7 +147,7 @@ const KitClassEntry kKitClasses[] = {
     {"DamageStudioBoxKit", "BaseKit", nullptr},
     {"DamageStudioClippingKit", "BaseKit", nullptr},
     {"DamageStudioPhotoKit", "BaseKit", nullptr},
-    {"PipeKit", "BaseKit", nullptr},
+    {"PipeKit", "BaseKit", &registerClassOnce<PipeKit>},
     {"CDCKit", "BaseKit", nullptr},
     {"ArrowheadKit", "BaseKit", nullptr},
     {"PDOFKit", "BaseKit", nullptr},
@@ -153,4 +176,6 @@ void initKitClasses()
     for (const KitClassEntry& entry : kKitClasses)
         if (entry.registerClass)
             entry.registerClass();
+    // The vehicle kits reach their occupants' human kits through this.
+    setOccupantFigures(&humanOccupantFigures());
 }

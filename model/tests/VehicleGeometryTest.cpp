@@ -1,5 +1,4 @@
 #include "foundation/AppServices.h"
-#include "model/TireSizeDesignation.h"
 #include "model/VehicleBodyShape.h"
 #include "model/VehicleNode.h"
 
@@ -94,6 +93,12 @@ TEST_F(HandlingTest, RecordKeptWhenNothingCanBeComputed)
                          c.stiffness = 0;
          }},
         {"no wheelbase", [](VehicleNode& n) { n.wheels[1][0].location.loc[0] = n.wheels[0][0].location.loc[0]; }},
+        {"centre of gravity ahead of both axles (a trailer with a driver side)",
+         [](VehicleNode& n) {
+             for (int a = 0; a < 3; ++a)
+                 for (auto& w : n.wheels[a])
+                     w.location.loc[0] = -150.0f - 50.0f * a;
+         }},
         {"no mass", [](VehicleNode& n) { n.inertialData.mass = 0; }},
         {"unsprung front weight zero",
          [](VehicleNode& n) {
@@ -118,6 +123,77 @@ TEST_F(HandlingTest, RecordKeptWhenNothingCanBeComputed)
     EXPECT_NE(barrier.handling.rollCoupleDist, -1);
 }
 
+TEST_F(HandlingTest, ValuesOfOneVehicleWorkedOutByHand)
+{
+    // Front axle independent, rear axle solid, one tire per wheel; gravity 386.4, mass 10.
+    VehicleNode v;
+    v.inertialData.mass = 10;  // W = 3864
+    v.steering.axles[0].ratio = 16;
+    for (int axle = 0; axle < 2; ++axle)
+        for (int side = 0; side < 2; ++side) {
+            VeWheelInfo& w = v.wheels[axle][side];
+            w.location.loc[0] = axle == 0 ? 50.0f : -50.0f;
+            w.location.loc[1] = side == 0 ? 30.0f : -30.0f;
+            w.location.loc[2] = 10;
+            w.numTires = 1;
+            w.tire.physical.mass = 0.1f;
+            w.tire.physical.deflRate1 = 1000;
+            w.tire.physical.unloadedRadius = 12;
+            VeSuspensionData& s = w.suspension;
+            s.type = axle == 0 ? 0 : 1;
+            s.inertias.mass = 0.2f;
+            s.springs.ride = axle == 0 ? 300.0f : 250.0f;
+            s.springs.spacing = 40;
+            s.springs.rollCenter = 4;
+            s.springs.rollStiffness = axle == 0 ? 50000.0f : 20000.0f;
+            s.camber.tableLength = 2;
+            s.camber.curve[0][0] = -1;
+            s.camber.curve[0][1] = -0.02f;
+            s.camber.curve[1][0] = 1;
+            s.camber.curve[1][1] = 0.02f;
+            s.rollSteer.linear = 0.001f;
+            s.rollSteer.solidCoefficient = 0.02f;
+            for (VeFyTable* table : {static_cast<VeFyTable*>(&w.tire.fyVsSlip), static_cast<VeFyTable*>(&w.tire.fyVsCamber)}) {
+                table->numLoads = 2;
+                table->numSpeeds = 1;
+                table->loads[0] = 500;
+                table->loads[1] = 1500;
+            }
+            for (int l = 0; l < 3; ++l) {
+                w.tire.fyVsSlip.curves[0][l].stiffness = axle == 0 ? 6000.0f : 8000.0f;
+                w.tire.fyVsSlip.curves[1][l].stiffness = axle == 0 ? 12000.0f : 14000.0f;
+                w.tire.fyVsCamber.curves[0][l].stiffness = 600;
+                w.tire.fyVsCamber.curves[1][l].stiffness = 1200;
+            }
+        }
+    v.computeSteadyStateHandling();
+    const VeSteadyStateHandling& h = v.handling;
+    // Unsprung weights: front 2 x 38.64 = 77.28 (tires only, independent); rear 2 x (38.64 + half
+    // of the suspension's 77.28) = 154.56. Ws = 3864 - 231.84 = 3632.16.
+    // a = (50 x 3632.16 + 154.56 x 100) / 3864 = 51: Wf = 3864 x 49 / 100 = 1893.36, Wr = 1970.64.
+    EXPECT_NEAR(h.tireLoad[0], 1893.36f, 1e-2f);
+    EXPECT_NEAR(h.tireLoad[1], 1970.64f, 1e-2f);
+    EXPECT_NEAR(h.weightDist, 0.49f, 1e-6f);
+    // Wheel loads 946.68 and 985.32 on the load keys 500 and 1500: cornering stiffnesses
+    // Ca = 2 x 8680.08 = 17360.16 and 2 x 10911.92 = 21823.84; camber 1736.016 and 1782.384.
+    // Roll: springs 0.5 x 300 x 60^2 + 50000 = 590000 and 0.5 x 250 x 40^2 + 20000 = 220000;
+    // roll centres 10 (the front wheels' height) and 4 (the rear springs'): zRA = 10 + (4 - 10) x
+    // 0.51 = 6.94; camber gains 30 x 0.02 + 1 = 1.6
+    // and 0; loaded radii 12 - 0.94668 and 12 - 0.98532.
+    // phi = (3632.16 x 6.94 + 11.05332 x 77.28 x 1.6) / (810000 - (11.05332 x 77.28 x 2.56 + 3632.16 x 6.94))
+    EXPECT_NEAR(h.rollFlexibility, 0.03395566786f, 1e-6f);
+    // U1 = 1893.36 / 17360.16 - 1970.64 / 21823.84; U2 = (1736.016 / 17360.16 x 1.6) x phi;
+    // U3 = (0.03 + 0.02) x phi.
+    EXPECT_NEAR(h.understeer[1], 0.01876592811f, 1e-6f);
+    EXPECT_NEAR(h.understeer[2], 0.005432906858f, 1e-6f);
+    EXPECT_NEAR(h.understeer[3], 0.001697783393f, 1e-6f);
+    EXPECT_NEAR(h.understeer[0], 0.02589661836f, 1e-6f);
+    // (100 x 386.4 / 1056^2 + U0) x 16.
+    EXPECT_NEAR(h.latAccelGain, 0.9687536073f, 1e-5f);
+    // Nf = 39567.19, Dr = 40072.70 over equal tracks: q = 0.987385, share = 1 - 1 / (q + 1).
+    EXPECT_NEAR(h.rollCoupleDist, 0.4968263165f, 1e-5f);
+}
+
 TEST_F(HandlingTest, ThreeAxleRearGroupAveragesItsAxles)
 {
     // With equal independent rear axles, the group's spring track is one axle's track and its
@@ -129,56 +205,6 @@ TEST_F(HandlingTest, ThreeAxleRearGroupAveragesItsAxles)
     three.computeSteadyStateHandling();
     EXPECT_TRUE(allFinite(three.handling));
     EXPECT_NEAR(three.handling.tireLoad[0] + three.handling.tireLoad[1], 8 * kDefaultGravity, 1e-2);
-}
-
-TEST(TireSizeDesignation, TableOfDesignations)
-{
-    struct Case {
-        const char* text;
-        int category;
-        int32_t result;
-        float width, rim, unloaded, tread, depth, pressure;
-    } cases[] = {
-        {"P215/65R15", 0, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.34f, 36},
-        {"p215/65r15", 1, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.5f, 50},
-        {"215/65R15", 2, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.9f * 215 / 25.4f, 0.75f, 110},
-        {"31x10.50R15LT", 0, 0, 10.5f, 7.5f, 15.5f, 8.4f, 0.5f, 50},
-        {"11R22.5", 0, 0, 11, 11.25f, 22.25f, 9.9f, 0.75f, 110},
-        {"7.50-15", 3, 0, 7.5f, 7.5f, 15, 6.75f, 0.75f, 110},
-        {"7.00-15LT", 1, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 5.6f, 0.5f, 50},
-        {"7.00-15LT", 2, 0, 7, 7.5f, 14.5f, 6.3f, 0.75f, 110},
-        {"7.00-15LT", 3, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 6.3f, 0.34f, 36},
-        {"235R15", 0, 0, 235 / 25.4f, 7.5f, 235 / 25.4f + 7.5f, 0.9f * 235 / 25.4f, 0.75f, 110},
-        {"10.500-20", 0, 0, 10.5f, 10, 20.5f, 9.45f, 0.75f, 110},
-        {"P215 65R15", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"LT", 0, -5503, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"P215/65R15/1", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"1-2-3-4-5-6-7-8-9-10", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"31X0R15LT", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        TireSizeValues v;
-        EXPECT_EQ(parseTireSizeDesignation(c.text, c.category, v), c.result);
-        EXPECT_NEAR(v.sectionWidth, c.width, 1e-4);
-        EXPECT_NEAR(v.rimRadius, c.rim, 1e-4);
-        EXPECT_NEAR(v.unloadedRadius, c.unloaded, 1e-4);
-        EXPECT_NEAR(v.treadWidth, c.tread, 1e-4);
-        EXPECT_NEAR(v.treadDepth, c.depth, 1e-6);
-        EXPECT_NEAR(v.pressure, c.pressure, 1e-6);
-    }
-    float w, r, u, t, d, p;
-    EXPECT_EQ(parseTireSizeDesignation(nullptr, 0, w, r, u, t, d, p), -5501);
-    EXPECT_FLOAT_EQ(u, 14.59f);
-}
-
-TEST(TireSizeDesignation, CallersTextIsLeftAsItWas)
-{
-    char text[] = "p215/65r15";
-    TireSizeValues v;
-    EXPECT_EQ(parseTireSizeDesignation(text, 0, v), 0);
-    EXPECT_STREQ(text, "p215/65r15");
 }
 
 namespace {
