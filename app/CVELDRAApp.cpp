@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
 #include "app/GraphicsLibraries.h"
+#include "app/ProcessAge.h"
 #include "app/CommandIds.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -127,8 +128,6 @@ void CVELDRAApp::addImageFoldersToSearchList()
 
 bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
 {
-    QElapsedTimer clock;
-    clock.start();
     if (options_.unattended)
         sink_ = std::make_unique<StandardErrorSink>();
     else if (options_.installMessageSink)
@@ -174,12 +173,11 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
     document_->refreshTitle();
 
     if (options_.unattended) {
-        // Once the window has been shown and painted, report how long start-up took and close
-        // as the user would.
-        const qint64 started = clock.elapsed();
-        QTimer::singleShot(0, frame_, [this, started] {
+        // Once the window has been shown and painted, report how long the process took to get
+        // there and close as the user would.
+        QTimer::singleShot(0, frame_, [this] {
             holdGraphicsLibraries();
-            std::printf("VELDRA: main window shown after %lld ms\n", static_cast<long long>(started));
+            std::printf("VELDRA: main window shown after %lld ms\n", static_cast<long long>(processAgeMs()));
             std::fflush(stdout);
             frame_->close();
         });
