@@ -108,6 +108,8 @@ TEST_F(MainWindowTest, ACaseNamedOnTheCommandLineOpens)
 {
     const std::string path = environment.file("named.qel");
     {
+        // The program's scene-graph classes and case sections, as its start-up registers them.
+        CVELDRAApp::initSceneGraph();
         apptest::ShippedLanguage language;
         CVELDRADoc maker(nullptr, nullptr, CVELDRADoc::Options {false});
         apptest::addSampleObjects(maker.caseFile());

@@ -7,6 +7,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (the build does that) needs no window.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("DISPLAY").isEmpty()) {
         std::fprintf(stderr, "The main window tests need an X server (DISPLAY is not set).\n");
