@@ -4,11 +4,11 @@
 #include "foundation/Configuration.h"
 #include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -126,27 +126,6 @@ void showStatus(const char* key)
         appServices().setStatusText(languageText(key));
 }
 
-// The leading decimal number of text as strtod reads it in the "C" locale (0 when there is none),
-// whatever the process locale is: the version text always has a point.
-double leadingDecimal(const char* text)
-{
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    if (*text == '+' && text[1] != '-')
-        ++text;
-    const char* end = text + std::strlen(text);
-    double value = 0.0;
-    auto [stop, ec] = std::from_chars(text, end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // Beyond double: a negative exponent gives 0, else the largest value of the sign.
-        for (const char* p = text; p + 1 < stop; ++p)
-            if ((*p == 'e' || *p == 'E') && p[1] == '-')
-                return 0.0;
-        return *text == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    return ec == std::errc() ? value : 0.0;
-}
-
 // A file that cannot be created: access denied has its own message, any other cause the
 // system's text.
 void showCreateFailure(int error)
@@ -234,6 +213,9 @@ bool SectionDirectory::readAt(CBinFile& file, int64_t offset)
 
 void SectionDirectory::write(CBinFile& file, bool rewrite)
 {
+    // A directory the reader would refuse is never written: the save fails instead.
+    if (capacity > kListLimit || count > kListLimit)
+        throw CFileException(CFileException::generic, EOVERFLOW);
     if (!rewrite || position < 0)
         position = file.tell();
     else
@@ -321,7 +303,7 @@ int32_t CaseFile::parseVersion(const char* text, size_t size)
     size_t blank = version.find(' ');
     if (blank == std::string::npos)
         return 0;
-    const float number = static_cast<float>(leadingDecimal(version.c_str() + blank + 1));
+    const float number = static_cast<float>(plainAtof(version.c_str() + blank + 1));
     const float rounded = static_cast<float>(static_cast<double>(number) + 0.05);
     const float scaled = rounded * 10.0f;
     // A number no int32 holds is a damaged text: beyond the newest when large, the oldest when small.

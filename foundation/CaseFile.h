@@ -76,7 +76,8 @@ public:
     // Seeks to offset (which must lie inside the file) and reads the directory there.
     bool readAt(CBinFile& file, int64_t offset);
     // Writes the directory; the first write remembers its position, a rewrite goes back to it.
-    // Ends at the end of the file.
+    // Ends at the end of the file. A directory of more than kListLimit entries throws a file
+    // exception: no save writes a section its reader refuses.
     void write(CBinFile& file, bool rewrite);
 
     // Records the next object: its offset and the first 30 characters of its name; count + 1.

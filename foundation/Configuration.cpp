@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
@@ -37,6 +38,14 @@ public:
             throw ShortRead();
     }
 
+    // Steps over bytes of the file being read; a count past its end is a short read.
+    void skip(int32_t count)
+    {
+        if (count < 0 || count > file_.bytesLeft())
+            throw ShortRead();
+        file_.seek(count, CBinFile::current);
+    }
+
     template <typename T>
     void value(T& v)
     {
@@ -58,9 +67,7 @@ void setSceneSwitch(const char* name, int32_t flag)
 
 std::string fixed6(float v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
-    return text;
+    return plainFormat("%f", static_cast<double>(v));
 }
 
 // name=value pairs joined by three dots.
@@ -303,12 +310,15 @@ void Configuration::transferFields(CBinFile& file, int direction, int version)
     int32_t length = static_cast<int32_t>(caseFolder.size());
     io.value(length);
     if (reading) {
-        // A longer stored folder is not taken; reading goes on with the next field.
+        // A longer stored folder (a long data root gives one) is not taken: its bytes are
+        // stepped over and reading goes on with the next field.
         if (length >= 0 && static_cast<size_t>(length) < kCaseFolderLimit) {
             std::string folder(static_cast<size_t>(length), '\0');
             if (length > 0)
                 io.bytes(&folder[0], length);
             caseFolder = folder;
+        } else if (length > 0) {
+            io.skip(length);
         }
     } else if (length > 0) {
         io.bytes(&caseFolder[0], length);

@@ -29,6 +29,12 @@ int32_t QelManager::addNode(std::unique_ptr<QelNode> node, int32_t id)
 {
     if (!node)
         return 0;
+    if (count() >= kSlotCount) {
+        // Every slot is taken: an object past the id space would share an id, and the list's
+        // file section could not be read back.
+        showMessage(formatText(languageText("ErListFull"), kSlotCount), MsgButtons::Ok, MsgIcon::Error);
+        return 0;
+    }
     if (id == 0)
         id = allocateId();
     node->setId(id);

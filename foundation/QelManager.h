@@ -66,7 +66,9 @@ public:
     int32_t allocateId() const;
 
     // Takes the node, gives it the id (a newly allocated one when id is 0), makes that id the
-    // current id and appends the node. Returns the id. A given id is not checked.
+    // current id and appends the node. Returns the id. A given id is not checked. A list that
+    // already holds kSlotCount nodes refuses the node with the "ErListFull" message: it is
+    // deleted and 0 is returned.
     int32_t addNode(std::unique_ptr<QelNode> node, int32_t id = 0);
     // Same, taking ownership of a node made with new.
     int32_t addNode(QelNode* node, int32_t id = 0) { return addNode(std::unique_ptr<QelNode>(node), id); }

@@ -5,6 +5,7 @@
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainNumbers.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/PathMapping.h"
@@ -76,28 +77,11 @@ bool labelsMatch(const std::string& a, const std::string& b)
     return a.compare(0, kLabelCompareLength, b, 0, kLabelCompareLength) == 0;
 }
 
-// Reads a decimal number the way atof does (leading number, 0 when there is none), but
-// independent of the process locale.
+// Reads a decimal number the way atof does (leading number, 0 when there is none): the
+// language and units files always write a point, whatever the process locale is.
 double parseDecimal(const std::string& word)
 {
-    const char* begin = word.c_str();
-    const char* end = begin + word.size();
-    while (begin < end && (*begin == ' ' || *begin == '\t'))
-        ++begin;
-    if (begin < end && *begin == '+')
-        ++begin;
-    double value = 0.0;
-    auto [stop, ec] = std::from_chars(begin, end, value);
-    if (ec == std::errc::result_out_of_range) {
-        // Beyond double: a negative exponent gives 0, else the number is "infinitely" large.
-        const char* e = std::find_if(begin, stop, [](char c) { return c == 'e' || c == 'E'; });
-        if (e + 1 < stop && e[1] == '-')
-            return 0.0;
-        return *begin == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    if (ec != std::errc())
-        return 0.0;
-    return value;
+    return plainAtof(word.c_str());
 }
 
 // A decimal number as float32; numbers beyond its range become its largest values.

@@ -1,7 +1,11 @@
 #include "model/EnvironmentGeometry.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "foundation/SceneValidation.h"
 #include "kits/scene/PlainGeometry.h"
 #include "model/EnvironmentModel.h"
 #include "model/EnvironmentScene.h"
@@ -22,6 +26,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,14 +85,55 @@ std::string drain(int fd)
     return text;
 }
 
+// The last words a converter wrote to its error output: at most one short line of plain text.
+std::string converterErrors(int fd)
+{
+    char buffer[4096];
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    std::string text(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    size_t lastLine = text.find_last_of('\n');
+    if (lastLine != std::string::npos)
+        text.erase(0, lastLine + 1);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    if (text.size() > 300)
+        text.resize(300);
+    return text;
+}
+
+void showConverterFailure(const std::string& path, const std::string& reason)
+{
+    std::string text = languageText("ErConverterFailed");
+    std::string shown = formatMatches(text, {format_detail::ArgClass::Text, format_detail::ArgClass::Text})
+                            ? formatText(text, path, reason)
+                            : text + "\n" + path + "\n" + reason;
+    showMessage(shown, MsgButtons::Ok, MsgIcon::Error);
+}
+
+// A scene read from outside that its check refuses is reported and not used; what could not be
+// read at all was reported by the read-error handler already.
+SoSeparator* refuseWithMessage(const std::string& problem)
+{
+    logDebugLine(problem);
+    if (problem != sceneUnreadableMessage())
+        showMessage(problem, MsgButtons::Ok, MsgIcon::Error);
+    return nullptr;
+}
+
 SoSeparator* readSceneText(const std::string& text)
 {
     if (text.empty())
         return nullptr;
     SceneErrorHandlerScope errors;
-    SoInput in;
-    in.setBuffer(text.data(), text.size());
-    return SoDB::readAll(&in);
+    std::string problem;
+    SoSeparator* scene = readCheckedScene(text.data(), text.size(), &problem);
+    if (!scene)
+        return refuseWithMessage(problem);
+    clearReferenceOnlyNames(scene);
+    return scene;
 }
 
 }  // namespace
@@ -129,9 +175,14 @@ SoSeparator* readSceneFromConverter(int type, const std::string& path)
             ::close(input);
         return nullptr;
     }
+    // What the converter says on failure is kept for the message; a memory file never fills up
+    // and blocks it the way a second pipe could.
+    int errors = ::memfd_create("converter-errors", MFD_CLOEXEC);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (errors >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     if (input >= 0)
         posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     std::vector<char*> argv;
@@ -147,15 +198,22 @@ SoSeparator* readSceneFromConverter(int type, const std::string& path)
         ::close(input);
     if (rc != 0) {
         ::close(out[0]);
+        if (errors >= 0)
+            ::close(errors);
         logDebugLine("Converter " + program + " could not be started");
+        showConverterFailure(path, "the converter program could not be started");
         return nullptr;
     }
     std::string text = drain(out[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    std::string said = errors >= 0 ? converterErrors(errors) : std::string();
+    if (errors >= 0)
+        ::close(errors);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        logDebugLine("Converter " + program + " failed");
+        logDebugLine("Converter " + program + " failed: " + said);
+        showConverterFailure(path, said.empty() ? std::string("the converter failed") : said);
         return nullptr;
     }
     return readSceneText(text);
@@ -169,11 +227,11 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
     SoSeparator* scene = nullptr;
     if (type == 0 || type == 6 || type == 7) {
         SceneErrorHandlerScope errors;
-        SoInput in;
-        if (!in.openFile(path))
-            return false;
-        scene = SoDB::readAll(&in);
-        in.closeFile();
+        std::string problem;
+        scene = readCheckedSceneFile(path, &problem);
+        if (!scene)
+            refuseWithMessage(problem);
+        clearReferenceOnlyNames(scene);
     } else if (type == 1 || type == 2) {
         scene = readSceneFromConverter(type, path);
     } else {

@@ -3,10 +3,12 @@
 #include "model/EnvironmentScene.h"
 
 #include "foundation/CBinFile.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "foundation/SceneValidation.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -198,9 +200,11 @@ bool EnvironmentModel::read(CBinFile& file, int version)
     int32_t tag = 0;
     if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentModelTag)
         return false;
+    int infoResult = 0;
     if (file.readChecked(&loaded_, 1) == 1) {
         // A short read leaves the rest to the scene tags; counts the block cannot hold fail it.
-        if (info_.read(file, version) < 0)
+        infoResult = info_.read(file, version);
+        if (infoResult < 0)
             return false;
     }
     // A camera set out of step or with counts it cannot hold is a damaged block.
@@ -208,7 +212,10 @@ bool EnvironmentModel::read(CBinFile& file, int version)
         return false;
     overlays_.clear();
     overlays_.read(file);
-    if (!readScene(file, version))
+    // The patches stored with a whole information record of the current layout were collected
+    // from the scene that follows: they are kept, not collected again (which would also change
+    // their order, the objects coming back reversed from their gathering).
+    if (!readScene(file, version, infoResult == 1 && version >= 75))
         return false;
     // The overlays are matched against the labels of every pickable object, gathered or not.
     restorePickableObjects();
@@ -217,7 +224,7 @@ bool EnvironmentModel::read(CBinFile& file, int version)
     return true;
 }
 
-bool EnvironmentModel::readScene(CBinFile& file, int version)
+bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPatches)
 {
     int32_t tag = 0, offset = 0;
     if (file.readChecked(&tag, 4) != 4 || tag != kEnvironmentSceneTag)
@@ -231,21 +238,28 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
     int64_t left = file.bytesLeft();
     if (left <= 0 || left > INT32_MAX)
         return false;
-    // Textures named by file are looked for in the environment images folder first.
-    std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
-    SoInput::addDirectoryFirst(imageFolder.c_str());
     std::vector<char> bytes(static_cast<size_t>(left));
     if (file.readChecked(bytes.data(), static_cast<int32_t>(left)) != left)
         return false;
-    SoInput in;
-    in.setBuffer(bytes.data(), bytes.size());
+    // Textures named by file are looked for in the environment images folder first.
+    std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
+    SoInput::addDirectoryFirst(imageFolder.c_str());
     SoNode* node = nullptr;
-    SceneReadErrorScope errors;
-    bool readOk = SoDB::read(&in, node) && node;
+    size_t used = 0;
+    std::string problem;
+    bool readOk = false;
+    {
+        SceneReadErrorScope errors;
+        // A scene whose shapes index outside their arrays would crash the first traversal.
+        readOk = readCheckedNode(bytes.data(), bytes.size(), node, &used, &problem);
+    }
     SoInput::removeDirectory(imageFolder.c_str());
-    if (!readOk)
+    if (!readOk) {
+        logDebugLine(problem);
+        passSceneReadErrorReport(problem);
         return false;
-    node->ref();
+    }
+    clearReferenceOnlyNames(node);
     SoSeparator* root = nullptr;
     if (node->isOfType(SoSeparator::getClassTypeId())) {
         root = static_cast<SoSeparator*>(node);
@@ -254,14 +268,13 @@ bool EnvironmentModel::readScene(CBinFile& file, int version)
         root->addChild(node);
     }
     root->ref();
-    size_t used = in.getNumBytesRead();
     // Older scenes carry soil values that no longer mean what they meant. They are cleared
     // while every object is still in the root, before showing gathers some out of it.
     if (version < 62)
         zeroSoilValues(root);
     // The objects gathered from the scene being replaced must not return into the new one.
     clearPickableGroup();
-    setScene(root, false);
+    installScene(root, false, !keepStoredPatches);
     root->unref();
     node->unref();
 

@@ -87,9 +87,13 @@ public:
     // False when the block is damaged; what was read before the failure is kept.
     bool read(CBinFile& file, int version);
     int writeScene(CBinFile& file);
-    bool readScene(CBinFile& file, int version);
+    // Reads the scene and installs it. The surface patches are collected from it again, unless
+    // keepStoredPatches says that those just read with the information belong to this scene.
+    bool readScene(CBinFile& file, int version, bool keepStoredPatches = false);
 
 private:
+    void installScene(SoSeparator* root, bool fromEditor, bool collectPatches);
+
     EnInfo info_;
     CameraSetup cameras_;
     uint8_t loaded_ = 0;

@@ -18,6 +18,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/engines/SoCalculator.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoEnvironment.h>
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -204,6 +206,11 @@ void EnvironmentModel::takeEditedScene()
 
 void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
 {
+    installScene(root, fromEditor, true);
+}
+
+void EnvironmentModel::installScene(SoSeparator* root, bool fromEditor, bool collectPatches)
+{
     if (root != sceneRoot_) {
         if (root)
             root->ref();
@@ -231,7 +238,8 @@ void EnvironmentModel::setScene(SoSeparator* root, bool fromEditor)
     applyFogAndSky();
     updateSkyDome();
     // The root still holds every object here; the group may hold the previous scene's.
-    collectSurfacePatches(false);
+    if (collectPatches)
+        collectSurfacePatches(false);
     // Whether the scene has content is asked before the pickable objects leave the root, so
     // a scene made only of pickable objects (every imported one) still marks its file.
     bool hasContent = sceneRoot_ && sceneRoot_->getNumChildren() > 0;
@@ -376,22 +384,46 @@ int EnvironmentModel::ConnectOverlaysToScene(SoNode* node)
     return children;
 }
 
+namespace {
+
+// Every texture node under the node, each once: all children of groups, switches (whatever they
+// choose) and node kits alike, so the textures of hidden objects are found too.
+void collectTextures(SoNode* node, std::unordered_set<SoNode*>& seen, std::vector<SoTexture2*>& textures)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    if (node->isOfType(SoTexture2::getClassTypeId()))
+        textures.push_back(static_cast<SoTexture2*>(node));
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); ++i)
+            collectTextures((*children)[i], seen, textures);
+}
+
+void clearNames(SoNode* node, std::unordered_set<SoNode*>& seen)
+{
+    if (!node || !seen.insert(node).second)
+        return;
+    static const SbName referenceOnly("_");
+    if (node->getName() == referenceOnly)
+        node->setName("");
+    if (SoChildList* children = node->getChildren())
+        for (int i = 0; i < children->getLength(); ++i)
+            clearNames((*children)[i], seen);
+}
+
+}  // namespace
+
+void clearReferenceOnlyNames(SoNode* root)
+{
+    std::unordered_set<SoNode*> seen;
+    clearNames(root, seen);
+}
+
 void EnvironmentModel::embedTextures()
 {
-    // Every texture node under the scene kit, inside node kits too.
     std::vector<SoTexture2*> textures;
-    SoCallbackAction finder;
-    finder.addPreCallback(
-        SoTexture2::getClassTypeId(),
-        [](void* data, SoCallbackAction*, const SoNode* node) {
-            auto* list = static_cast<std::vector<SoTexture2*>*>(data);
-            auto* texture = const_cast<SoTexture2*>(static_cast<const SoTexture2*>(node));
-            if (std::find(list->begin(), list->end(), texture) == list->end())
-                list->push_back(texture);
-            return SoCallbackAction::CONTINUE;
-        },
-        &textures);
-    finder.apply(scene_->sceneKit);
+    std::unordered_set<SoNode*> seen;
+    collectTextures(scene_->sceneKit, seen, textures);
     for (SoTexture2* texture : textures) {
         SbVec2s size;
         int components = 0;

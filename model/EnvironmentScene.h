@@ -49,6 +49,12 @@ private:
     void* previousData_;
 };
 
+// The scene writer names an unnamed node it writes more than once "_+N"; the reader cuts the
+// count and leaves the node named "_". Clears those names under root (every child of groups,
+// switches and kits), so that a scene read and written again keeps its bytes.
+class SoNode;
+void clearReferenceOnlyNames(SoNode* root);
+
 // Whether the 3-D editor is open and editing the environment (asked by setScene).
 void setEditorOpenSource(std::function<bool()> source);
 bool isEditorOpen();

@@ -93,7 +93,12 @@ void EnvironmentModel::collectSurfacePatches(bool withGathered)
     SurfaceFilter filter = currentSurfaceFilter();
 
     for (int i = 0; i < paths.getLength(); ++i) {
-        auto* kit = static_cast<PickableShapeKit*>(paths[i]->getTail());
+        // A path into a kit ends at the outermost kit: a pickable shape inside another kind of
+        // kit (a vehicle's marker sphere) is no surface of the environment.
+        SoNode* tail = paths[i]->getTail();
+        if (!tail->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        auto* kit = static_cast<PickableShapeKit*>(tail);
         PatchGathering g;
         g.templ = newPatch();
         MaterialProperties material;

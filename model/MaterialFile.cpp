@@ -1,9 +1,9 @@
 #include "model/MaterialFile.h"
 
+#include "foundation/PlainNumbers.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
@@ -52,39 +52,6 @@ const Row kEnvironmentRows[kItemCount] = {
     {"Viscous Damping Coef", "lb-sec/in"}, {"Friction Coef", "n/a"},       {"Unloading Force", "lb"},
     {"Bekker Const", "in"},        {"Kphi", "lb/in"},                      {"Kc", "in"},
     {"Percentage Moisture", "n/a"}, {"Percentage Clay", "n/a"}};
-
-// A number as strtof reads it in the "C" locale (leading blanks skipped), whatever the process
-// locale is: material files always write a point. end is text when there is no number.
-float leadingFloat(const char* text, const char** end)
-{
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    if (*p == '+' && p[1] != '-')
-        ++p;
-    float value = 0.0f;
-    auto [stop, ec] = std::from_chars(p, p + std::strlen(p), value);
-    if (ec == std::errc::invalid_argument) {
-        *end = text;
-        return 0.0f;
-    }
-    *end = stop;
-    if (ec == std::errc::result_out_of_range) {
-        for (const char* e = p; e + 1 < stop; ++e)
-            if ((*e == 'e' || *e == 'E') && e[1] == '-')
-                return 0.0f;
-        return *p == '-' ? -HUGE_VALF : HUGE_VALF;
-    }
-    return value;
-}
-
-// Six decimals with a point, as "%f" writes in the "C" locale.
-std::string fixedSix(double v)
-{
-    char number[400];
-    auto [stop, ec] = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 6);
-    return ec == std::errc() ? std::string(number, stop) : std::string("0.000000");
-}
 
 void setError(char* errorText, int errorSize, const std::string& text)
 {
@@ -141,8 +108,9 @@ bool readFile(Kind kind, MaterialProperties& material, const std::string& path, 
                 rest += std::strspn(rest, " \t");
                 read.setName(rest);
             } else {
-                const char* end = nullptr;
-                float v = leadingFloat(rest, &end);
+                // Material files always write a point, whatever the process locale is.
+                char* end = nullptr;
+                float v = plainStrtof(rest, &end);
                 ok = end != rest;
                 if (ok && item >= 2)
                     read.value[item - 2] = v;
@@ -180,7 +148,7 @@ bool writeFile(const Row (&rows)[kItemCount], const MaterialProperties& material
             text.append(material.name, strnlen(material.name, MaterialProperties::kNameLimit));
         } else {
             double v = item == 0 ? 4.0 : static_cast<double>(material.value[item - 2]);
-            text += fixedSix(v);
+            text += plainFormat("%f", v);
         }
         text += '\n';
     }

@@ -1,11 +1,11 @@
 #include "model/SunPosition.h"
 
 #include "foundation/FixedText.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Rotation.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +54,7 @@ int dayOfYear(int orderFlag, const std::string& date)
     }
     int value[3] = {};
     for (int i = 0; i < 3; ++i)
-        value[i] = fields[i].empty() ? 0 : std::atoi(fields[i].c_str());
+        value[i] = fields[i].empty() ? 0 : plainAtoi(fields[i].c_str());
     int month = orderFlag == 0 ? value[0] : value[1];
     int day = orderFlag == 0 ? value[1] : value[0];
     int year = value[2];
@@ -85,9 +85,7 @@ int parseTimeOfDay(const std::string& time, int& hours, float& minutes)
             return -2;
     }
     // The kept text holds only digits and points; read with a point whatever the locale is.
-    double v = 0.0;
-    if (std::from_chars(kept.data(), kept.data() + kept.size(), v).ec != std::errc())
-        v = 0.0;
+    double v = plainAtof(kept.c_str());
     if (v < 0 || v > 2400)
         return -2;
     int h = static_cast<int>(std::floor(v / 100 + 0.0001));

@@ -13,8 +13,10 @@ struct TireSizeValues {
 };
 
 // 0 on success, -5501 (not a size designation) or -5503 (an incomplete one); the outputs get
-// their defaults first and keep them on failure. The caller's text is not changed: the
-// designation is parsed from an upper-case copy.
+// their defaults first and keep them on failure. Read are the numeric (bias and inch-width
+// radial), metric (with or without P, LT, ST or T) and flotation forms, each with an optional
+// service description after a blank (load index, speed symbol, XL, RF). The caller's text is
+// not changed: the designation is parsed from an upper-case copy.
 int32_t parseTireSizeDesignation(const char* text, int32_t category, float& sectionWidth, float& rimRadius,
                                  float& unloadedRadius, float& treadWidth, float& treadDepth, float& pressure);
 int32_t parseTireSizeDesignation(const char* text, int32_t category, TireSizeValues& values);

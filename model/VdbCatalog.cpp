@@ -6,6 +6,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -154,7 +155,7 @@ int32_t databaseVersionOf(const std::string& path)
     for (const char* p = blank ? blank + 1 : text + std::strlen(text); *p; ++p)
         if (*p != ' ')
             digits += *p;
-    volatile float number = std::strtof(digits.c_str(), nullptr);
+    volatile float number = plainStrtof(digits.c_str());
     volatile float scaled = number * 10.0f;
     return static_cast<int32_t>(scaled);
 }

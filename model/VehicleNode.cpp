@@ -1,6 +1,7 @@
 #include "model/VehicleNode.h"
 
 #include "foundation/FixedText.h"
+#include "kits/scene/KitClasses.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleBodyShape.h"
 
@@ -40,7 +41,7 @@ void VehicleNode::buildKit()
     releaseKit();
     if (!SoDB::isInitialized())
         return;
-    initVehicleKitClasses();
+    initKitClasses();
     kit = new VehicleKit(this);
     kit->ref();
     kit->rebuild(1);

@@ -436,6 +436,36 @@ TEST(CaseFile, AFailedSaveLeavesThePreviousFileByteIdentical)
     }
 }
 
+TEST(CaseFile, ASaveNeverWritesAListItsReaderRefuses)
+{
+    TempDir dir;
+    for (int32_t size : {SectionDirectory::kListLimit, SectionDirectory::kListLimit + 1}) {
+        SCOPED_TRACE(size);
+        NameListSection* list = nullptr;
+        ScopedSection vehicles(CaseSection::Vehicles, [&list](bool) {
+            auto owner = std::make_unique<NameListSection>();
+            list = owner.get();
+            return owner;
+        });
+        MessageRecorder recorder;
+        CaseFile container;
+        ASSERT_NE(list, nullptr);
+        for (int32_t i = 0; i < size; ++i)
+            list->names.push_back("n" + std::to_string(i));
+        const std::string path = dir.file("list" + std::to_string(size) + ".qel");
+        const bool saved = container.saveAs(path, "Lists");
+        EXPECT_EQ(saved, size <= SectionDirectory::kListLimit);
+        if (!saved) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(recorder.shown().size(), 1u);
+            continue;
+        }
+        CaseFile loaded;
+        ASSERT_TRUE(loaded.load(path, false));
+        EXPECT_EQ(list->names.size(), static_cast<size_t>(size));
+    }
+}
+
 TEST(CaseFile, SaveFailuresAreReported)
 {
     MessageRecorder recorder;

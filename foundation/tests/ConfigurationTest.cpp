@@ -5,6 +5,7 @@
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
 #include "platform/PathMapping.h"
+#include "platform/tests/CommaDecimalLocale.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
@@ -255,7 +256,8 @@ TEST(Configuration, ValuesRepairedOnReading)
     EXPECT_EQ(c.uiFontSize, 8);
     EXPECT_FLOAT_EQ(c.userPrefs.monitorWidth, 15.0f);
 
-    // A stored case-folder length of 300 leaves the folder and goes on with the next field.
+    // A stored case-folder length of 300 leaves the folder and goes on with the field after its
+    // 300 bytes.
     Configuration empty = sampleConfiguration();
     empty.caseFolder.clear();
     empty.uiFontSize = 0x5a5a5a;
@@ -263,10 +265,38 @@ TEST(Configuration, ValuesRepairedOnReading)
     size_t length = findInt(noFolder, 0x5a5a5a) - 4;
     ASSERT_EQ(get<int32_t>(noFolder, length), 0);
     put<int32_t>(noFolder, length, 300);
+    noFolder.insert(noFolder.begin() + static_cast<std::ptrdiff_t>(length + 4), 300, 'f');
     Configuration kept("/mine/");
     ASSERT_TRUE(readFromMemory(kept, noFolder));
     EXPECT_EQ(kept.caseFolder, "/mine/SupportFiles/Case");
     EXPECT_EQ(kept.uiFontSize, 0x5a5a5a);
+
+    // A length past the end of the file is a short file.
+    Bytes cut(noFolder.begin(), noFolder.begin() + static_cast<std::ptrdiff_t>(length + 4 + 299));
+    EXPECT_FALSE(readFromMemory(kept, cut));
+}
+
+TEST(Configuration, WhatALongDataRootWritesReadsBack)
+{
+    // A data root of 250 characters makes a case folder longer than the reader takes.
+    for (size_t rootLength : {200u, 242u, 243u, 250u, 400u}) {
+        SCOPED_TRACE(rootLength);
+        const std::string root = "/" + std::string(rootLength - 2, 'd') + "/";
+        Configuration written(root);
+        written.uiFontSize = 14;
+        written.userPrefs.autoSaveMinutes = 17;
+        written.defImport = 3;
+        std::strcpy(written.printOptions.font, "Helvetica");
+        const Bytes bytes = writeToMemory(written);
+        Configuration read(root);
+        ASSERT_TRUE(readFromMemory(read, bytes));
+        EXPECT_EQ(read.caseFolder, written.caseFolder);
+        EXPECT_EQ(read.uiFontSize, 14);
+        EXPECT_EQ(read.userPrefs.autoSaveMinutes, 17);
+        EXPECT_EQ(read.defImport, 3);
+        EXPECT_STREQ(read.printOptions.font, "Helvetica");
+        EXPECT_EQ(writeToMemory(read), bytes);
+    }
 }
 
 TEST(Configuration, DamagedFilesAreRefusedAndDefaultsApply)
@@ -471,14 +501,27 @@ TEST(Configuration, ASuccessfulReadIsLoggedInTenLines)
 
     Configuration sample = sampleConfiguration();
     Bytes bytes = writeToMemory(sample);
-    Configuration c;
-    ASSERT_TRUE(readFromMemory(c, bytes));
-
-    std::ifstream log(debugLogPath());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    std::filesystem::remove(debugLogPath());
+    auto loggedLines = [&] {
+        Configuration c;
+        EXPECT_TRUE(readFromMemory(c, bytes));
+        std::ifstream log(debugLogPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        std::filesystem::remove(debugLogPath());
+        return lines;
+    };
+    std::vector<std::string> lines = loggedLines();
+    {
+        // The values keep their point under a user's decimal-comma locale.
+        CommaDecimalLocale comma;
+        if (comma.active()) {
+            std::vector<std::string> commaLines = loggedLines();
+            ASSERT_EQ(commaLines.size(), 10u);
+            EXPECT_NE(commaLines[0].find("TORVEXVehTrajDef=0.001000"), std::string::npos) << commaLines[0];
+            EXPECT_NE(commaLines[3].find("gridSize=60.000000...gridSnapOn=0...pointSnapOn=0...playbackInterval=0.050000"), std::string::npos) << commaLines[3];
+        }
+    }
     std::filesystem::remove(platform::mapWindowsPath("C:\\veldra.ini"));
     reloadDebugLogSettings();
 

@@ -1,6 +1,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
+#include "platform/tests/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,20 @@ TEST_F(LanguageFile, NumbersBeyondFloatRangeAreClamped)
     EXPECT_FLOAT_EQ(limits.validMin, 2.5f);
     EXPECT_FLOAT_EQ(limits.validMax, 5.0f);
     EXPECT_EQ(table.conversionFactor("a", "b"), FLT_MAX);
+}
+
+TEST_F(LanguageFile, NumbersKeepTheirPointUnderADecimalCommaLocale)
+{
+    CommaDecimalLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no decimal-comma locale can be built here";
+    ASSERT_TRUE(load("Numeric N float UT_LENGTH in -1.5 2.25 0.125 1e3 8.2f\n\t\"n\"\nConvert in ft 0.0833\n"));
+    const ResourceLimits& limits = table.findNode("N")->limits[0];
+    EXPECT_FLOAT_EQ(limits.typicalMin, -1.5f);
+    EXPECT_FLOAT_EQ(limits.typicalMax, 2.25f);
+    EXPECT_FLOAT_EQ(limits.validMin, 0.125f);
+    EXPECT_FLOAT_EQ(limits.validMax, 1000.0f);
+    EXPECT_FLOAT_EQ(table.conversionFactor("in", "ft"), 0.0833f);
 }
 
 TEST_F(LanguageFile, FirstEntryNamingAUnitTypeSetsItsProgramUnit)

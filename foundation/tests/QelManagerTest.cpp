@@ -115,14 +115,34 @@ TEST(QelManager, AllocatesTheLowestFreeSlot)
     EXPECT_EQ(humans.allocateId(), 0x4855004);
 }
 
-TEST(QelManager, FullListAllocatesZero)
+TEST(QelManager, AFullListRefusesTheNextObjectWithAMessage)
 {
-    QelManager list;  // base 0: ids are the bare slots
-    for (int32_t slot = 0; slot < kSlotCount; ++slot)
-        ASSERT_EQ(add(list, "n" + std::to_string(slot)), slot);
-    EXPECT_EQ(list.allocateId(), 0);
-    EXPECT_EQ(add(list, "extra"), 0);
-    EXPECT_EQ(list.count(), kSlotCount + 1);
+    FakeTexts texts("ErListFull", "The list already holds %d objects.");
+    MessageRecorder recorder;
+    for (int32_t base : {0, kKindBaseVE}) {
+        QelManager list;  // base 0: ids are the bare slots
+        list.setIdBase(base);
+        for (int32_t slot = 0; slot < kSlotCount; ++slot)
+            ASSERT_EQ(add(list, "n" + std::to_string(slot)), slot | base);
+        EXPECT_TRUE(recorder.shown().empty());
+        EXPECT_EQ(list.allocateId(), 0);
+        const int32_t current = list.currentId();
+        // A new object and one with a stored id alike.
+        for (int32_t id : {0, base | 5}) {
+            recorder.clear();
+            int deletions = 0;
+            EXPECT_EQ(list.addNode(std::make_unique<NamedNode>("extra", &deletions), id), 0);
+            EXPECT_EQ(deletions, 1);
+            EXPECT_EQ(list.count(), kSlotCount);
+            EXPECT_EQ(list.currentId(), current);
+            ASSERT_EQ(recorder.texts(), std::vector<std::string>{"The list already holds 2048 objects."});
+        }
+        // A freed slot takes a new object again.
+        ASSERT_TRUE(list.removeNode(base | 17));
+        recorder.clear();
+        EXPECT_EQ(add(list, "again"), base | 17);
+        EXPECT_TRUE(recorder.shown().empty());
+    }
 }
 
 TEST(QelManager, OwnsIdsOfItsOwnKindOnly)

@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 
 int CEditWnd::replaceFlag = 0;
 
@@ -42,6 +45,53 @@ bool isNavigationArrow(int key)
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// Keys that move between the rows while the editor is open (it keeps Left, Right, Home, End).
+bool isRowMove(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+std::string languageTextOr(const char* key, const char* fallback)
+{
+    std::string text;
+    return findLanguageText(key, text) ? text : std::string(fallback);
+}
+
+// A pasted text as a message shows it: control characters as blanks, at most 40 characters.
+std::string shownText(const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        shown += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (shown.size() > 40)
+        shown = shown.substr(0, 37) + "...";
+    return shown;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// The field width of a printf format ("%8.3f" gives 8); 0 without one.
+int formatFieldWidth(const QString& format)
+{
+    int i = format.indexOf(QLatin1Char('%'));
+    if (i < 0)
+        return 0;
+    ++i;
+    while (i < format.size() && QStringLiteral("-+ #0").contains(format[i]))
+        ++i;
+    int width = 0;
+    while (i < format.size() && format[i].isDigit())
+        width = width * 10 + format[i++].digitValue();
+    return width;
+}
+
 bool isPasteKey(QKeyEvent* event)
 {
     return event->matches(QKeySequence::Paste) ||
@@ -61,9 +111,17 @@ CEditWnd::CEditWnd(CEditGrid* grid) : QLineEdit(grid->viewport()), grid_(grid)
     hide();
 }
 
-void CEditWnd::refuse()
+void CEditWnd::refuse(QChar character, const QRect& near)
 {
     QApplication::beep();
+    // The bell is off on most desktops: say briefly what can be typed, by the cell.
+    const std::string reason =
+        character == QLatin1Char(',')
+            ? languageTextOr("GridKeyUseDecimalPoint", "Numbers are written with a decimal point (.), not a comma.")
+            : languageTextOr("GridKeyRefused", "Only digits, a minus sign at the start and one decimal point can be typed here.");
+    QWidget* anchor = isVisible() ? static_cast<QWidget*>(this) : grid_->viewport();
+    const QRect area = isVisible() ? rect() : near;
+    QToolTip::showText(anchor->mapToGlobal(area.bottomLeft()), QString::fromStdString(reason), anchor, area);
     emit refused();
 }
 
@@ -90,8 +148,15 @@ void CEditWnd::keyPressEvent(QKeyEvent* event)
     // Keys the grid handles even while the editor has the focus.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || isPasteKey(event) ||
         (key == Qt::Key_Delete && (grid_->rowSel() != grid_->row() || grid_->colSel() != grid_->col())) ||
-        (isNavigationArrow(key) && grid_->options.arrowKeysMoveCell)) {
-        grid_->handleGridKey(event);
+        (isNavigationArrow(key) && grid_->options.arrowKeysMoveCell) ||
+        (isRowMove(key) && !grid_->options.arrowKeysMoveCell)) {
+        if (!grid_->handleGridKey(event))
+            event->ignore();  // on to the dialog (Ctrl+Tab turns a property sheet's page)
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        // Escape drops what was typed; the cell keeps its value.
+        grid_->cancelEdit();
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() & Qt::ControlModifier) {
@@ -106,7 +171,8 @@ void CEditWnd::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString text = event->text();
-    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Escape || !text[0].isPrint()) {
+    if (text.isEmpty() || key == Qt::Key_Delete || !text[0].isPrint() ||
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
         if (key == Qt::Key_Backspace)
             replaceFlag = 0;
         QLineEdit::keyPressEvent(event);  // caret and editing keys
@@ -132,19 +198,24 @@ void CEditWnd::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    refuse();
+    refuse(c);
 }
 
 // ---------------------------------------------------------------- the grid
 
 CEditGrid::CEditGrid(QWidget* parent) : QTableWidget(parent)
 {
-    horizontalHeader()->hide();
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
+    setAccessibleName(QString::fromStdString(languageTextOr("GridAccessibleName", "Table")));
+    // The heading rows live in the header, which stays in view and resizes the columns.
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     editor_ = new CEditWnd(this);
     connect(this, &QTableWidget::cellClicked, this, [this](int, int) { beginEdit(); });
 }
@@ -165,6 +236,7 @@ void CEditGrid::setRows(int rows)
         for (int c = 0; c < columnCount(); ++c)
             setTextMatrix(r, c, QString());
     styleFixedCells();
+    hideFixedRows();
     startOnFirstDataRow();
 }
 
@@ -176,7 +248,37 @@ void CEditGrid::setCols(int cols)
         for (int c = old; c < columnCount(); ++c)
             setTextMatrix(r, c, QString());
     styleFixedCells();
+    hideFixedRows();
     startOnFirstDataRow();
+}
+
+void CEditGrid::hideFixedRows()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHidden(r, r < fixedRows_);
+    horizontalHeader()->setVisible(fixedRows_ > 0);
+    for (int c = 0; c < columnCount(); ++c)
+        updateHeadings(c);
+}
+
+void CEditGrid::updateHeadings(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    QStringList lines;
+    for (int r = 0; r < std::min(fixedRows_, rowCount()); ++r) {
+        const QString text = textMatrix(r, column).trimmed();
+        if (!text.isEmpty())
+            lines << text;
+    }
+    QTableWidgetItem* heading = horizontalHeaderItem(column);
+    if (!heading) {
+        heading = new QTableWidgetItem;
+        setHorizontalHeaderItem(column, heading);
+    }
+    heading->setText(lines.join(QLatin1Char('\n')));
+    if (isVisible())
+        setColumnWidth(column, std::max(columnWidth(column), contentWidth(column)));
 }
 
 void CEditGrid::startOnFirstDataRow()
@@ -192,6 +294,7 @@ void CEditGrid::setFixedRows(int rows)
 {
     fixedRows_ = std::max(rows, 0);
     styleFixedCells();
+    hideFixedRows();
 }
 
 void CEditGrid::setFixedCols(int cols)
@@ -261,6 +364,8 @@ void CEditGrid::setTextMatrix(int row, int col, const QString& text)
         setItem(row, col, it);
     }
     it->setText(text);
+    if (row < fixedRows_)
+        updateHeadings(col);
 }
 
 QString CEditGrid::columnFormat(int column) const
@@ -311,7 +416,7 @@ void CEditGrid::beginEditWithKey(QChar character)
         return;
     // The first character obeys the editor's rules too: a letter does not open a cell.
     if (!character.isDigit() && character != QLatin1Char('-') && character != QLatin1Char('.')) {
-        editor_->refuse();
+        editor_->refuse(character, visualRect(model()->index(r, c)));
         return;
     }
     openEditor(QString(character));
@@ -540,31 +645,54 @@ void CEditGrid::applyResultWindowRules(int row, int column)
 
 // ------------------------------------------------ keys and focus
 
-void CEditGrid::tabMove(bool backward)
+bool CEditGrid::tabMove(bool backward)
 {
     int r = rowSel(), c = colSel();
     if (r < 0 || c < 0)
-        return;
-    int firstVisible = rowAt(0);
-    if (firstVisible < 0)
-        firstVisible = 0;
-    if (firstVisible < fixedRows_)
-        firstVisible = std::min(fixedRows_, rowCount() - 1);
-    int lastVisible = rowAt(viewport()->height() - 1);
-    if (lastVisible < 0)
-        lastVisible = rowCount() - 1;
+        return false;
+    const int firstRow = std::min(fixedRows_, rowCount() - 1);
     if (backward) {
         if (--c < fixedCols_) {
             c = columnCount() - 1;
-            r = r <= fixedRows_ ? lastVisible : r - 1;
+            if (--r < firstRow)
+                return false;  // before the first cell: Shift+Tab leaves the grid
         }
     } else {
         if (++c > columnCount() - 1) {
             c = fixedCols_;
-            r = r >= lastVisible ? firstVisible : r + 1;
+            if (++r > rowCount() - 1)
+                return false;  // after the last cell: Tab leaves the grid
         }
     }
+    r = std::max(r, firstRow);
     setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+bool CEditGrid::insideTabWidget() const
+{
+    for (const QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QTabWidget*>(w))
+            return true;
+    return false;
+}
+
+void CEditGrid::leaveGrid(bool forward)
+{
+    if (editor_->isVisible())
+        commitEdit();
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    QTableWidget::focusNextPrevChild(forward);
+}
+
+void CEditGrid::cancelEdit()
+{
+    if (!editor_->isVisible())
+        return;
+    // Hidden first, so taking the focus back stores nothing.
+    editor_->hide();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CEditGrid::clearSelectedCells()
@@ -605,6 +733,58 @@ void CEditGrid::moveByArrow(int key)
     setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
 }
 
+bool CEditGrid::navigate(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (options.arrowKeysMoveCell && isNavigationArrow(key)) {
+        moveByArrow(key);
+        return true;
+    }
+    if (!isNavigationArrow(key) && key != Qt::Key_Home && key != Qt::Key_End && key != Qt::Key_PageUp &&
+        key != Qt::Key_PageDown)
+        return false;
+    const int firstRow = fixedRows_, lastRow = rowCount() - 1;
+    const int firstCol = fixedCols_, lastCol = columnCount() - 1;
+    int r = currentRow(), c = currentColumn();
+    if (r < 0 || c < 0 || lastRow < firstRow || lastCol < firstCol)
+        return true;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int rowHeight = std::max(1, this->rowHeight(std::clamp(r, firstRow, lastRow)));
+    const int page = std::max(1, viewport()->height() / rowHeight - 1);
+    switch (key) {
+    case Qt::Key_Left: --c; break;
+    case Qt::Key_Right: ++c; break;
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    case Qt::Key_Home:
+        c = firstCol;
+        if (ctrl)
+            r = firstRow;
+        break;
+    case Qt::Key_End:
+        c = lastCol;
+        if (ctrl)
+            r = lastRow;
+        break;
+    case Qt::Key_PageUp: r -= page; break;
+    case Qt::Key_PageDown: r += page; break;
+    }
+    r = std::clamp(r, firstRow, lastRow);
+    c = std::clamp(c, firstCol, lastCol);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // Shift extends the selection from its other corner.
+        const int anchorRow = std::clamp(rowSel(), firstRow, lastRow);
+        const int anchorCol = std::clamp(colSel(), firstCol, lastCol);
+        selectionModel()->setCurrentIndex(model()->index(r, c), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(QItemSelection(model()->index(std::min(r, anchorRow), std::min(c, anchorCol)),
+                                                model()->index(std::max(r, anchorRow), std::max(c, anchorCol))),
+                                 QItemSelectionModel::ClearAndSelect);
+    } else {
+        setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
+    }
+    return true;
+}
+
 bool CEditGrid::handleGridKey(QKeyEvent* event)
 {
     const int key = event->key();
@@ -616,32 +796,48 @@ bool CEditGrid::handleGridKey(QKeyEvent* event)
         clearSelectedCells();
         return true;
     }
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && isEnabled()) {
-        tabMove(key == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const bool backward = key == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier;
+        if (event->modifiers() & Qt::ControlModifier) {
+            // Ctrl+Tab leaves the grid at once; a property sheet takes it to turn the page.
+            if (insideTabWidget())
+                return false;
+            leaveGrid(!backward);
+            return true;
+        }
+        if (!tabMove(backward))
+            leaveGrid(!backward);
         return true;
     }
-    if (isNavigationArrow(key)) {
-        // Only the driver-control tables move between cells with the arrow keys.
-        if (options.arrowKeysMoveCell)
-            moveByArrow(key);
-        return true;
-    }
-    return false;
+    return navigate(event);
 }
 
 void CEditGrid::keyPressEvent(QKeyEvent* event)
 {
     if (handleGridKey(event))
         return;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter stores an open edit and goes on to the dialog's default button.
+        if (editor_->isVisible())
+            commitEdit();
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Escape && editor_->isVisible()) {
+        cancelEdit();
+        return;
+    }
     const QString text = event->text();
-    if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+    if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (editor_->isVisible())
             QApplication::sendEvent(editor_, event);
         else
             beginEditWithKey(text[0]);
         return;
     }
-    // Other keys down get no default processing (no built-in navigation).
+    // Escape without an edit and every other key go on to the dialog.
+    event->ignore();
 }
 
 void CEditGrid::keyReleaseEvent(QKeyEvent* event)
@@ -651,7 +847,7 @@ void CEditGrid::keyReleaseEvent(QKeyEvent* event)
 
 bool CEditGrid::focusNextPrevChild(bool next)
 {
-    // Tab stays inside the grid.
+    // Tab is the grid's own key (handled in keyPressEvent); the focus leaves by leaveGrid.
     Q_UNUSED(next);
     return false;
 }
@@ -811,7 +1007,49 @@ void CEditGrid::setEqualColumnWidths(int totalWidth)
     if (columnCount() < 1)
         return;
     for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, totalWidth / columnCount());
+        setColumnWidth(c, std::max(totalWidth / columnCount(), contentWidth(c)));
+}
+
+int CEditGrid::contentWidth(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return 0;
+    const QFontMetrics cellFont(font());
+    const QFontMetrics headingFont(horizontalHeader()->font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 6;
+    int width = 0;
+    if (const QTableWidgetItem* heading = horizontalHeaderItem(column))
+        for (const QString& line : heading->text().split(QLatin1Char('\n')))
+            width = std::max(width, headingFont.horizontalAdvance(line));
+    const QString format = columnFormat(column);
+    if (!format.isEmpty() && format != QLatin1String("%s")) {
+        // A value of the format's width, written in its widest digits, with a sign.
+        const int characters = std::max(formatFieldWidth(format), formatCellValue(format, -1.0).size());
+        width = std::max(width, cellFont.horizontalAdvance(QString(characters, QLatin1Char('0'))));
+    }
+    for (int r = fixedRows_; r < std::min(rowCount(), fixedRows_ + 200); ++r)
+        width = std::max(width, cellFont.horizontalAdvance(textMatrix(r, column)));
+    return width + margin;
+}
+
+void CEditGrid::fitColumnWidths()
+{
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, std::max(columnWidth(c), contentWidth(c)));
+}
+
+void CEditGrid::showEvent(QShowEvent* event)
+{
+    fitColumnWidths();
+    QTableWidget::showEvent(event);
+}
+
+void CEditGrid::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumnWidths();
 }
 
 void CEditGrid::alignColumnsLeft()
@@ -843,6 +1081,12 @@ float CEditGrid::fontWidthMultiplierFor(int dpi)
 }
 
 // ------------------------------------------------ paste
+
+bool CEditGrid::isPastableNumber(const std::string& text)
+{
+    static const std::regex number(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)");
+    return std::regex_match(text, number);
+}
 
 void CEditGrid::paste()
 {
@@ -914,11 +1158,13 @@ void CEditGrid::pasteText(const std::string& clipboard)
         failures.push_back({"ErPasteTooManyRows",
                             "Unable to paste data from clipboard - reason: too many rows to be pasted.", count,
                             rowCount() - 1});
-    if (count == 1 && n > usable - col())
+    // Room to the right of the current cell: the usable columns start after the fixed ones.
+    const int room = fixedCols_ + usable - col();
+    if (count == 1 && n > room)
         failures.push_back({"ErPasteTooMuchData",
                             "Unable to paste data from clipboard - reason: too many columns to be pasted beyond current "
                             "position.",
-                            n, usable - col()});
+                            n, room});
     if (count > rowCount() - row())
         failures.push_back({"ErPasteTooMuchData",
                             "Unable to paste data from clipboard - reason: too many rows to be pasted beyond current "
@@ -936,14 +1182,34 @@ void CEditGrid::pasteText(const std::string& clipboard)
         return;
     }
 
+    const int r0 = row(), c0 = col();
+    // Every value must be a number written with a decimal point, or nothing is pasted: a comma
+    // decimal or a word would otherwise become a wrong number without a word said.
+    for (int j = 0; j < count; ++j) {
+        for (int k = 0; k < n; ++k) {
+            const std::string value = trimmed(lines[j][k]);
+            if (value.empty() || isPastableNumber(value))
+                continue;
+            const int cellRow = count == 1 ? r0 : r0 + j;
+            const int cellCol = count == 1 ? c0 + k : fixedCols_ + k;
+            std::string text;
+            if (!findLanguageText("ErPasteNotANumber", text))
+                text = "Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a "
+                       "number written with a decimal point.";
+            showMessage(formatText(text, cellRow, cellCol + 1, shownText(value)));
+            return;
+        }
+    }
+
+    // A blank value leaves its cell empty, as an empty edit does.
     auto formatted = [this](int column, const std::string& value) {
         QString format = column < static_cast<int>(columnFormats.size()) ? QString::fromStdString(columnFormats[column])
                                                                          : QString();
         if (format.contains(QLatin1String("%s")))
             format = QStringLiteral("%7.4f");
-        return formatCellValue(format, std::strtod(value.c_str(), nullptr));
+        const std::string number = trimmed(value);
+        return number.empty() ? QString() : formatCellValue(format, std::strtod(number.c_str(), nullptr));
     };
-    const int r0 = row(), c0 = col();
     if (count == 1) {
         // The first value goes to the editor over the current cell, the rest to the cells after it.
         if (!editor_->isVisible())

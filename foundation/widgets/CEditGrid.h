@@ -6,6 +6,13 @@
 //
 // The owning dialog fills the column formats, sets rows, columns, widths and headings, reads
 // the cells back with textMatrix, and chooses the grid's behaviour through its options.
+//
+// Keyboard: Tab and Shift+Tab move cell by cell and leave the grid after its last cell (before
+// its first); Ctrl+Tab leaves it at once (in a property sheet it turns the page). Arrows, Home,
+// End and Page Up/Down move between the cells (Shift extends the selection). Enter stores an
+// open edit and goes on to the dialog's default button; Escape drops an open edit, else goes
+// on to the dialog. The heading rows (the fixed rows) stay in view as the table's header, and
+// the columns can be resized there; no column is narrower than its heading and its values.
 #include "foundation/NumericChecks.h"
 
 #include <QCheckBox>
@@ -20,7 +27,8 @@
 
 class CEditGrid;
 
-// The in-cell editor: digits, one leading minus and one decimal point; everything else beeps.
+// The in-cell editor: digits, one leading minus and one decimal point; everything else beeps
+// and says briefly, in a tooltip by the cell, what can be typed.
 class CEditWnd : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,7 +48,8 @@ protected:
 
 private:
     friend class CEditGrid;
-    void refuse();
+    // The beep, with the reason shown by the editor (or by the cell when the editor is closed).
+    void refuse(QChar character, const QRect& near = QRect());
     CEditGrid* grid_;
 };
 
@@ -71,7 +80,9 @@ struct EditGridOptions {
     std::set<int> readOnlyColumns;
     // Usable columns of a paste; 0: every non-fixed column.
     int pasteColumnLimit = 0;
-    // The arrow keys move the current cell (the driver-control tables).
+    // The driver-control tables' arrow rules: the arrows move the cell also while the editor is
+    // open, and stop at column 0 and at row 1. Without it the arrows, Home, End and Page Up/Down
+    // move within the non-fixed cells, and Left, Right, Home and End move the caret in the editor.
     bool arrowKeysMoveCell = false;
     // A report table: cells are shown, selected, cleared and pasted, never typed into.
     bool withoutEditor = false;
@@ -130,17 +141,26 @@ public:
     // Whether any two non-empty cells of the column hold the same number; the rows of the first pair.
     int findDuplicateValue(int column, int& firstRow, int& secondRow) const;
 
-    // Layout.
+    // Layout. No column is made narrower than its heading and its formatted values need in the
+    // grid's font (fitColumnWidths, also run when the grid is shown or its font changes).
     void setEqualColumnWidths(int totalWidth);
+    void fitColumnWidths();
+    // The width the heading and the column format's values need in the grid's font.
+    int contentWidth(int column) const;
     void alignColumnsLeft();
     float fontWidthMultiplier() const;
     // The factor at a screen resolution in pixels per inch.
     static float fontWidthMultiplierFor(int pixelsPerInch);
 
-    // Clipboard.
+    // Clipboard. Every pasted value must be a number written with a decimal point (a blank
+    // value leaves its cell empty); otherwise the whole paste is refused with a message that
+    // names the row, the column and the text.
     void paste();
     // The paste of a given text; what paste() does with the clipboard's.
     void pasteText(const std::string& text);
+    // Whether a pasted value reads as a number written with a decimal point ("-1.5", "2",
+    // ".5", "1e-3"); "1,5", "abc", "0x10" and "inf" do not.
+    static bool isPastableNumber(const std::string& text);
 
     // The result-window table: event ids of rows 1 to 10 and how many rows hold events.
     // Setting the events makes this grid that table: column 0 of rows 1 to 10 gets a check box
@@ -153,8 +173,9 @@ public:
     static void setRowFlag(int row, int32_t value);
     QCheckBox* rowCheckBox(int row) const;
 
-    // Moves for Tab (forward) or Shift+Tab, as the keyboard does.
-    void tabMove(bool backward);
+    // Moves for Tab (forward) or Shift+Tab, as the keyboard does; false at the end of the
+    // table (after the last cell, before the first), where Tab leaves the grid.
+    bool tabMove(bool backward);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -164,6 +185,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -179,6 +202,12 @@ private:
     void clearSelectedCells();
     bool handleGridKey(QKeyEvent* event);
     void moveByArrow(int key);
+    bool navigate(QKeyEvent* event);
+    void leaveGrid(bool forward);
+    bool insideTabWidget() const;
+    void cancelEdit();
+    void updateHeadings(int column);
+    void hideFixedRows();
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
     void createRowCheckBoxes();
 

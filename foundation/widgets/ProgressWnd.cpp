@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,7 +24,84 @@ void sendPostedEventsTree(QObject* object)
     for (QObject* child : object->children())
         sendPostedEventsTree(child);
 }
+
+// Events by which a user starts work: keys, clicks, the wheel, touch, drops and menus.
+bool isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        return event->spontaneous();  // the window manager's close button, not the program's close()
+    default:
+        return false;
+    }
+}
+
+// The widget a window-system window belongs to (input reaches the top-level's window first).
+QWidget* widgetOfWindow(const QWindow* window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// Everything waiting, except timers: the window system's paint and the posted updates reach
+// their windows; input for blocked windows meets the blocker.
+void deliverWaitingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers |
+                                    QEventLoop::ExcludeSocketNotifiers);
+}
 }  // namespace
+
+// Drops user input aimed at the windows a run blocks, for as long as the run lasts.
+class ProgressWnd::InputBlocker : public QObject {
+public:
+    explicit InputBlocker(const ProgressWnd* owner) : owner_(owner) { qApp->installEventFilter(this); }
+    ~InputBlocker() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!isUserInput(event))
+            return false;
+        const QWidget* widget = nullptr;
+        if (receiver->isWidgetType())
+            widget = static_cast<QWidget*>(receiver);
+        else if (receiver->isWindowType())
+            widget = widgetOfWindow(static_cast<QWindow*>(receiver));
+        return widget && owner_->blocksInputTo(widget);
+    }
+
+private:
+    const ProgressWnd* owner_;
+};
 
 QWidget* mainWindow()
 {
@@ -36,6 +115,8 @@ void setMainWindow(QWidget* window)
     g_mainWindow = window;
 }
 
+ProgressWnd::ProgressWnd() = default;
+
 ProgressWnd::~ProgressWnd()
 {
     destroyWindow();
@@ -44,11 +125,31 @@ ProgressWnd::~ProgressWnd()
 void ProgressWnd::destroyWindow()
 {
     if (running_) {
+        // Input that arrived during the run and still waits is dropped now, before the windows
+        // take input again; otherwise it would be replayed into them.
+        if (QCoreApplication::instance() && window_) {
+            deliverWaitingEvents();
+            deliverWaitingEvents();
+        }
         running_ = false;
         if (disabledAncestor_)
             disabledAncestor_->setEnabled(true);
     }
+    blocker_.reset();
     delete window_.data();
+}
+
+bool ProgressWnd::blocksInputTo(const QWidget* widget) const
+{
+    if (!running_ || !widget)
+        return false;
+    const QWidget* own = window_.data();
+    if (own && (widget == own || own->isAncestorOf(widget)))
+        return false;
+    if (!widget->isEnabled())
+        return true;
+    const QWidget* blocked = disabledAncestor_.data();
+    return blocked && widget->window() == blocked->window();
 }
 
 int ProgressWnd::percentFor(int lower, int upper, int position)
@@ -175,6 +276,8 @@ int ProgressWnd::begin(const char* title, bool smoothBar, bool withCancelButton,
     }
     window_->setEnabled(true);
     running_ = true;
+    if (!blocker_)
+        blocker_ = std::make_unique<InputBlocker>(this);
     return 1;
 }
 
@@ -232,7 +335,9 @@ void ProgressWnd::pumpMessages()
         return;
     if (running_ && window_->isVisible() && !window_->hasFocus())
         window_->setFocus(Qt::OtherFocusReason);
-    // Only the progress window's own events: everything addressed to other windows stays
-    // queued until the operation returns to the application's event loop.
     sendPostedEventsTree(window_.data());
+    // The window system's events cannot be picked by window: its expose and paint come with
+    // everything else that waits. Input for the blocked windows is dropped by the blocker,
+    // timers wait for the application's loop.
+    deliverWaitingEvents();
 }

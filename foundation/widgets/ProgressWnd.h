@@ -3,8 +3,14 @@
 // done and a bar. While it runs the window chain it belongs to is disabled, so the user cannot
 // start other work. The invisible form (invisibleMode set before begin) only blocks input to
 // the main window while the GUI thread waits for another process.
+//
+// From begin to the end of the run, user input (keys, clicks, the wheel, a close request from
+// the window manager) aimed at a blocked window is dropped, never queued: pumpMessages lets the
+// window system deliver what is waiting, so the bar is painted at each step, and the end of the
+// run drains what is still queued before the windows are enabled again.
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -15,7 +21,7 @@ class ProgressWnd {
 public:
     enum { IDC_CANCEL = 10, IDC_TEXT = 11, IDC_BAR = 12 };
 
-    ProgressWnd() = default;
+    ProgressWnd();
     ~ProgressWnd();
     ProgressWnd(const ProgressWnd&) = delete;
     ProgressWnd& operator=(const ProgressWnd&) = delete;
@@ -28,7 +34,8 @@ public:
     void setProgress(int lower, int upper, int step);
     // Shows the window, updates the caption and the bar; answers the bar's previous position.
     int setPos(int position);
-    // Dispatches the events waiting for the progress window only.
+    // Delivers what is waiting (the progress window's paint among it) and drops the input
+    // aimed at blocked windows; timers are not run.
     void pumpMessages();
 
     // The caption percentage of a position in lower..upper, limited to 0..100.
@@ -42,7 +49,11 @@ public:
     int shownPercent() const { return shownPercent_; }
     const std::string& title() const { return title_; }
 
+    // Whether a user-input event for the widget is dropped while the run lasts.
+    bool blocksInputTo(const QWidget* widget) const;
+
 private:
+    class InputBlocker;
     void create(bool smoothBar, bool withCancelButton, QWidget* parent);
     void showWindow();
     void destroyWindow();
@@ -60,6 +71,7 @@ private:
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* button_ = nullptr;
+    std::unique_ptr<InputBlocker> blocker_;
 };
 
 // The application's main window as the progress window and dialogs see it: the widget set by

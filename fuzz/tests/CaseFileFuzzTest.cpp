@@ -17,7 +17,9 @@
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -87,6 +90,16 @@ SoSeparator* sampleScene()
     root->addChild(move);
     root->addChild(material);
     root->addChild(cube);
+    // A face set, so that damage can reach the indices of a shape.
+    auto* coords = new SoCoordinate3;
+    const float points[4][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    coords->point.setValues(0, 4, points);
+    auto* lane = new SoIndexedFaceSet;
+    lane->setName("Lane");
+    const int32_t index[] = {0, 1, 2, 3, -1};
+    lane->coordIndex.setValues(0, 5, index);
+    root->addChild(coords);
+    root->addChild(lane);
     return root;
 }
 
@@ -270,6 +283,40 @@ void runCaseMutants(CaseFileFuzzTest::Context& t, MutationPlan plan)
 }
 
 }  // namespace
+
+// A case whose scene has one face index changed from 3 to 30000 (as it is stored, big-endian in
+// the binary scene) fails like any damaged section, with its message, and keeps the loaded case.
+TEST_F(CaseFileFuzzTest, CaseWithADamagedFaceIndexFailsWithItsMessage)
+{
+    const std::string goodPath = context.dir.file("good.qel");
+    {
+        CaseFile original;
+        fillCase(original);
+        ASSERT_TRUE(original.saveAs(goodPath, "Fuzzed case"));
+    }
+    Bytes bytes = fileBytes(goodPath);
+    const unsigned char indices[] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xff, 0xff, 0xff, 0xff};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(indices), std::end(indices),
+                          [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    ASSERT_NE(at, bytes.end()) << "the face indices in the scene block";
+    const unsigned char far[] = {0, 0, 0x75, 0x30};  // 30000
+    std::copy(std::begin(far), std::end(far), at + 12);
+    const std::string damagedPath = context.dir.file("damaged.qel");
+    writeBytes(damagedPath, bytes);
+
+    CaseFile kept;
+    ASSERT_TRUE(kept.load(goodPath, false)) << context.messages.lastText();
+    const std::string keptSummary = summary(kept);
+    context.messages.clear();
+    std::vector<std::string> reports;
+    setSceneErrorSink([&](const std::string& report) { reports.push_back(report); });
+    EXPECT_FALSE(kept.load(damagedPath, false));
+    setSceneErrorSink(nullptr);
+    EXPECT_EQ(context.messages.texts(), std::vector<std::string> {"ErEnvBadFileReadMsg"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("IndexedFaceSet \"Lane\": coordinate index 30000"), std::string::npos) << reports[0];
+    EXPECT_EQ(summary(kept), keptSummary);
+}
 
 TEST_F(CaseFileFuzzTest, TruncatedCaseFiles)
 {

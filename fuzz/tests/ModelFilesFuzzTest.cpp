@@ -7,12 +7,14 @@
 #include "foundation/MessageBox.h"
 #include "model/LocationDatabase.h"
 #include "model/MaterialFile.h"
+#include "model/TireSizeDesignation.h"
 #include "model/VehicleNode.h"
 #include "model/tests/VehicleTestSupport.h"
 #include "platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -50,6 +52,33 @@ TEST(ModelFilesFuzzTest, UserSettings)
         EXPECT_TRUE(read.write(again)) << m.what;
     });
     EXPECT_GT(refused, 0);
+}
+
+TEST(ModelFilesFuzzTest, TireSizeDesignations)
+{
+    // Designations as tire records and dialogs carry them, damaged: every text is read or
+    // refused with a code, and what is read gives a tire that can exist.
+    const char* const designations[] = {"P215/65R15", "LT265/75R16 123/120Q", "33x12.50R15LT 108Q",
+                                        "245/40R18 97Y XL", "7.50-16", "11R22.5 146/143L", "195R14"};
+    MutationPlan plan;
+    plan.truncations = 40;
+    plan.flips = 200;
+    plan.words = 40;
+    plan.insertions = 200;
+    for (const char* designation : designations) {
+        plan.seed += 7;
+        const Bytes good(designation, designation + std::strlen(designation));
+        forEachMutant(good, plan, [&](const Mutant& m) {
+            const std::string text(m.bytes.begin(), m.bytes.end());
+            TireSizeValues v;
+            const int32_t result = parseTireSizeDesignation(text.c_str(), 2, v);
+            ASSERT_TRUE(result == 0 || result == -5501 || result == -5503) << m.what;
+            for (float value : {v.sectionWidth, v.rimRadius, v.unloadedRadius, v.treadWidth, v.treadDepth, v.pressure})
+                ASSERT_TRUE(std::isfinite(value) && value > 0) << m.what;
+            if (result == 0)
+                EXPECT_GT(v.unloadedRadius, v.rimRadius) << m.what;
+        });
+    }
 }
 
 struct MaterialKind {

@@ -3,16 +3,16 @@
 // -->   "contEllipDrawSwitch"
 // -->      "contEllipMainSep"
 // -->         "contEllipMaterial"
-// -->         "contEllipEllip1"  (ellipsoid: transform + unit sphere)
-// -->         "contEllipEllip2"
-// -->         "contEllipEllip3"
+// -->         "contEllipEllip1"   (EllipsoidKit, null by default)
+// -->         "contEllipEllip2"   (EllipsoidKit, null by default)
+// -->         "contEllipEllip3"   (EllipsoidKit, null by default)
 #include "kits/scene/ContactEllipsoidsKit.h"
 
-#include "kits/scene/HumanKitFields.h"
+#include "kits/display/EllipsoidKit.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 
@@ -33,9 +33,9 @@ ContactEllipsoidsKit::ContactEllipsoidsKit()
     SO_KIT_ADD_CATALOG_ENTRY(contEllipDrawSwitch, SoSwitch, FALSE, this, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(contEllipMainSep, SoSeparator, FALSE, contEllipDrawSwitch, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(contEllipMaterial, SoMaterial, FALSE, contEllipMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip1, SoSeparator, TRUE, contEllipMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip2, SoSeparator, TRUE, contEllipMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip3, SoSeparator, TRUE, contEllipMainSep, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip1, EllipsoidKit, TRUE, contEllipMainSep, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip2, EllipsoidKit, TRUE, contEllipMainSep, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(contEllipEllip3, EllipsoidKit, TRUE, contEllipMainSep, "", TRUE);
     SO_KIT_INIT_INSTANCE();
 
     auto* drawSwitch = static_cast<SoSwitch*>(getAnyPart("contEllipDrawSwitch", TRUE));
@@ -53,20 +53,17 @@ void ContactEllipsoidsKit::setContacts(const HuEllipsoidSet& set)
     for (int n = 1; n <= count; ++n) {
         const HuContactEllipsoid& e = set.ellipsoid[n - 1];
         std::snprintf(partName, sizeof partName, "contEllipEllip%d", n);
-        auto* ellipsoid = static_cast<SoSeparator*>(getAnyPart(partName, TRUE));
-        if (ellipsoid->getNumChildren() == 0) {
-            ellipsoid->addChild(new SoTransform);
-            ellipsoid->addChild(new SoSphere);
-        }
-        auto* transform = static_cast<SoTransform*>(ellipsoid->getChild(0));
-        transform->translation.setValue(e.coordinates.x, e.coordinates.y, e.coordinates.z);
-        transform->scaleFactor.setValue(e.semiAxes.x, e.semiAxes.y, e.semiAxes.z);
-        transform->rotation = rollPitchYawRotation(e.principalAxes.x, e.principalAxes.y, e.principalAxes.z);
+        auto* ellipsoid = static_cast<EllipsoidKit*>(getAnyPart(partName, TRUE));
+        const SbVec3f position(e.coordinates.x, e.coordinates.y, e.coordinates.z);
+        ellipsoid->setTransform(position, SbVec3f(e.semiAxes.x, e.semiAxes.y, e.semiAxes.z),
+                                SbVec3f(e.principalAxes.x, e.principalAxes.y, e.principalAxes.z));
 
         auto* material = static_cast<SoMaterial*>(getAnyPart("contEllipMaterial", TRUE));
         material->diffuseColor.setValue(0.9f, 0.9f, 0.9f);
         material->transparency.setIgnored(FALSE);
         material->transparency = 0.5f;
+
+        static_cast<SoTransform*>(ellipsoid->getPart("ellipTransform", TRUE))->translation = position;
     }
     for (int m = count + 1; m <= kHumanMaxContactEllipsoids; ++m) {
         std::snprintf(partName, sizeof partName, "contEllipEllip%d", m);

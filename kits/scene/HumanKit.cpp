@@ -7,6 +7,7 @@
 #include "kits/scene/HumanKit.h"
 
 #include "kits/scene/ContactEllipsoidsKit.h"
+#include "kits/scene/HumanAnimationKeys.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanKitFields.h"
 #include "kits/scene/HumanSegmentKit.h"

@@ -7,8 +7,12 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
+#include <memory>
+
 class HumanHierarchyKit;
 class SoNode;
+struct CaHuOutputTrackNode;
+struct HumanAnimationKeys;
 
 class HumanKit : public SoBaseKit {
     SO_KIT_HEADER(HumanKit);
@@ -39,6 +43,11 @@ public:
 
     const HumanKitSource* human() const { return human_; }
 
+    // Animation keys: one per output step, in step order, from the step's segment kinematics.
+    void clearAnimation();
+    void appendAnimationKey(float time, const CaHuOutputTrackNode& step);
+    const HumanAnimationKeys& animationKeys() const;
+
 protected:
     ~HumanKit() override;
 
@@ -47,4 +56,5 @@ private:
 
     const HumanKitSource* human_ = nullptr;
     HumanHierarchyKit* segmentKits_[kHumanSegmentCount] = {};
+    std::unique_ptr<HumanAnimationKeys> animation_;
 };

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the human kits with the scene-graph type system, parents first. Safe to call
-// more than once; the scene graph must be initialised.
+// Registers the human kits: every class of ours goes through the one registry, so this is
+// initKitClasses under the name the human list already calls.
 void initHumanKitClasses();

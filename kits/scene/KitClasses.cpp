@@ -1,35 +1,173 @@
 #include "kits/scene/KitClasses.h"
 
 #include "kits/display/AxisKit.h"
-#include "kits/display/DisplayKitClasses.h"
+#include "kits/display/CameraKit.h"
+#include "kits/display/EllipsoidKit.h"
+#include "kits/display/GeometryKit.h"
+#include "kits/display/PickableObjectKit.h"
+#include "kits/display/PipeKit.h"
 #include "kits/display/SkyDomeKit.h"
+#include "kits/display/TransformEllipsoidKit.h"
+#include "kits/display/VectorHelperEngine.h"
 #include "kits/display/VectorKit.h"
+#include "kits/runtime/BeltEngine.h"
+#include "kits/runtime/BodyMeshEngine.h"
+#include "kits/runtime/BoolToSwitchEngine.h"
+#include "kits/runtime/IntegerIntervalEngine.h"
+#include "kits/runtime/KitClassRegistration.h"
+#include "kits/runtime/RotationInverterEngine.h"
+#include "kits/runtime/TransformIntervalEngine.h"
+#include "kits/runtime/ValuePickerEngine.h"
+#include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/EnvironmentKit.h"
-#include "kits/scene/HumanKitClasses.h"
+#include "kits/scene/HumanHierarchyKit.h"
+#include "kits/scene/HumanJointKit.h"
+#include "kits/scene/HumanKit.h"
+#include "kits/scene/HumanOccupantFigures.h"
+#include "kits/scene/HumanSegmentKit.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSphereKit.h"
+#include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
+#include "kits/vehicle/AirbagIconKit.h"
+#include "kits/vehicle/AirbagKit.h"
+#include "kits/vehicle/AxelKit.h"
+#include "kits/vehicle/BeltAnchorKit.h"
+#include "kits/vehicle/BeltKit.h"
+#include "kits/vehicle/BeltSystemKit.h"
+#include "kits/vehicle/BrakePedalKit.h"
+#include "kits/vehicle/ConnectionKit.h"
+#include "kits/vehicle/ContactPlaneGeometryKit.h"
+#include "kits/vehicle/ContactPlanesKit.h"
+#include "kits/vehicle/EngineKit.h"
+#include "kits/vehicle/GenericShapeKit.h"
+#include "kits/vehicle/PlaneKit.h"
+#include "kits/vehicle/SteeringWheelKit.h"
+#include "kits/vehicle/TireAndWheelKit.h"
+#include "kits/vehicle/TireOrWheelKit.h"
+#include "kits/vehicle/VehicleAnimationKit.h"
+#include "kits/vehicle/VehicleBodyKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
+#include "kits/vehicle/WheelSystemKit.h"
 
 #include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/SoInteraction.h>
 
 #include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// Each parent before its children; a kit's part types are registered before the first kit is
+// built, which happens only after all of them. Classes still to come have no function yet.
+const KitClassEntry kKitClasses[] = {
+    {"QELSelection", "Selection", nullptr},
+    {"Coordinate3Manip", "Coordinate3", nullptr},
+    {"Translate3Dragger", "DragPointDragger", nullptr},
+    {"XRotDragger", "Dragger", nullptr},
+    {"YRotDragger", "Dragger", nullptr},
+    {"ZRotDragger", "Dragger", nullptr},
+    {"TranslateRadialDragger", "Dragger", nullptr},
+    {"TransformIntervalEngine", "Engine", &registerClassOnce<TransformIntervalEngine>},
+    {"IntegerIntervalEngine", "Engine", &registerClassOnce<IntegerIntervalEngine>},
+    {"BeltEngine", "Engine", &registerClassOnce<BeltEngine>},
+    {"ValuePickerEngine", "Engine", &registerClassOnce<ValuePickerEngine>},
+    {"BodyMeshEngine", "Engine", &registerClassOnce<BodyMeshEngine>},
+    {"VehicleLightEngine", "Engine", nullptr},
+    {"SignalLightEngine", "Engine", nullptr},
+    {"HeadlightIlluminationEngine", "Engine", nullptr},
+    {"RotationInverterEngine", "Engine", &registerClassOnce<RotationInverterEngine>},
+    {"EnvironmentKit", "BaseKit", &registerClassOnce<EnvironmentKit>},
+    {"VectorKit", "BaseKit", &registerClassOnce<VectorKit>},
+    {"VelocityVectorKit", "BaseKit", nullptr},
+    {"AxisKit", "BaseKit", &registerClassOnce<AxisKit>},
+    {"GeometryKit", "BaseKit", &registerClassOnce<GeometryKit>},
+    {"PickableObjectKit", "BaseKit", &registerClassOnce<PickableObjectKit>},
+    {"PickableShapeKit", "BaseKit", &registerClassOnce<PickableShapeKit>},
+    {"PickableSphereKit", "PickableShapeKit", &registerClassOnce<PickableSphereKit>},
+    {"PickableTextKit", "PickableShapeKit", nullptr},
+    {"PickableSurfaceKit", "PickableShapeKit", nullptr},
+    {"PickableConeKit", "PickableShapeKit", nullptr},
+    {"PickableCylinderKit", "PickableShapeKit", nullptr},
+    {"PickableCubeKit", "PickableShapeKit", nullptr},
+    {"PickableSignalKit", "PickableShapeKit", nullptr},
+    {"PickableLightKit", "PickableShapeKit", nullptr},
+    {"EllipsoidKit", "BaseKit", &registerClassOnce<EllipsoidKit>},
+    {"ContactEllipsoidsKit", "BaseKit", &registerClassOnce<ContactEllipsoidsKit>},
+    {"RotatingCylinderKit", "BaseKit", &registerClassOnce<RotatingCylinderKit>},
+    {"CameraKit", "BaseKit", &registerClassOnce<CameraKit>},
+    {"BoolToSwitchEngine", "Engine", &registerClassOnce<BoolToSwitchEngine>},
+    {"OverlayKit", "BaseKit", nullptr},
+    {"BitmapKit", "BaseKit", nullptr},
+    {"SceneKit", "BaseKit", &registerClassOnce<SceneKit>},
+    {"HumanJointKit", "BaseKit", &registerClassOnce<HumanJointKit>},
+    {"HumanSegmentKit", "BaseKit", &registerClassOnce<HumanSegmentKit>},
+    {"HumanHierarchyKit", "BaseKit", &registerClassOnce<HumanHierarchyKit>},
+    {"HumanKit", "BaseKit", &registerClassOnce<HumanKit>},
+    {"GenericShapeKit", "BaseKit", &registerClassOnce<GenericShapeKit>},
+    {"PlaneKit", "BaseKit", &registerClassOnce<PlaneKit>},
+    {"ContactPlaneGeometryKit", "GenericShapeKit", &registerClassOnce<ContactPlaneGeometryKit>},
+    {"ContactPlanesKit", "BaseKit", &registerClassOnce<ContactPlanesKit>},
+    {"EngineKit", "PickableObjectKit", &registerClassOnce<EngineKit>},
+    {"BrakePedalKit", "PickableObjectKit", &registerClassOnce<BrakePedalKit>},
+    {"SteeringWheelKit", "PickableObjectKit", &registerClassOnce<SteeringWheelKit>},
+    {"TireOrWheelKit", "BaseKit", &registerClassOnce<TireOrWheelKit>},
+    {"TireAndWheelKit", "BaseKit", &registerClassOnce<TireAndWheelKit>},
+    {"WheelSystemKit", "BaseKit", &registerClassOnce<WheelSystemKit>},
+    {"AxelKit", "BaseKit", &registerClassOnce<AxelKit>},
+    {"BeltAnchorKit", "PickableObjectKit", &registerClassOnce<BeltAnchorKit>},
+    {"BeltKit", "BaseKit", &registerClassOnce<BeltKit>},
+    {"BeltSystemKit", "BaseKit", &registerClassOnce<BeltSystemKit>},
+    {"AirbagKit", "BaseKit", &registerClassOnce<AirbagKit>},
+    {"AirbagIconKit", "PickableObjectKit", &registerClassOnce<AirbagIconKit>},
+    {"VehicleBodyKit", "BaseKit", &registerClassOnce<VehicleBodyKit>},
+    {"VehicleHierarchyKit", "BaseKit", &registerClassOnce<VehicleHierarchyKit>},
+    {"VehicleKit", "BaseKit", &registerClassOnce<VehicleKit>},
+    {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
+    {"GenericHumanGeometryKit", "GeometryKit", nullptr},
+    {"HumanAnimationKit", "BaseKit", nullptr},
+    {"AllSkidsNode", "Shape", nullptr},
+    {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
+    {"CylinderKit", "BaseKit", nullptr},
+    {"TransformedLightbulbKit", "BaseKit", nullptr},
+    {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
+    {"MarkerSphereKit", "BaseKit", nullptr},
+    {"MarkersKit", "BaseKit", nullptr},
+    {"DamageStudioSceneKit", "BaseKit", nullptr},
+    {"DamageStudioViewKit", "BaseKit", nullptr},
+    {"DamageStudioBoxKit", "BaseKit", nullptr},
+    {"DamageStudioClippingKit", "BaseKit", nullptr},
+    {"DamageStudioPhotoKit", "BaseKit", nullptr},
+    {"PipeKit", "BaseKit", &registerClassOnce<PipeKit>},
+    {"CDCKit", "BaseKit", nullptr},
+    {"ArrowheadKit", "BaseKit", nullptr},
+    {"PDOFKit", "BaseKit", nullptr},
+    {"AnnotationKit", "BaseKit", nullptr},
+    {"CubeletKit", "BaseKit", nullptr},
+    {"VectorHelperEngine", "Engine", &registerClassOnce<VectorHelperEngine>},
+    {"SkyDomeKit", "BaseKit", &registerClassOnce<SkyDomeKit>},
+    {"SignalLightKit", "BaseKit", nullptr},
+};
+
+} // namespace
+
+const KitClassEntry* kitClassTable(size_t& count)
+{
+    count = std::size(kKitClasses);
+    return kKitClasses;
+}
 
 void initKitClasses()
 {
     // A scene file naming a type we do not know must not make the reader load a library.
     ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
     SoDB::init();
-    SoNodeKit::init();
-    initDisplayKitClasses();
-    initHumanKitClasses();
-    initVehicleKitClasses();
-    if (EnvironmentKit::getClassTypeId() != SoType::badType())
-        return;
-    EnvironmentKit::initClass();
-    VectorKit::initClass();
-    AxisKit::initClass();
-    PickableShapeKit::initClass();
-    SceneKit::initClass();
-    SkyDomeKit::initClass();
+    // Draggers, manipulators and node kits.
+    SoInteraction::init();
+    for (const KitClassEntry& entry : kKitClasses)
+        if (entry.registerClass)
+            entry.registerClass();
+    // The vehicle kits reach their occupants' human kits through this.
+    setOccupantFigures(&humanOccupantFigures());
 }

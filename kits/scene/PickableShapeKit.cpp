@@ -185,6 +185,15 @@ void PickableShapeKit::connectDrawSwitch(SoField* field)
         sw->whichChild.connectFrom(field);
 }
 
+void PickableShapeKit::connectPickSwitch(SoField* field)
+{
+    auto* sw = static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE));
+    if (sw->whichChild.isConnected())
+        sw->whichChild.disconnect();
+    if (field)
+        sw->whichChild.connectFrom(field);
+}
+
 SoSFFloat* PickableShapeKit::surfaceValueField(int index)
 {
     return static_cast<SoSFFloat*>(getField(kSurfaceValueFields[index]));

@@ -85,6 +85,8 @@ public:
     void setMainSwitch(int value);
     // Connects the main switch from an integer field (an overlay's global field).
     void connectDrawSwitch(SoField* field);
+    // Connects the pick switch from an integer field; an earlier connection is dropped.
+    void connectPickSwitch(SoField* field);
 
     void setSurfaceProperties(const MaterialProperties& material);
     void setWaterProperties(int staticFlag, float depth);

@@ -18,6 +18,7 @@
 // -->      "vhkSprungMassCGMarker"
 #include "kits/vehicle/VehicleKit.h"
 
+#include "kits/vehicle/VehicleAnimationKeys.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
 
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -224,13 +225,4 @@ void VehicleKit::scanLights()
     VeLightList& lights = vehicle_->vehicleLights();
     lights.clearUsedFlags();
     lights.compact();
-}
-
-void initVehicleKitClasses()
-{
-    if (VehicleKit::getClassTypeId() != SoType::badType())
-        return;
-    SoNodeKit::init();
-    VehicleHierarchyKit::initClass();
-    VehicleKit::initClass();
 }

@@ -5,6 +5,10 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
+#include <memory>
+
+struct VehicleAnimationKeys;
+
 class SoSwitch;
 class VehicleHierarchyKit;
 
@@ -33,6 +37,27 @@ public:
     SoSwitch* getBodyDrawSwitch();
     VehicleHierarchyKit* hierarchy();
 
+    // Animation keys from output steps (each appended in time order; an airbag index outside the
+    // kit's nine is ignored) and their clearing.
+    void appendTransformKey(float time, float roll, float pitch, float yaw, float x, float y, float z);
+    void appendVelocityKey(float time, float vx, float vy, float vz);
+    void appendWheelKey(int axle, int side, float time, float spin, float steer, float camber, float x, float y,
+                        float z);
+    void appendAirbagSizeKey(int airbag, float time, float size);
+    void appendAirbagPositionKey(int airbag, float time, float x, float y, float z);
+    void clearAnimation();
+    void clearBeltKeys();
+    void clearAirbagKeys();
+    const VehicleAnimationKeys& animationKeys() const;
+    VehicleAnimationKeys& animationKeys();
+    // Visible only while the global field "showTargets" is on.
+    void connectVisibilityToShowTargets();
+    // Connection translations of a hitched trailer, belt sensors and the body-mesh engine: the
+    // parts that carry them come with the trailer, belt and body-mesh kits.
+    void updateConnectionTranslations();
+    void detachBeltSensors();
+    void connectBodyMeshToTime();
+
     bool isTrailer() const { return trailer_; }
     void setTrailer(bool trailer) { trailer_ = trailer; }
     const std::string& geometryFileName() const { return geometryFileName_; }
@@ -52,8 +77,5 @@ private:
     bool geometryLoaded_ = false;
     int wheelCount_ = 0;
     int bodyTriangles_ = 0;
+    std::unique_ptr<VehicleAnimationKeys> animation_;
 };
-
-// Registers the vehicle kits with the scene-graph type system, parents first. Safe to call more
-// than once; the scene graph must be initialised.
-void initVehicleKitClasses();

@@ -1,6 +1,7 @@
 // Facetpipe: an OBJ mesh on standard input becomes scene text on standard output.
 #include "methods/converters/ObjReader.h"
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -10,10 +11,15 @@ int main(int argc, char** argv)
         std::cerr << "usage: Facetpipe < mesh.obj > scene.iv\n";
         return 2;
     }
-    ObjReadResult result = readObj(std::cin);
-    if (result.skippedElements > 0)
-        std::cerr << "Facetpipe: skipped " << result.skippedElements << " unreadable elements\n";
-    writeInventorText(std::cout, result.groups);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    try {
+        ObjReadResult result = readObj(std::cin);
+        if (result.skippedElements > 0)
+            std::cerr << "Facetpipe: skipped " << result.skippedElements << " unreadable elements\n";
+        writeInventorText(std::cout, result.groups);
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Facetpipe: cannot read the mesh: " << e.what() << "\n";
+    }
+    return 1;
 }

@@ -1,7 +1,23 @@
 #include "methods/converters/InventorTextWriter.h"
 
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+
+bool isSceneCoordinate(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+}
+
+bool groupsHaveSceneCoordinates(const std::vector<ConverterGroup>& groups)
+{
+    for (const ConverterGroup& group : groups)
+        for (const auto& p : group.points)
+            if (!isSceneCoordinate(p[0]) || !isSceneCoordinate(p[1]) || !isSceneCoordinate(p[2]))
+                return false;
+    return true;
+}
 
 std::string sceneSafeName(const std::string& name)
 {

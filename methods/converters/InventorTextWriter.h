@@ -15,6 +15,13 @@ struct ConverterGroup {
     bool empty() const { return faces.empty() && lines.empty(); }
 };
 
+// True when the scene reader takes the coordinate as a finite number of its own (single)
+// precision: a NaN, an infinity or a value beyond that range would reach the program as an
+// infinity or a NaN.
+bool isSceneCoordinate(double value);
+// True when every point of the groups that a face or line uses is made of scene coordinates.
+bool groupsHaveSceneCoordinates(const std::vector<ConverterGroup>& groups);
+
 // A name the scene reader accepts: letters, digits and '_' only, not starting with a digit.
 std::string sceneSafeName(const std::string& name);
 

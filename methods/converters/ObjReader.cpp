@@ -57,7 +57,8 @@ ObjReadResult readObj(std::istream& in)
             continue;
         if (keyword == "v") {
             std::array<double, 3> p{};
-            if (!(words >> p[0] >> p[1] >> p[2])) {
+            if (!(words >> p[0] >> p[1] >> p[2]) || !isSceneCoordinate(p[0]) || !isSceneCoordinate(p[1]) ||
+                !isSceneCoordinate(p[2])) {
                 // A vertex that cannot be read still takes its number, so later indices stay right.
                 p = {0.0, 0.0, 0.0};
                 ++result.skippedElements;

@@ -8,6 +8,7 @@
 #include <dl_dxf.h>
 
 #include <cmath>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -299,25 +300,47 @@ private:
 
 }  // namespace
 
+namespace {
+
+int convert(const char* path)
+{
+    DrawingCollector collector;
+    DL_Dxf dxf;
+    if (!dxf.in(path, &collector)) {
+        std::cerr << "Sketchpipe: cannot read " << path << "\n";
+        return 1;
+    }
+    collector.endSequence();
+    std::vector<ConverterGroup> groups;
+    if (!collector.expand(groups)) {
+        std::cerr << "Sketchpipe: the blocks of " << path << " insert too many copies\n";
+        return 1;
+    }
+    // The program reads single-precision coordinates: anything beyond them is a damaged drawing.
+    if (!groupsHaveSceneCoordinates(groups)) {
+        std::cerr << "Sketchpipe: " << path << " has coordinates beyond the range of a scene\n";
+        return 1;
+    }
+    writeInventorText(std::cout, groups);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::cerr << "usage: Sketchpipe drawing.dxf > scene.iv\n";
         return 2;
     }
-    DrawingCollector collector;
-    DL_Dxf dxf;
-    if (!dxf.in(argv[1], &collector)) {
+    // The drawing library throws on some damaged files; nothing is written before it has read.
+    try {
+        return convert(argv[1]);
+    } catch (const std::exception& e) {
+        std::cerr << "Sketchpipe: cannot read " << argv[1] << ": " << e.what() << "\n";
+    } catch (...) {
         std::cerr << "Sketchpipe: cannot read " << argv[1] << "\n";
-        return 1;
     }
-    collector.endSequence();
-    std::vector<ConverterGroup> groups;
-    if (!collector.expand(groups)) {
-        std::cerr << "Sketchpipe: the blocks of " << argv[1] << " insert too many copies\n";
-        return 1;
-    }
-    writeInventorText(std::cout, groups);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return 1;
 }

@@ -177,32 +177,29 @@ void CameraSetup::removeCamera(int i)
         --current_;
 }
 
+bool CameraSetup::hasCurrentCamera() const
+{
+    const int32_t inUse = count_ < kCameraSlots ? count_ : kCameraSlots;
+    return current_ >= 0 && current_ < inUse;
+}
+
 CameraEntry& CameraSetup::currentCamera()
 {
-    // An index the set cannot hold would reach past the array; such sets are refused on reading.
-    if (current_ < 0 || current_ >= kCameraSlots)
-        return free_;
-    return cameras_[current_];
+    return hasCurrentCamera() ? cameras_[current_] : free_;
 }
 
 void CameraSetup::copyCurrentToFree()
 {
-    if (current_ != -1 && current_ >= 0 && current_ < kCameraSlots)
+    if (hasCurrentCamera())
         free_ = cameras_[current_];
 }
 
-bool CameraSetup::acceptCounts(int32_t count, int32_t current)
+void CameraSetup::takeCounts(int32_t count, int32_t current)
 {
-    // The count of cameras in use is 0 to 10; the current one is the free camera (-1) or a
-    // camera of the set. A set emptied by removing its last camera keeps current 0.
-    if (count < 0 || count > kCameraSlots)
-        return false;
-    int32_t highest = count > 0 ? count - 1 : 0;
-    if (current < -1 || current > highest)
-        return false;
+    // Kept as stored, whatever they are: editing can leave a current index past the count (or
+    // a count below zero), and such a set must read back as it was saved.
     count_ = count;
     current_ = current;
-    return true;
 }
 
 bool CameraSetup::write(CBinFile& file) const
@@ -221,8 +218,7 @@ bool CameraSetup::read(CBinFile& file, int version)
     if (!readFull(file, &first, 4) || !readFull(file, &second, 4))
         return false;
     if (version >= 72) {
-        if (!acceptCounts(first, second))
-            return false;
+        takeCounts(first, second);
         if (version >= 74 && !readStoredEntry(file, free_))
             return false;
         for (CameraEntry& entry : cameras_)
@@ -232,8 +228,7 @@ bool CameraSetup::read(CBinFile& file, int version)
     }
     if (version >= 53) {
         // Current first, then the count; each camera kept ten views of which one was selected.
-        if (!acceptCounts(second, first))
-            return false;
+        takeCounts(second, first);
         for (CameraEntry& entry : cameras_) {
             char name[120];
             int32_t selected = 0;
@@ -298,8 +293,8 @@ int CameraSetup::transfer(CBinFile& file, int direction, int version)
         int32_t count = count_, current = current_;
         if (!file.transferValue(count, direction) || !file.transferValue(current, direction))
             return 0;
-        if (reading && !acceptCounts(count, current))
-            return 0;
+        if (reading)
+            takeCounts(count, current);
         if ((!reading || version >= 74) && !entryTransfer(free_))
             return 0;
         for (CameraEntry& entry : cameras_) {
@@ -317,8 +312,7 @@ int CameraSetup::transfer(CBinFile& file, int direction, int version)
     if (!file.transferValue(formVersion, direction) || !file.transferValue(current, direction) ||
         !file.transferValue(count, direction))
         return 0;
-    if (!acceptCounts(count, current))
-        return 0;
+    takeCounts(count, current);
     for (CameraEntry& entry : cameras_) {
         char name[121] = {};
         int32_t selected = 0, viewCount = 0;
@@ -337,10 +331,10 @@ int CameraSetup::transfer(CBinFile& file, int direction, int version)
             if (v != selected)
                 continue;
             applyView(view, entry);
-            copyBoundedText(entry.name, sizeof(entry.name), name ? name : "");
+            copyBoundedText(entry.name, sizeof(entry.name), name);
             entry.selectedView = selected;
             entry.viewValue = value;
-            copyBoundedText(entry.text, sizeof(entry.text), text ? text : "");
+            copyBoundedText(entry.text, sizeof(entry.text), text);
         }
     }
     return 1;

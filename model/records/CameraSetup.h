@@ -63,8 +63,11 @@ public:
     void setCameraAndCount(int i, int j);
     void resetCamera(int i);
     void removeCamera(int i);
+    // The current camera of the set; the free camera when the current index names no camera in
+    // use (negative, or at or past the count).
     CameraEntry& currentCamera();
-    bool isFreeCameraCurrent() const { return current_ < 0; }
+    bool hasCurrentCamera() const;
+    bool isFreeCameraCurrent() const { return !hasCurrentCamera(); }
     void copyCurrentToFree();
 
     // Environment block form (raw reads and writes, by the case file version).
@@ -77,8 +80,7 @@ public:
     int readRaw(CBinFile& file, int version);
 
 private:
-    // A count or current index read from a file that the set cannot hold fails the read.
-    bool acceptCounts(int32_t count, int32_t current);
+    void takeCounts(int32_t count, int32_t current);
 
     int32_t count_ = 1;
     int32_t current_ = 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/CBinFile.h"
 #include "foundation/FixedText.h"
+#include "foundation/PlainNumbers.h"
 #include "foundation/RecordIo.h"
 
 #include <cmath>
@@ -401,7 +402,7 @@ int signalLightIndexFromName(const char* name)
     if (!end)
         return -1;
     std::string number(digits, end);
-    int value = std::atoi(number.c_str());
+    int value = plainAtoi(number.c_str());
     if (static_cast<unsigned>(value) > 12u)
         return -1;
     return value;

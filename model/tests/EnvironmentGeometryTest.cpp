@@ -5,6 +5,7 @@
 #include "foundation/PathMgr.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "model/EnvironmentGeometry.h"
+#include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 
 #include <Inventor/SoPath.h>
@@ -19,11 +20,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<char> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class GeometryImport : public SceneKitTest {
 protected:
@@ -99,6 +107,41 @@ TEST_F(GeometryImport, PlainSceneShapesBecomePickableObjects)
     SbBox3f box = bounds(kits[1]);
     EXPECT_NEAR(box.getCenter()[1], 10.0f, 1e-4);
     EXPECT_NEAR(box.getCenter()[2], 5.0f, 1e-4);
+}
+
+TEST_F(GeometryImport, ACaseWithAnImportedSceneKeepsItsBytesOverLoadAndSave)
+{
+    // A drawing translated to a scene shares materials and objects, named and unnamed.
+    const std::string scene = (folder_ / "shared.iv").string();
+    std::ofstream(scene) << "#Inventor V2.1 ascii\n"
+                            "Separator {\n"
+                            "  DEF _+0 Material { diffuseColor 0.8 0.1 0.1 }\n"
+                            "  DEF Post Separator { USE _+0 Cube { width 2 } }\n"
+                            "  DEF Lane Separator {\n"
+                            "    DEF _+1 Coordinate3 { point [ 0 0 0, 0 10 0, 10 0 0 ] }\n"
+                            "    IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }\n"
+                            "  }\n"
+                            "  Separator { Translation { translation 20 0 0 } USE Post }\n"
+                            "  Separator { USE _+1 USE _+0 IndexedFaceSet { coordIndex [ 2, 1, 0, -1 ] } }\n"
+                            "}\n";
+    registerEnvironmentSection();
+    std::vector<std::string> saved;
+    {
+        CaseFile container(false);
+        auto* holder = container.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->model()->importGeometry(scene.c_str(), 0, 1.0f));
+        saved.push_back((folder_ / "case0.qel").string());
+        ASSERT_TRUE(container.saveAs(saved.back(), "Imported"));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        CaseFile loaded(false);
+        ASSERT_TRUE(loaded.load(saved.back(), false));
+        saved.push_back((folder_ / ("case" + std::to_string(round) + ".qel")).string());
+        ASSERT_TRUE(loaded.saveAs(saved.back(), "Imported"));
+        EXPECT_EQ(fileBytes(saved.back()), fileBytes(saved[saved.size() - 2])) << "round " << round;
+    }
+    registerCaseSection(CaseSection::Environment, nullptr);
 }
 
 TEST_F(GeometryImport, FlipAndScale)

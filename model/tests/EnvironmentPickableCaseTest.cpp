@@ -64,6 +64,33 @@ TEST_F(PickableCase, ObjectsAndOverlaysSurviveWriteAndRead)
     EXPECT_GE(read.overlays().indexOf("Lanes"), 0);
 }
 
+TEST_F(PickableCase, ThePatchesReadWithTheSceneAreKeptAsStored)
+{
+    EnvironmentHolder holder(false);
+    EnvironmentModel& model = *holder.model();
+    auto* root = new SoSeparator;
+    root->addChild(makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}, "Road"));
+    root->addChild(makePickable(PickableShapeKit::EdTypeZone, {flatTriangle(0, 30, 0), flatTriangle(0, 60, 0)}, "Grass"));
+    model.setScene(root, false);
+    ASSERT_EQ(model.info().patches.total(), 3);
+    // Marked so that a patch collected again from the scene would show.
+    model.info().patches.merged[2].corners[0][0] = 1234.5f;
+    CBinFile out;
+    out.openMemory(std::vector<char>());
+    ASSERT_EQ(holder.write(out), 0);
+
+    CBinFile in;
+    in.openMemory(out.memory());
+    EnvironmentHolder back(false);
+    ASSERT_EQ(back.read(in, 0, CaseFile::kNewestVersion), 1);
+    const EnPatchList& read = back.model()->info().patches;
+    ASSERT_EQ(read.total(), 3);
+    EXPECT_EQ(read.zoneCount, 2);
+    EXPECT_EQ(read.roadCount, 1);
+    EXPECT_FLOAT_EQ(read.merged[2].corners[0][0], 1234.5f);
+    EXPECT_EQ(gathered(*back.model()), 2);
+}
+
 TEST_F(PickableCase, ReadingASectionDropsTheObjectsOfTheSceneItReplaces)
 {
     // A section whose scene holds no pickable object.

@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,53 @@ TEST_F(EnvironmentScene, EmbeddedTexturesNameNoFile)
     ASSERT_EQ(size, SbVec2s(2, 2));
     ASSERT_EQ(components, 3);
     EXPECT_EQ(0, std::memcmp(data, pixels, sizeof pixels));
+}
+
+TEST_F(EnvironmentScene, TexturesOfHiddenObjectsAreEmbeddedToo)
+{
+    EnvironmentModel model;
+    auto* root = new SoSeparator;
+    std::vector<SoTexture2*> textures;
+    auto texture = [&](const char* file) {
+        auto* t = new SoTexture2;
+        unsigned char pixels[3] = {static_cast<unsigned char>(textures.size() + 1), 7, 9};
+        t->image.setValue(SbVec2s(1, 1), 3, pixels);
+        t->filename.setValue(file);
+        t->image.setValue(SbVec2s(1, 1), 3, pixels);
+        textures.push_back(t);
+        return t;
+    };
+    // A switch showing nothing, one showing another child, and a pickable object of a hidden
+    // overlay whose texture sits inside the kit.
+    auto* off = new SoSwitch;
+    off->whichChild = SO_SWITCH_NONE;
+    off->addChild(texture("hidden.rgb"));
+    auto* other = new SoSwitch;
+    other->whichChild = 0;
+    other->addChild(new SoSeparator);
+    auto* unchosen = new SoSeparator;
+    unchosen->addChild(texture("unchosen.rgb"));
+    other->addChild(unchosen);
+    PickableShapeKit* kit = makePickable(2, {flatTriangle(0, 0, 0)});
+    auto* object = static_cast<SoShapeKit*>(kit->getPart("poObject", TRUE));
+    object->setPart("texture2", texture("overlay.rgb"));
+    static_cast<SoSwitch*>((*kit->getChildren())[0])->whichChild = SO_SWITCH_NONE;  // its main switch
+    root->addChild(off);
+    root->addChild(other);
+    root->addChild(kit);
+    // The same texture twice.
+    root->addChild(textures.front());
+    model.setScene(root, false);
+    model.embedTextures();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        EXPECT_EQ(textures[i]->filename.getValue(), "") << i;
+        SbVec2s size;
+        int components = 0;
+        const unsigned char* data = textures[i]->image.getValue(size, components);
+        ASSERT_EQ(size, SbVec2s(1, 1)) << i;
+        ASSERT_EQ(components, 3) << i;
+        EXPECT_EQ(data[0], i + 1) << i;
+    }
 }
 
 }  // namespace

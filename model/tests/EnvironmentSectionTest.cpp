@@ -104,6 +104,58 @@ TEST_F(EnvironmentSectionTest, FullSectionRoundTripIsByteIdenticalWithTheScene)
     EXPECT_EQ(second, first);
 }
 
+TEST_F(EnvironmentSectionTest, ASceneWithSharedNodesKeepsItsBytesOverSaveLoadSave)
+{
+    // Imported scenes share materials, coordinates and whole objects, named or not.
+    auto* root = new SoSeparator;
+    auto* paint = new SoMaterial;  // unnamed, used three times
+    paint->diffuseColor.setValue(0.8f, 0.1f, 0.1f);
+    auto* concrete = new SoMaterial;  // named, used twice
+    concrete->setName("Concrete");
+    auto* post = new SoSeparator;  // unnamed object placed twice
+    post->addChild(paint);
+    post->addChild(new SoCube);
+    auto* sign = new SoSeparator;  // named object placed twice
+    sign->setName("Sign");
+    sign->addChild(concrete);
+    sign->addChild(paint);
+    for (int i = 0; i < 2; ++i) {
+        auto* move = new SoTranslation;
+        move->translation.setValue(100.0f * i, 0, 0);
+        root->addChild(move);
+        root->addChild(post);
+        root->addChild(sign);
+    }
+    root->addChild(concrete);
+    root->addChild(paint);
+    auto* lone = new SoCube;
+    lone->setName("Lone");
+    root->addChild(lone);
+
+    EnvironmentHolder holder(false);
+    holder.model()->setScene(root, false);
+    std::vector<char> bytes = writeSection(holder);
+    for (int round = 0; round < 2; ++round) {
+        CBinFile in;
+        in.openMemory(bytes);
+        EnvironmentHolder back(false);
+        ASSERT_EQ(back.read(in, 0, kVersion), 1) << messages.lastText();
+        SoSeparator* scene = back.model()->sceneRoot();
+        ASSERT_EQ(scene->getNumChildren(), 9);
+        // Sharing survives, names stay those given.
+        EXPECT_EQ(scene->getChild(1), scene->getChild(4));
+        EXPECT_EQ(scene->getChild(2), scene->getChild(5));
+        EXPECT_EQ(scene->getChild(2)->getName(), SbName("Sign"));
+        EXPECT_EQ(scene->getChild(1)->getName(), SbName(""));
+        EXPECT_EQ(scene->getChild(7)->getName(), SbName(""));
+        EXPECT_EQ(scene->getChild(6)->getName(), SbName("Concrete"));
+        EXPECT_EQ(scene->getChild(8)->getName(), SbName("Lone"));
+        std::vector<char> again = writeSection(back);
+        EXPECT_EQ(again, bytes) << "round " << round;
+        bytes = again;
+    }
+}
+
 TEST_F(EnvironmentSectionTest, SceneOffsetFieldHoldsItsOwnPosition)
 {
     EnvironmentHolder holder(false);
@@ -224,9 +276,6 @@ TEST_F(EnvironmentSectionTest, DamagedSectionsFailCleanly)
         {"patch total beyond the file", patched(patchCountsAt + 8, 0x10000000), 0},
         {"signal count beyond the file", patched(signalsAt + 2, 5000), 0},
         {"negative signal count", patched(signalsAt + 2, -2), 0},
-        {"camera count 11", patched(camerasAt, 11), 0},
-        {"current camera 10", patched(camerasAt + 4, 10), 0},
-        {"current camera -7", patched(camerasAt + 4, -7), 0},
         {"overlay tag missing", patched(overlaysAt, 0), 0},
         {"overlay count too large", patched(overlaysAt + 4, 1000), 0},
         {"scene tag wrong", patched(sceneTagAt, 1474), 0},
@@ -319,6 +368,63 @@ TEST_F(EnvironmentSectionTest, CaseAndDatabaseFilesCarryTheEnvironment)
     registerCaseSection(CaseSection::Environment, nullptr);
     std::remove(casePath.c_str());
     std::remove(dbPath.c_str());
+    rmdir(folder);
+}
+
+TEST_F(EnvironmentSectionTest, CaseFilesReopenWithEveryCameraSetTheEditingLeaves)
+{
+    // Removing cameras and choosing one leave current indexes past the count, counts below one
+    // and free-camera choices; each such case must open again as it was saved.
+    struct Case {
+        const char* what;
+        void (*edit)(CameraSetup&);
+    } cases[] = {
+        {"current past the count after a removal",
+         [](CameraSetup& c) {
+             c.setCameraAndCount(4, -1);
+             c.setCurrent(4);
+             c.removeCamera(1);
+             c.setCurrent(7);
+         }},
+        {"last camera removed", [](CameraSetup& c) { c.removeCamera(0); }},
+        {"removed once too often",
+         [](CameraSetup& c) {
+             c.removeCamera(0);
+             c.removeCamera(0);
+         }},
+        {"current below the free camera", [](CameraSetup& c) { c.setCurrent(-3); }},
+        {"ten cameras, the last current",
+         [](CameraSetup& c) {
+             c.setCameraAndCount(9, 0);
+             c.setCurrent(9);
+         }},
+    };
+    registerEnvironmentSection();
+    char folder[] = "/tmp/veldra-cams-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string casePath = std::string(folder) + "/case.qel";
+    for (const Case& c : cases) {
+        int32_t count = 0, current = 0;
+        {
+            CaseFile container(false);
+            auto* holder = container.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+            ASSERT_NE(holder, nullptr);
+            fillModel(*holder->model());
+            c.edit(holder->model()->cameras());
+            count = holder->model()->cameras().count();
+            current = holder->model()->cameras().current();
+            ASSERT_TRUE(container.saveAs(casePath, "Case")) << c.what;
+        }
+        CaseFile loaded(false);
+        messages.clear();
+        ASSERT_TRUE(loaded.load(casePath, false)) << c.what << ": " << messages.lastText();
+        auto* holder = loaded.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        EXPECT_EQ(holder->model()->cameras().count(), count) << c.what;
+        EXPECT_EQ(holder->model()->cameras().current(), current) << c.what;
+        EXPECT_STREQ(holder->name(), "Oak Avenue") << c.what;
+    }
+    registerCaseSection(CaseSection::Environment, nullptr);
+    std::remove(casePath.c_str());
     rmdir(folder);
 }
 

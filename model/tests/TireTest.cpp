@@ -115,6 +115,23 @@ TEST(TireTest, SectionRoundTripIsByteIdentical)
     EXPECT_EQ(tireFile(read), bytes);
 }
 
+TEST(TireTest, AFullListRefusesTheNextTireAndItsSectionReadsBack)
+{
+    MessageRecorder recorder;
+    TireManager tires;
+    for (int32_t i = 0; i <= kSlotCount; ++i)
+        tires.addNode(sampleTire(("Tire " + std::to_string(i)).c_str(), "Touring", 0).release());
+    EXPECT_EQ(tires.count(), kSlotCount);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ErListFull"});
+
+    CBinFile file;
+    file.openMemory(tireFile(tires));
+    TireManager read;
+    ASSERT_TRUE(read.readSection(file, kHeader, false)) << recorder.lastText();
+    EXPECT_EQ(read.count(), kSlotCount);
+    EXPECT_EQ(read.tireAt(kSlotCount - 1)->getName(), "Tire 2047");
+}
+
 TEST(TireTest, EmptyCommentIsStoredAsItsLengthOnly)
 {
     std::unique_ptr<TireNode> tire = sampleTire("Plain", "Touring", 0);

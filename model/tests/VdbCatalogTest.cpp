@@ -11,6 +11,7 @@
 #include "model/VehicleLibraryFile.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
+#include "platform/tests/CommaDecimalLocale.h"
 #include "platform/tests/TempDir.h"
 
 #include <cstring>
@@ -376,6 +377,18 @@ TEST_F(VdbTest, OlderDatabaseIsReadWithTheLegacyReaderAndTheVersionRestored)
     EXPECT_EQ(v->id(), kKindBaseVE + 4);
     EXPECT_FLOAT_EQ(v->inertialData.weight, 2950);
     EXPECT_EQ(open.fileVersion(), 99) << "the open case keeps its version";
+
+    // Under a user's decimal-comma locale the version text still reads 8.7, and the vehicle is
+    // read in that version's layout.
+    {
+        CommaDecimalLocale comma;
+        if (comma.active()) {
+            EXPECT_EQ(c.selectedDatabaseVersion(), 87);
+            std::unique_ptr<VehicleNode> again = c.loadSelectedVehicle(&open);
+            ASSERT_TRUE(again);
+            EXPECT_FLOAT_EQ(again->inertialData.weight, 2950);
+        }
+    }
 
     // A database that vanished: the message, and the version is still restored.
     std::filesystem::remove(dir.file("old.db"));

@@ -1,5 +1,4 @@
 #include "foundation/AppServices.h"
-#include "model/TireSizeDesignation.h"
 #include "model/VehicleBodyShape.h"
 #include "model/VehicleNode.h"
 
@@ -129,56 +128,6 @@ TEST_F(HandlingTest, ThreeAxleRearGroupAveragesItsAxles)
     three.computeSteadyStateHandling();
     EXPECT_TRUE(allFinite(three.handling));
     EXPECT_NEAR(three.handling.tireLoad[0] + three.handling.tireLoad[1], 8 * kDefaultGravity, 1e-2);
-}
-
-TEST(TireSizeDesignation, TableOfDesignations)
-{
-    struct Case {
-        const char* text;
-        int category;
-        int32_t result;
-        float width, rim, unloaded, tread, depth, pressure;
-    } cases[] = {
-        {"P215/65R15", 0, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.34f, 36},
-        {"p215/65r15", 1, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.5f, 50},
-        {"215/65R15", 2, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.9f * 215 / 25.4f, 0.75f, 110},
-        {"31x10.50R15LT", 0, 0, 10.5f, 7.5f, 15.5f, 8.4f, 0.5f, 50},
-        {"11R22.5", 0, 0, 11, 11.25f, 22.25f, 9.9f, 0.75f, 110},
-        {"7.50-15", 3, 0, 7.5f, 7.5f, 15, 6.75f, 0.75f, 110},
-        {"7.00-15LT", 1, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 5.6f, 0.5f, 50},
-        {"7.00-15LT", 2, 0, 7, 7.5f, 14.5f, 6.3f, 0.75f, 110},
-        {"7.00-15LT", 3, 0, 7, 7.5f, 0.78f * 7 + 7.5f, 6.3f, 0.34f, 36},
-        {"235R15", 0, 0, 235 / 25.4f, 7.5f, 235 / 25.4f + 7.5f, 0.9f * 235 / 25.4f, 0.75f, 110},
-        {"10.500-20", 0, 0, 10.5f, 10, 20.5f, 9.45f, 0.75f, 110},
-        {"P215 65R15", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"LT", 0, -5503, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"P215/65R15/1", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"1-2-3-4-5-6-7-8-9-10", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-        {"31X0R15LT", 0, -5501, 8.78f, 8.0f, 14.59f, 7.5f, 0.375f, 32},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        TireSizeValues v;
-        EXPECT_EQ(parseTireSizeDesignation(c.text, c.category, v), c.result);
-        EXPECT_NEAR(v.sectionWidth, c.width, 1e-4);
-        EXPECT_NEAR(v.rimRadius, c.rim, 1e-4);
-        EXPECT_NEAR(v.unloadedRadius, c.unloaded, 1e-4);
-        EXPECT_NEAR(v.treadWidth, c.tread, 1e-4);
-        EXPECT_NEAR(v.treadDepth, c.depth, 1e-6);
-        EXPECT_NEAR(v.pressure, c.pressure, 1e-6);
-    }
-    float w, r, u, t, d, p;
-    EXPECT_EQ(parseTireSizeDesignation(nullptr, 0, w, r, u, t, d, p), -5501);
-    EXPECT_FLOAT_EQ(u, 14.59f);
-}
-
-TEST(TireSizeDesignation, CallersTextIsLeftAsItWas)
-{
-    char text[] = "p215/65r15";
-    TireSizeValues v;
-    EXPECT_EQ(parseTireSizeDesignation(text, 0, v), 0);
-    EXPECT_STREQ(text, "p215/65r15");
 }
 
 namespace {

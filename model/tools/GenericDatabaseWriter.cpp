@@ -3,6 +3,7 @@
 // Tires, humans and vehicles are filled from a few dimensions each and stored with the
 // program's own database writer.
 #include "foundation/CaseFile.h"
+#include "foundation/PlainNumbers.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/TireManager.h"
@@ -43,7 +44,7 @@ struct Block {
     {
         std::string t = text(key);
         char* end = nullptr;
-        float v = std::strtof(t.c_str(), &end);
+        float v = plainStrtof(t.c_str(), &end);
         if (end == t.c_str() || *end != '\0' || !std::isfinite(v))
             throw std::runtime_error("line " + std::to_string(line) + ": " + key + " is not a number");
         return v;

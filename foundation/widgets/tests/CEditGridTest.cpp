@@ -1,9 +1,15 @@
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/CQelDialog.h"
 #include "WidgetTestSupport.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -13,16 +19,22 @@
 
 namespace {
 
-// A table dialog: a grid with a heading row and an OK button.
+class GridDialog : public CQelDialog {
+public:
+    using CQelDialog::makeOkCancel;
+};
+
+// A table dialog: a grid with a heading row, then OK and Cancel.
 struct TableDialog {
-    QDialog dialog;
+    GridDialog dialog;
     CEditGrid* grid = new CEditGrid;
-    QPushButton* ok = new QPushButton(QStringLiteral("OK"));
+    QPushButton* ok = nullptr;
     TableDialog(int rows, int cols, int fixedCols = 0, const char* format = "%8.3f")
     {
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(grid);
-        layout->addWidget(ok);
+        layout->addWidget(dialog.makeOkCancel());
+        ok = dialog.control<QPushButton>(kIdOk);
         grid->setFixedCols(fixedCols);
         grid->setRows(rows);
         grid->setCols(cols);
@@ -71,12 +83,19 @@ TEST(CEditGrid, EditorRefusesWhatIsNoNumber)
     QTest::keyClick(t.grid, 'a');
     EXPECT_FALSE(t.grid->isEditing()) << "a letter opens no cell";
     EXPECT_EQ(refused.count(), 1);
+    EXPECT_TRUE(QToolTip::isVisible()) << "a refused key says why";
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("digits")));
+    QTest::keyClicks(t.grid, "1");
+    QTest::keyClick(t.grid->editor(), ',');
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("decimal point"))) << "a comma gets its own reason";
+    t.grid->editor()->clear();
+    refused.clear();
 
     QTest::keyClicks(t.grid, "12");
     CEditWnd* editor = t.grid->editor();
     QTest::keyClicks(editor, "a-.5.x");  // a refused, - not at the start, . once, x refused
     EXPECT_EQ(editor->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(refused.count(), 5);
+    EXPECT_EQ(refused.count(), 4);
 
     // After a double-click, "-" replaces the whole text.
     QTest::mouseDClick(editor, Qt::LeftButton);
@@ -125,7 +144,7 @@ TEST(CEditGrid, ClickOpensTheEditorWithTheCellText)
     EXPECT_EQ(t.grid->editor()->text(), QStringLiteral("4.000"));
 }
 
-TEST(CEditGrid, OwnerOptionsChooseTheReadOnlyColumnsAndArrowKeys)
+TEST(CEditGrid, OwnerOptionsChooseTheReadOnlyColumns)
 {
     TableDialog t(5, 4);
     t.grid->options.readOnlyColumns = {2};
@@ -136,33 +155,181 @@ TEST(CEditGrid, OwnerOptionsChooseTheReadOnlyColumnsAndArrowKeys)
     t.grid->setRowCol(1, 1);
     QTest::keyClick(t.grid, '5');
     EXPECT_FALSE(t.grid->isEditing());
+}
 
-    QTest::keyClick(t.grid, Qt::Key_Down);
-    EXPECT_EQ(t.grid->row(), 1) << "arrows do not move by default";
+struct MoveCase {
+    const char* what;
+    int row, col;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int toRow, toCol;
+};
+
+TEST(CEditGrid, KeysMoveBetweenTheCellsOfEveryGrid)
+{
+    // 12 rows, 4 columns, column 0 fixed; rows 1 to 11 hold data.
+    const MoveCase cases[] = {
+        {"down", 1, 1, Qt::Key_Down, {}, 2, 1},
+        {"up stops at the first data row", 1, 1, Qt::Key_Up, {}, 1, 1},
+        {"left stops at the first data column", 3, 1, Qt::Key_Left, {}, 3, 1},
+        {"right", 3, 1, Qt::Key_Right, {}, 3, 2},
+        {"right stops at the last column", 3, 3, Qt::Key_Right, {}, 3, 3},
+        {"down stops at the last row", 11, 2, Qt::Key_Down, {}, 11, 2},
+        {"home", 4, 3, Qt::Key_Home, {}, 4, 1},
+        {"end", 4, 1, Qt::Key_End, {}, 4, 3},
+        {"ctrl+home", 7, 3, Qt::Key_Home, Qt::ControlModifier, 1, 1},
+        {"ctrl+end", 2, 1, Qt::Key_End, Qt::ControlModifier, 11, 3},
+        {"page down stops at the last row", 9, 2, Qt::Key_PageDown, {}, 11, 2},
+        {"page up stops at the first data row", 3, 2, Qt::Key_PageUp, {}, 1, 2},
+    };
+    for (const MoveCase& c : cases) {
+        TableDialog t(12, 4, 1);
+        t.grid->setRowCol(c.row, c.col);
+        QTest::keyClick(t.grid, c.key, c.modifiers);
+        EXPECT_EQ(t.grid->row(), c.toRow) << c.what;
+        EXPECT_EQ(t.grid->col(), c.toCol) << c.what;
+    }
+    TableDialog t(40, 3, 1);
+    t.grid->setRowCol(1, 1);
+    QTest::keyClick(t.grid, Qt::Key_PageDown);
+    EXPECT_GT(t.grid->row(), 2) << "a page is more than one row";
+    EXPECT_LT(t.grid->row(), 39);
+}
+
+TEST(CEditGrid, ShiftArrowsExtendTheSelectionThatDeleteEmpties)
+{
+    TableDialog t(5, 3);
+    for (int r = 1; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            t.grid->setTextMatrix(r, c, QStringLiteral("1"));
+    t.grid->setRowCol(1, 0);
+    QTest::keyClick(t.grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(t.grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(t.grid, Qt::Key_Delete);
+    EXPECT_EQ(t.cell(1, 0), QString());
+    EXPECT_EQ(t.cell(2, 1), QString());
+    EXPECT_EQ(t.cell(3, 0), QStringLiteral("1"));
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral("1"));
+}
+
+TEST(CEditGrid, DriverTableArrowsMoveAlsoFromTheEditor)
+{
+    TableDialog t(5, 4);
     t.grid->options.arrowKeysMoveCell = true;
-    QTest::keyClick(t.grid, Qt::Key_Down);
-    QTest::keyClick(t.grid, Qt::Key_Right);
-    EXPECT_EQ(t.grid->row(), 2);
+    t.grid->setRowCol(1, 1);
+    QTest::keyClicks(t.grid, "7");
+    ASSERT_TRUE(t.grid->isEditing());
+    QTest::keyClick(t.grid->editor(), Qt::Key_Right);
     EXPECT_EQ(t.grid->col(), 2);
-    QTest::keyClick(t.grid, Qt::Key_Up);
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("   7.000")) << "leaving the cell stores it";
+    QTest::keyClick(t.grid, Qt::Key_Left);
+    QTest::keyClick(t.grid, Qt::Key_Left);
+    QTest::keyClick(t.grid, Qt::Key_Left);
+    EXPECT_EQ(t.grid->col(), 0) << "down to column 0";
     QTest::keyClick(t.grid, Qt::Key_Up);
     EXPECT_EQ(t.grid->row(), 1) << "not above the first data row";
 }
 
-TEST(CEditGrid, TabWrapsToTheFirstDataRow)
+TEST(CEditGrid, ArrowsInTheEditorMoveTheCaretOrTheRow)
+{
+    TableDialog t(5, 3);
+    t.grid->setRowCol(1, 1);
+    QTest::keyClicks(t.grid, "12");
+    CEditWnd* editor = t.grid->editor();
+    QTest::keyClick(editor, Qt::Key_Left);
+    QTest::keyClick(editor, Qt::Key_Home);
+    EXPECT_EQ(editor->cursorPosition(), 0) << "left and home stay in the editor";
+    EXPECT_EQ(t.grid->col(), 1);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(t.grid->row(), 2);
+    EXPECT_EQ(t.cell(1, 1), QStringLiteral("  12.000"));
+}
+
+TEST(CEditGrid, TabMovesCellByCellAndLeavesAfterTheLastCell)
 {
     TableDialog t(4, 3, 1);
-    t.grid->setRowCol(3, 2);
+    auto* before = new QLineEdit;
+    t.dialog.layout()->addWidget(before);
+    before->show();
+    QWidget::setTabOrder(before, t.grid);
+    QWidget::setTabOrder(t.grid, t.ok);
+    t.dialog.activateWindow();
+    t.grid->setFocus();
+    t.grid->setRowCol(1, 2);
     QTest::keyClick(t.grid, Qt::Key_Tab);
-    EXPECT_EQ(t.grid->row(), 1);
+    EXPECT_EQ(t.grid->row(), 2) << "the end of a row goes on to the next row";
     EXPECT_EQ(t.grid->col(), 1);
     QTest::keyClick(t.grid, Qt::Key_Backtab);
-    EXPECT_EQ(t.grid->row(), 3);
-    EXPECT_EQ(t.grid->col(), 2);
-    QTest::keyClick(t.grid, Qt::Key_Tab);
-    QTest::keyClick(t.grid, Qt::Key_Tab);
     EXPECT_EQ(t.grid->row(), 1);
     EXPECT_EQ(t.grid->col(), 2);
+
+    t.grid->setRowCol(3, 2);
+    QTest::keyClicks(t.grid, "4");
+    QTest::keyClick(t.grid->editor(), Qt::Key_Tab);
+    EXPECT_EQ(t.cell(3, 2), QStringLiteral("   4.000")) << "the edit is stored";
+    EXPECT_EQ(t.dialog.focusWidget(), t.ok) << "Tab after the last cell leaves the grid";
+
+    t.grid->setFocus();
+    t.grid->setRowCol(1, 1);
+    QTest::keyClick(t.grid, Qt::Key_Backtab);
+    EXPECT_EQ(t.dialog.focusWidget(), before) << "Shift+Tab before the first cell leaves it backwards";
+
+    t.grid->setFocus();
+    t.grid->setRowCol(2, 1);
+    QTest::keyClick(t.grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(t.dialog.focusWidget(), t.ok) << "Ctrl+Tab leaves from any cell";
+}
+
+TEST(CEditGrid, CtrlTabInAPropertySheetTurnsThePage)
+{
+    QDialog sheet;
+    auto* tabs = new QTabWidget;
+    auto* page = new QWidget;
+    auto* grid = new CEditGrid;
+    (new QVBoxLayout(page))->addWidget(grid);
+    tabs->addTab(page, QStringLiteral("Table"));
+    tabs->addTab(new QWidget, QStringLiteral("Other"));
+    (new QVBoxLayout(&sheet))->addWidget(tabs);
+    grid->setRows(3);
+    grid->setCols(2);
+    sheet.show();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST(CEditGrid, EnterAndEscapeReachTheDialog)
+{
+    {
+        TableDialog t(4, 2);
+        t.grid->setRowCol(1, 1);
+        QTest::keyClicks(t.grid, "2.5");
+        QTest::keyClick(t.grid->editor(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(t.cell(1, 1), QStringLiteral("   2.500")) << "Enter stores the edit";
+        EXPECT_EQ(t.dialog.result(), QDialog::Accepted) << "and reaches the default button";
+        EXPECT_FALSE(t.dialog.isVisible());
+    }
+    {
+        TableDialog t(4, 2);
+        t.grid->setRowCol(1, 1);
+        QTest::keyClick(t.grid, Qt::Key_Return);
+        EXPECT_EQ(t.dialog.result(), QDialog::Accepted) << "Enter without an edit";
+    }
+    {
+        TableDialog t(4, 2);
+        t.grid->setTextMatrix(1, 1, QStringLiteral("   1.000"));
+        t.grid->setRowCol(1, 1);
+        QTest::keyClicks(t.grid, "9");
+        QTest::keyClick(t.grid->editor(), Qt::Key_Escape);
+        EXPECT_FALSE(t.grid->isEditing());
+        EXPECT_TRUE(t.dialog.isVisible()) << "the first Escape only drops the edit";
+        EXPECT_EQ(t.cell(1, 1), QStringLiteral("   1.000"));
+        EXPECT_TRUE(t.grid->hasFocus());
+        QTest::keyClick(t.grid, Qt::Key_Escape);
+        EXPECT_FALSE(t.dialog.isVisible());
+        EXPECT_EQ(t.dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(t.cell(1, 1), QStringLiteral("   1.000"));
+    }
 }
 
 TEST(CEditGrid, DeleteEmptiesASelectionOfSeveralCells)
@@ -231,6 +398,7 @@ TEST(CEditGrid, PasteErrorsWithTheirNumbers)
         {"more rows than the table, from the heading row", 5, 2, 0, 0, 0, "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n",
          "too many rows 5 4"},
         {"one line beyond the last column", 5, 4, 0, 1, 2, "1\t2\t3", "too much data 3 2"},
+        {"one line beyond the last column after a fixed column", 5, 4, 1, 1, 2, "1\t2\t3", "too much data 3 2"},
         {"more lines than rows below", 6, 2, 0, 3, 0, "1\t1\n2\t2\n3\t3\n4\t4\n", "too much data 4 3"},
         {"ragged lines", 6, 2, 0, 1, 0, "1\t2\n3\n4\t5\n", "too few columns 1 2"},
         {"a line longer than the first", 6, 3, 0, 1, 0, "1\t2\n3\t4\t5\n", "too many columns 3 2"},
@@ -299,6 +467,17 @@ TEST(CEditGrid, OneLinePasteFillsTheEditorAndTheCellsAfterIt)
     EXPECT_EQ(t.cell(1, 1), QStringLiteral("  1.0"));
 }
 
+TEST(CEditGrid, OneLinePasteFillsARowFromItsFirstDataColumn)
+{
+    // A row label in the fixed column 0 leaves the values columns 1 and 2.
+    TableDialog t(4, 3, 1, "%5.1f");
+    t.grid->setRowCol(1, 1);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t2");
+    EXPECT_TRUE(recorder.shown().empty()) << recorder.lastText();
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral("  2.0"));
+}
+
 TEST(CEditGrid, SeveralLinesPasteFromTheCurrentRow)
 {
     TableDialog t(6, 3, 1);
@@ -312,6 +491,85 @@ TEST(CEditGrid, SeveralLinesPasteFromTheCurrentRow)
     EXPECT_EQ(t.cell(2, 2), QStringLiteral(" 2.0000")) << "text columns take %7.4f";
     EXPECT_EQ(t.cell(3, 1), QStringLiteral("   3.000"));
     EXPECT_EQ(t.cell(3, 2), QStringLiteral(" 4.0000"));
+}
+
+TEST(CEditGrid, PastableNumbers)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"1.5", true},   {"-2", true},    {"+3.", true},   {".5", true},     {" 4.25 ", true}, {"1e-3", true},
+        {"2.5E+4", true}, {"1,5", false}, {"0,8", false},  {"abc", false},   {"", false},      {"0x10", false},
+        {"inf", false},  {"nan", false},  {"1.5.2", false}, {"1 000", false}, {"-", false},     {"1e", false},
+    };
+    for (auto [text, pastable] : cases)
+        EXPECT_EQ(CEditGrid::isPastableNumber(text), pastable) << '"' << text << '"';
+}
+
+struct RefusedPaste {
+    const char* text;
+    int row, col;
+    const char* message;
+};
+
+TEST(CEditGrid, APasteThatIsNoNumberIsRefusedWhole)
+{
+    TestLanguageTable language(TestLanguageTable::errorEntries({{"ErPasteNotANumber", "row %d column %d: %s"}}));
+    const RefusedPaste cases[] = {
+        {"1,5\t0,8\n", 2, 0, "row 2 column 1: 1,5"},
+        {"1.5\t0,8\n", 2, 0, "row 2 column 2: 0,8"},
+        {"abc", 2, 1, "row 2 column 2: abc"},
+        {"1\t2\n3\tx y\n", 2, 0, "row 3 column 2: x y"},
+        {"1\t2\n3\t0123456789012345678901234567890123456789xyz\n", 1, 1,
+         "row 2 column 2: 0123456789012345678901234567890123456..."},
+    };
+    for (const RefusedPaste& c : cases) {
+        TableDialog t(6, 2);
+        t.grid->setRowCol(c.row, c.col);
+        MessageRecorder recorder;
+        t.grid->pasteText(c.text);
+        ASSERT_EQ(recorder.shown().size(), 1u) << c.text;
+        EXPECT_EQ(recorder.lastText(), c.message);
+        EXPECT_FALSE(t.grid->isEditing()) << c.text;
+        for (int r = 1; r < 6; ++r)
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(t.cell(r, k), QString()) << c.text << ": nothing is stored";
+    }
+}
+
+TEST(CEditGrid, PastedBlanksLeaveTheirCellsEmpty)
+{
+    TableDialog t(6, 3, 0, "%5.1f");
+    t.grid->setRowCol(1, 0);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t\t-.5\n\t2e1\t \n");
+    EXPECT_TRUE(recorder.shown().empty());
+    EXPECT_EQ(t.cell(1, 0), QStringLiteral("  1.0"));
+    EXPECT_EQ(t.cell(1, 1), QString());
+    EXPECT_EQ(t.cell(1, 2), QStringLiteral(" -0.5"));
+    EXPECT_EQ(t.cell(2, 0), QString());
+    EXPECT_EQ(t.cell(2, 1), QStringLiteral(" 20.0"));
+    EXPECT_EQ(t.cell(2, 2), QString());
+}
+
+TEST(CEditGrid, HeadingsStayInViewAsTheHeader)
+{
+    TableDialog t(40, 3, 1);
+    t.grid->setTextMatrix(0, 1, QStringLiteral("Slip angle (deg)"));
+    QHeaderView* header = t.grid->horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_TRUE(t.grid->isRowHidden(0)) << "the heading row is not an ordinary row";
+    EXPECT_EQ(t.grid->horizontalHeaderItem(1)->text(), QStringLiteral("Slip angle (deg)"));
+    EXPECT_EQ(t.grid->textMatrix(0, 1), QStringLiteral("Slip angle (deg)")) << "owners still read row 0";
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Interactive) << "columns can be resized";
+
+    t.grid->setRowCol(39, 1);
+    QTest::keyClick(t.grid, Qt::Key_Tab);
+    QTest::keyClick(t.grid, Qt::Key_Backtab);
+    EXPECT_GT(t.grid->rowAt(0), 1) << "scrolled down";
+    EXPECT_TRUE(header->isVisible()) << "the headings are still shown";
+    EXPECT_EQ(header->geometry().top(), t.grid->horizontalHeader()->geometry().top());
+    EXPECT_GE(t.grid->columnWidth(1), t.grid->fontMetrics().horizontalAdvance(QStringLiteral("Slip angle (deg)")))
+        << "a column is as wide as its heading";
+    EXPECT_FALSE(t.grid->accessibleName().isEmpty());
 }
 
 class GrowToLines : public PasteGrowHook {

@@ -18,13 +18,18 @@ TEST(WidgetLanguageKeys, ShippedFileHoldsEveryKey)
     ASSERT_TRUE(table.loadLanguageFile(table.sysFolder() + "language.rsc"));
     for (const char* key : {"ErFieldNotANumber", "ErNegativeValue", "ErGraphCanNotDrawMsg", "ErGraphMemNotAllotMsg",
                             "ErGraphOutOfBoundMsg", "ErGraphPointsOutBoundMsg", "ErGraphPrnNotAtchMsg",
-                            "DontBugMeAnyMore", "MediumFontWidthMultiplier", "LargeFontWidthMultiplier"})
+                            "DontBugMeAnyMore", "MediumFontWidthMultiplier", "LargeFontWidthMultiplier",
+                            "GridKeyRefused", "GridKeyUseDecimalPoint", "GridAccessibleName"})
         EXPECT_TRUE(table.hasLabel(key)) << key;
     for (const char* key : {"ErPasteTooManyCols", "ErPasteTooFewCols", "ErPasteTooManyRows", "ErPasteTooMuchData"}) {
         ASSERT_TRUE(table.hasLabel(key)) << key;
         EXPECT_TRUE(formatMatches(table.getText(key), {format_detail::ArgClass::Integer, format_detail::ArgClass::Integer}))
             << key;
     }
+    ASSERT_TRUE(table.hasLabel("ErPasteNotANumber"));
+    EXPECT_TRUE(formatMatches(table.getText("ErPasteNotANumber"),
+                              {format_detail::ArgClass::Integer, format_detail::ArgClass::Integer,
+                               format_detail::ArgClass::Text}));
 }
 
 }  // namespace

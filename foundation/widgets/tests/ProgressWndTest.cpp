@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -146,8 +150,25 @@ public:
     }
 };
 
-TEST_F(ProgressWndWindow, PumpDispatchesOnlyItsOwnEvents)
+void postClick(QWidget* widget)
 {
+    const QPointF centre = widget->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+
+void postKey(QWidget* widget, char key)
+{
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key))));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(key))));
+}
+
+TEST_F(ProgressWndWindow, PumpDeliversWaitingEventsButDropsInputForBlockedWindows)
+{
+    auto* button = new QPushButton(QStringLiteral("Delete event"), main_.get());
+    button->setGeometry(10, 10, 120, 30);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     ProgressWnd progress;
     progress.begin("Pump", false, false, main_.get());
     EventCounter own, other;
@@ -155,13 +176,63 @@ TEST_F(ProgressWndWindow, PumpDispatchesOnlyItsOwnEvents)
     main_->installEventFilter(&other);
     QCoreApplication::postEvent(progress.window(), new QEvent(QEvent::User));
     QCoreApplication::postEvent(main_.get(), new QEvent(QEvent::User));
+    postClick(button);
     progress.pumpMessages();
     EXPECT_EQ(own.count, 1);
-    EXPECT_EQ(other.count, 0) << "events of other windows wait for the application's loop";
+    EXPECT_EQ(other.count, 1) << "what is not input reaches the other windows too";
     processEvents();
-    EXPECT_EQ(other.count, 1);
+    EXPECT_EQ(clicks, 0) << "the click on the blocked window is dropped, not kept for later";
     progress.window()->removeEventFilter(&own);
     main_->removeEventFilter(&other);
+}
+
+TEST_F(ProgressWndWindow, InputStillWaitingAtTheEndOfTheRunIsDropped)
+{
+    for (bool invisible : {false, true}) {
+        auto* button = new QPushButton(QStringLiteral("Delete event"), main_.get());
+        button->setGeometry(10, 10, 120, 30);
+        auto* edit = new QLineEdit(main_.get());
+        edit->setGeometry(10, 50, 120, 30);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        {
+            ProgressWnd progress;
+            progress.invisibleMode = invisible;
+            ASSERT_EQ(progress.begin("Work", false, false, nullptr), 1);
+            // Input arrives while the operation works, after its last pump.
+            postClick(button);
+            postClick(button);
+            postKey(edit, 'x');
+        }
+        processEvents();
+        EXPECT_EQ(clicks, 0) << invisible;
+        EXPECT_EQ(edit->text(), QString()) << invisible;
+        EXPECT_TRUE(main_->isEnabled());
+        postClick(button);
+        processEvents();
+        EXPECT_EQ(clicks, 1) << "after the run the window takes input again";
+        delete button;
+        delete edit;
+    }
+}
+
+TEST_F(ProgressWndWindow, OtherWindowsAndDialogsKeepTheirInput)
+{
+    // A window outside the blocked chain (a message box of the operation's own) still works.
+    QWidget separate;
+    separate.resize(100, 40);
+    auto* button = new QPushButton(QStringLiteral("OK"), &separate);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    separate.show();
+    ProgressWnd progress;
+    progress.begin("Work", false, false, main_.get());
+    EXPECT_FALSE(progress.blocksInputTo(button));
+    EXPECT_TRUE(progress.blocksInputTo(main_.get()));
+    EXPECT_FALSE(progress.blocksInputTo(progress.window()));
+    postClick(button);
+    progress.pumpMessages();
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "kits/display/CameraKit.h"
-#include "kits/display/DisplayKitClasses.h"
+#include "kits/scene/KitClasses.h"
 
 #include "model/records/CameraSetup.h"
 
@@ -21,7 +21,7 @@ public:
     {
         setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
         SoDB::init();
-        initDisplayKitClasses();
+        initKitClasses();
     }
     void TearDown() override
     {

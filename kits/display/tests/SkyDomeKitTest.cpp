@@ -2,6 +2,7 @@
 #include "kits/display/AxisKit.h"
 #include "kits/display/SkyDomeKit.h"
 #include "kits/display/VectorKit.h"
+#include "kits/scene/KitClasses.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoCallbackAction.h>
@@ -27,14 +28,7 @@ class DisplayKits : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
-        SoDB::init();
-        SoNodeKit::init();
-        if (SkyDomeKit::getClassTypeId() == SoType::badType()) {
-            VectorKit::initClass();
-            AxisKit::initClass();
-            SkyDomeKit::initClass();
-        }
+        initKitClasses();
     }
 };
 

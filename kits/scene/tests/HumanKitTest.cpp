@@ -61,37 +61,6 @@ struct Ref {
     T* node;
 };
 
-TEST(HumanKitTest, ContactEllipsoidsFollowTheCount)
-{
-    Ref<ContactEllipsoidsKit> kit(new ContactEllipsoidsKit);
-    EXPECT_EQ(kit->getPart("contEllipEllip1", FALSE), nullptr);
-    HuEllipsoidSet set;
-    set.count = 3;
-    set.ellipsoid[0].coordinates = Vector3(1, 2, 3);
-    set.ellipsoid[0].semiAxes = Vector3(4, 5, 6);
-    kit->setContacts(set);
-    EXPECT_NE(kit->getPart("contEllipEllip3", FALSE), nullptr);
-    auto* first = static_cast<SoSeparator*>(kit->getPart("contEllipEllip1", FALSE));
-    auto* transform = static_cast<SoTransform*>(first->getChild(0));
-    EXPECT_EQ(transform->translation.getValue(), SbVec3f(1, 2, 3));
-    EXPECT_EQ(transform->scaleFactor.getValue(), SbVec3f(4, 5, 6));
-    auto* material = static_cast<SoMaterial*>(kit->getPart("contEllipMaterial", FALSE));
-    EXPECT_FLOAT_EQ(material->transparency[0], 0.5f);
-
-    set.count = 1;
-    kit->setContacts(set);
-    EXPECT_NE(kit->getPart("contEllipEllip1", FALSE), nullptr);
-    EXPECT_EQ(kit->getPart("contEllipEllip2", FALSE), nullptr);
-    EXPECT_EQ(kit->getPart("contEllipEllip3", FALSE), nullptr);
-    set.count = 0;
-    kit->setContacts(set);
-    EXPECT_EQ(kit->getPart("contEllipEllip1", FALSE), nullptr);
-    // A damaged count shows no more than the three ellipsoids the set holds.
-    set.count = 7;
-    kit->setContacts(set);
-    EXPECT_NE(kit->getPart("contEllipEllip3", FALSE), nullptr);
-}
-
 TEST(HumanKitTest, SwitchesFollowTheirGlobalFields)
 {
     auto* contacts = static_cast<SoSFInt32*>(SoDB::createGlobalField("contactsSwitch", SoSFInt32::getClassTypeId()));

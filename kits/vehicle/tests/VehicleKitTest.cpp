@@ -1,4 +1,5 @@
 #include "kits/vehicle/VehicleHierarchyKit.h"
+#include "kits/scene/KitClasses.h"
 #include "kits/vehicle/VehicleKit.h"
 
 #include <Inventor/SoDB.h>
@@ -20,7 +21,7 @@ public:
     {
         setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
         SoDB::init();
-        initVehicleKitClasses();
+        initKitClasses();
     }
     void TearDown() override { SoDB::finish(); }
 };

@@ -215,6 +215,46 @@ TEST(Sketchpipe, FailsOnAMissingFileOrWrongArguments)
     EXPECT_NE(status, 0);
 }
 
+// Damaged drawings end with an error status and a message, never with an abort, and never with
+// coordinates the program cannot read.
+TEST(Sketchpipe, DamagedDrawingsFailWithAMessage)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"a comment the drawing library cannot cut", "999\ndxflib\n", "cannot read"},
+        {"a circle at 1e308",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nROAD\n10\n1e308\n20\n0\n30\n0\n40\n1e308\n0\nENDSEC\n0\nEOF\n",
+         "beyond the range"},
+        {"a line beyond single precision",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nROAD\n10\n0\n20\n0\n30\n0\n11\n1e39\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n",
+         "beyond the range"},
+    };
+    for (const Case& c : cases) {
+        std::string path = ::testing::TempDir() + "sketchpipe_damaged.dxf";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        std::fclose(file);
+        int status = 0;
+        std::string said = runCommand(converter("Sketchpipe") + " " + path + " 2>&1 >/dev/null", &status);
+        std::remove(path.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.what;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
+}
+
+TEST(Facetpipe, VerticesBeyondTheSceneRangeAreUnreadable)
+{
+    std::istringstream in("v 0 0 0\nv 1e308 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 3 4\n");
+    ObjReadResult result = readObj(in);
+    EXPECT_EQ(result.skippedElements, 1);
+    EXPECT_TRUE(groupsHaveSceneCoordinates(result.groups));
+}
+
 TEST(Facetpipe, ConvertsAMeshOnStandardInput)
 {
     int status = -1;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,33 +233,92 @@ TEST(CameraSetup, OldestFormTakesTheLastView)
     EXPECT_STREQ(back.camera(0).name, "");
 }
 
-TEST(CameraSetup, CountsItCannotHoldFail)
+// The states the editing operations can leave: each operation applied to every state reached so
+// far, three steps deep from a new set.
+std::vector<CameraSetup> statesLeftByEditing()
+{
+    std::vector<CameraSetup> states(1);
+    std::set<std::pair<int32_t, int32_t>> seen{{states[0].count(), states[0].current()}};
+    size_t from = 0;
+    for (int depth = 0; depth < 3; ++depth) {
+        size_t to = states.size();
+        for (size_t s = from; s < to; ++s) {
+            for (int op = 0; op < 3; ++op)
+                for (int i = -2; i < kCameraSlots; ++i) {
+                    CameraSetup next = states[s];
+                    if (op == 0)
+                        next.setCurrent(i);
+                    else if (op == 1)
+                        next.removeCamera(i);
+                    else
+                        next.setCameraAndCount(i, -1);
+                    if (seen.insert({next.count(), next.current()}).second)
+                        states.push_back(next);
+                }
+        }
+        from = to;
+    }
+    return states;
+}
+
+TEST(CameraSetup, EveryStateTheEditingLeavesReadsBackInEveryForm)
+{
+    std::vector<CameraSetup> states = statesLeftByEditing();
+    // Current at and past the count, below -1, and counts of 0 and below are among them.
+    auto has = [&](auto predicate) { return std::any_of(states.begin(), states.end(), predicate); };
+    ASSERT_TRUE(has([](const CameraSetup& s) { return s.current() >= s.count() && s.count() > 0; }));
+    ASSERT_TRUE(has([](const CameraSetup& s) { return s.current() < -1; }));
+    ASSERT_TRUE(has([](const CameraSetup& s) { return s.count() < 0; }));
+    for (const CameraSetup& state : states) {
+        SCOPED_TRACE(testing::Message() << "count " << state.count() << " current " << state.current());
+        CameraSetup set = state;
+        set.camera(2).position[0] = 22;
+        CBinFile block;
+        block.openMemory();
+        set.write(block);
+        CBinFile event;
+        event.openMemory();
+        ASSERT_EQ(set.transfer(event, kTransferWrite, 99), 1);
+        for (int reader = 0; reader < 3; ++reader) {
+            CBinFile in;
+            in.openMemory(reader == 2 ? event.memory() : block.memory());
+            CameraSetup back;
+            bool ok = reader == 0 ? back.read(in, 99) : reader == 1 ? back.readRaw(in, 99) != 0
+                                                                    : back.transfer(in, kTransferRead, 99) != 0;
+            ASSERT_TRUE(ok) << reader;
+            EXPECT_EQ(back.count(), set.count()) << reader;
+            EXPECT_EQ(back.current(), set.current()) << reader;
+            EXPECT_FLOAT_EQ(back.camera(2).position[0], 22) << reader;
+            CBinFile again;
+            again.openMemory();
+            back.write(again);
+            EXPECT_EQ(again.memory(), block.memory()) << reader;
+        }
+    }
+}
+
+TEST(CameraSetup, ACurrentIndexNamingNoCameraInUseMeansTheFreeCamera)
 {
     struct Case {
         int32_t count;
         int32_t current;
-        bool ok;
+        bool free;
     };
-    const Case cases[] = {{0, 0, true},  {10, 9, true},  {3, -1, true},  {11, 0, false},
-                          {-1, 0, false}, {3, 3, false}, {3, -2, false}, {10, 10, false}};
-    CameraSetup set;
-    CBinFile out;
-    out.openMemory();
-    set.write(out);
+    const Case cases[] = {{3, 2, false}, {3, 0, false}, {3, 3, true},  {3, 9, true},   {3, -1, true},
+                          {3, -5, true}, {0, 0, true},  {-1, 0, true}, {12, 9, false}, {12, 10, true}};
     for (const Case& c : cases) {
-        std::vector<char> bytes = out.memory();
-        std::memcpy(bytes.data(), &c.count, 4);
-        std::memcpy(bytes.data() + 4, &c.current, 4);
-        CBinFile in;
-        in.openMemory(bytes);
-        CameraSetup back;
-        EXPECT_EQ(back.read(in, 99), c.ok) << c.count << " " << c.current;
-        if (!c.ok) {
-            EXPECT_EQ(back.count(), 1);
-            EXPECT_EQ(back.current(), 0);
-        }
-        CBinFile event;
-        event.openMemory(bytes);
-        EXPECT_EQ(CameraSetup().transfer(event, kTransferRead, 99) == 1, c.ok);
+        CameraSetup set;
+        for (int i = 1; i < kCameraSlots; ++i)
+            set.setCameraAndCount(i, -1);
+        set.setCount(c.count);
+        set.setCurrent(c.current);
+        set.freeCamera().position[0] = -1;
+        for (int i = 0; i < kCameraSlots; ++i)
+            set.camera(i).position[0] = static_cast<float>(i);
+        const CameraEntry& expected = c.free ? set.freeCamera() : set.camera(c.current);
+        EXPECT_EQ(&set.currentCamera(), &expected) << c.count << " " << c.current;
+        EXPECT_EQ(set.isFreeCameraCurrent(), c.free) << c.count << " " << c.current;
+        set.copyCurrentToFree();
+        EXPECT_FLOAT_EQ(set.freeCamera().position[0], c.free ? -1.0f : static_cast<float>(c.current));
     }
 }

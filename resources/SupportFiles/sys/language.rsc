@@ -158,6 +158,14 @@ Label	MediumFontWidthMultiplier
 	"1.15"
 Label	LargeFontWidthMultiplier
 	"1.40"
+Error	ErPasteNotANumber	E
+	"Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a number written with a decimal point."
+Label	GridKeyRefused
+	"Only digits, a minus sign at the start and one decimal point can be typed here."
+Label	GridKeyUseDecimalPoint
+	"Numbers are written with a decimal point (.), not a comma."
+Label	GridAccessibleName
+	"Table"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."
@@ -209,6 +217,8 @@ Error	ERR_LICENSE	F
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
+Error	ErListFull	E
+	"The list already holds %d objects, the most it can hold. The new object was not added."
 - Humans and tires
 Error	ErHumBadFileReadMsg	E
 	"The human data of the file could not be read. The file may be damaged."
@@ -867,3 +877,851 @@ Label	PaneTextEventEditor
 	"Event Mode"
 Label	PaneTextPlaybackEditor
 	"Playback Mode"
+
+- Output variables: one entry per value of an output step, with its unit and display format
+Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Segment X position"
+Calc	HumOccKinematicy	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Segment Y position"
+Calc	HumOccKinematicz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Segment Z position"
+Calc	HumKinematicRoll	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Roll angle"
+Calc	HumKinematicPitch	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Pitch angle"
+Calc	HumKinematicYaw	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Yaw angle"
+Calc	HumKinematicVTotal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Total velocity"
+Calc	HumKinematicVFwd	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward velocity"
+Calc	HumKinematicVLat	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity"
+Calc	HumKinematicVVert	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Vertical velocity"
+Calc	HumKinematicVRoll	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Roll rate"
+Calc	HumKinematicVPitch	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Pitch rate"
+Calc	HumKinematicVYaw	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Yaw rate"
+Calc	HumKinematicAccTotal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Total acceleration"
+Calc	HumKinematicAccLong	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Longitudinal acceleration"
+Calc	HumKinematicAccSide	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Lateral acceleration"
+Calc	HumKinematicAccNormal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Normal acceleration"
+Calc	HumKinematicAccRoll	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Roll acceleration"
+Calc	HumKinematicAccPitch	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Pitch acceleration"
+Calc	HumKinematicAccYaw	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Yaw acceleration"
+Calc	HumKinematicTransKE	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Translational kinetic energy"
+Calc	HumKinematicRotKE	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Rotational kinetic energy"
+Calc	HumPedKinematicX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"X position (earth)"
+Calc	HumPedKinematicY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Y position (earth)"
+Calc	HumPedKinematicZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Z position (earth)"
+Calc	HumJointRoll	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Joint roll angle"
+Calc	HumJointPitch	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Joint pitch angle"
+Calc	HumJointYaw	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Joint yaw angle"
+Calc	HumJointElasticTorquex	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Elastic torque x"
+Calc	HumJointElasticTorquey	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Elastic torque y"
+Calc	HumJointElasticTorquez	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Elastic torque z"
+Calc	HumJointDampTorquex	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Damping torque x"
+Calc	HumJointDampTorquey	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Damping torque y"
+Calc	HumJointDampTorquez	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Damping torque z"
+Calc	HumJointTotalTorquex	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Total torque x"
+Calc	HumJointTotalTorquey	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Total torque y"
+Calc	HumJointTotalTorquez	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Total torque z"
+Calc	HumJointElasticFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Elastic force x"
+Calc	HumJointElasticFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Elastic force y"
+Calc	HumJointElasticFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Elastic force z"
+Calc	HumJointDampingFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damping force x"
+Calc	HumJointDampingFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damping force y"
+Calc	HumJointDampingFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damping force z"
+Calc	HumJointTotalFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Total force x"
+Calc	HumJointTotalFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Total force y"
+Calc	HumJointTotalFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Total force z"
+Calc	HumContactLocx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact X location"
+Calc	HumContactLocy	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact Y location"
+Calc	HumContactLocz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact Z location"
+Calc	HumContactDeflection	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Contact deflection"
+Calc	HumContactForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Contact force"
+Calc	HumContactForceNorm	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Normal contact force"
+Calc	HumContactForceFrict	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Friction contact force"
+Calc	HumBeltLocx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt X location"
+Calc	HumBeltLocy	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt Y location"
+Calc	HumBeltLocz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt Z location"
+Calc	HumBeltDeflection	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Belt deflection"
+Calc	HumBeltForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Belt force"
+Calc	HumBeltEllipsoidPress	float	UNIT_PRESSURE	psi	*	*	*	*	10.2f
+	"Belt pressure on ellipsoid"
+Calc	HumAirbagPressure	float	UNIT_PRESSURE	psi	*	*	*	*	10.2f
+	"Airbag pressure"
+Calc	HumAirbagRadius	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Airbag radius"
+Calc	HumAirbagNormalForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Airbag normal force"
+Calc	HumAirbagFrictionForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Airbag friction force"
+Calc	HumAirbagContactX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag contact X"
+Calc	HumAirbagContactY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag contact Y"
+Calc	HumAirbagContactZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag contact Z"
+Calc	VehKinematicX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"X position"
+Calc	VehKinematicY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Y position"
+Calc	VehKinematicZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Z position"
+Calc	VehKinematicRoll	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Roll angle"
+Calc	VehKinematicPitch	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Pitch angle"
+Calc	VehKinematicYaw	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Yaw angle"
+Calc	VehKinematicRadius	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Path radius"
+Calc	VehKinematicCourseAng	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Course angle"
+Calc	VehKinematicVTotal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Total velocity"
+Calc	VehKinematicSideslip	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Sideslip angle"
+Calc	VehKinematicVLong	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Longitudinal velocity"
+Calc	VehKinematicVSide	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity"
+Calc	VehKinematicVNormal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Normal velocity"
+Calc	VehKinematicVFwd	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward velocity (earth)"
+Calc	VehKinematicVLat	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity (earth)"
+Calc	VehKinematicVRoll	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Roll rate"
+Calc	VehKinematicVPitch	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Pitch rate"
+Calc	VehKinematicVYaw	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Yaw rate"
+Calc	VehKinematicAccTotal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Total acceleration"
+Calc	VehKinematicAccLong	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Longitudinal acceleration"
+Calc	VehKinematicAccSide	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Lateral acceleration"
+Calc	VehKinematicAccNormal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Normal acceleration"
+Calc	VehKinematicAccFwd	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Forward acceleration (earth)"
+Calc	VehKinematicAccLat	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Lateral acceleration (earth)"
+Calc	VehKinematicAccTangent	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Tangential acceleration"
+Calc	VehKinematicAccCentrip	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Centripetal acceleration"
+Calc	VehKinematicAccRoll	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Roll acceleration"
+Calc	VehKinematicAccPitch	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Pitch acceleration"
+Calc	VehKinematicAccYaw	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Yaw acceleration"
+Calc	VehKinematicTransKE	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Translational kinetic energy"
+Calc	VehKinematicRotKE	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Rotational kinetic energy"
+Calc	VehKinematicTotalKE	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Total kinetic energy"
+Calc	VehKineticFxTires	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"X tire force"
+Calc	VehKineticFyTires	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Y tire force"
+Calc	VehKineticFzTires	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Z tire force"
+Calc	VehKineticMxTires	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"X tire moment"
+Calc	VehKineticMyTires	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Y tire moment"
+Calc	VehKineticMzTires	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Z tire moment"
+Calc	VehKineticFxImpact	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"X impact force"
+Calc	VehKineticFyImpact	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Y impact force"
+Calc	VehKineticFzImpact	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Z impact force"
+Calc	VehKineticMxImpact	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"X impact moment"
+Calc	VehKineticMyImpact	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Y impact moment"
+Calc	VehKineticMzImpact	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Z impact moment"
+Calc	VehKineticFxAero	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"X aerodynamic force"
+Calc	VehKineticFyAero	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Y aerodynamic force"
+Calc	VehKineticFzAero	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Z aerodynamic force"
+Calc	VehKineticMxAero	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"X aerodynamic moment"
+Calc	VehKineticMyAero	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Y aerodynamic moment"
+Calc	VehKineticMzAero	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Z aerodynamic moment"
+Calc	VehKineticFxConnect	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"X connection force"
+Calc	VehKineticFyConnect	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Y connection force"
+Calc	VehKineticFzConnect	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Z connection force"
+Calc	VehKineticMxConnect	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"X connection moment"
+Calc	VehKineticMyConnect	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Y connection moment"
+Calc	VehKineticMzConnect	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Z connection moment"
+Calc	VehAccelX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Accelerometer X location"
+Calc	VehAccelY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Accelerometer Y location"
+Calc	VehAccelZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Accelerometer Z location"
+Calc	VehAccelVTotal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Total velocity"
+Calc	VehAccelVLong	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Longitudinal velocity"
+Calc	VehAccelVSide	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity"
+Calc	VehAccelVNormal	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Normal velocity"
+Calc	VehAccelXDot	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"X velocity (earth)"
+Calc	VehAccelYDot	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Y velocity (earth)"
+Calc	VehAccelZDot	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Z velocity (earth)"
+Calc	VehAccelAccTotal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Total acceleration"
+Calc	VehAccelAccLong	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Longitudinal acceleration"
+Calc	VehAccelAccSide	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Lateral acceleration"
+Calc	VehAccelAccNormal	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Normal acceleration"
+Calc	VehAccelAccUDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"U-dot acceleration"
+Calc	VehAccelAccVDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"V-dot acceleration"
+Calc	VehAccelAccWDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"W-dot acceleration"
+Calc	VehDamageIsDamaged	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Damaged"
+Calc	VehDamageBodyMeshVertexNum	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Body mesh vertex"
+Calc	VehDamageX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Damage X"
+Calc	VehDamageY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Damage Y"
+Calc	VehDamageZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Damage Z"
+Calc	VehDamageFX	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damage force X"
+Calc	VehDamageFY	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damage force Y"
+Calc	VehDamageFZ	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damage force Z"
+Calc	VehDamageFConst	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Constant force"
+Calc	VehDamageFLinear	float	UNIT_LINEAR_STIFFNESS	lb/in	*	*	*	*	10.2f
+	"Linear stiffness"
+Calc	VehDamageFQuad	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Quadratic stiffness"
+Calc	VehDamageFCubic	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Cubic stiffness"
+Calc	VehDamageDamping	float	UNIT_LINEAR_DAMPING	lb*sec/in	*	*	*	*	10.3f
+	"Damping"
+Calc	VehDamageFriction	float	UNIT_FRICTION	*	*	*	*	*	10.3f
+	"Friction"
+Calc	VehDamageFMax	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Maximum force"
+Calc	VehDamageDeflMax	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Maximum deflection"
+Calc	VehDamageFUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	*	*	*	*	10.2f
+	"Unloading stiffness"
+Calc	VehTirex	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire x (vehicle)"
+Calc	VehTirey	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire y (vehicle)"
+Calc	VehTirez	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire z (vehicle)"
+Calc	VehTireX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire X (earth)"
+Calc	VehTireY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire Y (earth)"
+Calc	VehTireZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Tire Z (earth)"
+Calc	VehTireFLong	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Longitudinal tire force"
+Calc	VehTireFLat	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Lateral tire force"
+Calc	VehTireFNorm	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Normal tire force"
+Calc	VehTireMx	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Overturning moment"
+Calc	VehTireMy	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Rolling resistance moment"
+Calc	VehTireMz	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Aligning moment"
+Calc	VehTireRadius	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Tire radius"
+Calc	VehTireDefl	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Tire deflection"
+Calc	VehTireLongSlip	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Longitudinal slip"
+Calc	VehTireSlip	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Slip angle"
+Calc	VehTireInclination	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Inclination angle"
+Calc	VehTireSkidFlag	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Skidding"
+Calc	VehTireFrictionFactor	float	UNIT_FRICTION	*	*	*	*	*	10.3f
+	"Friction factor"
+Calc	VehTireNormal0	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Ground normal x"
+Calc	VehTireNormal1	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Ground normal y"
+Calc	VehTireNormal2	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Ground normal z"
+Calc	VehTireFConst	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Ground constant force"
+Calc	VehTireFLinear	float	UNIT_LINEAR_STIFFNESS	lb/in	*	*	*	*	10.2f
+	"Ground linear stiffness"
+Calc	VehTireFQuad	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Ground quadratic stiffness"
+Calc	VehTireFCubic	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Ground cubic stiffness"
+Calc	VehTireBekker	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Bekker constant"
+Calc	VehTireKphi	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Soil Kphi"
+Calc	VehTireKc	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Soil Kc"
+Calc	VehTireMoist	float	UNIT_PERCENT	%	*	*	*	*	10.1f
+	"Soil moisture"
+Calc	VehTireClay	float	UNIT_PERCENT	%	*	*	*	*	10.1f
+	"Soil clay content"
+Calc	VehTireSink	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Sinkage"
+Calc	VehTirePlowFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Plowing force X"
+Calc	VehTirePlowFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Plowing force Y"
+Calc	VehTireSidewallFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Sidewall force X"
+Calc	VehTireSidewallFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Sidewall force Y"
+Calc	VehTireSidewallFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Sidewall force Z"
+Calc	VehTireWaterDepth	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Water depth"
+Calc	VehTireMicroTex	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Micro texture"
+Calc	VehTireWaterMu	float	UNIT_FRICTION	*	*	*	*	*	10.3f
+	"Wet friction"
+Calc	VehTireWaterRollResist	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Water rolling resistance"
+Calc	VehTireWaterFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Water force X"
+Calc	VehTireWaterFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Water force Y"
+Calc	VehWheelx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Wheel x"
+Calc	VehWheely	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Wheel y"
+Calc	VehWheelz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Wheel z"
+Calc	VehWheelAxleDefl	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Axle deflection"
+Calc	VehWheelAxleRoll	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Axle roll"
+Calc	VehWheelGamma	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Camber angle"
+Calc	VehWheelSpin	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Spin angle"
+Calc	VehWheelSteerDelta	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Steer angle"
+Calc	VehWheelEarthVTot	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Total velocity (earth)"
+Calc	VehWheelEarthVelX	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"X velocity (earth)"
+Calc	VehWheelEarthVelY	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Y velocity (earth)"
+Calc	VehWheelEarthVelZ	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Z velocity (earth)"
+Calc	VehWheelVehVTot	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Total velocity (vehicle)"
+Calc	VehWheelVehVelu	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"U velocity (vehicle)"
+Calc	VehWheelVehVelv	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"V velocity (vehicle)"
+Calc	VehWheelVehVelw	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"W velocity (vehicle)"
+Calc	VehWheelVehVelwAxle	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"W velocity (axle)"
+Calc	VehWheelVehVelRollAxle	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Axle roll rate"
+Calc	VehWheelCamberVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Camber rate"
+Calc	VehWheelSpinVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Spin rate"
+Calc	VehWheelSteerVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Steer rate"
+Calc	VehWheelAccel	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Total acceleration"
+Calc	VehWheeluDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"U acceleration"
+Calc	VehWheelvDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"V acceleration"
+Calc	VehWheelwDot	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"W acceleration"
+Calc	VehWheelVehAlong	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Longitudinal acceleration"
+Calc	VehWheelVehAlat	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Lateral acceleration"
+Calc	VehWheelVehAvert	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Vertical acceleration"
+Calc	VehWheelAxleAvert	float	UNIT_ACCELERATION	in/sec2	*	*	*	*	10.3f
+	"Axle vertical acceleration"
+Calc	VehWheelRollAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Roll acceleration"
+Calc	VehWheelCamberAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Camber acceleration"
+Calc	VehWheelSpinAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Spin acceleration"
+Calc	VehWheelSteerAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Steer acceleration"
+Calc	VehWheelFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Wheel force X"
+Calc	VehWheelFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Wheel force Y"
+Calc	VehWheelFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Wheel force Z"
+Calc	VehWheelMx	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Wheel moment X"
+Calc	VehWheelMz	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Wheel moment Z"
+Calc	VehWheelMzConPatch	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Contact patch moment"
+Calc	VehWheelMzSidewall	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Sidewall moment"
+Calc	VehWheeldeltaz	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Suspension deflection"
+Calc	VehWheeldeltazdot	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.3f
+	"Suspension deflection rate"
+Calc	VehWheelFzTotal	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Total suspension force"
+Calc	VehWheelFzSusp	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Spring force"
+Calc	VehWheelFzDamping	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Damping force"
+Calc	VehWheelFzAntiPitch	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Anti-pitch force"
+Calc	VehWheelAuxMy	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Auxiliary moment"
+Calc	VehWheelDriveTq	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Drive torque"
+Calc	VehWheelBrakeTq	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Brake torque"
+Calc	VehWheelPcntMu	float	UNIT_PERCENT	%	*	*	*	*	10.1f
+	"Friction used"
+Calc	VehWheelFTractAttempt	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Attempted tractive force"
+Calc	VehWheelFBrakeAttempt	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Attempted braking force"
+Calc	VehWheelBrakeStroke	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Brake stroke"
+Calc	VehWheelBrakePress	float	UNIT_PRESSURE	psi	*	*	*	*	10.2f
+	"Brake pressure"
+Calc	VehWheelBrakeFPiston	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Brake piston force"
+Calc	VehWheelInterfaceTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Interface temperature"
+Calc	VehWheelDrumTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Drum temperature"
+Calc	VehWheelLiningTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Lining temperature"
+Calc	VehWheelRotInPadInterfaceTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Rotor inner pad interface temperature"
+Calc	VehWheelRotOutPadInterfaceTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Rotor outer pad interface temperature"
+Calc	VehWheelRotTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Rotor temperature"
+Calc	VehWheelInPadTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Inner pad temperature"
+Calc	VehWheelOutPadTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Outer pad temperature"
+Calc	VehWheelRotInSurfTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Rotor inner surface temperature"
+Calc	VehWheelRotOutSurfTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Rotor outer surface temperature"
+Calc	VehWheelInPadExtSurfTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Inner pad outer surface temperature"
+Calc	VehWheelOutPadExtSurfTemp	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+	"Outer pad outer surface temperature"
+Calc	VehConnectionRoll	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Hitch roll angle"
+Calc	VehConnectionPitch	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Hitch pitch angle"
+Calc	VehConnectionYaw	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Hitch yaw angle"
+Calc	VehConnectionRollVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Hitch roll rate"
+Calc	VehConnectionPitchVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Hitch pitch rate"
+Calc	VehConnectionYawVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Hitch yaw rate"
+Calc	VehConnectionRollAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Hitch roll acceleration"
+Calc	VehConnectionPitchAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Hitch pitch acceleration"
+Calc	VehConnectionYawAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Hitch yaw acceleration"
+Calc	VehConnectionFx	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Hitch force X"
+Calc	VehConnectionFy	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Hitch force Y"
+Calc	VehConnectionFz	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Hitch force Z"
+Calc	VehConnectionMx	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Hitch moment X"
+Calc	VehConnectionMy	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Hitch moment Y"
+Calc	VehConnectionMz	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Hitch moment Z"
+Calc	VehDrivetrainEngVel	float	UNIT_ROTATIONAL_SPEED	rad/sec	*	*	*	*	10.1f
+	"Engine speed"
+Calc	VehDrivetrainEngPower	float	UNIT_POWER	in*lb/sec	*	*	*	*	10.2f
+	"Engine power"
+Calc	VehDrivetrainEngTorque	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Engine torque"
+Calc	VehDrivetrainTransRatio	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Transmission ratio"
+Calc	VehDrivetrainDiffRatio	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Differential ratio"
+Calc	VehDrivetrainClutch	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Clutch engagement"
+Calc	VehDrivetrainTcsStatus	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Traction control active"
+Calc	VehDrivetrainYscStatus	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Stability control active"
+Calc	VehDriverThrottlePos	float	UNIT_PERCENT	%	*	*	*	*	10.1f
+	"Throttle position"
+Calc	VehDriverThrottleVel	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Throttle rate"
+Calc	VehDriverBrakePdlForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Brake pedal force"
+Calc	VehDriverBrakePdlVel	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Brake pedal force rate"
+Calc	VehDriverBrakePress	float	UNIT_PRESSURE	psi	*	*	*	*	10.2f
+	"Brake system pressure"
+Calc	VehDriverTransGear	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Transmission gear"
+Calc	VehDriverDiffGear	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Differential range"
+Calc	VehDriverSteerAngle	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Steering wheel angle"
+Calc	VehDriverSteerAngVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	*	*	*	*	10.2f
+	"Steering wheel rate"
+Calc	VehDriverSteerAngAccel	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	*	*	*	*	10.2f
+	"Steering wheel acceleration"
+Calc	VehDriverSteerTorq	float	UNIT_TORQUE	in*lb	*	*	*	*	10.2f
+	"Steering wheel torque"
+Calc	VehDriverCGErr	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Path error at CG"
+Calc	VehDriverCGVel	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Velocity at CG"
+Calc	VehDriverCGVelErr	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Velocity error at CG"
+Calc	VehDriverPreviewDist	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Preview distance"
+Calc	VehDriverPathDesiredX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Desired path X"
+Calc	VehDriverPathDesiredY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Desired path Y"
+Calc	VehDriverPathErr	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Path error"
+Calc	VehDriverPathVel	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Path velocity"
+Calc	VehDriverPathVelErr	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Path velocity error"
+Calc	VehDriverPrevDistX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Preview point X"
+Calc	VehDriverPrevDistY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Preview point Y"
+Calc	VehContactLocx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact X location"
+Calc	VehContactLocy	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact Y location"
+Calc	VehContactLocz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Contact Z location"
+Calc	VehContactDeflection	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Contact deflection"
+Calc	VehContactForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Contact force"
+Calc	VehContactForceNorm	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Normal contact force"
+Calc	VehContactForceFrict	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Friction contact force"
+Calc	VehBeltLocx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt X location"
+Calc	VehBeltLocy	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt Y location"
+Calc	VehBeltLocz	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Belt Z location"
+Calc	VehBeltAzimuth	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Belt azimuth"
+Calc	VehBeltZenith	float	UNIT_ANGLE	rad	*	*	*	*	10.2f
+	"Belt zenith"
+Calc	VehBeltStrain	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Belt strain"
+Calc	VehBeltDeflection	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Belt deflection"
+Calc	VehBeltForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Belt force"
+Calc	VehAirbagPressure	float	UNIT_PRESSURE	psi	*	*	*	*	10.2f
+	"Airbag pressure"
+Calc	VehAirbagRadius	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Airbag radius"
+Calc	VehAirbagDefl	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Airbag deflection"
+Calc	VehAirbagNormalForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Airbag normal force"
+Calc	VehAirbagFrictionForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Airbag friction force"
+Calc	VehAirbagDeployX	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag X"
+Calc	VehAirbagDeployY	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag Y"
+Calc	VehAirbagDeployZ	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+	"Airbag Z"
+Calc	VehLightNum	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Light number"
+Calc	VehLightIsChanged	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Light changed"
+Calc	VehLightState	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Light state"
+Calc	VehLightOther1	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Light value 1"
+Calc	VehLightOther2	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Light value 2"
+- Output variables: the places their names go through
+Label	KinematicOut
+	"Kinematics"
+Label	JointOut
+	"Joints"
+Label	ContactOut
+	"Contacts"
+Label	BeltOut
+	"Belts"
+Label	AirbagOut
+	"Airbags"
+Label	KineticOut
+	"Forces and moments"
+Label	AccelerometerOut
+	"Accelerometers"
+Label	DamageOut
+	"Damage"
+Label	TiresOut
+	"Tires"
+Label	WheelsOut
+	"Wheels"
+Label	ConnectionsOut
+	"Connections"
+Label	DrivetrainOut
+	"Drivetrain"
+Label	DriverOut
+	"Driver"
+Label	LightOut
+	"Lights"
+Label	HumanJoint0
+	"Joint 1"
+Label	HumanJoint1
+	"Joint 2"
+Label	HumanJoint2
+	"Joint 3"
+Label	HumanJoint3
+	"Joint 4"
+Label	HumanJoint4
+	"Joint 5"
+Label	HumanJoint5
+	"Joint 6"
+Label	HumanJoint6
+	"Joint 7"
+Label	HumanJoint7
+	"Joint 8"
+Label	HumanJoint8
+	"Joint 9"
+Label	HumanJoint9
+	"Joint 10"
+Label	HumanJoint10
+	"Joint 11"
+Label	HumanJoint11
+	"Joint 12"
+Label	HumanJoint12
+	"Joint 13"
+Label	HumanJoint13
+	"Joint 14"
+Label	VehicleFRBeltLocnButn
+	"Front right"
+Label	VehicleFCBeltLocnButn
+	"Front centre"
+Label	VehicleFLBeltLocnButn
+	"Front left"
+Label	VehicleBRBeltLocnButn
+	"Second row right"
+Label	VehicleBCBeltLocnButn
+	"Second row centre"
+Label	VehicleBLBeltLocnButn
+	"Second row left"
+Label	VehicleRRBeltLocnButn
+	"Third row right"
+Label	VehicleRCBeltLocnButn
+	"Third row centre"
+Label	VehicleRLBeltLocnButn
+	"Third row left"
+Label	RtShoulderOut
+	"Right shoulder belt"
+Label	LtShoulderOut
+	"Left shoulder belt"
+Label	RtLapOut
+	"Right lap belt"
+Label	LtLapOut
+	"Left lap belt"
+Label	Accel1Out
+	"Accelerometer 1"
+Label	Accel2Out
+	"Accelerometer 2"
+Label	Accel3Out
+	"Accelerometer 3"
+Label	Accel4Out
+	"Accelerometer 4"
+Label	Accel5Out
+	"Accelerometer 5"
+Label	Axle1Out
+	"Axle 1"
+Label	Axle2Out
+	"Axle 2"
+Label	Axle3Out
+	"Axle 3"
+- Messages report: the report kinds of the result windows, one section each
+Label	AccidentHistory
+	"Accident History"
+Label	DamageData
+	"Damage Data"
+Label	DamageProfiles
+	"Damage Profiles"
+Label	DriverData
+	"Driver Data"
+Label	EnvironmentData
+	"Environment Data"
+Label	EventData
+	"Event Data"
+Label	HumanData
+	"Human Data"
+Label	InjuryData
+	"Injury Data"
+Label	Messages
+	"Messages"
+Label	MomDiagramDamage
+	"Momentum Diagram (Damage)"
+Label	MomDiagramScene
+	"Momentum Diagram (Scene)"
+Label	ProgramData
+	"Program Data"
+Label	References
+	"References"
+Label	Results
+	"Results"
+Label	SiteDrawing
+	"Site Drawing"
+Label	TrajectorySimulation
+	"Trajectory Simulation"
+Label	VariableOutput
+	"Variable Output"
+Label	VehicleData
+	"Vehicle Data"
+Label	Playback
+	"Playback"
+Label	DamageStudio
+	"Damage Studio"
+- Messages report and output tracks: file messages (labels longer than 31 characters are kept as
+- their first 30, which is what lookups compare)
+Error	ErPBReportBadFileReadMsg	E
+	"The messages report of an event could not be read. The file may be damaged."
+Error	ErOTinvalidTime	E
+	"The output track holds no steps for this time."
+Error	ErHumOutputTrackBadFileReadMsg	E
+	"The output track of a human could not be read. The file may be damaged."
+Error	ErHumOutputTrackSetupBadFileRe	E
+	"The output-track set-up of a human could not be read. The file may be damaged."
+Error	ErVehOutputTrackBadFileReadMsg	E
+	"The output track of a vehicle could not be read. The file may be damaged."
+Error	ErVehOutputTrackSetupBadFileRe	E
+	"The output-track set-up of a vehicle could not be read. The file may be damaged."
+- Calculation data of event objects
+Error	ErOutOfMemory	E
+	"Not enough memory for the calculation data."
+Error	ErVehCalcBadFileReadMsg	E
+	"The calculation data of a vehicle in an event could not be read. The file may be damaged."
+Error	ErHumCalcBadFileReadMsg	E
+	"The calculation data of a human in an event could not be read. The file may be damaged."
+- Scenes read from files
+Error	ErSceneUnreadable	E
+	"The scene could not be read. The file may be damaged."
+Error	ErSceneRefused	E
+	"The scene cannot be used: %s. The file may be damaged."
+Error	ErConverterFailed	E
+	"The file %s could not be converted: %s."

@@ -1,0 +1,460 @@
+#include "calc/PlVariableList.h"
+
+#include "calc/CaHuDataNode.h"
+#include "calc/CaVeDataNode.h"
+#include "calc/CalcNode.h"
+#include "foundation/Resources.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kTag = "Vl";
+
+std::string displayText(const std::string& label)
+{
+    Resources* table = theResources();
+    return table ? table->getText(label) : label;
+}
+
+const CaVeDataNode* asVehicle(const CaDataNode* node)
+{
+    return node && node->isVehicle() ? static_cast<const CaVeDataNode*>(node) : nullptr;
+}
+
+const CaHuDataNode* asHuman(const CaDataNode* node)
+{
+    return node && !node->isVehicle() ? static_cast<const CaHuDataNode*>(node) : nullptr;
+}
+
+std::string cut10(const std::string& text)
+{
+    return text.substr(0, 10);
+}
+
+// The surface (a vehicle) or body segment and ellipsoid (a human) names of one contact side.
+void appendContactSide(std::vector<std::string>& parts, const CaDataNode* object, int16_t surface, int16_t ellipsoid)
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object)) {
+        const VeContactSurfaces& surfaces = vehicle->getVehicleNode().contactSurfaces;
+        std::string name;
+        if (surface >= 0 && surface < VeContactSurfaces::kCapacity)
+            name.assign(surfaces.surfaces[surface].name, strnlen(surfaces.surfaces[surface].name, 32));
+        parts.push_back(cut10(name));
+        return;
+    }
+    parts.push_back(cut10(displayText("HumanSegment" + std::to_string(surface))));
+    std::string ellipsoidName;
+    if (const CaHuDataNode* human = asHuman(object)) {
+        HumanNode* node = human->getHumanNode();
+        if (node && node->segments && surface >= 0 && surface < kHumanSegmentCount) {
+            const HuEllipsoidSet& set = node->segments[size_t(surface)].ellipsoids;
+            if (ellipsoid >= 0 && ellipsoid < kHumanMaxContactEllipsoids)
+                ellipsoidName.assign(set.ellipsoid[ellipsoid].name, strnlen(set.ellipsoid[ellipsoid].name, 32));
+        }
+    }
+    parts.push_back(cut10(ellipsoidName));
+}
+
+bool readTag(CBinFile& file)
+{
+    char tag[31] = {};
+    return file.transferString(tag, sizeof tag, kTransferRead) && std::strcmp(tag, kTag) == 0;
+}
+
+void writeTag(CBinFile& file)
+{
+    char tag[31] = "Vl";
+    file.transferString(tag, sizeof tag, kTransferWrite);
+}
+
+// The calculation data of an object id in the event: vehicles by a vehicle id, humans by a
+// human id; null (without a message) for other ids.
+CaDataNode* objectOfEvent(CalcNode* event, int32_t id, const char* vehicleTag, const char* humanTag)
+{
+    if (!event)
+        return nullptr;
+    if (isIdOfKind(id, kKindBaseVE))
+        return static_cast<CaDataNode*>(event->vehicleData.getNode(id, vehicleTag));
+    if (isIdOfKind(id, kKindBaseHU))
+        return static_cast<CaDataNode*>(event->humanData.getNode(id, humanTag));
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- PlVariableElement ------------------------------------------------------------------------
+
+PlVariableElement::PlVariableElement(CalcNode* event_, CaDataNode* object_, const VariableIdentity& identity_)
+    : identity(identity_), event(event_), object(object_)
+{
+}
+
+bool PlVariableElement::operator==(const PlVariableElement& other) const
+{
+    return event == other.event && object == other.object && identity == other.identity;
+}
+
+int32_t PlVariableElement::objectId() const
+{
+    return object ? object->id() : 0;
+}
+
+const std::string* PlVariableElement::displayFormat() const
+{
+    return label ? &label->format : nullptr;
+}
+
+void PlVariableElement::bindToTrack(bool withNames)
+{
+    const int16_t group = identity.group();
+    const bool vehicle = object && event && event->vehicleData.ownsId(object->id());
+    if (vehicle) {
+        isVehicle = true;
+        vehicleGroup = group;
+        index = group == ve_out::kGroupContact ? contactIndex() : getVeVariableIndex(identity);
+    } else {
+        isVehicle = false;
+        humanGroup = group;
+        index = group == hu_out::kGroupContact ? contactIndex() : getHuVariableIndex(identity);
+        HumanManager* humans = event ? event->caseHumans() : nullptr;
+        pedestrian = humans && object && humans->findHuman(object->id()) && humans->isPedestrian(object->id());
+    }
+    const std::string last = isVehicle ? getVeLastLabel(identity) : getHuLastLabel(identity, pedestrian);
+    ResourceNode* entry = nullptr;
+    Resources* table = theResources();
+    if (table && !last.empty() && table->findNode(last, entry) == 0 &&
+        (entry->kind == ResourceKind::Numeric || entry->kind == ResourceKind::Calc ||
+         entry->kind == ResourceKind::Column)) {
+        label = entry;
+        unitType = entry->unitType;
+    } else {
+        label = nullptr;
+        unitType = 0;
+    }
+    if (!withNames || fullName)
+        return;
+    if ((isVehicle && group == ve_out::kGroupContact) || (!isVehicle && group == hu_out::kGroupContact)) {
+        findContactKeyResName();
+        return;
+    }
+    std::vector<std::string> labels = isVehicle ? getVeVariableLabels(identity) : getHuVariableLabels(identity, pedestrian);
+    std::string full, place;
+    for (size_t i = 1; i < labels.size(); ++i) {
+        std::string text = displayText(labels[i]);
+        if (i + 1 < labels.size())
+            place += (place.empty() ? "" : ", ") + text;
+        full += (full.empty() ? "" : ", ") + text;
+    }
+    fullName = full;
+    placeName = place;
+}
+
+void PlVariableElement::findContactKeyResName()
+{
+    const int16_t* v = identity.v;
+    std::vector<std::string> parts;
+    CaDataNode* first = event ? event->objectAtPlace(v[1]) : nullptr;
+    CaDataNode* second = event ? event->objectAtPlace(v[4]) : nullptr;
+    // A vehicle side names its surface, a human side its body segment and ellipsoid.
+    appendContactSide(parts, first, v[2], v[3]);
+    parts.push_back(cut10(second ? second->getName() : std::string()));
+    appendContactSide(parts, second, v[5], v[6]);
+    std::string place;
+    for (size_t i = 0; i < parts.size(); ++i)
+        place += (i ? "," : "") + parts[i];
+    placeName = place;
+    const std::string last = isVehicle ? getVeLastLabel(identity) : getHuLastLabel(identity, pedestrian);
+    fullName = place + "," + displayText(last);
+}
+
+int32_t PlVariableElement::contactIndex() const
+{
+    if (!event)
+        return -1;
+    const int16_t* v = identity.v;
+    CaDataNode* first = event->objectAtPlace(v[1]);
+    CaDataNode* second = event->objectAtPlace(v[4]);
+    if (!first || !second || v[7] < 0 || v[7] >= hu_out::kContactVariables)
+        return -1;
+    int32_t n = event->interactions.findContact(first->id(), v[2], v[3], second->id(), v[5], v[6]);
+    return n < 0 ? -1 : n * hu_out::kContactVariables + v[7];
+}
+
+bool PlVariableElement::isFlagOne() const
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object)) {
+        if (identity.group() == ve_out::kGroupContact)
+            return vehicle->outputSetup.contactFlagIsOne(contactIndex());
+        return vehicle->outputSetup.isFlagOne(identity);
+    }
+    if (const CaHuDataNode* human = asHuman(object)) {
+        if (identity.group() == hu_out::kGroupContact)
+            return human->outputSetup.contactFlagIsOne(contactIndex());
+        return human->outputSetup.isFlagOne(identity);
+    }
+    return false;
+}
+
+float PlVariableElement::valueInStep(const CaVeOutputTrackNode& step) const
+{
+    const float* values = step.groupValues(vehicleGroup);
+    return values && index >= 0 && index < step.groupSize(vehicleGroup) ? values[index] : 0.0f;
+}
+
+float PlVariableElement::valueInHumanStep(const CaHuOutputTrackNode& step) const
+{
+    const float* values = step.groupValues(humanGroup);
+    return values && index >= 0 && index < step.groupSize(humanGroup) ? values[index] : 0.0f;
+}
+
+int32_t PlVariableElement::stepCount() const
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object))
+        return isVehicle ? vehicle->outputTrack.count() : 0;
+    if (const CaHuDataNode* human = asHuman(object))
+        return isVehicle ? 0 : human->outputTrack.count();
+    return 0;
+}
+
+float PlVariableElement::timeOfStep(int32_t step) const
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object))
+        return vehicle->outputTrack.times()[size_t(step)];
+    return asHuman(object)->outputTrack.times()[size_t(step)];
+}
+
+float* PlVariableElement::valueSlot(int32_t step) const
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object)) {
+        CaVeOutputTrackNode* s = vehicle->outputTrack.stepAt(step);
+        float* values = s ? s->groupValues(vehicleGroup) : nullptr;
+        return values && index >= 0 && index < s->groupSize(vehicleGroup) ? values + index : nullptr;
+    }
+    const CaHuDataNode* human = asHuman(object);
+    CaHuOutputTrackNode* s = human ? human->outputTrack.stepAt(step) : nullptr;
+    float* values = s ? s->groupValues(humanGroup) : nullptr;
+    return values && index >= 0 && index < s->groupSize(humanGroup) ? values + index : nullptr;
+}
+
+float PlVariableElement::valueOfStep(int32_t step) const
+{
+    const float* slot = valueSlot(step);
+    return slot ? *slot : 0.0f;
+}
+
+int32_t PlVariableElement::interpolationIndex(float t) const
+{
+    if (const CaVeDataNode* vehicle = asVehicle(object))
+        return vehicle->outputTrack.interpolationIndex(t);
+    return asHuman(object)->outputTrack.interpolationIndex(t);
+}
+
+float PlVariableElement::valueAt(float t) const
+{
+    if (stepCount() == 0)
+        return 0.0f;
+    const int32_t i = interpolationIndex(t);
+    const float tc = timeOfStep(i);
+    const float vc = valueOfStep(i);
+    if (t >= tc || i == 0)
+        return vc;
+    const float tp = timeOfStep(i - 1);
+    const float vp = valueOfStep(i - 1);
+    if (tp == tc || vp == vc)
+        return vp;
+    return vp + (t - tp) / (tc - tp) * (vc - vp);
+}
+
+void PlVariableElement::setValueAt(float t, float value)
+{
+    if (stepCount() == 0)
+        return;
+    int32_t i = interpolationIndex(t);
+    if (i > 0 && std::fabs(t - timeOfStep(i - 1)) < std::fabs(timeOfStep(i) - t))
+        --i;
+    if (float* slot = valueSlot(i))
+        *slot = value;
+}
+
+// ---- PlVariableList ---------------------------------------------------------------------------
+
+bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+{
+    if (!event || !object)
+        return false;
+    PlVariableElement probe(event, object, identity);
+    if (event->vehicleData.ownsId(object->id())) {
+        const CaVeDataNode* vehicle = asVehicle(object);
+        if (!vehicle)
+            return false;
+        if (identity.group() == ve_out::kGroupContact)
+            return vehicle->outputSetup.contactFlagIsSet(probe.contactIndex());
+        return vehicle->outputSetup.isRecorded(identity);
+    }
+    const CaHuDataNode* human = asHuman(object);
+    if (!human)
+        return false;
+    if (identity.group() == hu_out::kGroupContact)
+        return human->outputSetup.contactFlagIsSet(probe.contactIndex());
+    return human->outputSetup.isRecorded(identity);
+}
+
+int PlVariableList::isBeltOrBagRangeRecorded(CalcNode* event, CaDataNode* object, const VariableIdentity& identity,
+                                             int levelsGiven)
+{
+    if (!event || !object)
+        return 255;
+    if (const CaVeDataNode* vehicle = asVehicle(object))
+        return isAnyBeltOrBagRecorded(vehicle->outputSetup, identity, levelsGiven);
+    return isAnyBeltOrBagRecorded(asHuman(object)->outputSetup, identity, levelsGiven);
+}
+
+void PlVariableList::appendBound(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+{
+    PlVariableElement element(event, object, identity);
+    element.bindToTrack(noNames == 0);
+    element.added = true;
+    elements_.push_back(std::move(element));
+}
+
+bool PlVariableList::addVariable(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+{
+    if (!isRecordedFor(event, object, identity))
+        return false;
+    appendBound(event, object, identity);
+    return true;
+}
+
+bool PlVariableList::removeAt(int32_t index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    elements_.erase(elements_.begin() + index);
+    return true;
+}
+
+bool PlVariableList::removeVariable(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+{
+    PlVariableElement key(event, object, identity);
+    for (auto it = elements_.begin(); it != elements_.end(); ++it)
+        if (*it == key) {
+            elements_.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool PlVariableList::removeAllOf(CalcNode* event, CaDataNode* object)
+{
+    size_t before = elements_.size();
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [&](const PlVariableElement& e) { return e.event == event && e.object == object; }),
+                    elements_.end());
+    return elements_.size() != before;
+}
+
+bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingEvent)
+{
+    int16_t version = 3;
+    if (!file.transferValue(version, direction))
+        return false;
+    if (!isReading(direction)) {
+        writeTag(file);
+        int32_t n = count();
+        file.transferValue(n, direction);
+        for (const PlVariableElement& e : elements_) {
+            int32_t eventId = e.event ? e.event->id() : 0;
+            int32_t objectId = e.objectId();
+            VariableIdentity identity = e.identity;
+            file.transferValue(eventId, direction);
+            file.transferValue(objectId, direction);
+            file.transfer(identity.v, sizeof identity.v, direction);
+        }
+        return true;
+    }
+    int32_t n = 0;
+    if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * 24 > file.bytesLeft())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t eventId = 0, objectId = 0;
+        VariableIdentity identity;
+        if (!file.transferValue(eventId, kTransferRead) || !file.transferValue(objectId, kTransferRead) ||
+            !file.transfer(identity.v, sizeof identity.v, kTransferRead))
+            return false;
+        CaDataNode* object = objectOfEvent(loadingEvent, objectId, "Vehicle, PlVariableList::ReadWrite",
+                                           "Human, PlVariableList::ReadWrite");
+        if (object)
+            addVariable(loadingEvent, object, identity);
+    }
+    return true;
+}
+
+bool PlVariableList::ReadWriteIndices(CBinFile& file, int direction, CalcNode* event, CaDataNode* object)
+{
+    int16_t version = 3;
+    if (!file.transferValue(version, direction))
+        return false;
+    if (!isReading(direction)) {
+        writeTag(file);
+        int32_t n = count();
+        file.transferValue(n, direction);
+        for (const PlVariableElement& e : elements_) {
+            VariableIdentity identity = e.identity;
+            file.transfer(identity.v, sizeof identity.v, direction);
+        }
+        return true;
+    }
+    int32_t n = 0;
+    if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * 16 > file.bytesLeft())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        VariableIdentity identity;
+        if (!file.transfer(identity.v, sizeof identity.v, kTransferRead))
+            return false;
+        if (event && object)
+            addVariable(event, object, identity);
+    }
+    return true;
+}
+
+int32_t PlVariableList::skip(CBinFile& file)
+{
+    int16_t version = 0;
+    int32_t n = 0;
+    if (!file.transferValue(version, kTransferRead) || !readTag(file) || !file.transferValue(n, kTransferRead) ||
+        n < 0 || int64_t(n) * 16 > file.bytesLeft())
+        return 0;
+    file.seek(int64_t(n) * 16, CBinFile::current);
+    return n;
+}
+
+bool PlVariableList::read(CBinFile& file, CalcNode* loadingEvent)
+{
+    char tag[3] = {};
+    int16_t n = 0;
+    if (!file.transfer(tag, 3, kTransferRead) || std::memcmp(tag, "Vl", 3) != 0 ||
+        !file.transferValue(n, kTransferRead))
+        return false;
+    bool allAdded = true;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t eventId = 0, objectId = 0;
+        VariableIdentity identity;
+        if (!file.transferValue(eventId, kTransferRead) || !file.transferValue(objectId, kTransferRead) ||
+            !file.transfer(identity.v, sizeof identity.v, kTransferRead))
+            return false;
+        if (!allAdded || !loadingEvent)
+            continue;
+        CaDataNode* object =
+            isIdOfKind(objectId, kKindBaseVE)
+                ? static_cast<CaDataNode*>(loadingEvent->vehicleData.getNode(objectId, "Vehicle, PlVariableList::read"))
+                : static_cast<CaDataNode*>(loadingEvent->humanData.getNode(objectId, "Human, PlVariableList::read"));
+        allAdded = object && addVariable(loadingEvent, object, identity);
+    }
+    return allAdded && loadingEvent != nullptr;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Helpers of the event tests: the shipped language table, events with vehicles and humans, and
+// output steps built by hand.
+#include "calc/CalcNode.h"
+#include "foundation/CBinFile.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The shipped language file, units and US display units, installed as the process table.
+class ShippedLanguage {
+public:
+    ShippedLanguage() : previous_(theResources())
+    {
+        const std::string sys = std::string(VELDRA_SOURCE_ROOT) + "/resources/SupportFiles/sys/";
+        std::vector<std::string> names;
+        std::vector<int32_t> values;
+        MessageRecorder quiet;
+        if (!table.parseEnumHeader(sys + "units.h", names, values))
+            throw std::runtime_error("units.h");
+        table.setUnitTypes(names);
+        if (!table.loadLanguageFile(sys + "language.rsc") || !table.loadUnitsFile(sys + "units.us"))
+            throw std::runtime_error("language.rsc: " + quiet.lastText());
+        table.computeConversionFactors();
+        setTheResources(&table);
+    }
+    ~ShippedLanguage() { setTheResources(previous_); }
+    Resources table;
+
+private:
+    Resources* previous_;
+};
+
+constexpr int32_t kVehicle1 = 0x5645001;
+constexpr int32_t kVehicle2 = 0x5645002;
+constexpr int32_t kHuman1 = 0x4855001;
+
+inline CaVeDataNode& addVehicle(CalcNode& event, int32_t id)
+{
+    auto node = std::make_unique<CaVeDataNode>();
+    CaVeDataNode& ref = *node;
+    event.vehicleData.add(std::move(node), id);
+    return ref;
+}
+
+inline CaHuDataNode& addHuman(CalcNode& event, int32_t id)
+{
+    auto node = std::make_unique<CaHuDataNode>();
+    CaHuDataNode& ref = *node;
+    event.humanData.add(std::move(node), id);
+    return ref;
+}
+
+// A vehicle step at time t whose kinematic value i is base + i.
+inline std::unique_ptr<CaVeOutputTrackNode> vehicleStep(float t, float base)
+{
+    auto step = std::make_unique<CaVeOutputTrackNode>();
+    step->time = t;
+    for (int i = 0; i < ve_out::kKinematic; ++i)
+        step->kinematic[i] = base + float(i);
+    return step;
+}
+
+template <typename T>
+std::vector<char> writeToMemory(T&& write)
+{
+    CBinFile file;
+    file.openMemory();
+    write(file);
+    return file.memory();
+}

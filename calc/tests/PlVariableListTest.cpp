@@ -1,0 +1,237 @@
+#include "calc/PlVariableList.h"
+#include "calc/tests/CalcTestSupport.h"
+#include "model/VehicleNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// An event whose first vehicle records its kinematic and tire group and carries three steps.
+class VariableListTest : public ::testing::Test {
+protected:
+    VariableListTest() : v1(addVehicle(event, kVehicle1)), v2(addVehicle(event, kVehicle2)), h1(addHuman(event, kHuman1))
+    {
+        for (int i = 0; i < ve_out::kKinematic; ++i)
+            v1.outputSetup.kinematic[i] = i == 9 ? 0 : 1;
+        std::fill(std::begin(v1.outputSetup.tires), std::end(v1.outputSetup.tires), 1);
+        v1.outputTrack.append(vehicleStep(0.0f, 2.0f));
+        v1.outputTrack.append(vehicleStep(1.0f, 4.0f));
+        v1.outputTrack.append(vehicleStep(1.0f, 9.0f));  // two steps at one time
+        h1.outputSetup.kinematic[5] = 1;
+        h1.outputSetup.joint[5] = 1;
+    }
+
+    ShippedLanguage language;
+    CalcNode event;
+    CaVeDataNode& v1;
+    CaVeDataNode& v2;
+    CaHuDataNode& h1;
+};
+
+}  // namespace
+
+TEST_F(VariableListTest, ValuesInterpolateBetweenStepsAndHoldAfterTheEnd)
+{
+    PlVariableList list;
+    ASSERT_TRUE(list.addVariable(&event, &v1, {0, 0}));
+    const PlVariableElement& x = list.at(0);
+    EXPECT_TRUE(x.isVehicle);
+    EXPECT_EQ(x.index, 0);
+    struct Case {
+        float t;
+        float value;
+    };
+    const Case cases[] = {{-1.0f, 2.0f}, {0.0f, 2.0f}, {0.5f, 3.0f}, {0.25f, 2.5f}, {1.0f, 4.0f}, {7.0f, 9.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(x.valueAt(c.t), c.value) << c.t;
+
+    PlVariableList empty;
+    ASSERT_TRUE(empty.addVariable(&event, &v1, {0, 1}));
+    v1.outputTrack.deleteAll();
+    EXPECT_EQ(empty.at(0).valueAt(0.5f), 0.0f);
+}
+
+TEST_F(VariableListTest, SetValueWritesTheNearestStep)
+{
+    PlVariableList list;
+    ASSERT_TRUE(list.addVariable(&event, &v1, {0, 3}));
+    PlVariableElement& e = list.at(0);
+    e.setValueAt(0.4f, 100.0f);  // nearer the first step
+    e.setValueAt(0.5f, 200.0f);  // halfway: the later step
+    EXPECT_EQ(v1.outputTrack.stepAt(0)->kinematic[3], 100.0f);
+    EXPECT_EQ(v1.outputTrack.stepAt(1)->kinematic[3], 200.0f);
+}
+
+TEST_F(VariableListTest, OnlyRecordedVariablesAreAdded)
+{
+    PlVariableList list;
+    EXPECT_FALSE(list.addVariable(&event, &v1, {0, 9}));   // its flag is 0
+    EXPECT_FALSE(list.addVariable(&event, &v1, {0, 40}));  // no such variable
+    EXPECT_FALSE(list.addVariable(&event, &h1, {0, 0, 4}));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(list.addVariable(&event, &h1, {0, 0, 5}));
+    EXPECT_FALSE(list.at(0).isVehicle);
+    EXPECT_TRUE(list.at(0).added);
+    list.appendBound(&event, &v1, {0, 9});
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_TRUE(list.removeVariable(&event, &v1, {0, 9}));
+    EXPECT_FALSE(list.removeVariable(&event, &v1, {0, 9}));
+    EXPECT_TRUE(list.removeAllOf(&event, &h1));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(list.removeAt(0));
+}
+
+TEST_F(VariableListTest, NamesJoinTheLevelTextsAndKeepTheLabelEntry)
+{
+    PlVariableList list;
+    ASSERT_TRUE(list.addVariable(&event, &v1, {4, 1, 0, 1, 6}));
+    const PlVariableElement& e = list.at(0);
+    EXPECT_EQ(*e.fullName, "Axle 2, Right, Inner Tire, Longitudinal tire force");
+    EXPECT_EQ(*e.placeName, "Axle 2, Right, Inner Tire");
+    ASSERT_TRUE(e.label);
+    EXPECT_EQ(e.unitType, language.table.unitTypeIndex("UNIT_FORCE"));
+    ASSERT_TRUE(e.displayFormat());
+    EXPECT_EQ(*e.displayFormat(), "10.1f");
+
+    list.noNames = 1;
+    ASSERT_TRUE(list.addVariable(&event, &v1, {0, 5}));
+    EXPECT_FALSE(list.at(1).fullName);
+}
+
+TEST_F(VariableListTest, ContactNamesCutEachPartToTenCharacters)
+{
+    std::strcpy(v1.getVehicleNode().contactSurfaces.surfaces[0].name, "FrontBumperLongName");
+    std::strcpy(v2.getVehicleNode().contactSurfaces.surfaces[1].name, "Hood");
+    std::strcpy(v2.getVehicleNode().info.name, "Second car of the case");
+    ASSERT_TRUE(event.interactions.allocate(1));
+    ContactInteraction& it = event.interactions.at(0);
+    it.inUse = 1;
+    it.id1 = kVehicle1;
+    it.id2 = kVehicle2;
+    it.contacts[3].inUse = 1;
+    it.contacts[3].seg1 = 0;
+    it.contacts[3].seg2 = 1;
+    it.contacts[3].ell1 = 0;
+    it.contacts[3].ell2 = 0;
+    v1.outputSetup.resizeContacts(1);
+    v1.outputSetup.contacts[(3 * 7) + 4] = 1;
+
+    PlVariableList list;
+    const VariableIdentity force{9, 0, 0, 0, 1, 1, 0, 4};
+    ASSERT_TRUE(list.addVariable(&event, &v1, force));
+    const PlVariableElement& e = list.at(0);
+    EXPECT_EQ(e.index, 3 * 7 + 4);
+    EXPECT_EQ(*e.placeName, "FrontBumpe,Second car,Hood");
+    EXPECT_EQ(*e.fullName, "FrontBumpe,Second car,Hood,Contact force");
+    EXPECT_TRUE(e.isFlagOne());
+    // A contact the event does not hold has no index and is not recorded.
+    EXPECT_FALSE(list.addVariable(&event, &v1, {9, 0, 2, 0, 1, 1, 0, 4}));
+}
+
+TEST_F(VariableListTest, StoredListsReadBackBoundToTheEventBeingRead)
+{
+    PlVariableList list;
+    ASSERT_TRUE(list.addVariable(&event, &v1, {0, 0}));
+    ASSERT_TRUE(list.addVariable(&event, &v1, {4, 0, 1, 0, 12}));
+    ASSERT_TRUE(list.addVariable(&event, &h1, {1, 0, 5}));
+    event.setId(0x4341007);
+    std::vector<char> bytes = writeToMemory([&](CBinFile& f) { EXPECT_TRUE(list.ReadWrite(f, kTransferWrite, nullptr)); });
+
+    // Another event with objects of the same ids: every element binds to it.
+    CalcNode other;
+    other.setId(0x4341003);
+    CaVeDataNode& o1 = addVehicle(other, kVehicle1);
+    CaHuDataNode& oh = addHuman(other, kHuman1);
+    o1.outputSetup = v1.outputSetup;
+    oh.outputSetup = h1.outputSetup;
+    PlVariableList back;
+    CBinFile file;
+    file.openMemory(bytes);
+    ASSERT_TRUE(back.ReadWrite(file, kTransferRead, &other));
+    ASSERT_EQ(back.count(), 3);
+    for (const PlVariableElement& e : back.elements())
+        EXPECT_EQ(e.event, &other);
+    EXPECT_EQ(back.at(0).object, &o1);
+    EXPECT_EQ(back.at(2).object, &oh);
+    EXPECT_EQ(back.at(1).identity, (VariableIdentity{4, 0, 1, 0, 12}));
+
+    // Indices only: the identities, offered to the list for one object.
+    std::vector<char> indices =
+        writeToMemory([&](CBinFile& f) { EXPECT_TRUE(list.ReadWriteIndices(f, kTransferWrite, nullptr, nullptr)); });
+    EXPECT_EQ(indices.size(), 2u + 4 + 2 + 4 + 3 * 16);
+    CBinFile skipFile;
+    skipFile.openMemory(indices);
+    EXPECT_EQ(PlVariableList::skip(skipFile), 3);
+    EXPECT_EQ(skipFile.bytesLeft(), 0);
+    PlVariableList forV1;
+    CBinFile indexFile;
+    indexFile.openMemory(indices);
+    ASSERT_TRUE(forV1.ReadWriteIndices(indexFile, kTransferRead, &other, &o1));
+    EXPECT_EQ(forV1.count(), 2);  // the human's variable is not recorded by the vehicle's set-up
+
+    // A wrong tag fails.
+    std::vector<char> bad = bytes;
+    bad[6] = 'X';
+    CBinFile badFile;
+    badFile.openMemory(bad);
+    PlVariableList none;
+    EXPECT_FALSE(none.ReadWrite(badFile, kTransferRead, &other));
+}
+
+TEST_F(VariableListTest, OldLayoutStopsOfferingAfterTheFirstVariableNotAdded)
+{
+    std::vector<char> bytes = {'V', 'l', '\0', 3, 0};
+    auto element = [&](int32_t objectId, VariableIdentity identity) {
+        int32_t eventId = 5;
+        const char* p = reinterpret_cast<const char*>(&eventId);
+        bytes.insert(bytes.end(), p, p + 4);
+        p = reinterpret_cast<const char*>(&objectId);
+        bytes.insert(bytes.end(), p, p + 4);
+        p = reinterpret_cast<const char*>(identity.v);
+        bytes.insert(bytes.end(), p, p + 16);
+    };
+    element(kVehicle1, {0, 0});
+    element(kVehicle1, {0, 9});  // not recorded
+    element(kVehicle1, {0, 1});
+    PlVariableList list;
+    CBinFile file;
+    file.openMemory(bytes);
+    EXPECT_FALSE(list.read(file, &event));
+    EXPECT_EQ(file.bytesLeft(), 0);  // every element read
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).identity, (VariableIdentity{0, 0}));
+}
+
+TEST(OutputVariableKeys, EveryVariableLabelIsANumberEntryWithUnitAndFormat)
+{
+    ShippedLanguage language;
+    for (const std::string& label : allOutputVariableLabels()) {
+        ResourceNode* entry = language.table.findNode(label);
+        ASSERT_TRUE(entry) << label;
+        EXPECT_TRUE(entry->kind == ResourceKind::Numeric || entry->kind == ResourceKind::Calc ||
+                    entry->kind == ResourceKind::Column)
+            << label;
+        EXPECT_GE(entry->unitType, 0) << label;
+        EXPECT_FALSE(entry->format.empty()) << label;
+        EXPECT_FALSE(entry->text.empty()) << label;
+    }
+    for (const std::string& label : allOutputPlaceLabels())
+        EXPECT_TRUE(language.table.hasLabel(label)) << label;
+    // Quantities are what they say.
+    struct Case {
+        const char* label;
+        const char* unit;
+    };
+    const Case cases[] = {{"VehKinematicVTotal", "UNIT_VELOCITY"}, {"VehKinematicYaw", "UNIT_ANGLE"},
+                          {"VehKinematicVYaw", "UNIT_ANGULAR_VELOCITY"}, {"VehKinematicAccLong", "UNIT_ACCELERATION"},
+                          {"VehKinematicX", "UNIT_LENGTH"}, {"VehTireFLat", "UNIT_FORCE"},
+                          {"VehWheelBrakeTq", "UNIT_TORQUE"}, {"VehWheelDrumTemp", "UNIT_TEMPERATURE"},
+                          {"HumKinematicTransKE", "UNIT_ENERGY"}, {"HumBeltEllipsoidPress", "UNIT_PRESSURE"},
+                          {"VehDrivetrainEngVel", "UNIT_ROTATIONAL_SPEED"}, {"VehTireFrictionFactor", "UNIT_FRICTION"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(language.table.findNode(c.label)->unitType, language.table.unitTypeIndex(c.unit)) << c.label;
+    for (int i = 0; i < MsgReport::kSectionCount; ++i)
+        EXPECT_TRUE(language.table.hasLabel(MsgReport::sectionLabel(i))) << i;
+}

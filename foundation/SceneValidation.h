@@ -1,0 +1,45 @@
+#pragma once
+// Checks a scene read from outside the program (a case file's scene block, an imported scene
+// file, vehicle geometry, a converter's output) before anything draws, picks or tessellates it.
+//
+// The scene library reads the coordinates, normals, texture coordinates and colours of a shape
+// through the shape's index lists without checking them: one index beyond its array, an index
+// list shorter than the one it runs beside, or an indexed shape with no coordinates crashes the
+// first traversal that generates primitives. The check walks every node the way a traversal
+// would (separators keep their state to themselves; every child of a switch is checked, since
+// any of them may be shown later) and refuses the scene at the first shape that would read
+// outside its arrays, naming that shape.
+//
+// The readers below read a scene and check it in one step; a refused scene is destroyed and the
+// caller gets a message it can show as it stands.
+#include <cstddef>
+#include <string>
+
+class SoNode;
+class SoSeparator;
+
+// True when every shape below root reads only inside its arrays: every coordinate index within
+// -1 .. coordinates-1 with a coordinate node present, the normal, texture-coordinate and colour
+// indices in use within their arrays and their index lists long enough, the vertices of
+// non-indexed shapes present. Otherwise false, with the first fault described in problem (when
+// given). A null root is valid.
+bool sceneIndicesValid(SoNode* root, std::string* problem);
+
+// The message a reader shows for a refused scene: the language text "ErSceneRefused" with the
+// fault filled in.
+std::string sceneRefusedMessage(const std::string& fault);
+// The message of the readers below for bytes that are no scene at all ("ErSceneUnreadable"); the
+// scene library's read-error handler has then named the fault.
+std::string sceneUnreadableMessage();
+
+// Reads every node of a scene held in memory (as SoDB::readAll) and checks it. The root comes
+// back unreferenced (ref it to keep it); null when the bytes are no scene or the check fails,
+// with the message in problem (when given). A packed (gzip) scene is unpacked first; a text
+// scene with a number longer than the scene library's reader can hold is refused unread.
+SoSeparator* readCheckedScene(const void* bytes, size_t size, std::string* problem);
+// The same for a scene file; names of files in the scene are looked for beside it first.
+SoSeparator* readCheckedSceneFile(const std::string& path, std::string* problem);
+// Reads the first node of the bytes (as SoDB::read), for readers that go on after the scene,
+// and checks it. True with node set (referenced once, for the caller to unref) and used set to
+// the bytes the scene took; false with node null and the message in problem.
+bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, std::string* problem);

@@ -1,0 +1,66 @@
+#pragma once
+// Input sent through the X server to a window of this process, on a connection of its own, as
+// a user's clicks and keys arrive: the events wait in the program's connection until its event
+// loop reads them. Nothing moves the shared pointer or the focus, so tests running beside each
+// other on the same server do not disturb one another.
+#include <QDeadlineTimer>
+#include <QPoint>
+#include <QThread>
+#include <cstdint>
+
+class QWidget;
+struct xcb_connection_t;
+
+class XServerInput {
+public:
+    XServerInput();
+    ~XServerInput();
+    XServerInput(const XServerInput&) = delete;
+    XServerInput& operator=(const XServerInput&) = delete;
+
+    bool connected() const { return connection_ != nullptr; }
+    // A left click at a point of the widget (its own coordinates).
+    void click(QWidget* widget, QPoint pos);
+    // A key press and release for the keysym (a Latin-1 character such as 'a' or '5') sent to
+    // the window that holds the widget.
+    void typeKey(QWidget* widget, uint32_t keysym);
+    // The window manager's close request (its close button) for the widget's window.
+    void requestClose(QWidget* widget);
+    // Returns once the server has handled everything sent: the events are then on their way.
+    void sync();
+
+private:
+    uint8_t keycodeOf(uint32_t keysym);
+    void sendButton(QWidget* widget, QPoint pos, bool press);
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t root_ = 0;
+};
+
+// Runs the pump until the condition holds; the bound only ends a test that already failed, so
+// it is generous for a loaded machine.
+template <typename Pump, typename Condition>
+bool pumpUntil(Pump pump, Condition condition, int boundMs = 30000)
+{
+    QDeadlineTimer deadline(boundMs);
+    while (!condition() && !deadline.hasExpired()) {
+        pump();
+        QThread::msleep(1);
+    }
+    return condition();
+}
+
+// Another X client that owns the clipboard with a text, as a spreadsheet does after a copy: the
+// program must fetch the text through the X server. It answers requests until it is destroyed.
+class XClipboardOwner {
+public:
+    explicit XClipboardOwner(const char* text);
+    ~XClipboardOwner();
+    XClipboardOwner(const XClipboardOwner&) = delete;
+    XClipboardOwner& operator=(const XClipboardOwner&) = delete;
+    bool owns() const { return owns_; }
+
+private:
+    struct State;
+    State* state_;
+    bool owns_ = false;
+};

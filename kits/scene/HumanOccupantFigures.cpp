@@ -1,0 +1,30 @@
+#include "kits/scene/HumanOccupantFigures.h"
+
+#include "kits/scene/HumanHierarchyKit.h"
+#include "kits/scene/HumanKit.h"
+
+namespace {
+HumanKit* asHumanKit(SoNode* node)
+{
+    return node && node->isOfType(HumanKit::getClassTypeId()) ? static_cast<HumanKit*>(node) : nullptr;
+}
+}  // namespace
+
+SoBaseKit* HumanOccupantFigures::segmentLevel(SoNode* humanKit, int segment) const
+{
+    HumanKit* human = asHumanKit(humanKit);
+    return human ? human->getHierarchyKitById(segment) : nullptr;
+}
+
+void HumanOccupantFigures::connectAnimation(SoNode*, SoSFFloat*) const
+{
+    // The human figure's own animation engines come with the human kit's animation.
+}
+
+void HumanOccupantFigures::clearAnimation(SoNode*) const {}
+
+const OccupantFigures& humanOccupantFigures()
+{
+    static const HumanOccupantFigures figures;
+    return figures;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The pickable marker spheres of a vehicle (centre-of-gravity and extent markers, an axle's
+// differential) are kits of the scene layer above the vehicle kits ("PickableSphereKit"); the
+// vehicle kits hold them as parts of that type and set them through their parts by name: the
+// sphere "poObject.shape", its transform "poObject.transform", its material
+// "poObject.material" and the show switch "poMainSwitch".
+#include <Inventor/SbVec3f.h>
+
+class SoBaseKit;
+class SoMaterial;
+class SoNode;
+
+// The node as a marker sphere kit; null for anything else.
+SoBaseKit* asMarkerSphere(SoNode* node);
+void setMarkerRadius(SoBaseKit* sphere, float radius);
+float markerRadius(SoBaseKit* sphere);
+void setMarkerPosition(SoBaseKit* sphere, float x, float y, float z);
+SbVec3f markerPosition(SoBaseKit* sphere);
+// A copy of the material becomes the sphere's material.
+void setMarkerMaterial(SoBaseKit* sphere, const SoMaterial* material);
+// Shows the sphere for good: its show switch no longer follows the global field.
+void showMarker(SoBaseKit* sphere);

@@ -1,0 +1,90 @@
+// CLASS TireAndWheelKit
+// -->"this"
+// -->   "tawMainSep"
+// -->      "tawTire"    (TireOrWheelKit, black)
+// -->      "tawWheel"   (TireOrWheelKit, grey rim)
+#include "kits/vehicle/TireAndWheelKit.h"
+
+#include "kits/vehicle/TireOrWheelKit.h"
+
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+SO_KIT_SOURCE(TireAndWheelKit);
+
+void TireAndWheelKit::initClass()
+{
+    SO_KIT_INIT_CLASS(TireAndWheelKit, SoBaseKit, "BaseKit");
+}
+
+TireAndWheelKit::TireAndWheelKit() : TireAndWheelKit(1) {}
+
+TireAndWheelKit::TireAndWheelKit(int wheels)
+{
+    SO_KIT_CONSTRUCTOR(TireAndWheelKit);
+    // Registered by the program before any scene is read: files need no field description.
+    isBuiltIn = TRUE;
+    SO_KIT_ADD_CATALOG_ENTRY(tawMainSep, SoSeparator, FALSE, this, "", FALSE);
+    SO_KIT_ADD_CATALOG_ENTRY(tawTire, TireOrWheelKit, TRUE, tawMainSep, "", TRUE);
+    SO_KIT_ADD_CATALOG_ENTRY(tawWheel, TireOrWheelKit, TRUE, tawMainSep, "", TRUE);
+    SO_KIT_INIT_INSTANCE();
+
+    auto* tire = new TireOrWheelKit(wheels);
+    auto* wheel = new TireOrWheelKit(wheels);
+    setAnyPart("tawTire", tire);
+    setAnyPart("tawWheel", wheel);
+
+    auto* rubber = new SoMaterial;
+    rubber->ref();
+    rubber->diffuseColor.setValue(0, 0, 0);
+    rubber->emissiveColor.setValue(0, 0, 0);
+    rubber->shininess = 0;
+    rubber->transparency = 0;
+    tire->setMaterial(rubber);
+    rubber->unref();
+
+    auto* rim = new SoMaterial;
+    rim->ref();
+    rim->diffuseColor.setValue(0.56f, 0.56f, 0.56f);
+    rim->emissiveColor.setValue(0.34f, 0.34f, 0.34f);
+    rim->shininess = 0.9f;
+    rim->transparency = 0;
+    wheel->setMaterial(rim);
+    rim->unref();
+}
+
+TireAndWheelKit::~TireAndWheelKit() = default;
+
+TireOrWheelKit* TireAndWheelKit::tire()
+{
+    return static_cast<TireOrWheelKit*>(getAnyPart("tawTire", TRUE));
+}
+
+TireOrWheelKit* TireAndWheelKit::wheel()
+{
+    return static_cast<TireOrWheelKit*>(getAnyPart("tawWheel", TRUE));
+}
+
+void TireAndWheelKit::setNumberOfWheels(int n)
+{
+    tire()->setNumberOfWheels(n);
+    wheel()->setNumberOfWheels(n);
+}
+
+void TireAndWheelKit::setSpacing(float spacing)
+{
+    tire()->setSpacing(spacing);
+    wheel()->setSpacing(spacing);
+}
+
+void TireAndWheelKit::setDimensions(int dualIndex, int side, float tireWidth, float tireRadius, float wheelWidth,
+                                    float wheelRadius)
+{
+    tire()->setCylinder(dualIndex, side, tireWidth, tireRadius);
+    wheel()->setCylinder(dualIndex, side, wheelWidth, wheelRadius);
+}
+
+void TireAndWheelKit::setWheelTexture(const char* fileName)
+{
+    wheel()->setTexture(fileName);
+}
