@@ -12,6 +12,7 @@
 #include "foundation/Resources.h"
 #include "foundation/widgets/ProgressWnd.h"
 #include "foundation/widgets/QtMessageSink.h"
+#include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "model/EnvironmentHolder.h"
 #include "model/HumanManager.h"
@@ -99,7 +100,9 @@ void CVELDRAApp::initSceneGraph()
     done = true;
     // The window binding of the scene graph for the GUI thread; our own event loop runs it.
     SoQt::init(static_cast<QWidget*>(nullptr));
+    // Every class of ours, parents first, then the global fields the kits connect to.
     initKitClasses();
+    createGlobalFields();
     registerHumanSection();
     registerVehicleSection();
     registerTireSection();

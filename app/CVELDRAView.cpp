@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
+#include "app/ViewKitHost.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -90,12 +91,15 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     if (frame_)
         frame_->setClient(this);
     CameraKit::setHost(this);
+    kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
+    kitHost_->install();
     registerOwnCommands();
 }
 
 CVELDRAView::~CVELDRAView()
 {
     CameraKit::setHost(nullptr);
+    kitHost_.reset();
     if (frame_ && frame_->client() == this)
         frame_->setClient(nullptr);
     if (document_ && &document_->host() == this)
@@ -242,6 +246,7 @@ void CVELDRAView::onInitialUpdate()
     loading_ = 0;
 
     applySwitchFields();
+    applyVehicleGeometrySetting();
     startAutoSaveTimer();
     if (document_)
         document_->autoSaveDue = 0;
@@ -321,7 +326,7 @@ void CVELDRAView::createSceneRoots()
         viewer_->setSceneGraph(selectionRoot_);
         applyHeadlight();
         if (!frame_ || frame_->modeIndex() != modeIndex(Mode::Playback))
-            viewer_->show();
+            viewer_->getWidget()->show();
     }
 }
 
@@ -342,6 +347,19 @@ void CVELDRAView::readDisplaySwitches()
     showTracks_ = configuration->tracksState;
     configuration->setTracks(showTracks_);
     autoposition_ = configuration->autopositionIsOn;
+}
+
+void CVELDRAView::applyVehicleGeometrySetting()
+{
+    // The render settings' vehicle geometry: 0 the actual bodies, 1 simple ones; another value
+    // leaves the field as it is.
+    const Configuration* configuration = theConfiguration();
+    if (!configuration)
+        return;
+    if (configuration->renderOptions.vehNature == 0)
+        setGlobalInt("useComplexVehicleGeometry", 1);
+    else if (configuration->renderOptions.vehNature == 1)
+        setGlobalInt("useComplexVehicleGeometry", 0);
 }
 
 void CVELDRAView::applySwitchFields()
@@ -568,10 +586,12 @@ void CVELDRAView::enterMode(Mode mode)
     setModeCamera();
     if (viewer_) {
         viewer_->setAutoClipping(mode == Mode::Human || mode == Mode::Vehicle);
+        // The widget, not the component: the component's hide and show act on the window it is
+        // embedded in.
         if (mode == Mode::Playback)
-            viewer_->hide();
+            viewer_->getWidget()->hide();
         else
-            viewer_->show();
+            viewer_->getWidget()->show();
     }
     if (mode == Mode::Vehicle && camera_) {
         camera_->position.setValue(0, 200, 10);

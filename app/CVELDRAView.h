@@ -31,6 +31,7 @@ class SoNode;
 class SoPerspectiveCamera;
 class SoQtExaminerViewer;
 class SoSelection;
+class ViewKitHost;
 
 class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
                     public CameraKitHost {
@@ -75,6 +76,7 @@ public:
     const std::string& productVersionText() const { return productVersionText_; }
     int loading() const { return loading_; }
     int autoSaveTimerId() const { return autoSaveTimerId_; }
+    ViewKitHost* kitHost() const { return kitHost_.get(); }
     int viewEdited() const { return viewEdited_; }
     bool isViewEdited() const { return viewEdited_ != 0; }
     float currentTime() const { return currentTime_; }
@@ -157,6 +159,7 @@ private:
     void createSceneRoots();
     void readDisplaySwitches();
     void applySwitchFields();
+    void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
     void enterMode(Mode mode);
@@ -179,6 +182,7 @@ private:
     SoComplexity* complexity_ = nullptr;
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
+    std::unique_ptr<ViewKitHost> kitHost_;
     FeatureMgr features_;
     std::string productVersionText_;
     float currentTime_ = 0.0f;

@@ -230,6 +230,57 @@ TEST_F(MainWindowTest, DisplaySwitchesAndSettingsAtStartUp)
     EXPECT_TRUE(context.showKeyResults);
     EXPECT_EQ(running.view()->autoSaveTimerId() >= TimerMgr::kFirstId, true);
     EXPECT_EQ(TimerMgr::instance().interval(running.view()->autoSaveTimerId()), 5 * 60000);
+
+    // The global fields follow the mode and the settings.
+    struct Field {
+        const char* name;
+        int value;
+    };
+    const Field fields[] = {
+        {"qelMode", 2},          {"axisSwitch", -1},        {"contactsSwitch", -1},
+        {"beltAnchorsSwitch", 0}, {"connectionsSwitch", 0},  {"velVectorSwitch", -1},
+        {"showOverlaySkidmarks", -1}, {"showOverlayTracks", -1}, {"showTargets", -1},
+        {"useComplexVehicleGeometry", 1}, {"cgMarkersAreSprung", 0}, {"pickSphereSwitch", -1},
+    };
+    for (const Field& field : fields) {
+        EXPECT_TRUE(hasGlobalField(field.name)) << field.name;
+        EXPECT_EQ(globalInt(field.name, 99), field.value) << field.name;
+    }
+    EXPECT_FLOAT_EQ(globalFloat("time", 99), -1.0f);
+}
+
+// Settings written before the start: the program takes them.
+void storeSettings(const std::function<void(Configuration&)>& change)
+{
+    Configuration configuration;
+    change(configuration);
+    ASSERT_TRUE(saveConfiguration(configuration, Resources::configFilePath()));
+}
+
+TEST_F(MainWindowTest, StoredSettingsDecideModeSwitchesAndFields)
+{
+    storeSettings([](Configuration& c) {
+        c.currentMode = 4;
+        c.skidmarksState = 1;
+        c.axesState = 1;
+        c.renderOptions.vehNature = 1;
+        c.totalMassDimensions = 1;
+        c.userPrefs.autoBackup = 0;
+    });
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_EQ(running.view()->mode(), Mode::Playback);
+    EXPECT_EQ(globalInt("qelMode"), 5);
+    EXPECT_FALSE(running.view()->viewer()->getWidget()->isVisible());
+    EXPECT_EQ(globalInt("showOverlaySkidmarks", 99), 0);
+    EXPECT_TRUE(running.view()->commandContext().showSkidmarks);
+    EXPECT_EQ(globalInt("axisSwitch", 99), 0);
+    // Simple vehicle bodies.
+    EXPECT_EQ(globalInt("useComplexVehicleGeometry", 99), 0);
+    EXPECT_EQ(globalInt("cgMarkersAreSprung", 99), 1);
+    EXPECT_EQ(running.view()->autoSaveTimerId(), 0);
+    EXPECT_EQ(running.frame()->getStatusText(), "Playback Mode");
 }
 
 }  // namespace
