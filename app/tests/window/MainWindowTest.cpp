@@ -9,6 +9,8 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "foundation/widgets/ControlIds.h"
 
+#include <Inventor/SoInput.h>
+#include <Inventor/lists/SbStringList.h>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -58,6 +60,19 @@ TEST_F(MainWindowTest, StartsWithDefaultsInVehicleModeWithAnEmptyView)
     EXPECT_EQ(running.frame()->geometry().width(), 490);
     running.frame()->setGeometry(20, 20, 1240, 860);
     apptest::waitFor([&] { return running.frame()->geometry().width() == 1240; });
+    // Images named by a bare file name are looked for among the vehicle images first, then among
+    // the environment images.
+    const SbStringList& searched = SoInput::getDirectories();
+    ASSERT_GE(searched.getLength(), 2);
+    auto folderText = [](const SbString* s) { return std::string(s->getString()); };
+    auto withoutSlash = [](std::string folder) {
+        while (!folder.empty() && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    };
+    EXPECT_EQ(folderText(searched[0]), withoutSlash(folderPath(DP_VEHICLESIMAGES)));
+    EXPECT_EQ(folderText(searched[1]), withoutSlash(folderPath(DP_ENVIRONIMAGES)));
+
     QImage picture = running.settledPicture("main-window");
     ASSERT_FALSE(picture.isNull());
     // The middle of the 3-D view shows the background colour of the preferences.
