@@ -139,7 +139,7 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         previousSink_ = setMessageSink(sink_.get());
 
     profilePath_ = applicationProfilePath();
-    thePathMgr().init(PathMgr::ModeAutomatic);
+    initFolderTable();
 
     resources_ = std::make_unique<Resources>();
     if (resources_->startUp() != kStartUpOk) {

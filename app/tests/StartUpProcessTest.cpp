@@ -1,6 +1,8 @@
 // Runs the built program as a separate process, unattended (its messages go to the standard error
 // stream and it closes once its main window has been shown), and checks its start-up and
 // shut-down from outside.
+#include "foundation/tests/ResourceTestSupport.h"
+#include "platform/PathMapping.h"
 #include "platform/tests/TempDir.h"
 
 #include <cstring>
@@ -42,7 +44,7 @@ RunResult runVeldra(const std::string& workingFolder, const std::string& home,
         std::string entry = *e;
         if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
             entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            entry.rfind("QELFILES=", 0) == 0)
+            entry.rfind("QELFILES=", 0) == 0 || entry.rfind("XDG_STATE_HOME=", 0) == 0)
             continue;
         env.push_back(entry);
     }
@@ -175,4 +177,36 @@ TEST(StartUpProcess, ADamagedSettingsFileRevertsToDefaultsAndIsOverwrittenAtTheE
     RunResult again = runVeldra(elsewhere.path(), home.path());
     EXPECT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(occurrences(again.errors, "Configuration information corrupt"), 0u) << again.errors;
+}
+
+TEST(StartUpProcess, LogsEveryFolderOfTheFolderTableAtStartUp)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no X server";
+    TempDir home;
+    TempDir elsewhere;
+    // Where the program finds its debug switch and writes its log under that home.
+    std::string switchFile, logFolder;
+    {
+        EnvGuard env;
+        env.set("HOME", home.path());
+        env.unset("XDG_CONFIG_HOME");
+        env.unset("XDG_DATA_HOME");
+        switchFile = platform::mapWindowsPath("C:\\veldra.ini");
+        logFolder = home.path() + "/.local/state/veldra";
+    }
+    ASSERT_FALSE(logFolder.empty());
+    fs::create_directories(fs::path(switchFile).parent_path());
+    std::ofstream(switchFile) << "[Debug]\nLogFile=1\n";
+
+    RunResult run = runVeldra(elsewhere.path(), home.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::ifstream log(logFolder + "/QELLogFile.txt");
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(log, line);)
+        if (line.find(" - Path DP_") != std::string::npos)
+            paths.push_back(line.substr(line.find(" - ") + 3));
+    ASSERT_EQ(paths.size(), 42u);
+    EXPECT_EQ(paths.front().rfind("Path DP_EXEC = ", 0), 0u) << paths.front();
+    EXPECT_EQ(paths.back().rfind("Path DP_DXFCONVERTER = ", 0), 0u) << paths.back();
 }
