@@ -10,6 +10,10 @@
 #include "kits/display/TransformEllipsoidKit.h"
 #include "kits/display/VectorHelperEngine.h"
 #include "kits/display/VectorKit.h"
+#include "kits/display/VelocityVectorKit.h"
+#include "kits/display/XRotDragger.h"
+#include "kits/display/YRotDragger.h"
+#include "kits/display/ZRotDragger.h"
 #include "kits/runtime/BeltEngine.h"
 #include "kits/runtime/BodyMeshEngine.h"
 #include "kits/runtime/BoolToSwitchEngine.h"
@@ -65,9 +69,9 @@ const KitClassEntry kKitClasses[] = {
     {"QELSelection", "Selection", nullptr},
     {"Coordinate3Manip", "Coordinate3", nullptr},
     {"Translate3Dragger", "DragPointDragger", nullptr},
-    {"XRotDragger", "Dragger", nullptr},
-    {"YRotDragger", "Dragger", nullptr},
-    {"ZRotDragger", "Dragger", nullptr},
+    {"XRotDragger", "Dragger", &registerClassOnce<XRotDragger>},
+    {"YRotDragger", "Dragger", &registerClassOnce<YRotDragger>},
+    {"ZRotDragger", "Dragger", &registerClassOnce<ZRotDragger>},
     {"TranslateRadialDragger", "Dragger", nullptr},
     {"TransformIntervalEngine", "Engine", &registerClassOnce<TransformIntervalEngine>},
     {"IntegerIntervalEngine", "Engine", &registerClassOnce<IntegerIntervalEngine>},
@@ -80,7 +84,7 @@ const KitClassEntry kKitClasses[] = {
     {"RotationInverterEngine", "Engine", &registerClassOnce<RotationInverterEngine>},
     {"EnvironmentKit", "BaseKit", &registerClassOnce<EnvironmentKit>},
     {"VectorKit", "BaseKit", &registerClassOnce<VectorKit>},
-    {"VelocityVectorKit", "BaseKit", nullptr},
+    {"VelocityVectorKit", "BaseKit", &registerClassOnce<VelocityVectorKit>},
     {"AxisKit", "BaseKit", &registerClassOnce<AxisKit>},
     {"GeometryKit", "BaseKit", &registerClassOnce<GeometryKit>},
     {"PickableObjectKit", "BaseKit", &registerClassOnce<PickableObjectKit>},

@@ -1,0 +1,42 @@
+#pragma once
+// A handle that edits one rotation about x of its frame (the roll handle of a body): it wraps the scene-graph
+// kit's cylindrical rotate dragger as its child dragger and keeps its field "rotation" in step with it, both ways:
+// a drag stores the rotation (always about +x, a backward drag with a negative angle), and a
+// rotation set from outside turns the handle.
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/fields/SoSFRotation.h>
+
+class SoFieldSensor;
+class SoSensor;
+
+class XRotDragger : public SoDragger {
+    SO_KIT_HEADER(XRotDragger);
+    SO_KIT_CATALOG_ENTRY_HEADER(translateToCenter);
+    SO_KIT_CATALOG_ENTRY_HEADER(surroundScale);
+    SO_KIT_CATALOG_ENTRY_HEADER(antiSquish);
+    SO_KIT_CATALOG_ENTRY_HEADER(XRotatorSep);
+    SO_KIT_CATALOG_ENTRY_HEADER(XRotatorScale);
+    SO_KIT_CATALOG_ENTRY_HEADER(XRotatorRot);
+    SO_KIT_CATALOG_ENTRY_HEADER(XRotator);
+
+public:
+    SoSFRotation rotation;
+
+    static void initClass();
+    XRotDragger();
+
+    // The ring's radius s (height s / 10); "could not set dragger size\n" on the
+    // error stream when the child has no rotator.
+    void setDraggerSize(float size);
+
+protected:
+    ~XRotDragger() override;
+    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
+    void setDefaultOnNonWritingFields() override;
+
+private:
+    static void valueChangedCB(void* data, SoDragger* dragger);
+    static void fieldSensorCB(void* data, SoSensor* sensor);
+
+    SoFieldSensor* sensor_ = nullptr;
+};
