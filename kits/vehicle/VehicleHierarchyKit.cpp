@@ -254,6 +254,15 @@ VehicleHierarchyKit::~VehicleHierarchyKit()
         engine_->unref();
 }
 
+SbBool VehicleHierarchyKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A switch at its default (none shown) is not written: the file's kit starts from there,
+    // not from what the constructor shows.
+    for (const char* part : {"vhkTopSphereSwitch", "vhkBottomSphereSwitch"})
+        static_cast<SoSwitch*>(getAnyPart(part, TRUE))->whichChild = SO_SWITCH_NONE;
+    return SoBaseKit::readInstance(in, flags);
+}
+
 TransformIntervalEngine* VehicleHierarchyKit::makeEngine()
 {
     if (!engine_) {

@@ -135,6 +135,7 @@ public:
 
 protected:
     ~VehicleHierarchyKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
 
 private:
     TransformIntervalEngine* makeEngine();

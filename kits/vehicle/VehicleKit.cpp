@@ -30,6 +30,8 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+
+#include <initializer_list>
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <cctype>
@@ -112,6 +114,15 @@ VehicleKit::VehicleKit(VehicleKitSource* vehicle) : VehicleKit()
 }
 
 VehicleKit::~VehicleKit() = default;
+
+SbBool VehicleKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A switch at its default (none shown) is not written: the file's kit starts from there,
+    // not from what the constructor shows.
+    for (const char* part : {"vehVisibilitySwitch"})
+        static_cast<SoSwitch*>(getAnyPart(part, TRUE))->whichChild = SO_SWITCH_NONE;
+    return SoBaseKit::readInstance(in, flags);
+}
 
 SoNode* VehicleKit::copy(SbBool) const
 {

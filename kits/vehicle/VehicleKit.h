@@ -169,6 +169,7 @@ public:
 
 protected:
     ~VehicleKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
 
 private:
     SoGroup* list(const char* name, bool make);
