@@ -17,11 +17,8 @@ std::string resolved(const std::string& path)
 
 std::string vehicleFolder(int folderId)
 {
-    PathMgr& paths = thePathMgr();
-    if (!paths.isInitialised())
-        return std::string();
     try {
-        return paths.getPath(folderId);
+        return folderPath(folderId);
     } catch (const std::exception&) {
         return std::string();
     }

@@ -2,13 +2,13 @@
 // The folders of the folder table that the vehicle kits read files from (vehicle geometry,
 // wheel and axle textures). The file names come from vehicle records, that is from case and
 // database files: a name is taken as a file of its folder (Windows separators mapped) and is
-// refused when it would lead outside the folder. Asked without failing when the folder table
-// is not built (a program or test without a root folder simply finds no files).
+// refused when it would lead outside the folder.
 #include "foundation/PathMgr.h"
 
 #include <string>
 
-// The folder of the id, ending in a separator; empty when the folder table is not built.
+// The folder of the id, ending in a separator (the folder table is built on first use); empty
+// for an id the table does not have.
 std::string vehicleFolder(int folderId);
 
 enum class FolderFile { Found, Missing, Outside };
