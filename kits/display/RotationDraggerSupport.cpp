@@ -80,12 +80,12 @@ void followField(SoDragger* dragger)
 }
 
 void connectChild(SoDragger* dragger, SoDragger* child, const char* prefix, SoFieldSensor* sensor,
-                  SoSFRotation& rotation)
+                  SoSFRotation& rotation, bool ownRotators)
 {
     if (child) {
         const char* parts[] = {"rotator", "rotatorActive", "feedback", "feedbackActive"};
         const char* names[] = {"Rotator", "RotatorActive", "Feedback", "FeedbackActive"};
-        for (int i = 0; i < 4; ++i)
+        for (int i = ownRotators ? 2 : 0; i < 4; ++i)
             child->setPartAsDefault(parts[i], SbName((SbString(prefix) + names[i]).getString()));
         child->addStartCallback(startFinishCB, dragger);
         child->addFinishCallback(startFinishCB, dragger);

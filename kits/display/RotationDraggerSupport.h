@@ -24,10 +24,11 @@ void storeMotion(SoDragger* dragger, SoSFRotation& rotation, SoFieldSensor* sens
 // `rotation` worked into the motion matrix: the handle turns to match the field.
 void followField(SoDragger* dragger);
 
-// Connections of a dragger to its child: default parts by name, start and finish callbacks, the
-// child registered, the handle matched to the field and the sensor attached; or all of it undone.
+// Connections of a dragger to its child: default parts by name (the rotator parts too unless
+// the dragger gave the child its own), start and finish callbacks, the child registered, the
+// handle matched to the field and the sensor attached; or all of it undone.
 void connectChild(SoDragger* dragger, SoDragger* child, const char* prefix, SoFieldSensor* sensor,
-                  SoSFRotation& rotation);
+                  SoSFRotation& rotation, bool ownRotators = false);
 void disconnectChild(SoDragger* dragger, SoDragger* child, SoFieldSensor* sensor);
 
 // The cylinder (third child) of a rotator part sized to radius s and height s / 10; false when

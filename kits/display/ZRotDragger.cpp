@@ -118,7 +118,8 @@ SbBool ZRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
     auto* child = static_cast<SoDragger*>(getAnyPart("ZRotator", FALSE));
     if (onoff) {
         SoDragger::setUpConnections(onoff, doitalways);
-        rotationdragger::connectChild(this, child, "ZRot", sensor_, rotation);
+        // The constructor gave the child its ring: only the feedback parts come by name.
+        rotationdragger::connectChild(this, child, "ZRot", sensor_, rotation, true);
     } else {
         rotationdragger::disconnectChild(this, child, sensor_);
         SoDragger::setUpConnections(onoff, doitalways);
