@@ -36,6 +36,7 @@ AxelKit::AxelKit() : AxelKit(1) {}
 
 AxelKit::AxelKit(int wheels)
 {
+    SearchingChildrenKept searching;
     SO_KIT_CONSTRUCTOR(AxelKit);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;

@@ -183,6 +183,7 @@ void VehicleHierarchyKit::initClass()
 
 VehicleHierarchyKit::VehicleHierarchyKit()
 {
+    SearchingChildrenKept searching;
     SO_KIT_CONSTRUCTOR(VehicleHierarchyKit);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;

@@ -88,6 +88,7 @@ void VehicleKit::initClass()
 
 VehicleKit::VehicleKit()
 {
+    SearchingChildrenKept searching;
     SO_KIT_CONSTRUCTOR(VehicleKit);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;
@@ -104,6 +105,7 @@ VehicleKit::VehicleKit()
 
 VehicleKit::VehicleKit(VehicleKitSource* vehicle) : VehicleKit()
 {
+    SearchingChildrenKept searching;
     vehicle_ = vehicle;
     if (!vehicle_)
         return;
@@ -226,6 +228,7 @@ void VehicleKit::rebuild(int withGeometry)
 {
     if (!vehicle_)
         return;
+    SearchingChildrenKept searching;
     auto* material = new SoMaterial;
     material->ref();
     material->diffuseColor.setIgnored(TRUE);

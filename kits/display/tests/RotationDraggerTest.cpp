@@ -6,7 +6,6 @@
 #include "kits/display/YRotDragger.h"
 #include "kits/display/ZRotDragger.h"
 #include "kits/runtime/KitHost.h"
-#include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 
 #include <Inventor/SoDB.h>
@@ -27,11 +26,7 @@ namespace {
 
 class RotationDraggers : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        initKitClasses();
-        createGlobalFields();
-    }
+    static void SetUpTestSuite() { initKitClasses(); }
 };
 
 template <class Dragger>

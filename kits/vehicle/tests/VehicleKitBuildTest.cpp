@@ -181,6 +181,18 @@ TEST(VehicleKitBuild, FixtureVehiclesGiveTheSceneTheirRecordsDescribe)
     }
 }
 
+TEST(VehicleKitBuild, BuildingLeavesSearchingInsideKitsAsItWas)
+{
+    auto vehicle = makeVehicle({"Searched", 3});
+    for (SbBool before : {FALSE, TRUE}) {
+        SoBaseKit::setSearchingChildren(before);
+        Ref<VehicleKit> kit(new VehicleKit(vehicle.get()));
+        kit->rebuild(1);
+        EXPECT_EQ(SoBaseKit::isSearchingChildren(), before);
+    }
+    SoBaseKit::setSearchingChildren(FALSE);
+}
+
 TEST(VehicleKitBuild, KitNames)
 {
     const struct {
