@@ -72,6 +72,27 @@ void CaDataNode::setReconKeyResults(std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> 
     reconKeyResults_ = std::move(record);
 }
 
+void CaDataNode::receiveReconKeyResults(std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> record)
+{
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    pendingRecon_ = std::move(record);
+    hasPendingRecon_ = true;
+}
+
+bool CaDataNode::applyReceived()
+{
+    std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> record;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex_);
+        if (!hasPendingRecon_)
+            return false;
+        record = std::move(pendingRecon_);
+        hasPendingRecon_ = false;
+    }
+    setReconKeyResults(std::move(record));
+    return true;
+}
+
 void CaDataNode::setKeyResultsWindow(std::unique_ptr<KeyResultsWindow> window)
 {
     window_ = std::move(window);

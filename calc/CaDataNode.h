@@ -49,6 +49,12 @@ public:
     // Takes the record (null drops it); an open window shows it at once.
     void setReconKeyResults(std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> record);
 
+    // From the process link's receive thread: keeps the record until the GUI thread applies it.
+    void receiveReconKeyResults(std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> record);
+    // On the GUI thread: installs what was received since the last call and updates the open
+    // window; true when something changed.
+    virtual bool applyReceived();
+
     KeyResultsWindow* keyResultsWindow() const { return window_.get(); }
     void setKeyResultsWindow(std::unique_ptr<KeyResultsWindow> window);
     // Captures the placement and closes the window.
@@ -78,6 +84,9 @@ private:
     std::unique_ptr<KeyResultsWindow> window_;
     std::unique_ptr<PlVariableList> variableList_;
     std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> reconKeyResults_;
+    std::mutex pendingMutex_;
+    std::unique_ptr<RPT_RECON_KEY_RESULTS_DATA> pendingRecon_;
+    bool hasPendingRecon_ = false;
 };
 
 class CaDataManager : public QelManager {

@@ -654,6 +654,18 @@ void CaVeDataNode::receiveOutputTrackSetup(const CaVeOutputTrackSetup& setup)
 void CaVeDataNode::receiveReconResultsSetup(const CaVeReconResultsSetup& setup)
 {
     reconSetup = setup;
+    reconSetupReceived_.store(true);
+}
+
+bool CaVeDataNode::applyReceived()
+{
+    bool changed = CaDataNode::applyReceived();
+    if (reconSetupReceived_.exchange(false)) {
+        if (keyResultsWindow())
+            keyResultsWindow()->setReconResultsSetup(reconSetup.flags);
+        changed = true;
+    }
+    return changed;
 }
 
 // ---- the list -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "model/records/Vector3.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ public:
     // Fills the vehicle copy from the case vehicle of the node's id and builds its kit; false
     // when the case has no such vehicle (after the lookup's message with the tag).
     bool takeCaseVehicle(const char* callerTag);
+    // The tire-terrain springs of every tire, worked out again from the vehicle copy's tires.
+    void recomputeTireTerrain();
 
     // The messages of the vehicle's calculation records (types 50 to 78), in order.
     bool SendDataToPhysics(RecordSender& sender) const;
@@ -97,11 +100,13 @@ public:
     // The method's messages for this vehicle.
     void receiveOutputTrackSetup(const CaVeOutputTrackSetup& setup);
     void receiveReconResultsSetup(const CaVeReconResultsSetup& setup);
+    bool applyReceived() override;
 
 private:
     std::unique_ptr<VehicleNode> vehicle_;
     std::array<VehicleKit*, 8> kits_ {};
     std::unique_ptr<EventBodyMesh> bodyMesh_;
+    std::atomic<bool> reconSetupReceived_ {false};
 };
 
 class CaVeDataManager : public CaDataManager {

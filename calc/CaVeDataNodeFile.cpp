@@ -251,7 +251,7 @@ int32_t caseVersionOf(const CaVeDataNode& node)
     return file ? file->fileVersion() : CaseFile::kNewestVersion;
 }
 
-void recomputeTireTerrain(VehicleCalcRecords& records, const VehicleNode& vehicle)
+void recomputeSprings(VehicleCalcRecords& records, const VehicleNode& vehicle)
 {
     const int axles = std::clamp<int32_t>(vehicle.info.NumAxles, 0, 3);
     for (int a = 0; a < axles; ++a)
@@ -261,6 +261,11 @@ void recomputeTireTerrain(VehicleCalcRecords& records, const VehicleNode& vehicl
 }
 
 }  // namespace
+
+void CaVeDataNode::recomputeTireTerrain()
+{
+    recomputeSprings(records, getVehicleNode());
+}
 
 bool CaVeDataNode::ReadWrite(CBinFile& file, int direction)
 {
@@ -292,7 +297,7 @@ bool CaVeDataNode::ReadWrite(CBinFile& file, int direction)
     else
         ok = takeCaseVehicle("CaVeDataNode::ReadWrite");
     if (ok)
-        recomputeTireTerrain(records, getVehicleNode());
+        recomputeTireTerrain();
     return ok;
 }
 
@@ -320,10 +325,11 @@ bool CaVeDataNode::read(CBinFile& file)
         return damaged();
     OldImage image(std::move(bytes));
     int32_t counts[4] = {};
-    for (int k = 0; k < CaCollisionPulse::kNumKinds; ++k)
-        records.pulse.freeTable(k);
     if (!convertImage(records, image, layout, counts))
         return damaged();
+    // The pulse keeps only the tables the file holds after the image.
+    for (int k = 0; k < CaCollisionPulse::kNumKinds; ++k)
+        records.pulse.freeTable(k);
     for (int k = 0; k < CaCollisionPulse::kNumKinds; ++k) {
         if (counts[k] <= 0)
             continue;
@@ -361,7 +367,7 @@ bool CaVeDataNode::read(CBinFile& file)
         return damaged();
     if (!readRawSetup(outputSetup, file) || !outputTrack.readRaw(file))
         return false;
-    recomputeTireTerrain(records, getVehicleNode());
+    recomputeTireTerrain();
     if (caseVersion < 56)
         records.mesh.weldDistance = 0;
     return true;

@@ -2,10 +2,10 @@
 // -->"this"
 // -->   "mainSwitch"          (follows "velVectorSwitch")
 // -->      "mainSep"
-// -->         "rotationDragger"   (ZRotDragger, while the heading handle is on)
-// -->         "rotationNode"      (+x onto the velocity)
-// -->         "scaleNode"         (x grows with the speed)
-// -->         "vector"            (VectorKit turned onto +x)
+// -->         "rotationDragger"   (ZRotDragger, null by default; not turned by rotationNode)
+// -->         "rotationNode"
+// -->         "scaleNode"
+// -->         "vector"            (VectorKit, laid along +x)
 #include "kits/display/VelocityVectorKit.h"
 
 #include "foundation/Rotation.h"
@@ -23,59 +23,53 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
-#include <initializer_list>
+SO_KIT_SOURCE(VelocityVectorKit);
 
 namespace {
-// The speed that gets the full arrow.
-constexpr float kFullScaleSpeed = 880.0f;
 
 void dragFinished(void*, SoDragger*)
 {
     kitHost().notifyPosVelDragFinished();
 }
 
-// The canonical angle of the rotation a sensor watches; false for another kind of field.
-bool watchedAngle(SoSensor* sensor, float& angle)
+} // namespace
+
+bool canonicalAngleOf(const SoField* field, float& angle)
 {
-    SoField* field = sensor ? static_cast<SoFieldSensor*>(sensor)->getAttachedField() : nullptr;
     if (!field || !field->isOfType(SoSFRotation::getClassTypeId()))
         return false;
     SbVec3f axis;
-    static_cast<SoSFRotation*>(field)->getValue().getValue(axis, angle);
+    static_cast<const SoSFRotation*>(field)->getValue().getValue(axis, angle);
     canonicalizeAxisAngle(axis, angle);
     return true;
 }
-}  // namespace
 
-void velocityRotationDraggerCallback(int kind, SoSensor* sensor)
+void velocityRotationDraggerCallback(int which, SoSensor* sensor)
 {
-    float angle = 0;
-    if (!watchedAngle(sensor, angle))
+    float angle;
+    if (!sensor || !canonicalAngleOf(static_cast<SoFieldSensor*>(sensor)->getAttachedField(), angle))
         return;
-    switch (kind) {
-    case 0: kitHost().notifyPosVelRoll(angle, true); break;
-    case 1: kitHost().notifyPosVelPitch(angle, true); break;
-    case 2: kitHost().notifyPosVelYaw(angle, true); break;
-    default: break;
+    switch (which) {
+    case 0:
+        kitHost().notifyPosVelRoll(angle, true);
+        break;
+    case 1:
+        kitHost().notifyPosVelPitch(angle, true);
+        break;
+    case 2:
+        kitHost().notifyPosVelYaw(angle, true);
+        break;
+    default:
+        break;
     }
 }
 
-void rollRotationSensorCallback(void*, SoSensor* sensor)
+void velocitySideslipSensorCallback(void*, SoSensor* sensor)
 {
-    velocityRotationDraggerCallback(0, sensor);
+    float angle;
+    if (sensor && canonicalAngleOf(static_cast<SoFieldSensor*>(sensor)->getAttachedField(), angle))
+        kitHost().notifyPosVelSideslip(angle, true);
 }
-
-void pitchRotationSensorCallback(void*, SoSensor* sensor)
-{
-    velocityRotationDraggerCallback(1, sensor);
-}
-
-void yawRotationSensorCallback(void*, SoSensor* sensor)
-{
-    velocityRotationDraggerCallback(2, sensor);
-}
-
-SO_KIT_SOURCE(VelocityVectorKit);
 
 void VelocityVectorKit::initClass()
 {
@@ -95,15 +89,16 @@ VelocityVectorKit::VelocityVectorKit()
     SO_KIT_ADD_CATALOG_ENTRY(vector, VectorKit, FALSE, mainSep, "", TRUE);
     SO_KIT_INIT_INSTANCE();
 
-    SbMatrix toX;
-    toX.setRotate(SbRotation(SbVec3f(0, 0, 1), -1.570796f));
+    SbMatrix alongX;
+    alongX.setRotate(SbRotation(SbVec3f(0, 0, 1), -1.570796f));
     auto* arrow = static_cast<VectorKit*>(getAnyPart("vector", TRUE));
-    static_cast<SoMatrixTransform*>(arrow->getPart("mainTransform", TRUE))->matrix = toX;
-    connectToGlobalSwitch(static_cast<SoSwitch*>(getAnyPart("mainSwitch", TRUE))->whichChild, "velVectorSwitch");
+    static_cast<SoMatrixTransform*>(arrow->getPart("mainTransform", TRUE))->matrix = alongX;
+    auto* sw = static_cast<SoSwitch*>(getAnyPart("mainSwitch", TRUE));
+    connectToGlobalSwitch(sw->whichChild, "velVectorSwitch");
     setRotationDraggerEnabled(false);
     engine_ = new VectorHelperEngine;
     engine_->ref();
-    // Quiet until the first key: until then the arrow is set by hand.
+    // Quiet until the first key: a kit without a track costs no evaluation.
     engine_->enableNotify(FALSE);
 }
 
@@ -116,59 +111,51 @@ VelocityVectorKit::~VelocityVectorKit()
 void VelocityVectorKit::setVector(float vx, float vy, float vz)
 {
     const SbVec3f v(vx, vy, vz);
-    const float share = v.length() / kFullScaleSpeed;
-    const float scale = static_cast<float>(1.1 + (2.0 - 1.1) * static_cast<double>(share));
+    const float share = v.length() / 880.0f;
+    const float scale = static_cast<float>(1.1 + 0.9 * static_cast<double>(share));
     static_cast<SoScale*>(getAnyPart("scaleNode", TRUE))->scaleFactor.setValue(scale, 1, 1);
-    const SbRotation turn(SbVec3f(1, 0, 0), v);
+    // A velocity of zero has no direction: the arrow keeps pointing along +x.
+    const SbRotation turn = v.length() > 0.0f ? SbRotation(SbVec3f(1, 0, 0), v) : SbRotation::identity();
     static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE))->rotation = turn;
-    if (auto* handle = static_cast<ZRotDragger*>(getAnyPart("rotationDragger", FALSE)))
-        handle->rotation = turn;
+    if (SoNode* handle = getAnyPart("rotationDragger", FALSE))
+        static_cast<ZRotDragger*>(handle)->rotation = turn;
 }
 
 void VelocityVectorKit::setRotationDraggerEnabled(bool on)
 {
-    auto* rotation = static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE));
+    auto* rotationNode = static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE));
     if (!on) {
-        rotation->rotation.disconnect();
-        if (headingSensor_) {
-            headingSensor_->detach();
-            delete headingSensor_;
-            headingSensor_ = nullptr;
-        }
+        rotationNode->rotation.disconnect();
+        delete headingSensor_;
+        headingSensor_ = nullptr;
         setAnyPart("rotationDragger", nullptr);
         return;
     }
+    if (headingSensor_)
+        return;
     auto* handle = new ZRotDragger;
-    handle->addFinishCallback(dragFinished, nullptr);
-    SoNode* scale = getAnyPart("scaleNode", TRUE);
+    handle->addFinishCallback(dragFinished);
+    // The user grabs the arrow itself: the handle's rest and active looks share the arrow's
+    // scale and arrow nodes, a touch larger so that they are hit first.
+    SoNode* scaleNode = getAnyPart("scaleNode", TRUE);
     SoNode* arrow = getAnyPart("vector", TRUE);
     for (const char* part : {"ZRotator.rotator", "ZRotator.rotatorActive"}) {
         auto* look = new SoSeparator;
-        auto* grow = new SoScale;
-        grow->scaleFactor.setValue(1.01f, 1.01f, 1.01f);
-        look->addChild(grow);
-        look->addChild(scale);
+        auto* larger = new SoScale;
+        larger->scaleFactor.setValue(1.01f, 1.01f, 1.01f);
+        look->addChild(larger);
+        look->addChild(scaleNode);
         look->addChild(arrow);
         handle->setPart(part, look);
     }
     handle->setAntiSquishShown(false);
-    handle->rotation = rotation->rotation.getValue();
-    rotation->rotation.disconnect();
-    rotation->rotation.connectFrom(&handle->rotation);
-    rotation->rotation.enableConnection(TRUE);
-    // Enabling twice keeps one sensor.
-    if (!headingSensor_)
-        headingSensor_ = new SoFieldSensor(headingSensorCB, rotation);
-    headingSensor_->detach();
-    headingSensor_->attach(&rotation->rotation);
+    handle->rotation = rotationNode->rotation.getValue();
+    rotationNode->rotation.disconnect();
+    rotationNode->rotation.connectFrom(&handle->rotation);
+    rotationNode->rotation.enableConnection(TRUE);
+    headingSensor_ = new SoFieldSensor(velocitySideslipSensorCallback, rotationNode);
+    headingSensor_->attach(&rotationNode->rotation);
     setAnyPart("rotationDragger", handle);
-}
-
-void VelocityVectorKit::headingSensorCB(void*, SoSensor* sensor)
-{
-    float angle = 0;
-    if (watchedAngle(sensor, angle))
-        kitHost().notifyPosVelSideslip(angle, true);
 }
 
 void VelocityVectorKit::appendKey(float time, float vx, float vy, float vz)
@@ -177,17 +164,17 @@ void VelocityVectorKit::appendKey(float time, float vx, float vy, float vz)
     if (!engine_->isNotifyEnabled())
         engine_->enableNotify(TRUE);
     auto* scale = static_cast<SoScale*>(getAnyPart("scaleNode", TRUE));
-    auto* rotation = static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE));
     scale->scaleFactor.disconnect();
     scale->scaleFactor.connectFrom(&engine_->scaleResult);
+    auto* rotation = static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE));
     rotation->rotation.disconnect();
     rotation->rotation.connectFrom(&engine_->rotationResult);
 }
 
-void VelocityVectorKit::connectToTime(SoField* time)
+void VelocityVectorKit::connectToTime(SoField* source)
 {
-    if (time && !engine_->inputValue.isConnected())
-        engine_->inputValue.connectFrom(time);
+    if (source && !engine_->inputValue.isConnected())
+        engine_->inputValue.connectFrom(source);
 }
 
 void VelocityVectorKit::clearKeys()
@@ -201,7 +188,7 @@ void VelocityVectorKit::setTimeRange(float offset, float lower, float upper)
     engine_->setTimeRange(offset, lower, upper);
 }
 
-void VelocityVectorKit::setScaleRange(float minimum, float maximum)
+void VelocityVectorKit::setScaleRange(float min, float max)
 {
-    engine_->setScaleRange(minimum, maximum);
+    engine_->setScaleRange(min, max);
 }

@@ -1,9 +1,14 @@
 #pragma once
-// The arrow that shows a velocity: its length grows with the speed and it is turned from +x
-// onto the velocity. Set once (a static vector), driven by a vector engine from a time-tagged
-// track during playback, or turned by the user with a heading handle whose angle goes to the
-// position/velocity window. Shown while the global field "velVectorSwitch" shows it.
+// An arrow that shows a velocity: turned from +x onto the velocity, its x scale growing with the
+// speed. Set once (setVector), driven over time from a velocity track during playback (appendKey,
+// connectToTime), or turned by the user with a heading handle whose angle goes to the position
+// and velocity window while an event is set up. Shown while the global field "velVectorSwitch"
+// is 0.
+//
+// Also the shared bodies of the handle sensors of the human and vehicle kits, which hand a
+// handle's angle to the position and velocity window.
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoSubKit.h>
 
 class SoField;
 class SoFieldSensor;
@@ -23,32 +28,36 @@ public:
     static void initClass();
     VelocityVectorKit();
 
-    // Static arrow: x scale 1.1 + 0.9 |v| / 880, turned from +x onto v (the heading handle too).
+    // A fixed velocity: x scale 1.1 + 0.9 |v| / 880, turned from +x onto v (a zero velocity
+    // keeps +x). A heading handle, when on, turns with it.
     void setVector(float vx, float vy, float vz);
-    // The heading handle on (a Z rotation handle made of the arrow itself) or off.
+    // Adds the heading handle (a ZRotDragger that grabs the arrow itself) or removes it. Turning
+    // it on while it is on changes nothing.
     void setRotationDraggerEnabled(bool on);
-    // One key of the velocity track; from the first key on the arrow follows the engine.
+    bool rotationDraggerEnabled() const { return headingSensor_ != nullptr; }
+
+    // One key of the velocity track; from the first key on, the track drives the arrow.
     void appendKey(float time, float vx, float vy, float vz);
-    void connectToTime(SoField* time);
+    // The track's time input from the field (the global "time"); a second call keeps the first.
+    void connectToTime(SoField* source);
     void clearKeys();
     void setTimeRange(float offset, float lower, float upper);
-    void setScaleRange(float minimum, float maximum);
+    void setScaleRange(float min, float max);
     VectorHelperEngine* engine() const { return engine_; }
 
 protected:
     ~VelocityVectorKit() override;
 
 private:
-    static void headingSensorCB(void* data, SoSensor* sensor);
-
     VectorHelperEngine* engine_ = nullptr;
+    // On the arrow's rotation while the heading handle is on.
     SoFieldSensor* headingSensor_ = nullptr;
 };
 
-// Field-sensor callbacks of rotation handles: the angle of the rotation the sensor watches
-// (axis turned positive) goes to the position/velocity window as roll (kind 0), pitch (1) or
-// yaw (2); any other kind, or a field that is no rotation, sends nothing.
-void velocityRotationDraggerCallback(int kind, SoSensor* sensor);
-void rollRotationSensorCallback(void* data, SoSensor* sensor);
-void pitchRotationSensorCallback(void* data, SoSensor* sensor);
-void yawRotationSensorCallback(void* data, SoSensor* sensor);
+// The angle of the rotation field a handle sensor watches, with the axis pointing the positive
+// way, to the position and velocity window: which 0 roll, 1 pitch, 2 yaw; anything else nothing.
+void velocityRotationDraggerCallback(int which, SoSensor* sensor);
+// The heading sensor: the angle as the sideslip of the window's current object.
+void velocitySideslipSensorCallback(void* data, SoSensor* sensor);
+// The angle of a rotation field, the axis pointing the positive way; false for another field.
+bool canonicalAngleOf(const SoField* field, float& angle);

@@ -1,16 +1,18 @@
-// CLASS XRotDragger (the dragger's own parts, then these before "geomSeparator")
-// -->"topSeparator"
-// -->   "translateToCenter"
-// -->   "surroundScale"
-// -->   "antiSquish"
-// -->   "XRotatorSep"
-// -->      "XRotatorScale"
-// -->      "XRotatorRot"   (turns the child's y axis onto x)
-// -->      "XRotator"      (SoRotateCylindricalDragger)
+// CLASS XRotDragger
+// -->"this"
+// -->   "topSeparator"
+// -->      "motionMatrix"
+// -->      "translateToCenter"
+// -->      "surroundScale"      (null by default)
+// -->      "antiSquish"
+// -->      "XRotatorSep"
+// -->         "XRotatorScale"   (null by default)
+// -->         "XRotatorRot"     (null by default; turns y onto x)
+// -->         "XRotator"        (SoRotateCylindricalDragger, null by default)
+// -->      "geomSeparator"
 #include "kits/display/XRotDragger.h"
 
-#include "kits/display/KitParts.h"
-#include "kits/display/RotationDraggerSupport.h"
+#include "kits/runtime/KitHost.h"
 
 #include <Inventor/draggers/SoRotateCylindricalDragger.h>
 #include <Inventor/nodes/SoAntiSquish.h>
@@ -19,18 +21,44 @@
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSurroundScale.h>
-#include <Inventor/sensors/SoFieldSensor.h>
+#include <Inventor/nodes/SoGroup.h>
 
-#include <cstdio>
+#include <cstring>
 
 SO_KIT_SOURCE(XRotDragger);
+
+namespace {
+
+// The default parts: the rest and active handles, and empty feedback. The scene graph culls the
+// back faces of dragger geometry unless the geometry says otherwise: the open ring says so, so
+// that its far half shows too.
+const char kDefaultScene[] =
+    "#Inventor V2.1 ascii\n"
+    "Separator {\n"
+    "  DEF XRotRotator Separator {\n"
+    "    ShapeHints { vertexOrdering UNKNOWN_ORDERING }\n"
+    "    Material { diffuseColor 0.75 0.18 0.18 emissiveColor 0.75 0.18 0.18 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF XRotRotatorActive Separator {\n"
+    "    ShapeHints { vertexOrdering UNKNOWN_ORDERING }\n"
+    "    Material { diffuseColor 0.95 0.2025 0.18 emissiveColor 0.95 0.2025 0.18 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF XRotFeedback Separator { }\n"
+    "  DEF XRotFeedbackActive Separator { }\n"
+    "}\n";
+
+} // namespace
 
 void XRotDragger::initClass()
 {
     SO_KIT_INIT_CLASS(XRotDragger, SoDragger, "Dragger");
 }
 
-XRotDragger::XRotDragger()
+XRotDragger::XRotDragger() : core_(this, &rotation, 0, "XRot")
 {
     SO_KIT_CONSTRUCTOR(XRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -42,45 +70,42 @@ XRotDragger::XRotDragger()
     SO_KIT_ADD_CATALOG_ENTRY(XRotatorScale, SoScale, TRUE, XRotatorSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(XRotatorRot, SoRotation, TRUE, XRotatorSep, "", TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(XRotator, SoRotateCylindricalDragger, TRUE, XRotatorSep, "", TRUE);
-    if (SO_KIT_IS_FIRST_INSTANCE()) {
-        // A file of that name in the folder of $SO_DRAGGER_DIR replaces the built-in geometry.
-        static const float rest[3] = {0.75f, 0.18f, 0.18f}, active[3] = {0.95f, 0.2025f, 0.18f};
-        static const SbString scene = rotationdragger::defaultScene("XRot", rest, active);
-        readDefaultParts("XRotDragger.iv", scene.getString(), scene.getLength());
-    }
-    SO_KIT_ADD_FIELD(rotation, (0.0f, 0.0f, 0.0f, 1.0f));
+    if (SO_KIT_IS_FIRST_INSTANCE())
+        readDefaultParts("XRotDragger.iv", kDefaultScene, static_cast<int>(std::strlen(kDefaultScene)));
+    SO_KIT_ADD_FIELD(rotation, (SbRotation::identity()));
     SO_KIT_INIT_INSTANCE();
 
     static_cast<SoAntiSquish*>(getAnyPart("antiSquish", TRUE))->sizing = SoAntiSquish::LONGEST_DIAGONAL;
-    getAnyPart("XRotator", TRUE);
+    childDragger(TRUE);
+    // The cylindrical child turns about its own y axis: turned onto x, it turns about x.
     auto* turn = new SoRotation;
-    turn->rotation = SbRotation(SbVec3f(0, 1, 0), SbVec3f(1, 0, 0));
+    turn->rotation.setValue(SbRotation(SbVec3f(0, 1, 0), SbVec3f(1, 0, 0)));
     setPartAsDefault("XRotatorRot", turn);
     auto* scale = new SoScale;
     scale->scaleFactor.setValue(1, 1, 1);
     setPartAsDefault("XRotatorScale", scale);
-    addValueChangedCallback(valueChangedCB);
-    sensor_ = new SoFieldSensor(fieldSensorCB, this);
-    sensor_->setPriority(0);
+    addValueChangedCallback(onValueChange);
     setUpConnections(TRUE, TRUE);
 }
 
-XRotDragger::~XRotDragger()
+XRotDragger::~XRotDragger() = default;
+
+SoDragger* XRotDragger::childDragger(SbBool makeIfNeeded)
 {
-    delete sensor_;
+    SoNode* child = getAnyPart("XRotator", makeIfNeeded);
+    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
 }
 
 SbBool XRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
 {
     if (!doitalways && connectionsSetUp == onoff)
         return onoff;
-    auto* child = static_cast<SoDragger*>(getAnyPart("XRotator", FALSE));
     if (onoff) {
-        SoDragger::setUpConnections(onoff, doitalways);
-        rotationdragger::connectChild(this, child, "XRot", sensor_, rotation);
+        inherited::setUpConnections(onoff, doitalways);
+        core_.connect(childDragger(FALSE));
     } else {
-        rotationdragger::disconnectChild(this, child, sensor_);
-        SoDragger::setUpConnections(onoff, doitalways);
+        core_.disconnect(childDragger(FALSE));
+        inherited::setUpConnections(onoff, doitalways);
     }
     return !(connectionsSetUp = onoff);
 }
@@ -89,24 +114,15 @@ void XRotDragger::setDefaultOnNonWritingFields()
 {
     surroundScale.setDefault(TRUE);
     antiSquish.setDefault(TRUE);
-    SoDragger::setDefaultOnNonWritingFields();
+    inherited::setDefaultOnNonWritingFields();
 }
 
-void XRotDragger::valueChangedCB(void*, SoDragger* dragger)
+void XRotDragger::onValueChange(void*, SoDragger* dragger)
 {
-    auto* self = static_cast<XRotDragger*>(dragger);
-    rotationdragger::storeMotion(self, self->rotation, self->sensor_, 0);
-}
-
-void XRotDragger::fieldSensorCB(void* data, SoSensor*)
-{
-    rotationdragger::followField(static_cast<XRotDragger*>(data));
+    static_cast<XRotDragger*>(dragger)->core_.storeMotionRotation();
 }
 
 void XRotDragger::setDraggerSize(float size)
 {
-    auto* child = static_cast<SoBaseKit*>(getAnyPart("XRotator", TRUE));
-    if (!rotationdragger::sizeCylinder(child, "rotator", size) ||
-        !rotationdragger::sizeCylinder(child, "rotatorActive", size))
-        std::fputs("could not set dragger size\n", stderr);
+    RotationDraggerCore::sizeCylinderHandles(childDragger(TRUE), size);
 }

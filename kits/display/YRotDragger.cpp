@@ -1,31 +1,58 @@
-// CLASS YRotDragger (the dragger's own parts, then these before "geomSeparator")
-// -->"topSeparator"
-// -->   "translateToCenter"
-// -->   "surroundScale"
-// -->   "antiSquish"
-// -->   "YRotator"         (SoRotateCylindricalDragger, which turns about its own y)
+// CLASS YRotDragger
+// -->"this"
+// -->   "topSeparator"
+// -->      "motionMatrix"
+// -->      "translateToCenter"
+// -->      "surroundScale"   (null by default)
+// -->      "antiSquish"
+// -->      "YRotator"        (SoRotateCylindricalDragger; it turns about its own y axis)
+// -->      "geomSeparator"
 #include "kits/display/YRotDragger.h"
 
-#include "kits/display/KitParts.h"
-#include "kits/display/RotationDraggerSupport.h"
+#include "kits/runtime/KitHost.h"
 
 #include <Inventor/draggers/SoRotateCylindricalDragger.h>
 #include <Inventor/nodes/SoAntiSquish.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
-#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSurroundScale.h>
-#include <Inventor/sensors/SoFieldSensor.h>
+#include <Inventor/nodes/SoGroup.h>
 
-#include <cstdio>
+#include <cstring>
 
 SO_KIT_SOURCE(YRotDragger);
+
+namespace {
+
+// The default parts: the rest and active handles, and empty feedback. The scene graph culls the
+// back faces of dragger geometry unless the geometry says otherwise: the open ring says so, so
+// that its far half shows too.
+const char kDefaultScene[] =
+    "#Inventor V2.1 ascii\n"
+    "Separator {\n"
+    "  DEF YRotRotator Separator {\n"
+    "    ShapeHints { vertexOrdering UNKNOWN_ORDERING }\n"
+    "    Material { diffuseColor 0.65 0.5 0.65 emissiveColor 0.65 0.5 0.65 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF YRotRotatorActive Separator {\n"
+    "    ShapeHints { vertexOrdering UNKNOWN_ORDERING }\n"
+    "    Material { diffuseColor 0.95 0 0.95 emissiveColor 0.95 0 0.95 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF YRotFeedback Separator { }\n"
+    "  DEF YRotFeedbackActive Separator { }\n"
+    "}\n";
+
+} // namespace
 
 void YRotDragger::initClass()
 {
     SO_KIT_INIT_CLASS(YRotDragger, SoDragger, "Dragger");
 }
 
-YRotDragger::YRotDragger()
+YRotDragger::YRotDragger() : core_(this, &rotation, 1, "YRot")
 {
     SO_KIT_CONSTRUCTOR(YRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -34,39 +61,35 @@ YRotDragger::YRotDragger()
     SO_KIT_ADD_CATALOG_ENTRY(surroundScale, SoSurroundScale, TRUE, topSeparator, geomSeparator, TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(antiSquish, SoAntiSquish, FALSE, topSeparator, geomSeparator, TRUE);
     SO_KIT_ADD_CATALOG_ENTRY(YRotator, SoRotateCylindricalDragger, FALSE, topSeparator, geomSeparator, TRUE);
-    if (SO_KIT_IS_FIRST_INSTANCE()) {
-        // A file of that name in the folder of $SO_DRAGGER_DIR replaces the built-in geometry.
-        static const float rest[3] = {0.65f, 0.5f, 0.65f}, active[3] = {0.95f, 0.0f, 0.95f};
-        static const SbString scene = rotationdragger::defaultScene("YRot", rest, active);
-        readDefaultParts("YRotDragger.iv", scene.getString(), scene.getLength());
-    }
-    SO_KIT_ADD_FIELD(rotation, (0.0f, 0.0f, 0.0f, 1.0f));
+    if (SO_KIT_IS_FIRST_INSTANCE())
+        readDefaultParts("YRotDragger.iv", kDefaultScene, static_cast<int>(std::strlen(kDefaultScene)));
+    SO_KIT_ADD_FIELD(rotation, (SbRotation::identity()));
     SO_KIT_INIT_INSTANCE();
 
     static_cast<SoAntiSquish*>(getAnyPart("antiSquish", TRUE))->sizing = SoAntiSquish::LONGEST_DIAGONAL;
-    getAnyPart("YRotator", TRUE);
-    addValueChangedCallback(valueChangedCB);
-    sensor_ = new SoFieldSensor(fieldSensorCB, this);
-    sensor_->setPriority(0);
+    childDragger(TRUE);
+    addValueChangedCallback(onValueChange);
     setUpConnections(TRUE, TRUE);
 }
 
-YRotDragger::~YRotDragger()
+YRotDragger::~YRotDragger() = default;
+
+SoDragger* YRotDragger::childDragger(SbBool makeIfNeeded)
 {
-    delete sensor_;
+    SoNode* child = getAnyPart("YRotator", makeIfNeeded);
+    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
 }
 
 SbBool YRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
 {
     if (!doitalways && connectionsSetUp == onoff)
         return onoff;
-    auto* child = static_cast<SoDragger*>(getAnyPart("YRotator", FALSE));
     if (onoff) {
-        SoDragger::setUpConnections(onoff, doitalways);
-        rotationdragger::connectChild(this, child, "YRot", sensor_, rotation);
+        inherited::setUpConnections(onoff, doitalways);
+        core_.connect(childDragger(FALSE));
     } else {
-        rotationdragger::disconnectChild(this, child, sensor_);
-        SoDragger::setUpConnections(onoff, doitalways);
+        core_.disconnect(childDragger(FALSE));
+        inherited::setUpConnections(onoff, doitalways);
     }
     return !(connectionsSetUp = onoff);
 }
@@ -75,24 +98,15 @@ void YRotDragger::setDefaultOnNonWritingFields()
 {
     surroundScale.setDefault(TRUE);
     antiSquish.setDefault(TRUE);
-    SoDragger::setDefaultOnNonWritingFields();
+    inherited::setDefaultOnNonWritingFields();
 }
 
-void YRotDragger::valueChangedCB(void*, SoDragger* dragger)
+void YRotDragger::onValueChange(void*, SoDragger* dragger)
 {
-    auto* self = static_cast<YRotDragger*>(dragger);
-    rotationdragger::storeMotion(self, self->rotation, self->sensor_, 1);
-}
-
-void YRotDragger::fieldSensorCB(void* data, SoSensor*)
-{
-    rotationdragger::followField(static_cast<YRotDragger*>(data));
+    static_cast<YRotDragger*>(dragger)->core_.storeMotionRotation();
 }
 
 void YRotDragger::setDraggerSize(float size)
 {
-    auto* child = static_cast<SoBaseKit*>(getAnyPart("YRotator", TRUE));
-    if (!rotationdragger::sizeCylinder(child, "rotator", size) ||
-        !rotationdragger::sizeCylinder(child, "rotatorActive", size))
-        std::fputs("could not set dragger size\n", stderr);
+    RotationDraggerCore::sizeCylinderHandles(childDragger(TRUE), size);
 }

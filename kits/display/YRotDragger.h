@@ -1,15 +1,17 @@
 #pragma once
-// A handle that edits one rotation about y of its frame (the pitch handle of a body): it wraps the scene-graph
-// kit's cylindrical rotate dragger as its child dragger and keeps its field "rotation" in step with it, both ways:
-// a drag stores the rotation (always about +y, a backward drag with a negative angle), and a
-// rotation set from outside turns the handle.
+// A dragger that edits one rotation: rotation about y (the pitch handle). It wraps the scene graph's
+// SoRotateCylindricalDragger as its child and turns the child's motion into `rotation`; setting
+// `rotation` (or driving it through a connection) turns the handle to match. A turn in the
+// negative sense is stored about the positive y axis with a negative angle. The default
+// handle is a violet ring; "YRotDragger.iv" in the folder SO_DRAGGER_DIR names replaces it.
+#include "kits/display/RotationDraggerCore.h"
+
 #include <Inventor/draggers/SoDragger.h>
 #include <Inventor/fields/SoSFRotation.h>
-
-class SoFieldSensor;
-class SoSensor;
+#include <Inventor/nodekits/SoSubKit.h>
 
 class YRotDragger : public SoDragger {
+    typedef SoDragger inherited;
     SO_KIT_HEADER(YRotDragger);
     SO_KIT_CATALOG_ENTRY_HEADER(translateToCenter);
     SO_KIT_CATALOG_ENTRY_HEADER(surroundScale);
@@ -22,18 +24,20 @@ public:
     static void initClass();
     YRotDragger();
 
-    // The ring's radius s (height s / 10); "could not set dragger size\n" on the
-    // error stream when the child has no rotator.
+    // The handle's size: ring radius s, ring height s / 10.
     void setDraggerSize(float size);
+
+    // Ties the child handle and the field sensor to the dragger (on) or unties them (off); returns
+    // the previous state.
+    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
 
 protected:
     ~YRotDragger() override;
-    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
     void setDefaultOnNonWritingFields() override;
 
 private:
-    static void valueChangedCB(void* data, SoDragger* dragger);
-    static void fieldSensorCB(void* data, SoSensor* sensor);
+    static void onValueChange(void* data, SoDragger* dragger);
+    SoDragger* childDragger(SbBool makeIfNeeded);
 
-    SoFieldSensor* sensor_ = nullptr;
+    RotationDraggerCore core_;
 };

@@ -1,16 +1,19 @@
-// CLASS ZRotDragger (the dragger's own parts, then these before "geomSeparator")
-// -->"topSeparator"
-// -->   "translateToCenter"
-// -->   "surroundScale"
-// -->   "antiSquishWrapper"   (switch: 0 anti-squish on, -1 off)
-// -->      "antiSquish"
-// -->   "ZRotatorSep"
-// -->      "ZRotatorRot"
-// -->      "ZRotator"         (SoRotateDiscDragger with a flat ring as its rotator)
+// CLASS ZRotDragger
+// -->"this"
+// -->   "topSeparator"
+// -->      "motionMatrix"
+// -->      "translateToCenter"
+// -->      "surroundScale"       (null by default)
+// -->      "antiSquishWrapper"   (switch: 0 keeps proportions, -1 lets the handle scale)
+// -->         "antiSquish"
+// -->      "ZRotatorSep"
+// -->         "ZRotatorRot"      (null by default)
+// -->         "ZRotator"         (SoRotateDiscDragger, null by default; rest and active
+// -->                             handles are flat rings built here)
+// -->      "geomSeparator"
 #include "kits/display/ZRotDragger.h"
 
-#include "kits/display/KitParts.h"
-#include "kits/display/RotationDraggerSupport.h"
+#include "kits/runtime/KitHost.h"
 
 #include <Inventor/draggers/SoRotateDiscDragger.h>
 #include <Inventor/nodes/SoAntiSquish.h>
@@ -22,58 +25,86 @@
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSurroundScale.h>
 #include <Inventor/nodes/SoSwitch.h>
-#include <Inventor/sensors/SoFieldSensor.h>
 
 #include <cmath>
-#include <cstdio>
+#include <Inventor/nodes/SoGroup.h>
+
+#include <cstring>
+
+SO_KIT_SOURCE(ZRotDragger);
 
 namespace {
-// A flat ring of inner radius 0.9 and outer radius 1 in the xy plane: 32 points, 32 triangles.
-SoSeparator* ring()
+
+// The default parts: the rest and active handles, and empty feedback.
+const char kDefaultScene[] =
+    "#Inventor V2.1 ascii\n"
+    "Separator {\n"
+    "  DEF ZRotRotator Separator {\n"
+    "    Material { diffuseColor 0.75 0.75 0 emissiveColor 0.75 0.75 0 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF ZRotRotatorActive Separator {\n"
+    "    Material { diffuseColor 0.95 0.95 0 emissiveColor 0.95 0.95 0 }\n"
+    "    DrawStyle { lineWidth 2 }\n"
+    "    Cylinder { parts SIDES radius 2.85 height 0.5 }\n"
+    "  }\n"
+    "  DEF ZRotFeedback Separator { }\n"
+    "  DEF ZRotFeedbackActive Separator { }\n"
+    "}\n";
+
+// The flat ring of the yaw handle: inner radius 0.9, outer radius 1, in the xy plane; 32 points
+// and 32 triangles.
+SoSeparator* buildZRotatorRing()
 {
-    auto* sep = new SoSeparator;
-    auto* coords = new SoCoordinate3;
+    auto* ring = new SoSeparator;
+    // Seen from either side: the scene graph culls back faces of dragger geometry otherwise.
+    auto* bothSides = new SoShapeHints;
+    bothSides->vertexOrdering = SoShapeHints::UNKNOWN_ORDERING;
+    ring->addChild(bothSides);
+    auto* coordinates = new SoCoordinate3;
     auto* faces = new SoIndexedFaceSet;
-    const float twoPi = 6.2831855f;
     for (int k = 0; k < 16; ++k) {
-        const float theta = float(k) * twoPi * 0.0625f;
-        coords->point.set1Value(2 * k, 0.9f * std::cos(theta), 0.9f * std::sin(theta), 0);
-        coords->point.set1Value(2 * k + 1, std::cos(theta), std::sin(theta), 0);
+        const float theta = static_cast<float>(k) * 6.2831855f * 0.0625f;
+        coordinates->point.set1Value(2 * k, 0.9f * std::cos(theta), 0.9f * std::sin(theta), 0);
+        coordinates->point.set1Value(2 * k + 1, std::cos(theta), std::sin(theta), 0);
         const int n = (k + 1) % 16;
-        const int32_t face[8] = {2 * k, 2 * n, 2 * k + 1, -1, 2 * k + 1, 2 * n, 2 * n + 1, -1};
-        faces->coordIndex.setValues(8 * k, 8, face);
+        const int32_t indices[8] = {2 * k, 2 * n, 2 * k + 1, -1, 2 * k + 1, 2 * n, 2 * n + 1, -1};
+        faces->coordIndex.setValues(8 * k, 8, indices);
     }
-    sep->addChild(coords);
-    sep->addChild(faces);
-    return sep;
+    ring->addChild(coordinates);
+    ring->addChild(faces);
+    return ring;
 }
 
-// The scaled ring in a colour: the rotator at rest (dark yellow) or while dragged (bright).
-SoSeparator* ringGeometry(const char* colour)
+// The ring under a scale (which sizes it) and a material: dark yellow at rest, bright while
+// dragged.
+SoSeparator* buildZRotatorGeometry(bool active)
 {
-    auto* sep = new SoSeparator;
+    auto* geometry = new SoSeparator;
     auto* scale = new SoScale;
     scale->scaleFactor.set("1 1 1");
     auto* material = new SoMaterial;
-    material->diffuseColor.set(colour);
-    material->emissiveColor.set(colour);
-    sep->addChild(scale);
-    sep->addChild(material);
-    sep->addChild(ring());
-    return sep;
+    const char* color = active ? "0.9  0.9  0.0" : "0.25 0.25 0.0";
+    material->diffuseColor.set(color);
+    material->emissiveColor.set(color);
+    geometry->addChild(scale);
+    geometry->addChild(material);
+    geometry->addChild(buildZRotatorRing());
+    return geometry;
 }
-}  // namespace
 
-SO_KIT_SOURCE(ZRotDragger);
+} // namespace
 
 void ZRotDragger::initClass()
 {
     SO_KIT_INIT_CLASS(ZRotDragger, SoDragger, "Dragger");
 }
 
-ZRotDragger::ZRotDragger()
+ZRotDragger::ZRotDragger() : core_(this, &rotation, 2, "ZRot")
 {
     SO_KIT_CONSTRUCTOR(ZRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -85,44 +116,39 @@ ZRotDragger::ZRotDragger()
     SO_KIT_ADD_CATALOG_ENTRY(ZRotatorSep, SoSeparator, FALSE, topSeparator, geomSeparator, FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(ZRotatorRot, SoRotation, TRUE, ZRotatorSep, "", FALSE);
     SO_KIT_ADD_CATALOG_ENTRY(ZRotator, SoRotateDiscDragger, TRUE, ZRotatorSep, "", TRUE);
-    if (SO_KIT_IS_FIRST_INSTANCE()) {
-        // A file of that name in the folder of $SO_DRAGGER_DIR replaces the built-in geometry.
-        static const float rest[3] = {0.75f, 0.75f, 0.0f}, active[3] = {0.95f, 0.95f, 0.0f};
-        static const SbString scene = rotationdragger::defaultScene("ZRot", rest, active);
-        readDefaultParts("ZRotDragger.iv", scene.getString(), scene.getLength());
-    }
-    SO_KIT_ADD_FIELD(rotation, (0.0f, 0.0f, 0.0f, 1.0f));
+    if (SO_KIT_IS_FIRST_INSTANCE())
+        readDefaultParts("ZRotDragger.iv", kDefaultScene, static_cast<int>(std::strlen(kDefaultScene)));
+    SO_KIT_ADD_FIELD(rotation, (SbRotation::identity()));
     SO_KIT_INIT_INSTANCE();
 
     static_cast<SoSwitch*>(getAnyPart("antiSquishWrapper", TRUE))->whichChild = 0;
     static_cast<SoAntiSquish*>(getAnyPart("antiSquish", TRUE))->sizing = SoAntiSquish::LONGEST_DIAGONAL;
-    auto* child = static_cast<SoDragger*>(getAnyPart("ZRotator", TRUE));
-    child->setPart("rotator", ringGeometry("0.25 0.25 0.0"));
-    child->setPart("rotatorActive", ringGeometry("0.9  0.9  0.0"));
+    SoDragger* child = childDragger(TRUE);
+    child->setPart("rotator", buildZRotatorGeometry(false));
+    child->setPart("rotatorActive", buildZRotatorGeometry(true));
     setPartAsDefault("ZRotatorRot", new SoRotation);
-    addValueChangedCallback(valueChangedCB);
-    sensor_ = new SoFieldSensor(fieldSensorCB, this);
-    sensor_->setPriority(0);
+    addValueChangedCallback(onValueChange);
     setUpConnections(TRUE, TRUE);
 }
 
-ZRotDragger::~ZRotDragger()
+ZRotDragger::~ZRotDragger() = default;
+
+SoDragger* ZRotDragger::childDragger(SbBool makeIfNeeded)
 {
-    delete sensor_;
+    SoNode* child = getAnyPart("ZRotator", makeIfNeeded);
+    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
 }
 
 SbBool ZRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
 {
     if (!doitalways && connectionsSetUp == onoff)
         return onoff;
-    auto* child = static_cast<SoDragger*>(getAnyPart("ZRotator", FALSE));
     if (onoff) {
-        SoDragger::setUpConnections(onoff, doitalways);
-        // The constructor gave the child its ring: only the feedback parts come by name.
-        rotationdragger::connectChild(this, child, "ZRot", sensor_, rotation, true);
+        inherited::setUpConnections(onoff, doitalways);
+        core_.connect(childDragger(FALSE));
     } else {
-        rotationdragger::disconnectChild(this, child, sensor_);
-        SoDragger::setUpConnections(onoff, doitalways);
+        core_.disconnect(childDragger(FALSE));
+        inherited::setUpConnections(onoff, doitalways);
     }
     return !(connectionsSetUp = onoff);
 }
@@ -131,48 +157,40 @@ void ZRotDragger::setDefaultOnNonWritingFields()
 {
     surroundScale.setDefault(TRUE);
     antiSquish.setDefault(TRUE);
-    SoDragger::setDefaultOnNonWritingFields();
+    inherited::setDefaultOnNonWritingFields();
 }
 
-void ZRotDragger::valueChangedCB(void*, SoDragger* dragger)
+void ZRotDragger::onValueChange(void*, SoDragger* dragger)
 {
-    auto* self = static_cast<ZRotDragger*>(dragger);
-    rotationdragger::storeMotion(self, self->rotation, self->sensor_, 2);
+    static_cast<ZRotDragger*>(dragger)->core_.storeMotionRotation();
 }
 
-void ZRotDragger::fieldSensorCB(void* data, SoSensor*)
+void ZRotDragger::setDraggerSize(float size)
 {
-    rotationdragger::followField(static_cast<ZRotDragger*>(data));
+    SoDragger* child = childDragger(TRUE);
+    SoNode* rest = child ? child->getPart("rotator", TRUE) : nullptr;
+    if (!rest) {
+        kitHost().diagnostic("could not set dragger size\n");
+        return;
+    }
+    if (!rest->isOfType(SoGroup::getClassTypeId()) || static_cast<SoGroup*>(rest)->getNumChildren() < 3)
+        return;
+    auto* restGroup = static_cast<SoGroup*>(rest);
+    if (handleCylinder(rest)) {
+        // Geometry from a default-parts file that has the cylinder rings.
+        RotationDraggerCore::sizeCylinderHandles(child, size);
+        return;
+    }
+    if (!restGroup->getChild(0)->isOfType(SoScale::getClassTypeId()))
+        return;
+    static_cast<SoScale*>(restGroup->getChild(0))->scaleFactor.setValue(size, size, size);
+    SoNode* active = child->getPart("rotatorActive", TRUE);
+    if (active && active->isOfType(SoGroup::getClassTypeId()) && static_cast<SoGroup*>(active)->getNumChildren() > 0 &&
+        static_cast<SoGroup*>(active)->getChild(0)->isOfType(SoScale::getClassTypeId()))
+        static_cast<SoScale*>(static_cast<SoGroup*>(active)->getChild(0))->scaleFactor.setValue(size, size, size);
 }
 
 void ZRotDragger::setAntiSquishShown(bool on)
 {
     static_cast<SoSwitch*>(getAnyPart("antiSquishWrapper", TRUE))->whichChild = on ? 0 : -1;
-}
-
-void ZRotDragger::setDraggerSize(float size)
-{
-    auto* child = static_cast<SoBaseKit*>(getAnyPart("ZRotator", TRUE));
-    SoNode* rotator = anyPartOf(child, "rotator");
-    if (!rotator) {
-        std::fputs("could not set dragger size\n", stderr);
-        return;
-    }
-    if (!rotator->isOfType(SoGroup::getClassTypeId()) || static_cast<SoGroup*>(rotator)->getNumChildren() < 3)
-        return;
-    auto* rest = static_cast<SoGroup*>(rotator);
-    if (rest->getChild(2)->isOfType(SoCylinder::getClassTypeId())) {
-        if (!rotationdragger::sizeCylinder(child, "rotator", size) ||
-            !rotationdragger::sizeCylinder(child, "rotatorActive", size))
-            std::fputs("could not set dragger size\n", stderr);
-        return;
-    }
-    if (!rest->getChild(0)->isOfType(SoScale::getClassTypeId()))
-        return;
-    static_cast<SoScale*>(rest->getChild(0))->scaleFactor.setValue(size, size, size);
-    // The active ring is left alone unless it begins with its own scale.
-    SoNode* active = anyPartOf(child, "rotatorActive");
-    if (active && active->isOfType(SoGroup::getClassTypeId()) && static_cast<SoGroup*>(active)->getNumChildren() > 0 &&
-        static_cast<SoGroup*>(active)->getChild(0)->isOfType(SoScale::getClassTypeId()))
-        static_cast<SoScale*>(static_cast<SoGroup*>(active)->getChild(0))->scaleFactor.setValue(size, size, size);
 }

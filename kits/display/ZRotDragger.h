@@ -1,15 +1,17 @@
 #pragma once
-// A handle that edits one rotation about z of its frame (the yaw or heading handle): it wraps the scene-graph
-// kit's disc rotate dragger as its child dragger and keeps its field "rotation" in step with it, both ways:
-// a drag stores the rotation (always about +z, a backward drag with a negative angle), and a
-// rotation set from outside turns the handle.
+// A dragger that edits one rotation: rotation about z (the yaw or heading handle). It wraps the scene graph's
+// SoRotateDiscDragger as its child and turns the child's motion into `rotation`; setting
+// `rotation` (or driving it through a connection) turns the handle to match. A turn in the
+// negative sense is stored about the positive z axis with a negative angle. The default
+// handle is a yellow ring; "ZRotDragger.iv" in the folder SO_DRAGGER_DIR names replaces it.
+#include "kits/display/RotationDraggerCore.h"
+
 #include <Inventor/draggers/SoDragger.h>
 #include <Inventor/fields/SoSFRotation.h>
-
-class SoFieldSensor;
-class SoSensor;
+#include <Inventor/nodekits/SoSubKit.h>
 
 class ZRotDragger : public SoDragger {
+    typedef SoDragger inherited;
     SO_KIT_HEADER(ZRotDragger);
     SO_KIT_CATALOG_ENTRY_HEADER(translateToCenter);
     SO_KIT_CATALOG_ENTRY_HEADER(surroundScale);
@@ -25,20 +27,22 @@ public:
     static void initClass();
     ZRotDragger();
 
-    // The ring's radius s (height s / 10; the built-in ring is scaled, inner radius 0.9 s); "could not set dragger size\n" on the
-    // error stream when the child has no rotator.
+    // The handle's size: ring radius s (the ring's inner edge at 0.9 s).
     void setDraggerSize(float size);
-    // The anti-squish node on or off: off, the handle scales with the transforms above it.
+    // 0 keeps the handle's proportions whatever the transforms above it; off lets it scale with them.
     void setAntiSquishShown(bool on);
+
+    // Ties the child handle and the field sensor to the dragger (on) or unties them (off); returns
+    // the previous state.
+    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
 
 protected:
     ~ZRotDragger() override;
-    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
     void setDefaultOnNonWritingFields() override;
 
 private:
-    static void valueChangedCB(void* data, SoDragger* dragger);
-    static void fieldSensorCB(void* data, SoSensor* sensor);
+    static void onValueChange(void* data, SoDragger* dragger);
+    SoDragger* childDragger(SbBool makeIfNeeded);
 
-    SoFieldSensor* sensor_ = nullptr;
+    RotationDraggerCore core_;
 };

@@ -153,6 +153,11 @@ const char* const kSharedParts[] = {
     "vhkContacts",           "vhkHumans",                     "vhkBeltAnchors",       "vhkBelts",
     "vhkAirbags",            "vhkAirbagIcons",                "vhkConnections"};
 
+void pitchSensorCB(void*, SoSensor* sensor)
+{
+    velocityRotationDraggerCallback(1, sensor);
+}
+
 void translatorSensorCB(void*, SoSensor* sensor)
 {
     SoField* field = static_cast<SoFieldSensor*>(sensor)->getAttachedField();
@@ -173,6 +178,16 @@ SoNodeKitListPart* asList(SoNode* list)
 }
 
 }  // namespace
+
+void rollRotationSensorCallback(void*, SoSensor* sensor)
+{
+    velocityRotationDraggerCallback(0, sensor);
+}
+
+void yawRotationSensorCallback(void*, SoSensor* sensor)
+{
+    velocityRotationDraggerCallback(2, sensor);
+}
 
 SO_KIT_SOURCE(VehicleHierarchyKit);
 
@@ -466,7 +481,7 @@ void VehicleHierarchyKit::attachDraggers(void (*finish)(void* data, SoDragger* d
         SoSensorCB* callback;
     } links[] = {{"vhkRollRotation", &roll->rotation, &rollSensor_, rollRotationSensorCallback},
                  {"vhkYawRotation", &yaw->rotation, &yawSensor_, yawRotationSensorCallback},
-                 {"vhkPitchRotation", &pitch->rotation, &pitchSensor_, pitchRotationSensorCallback}};
+                 {"vhkPitchRotation", &pitch->rotation, &pitchSensor_, pitchSensorCB}};
     for (const auto& link : links) {
         auto* node = static_cast<SoRotation*>(getAnyPart(link.rotation, FALSE));
         link.handle->setValue(node->rotation.getValue());

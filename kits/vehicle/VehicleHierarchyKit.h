@@ -148,3 +148,8 @@ private:
     SoFieldSensor* translationSensor_ = nullptr;
     float timeOffset_ = 0, timeLower_ = 0, timeUpper_ = -1;
 };
+
+// Field-sensor callbacks on a roll and on a yaw rotation of a handle: the angle goes to the
+// position and velocity window as roll or as yaw. The human hierarchy kit uses them too.
+void rollRotationSensorCallback(void* data, SoSensor* sensor);
+void yawRotationSensorCallback(void* data, SoSensor* sensor);
