@@ -75,8 +75,10 @@ public:
     float value(Value which) const { return values_[which]; }
     int currentMarker() const { return rules_.currentMarker; }
 
-protected:
+    // Cancel (Escape): detaches and hides; the window keeps its values.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
