@@ -40,6 +40,7 @@ CVeldraAbout::CVeldraAbout(const FeatureMgr& features, QWidget* parent) : QDialo
     auto* top = new QHBoxLayout;
     auto* icon = withControlId(new QLabel, IDC_ICON);
     const int side = fontMetrics().height() * 3;
+    icon->setFixedSize(side, side);
     icon->setPixmap(QApplication::windowIcon().pixmap(side, side));
     top->addWidget(icon, 0, Qt::AlignTop);
 
