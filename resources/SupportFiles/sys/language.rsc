@@ -1875,3 +1875,8 @@ Label	TechSupportPrint
 	"Print"
 Label	TechSupportClipboard
 	"Copy to Clipboard"
+- Application shell: reasons why events need recalculation after the view's commands
+Label	DirtyEventOptionsPrefs
+	"The user preferences changed"
+Label	DirtyEventOptionsUnits
+	"The units changed"
