@@ -45,6 +45,14 @@ Separator {
   VelocityVectorKit { }
   CylinderKit { }
   AxisKit { }
+  PickableShapeKit { poSurfaceType EdTypeWater poWaterDepth 2 poObject ShapeKit { shape Cube { } } }
+  PickableConeKit { poObject ShapeKit { shape Cone { } } }
+  PickableTextKit { poObject ShapeKit { shape Text3 { string "A" } } }
+  PickableSphereKit { }
+  PickableLightKit { poLight LightKit { light SpotLight { } } }
+  OverlayKit { okContents Separator { Cube { } } }
+  BitmapKit { }
+  TransformedLightbulbKit { }
   Cone { }
 }
 )";
