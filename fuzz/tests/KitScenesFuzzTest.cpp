@@ -51,7 +51,7 @@ TEST(KitScenesFuzzTest, DamagedScenesNamingOurClasses)
     plan.flips = 300;
     plan.words = 100;
     plan.insertions = 300;
-    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 22, plan), 0);
+    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 30, plan), 0);
 }
 
 } // namespace
