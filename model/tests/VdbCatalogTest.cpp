@@ -619,11 +619,7 @@ TEST_F(VdbTest, ShippedVehiclesHaveAPhysicalHandlingSummary)
     ASSERT_GE(vehicles->count(), 6);
     constexpr float kDegree = 0.017453293f;
     // The summaries are worked out with a case's gravity.
-    struct CaseGravity : AppServices {
-        AppServices* previous = setAppServices(this);
-        ~CaseGravity() override { setAppServices(previous); }
-        float getGravity() const override { return kDefaultGravity; }
-    } gravity;
+    ScopedGravity gravity;
 
     // Every tire: a lateral stiffness that grows with the load, a plausible share of it per degree.
     for (int i = 0; i < tires->count(); ++i) {

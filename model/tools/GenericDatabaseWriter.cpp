@@ -394,15 +394,6 @@ std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::str
     return node;
 }
 
-class CaseGravity : public AppServices {
-public:
-    CaseGravity() : previous_(setAppServices(this)) {}
-    ~CaseGravity() override { setAppServices(previous_); }
-    float getGravity() const override { return kDefaultGravity; }
-
-private:
-    AppServices* previous_;
-};
 
 }  // namespace
 
@@ -414,7 +405,7 @@ int main(int argc, char** argv)
     }
     try {
         // The handling summaries are worked out with a case's gravity, weights in pounds.
-        CaseGravity gravity;
+        ScopedGravity gravity;
         std::vector<Block> blocks = readDescription(argv[1]);
         registerHumanSection();
         registerVehicleSection();
