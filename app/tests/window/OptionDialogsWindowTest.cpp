@@ -42,7 +42,6 @@ protected:
     OptionDialogsWindow()
     {
         CVELDRAApp::initSceneGraph();
-        holdGraphicsLibraries();
     }
     apptest::ShippedLanguage language;
     MessageRecorder messages;
@@ -55,6 +54,8 @@ protected:
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000)) << name;
         QApplication::processEvents();
+        // The GL libraries the window system loaded stay until the leak check at exit.
+        holdGraphicsLibraries();
         dialog.repaint();
         ASSERT_TRUE(apptest::windowPicture(&dialog).save(QString::fromStdString(apptest::screenshotPath(name))));
         expectNothingClippedOrOverlapping(&dialog);
@@ -172,6 +173,7 @@ TEST_F(OptionDialogsWindow, RenderOptionsReachTheViewer)
         viewer->render();
         QApplication::processEvents();
         viewer->render();
+        holdGraphicsLibraries();
         apptest::windowPicture(&window).save(QString::fromStdString(apptest::screenshotPath(c.picture)));
     }
     viewer->setSceneGraph(nullptr);
