@@ -7,11 +7,15 @@
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
+#include "app/commands/CommandFacts.h"
+#include "app/commands/EventMarks.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -156,6 +160,11 @@ void CVELDRAView::registerOwnCommands()
     registerCommand(cmd::ModeEnvironment, [this] { OnModeEnvironment(); });
     registerCommand(cmd::ModeEvent, [this] { OnModeEvent(); });
     registerCommand(cmd::ModePlayback, [this] { OnModePlayback(); });
+    for (int command : {cmd::ShowAxes, cmd::ShowContacts, cmd::ShowBeltAnchors, cmd::ShowVelocityVectors,
+                        cmd::ShowSkidmarks, cmd::ShowTracks, cmd::ShowTargets, cmd::ShowConnections,
+                        cmd::Autoposition})
+        registerCommand(command, [this, command] { toggleDisplaySwitch(command); });
+    registerCommand(cmd::ShowKeyResults, [this] { OnOptionsShowkeyresults(); });
 }
 
 void CVELDRAView::onCommand(int command)
@@ -181,29 +190,39 @@ CommandContext CVELDRAView::commandContext() const
     CommandContext context;
     context.mode = mode_;
     context.hasHandler = [this](int command) { return hasHandler(command); };
-    context.calculationRunning = calculationState() == CalculationState::Running;
-    if (HumanManager* humans = humansOf(document_))
-        context.hasHumans = !humans->isEmpty();
-    if (VehicleManager* vehicles = vehiclesOf(document_))
-        context.hasVehicles = !vehicles->isEmpty();
+    const CalculationState calculation = calculationState();
+    context.calculationRunning = calculation == CalculationState::Running;
+    context.calcHalted = calculation != CalculationState::Running;
+    context.playDirection = playState_;
+    gatherCaseFacts(context, document_, ViewSelection {selectedObjectId, selectedIsHuman, eventObjectsTreeOpen});
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
-    context.showKeyResults = showKeyResults_;
-    context.showAxes = showAxes_;
-    context.showContacts = showContacts_;
-    context.showBeltAnchors = showBeltAnchors_;
-    context.showVelocityVectors = showVelocityVectors_;
-    context.showSkidmarks = showSkidmarks_;
-    context.showTracks = showTracks_;
-    context.showTargets = showTargets_;
-    context.showConnections = showConnections_;
-    context.autoposition = autoposition_;
+    context.currentWindowKind = currentWindowKind_;
+    context.openResultWindowCount = openResultWindowCount;
+    context.openTrajectoryWindowCount = openTrajectoryWindowCount;
+    context.reportFlags = reportFlags;
+    if (const Configuration* configuration = theConfiguration())
+        context.reportFontSize = configuration->uiFontSize;
+    context.showKeyResults = switches_.showKeyResults;
+    context.showAxes = switches_.showAxes;
+    context.showContacts = switches_.showContacts;
+    context.showBeltAnchors = switches_.showBeltAnchors;
+    context.showVelocityVectors = switches_.showVelocityVectors;
+    context.showSkidmarks = switches_.showSkidmarks;
+    context.showTracks = switches_.showTracks;
+    context.showTargets = switches_.showTargets;
+    context.showConnections = switches_.showConnections;
+    context.autoposition = switches_.autoposition;
     context.extraRules = extraRules_;
     return context;
 }
 
 CommandState CVELDRAView::commandStateOf(int command)
 {
+    // The targets' check mark follows the settings, and the process-wide switch with it.
+    if (command == cmd::ShowTargets)
+        if (const Configuration* configuration = theConfiguration())
+            switches_.showTargets = configuration->targetsState;
     return commandState(command, commandContext());
 }
 
@@ -266,7 +285,7 @@ void CVELDRAView::onInitialUpdate()
     if (document_)
         document_->autoSaveDue = 0;
     if (Configuration* configuration = theConfiguration()) {
-        showTargets_ = configuration->targetsState;
+        switches_.showTargets = configuration->targetsState;
         configuration->setShowTargets(configuration->targetsState);
     }
     applyCgMarkerSetting();
@@ -348,21 +367,32 @@ void CVELDRAView::createSceneRoots()
 
 void CVELDRAView::readDisplaySwitches()
 {
+    if (Configuration* configuration = theConfiguration())
+        switches_.readFromSettings(*configuration);
+}
+
+void CVELDRAView::toggleDisplaySwitch(int command)
+{
+    Configuration* configuration = theConfiguration();
+    if (!configuration || !switches_.toggle(command, *configuration))
+        return;
+    // The path display of the current event follows the targets switch when the event builds
+    // one (the event's path curves).
+}
+
+void CVELDRAView::OnOptionsShowkeyresults()
+{
     Configuration* configuration = theConfiguration();
     if (!configuration)
         return;
-    showKeyResults_ = !configuration->keyResState;
-    showAxes_ = configuration->axesState;
-    showContacts_ = configuration->contactsState;
-    showBeltAnchors_ = configuration->beltAnchorsState;
-    showVelocityVectors_ = configuration->motionVectorsState;
-    showConnections_ = configuration->connectionsState;
-    // Skid marks and tracks go through the settings, which also set their overlay switches.
-    showSkidmarks_ = configuration->skidmarksState;
-    configuration->setSkidmarks(showSkidmarks_);
-    showTracks_ = configuration->tracksState;
-    configuration->setTracks(showTracks_);
-    autoposition_ = configuration->autopositionIsOn;
+    switches_.toggleKeyResultsFlag(*configuration);
+    if (mode_ == Mode::Event) {
+        CalcManager* events = eventsOf(document_);
+        CalcNode* event = currentEvent(document_);
+        if (events && events->count() > 0 && event)
+            toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
+    }
+    // In Playback mode the damage-studio windows read the flag when they are refreshed.
 }
 
 void CVELDRAView::applyVehicleGeometrySetting()
@@ -380,11 +410,7 @@ void CVELDRAView::applyVehicleGeometrySetting()
 
 void CVELDRAView::applySwitchFields()
 {
-    setGlobalInt("velVectorSwitch", showVelocityVectors_ ? 0 : -1);
-    setGlobalInt("axisSwitch", showAxes_ ? 0 : -1);
-    setGlobalInt("contactsSwitch", showContacts_ ? 0 : -1);
-    setGlobalInt("beltAnchorsSwitch", showBeltAnchors_ ? 0 : -1);
-    setGlobalInt("connectionsSwitch", showConnections_ ? 0 : -1);
+    switches_.applyFields();
 }
 
 // ---- Auto-save timer

@@ -13,10 +13,12 @@
 #include "app/FeatureMgr.h"
 #include "app/FrameClient.h"
 #include "app/FrameRules.h"
+#include "app/commands/DisplaySwitches.h"
 #include "calc/PhysicsLinkUi.h"
 #include "kits/display/CameraKit.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +60,9 @@ public:
     void setExtraCommandRules(std::function<bool(int, CommandState&)> rules) { extraRules_ = std::move(rules); }
     CommandContext commandContext() const;
 
+    // The display switches of the Options menu.
+    const DisplaySwitches& displaySwitches() const { return switches_; }
+
     // ---- Modes
     Mode mode() const { return mode_; }
     int qelMode() const { return static_cast<int>(mode_); }
@@ -93,6 +98,15 @@ public:
     // is a human.
     int32_t selectedObjectId = 0;
     bool selectedIsHuman = false;
+    // Whether the event-objects tree window is open (it sets the selected object).
+    bool eventObjectsTreeOpen = false;
+    // The report flags of the last method description, by report index; they enable the report
+    // commands.
+    std::array<int32_t, 20> reportFlags {};
+    // Open result windows: text, graphic, damage-profile, damage-studio and Video Creator
+    // windows, and trajectory-simulation windows.
+    int openResultWindowCount = 0;
+    int openTrajectoryWindowCount = 0;
     // The event's position/velocity window while it exists (it registers itself).
     PositionVelocityWindow* positionVelocityWindow = nullptr;
     // The commands of the Options and Help menus with the shell's own dialogs.
@@ -150,8 +164,8 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
-    int keyResultsShown() const override { return showKeyResults_; }
-    void setKeyResultsShown(int shown) override { showKeyResults_ = shown; }
+    int keyResultsShown() const override { return switches_.showKeyResults; }
+    void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;
     void onCameraComboChanged(int index) override;
     void onTimeSliderMoved(int position) override;
@@ -190,6 +204,8 @@ private:
     void createSceneRoots();
     void readDisplaySwitches();
     void applySwitchFields();
+    void toggleDisplaySwitch(int command);
+    void OnOptionsShowkeyresults();
     void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
@@ -227,16 +243,7 @@ private:
     int loading_ = 0;
     int autoSaveTimerId_ = 0;
     // Display switches (process-wide in the program's design; one view exists).
-    int showKeyResults_ = 0;
-    int showAxes_ = 0;
-    int showContacts_ = 0;
-    int showBeltAnchors_ = 0;
-    int showVelocityVectors_ = 0;
-    int showSkidmarks_ = 0;
-    int showTracks_ = 0;
-    int showTargets_ = 0;
-    int showConnections_ = 0;
-    int autoposition_ = 0;
+    DisplaySwitches switches_;
     std::unique_ptr<DialogFactory> dialogFactory_;
     std::unique_ptr<OptionCommands> optionCommands_;
     std::map<int, CommandHandler> handlers_;

@@ -222,3 +222,45 @@ inline void addSampleObjects(CaseFile& file)
 }
 
 }  // namespace apptest
+
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+
+namespace apptest {
+
+// The case's event list as a case section, for tests that need events in a case (the program's
+// own events section comes with the events).
+class TestEventSection : public CaseSectionOwner, public CalcManager {
+public:
+    bool readSection(CBinFile&, int32_t, bool, CaseFile&) override { return true; }
+    bool writeSection(CBinFile&, CaseFile&) override { return true; }
+};
+
+class TestEvents {
+public:
+    TestEvents()
+    {
+        registerCaseSection(CaseSection::Events, [](bool) { return std::make_unique<TestEventSection>(); });
+    }
+    ~TestEvents() { registerCaseSection(CaseSection::Events, nullptr); }
+};
+
+// An event in the case's list, made current, with the method description's words given as
+// (byte offset, value) pairs.
+inline CalcNode* addEvent(CaseFile& file, const std::string& name,
+                          std::initializer_list<std::pair<int, int32_t>> headerWords = {})
+{
+    auto* events = file.sectionAs<CalcManager>(CaseSection::Events);
+    if (!events)
+        return nullptr;
+    events->setCaseFile(&file);
+    auto event = std::make_unique<CalcNode>(events);
+    std::strncpy(event->eventName, name.c_str(), sizeof event->eventName - 1);
+    for (const auto& [offset, value] : headerWords)
+        event->header.setWord(offset, value);
+    CalcNode* raw = event.get();
+    events->addNode(std::move(event), 0);
+    return raw;
+}
+
+}  // namespace apptest
