@@ -11,6 +11,7 @@
 #include "app/commands/EventMarks.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
+#include "app/commands/ReportCommands.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
@@ -104,11 +105,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    reportCommands_ = std::make_unique<ReportCommands>(*this);
+    reportCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    reportCommands_.reset();
     optionCommands_.reset();
     CameraKit::setHost(nullptr);
     kitHost_.reset();

@@ -23,11 +23,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class CVELDRADoc;
 class DialogFactory;
 class OptionCommands;
+class PrintableResultWindow;
+class ReportCommands;
 class PositionVelocityWindow;
 class SoLightModel;
 class PhysicsProcess;
@@ -109,8 +112,14 @@ public:
     int openTrajectoryWindowCount = 0;
     // The event's position/velocity window while it exists (it registers itself).
     PositionVelocityWindow* positionVelocityWindow = nullptr;
+    // The result windows that can be printed, in the order of the toolbar's object list (they
+    // register themselves), and the current one.
+    std::vector<PrintableResultWindow*> resultWindows;
+    PrintableResultWindow* currentResultWindow = nullptr;
     // The commands of the Options and Help menus with the shell's own dialogs.
     OptionCommands& optionCommands() const { return *optionCommands_; }
+    // The report, export and print commands.
+    ReportCommands& reportCommands() const { return *reportCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -246,6 +255,7 @@ private:
     DisplaySwitches switches_;
     std::unique_ptr<DialogFactory> dialogFactory_;
     std::unique_ptr<OptionCommands> optionCommands_;
+    std::unique_ptr<ReportCommands> reportCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

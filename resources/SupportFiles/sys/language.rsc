@@ -1880,3 +1880,10 @@ Label	DirtyEventOptionsPrefs
 	"The user preferences changed"
 Label	DirtyEventOptionsUnits
 	"The units changed"
+- Application shell: report commands and printing
+Label	ExportFileWritten
+	"Variables exported to %s"
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Time"
+Error	ErPlaybackIntervalZero	E
+	"The playback interval is 0: the variable output table cannot be printed. Set an interval above 0 in the playback options."
