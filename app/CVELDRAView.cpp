@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
 #include "app/commands/CommandFacts.h"
+#include "app/commands/ConverterLaunch.h"
 #include "app/commands/EventMarks.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
@@ -23,6 +24,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/SceneKit.h"
+#include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/VehicleManager.h"
@@ -169,6 +171,7 @@ void CVELDRAView::registerOwnCommands()
                         cmd::Autoposition})
         registerCommand(command, [this, command] { toggleDisplaySwitch(command); });
     registerCommand(cmd::ShowKeyResults, [this] { OnOptionsShowkeyresults(); });
+    registerCommand(cmd::CreateDatabase, [this] { OnOptionsCreateDB(); });
 }
 
 void CVELDRAView::onCommand(int command)
@@ -597,6 +600,34 @@ void CVELDRAView::shiftPositionWindowForBasis(int32_t newBasis)
     float offset[3];
     basisChangeOffset(*vehicle, document_->getGravity(), roll, pitch, yaw, newBasis, offset);
     window->shiftShownPosition(offset[0], offset[1], offset[2]);
+}
+
+std::string CVELDRAView::convertDrawing(EnvironmentModel& environment)
+{
+    const std::string drawing = environment.geometryFilePath();
+    if (!isDrawingFile(drawing) || !document_)
+        return std::string();
+    // The scene goes to a file of this case's own; the environment keeps the drawing's name.
+    const std::string& path = document_->caseFile().path();
+    std::string name = path.empty() ? std::string("Untitled") : fileNameOf(path);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    const std::string output = folderOrEmpty(DP_TEMP) + "Drawing - " + name + ".iv";
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    const bool converted = launch.convertDrawing(drawing, output);
+    setWaitCursor(false);
+    return converted ? output : std::string();
+}
+
+void CVELDRAView::OnOptionsCreateDB()
+{
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    launch.createDatabase();
+    setWaitCursor(false);
 }
 
 void CVELDRAView::redisplayPositionWindow()

@@ -28,6 +28,7 @@
 class CMainFrame;
 class CVELDRADoc;
 class DialogFactory;
+class EnvironmentModel;
 class OptionCommands;
 class PrintableResultWindow;
 class ReportCommands;
@@ -138,6 +139,12 @@ public:
     void showErrorConsole(const std::string& text);
     // The render options of the settings reach the render area of every result window.
     void applyRenderOptionsToResultWindows();
+    // The environment's drawing (a DXF or DWG file named as its geometry) converted into a scene
+    // file of this case's own; the path of that file, or empty when the geometry is no drawing
+    // or the conversion failed (then the environment stays as it is; the user has been told).
+    std::string convertDrawing(EnvironmentModel& environment);
+    // Options > Create DB.
+    void OnOptionsCreateDB();
     // The position/velocity window after a change of the dimension basis or of the units.
     void shiftPositionWindowForBasis(int32_t newBasis);
     void redisplayPositionWindow();
