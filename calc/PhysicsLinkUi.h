@@ -15,6 +15,9 @@ public:
     // From any thread: a link signal was set or the receive thread ended; a waiting loop on the
     // GUI thread should look at the signals again.
     virtual void postSignalsChanged() {}
+    // From the receive thread: results of that event that windows show have arrived; the GUI
+    // thread applies them (CalcNode::applyReceivedResults).
+    virtual void postResultsReceived(int32_t /*eventId*/) {}
 
     // Main thread: the main frame's busy animation.
     virtual void startBusyAnimation() {}

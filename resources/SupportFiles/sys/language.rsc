@@ -1641,3 +1641,16 @@ Error	ErSceneRefused	E
 	"The scene cannot be used: %s. The file may be damaged."
 Error	ErConverterFailed	E
 	"The file %s could not be converted: %s."
+- Events: event list, results, event section
+Error	WrCaPulseIncrement	W
+	"The trajectory time step of the source event (%g s) is larger than 0.01 s: the derived pulse may miss the peak of the collision."
+Error	ErNoPulseDataFound	E
+	"The source event holds no output step for this pulse. A single row at the pulse start time is used."
+Error	ErCaBadIdInReconKeyResults	E
+	"The calculation method sent key results for an object that is neither a human nor a vehicle. They were discarded."
+Error	ErEventBadFileReadMsg	E
+	"The events of the file could not be read. The file may be damaged."
+Error	ErEventBadFileWriteMsg	E
+	"The events could not be written. The case file was not saved."
+Label	PaneTextEventObjectRead
+	"Reading event %d of %d"
