@@ -1,5 +1,6 @@
 // VELDRA: until the application shell exists, the program runs its start-up (language table,
 // user settings, scene-graph kits, case-file sections) and exits with its status.
+#include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
 #include "kits/scene/GlobalFields.h"
@@ -28,5 +29,6 @@ int main()
     registerVehicleSection();
     registerTireSection();
     registerEnvironmentSection();
+    registerEventSection();
     return 0;
 }

@@ -208,6 +208,8 @@ public:
     int ReadWrite(CBinFile& file, int32_t blockOffset, int direction, int32_t caseVersion);
     // The legacy layout of case files before version 58.
     int read(CBinFile& file, int32_t blockOffset, int32_t caseVersion);
+    // The option fix-ups of events stored by older program versions.
+    void fixUpOlderOptions(int32_t caseVersion);
 
     // ---- members -----------------------------------------------------------------------------
     std::vector<std::string> objectNames;

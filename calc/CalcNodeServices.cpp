@@ -57,6 +57,7 @@ void CalcNode::InitVehicleNodeCopies()
             manager()->markMeshDirty(node->id());
         copy.copyData(*vehicle);
         copy.setId(vehicle->id());
+        copy.lights.ownerId = vehicle->id();
         copy.buildKit();
         if (k >= AutoConnect::kEntries)
             continue;

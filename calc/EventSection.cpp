@@ -75,6 +75,21 @@ bool flaggedBlock(CBinFile& file, int direction, int32_t& flag, std::unique_ptr<
 
 }  // namespace
 
+void CalcNode::fixUpOlderOptions(int32_t caseVersion)
+{
+    if (caseVersion < 63 && header.word(CALC_HEADER::isSimulation))
+        takeSurfaceSearchFromModes(info, calcMethodName, true);
+    // Versions at which TALVEC4 and RAVLIN changed the meaning of option slots.
+    if (caseVersion < 68 && std::strcmp(calcMethodName, "TALVEC4") == 0)
+        info.methodOptions.modes[0] = info.methodOptions.modes[1] = 0;
+    if (caseVersion < 94) {
+        if (std::strcmp(calcMethodName, "RAVLIN") == 0)
+            info.methodOptions.modes[5] = 1;
+        if (std::strcmp(calcMethodName, "TALVEC4") == 0)
+            info.methodOptions.modes[5] = 0;
+    }
+}
+
 int CalcNode::ReadWrite(CBinFile& file, int32_t blockOffset, int direction, int32_t caseVersion)
 {
     const bool reading = isReading(direction);
@@ -93,18 +108,8 @@ int CalcNode::ReadWrite(CBinFile& file, int32_t blockOffset, int direction, int3
         return 0;
     if (info.ReadWrite(file, direction) != 1)
         return 0;
-    if (reading) {
-        if (caseVersion < 63 && header.word(CALC_HEADER::isSimulation))
-            takeSurfaceSearchFromModes(info, calcMethodName, true);
-        if (caseVersion < 68 && std::strcmp(calcMethodName, "TALVEC4") == 0)
-            info.methodOptions.modes[0] = info.methodOptions.modes[1] = 0;
-        if (caseVersion < 94) {
-            if (std::strcmp(calcMethodName, "RAVLIN") == 0)
-                info.methodOptions.modes[5] = 1;
-            if (std::strcmp(calcMethodName, "TALVEC4") == 0)
-                info.methodOptions.modes[5] = 0;
-        }
-    }
+    if (reading)
+        fixUpOlderOptions(caseVersion);
     if (interactions.ReadWrite(file, direction) != 1 || !file.transferValue(verifyPositions, direction) ||
         !file.transferValue(selectedObjectId, direction) || !file.transferValue(storedWord, direction))
         return 0;
@@ -252,7 +257,8 @@ bool readOldHeader(CALC_HEADER& header, CBinFile& file, int32_t v)
         if (!readRaw(file, image.data(), length))
             return false;
         CALC_HEADER fresh;
-        std::memcpy(static_cast<void*>(&fresh), image.data(), size_t(length));
+        if (length > 0)
+            std::memcpy(static_cast<void*>(&fresh), image.data(), size_t(length));
         if (fresh.numObjectEntries < 0 || fresh.numObjectEntries > CALC_HEADER::kMaxObjectEntries)
             return false;
         header = fresh;
