@@ -2,6 +2,7 @@
 // user settings, scene-graph kits, case-file sections) and exits with its status.
 #include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
+#include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
@@ -12,6 +13,9 @@
 
 int main()
 {
+    // The folder table first: it logs every folder it sets up.
+    initFolderTable();
+
     // Lives until the process ends; every subsystem reaches it through theResources().
     static Resources resources;
     int status = resources.startUp();

@@ -41,10 +41,10 @@ void setWord(std::vector<unsigned char>& chunk, int at, int32_t v)
 }
 
 // The method's side: answers requests on the channel and pings on the pipe.
-[[noreturn]] void serve(const std::string& name, int pingIn, int pingOut)
+[[noreturn]] void serve(int memory, int pingIn, int pingOut)
 {
     CSharedMemory channel;
-    if (channel.Open(name, kChannelSize, 20000) != 1)
+    if (channel.Join(memory, kChannelSize, 20000) != 1)
         _exit(2);
     std::thread pinger([&] {
         char byte;
@@ -155,7 +155,8 @@ BENCHMARK(BM_PipePingPong)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    const std::string name = CSharedMemory::uniqueName("VeldraBench");
+    if (g_channel.Create(kChannelSize) != 1)
+        return 1;
     int toChild[2], toParent[2];
     if (pipe(toChild) != 0 || pipe(toParent) != 0)
         return 1;
@@ -165,13 +166,13 @@ int main(int argc, char** argv)
     if (child == 0) {
         close(toChild[1]);
         close(toParent[0]);
-        serve(name, toChild[0], toParent[1]);
+        serve(g_channel.descriptor(), toChild[0], toParent[1]);
     }
     close(toChild[0]);
     close(toParent[1]);
     g_pingOut = toChild[1];
     g_pingIn = toParent[0];
-    if (g_channel.Open(name, kChannelSize, 20000) != 1) {
+    if (g_channel.Open(child, 20000) != 1) {
         std::fprintf(stderr, "The channel to the second process did not open.\n");
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

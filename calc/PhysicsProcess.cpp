@@ -28,8 +28,6 @@ std::atomic<int32_t> g_lastProcessError {0};
 constexpr int kMaxFailedReads = 5;
 // Slices of the waits that also watch the process and the receive thread.
 constexpr int kWatchSliceMs = 50;
-// Slices of the handshake, between which the started process is looked at.
-constexpr int kHandshakeSliceMs = 500;
 
 using Clock = std::chrono::steady_clock;
 
@@ -176,16 +174,20 @@ bool PhysicsProcess::Start(PhysicsEvent* event)
         return false;
     }
 
-    channelName_ = CSharedMemory::uniqueName(kChannelBaseName);
-    const std::string controlName = CSharedMemory::uniqueName(kControlBaseName);
+    // The channel and the control block exist before the method: it inherits their memory.
     std::vector<std::string> environment = extraEnvironment_;
-    environment.push_back(std::string(kChannelNameVariable) + "=" + channelName_);
-    environment.push_back(std::string(kControlNameVariable) + "=" + controlName);
-    if (!control_.create(controlName, kControlBlockSize) || !process_.start(path, {path}, environment)) {
+    environment.push_back(std::string(kChannelDescriptorVariable) + "=" +
+                          std::to_string(platform::ChildProcess::handedOverDescriptor(0)));
+    environment.push_back(std::string(kControlDescriptorVariable) + "=" +
+                          std::to_string(platform::ChildProcess::handedOverDescriptor(1)));
+    if (channel_.Create(kChannelSize) != 1 || !control_.create(kControlLabel, kControlBlockSize) ||
+        !process_.start(path, {path}, environment, {channel_.descriptor(), control_.descriptor()})) {
+        channel_.Close();
         control_.close();
         showMessageKey("ErCannotExecute", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
+    control_.releaseDescriptor();
     lastPid_ = process_.pid();
     logDebugLine(formatText("Started calculation method %s (process %d)", path, lastPid_));
     disconnected_.store(0);
@@ -196,12 +198,11 @@ bool PhysicsProcess::Connect()
 {
     if (!IsConnected())
         return false;
-    if (OpenChannel()) {
-        control_.removeName();  // the method opened it before its end of the channel
+    if (OpenChannel())
         return true;
-    }
     disconnected_.store(1);
     process_.kill();
+    channel_.Close();
     control_.close();
     showMessageKey("ErCannotConnect", MsgButtons::Ok, MsgIcon::Error);
     return false;
@@ -210,20 +211,9 @@ bool PhysicsProcess::Connect()
 bool PhysicsProcess::OpenChannel()
 {
     signals_.clearAll();
-    // Both ends retry until the time-out; between tries, a method that has already ended
-    // ends the wait.
-    auto deadline = deadlineAfter(timeouts_.handshakeMs);
-    for (;;) {
-        int slice = std::min(kHandshakeSliceMs, remainingMs(deadline));
-        auto tryStarted = std::chrono::steady_clock::now();
-        if (channel_.Open(channelName_, kChannelSize, slice) == 1)
-            break;
-        if (remainingMs(deadline) == 0 || (process_.held() && process_.hasExited()))
-            return false;
-        // An open that fails at once (the object refused) must not spin until the time-out.
-        if (std::chrono::steady_clock::now() - tryStarted < std::chrono::milliseconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // The wait for the method's end ends early when the method does.
+    if (channel_.Open(process_.held() ? process_.pid() : 0, timeouts_.handshakeMs) != 1)
+        return false;
     std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
     closingChannel_.store(false);
     receiver_ = std::thread(&PhysicsProcess::receiveThread, this);
@@ -355,8 +345,11 @@ bool PhysicsProcess::Stop()
     }
 
     disconnected_.store(1);
-    PhysicsProcess* active = activeProcess();
-    (active ? active : this)->setFinished(true);
+    {
+        // Under the registration lock: the active process cannot be destroyed meanwhile.
+        std::lock_guard<std::mutex> lock(g_activeMutex);
+        (g_activeProcess ? g_activeProcess : this)->setFinished(true);
+    }
     signals_.reset(6);
 
     if (process_.held()) {
@@ -451,14 +444,17 @@ void PhysicsProcess::receiveThread()
             std::memcpy(payload.data(), receiveBuffer_.data() + kHeaderSize, size_t(have));
         // Continuation chunks; a message cut short keeps zeros where its bytes are missing.
         int32_t last = n;
+        bool channelEnded = false;
         while (have < length && last > 0) {
             last = ReadFromPhysics(receiveBuffer_.data(), kChunkSize, -1, status);
             int32_t part = std::min(length - have, last);
             if (part > 0)
                 std::memcpy(payload.data() + have, receiveBuffer_.data(), size_t(part));
             have += part;
+            channelEnded = status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone;
         }
-        if (HandleMessage(payload.data(), type, length) == 0)
+        // A channel that ended inside the message has been reported; no read follows it.
+        if (HandleMessage(payload.data(), type, length) == 0 || channelEnded)
             break;
     }
     channel_.Close();

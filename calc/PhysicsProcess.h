@@ -120,7 +120,6 @@ private:
 
     platform::ChildProcess process_;
     int lastPid_ = 0;
-    std::string channelName_;
     CSharedMemory channel_;
     platform::SharedControlBlock control_;
     std::thread receiver_;

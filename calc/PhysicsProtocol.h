@@ -32,7 +32,6 @@ enum class PhysicsOpcode : int32_t {
 namespace physics_protocol {
 
 // The channel between the program and a method.
-constexpr const char* kChannelBaseName = "QELComm";
 constexpr int32_t kChannelSize = 32769;
 // Every transfer is one zero-padded chunk of this size.
 constexpr int32_t kChunkSize = 32768;
@@ -46,16 +45,17 @@ constexpr int32_t kMaxReceivedLength = 64 * 1024 * 1024;
 
 // The control block the program shares with a running method: 16 bytes, the request word
 // at offset 8 (0 none, 104 pause, 150 stop).
-constexpr const char* kControlBaseName = "QELPhySharedObject";
+constexpr const char* kControlLabel = "QELPhySharedObject";
 constexpr int32_t kControlBlockSize = 16;
 constexpr int32_t kRequestWordOffset = 8;
 constexpr int32_t kRequestNone = 0;
 constexpr int32_t kRequestPause = 104;
 constexpr int32_t kRequestStop = 150;
 
-// Environment variables through which the program tells a method the per-run names.
-constexpr const char* kChannelNameVariable = "VELDRA_CHANNEL";
-constexpr const char* kControlNameVariable = "VELDRA_CONTROL";
+// The program hands a method the memory of the channel and of the control block as inherited
+// descriptors, and names their numbers in these environment variables.
+constexpr const char* kChannelDescriptorVariable = "VELDRA_CHANNEL_FD";
+constexpr const char* kControlDescriptorVariable = "VELDRA_CONTROL_FD";
 
 // Chunks a message of that payload length takes (at least one).
 constexpr int64_t chunkCount(int64_t payloadLength)

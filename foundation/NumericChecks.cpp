@@ -36,16 +36,39 @@ Rounded rounded(const std::string& format, double value)
     return {text, std::strtod(text.c_str(), nullptr)};
 }
 
-void showRangeError(const std::string& subject, const std::string& minText, const std::string& maxText)
+// A number as a message shows it: the format's padding dropped, the display unit after it.
+std::string shown(const std::string& formatted, const std::string& unit)
 {
-    showMessage("Error : " + subject + " is out of range\n\n(Valid Range : min = " + minText + " , max = " + maxText + ")",
+    std::string text = leftTrimmed(formatted);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return unit.empty() ? text : text + " " + unit;
+}
+
+// The display unit of an entry for messages; empty for a quantity without unit.
+std::string messageUnit(const ResourceNode& entry)
+{
+    const std::optional<std::string> unit = entry.hasUnit() ? entry.unitName() : std::nullopt;
+    return unit && *unit != "*" ? *unit : std::string();
+}
+
+// The value and the range as the boxes show them.
+struct RangeText {
+    std::string subject, minText, maxText, valueText, unit;
+};
+
+void showRangeError(const RangeText& r)
+{
+    showMessage("Error : " + r.subject + " is out of range\n\n(Valid Range : min = " + shown(r.minText, r.unit) +
+                    " , max = " + shown(r.maxText, r.unit) + ")\n\nValue entered : " + shown(r.valueText, r.unit),
                 MsgButtons::Ok, MsgIcon::Error, "Error");
 }
 
-void showRangeWarning(const std::string& subject, const std::string& minText, const std::string& maxText)
+void showRangeWarning(const RangeText& r)
 {
-    showMessage("Warning : " + subject + " is out of usual range\n\n(Typical Range : min = " + minText + " , max = " +
-                    maxText + ")",
+    showMessage("Warning : " + r.subject + " is out of usual range\n\n(Typical Range : min = " +
+                    shown(r.minText, r.unit) + " , max = " + shown(r.maxText, r.unit) + ")\n\nValue entered : " +
+                    shown(r.valueText, r.unit),
                 MsgButtons::Ok, MsgIcon::Warning, "Warning");
 }
 
@@ -57,19 +80,20 @@ bool isNumericKind(ResourceKind kind)
 
 // The check of step 3 and 4 on limits already in display units; the value as compared.
 int checkLimits(double value, const std::string& format, bool roundValue, const ResourceLimits& limits,
-                const std::string& subject)
+                const std::string& subject, const std::string& unit)
 {
     const Rounded typicalMin = rounded(format, limits.typicalMin);
     const Rounded typicalMax = rounded(format, limits.typicalMax);
     const Rounded validMin = rounded(format, limits.validMin);
     const Rounded validMax = rounded(format, limits.validMax);
-    const double v = roundValue ? rounded(format, value).value : value;
+    const Rounded typed = rounded(format, value);
+    const double v = roundValue ? typed.value : value;
     if (validMin.value > v || v > validMax.value) {
-        showRangeError(subject, validMin.text, validMax.text);
+        showRangeError({subject, validMin.text, validMax.text, typed.text, unit});
         return 1;
     }
     if (typicalMin.value > v || v > typicalMax.value)
-        showRangeWarning(subject, typicalMin.text, typicalMax.text);
+        showRangeWarning({subject, typicalMin.text, typicalMax.text, typed.text, unit});
     return 0;
 }
 
@@ -129,7 +153,7 @@ int checkFieldRange(double value, const ResourceNode& entry)
     if (entry.kind != ResourceKind::Numeric && entry.kind != ResourceKind::Column)
         return 0;  // Calc entries are never checked; other kinds have no field range
     const std::string subject = entry.kind == ResourceKind::Column ? entry.text + entry.text2 : entry.text;
-    return checkLimits(value, fieldFormat(entry), true, displayLimits(entry, 0), subject);
+    return checkLimits(value, fieldFormat(entry), true, displayLimits(entry, 0), subject, messageUnit(entry));
 }
 
 int checkGridCellRange(double value, const ResourceNode& entry, int row, int column)
@@ -138,7 +162,7 @@ int checkGridCellRange(double value, const ResourceNode& entry, int row, int col
         return 0;
     const std::string subject = entry.text + " " + entry.text2 + " " + formatText("row(%d) , ", row) +
                                 formatText("col(%d)", column + 1);
-    return checkLimits(value, "%" + entry.format, false, displayLimits(entry, 0), subject);
+    return checkLimits(value, "%" + entry.format, false, displayLimits(entry, 0), subject, messageUnit(entry));
 }
 
 int checkCoordRange(double value, const ResourceNode& entry, int component)
@@ -148,20 +172,22 @@ int checkCoordRange(double value, const ResourceNode& entry, int component)
         return 0;
     const std::string subject = entry.text + " - " + entry.componentNames[component];
     const ResourceLimits limits = displayLimits(entry, component);
+    const std::string unit = messageUnit(entry);
     if (entry.kind == ResourceKind::Coord2)
-        return checkLimits(value, "%" + entry.format, false, limits, subject);
+        return checkLimits(value, "%" + entry.format, false, limits, subject, unit);
 
     // Coord3: the valid range is shown in exponent form but compared with the true limits, so a
     // value near a limit is not refused by the rounding of the display.
     const std::string format = lowerCaseFormat(entry.format);
     if (beyond(value, limits.validMin, false) || beyond(value, limits.validMax, true)) {
-        showRangeError(subject, formatNumber("%7.2e", limits.validMin), formatNumber("%7.2g", limits.validMax));
+        showRangeError({subject, formatNumber("%7.2e", limits.validMin), formatNumber("%7.2g", limits.validMax),
+                        formatNumber(format, value), unit});
         return 1;
     }
     const Rounded typicalMin = rounded(format, limits.typicalMin);
     const Rounded typicalMax = rounded(format, limits.typicalMax);
     if (typicalMin.value > value || value > typicalMax.value)
-        showRangeWarning(subject, typicalMin.text, typicalMax.text);
+        showRangeWarning({subject, typicalMin.text, typicalMax.text, formatNumber(format, value), unit});
     return 0;
 }
 

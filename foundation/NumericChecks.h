@@ -2,7 +2,10 @@
 // Range checks and display formatting of numeric input against its language entry.
 // Values handed in are in display units; the entry's limits (program units) are converted
 // before comparing. A value outside the valid range shows an error box and answers 1 (the
-// dialog refuses it); outside the typical range only a warning box, answering 0.
+// dialog refuses it); outside the typical range only a warning box, answering 0. The boxes name
+// the field, show the limits and the value entered without the format's padding and with the
+// display unit after each: "(Valid Range : min = -40.0 degF , max = 815.6 degF)", then
+// "Value entered : 900.0 degF".
 #include "foundation/Resources.h"
 
 #include <functional>

@@ -219,6 +219,12 @@ namespace {
 std::mutex g_folderPathMutex;
 }
 
+void initFolderTable()
+{
+    std::lock_guard<std::mutex> lock(g_folderPathMutex);
+    thePathMgr().init(PathMgr::ModeAutomatic);
+}
+
 std::string folderPath(int id)
 {
     PathMgr& mgr = thePathMgr();

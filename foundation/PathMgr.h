@@ -122,6 +122,10 @@ private:
 // does so at start-up in automatic mode).
 PathMgr& thePathMgr();
 
+// Initialises the application's table in automatic mode, which logs every folder: the
+// application calls it at start-up.
+void initFolderTable();
+
 // The folder of an id in the application's table; initialises the table in automatic mode on
 // first use when nobody has.
 std::string folderPath(int id);

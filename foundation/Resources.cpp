@@ -791,6 +791,25 @@ bool Resources::loadLanguageFile()
     return loadLanguageFile(sysFolder() + "language.rsc");
 }
 
+namespace {
+
+// The line of the first byte that no text file holds (a zero byte or a control character other
+// than tab and line ends); 0 when there is none. The file is left at its start.
+int firstLineWithBinaryData(std::FILE* file)
+{
+    int line = 1;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (c == '\n')
+            ++line;
+        else if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+            return line;
+    }
+    std::rewind(file);
+    return 0;
+}
+
+}  // namespace
+
 bool Resources::loadLanguageFile(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
@@ -798,10 +817,26 @@ bool Resources::loadLanguageFile(const std::string& path)
         showPlain("Language Resource File (Language.rsc) not found.\nCannot run QEL.");
         return false;
     }
-    LanguageFileLoader loader(*this, file, baseName(path));
-    bool ok = loader.load();
-    std::fclose(file);
-    return ok;
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+    const std::string name = baseName(path);
+    // A damaged or foreign file is refused before any of its words reach a message.
+    if (int line = firstLineWithBinaryData(file)) {
+        showPlain(fixedText("Error in file '%s':\nNot a text file: binary data on line no. %d\n", name.c_str(), line));
+        return false;
+    }
+    const size_t before = entries_.size();
+    LanguageFileLoader loader(*this, file, name);
+    if (!loader.load())
+        return false;
+    // Without a single entry the program would run without any of its texts.
+    if (entries_.size() == before) {
+        showPlain(fixedText("Error in file '%s':\nThe file holds no entries\n", name.c_str()));
+        return false;
+    }
+    return true;
 }
 
 void Resources::setUnitTypes(const std::vector<std::string>& names)

@@ -15,10 +15,19 @@
 //   VELDRA_STANDIN_RECORD=<path>        append one line per received message ("type length")
 //   VELDRA_STANDIN_SEND_LENGTH=<total>  after the header, send a message claiming that total length
 //   VELDRA_STANDIN_CUT_MESSAGE=1        after the header, send the first chunk of a longer message and end
+//   VELDRA_STANDIN_HOSTILE=<how>        after the header, turn against the program:
+//       truncate  try to shrink and grow the shared memory of the channel and the control block,
+//                 then go on as usual
+//       hold      set every word of the channel's control block to 1 (both buffers look taken by
+//                 a writer) and stay alive doing nothing
+//       stop      stop its own process (SIGSTOP)
+//       scribble  keep writing random words over the whole channel memory and the control block
+//                 while going on as usual
 #include "calc/PhysicsProtocol.h"
 #include "platform/CSharedMemory.h"
 #include "platform/SharedControlBlock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +36,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,10 +95,35 @@ std::vector<unsigned char> methodHeader(const std::string& name)
     return header;
 }
 
+// The whole memory behind a descriptor, mapped a second time, for the hostile behaviours.
+struct RawMemory {
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+
+    explicit RawMemory(int fd)
+    {
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0)
+            return;
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p != MAP_FAILED) {
+            bytes = static_cast<unsigned char*>(p);
+            size = size_t(st.st_size);
+        }
+    }
+};
+
+[[noreturn]] void stayAlive()
+{
+    for (;;)
+        pause();
+}
+
 class Method {
 public:
-    Method(CSharedMemory& channel, platform::SharedControlBlock& control, std::string name)
-        : channel_(channel), control_(control), name_(std::move(name))
+    Method(CSharedMemory& channel, platform::SharedControlBlock& control, std::string name, int channelFd,
+           int controlFd)
+        : channel_(channel), control_(control), name_(std::move(name)), channelFd_(channelFd), controlFd_(controlFd)
     {
         verifyError_ = envInt("VELDRA_STANDIN_VERIFY_ERROR", 0);
         die_ = envText("VELDRA_STANDIN_DIE");
@@ -123,6 +160,7 @@ public:
             channel_.Write(chunk.data(), kChunkSize, -1, status);
             dieAbruptly();
         }
+        beHostile();
         std::thread reader(&Method::readLoop, this);
         int code = work();
         channel_.Close();  // ends the reader's wait
@@ -132,6 +170,43 @@ public:
 
 private:
     enum class Command { None, Run, Stop, Gone };
+
+    void beHostile()
+    {
+        const std::string how = envText("VELDRA_STANDIN_HOSTILE");
+        if (how == "truncate") {
+            for (int fd : {channelFd_, controlFd_}) {
+                if (ftruncate(fd, 0) == 0 || ftruncate(fd, 4096) == 0 || ftruncate(fd, 1 << 20) == 0)
+                    std::fprintf(stderr, "stand-in: the shared memory changed its size\n");
+            }
+        } else if (how == "hold") {
+            // Every word of the control block 1: both ends look open, both buffers look claimed.
+            RawMemory memory(channelFd_);
+            for (size_t i = 0; memory.bytes && i + 4 <= std::min<size_t>(256, memory.size); i += 4) {
+                const int32_t one = 1;
+                std::memcpy(memory.bytes + i, &one, 4);
+            }
+            stayAlive();
+        } else if (how == "stop") {
+            std::raise(SIGSTOP);
+        } else if (how == "scribble") {
+            std::thread([this] {
+                RawMemory channel(channelFd_), control(controlFd_);
+                uint32_t x = 2463534242u;
+                for (;;) {
+                    for (RawMemory* memory : {&channel, &control}) {
+                        for (size_t i = 0; memory->bytes && i + 4 <= memory->size; i += 4 * (1 + x % 61)) {
+                            x ^= x << 13;
+                            x ^= x >> 17;
+                            x ^= x << 5;
+                            std::memcpy(memory->bytes + i, &x, 4);
+                        }
+                    }
+                    std::this_thread::yield();
+                }
+            }).detach();
+        }
+    }
 
     bool send(int32_t type, const void* data, int32_t length)
     {
@@ -315,6 +390,8 @@ private:
     CSharedMemory& channel_;
     platform::SharedControlBlock& control_;
     std::string name_;
+    int channelFd_ = -1;
+    int controlFd_ = -1;
     int32_t verifyError_ = 0;
     std::string die_;
     bool ignoreStop_ = false;
@@ -336,19 +413,18 @@ private:
 int main(int argc, char** argv)
 {
     const std::string name = baseName(argc > 0 ? argv[0] : "");
-    const std::string channelName = envText(kChannelNameVariable);
-    if (channelName.empty()) {
+    const int channelFd = envInt(kChannelDescriptorVariable, -1);
+    if (channelFd < 0) {
         std::fprintf(stderr, "%s: a calculation method is started by the program, not by hand.\n", name.c_str());
         return 2;
     }
-    // The control block first: the program removes its name once the channel is open.
+    const int controlFd = envInt(kControlDescriptorVariable, -1);
     platform::SharedControlBlock control;
-    const std::string controlName = envText(kControlNameVariable);
-    if (!controlName.empty())
-        control.open(controlName, kControlBlockSize);
+    if (controlFd >= 0)
+        control.open(controlFd, kControlBlockSize);
     CSharedMemory channel;
-    if (channel.Open(channelName, kChannelSize, envInt("VELDRA_STANDIN_HANDSHAKE_MS", 15000)) != 1)
+    if (channel.Join(channelFd, kChannelSize, envInt("VELDRA_STANDIN_HANDSHAKE_MS", 15000)) != 1)
         return 3;
-    Method method(channel, control, name);
+    Method method(channel, control, name, channelFd, controlFd);
     return method.run();
 }

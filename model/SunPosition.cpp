@@ -186,7 +186,10 @@ int computeSunDirection(const std::string& date, int orderFlag, const std::strin
     if (L < 0)
         L += kTwoPi;
 
-    const double t = e + m + (zone - L) * kMinutesPerRadian - 720;  // minutes from solar noon
+    // Minutes from solar noon. The offset taken a day back and the longitude taken the long way
+    // round shift the sum by whole days: it is brought into the one day around noon before the
+    // sign below tells morning from afternoon.
+    const double t = std::remainder(e + m + (zone - L) * kMinutesPerRadian - 720, 1440.0);
     const double h = -(t / kMinutesPerRadian);
     // Rounding can carry the sine and cosine arguments past +-1; they are clamped so that no NaN
     // reaches the vector.

@@ -294,6 +294,14 @@ bool VdbSet::load(const std::string& filePath)
             s.databasePath = path;
             s.offset = vehicle.recordOffset;
             s.info = vehicle.info;
+            if (vehicle.headerUnreadable) {
+                // Listed under "Other", marked, with the name its directory entry gives.
+                s.unreadable = true;
+                s.info.description.Type = 9;
+                copyField(s.info.description.Make, sizeof s.info.description.Make,
+                          languageText("VdbUnreadableEntry"), 30);
+                copyField(s.info.description.Model, sizeof s.info.description.Model, vehicle.getName(), 30);
+            }
             vehicles.push_back(std::move(s));
         }
 

@@ -43,6 +43,9 @@ struct VdbVehicleSummary {
     std::string databasePath;
     int32_t offset = 0;
     VeInfo info;  // name, description, the four codes and the trailing vector
+    // The header could not be read: the entry is listed as type "Other", its make the text of
+    // "VdbUnreadableEntry", its model the name from the file's directory.
+    bool unreadable = false;
 };
 
 struct VdbTireSummary {

@@ -86,6 +86,10 @@ void VehicleNode::computeSteadyStateHandling()
     if (Wu[1] == 0 || !(L > 0) || Wu[0] == 0 || W == 0 || Kt[0] == 0 || Kt[1] == 0)
         return;
     const float a = (Mx[0] / Wu[0] * Ws + Wu[1] * L) / W;
+    // A centre of gravity outside the wheelbase (a trailer resting on its king pin) would give
+    // one axle group a negative load: the summary does not apply.
+    if (!(a > 0 && a < L))
+        return;
     const float Wr = W * a / L;
     const float Wf = W * (L - a) / L;
     const float dF = Wf / (2 * Kt[0]);

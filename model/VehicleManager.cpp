@@ -97,7 +97,12 @@ void VehicleManager::readHeaders(CBinFile& file, int32_t offset, int32_t fileVer
             if (!ok) {
                 logDebugLine(formatText("VehicleManager::readHeaders: entry %d of %d at offset %d could not be read",
                                         i, directory.count, entryOffset));
-                continue;
+                // What the failed read left is not trusted; the directory still names the entry.
+                node.reset(new VehicleNode(true));
+                const SectionDirectory::Entry& entry = directory.entries[static_cast<size_t>(i)];
+                node->setName(std::string(entry.name, strnlen(entry.name, sizeof entry.name)).c_str());
+                node->recordOffset = entryOffset;
+                node->headerUnreadable = true;
             }
             const int32_t id = node->id();
             addNode(std::move(node), id);

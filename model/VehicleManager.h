@@ -29,7 +29,8 @@ public:
     // "ErVehBadFileReadMsg"; the vehicles read before it stay in the list.
     bool readSection(CBinFile& file, int32_t offset, bool database, int32_t caseVersion);
     // Reads only the headers into light nodes, for database listings. An entry whose header
-    // cannot be read is left out (and logged).
+    // cannot be read is still listed (and logged): a node marked headerUnreadable, named by its
+    // directory entry, at the entry's offset.
     void readHeaders(CBinFile& file, int32_t offset, int32_t fileVersion);
     // Writes the section at the current position; false after a file error.
     bool writeSection(CBinFile& file);

@@ -56,6 +56,9 @@ public:
     std::string geometryFileName;
     bool createdInCase = false;
     bool ownsRecords = true;
+    // Set on a listing's node whose header could not be read: it carries only the name its
+    // directory entry gives.
+    bool headerUnreadable = false;
 
     std::string getName() const override { return info.name; }
     void setName(const char* text);

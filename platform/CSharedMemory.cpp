@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,7 +18,16 @@
 namespace {
 
 constexpr uint32_t kReadyMagic = 0x51454c43;  // set last by the creating end
-constexpr int32_t kMaxChannelSize = 1 << 28;
+constexpr unsigned kSeals = F_SEAL_SHRINK | F_SEAL_GROW;
+
+// The states of an inbound buffer.
+constexpr int32_t kFree = 0;     // it may take a block
+constexpr int32_t kFilling = 1;  // a writer has claimed it and is copying
+constexpr int32_t kFull = 2;     // a block waits for its reader
+
+// How long a transfer looks at a word without sleeping before it blocks: a peer on another
+// processor usually answers within microseconds, far sooner than a sleep and wake-up.
+constexpr int64_t kSpinNs = 30000;
 
 size_t roundUp(size_t value, size_t unit)
 {
@@ -53,7 +62,18 @@ void sleepMs(int ms)
     nanosleep(&ts, nullptr);
 }
 
-// True while a process with that id exists and has not ended (a zombie counts as ended).
+int32_t load(const int32_t* word)
+{
+    return __atomic_load_n(word, __ATOMIC_SEQ_CST);
+}
+
+void store(int32_t* word, int32_t value)
+{
+    __atomic_store_n(word, value, __ATOMIC_SEQ_CST);
+}
+
+// True while a process with that id exists and has not ended (a zombie counts as ended); for
+// systems without process descriptors.
 bool processLives(int pid)
 {
     if (pid <= 0)
@@ -75,45 +95,53 @@ bool processLives(int pid)
     return true;
 }
 
+// A descriptor that becomes readable when the process ends; -1 when there is none (then the
+// process is looked at through processLives).
+int processDescriptor(int pid)
+{
+    if (pid <= 0)
+        return -1;
+    return int(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool descriptorSaysEnded(int pidFd)
+{
+    pollfd pfd {pidFd, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0;
+}
+
 }  // namespace
 
+// The control block at the start of the memory. Every word is written by one end and read by
+// the other; none of them is trusted beyond what this end can check.
 struct CSharedMemory::Control {
-    std::atomic<uint32_t> ready;
+    uint32_t magic;
     int32_t channelSize;
-    pthread_mutex_t mutex;  // robust: a process that dies holding it does not block the other
-    pthread_cond_t cond;    // broadcast on every change of the words below
-    int32_t waiters;        // threads waiting on the condition
     struct Side {
         int32_t open;     // 1 while that end is open
         int32_t pid;      // its process
-        int32_t written;  // 1: a block waits in its inbound buffer
-        int32_t free;     // 1: its inbound buffer may take a block
+        int32_t state;    // its inbound buffer: kFree, kFilling or kFull
+        int32_t waiters;  // threads sleeping on this side's words
     } sides[2];
 };
 
 namespace {
 
-// The control block's slot at the start of the object; the two buffer regions follow it.
-constexpr size_t controlBytes()
-{
-    return 256;
-}
+// The control block's slot at the start of the memory; the two buffer regions follow it. Each
+// region starts with a 4-byte word (the channel size in side 0's) before its buffer.
+constexpr size_t kControlBytes = 256;
 
 size_t regionBytes(int32_t size)
 {
     return roundUp(size_t(size) + 4, 64);
 }
 
-// Locks the control mutex; a mutex left by a dead process is taken over.
-void lockControl(pthread_mutex_t* mutex)
+size_t totalBytes(int32_t size)
 {
-    if (pthread_mutex_lock(mutex) == EOWNERDEAD)
-        pthread_mutex_consistent(mutex);
+    return kControlBytes + 2 * regionBytes(size);
 }
 
 }  // namespace
-
-static_assert(sizeof(std::atomic<uint32_t>) == 4, "the ready word is shared between processes");
 
 CSharedMemory::CSharedMemory() = default;
 
@@ -122,171 +150,140 @@ CSharedMemory::~CSharedMemory()
     Close();
 }
 
-std::string CSharedMemory::uniqueName(const std::string& base)
+unsigned char* CSharedMemory::inbound(int side) const
 {
-    unsigned char bytes[12] = {};
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            // No random source: fall back to the process id and the clock, still per run.
-            uint64_t mix = uint64_t(monotonicNs()) ^ (uint64_t(getpid()) << 40);
-            std::memcpy(bytes, &mix, sizeof mix);
-            break;
-        }
-        got += size_t(n);
-    }
-    std::string name = base + ".";
-    static const char hex[] = "0123456789abcdef";
-    for (unsigned char b : bytes) {
-        name += hex[b >> 4];
-        name += hex[b & 15];
-    }
-    return name;
+    return base_ + kControlBytes + size_t(side) * regionBytes(size_) + 4;
 }
 
-int CSharedMemory::Open(const std::string& name, int32_t size, int32_t handshakeTimeoutMs)
+bool CSharedMemory::mapMemory(int fd, size_t bytes)
 {
-    static_assert(sizeof(Control) <= 256, "control block fits its slot");
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED)
+        return false;
+    base_ = static_cast<unsigned char*>(p);
+    mappedBytes_ = bytes;
+    control_ = reinterpret_cast<Control*>(base_);
+    return true;
+}
+
+void CSharedMemory::release()
+{
+    if (base_)
+        munmap(base_, mappedBytes_);
+    base_ = nullptr;
+    control_ = nullptr;
+    mappedBytes_ = 0;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (peerPidFd_ >= 0)
+        ::close(peerPidFd_);
+    peerPidFd_ = -1;
+    peerPid_ = 0;
+    size_ = 0;
+}
+
+int CSharedMemory::Create(int32_t size)
+{
+    static_assert(sizeof(Control) <= kControlBytes, "the control block fits its slot");
     std::lock_guard<std::mutex> closeLock(closeMutex_);
-    if (!closed_.load())
+    if (!closed_.load() || base_ || size <= 0 || size > kMaxSize)
         return 0;
-    if (name.empty() || name.size() >= 250 || name.find('/') != std::string::npos || size <= 0 ||
-        size > kMaxChannelSize)
+    const size_t total = totalBytes(size);
+    int fd = int(syscall(SYS_memfd_create, "QELComm", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (fd < 0)
         return 0;
-    const std::string path = "/" + name;
-    const size_t total = controlBytes() + 2 * regionBytes(size);
-    const int64_t deadline = deadlineAfter(handshakeTimeoutMs < 0 ? 0 : handshakeTimeoutMs);
-
-    for (;;) {
-        int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) {
-            // First end: build the object, then wait for the second.
-            void* p = MAP_FAILED;
-            if (fchmod(fd, 0600) == 0 && ftruncate(fd, off_t(total)) == 0)
-                p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            ::close(fd);
-            if (p == MAP_FAILED) {
-                shm_unlink(path.c_str());
-                return 0;
-            }
-            auto* base = static_cast<unsigned char*>(p);
-            auto* control = reinterpret_cast<Control*>(base);
-            pthread_mutexattr_t ma;
-            pthread_mutexattr_init(&ma);
-            pthread_mutexattr_setpshared(&ma, PTHREAD_PROCESS_SHARED);
-            pthread_mutexattr_setrobust(&ma, PTHREAD_MUTEX_ROBUST);
-            pthread_mutex_init(&control->mutex, &ma);
-            pthread_mutexattr_destroy(&ma);
-            pthread_condattr_t ca;
-            pthread_condattr_init(&ca);
-            pthread_condattr_setpshared(&ca, PTHREAD_PROCESS_SHARED);
-            pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
-            pthread_cond_init(&control->cond, &ca);
-            pthread_condattr_destroy(&ca);
-            control->channelSize = size;
-            int32_t header = size;  // the channel-size word in front of side 0's buffer
-            std::memcpy(base + controlBytes(), &header, 4);
-            control->sides[0] = {1, int32_t(getpid()), 0, 1};
-            control->sides[1] = {0, 0, 0, 1};
-            control->ready.store(kReadyMagic, std::memory_order_release);
-
-            base_ = base;
-            mappedBytes_ = total;
-            control_ = control;
-            lockControl(&control->mutex);
-            while (!control->sides[1].open && monotonicNs() < deadline)
-                waitSlice(deadline);
-            bool joined = control->sides[1].open != 0;
-            int peerPid = control->sides[1].pid;
-            if (!joined)
-                control->sides[0].open = 0;
-            pthread_mutex_unlock(&control->mutex);
-            shm_unlink(path.c_str());  // both ends open (or given up): nobody else may join
-            if (!joined) {
-                unmap();
-                return 0;
-            }
-            side_ = 0;
-            peer_ = 1;
-            peerPid_ = peerPid;
-            break;
-        }
-        if (errno != EEXIST)
-            return 0;
-
-        // Second end: join the object the first one made.
-        fd = shm_open(path.c_str(), O_RDWR, 0);
-        if (fd < 0) {
-            if (errno != ENOENT || monotonicNs() >= deadline)
-                return 0;
-            sleepMs(1);
-            continue;
-        }
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-            ::close(fd);
-            return 0;
-        }
-        if (size_t(st.st_size) < controlBytes()) {  // still being sized by its creator
-            ::close(fd);
-            if (monotonicNs() >= deadline)
-                return 0;
-            sleepMs(1);
-            continue;
-        }
-        void* head = mmap(nullptr, controlBytes(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (head == MAP_FAILED) {
-            ::close(fd);
-            return 0;
-        }
-        auto* control = reinterpret_cast<Control*>(head);
-        while (control->ready.load(std::memory_order_acquire) != kReadyMagic && monotonicNs() < deadline)
-            sleepMs(1);
-        bool usable = control->ready.load(std::memory_order_acquire) == kReadyMagic &&
-                      control->channelSize == size && size_t(st.st_size) == total;
-        munmap(head, controlBytes());
-        if (!usable) {
-            ::close(fd);
-            return 0;
-        }
-        void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Sealed before anyone else sees it: no end can shrink the memory under the other.
+    if (ftruncate(fd, off_t(total)) != 0 || fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) != 0 ||
+        !mapMemory(fd, total)) {
         ::close(fd);
-        if (p == MAP_FAILED)
-            return 0;
-        base_ = static_cast<unsigned char*>(p);
-        mappedBytes_ = total;
-        control_ = reinterpret_cast<Control*>(base_);
-        lockControl(&control_->mutex);
-        bool creatorWaits = control_->sides[0].open != 0;
-        bool sideFree = control_->sides[1].open == 0;
-        if (creatorWaits && sideFree) {
-            control_->sides[1] = {1, int32_t(getpid()), 0, 1};
-            peerPid_ = control_->sides[0].pid;
-            pthread_cond_broadcast(&control_->cond);
-        }
-        pthread_mutex_unlock(&control_->mutex);
-        if (!sideFree) {  // both sides taken
-            unmap();
-            return 0;
-        }
-        if (!creatorWaits) {  // its creator gave up; a new one may come
-            unmap();
-            if (monotonicNs() >= deadline)
-                return 0;
-            sleepMs(1);
-            continue;
-        }
-        shm_unlink(path.c_str());
-        side_ = 1;
-        peer_ = 0;
-        break;
+        release();
+        return 0;
     }
-
+    fd_ = fd;
     size_ = size;
-    peerPidFd_ = int(syscall(SYS_pidfd_open, peerPid_, 0));
+    side_ = 0;
+    peer_ = 1;
+    control_->channelSize = size;
+    std::memcpy(base_ + kControlBytes, &size, 4);  // the channel-size word in front of side 0's buffer
+    control_->sides[0] = {1, int32_t(getpid()), kFree, 0};
+    control_->sides[1] = {0, 0, kFree, 0};
+    __atomic_store_n(&control_->magic, kReadyMagic, __ATOMIC_RELEASE);
+    return 1;
+}
+
+int CSharedMemory::Open(int peerPid, int32_t handshakeTimeoutMs)
+{
+    std::lock_guard<std::mutex> closeLock(closeMutex_);
+    if (!closed_.load() || !base_ || side_ != 0)
+        return 0;
+    // The peer has its own copy of the descriptor by now.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    peerPid_ = peerPid;
+    peerPidFd_ = processDescriptor(peerPid);
+    if (peerPid > 0 && peerPidFd_ < 0 && errno == ESRCH) {
+        release();
+        return 0;
+    }
+    const int64_t deadline = deadlineAfter(handshakeTimeoutMs < 0 ? 0 : handshakeTimeoutMs);
+    int32_t* joined = &control_->sides[1].open;
+    for (;;) {
+        if (load(joined) == 1)
+            break;
+        if (peerPid > 0 && (peerPidFd_ >= 0 ? descriptorSaysEnded(peerPidFd_) : !processLives(peerPid)))
+            break;
+        if (!waitOn(joined, load(joined), deadline))
+            break;
+    }
+    if (load(joined) != 1) {
+        // Given up: a peer that joins late finds this end gone.
+        store(&control_->sides[0].open, 0);
+        wake(&control_->sides[0].open);
+        release();
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> users(usersMutex_);
+        closed_.store(false);
+    }
+    return 1;
+}
+
+int CSharedMemory::Join(int descriptor, int32_t size, int32_t handshakeTimeoutMs)
+{
+    std::lock_guard<std::mutex> closeLock(closeMutex_);
+    if (!closed_.load() || base_ || descriptor < 0 || size <= 0 || size > kMaxSize)
+        return 0;
+    const size_t total = totalBytes(size);
+    struct stat st {};
+    const int seals = fcntl(descriptor, F_GET_SEALS);
+    if (fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) != total || seals < 0 ||
+        (unsigned(seals) & kSeals) != kSeals)
+        return 0;
+    if (!mapMemory(descriptor, total))
+        return 0;
+    size_ = size;
+    const int64_t deadline = deadlineAfter(handshakeTimeoutMs < 0 ? 0 : handshakeTimeoutMs);
+    while (__atomic_load_n(&control_->magic, __ATOMIC_ACQUIRE) != kReadyMagic && monotonicNs() < deadline)
+        sleepMs(1);
+    const int creatorPid = load(&control_->sides[0].pid);
+    int32_t free = 0;
+    bool ok = __atomic_load_n(&control_->magic, __ATOMIC_ACQUIRE) == kReadyMagic && control_->channelSize == size &&
+              load(&control_->sides[0].open) == 1 &&
+              __atomic_compare_exchange_n(&control_->sides[1].open, &free, 1, false, __ATOMIC_SEQ_CST,
+                                          __ATOMIC_SEQ_CST);
+    if (!ok) {
+        release();
+        return 0;
+    }
+    store(&control_->sides[1].pid, int32_t(getpid()));
+    wake(&control_->sides[1].open);
+    side_ = 1;
+    peer_ = 0;
+    peerPid_ = creatorPid == int32_t(getpid()) ? 0 : creatorPid;
+    peerPidFd_ = processDescriptor(peerPid_);
     {
         std::lock_guard<std::mutex> users(usersMutex_);
         closed_.store(false);
@@ -312,40 +309,53 @@ void CSharedMemory::endTransfer()
 
 bool CSharedMemory::peerGone()
 {
-    if (!control_->sides[peer_].open)
+    if (load(&control_->sides[peer_].open) != 1)
         return true;
-    if (peerPidFd_ >= 0) {
-        pollfd pfd {peerPidFd_, POLLIN, 0};
-        return ::poll(&pfd, 1, 0) > 0;
-    }
-    return !processLives(peerPid_);
+    if (peerPidFd_ >= 0)
+        return descriptorSaysEnded(peerPidFd_);
+    return peerPid_ > 0 && !processLives(peerPid_);
 }
 
-// One slice of a wait on the control condition (control mutex held). False once the deadline passed.
-bool CSharedMemory::waitSlice(int64_t deadlineNs)
+// Sleeps while the word still holds what was seen, for one slice at most. False once the
+// deadline has passed. The side's waiter count tells the other end to wake it.
+bool CSharedMemory::waitOn(int32_t* word, int32_t seen, int64_t deadlineNs)
 {
-    int64_t now = monotonicNs();
+    const int64_t now = monotonicNs();
     if (now >= deadlineNs)
         return false;
-    int64_t until = std::min<int64_t>(deadlineNs, now + int64_t(kLivenessSliceMs) * 1000000);
-    timespec ts {time_t(until / 1000000000), long(until % 1000000000)};
-    ++control_->waiters;
-    if (pthread_cond_timedwait(&control_->cond, &control_->mutex, &ts) == EOWNERDEAD)
-        pthread_mutex_consistent(&control_->mutex);
-    --control_->waiters;
+    const int64_t sliceNs = std::min<int64_t>(deadlineNs - now, int64_t(kLivenessSliceMs) * 1000000);
+    timespec ts {time_t(sliceNs / 1000000000), long(sliceNs % 1000000000)};
+    int32_t* waiters = word == &control_->sides[0].open || word == &control_->sides[0].state
+                           ? &control_->sides[0].waiters
+                           : &control_->sides[1].waiters;
+    __atomic_add_fetch(waiters, 1, __ATOMIC_SEQ_CST);
+    if (load(word) == seen && !closed_.load())
+        syscall(SYS_futex, word, FUTEX_WAIT, seen, &ts, nullptr, 0);
+    __atomic_sub_fetch(waiters, 1, __ATOMIC_SEQ_CST);
     return true;
 }
 
-// Waits briefly without sleeping for a word of the control block to become non-zero: a peer on
-// another processor usually answers within microseconds, far sooner than a sleep and wake-up.
-bool CSharedMemory::spinFor(const int32_t* word)
+// Wakes whoever sleeps on the word (after it was changed).
+void CSharedMemory::wake(int32_t* word)
+{
+    const int32_t* waiters = word == &control_->sides[0].open || word == &control_->sides[0].state
+                                 ? &control_->sides[0].waiters
+                                 : &control_->sides[1].waiters;
+    if (load(waiters) != 0)
+        syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// Looks at the word without sleeping for a short while; true once it holds the value wanted.
+// A buffer passes through its states within microseconds while the peer copies, far sooner than
+// a sleep and a wake-up.
+bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted)
 {
     static const bool multiProcessor = sysconf(_SC_NPROCESSORS_ONLN) > 1;
     if (!multiProcessor)
         return false;
     const int64_t until = monotonicNs() + kSpinNs;
     for (int i = 1;; ++i) {
-        if (__atomic_load_n(word, __ATOMIC_ACQUIRE))
+        if (__atomic_load_n(word, __ATOMIC_ACQUIRE) == wanted)
             return true;
         if (closed_.load(std::memory_order_relaxed))
             return false;
@@ -353,13 +363,6 @@ bool CSharedMemory::spinFor(const int32_t* word)
         if (i % 64 == 0 && monotonicNs() >= until)
             return false;
     }
-}
-
-// Wakes the waiters of the control condition, after the control mutex was released.
-void CSharedMemory::wakeWaiters(bool anyWaiting)
-{
-    if (anyWaiting)
-        pthread_cond_broadcast(&control_->cond);
 }
 
 int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
@@ -371,17 +374,19 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
     }
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
-    Control::Side& mine = control_->sides[side_];
-    spinFor(&mine.written);
-    lockControl(&control_->mutex);
-    bool take = false;
-    for (;;) {
-        if (mine.written) {
-            if (length < 0 || length > control_->channelSize) {
+    int32_t* state = &control_->sides[side_].state;
+    for (bool spun = false;;) {
+        const int32_t seen = load(state);
+        // A block that arrived before this end closed or the peer left is still delivered.
+        if (seen == kFull) {
+            if (length < 0 || length > size_) {
                 status = StatusTooLarge;  // the block stays for a read that fits
                 break;
             }
-            take = true;
+            std::memcpy(buffer, inbound(side_), size_t(length));
+            store(state, kFree);
+            wake(state);
+            result = length;
             break;
         }
         if (closed_.load()) {
@@ -392,22 +397,15 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
             status = StatusPeerGone;
             break;
         }
-        if (!waitSlice(deadline)) {
+        if (!spun && spinUntil(state, kFull)) {
+            spun = true;
+            continue;
+        }
+        spun = false;
+        if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;
         }
-    }
-    pthread_mutex_unlock(&control_->mutex);
-    if (take) {
-        // The block is ours until the buffer is marked free; the writer does not touch it.
-        std::memcpy(buffer, base_ + controlBytes() + size_t(side_) * regionBytes(size_) + 4, size_t(length));
-        lockControl(&control_->mutex);
-        mine.written = 0;
-        __atomic_store_n(&mine.free, 1, __ATOMIC_RELEASE);
-        bool anyWaiting = control_->waiters > 0;
-        pthread_mutex_unlock(&control_->mutex);
-        wakeWaiters(anyWaiting);
-        result = length;
     }
     endTransfer();
     return result;
@@ -422,42 +420,48 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
     }
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
-    Control::Side& theirs = control_->sides[peer_];
-    spinFor(&theirs.free);
-    lockControl(&control_->mutex);
-    bool put = false;
-    for (;;) {
+    int32_t* state = &control_->sides[peer_].state;
+    for (bool spun = false;;) {
+        // A closed channel and a peer that closed its end take priority over free space; whether
+        // the peer's process still lives is looked at before waiting (a system call per block
+        // would halve the rate of a stream).
         if (closed_.load()) {
             status = StatusClosed;
             break;
         }
-        if (peerGone()) {  // a lost peer takes priority over free space
+        if (load(&control_->sides[peer_].open) != 1) {
             status = StatusPeerGone;
             break;
         }
-        if (theirs.free) {
-            if (length < 0 || length > control_->channelSize) {
+        int32_t seen = load(state);
+        if (seen == kFree) {
+            if (length < 0 || length > size_) {
                 status = StatusTooLarge;  // the buffer stays free
                 break;
             }
-            theirs.free = 0;  // ours until marked written; no other writer can take it
-            put = true;
+            // Claimed until marked full: no other writer can take it.
+            if (__atomic_compare_exchange_n(state, &seen, kFilling, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
+                std::memcpy(inbound(peer_), buffer, size_t(length));
+                store(state, kFull);
+                wake(state);
+                result = length;
+                break;
+            }
+            continue;  // another writer of this end was first
+        }
+        if (peerGone()) {
+            status = StatusPeerGone;
             break;
         }
-        if (!waitSlice(deadline)) {
+        if (!spun && spinUntil(state, kFree)) {
+            spun = true;
+            continue;
+        }
+        spun = false;
+        if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;
         }
-    }
-    pthread_mutex_unlock(&control_->mutex);
-    if (put) {
-        std::memcpy(base_ + controlBytes() + size_t(peer_) * regionBytes(size_) + 4, buffer, size_t(length));
-        lockControl(&control_->mutex);
-        __atomic_store_n(&theirs.written, 1, __ATOMIC_RELEASE);
-        bool anyWaiting = control_->waiters > 0;
-        pthread_mutex_unlock(&control_->mutex);
-        wakeWaiters(anyWaiting);
-        result = length;
     }
     endTransfer();
     return result;
@@ -466,32 +470,26 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
 void CSharedMemory::Close()
 {
     std::lock_guard<std::mutex> closeLock(closeMutex_);
+    if (closed_.load()) {
+        // A created end that never opened gives its memory up.
+        if (base_) {
+            store(&control_->sides[side_].open, 0);
+            release();
+        }
+        return;
+    }
     {
         std::lock_guard<std::mutex> users(usersMutex_);
-        if (closed_.load())
-            return;
         closed_.store(true);
     }
-    lockControl(&control_->mutex);
-    control_->sides[side_].open = 0;
-    pthread_cond_broadcast(&control_->cond);
-    pthread_mutex_unlock(&control_->mutex);
+    store(&control_->sides[side_].open, 0);
+    // Every sleeper of either end looks again at once: the peer sees this end gone, a thread of
+    // this process sees the channel closed.
+    for (int32_t* word : {&control_->sides[side_].open, &control_->sides[0].state, &control_->sides[1].state})
+        syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
     {
         std::unique_lock<std::mutex> users(usersMutex_);
         usersDone_.wait(users, [this] { return users_ == 0; });
     }
-    unmap();
-}
-
-void CSharedMemory::unmap()
-{
-    if (base_)
-        munmap(base_, mappedBytes_);
-    base_ = nullptr;
-    control_ = nullptr;
-    mappedBytes_ = 0;
-    if (peerPidFd_ >= 0)
-        ::close(peerPidFd_);
-    peerPidFd_ = -1;
-    peerPid_ = 0;
+    release();
 }

@@ -1,17 +1,19 @@
 #pragma once
-// A two-ended, fixed-size message channel between two processes of one user.
+// A two-ended, fixed-size message channel between a program and a process it starts.
 //
-// Both ends map one shared object: a control block (a process-shared robust mutex, one
-// condition variable and a few state words per side) followed by the inbound buffer of each
-// side. A transfer copies one block into the peer's inbound buffer and marks it written; the
-// peer takes it and marks its buffer free again. No framing is added: the reader must know
-// how many bytes to take.
+// The program creates the channel's memory as an anonymous memory file sealed against resizing,
+// hands its descriptor to the process it starts (inherited, so no name exists in the system
+// that another process could open, and nothing stays behind when either end dies), and opens
+// its end once that process has joined. The memory holds a small control block (per side: open
+// flag, process id, the state of its inbound buffer) and the inbound buffer of each side. A
+// transfer copies one block into the peer's inbound buffer and marks it full; the peer takes it
+// and marks its buffer free again. No framing is added: the reader must know how many bytes to
+// take.
 //
-// The first end to open creates the object exclusively with owner-only access and becomes
-// side 0; the second joins as side 1. Each end retries until the handshake time-out, so the
-// two processes may start in either order. Once both ends are open the object's name is
-// removed, so no third process can join or take a side. Waits look in short slices whether the
-// peer process still lives, so a peer that dies is noticed within a bounded time.
+// Nothing the peer does can block or crash this end: there is no lock in the shared memory, each
+// wait sleeps on a word of the control block for a short slice at a time and looks between
+// slices at its own end, its time-out and whether the peer's process still lives; the peer
+// cannot shrink the memory, and no size or offset is ever taken from it.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -35,10 +37,24 @@ public:
     CSharedMemory(const CSharedMemory&) = delete;
     CSharedMemory& operator=(const CSharedMemory&) = delete;
 
-    // Opens this end of the channel of that name (a plain name: no '/', shorter than 250
-    // characters) and size in bytes, the same at both ends. Waits at most the time-out (ms) for
-    // the other end. 1 on success, 0 on failure (nothing is left behind).
-    int Open(const std::string& name, int32_t size, int32_t handshakeTimeoutMs);
+    // The creating end (side 0). Makes the memory of a channel of that size in bytes (the same
+    // at both ends) for a peer still to be started; its descriptor is then available for the
+    // peer to inherit. 1 on success, 0 on failure (a channel open or created already, a size of
+    // 0 or less or too large, no memory).
+    int Create(int32_t size);
+    // The descriptor of the created memory (close-on-exec: it reaches only the process it is
+    // handed to), or -1.
+    int descriptor() const { return fd_; }
+    // Opens the created end once the peer process (its id; 0: any process) has joined, waiting at
+    // most the time-out (ms). The descriptor is closed. 1 on success; 0 when the time-out passed
+    // or the peer process ended first, and nothing is left behind.
+    int Open(int peerPid, int32_t handshakeTimeoutMs);
+
+    // The joining end (side 1): joins the channel of that size whose memory descriptor this
+    // process inherited, waiting at most the time-out (ms) for the creator. The descriptor stays
+    // the caller's. 1 on success, 0 on failure (not such a channel, a size that differs, the
+    // creator gone, a second end already joined).
+    int Join(int descriptor, int32_t size, int32_t handshakeTimeoutMs);
 
     // Waits for a block in this side's inbound buffer and copies length bytes of it.
     // Time-out -1: no limit. Result: the length, or 0 with the status telling why.
@@ -48,8 +64,9 @@ public:
     // peer. Time-out -1: no limit. Result: the length, or 0 with the status telling why.
     int32_t Write(const void* buffer, int32_t length, int32_t timeoutMs, int32_t& status);
 
-    // Closes this end; the peer's waits then report StatusPeerGone. Any thread may call it;
-    // it returns once no other thread of this process is inside Read or Write of this channel.
+    // Closes this end (or gives up a created one); the peer's waits then report StatusPeerGone.
+    // Any thread may call it; it returns once no other thread of this process is inside Read or
+    // Write of this channel, which takes at most one wait slice.
     void Close();
 
     bool isOpen() const { return !closed_.load(); }
@@ -57,10 +74,11 @@ public:
     int side() const { return side_; }
     int32_t size() const { return size_; }
 
-    // A fresh channel name for one run: the base and a random token.
-    static std::string uniqueName(const std::string& base);
-    // How long one slice of a wait lasts before the peer's process is looked at again.
+    // How long one slice of a wait lasts before this end, the time-out and the peer's process
+    // are looked at again.
     static constexpr int kLivenessSliceMs = 20;
+    // The largest channel size.
+    static constexpr int32_t kMaxSize = 1 << 28;
 
 private:
     struct Control;
@@ -68,17 +86,18 @@ private:
     bool beginTransfer();
     void endTransfer();
     bool peerGone();
-    bool waitSlice(int64_t deadlineNs);
-    bool spinFor(const int32_t* word);
-    void wakeWaiters(bool anyWaiting);
-    // How long a transfer waits without sleeping before it blocks.
-    static constexpr int64_t kSpinNs = 30000;
-    void unmap();
+    bool waitOn(int32_t* word, int32_t seen, int64_t deadlineNs);
+    bool spinUntil(const int32_t* word, int32_t wanted);
+    void wake(int32_t* word);
+    unsigned char* inbound(int side) const;
+    bool mapMemory(int fd, size_t bytes);
+    void release();
 
     std::atomic<bool> closed_ {true};
     int side_ = 0;
     int peer_ = 1;
     int32_t size_ = 0;
+    int fd_ = -1;  // the created memory, until the peer has it
     unsigned char* base_ = nullptr;
     size_t mappedBytes_ = 0;
     Control* control_ = nullptr;

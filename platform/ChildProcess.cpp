@@ -1,5 +1,6 @@
 #include "platform/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -36,9 +37,12 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnvironment)
+                         const std::vector<std::string>& extraEnvironment, const std::vector<int>& handedOver)
 {
     kill();
+    for (int fd : handedOver)
+        if (fd < 0)
+            return false;
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string entry(*e);
@@ -61,7 +65,17 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // Handed-over descriptors go to 3, 4, ... by way of numbers above all of them, so that no
+    // move overwrites one still to be moved; the copies lose close-on-exec.
+    const int count = int(handedOver.size());
+    int above = handedOverDescriptor(count);
+    for (int fd : handedOver)
+        above = std::max(above, fd + 1);
+    for (int i = 0; i < count; ++i)
+        posix_spawn_file_actions_adddup2(&actions, handedOver[size_t(i)], above + i);
+    for (int i = 0; i < count; ++i)
+        posix_spawn_file_actions_adddup2(&actions, above + i, handedOverDescriptor(i));
+    posix_spawn_file_actions_addclosefrom_np(&actions, handedOverDescriptor(count));
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none;

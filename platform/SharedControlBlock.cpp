@@ -4,15 +4,20 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-bool plainName(const std::string& name)
+constexpr int32_t kMaxBytes = 1 << 20;
+constexpr unsigned kSeals = F_SEAL_SHRINK | F_SEAL_GROW;
+
+int32_t* mapWords(int fd, int32_t bytes)
 {
-    return !name.empty() && name.size() < 250 && name.find('/') == std::string::npos;
+    void* p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<int32_t*>(p);
 }
 
 }  // namespace
@@ -22,89 +27,73 @@ SharedControlBlock::~SharedControlBlock()
     close();
 }
 
-bool SharedControlBlock::mapFd(int fd, int32_t bytes)
-{
-    void* p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (p == MAP_FAILED)
-        return false;
-    words_ = static_cast<int32_t*>(p);
-    bytes_ = bytes;
-    return true;
-}
-
-bool SharedControlBlock::create(const std::string& name, int32_t bytes)
+bool SharedControlBlock::create(const std::string& label, int32_t bytes)
 {
     close();
-    if (!plainName(name) || bytes < 4 || bytes % 4 != 0)
+    if (bytes < 4 || bytes % 4 != 0 || bytes > kMaxBytes)
         return false;
-    const std::string path = "/" + name;
-    int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    int fd = int(syscall(SYS_memfd_create, label.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (fd < 0)
         return false;
-    if (fchmod(fd, 0600) != 0 || ftruncate(fd, bytes) != 0) {
+    if (ftruncate(fd, bytes) != 0 || fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) != 0) {
         ::close(fd);
-        shm_unlink(path.c_str());
         return false;
     }
-    if (!mapFd(fd, bytes)) {
-        shm_unlink(path.c_str());
+    words_ = mapWords(fd, bytes);
+    if (!words_) {
+        ::close(fd);
         return false;
     }
-    name_ = name;
-    nameOwned_ = true;
+    bytes_ = bytes;
+    fd_ = fd;
     return true;
 }
 
-bool SharedControlBlock::open(const std::string& name, int32_t minimumBytes)
+void SharedControlBlock::releaseDescriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool SharedControlBlock::open(int descriptor, int32_t minimumBytes)
 {
     close();
-    if (!plainName(name) || minimumBytes < 4)
-        return false;
-    int fd = shm_open(("/" + name).c_str(), O_RDWR, 0);
-    if (fd < 0)
+    if (descriptor < 0 || minimumBytes < 4)
         return false;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0 || st.st_size < minimumBytes ||
-        st.st_size > (1 << 20)) {
-        ::close(fd);
+    const int seals = fcntl(descriptor, F_GET_SEALS);
+    if (fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < minimumBytes || st.st_size > kMaxBytes ||
+        st.st_size % 4 != 0 || seals < 0 || (unsigned(seals) & kSeals) != kSeals)
         return false;
-    }
-    if (!mapFd(fd, int32_t(st.st_size)))
+    words_ = mapWords(descriptor, int32_t(st.st_size));
+    if (!words_)
         return false;
-    name_ = name;
+    bytes_ = int32_t(st.st_size);
     return true;
-}
-
-void SharedControlBlock::removeName()
-{
-    if (nameOwned_)
-        shm_unlink(("/" + name_).c_str());
-    nameOwned_ = false;
 }
 
 void SharedControlBlock::close()
 {
-    removeName();
+    releaseDescriptor();
     if (words_)
         munmap(words_, size_t(bytes_));
     words_ = nullptr;
     bytes_ = 0;
-    name_.clear();
 }
 
 int32_t SharedControlBlock::word(int32_t offset) const
 {
     if (!words_ || offset < 0 || offset % 4 != 0 || offset + 4 > bytes_)
         return 0;
-    return reinterpret_cast<std::atomic<int32_t>*>(words_ + offset / 4)->load();
+    return __atomic_load_n(words_ + offset / 4, __ATOMIC_SEQ_CST);
 }
 
 void SharedControlBlock::setWord(int32_t offset, int32_t value)
 {
     if (!words_ || offset < 0 || offset % 4 != 0 || offset + 4 > bytes_)
         return;
-    reinterpret_cast<std::atomic<int32_t>*>(words_ + offset / 4)->store(value);
+    __atomic_store_n(words_ + offset / 4, value, __ATOMIC_SEQ_CST);
 }
 
 }  // namespace platform

@@ -1,4 +1,7 @@
 // Runs the built program as a separate process and checks the status of its start-up.
+#include "foundation/tests/ResourceTestSupport.h"
+#include "platform/PathMapping.h"
+#include "platform/ShellFolders.h"
 #include "platform/tests/TempDir.h"
 
 #include <cstring>
@@ -100,4 +103,35 @@ TEST(StartUpProcess, ADamagedSettingsFileRevertsToDefaultsAndStillStarts)
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("Configuration information corrupt! Reverting to defaults."), std::string::npos)
         << run.errors;
+}
+
+TEST(StartUpProcess, LogsEveryFolderOfTheFolderTableAtStartUp)
+{
+    TempDir home;
+    TempDir elsewhere;
+    // Where the program finds its debug switch and writes its log under that home.
+    std::string switchFile, logFolder;
+    {
+        EnvGuard env;
+        env.set("HOME", home.path());
+        env.unset("XDG_CONFIG_HOME");
+        env.unset("XDG_DATA_HOME");
+        switchFile = platform::mapWindowsPath("C:\\veldra.ini");
+        logFolder = platform::shellFolder(platform::ShellFolder::CommonDocuments);
+    }
+    ASSERT_FALSE(logFolder.empty());
+    fs::create_directories(fs::path(switchFile).parent_path());
+    fs::create_directories(logFolder);
+    std::ofstream(switchFile) << "[Debug]\nLogFile=1\n";
+
+    RunResult run = runVeldra(elsewhere.path(), home.path());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::ifstream log(logFolder + "/QELLogFile.txt");
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(log, line);)
+        if (line.find(" - Path DP_") != std::string::npos)
+            paths.push_back(line.substr(line.find(" - ") + 3));
+    ASSERT_EQ(paths.size(), 42u);
+    EXPECT_EQ(paths.front().rfind("Path DP_EXEC = ", 0), 0u) << paths.front();
+    EXPECT_EQ(paths.back().rfind("Path DP_DXFCONVERTER = ", 0), 0u) << paths.back();
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -21,111 +22,11 @@
 
 using namespace physics_protocol;
 
+#include "LinkTestSupport.h"
+
+using namespace link_test;
+
 namespace {
-
-const std::string kMethodsFolder = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods/";
-
-// Generous bounds: the machine running the tests may be slow and busy.
-constexpr int kSignalWaitMs = 30000;
-
-class RecordingUi : public PhysicsLinkUi {
-public:
-    void postMessage(const std::string& text) override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        messages_.push_back(text);
-    }
-    void postDamageStudioRefresh(int32_t eventId) override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        refreshed_.push_back(eventId);
-    }
-    std::vector<std::string> messages() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return messages_;
-    }
-    std::vector<int32_t> refreshed() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return refreshed_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
-    std::vector<int32_t> refreshed_;
-};
-
-// An event with two vehicles (one larger than a chunk) and a human.
-class FakeEvent : public PhysicsEvent {
-public:
-    std::string method = "TALVEC";
-    int passesNeeded = 1;  // accepted verifications before the event needs no second pass
-    int tiresAtWheel = 2;
-
-    int32_t eventId() const override { return 0x43410005; }
-    std::string methodName() const override { return method; }
-    bool sendEventRecords(PhysicsProcess& p) override
-    {
-        std::vector<char> info(2276, 1);
-        return p.Send(MessageType::CALC_INFO, info.data(), int32_t(info.size()));
-    }
-    std::vector<int32_t> vehicleIds() const override { return {0x56450000, 0x56450001}; }
-    bool sendVehicle(PhysicsProcess& p, int32_t id) override
-    {
-        std::vector<char> record(id == 0x56450000 ? 40000 : 100, 2);
-        return p.SendOpcode(PhysicsOpcode::VEHICLE) &&
-               p.Send(MessageType::VEHICLE_INFO, record.data(), int32_t(record.size())) &&
-               p.SendOpcode(PhysicsOpcode::CALCVEH) && p.Send(MessageType::CALCVEH_ID, &id, 4);
-    }
-    std::vector<int32_t> humanIds() const override { return {0x48550000}; }
-    bool sendHuman(PhysicsProcess& p, int32_t id) override
-    {
-        return p.SendOpcode(PhysicsOpcode::HUMAN) && p.Send(MessageType::HUMAN_INFO, &id, 4) &&
-               p.SendOpcode(PhysicsOpcode::CALCHUM) && p.Send(MessageType::CALCHUM_DATA, &id, 4);
-    }
-    bool sendEnvironment(PhysicsProcess& p) override
-    {
-        std::vector<char> env(32761, 3);
-        return p.Send(MessageType::ENVIRON_PHYS_DATA, env.data(), int32_t(env.size()));
-    }
-    bool sendCalcSettings(PhysicsProcess& p) override { return ::sendCalcSettings(p); }
-    bool prepareBodyMeshes() override { return ++passes >= passesNeeded; }
-    bool clearTableModes() override { return false; }
-    void clearEventData() override {}
-    void storeMessage(int32_t type, const char* payload, int32_t length) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stored.push_back({type, std::vector<char>(payload, payload + length)});
-    }
-    bool vehiclePlace(int slot, int, int, std::string& name, int& tires) const override
-    {
-        if (slot != 1)
-            return false;
-        name = "Truck";
-        tires = tiresAtWheel;
-        return true;
-    }
-
-    struct Stored {
-        int32_t type;
-        std::vector<char> payload;
-    };
-    std::vector<Stored> storedOfType(int32_t type)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<Stored> out;
-        for (const Stored& s : stored)
-            if (s.type == type)
-                out.push_back(s);
-        return out;
-    }
-
-    int passes = 0;
-    std::mutex mutex;
-    std::vector<Stored> stored;
-};
 
 // A small language table of its own: two method error codes and the place words.
 class SmallLanguageTable {
@@ -159,24 +60,6 @@ private:
     bool loaded_ = false;
 };
 
-PhysicsProcess::Timeouts shortTimeouts()
-{
-    PhysicsProcess::Timeouts t;
-    t.handshakeMs = 20000;
-    t.sendMs = 20000;
-    t.verifyMs = 60000;
-    t.stopWriteMs = 2000;
-    t.stopAnswerMs = 20000;
-    t.exitPollMs = 100;
-    t.exitPolls = 300;  // a method that answered STOP may be slow to end on a busy machine
-    t.restartDelayMs = 10;
-    return t;
-}
-
-bool processGone(int pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
 
 struct LinkFixture : ::testing::Test {
     RecordingUi ui;
@@ -447,6 +330,75 @@ TEST_F(LinkFixture, MessageCutShortKeepsZerosAndEndsTheReceiveThread)
     for (size_t i = 32760; i < 40000; ++i)
         ASSERT_EQ(cut[0].payload[i], 0) << i;
     EXPECT_TRUE(process.Stop());
+    // The cut is reported once; the thread ends without reading the closed channel again.
+    EXPECT_EQ(ui.messages(), std::vector<std::string> {"Error transmitting data to physics:  Physics disconnected."});
+}
+
+// A method that turns against the program once connected never blocks it beyond its time-outs,
+// nor crashes it; a method that only tries to resize the shared memory cannot, and the
+// calculation goes on.
+TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
+{
+    struct Case {
+        const char* how;
+        bool calculates;
+    } cases[] = {{"truncate", true}, {"hold", false}, {"stop", false}, {"scribble", false}};
+    auto t = shortTimeouts();
+    t.sendMs = 500;
+    t.verifyMs = 3000;
+    t.stopWriteMs = 300;
+    t.stopAnswerMs = 500;
+    t.exitPollMs = 50;
+    t.exitPolls = 3;
+    for (const Case& c : cases) {
+        RecordingUi localUi;
+        FakeEvent localEvent;
+        PhysicsProcess link(&localUi);
+        link.setMethodsFolder(kMethodsFolder);
+        link.setTimeouts(t);
+        link.setExtraEnvironment({std::string("VELDRA_STANDIN_HOSTILE=") + c.how, "VELDRA_STANDIN_STEPS=5"});
+        ASSERT_TRUE(link.Start(&localEvent)) << c.how;
+        const int pid = link.processId();
+        auto started = std::chrono::steady_clock::now();
+        const bool verified = link.SendAndVerify();
+        if (c.calculates) {
+            EXPECT_TRUE(verified) << c.how;
+            ASSERT_TRUE(link.SendOpcode(PhysicsOpcode::RUN)) << c.how;
+            EXPECT_EQ(link.signals().waitAny(1u << 5, kSignalWaitMs), 5) << c.how << ": FINISHED";
+            EXPECT_EQ(localEvent.storedOfType(int32_t(MessageType::VEH_OUTPUTTRACK)).size(), 5u) << c.how;
+        } else {
+            EXPECT_FALSE(verified) << c.how;
+        }
+        link.Stop();
+        EXPECT_FALSE(link.IsConnected()) << c.how;
+        EXPECT_TRUE(processGone(pid)) << c.how;
+        // The bounds above add up to a few seconds; this only catches a wait without end.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << c.how;
+        if (c.calculates) {
+            EXPECT_EQ(link.lastExitCode(), 0) << c.how << ": answered STOP and ended";
+        }
+    }
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Nothing of a connection has a name in the system's shared memory, while it runs or after.
+TEST_F(LinkFixture, NoNamedSharedObjectIsLeftBehindOrOpenToOthers)
+{
+    auto named = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+            const std::string name = entry.path().filename().string();
+            count += name.rfind("QELComm", 0) == 0 || name.rfind("QELPhySharedObject", 0) == 0;
+        }
+        return count;
+    };
+    const int before = named();
+    standIn({"VELDRA_STANDIN_STEPS=100000000"});
+    ASSERT_TRUE(process.Start(&event));
+    ASSERT_TRUE(process.SendAndVerify());
+    EXPECT_EQ(named(), before);
+    EXPECT_TRUE(process.Stop());
+    EXPECT_EQ(named(), before);
 }
 
 TEST(PhysicsProcessMessages, ReceivedMessagesAreDispatchedByType)

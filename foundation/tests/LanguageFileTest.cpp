@@ -248,11 +248,46 @@ TEST_F(LanguageFile, CommentsAndBlankLinesBetweenEntriesAndEmptyTexts)
     EXPECT_EQ(table.entries().size(), 2u);
     EXPECT_EQ(table.getText("A"), "");
     EXPECT_EQ(table.getText("B"), "b");
+}
 
-    Resources empty;
-    writeTextFile(dir.file("empty.rsc"), "");
-    EXPECT_TRUE(empty.loadLanguageFile(dir.file("empty.rsc")));
-    EXPECT_TRUE(empty.entries().empty());
+TEST_F(LanguageFile, EmptyAndBinaryFilesAreLoadErrorsNamingTheFile)
+{
+    std::string random;
+    uint32_t state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += static_cast<char>(state >> 23);
+    }
+    const std::string noEntries = inFile("The file holds no entries");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"empty", "", noEntries},
+        {"comments and blank lines only", "- nothing here\n\n   \n-\n", noEntries},
+        {"random bytes", random, ""},
+        {"a zero byte in a text", std::string("Label A\n\t\"a\"\nLabel B\n\t\"b") + '\0' + "c\"\n",
+         inFile("Not a text file: binary data on line no. 4")},
+        {"an escape character", "Label A\n\t\"a\x1b[2J\"\n", inFile("Not a text file: binary data on line no. 2")},
+    };
+    for (const Case& c : cases) {
+        recorder.clear();
+        Resources fresh;
+        fresh.setUnitTypes({"UT_NONE"});
+        writeTextFile(dir.file("language.rsc"), c.bytes);
+        EXPECT_FALSE(fresh.loadLanguageFile(dir.file("language.rsc"))) << c.what;
+        ASSERT_EQ(recorder.shown().size(), 1u) << c.what;
+        const std::string& text = recorder.lastText();
+        if (!c.message.empty())
+            EXPECT_EQ(text, c.message) << c.what;
+        EXPECT_EQ(text.rfind("Error in file 'language.rsc':\n", 0), 0u) << c.what;
+        // Nothing of the file's bytes reaches the message.
+        for (char ch : text)
+            EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << c.what << ": " << static_cast<int>(ch);
+    }
+    // Texts in other scripts are no binary data.
+    EXPECT_TRUE(load("Label A\n\t\"Stra\xc3\x9f" "e\"\n"));
 }
 
 TEST_F(LanguageFile, LongTextsAreCut)

@@ -49,19 +49,24 @@ TEST(NumericChecks, FieldRange)
     const CheckCase cases[] = {
         {"rounds into the range", "TestLen", 10.04, 0, {}},
         {"rounds out of the range", "TestLen", 10.06, 1,
-         {"Error : Test length is out of range\n\n(Valid Range : min =   0.0 , max =  10.0)"}},
+         {"Error : Test length is out of range\n\n(Valid Range : min = 0.0 in , max = 10.0 in)\n\n"
+          "Value entered : 10.1 in"}},
         {"equal to the maximum", "TestLen", 10.0, 0, {}},
         {"below the valid minimum", "TestLen", -0.3, 1,
-         {"Error : Test length is out of range\n\n(Valid Range : min =   0.0 , max =  10.0)"}},
+         {"Error : Test length is out of range\n\n(Valid Range : min = 0.0 in , max = 10.0 in)\n\n"
+          "Value entered : -0.3 in"}},
         {"outside the typical range only", "TestTyp", 1.0, 0,
-         {"Warning : Usual length is out of usual range\n\n(Typical Range : min =   2.0 , max =   8.0)"}},
+         {"Warning : Usual length is out of usual range\n\n(Typical Range : min = 2.0 in , max = 8.0 in)\n\n"
+          "Value entered : 1.0 in"}},
         {"inside both ranges", "TestTyp", 5.0, 0, {}},
         {"calc entries are not checked", "TestCalc", 1e9, 0, {}},
         {"limits converted to display units", "TestAngle", 180.0, 0, {}},
         {"converted limit exceeded", "TestAngle", 180.2, 1,
-         {"Error : Steer angle is out of range\n\n(Valid Range : min = -180.0 , max =  180.0)"}},
+         {"Error : Steer angle is out of range\n\n(Valid Range : min = -180.0 deg , max = 180.0 deg)\n\n"
+          "Value entered : 180.2 deg"}},
         {"column subject is both texts", "TestCol", 11, 1,
-         {"Error : Force(lb) is out of range\n\n(Valid Range : min =   -1.000 , max =   10.000)"}},
+         {"Error : Force(lb) is out of range\n\n(Valid Range : min = -1.000 in , max = 10.000 in)\n\n"
+          "Value entered : 11.000 in"}},
         {"no limits", "TestFree", -1e30, 0, {}},
     };
     for (const CheckCase& c : cases) {
@@ -79,7 +84,8 @@ TEST(NumericChecks, GridCellSubjectNamesRowAndColumn)
     MessageRecorder recorder;
     EXPECT_EQ(checkGridCellRange(10.0004, language.entry("TestCol"), 3, 1), 1) << "the value is not rounded";
     EXPECT_EQ(recorder.lastText(),
-              "Error : Force (lb) row(3) , col(2) is out of range\n\n(Valid Range : min =   -1.000 , max =   10.000)");
+              "Error : Force (lb) row(3) , col(2) is out of range\n\n(Valid Range : min = -1.000 in , max = 10.000 in)"
+              "\n\nValue entered : 10.000 in");
     recorder.clear();
     EXPECT_EQ(checkGridCellRange(7, language.entry("TestCol"), 1, 0), 0);
     EXPECT_NE(recorder.lastText().find("Warning : Force (lb) row(1) , col(1) is out of usual range"), std::string::npos);
@@ -97,7 +103,8 @@ TEST(NumericChecks, CoordinatesCompareWithTheTrueLimits)
     recorder.clear();
     EXPECT_EQ(checkCoordRange(1234.6, pos, 0), 1);
     EXPECT_EQ(recorder.lastText(),
-              "Error : Position - X is out of range\n\n(Valid Range : min = -1.23e+03 , max = 1.2e+03)");
+              "Error : Position - X is out of range\n\n(Valid Range : min = -1.23e+03 in , max = 1.2e+03 in)\n\n"
+              "Value entered : 1234.60 in");
     recorder.clear();
     EXPECT_EQ(checkCoordRange(-10.5, pos, 2), 1);
     EXPECT_NE(recorder.lastText().find("Position - Z"), std::string::npos);
@@ -107,7 +114,8 @@ TEST(NumericChecks, CoordinatesCompareWithTheTrueLimits)
 
     const ResourceNode& xy = language.entry("TestXY");
     EXPECT_EQ(checkCoordRange(10.04, xy, 1), 1) << "Coord2 values are not rounded";
-    EXPECT_EQ(recorder.lastText(), "Error : Point - Y is out of range\n\n(Valid Range : min =  -10.0 , max =   10.0)");
+    EXPECT_EQ(recorder.lastText(),
+              "Error : Point - Y is out of range\n\n(Valid Range : min = -10.0 in , max = 10.0 in)\n\nValue entered : 10.0 in");
     EXPECT_EQ(checkCoordRange(1, xy, 2), 0) << "a Coord2 entry has no z";
 }
 

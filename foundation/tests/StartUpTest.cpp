@@ -193,6 +193,9 @@ TEST_F(StartUp, FailsWithStatusOneOnAMissingOrBrokenFile)
         {"ErrorRet.h missing", "ErrorRet.h", nullptr, "ErrorRet.h"},
         {"language file missing", "language.rsc", nullptr, "Language Resource File (Language.rsc) not found."},
         {"language file broken", "language.rsc", "Label A\n\t\"a\"\nLabel A\n\t\"b\"\n", "Duplicate Program Label 'A'"},
+        {"language file empty", "language.rsc", "", "Error in file 'language.rsc':\nThe file holds no entries"},
+        {"language file binary", "language.rsc", "\x7f" "ELF\x02\x01\x01\x03\x01\x02",
+         "Error in file 'language.rsc':\nNot a text file: binary data on line no. 1"},
         {"units file missing", "units.us", nullptr, "ERROR: Could not find Units file "},
         {"units file broken", "units.us", "UNIT_LENGTH ft\nUNIT_SIZE in\n", "Bad Type name UNIT_SIZE"},
     };

@@ -1085,7 +1085,8 @@ float CEditGrid::fontWidthMultiplierFor(int dpi)
 bool CEditGrid::isPastableNumber(const std::string& text)
 {
     static const std::regex number(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)");
-    return std::regex_match(text, number);
+    // A number too large for a double would be stored as "inf".
+    return text.size() < 400 && std::regex_match(text, number) && std::isfinite(std::strtod(text.c_str(), nullptr));
 }
 
 void CEditGrid::paste()

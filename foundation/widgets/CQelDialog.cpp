@@ -1,6 +1,8 @@
 #include "foundation/widgets/CQelDialog.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 CQelDialog::CQelDialog(QWidget* parent) : QDialog(parent) {}
@@ -22,4 +24,15 @@ QDialogButtonBox* CQelDialog::makeOkCancel()
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     return buttons;
+}
+
+QFormLayout* CQelDialog::makeFormWithOkCancel()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    layout->addWidget(makeOkCancel());
+    return form;
 }

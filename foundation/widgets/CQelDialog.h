@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QDialogButtonBox;
+class QFormLayout;
 
 class CQelDialog : public QDialog {
     Q_OBJECT
@@ -29,6 +30,9 @@ protected:
     virtual bool onOk() { return true; }
     // OK (id 1) and Cancel (id 2) buttons wired to accept and reject.
     QDialogButtonBox* makeOkCancel();
+    // The usual layout of a dialog of fields: a form (caption and edit per row) on top and the
+    // OK and Cancel row at the bottom, where it stays when the dialog grows. Answers the form.
+    QFormLayout* makeFormWithOkCancel();
 
 private:
     DialogFields fields_;

@@ -2,8 +2,36 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The widgets of a page that Tab stops at, in the window's focus order: a widget inside another
+// one that takes the focus (the editor of a grid, the edit of a spin box) goes with it.
+std::vector<QWidget*> tabStopsOf(QWidget* page)
+{
+    std::vector<QWidget*> stops;
+    QWidget* window = page->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !takesTabFocus(w))
+            continue;
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            inner = inner || takesTabFocus(p);
+        if (!inner)
+            stops.push_back(w);
+    }
+    return stops;
+}
+
+}  // namespace
 
 CQelPropertyPage::CQelPropertyPage(const QString& title, QWidget* parent) : QWidget(parent)
 {
@@ -117,4 +145,39 @@ void CQelPropertySheet::reject()
         if (page->visited_)
             page->onReset();
     QDialog::reject();
+}
+
+void CQelPropertySheet::orderFocusChain()
+{
+    // Pages first (only the shown one takes the focus), then the buttons, then the tabs.
+    std::vector<QWidget*> order;
+    for (CQelPropertyPage* page : pages_)
+        for (QWidget* stop : tabStopsOf(page))
+            order.push_back(stop);
+    for (int id : {kIdOk, kIdCancel, static_cast<int>(ID_APPLY_NOW)})
+        if (QWidget* button = findControl<QPushButton>(this, id))
+            order.push_back(button);
+    order.push_back(tabs_->tabBar());
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CQelPropertySheet::focusFirstField()
+{
+    CQelPropertyPage* page = activePage();
+    if (!page)
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void CQelPropertySheet::showEvent(QShowEvent* event)
+{
+    orderFocusChain();
+    QDialog::showEvent(event);
+    focusFirstField();
 }

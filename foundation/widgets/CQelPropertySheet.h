@@ -5,6 +5,8 @@
 //    a page whose apply fails becomes the active page and the sheet stays open;
 //  - Cancel runs onReset of every visited page and discards.
 // A page loads its numeric fields when it is first shown and stores them when it is left.
+// Tab runs through the active page's fields, then OK, Cancel, Apply and the tabs; the focus
+// starts on the page's first field.
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/DialogFields.h"
 
@@ -69,8 +71,13 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class CQelPropertyPage;
+    void orderFocusChain();
+    void focusFirstField();
     void activate(int index);
     void onTabChanged(int index);
     bool applyAll();

@@ -1,12 +1,16 @@
 #include "foundation/widgets/DialogFields.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTabBar>
 #include <cstdlib>
 
 namespace {
@@ -31,7 +35,92 @@ void focusField(QLineEdit* edit)
     edit->selectAll();
 }
 
+// The mnemonic letter of a text ("&OK" gives 'o'); a null character when it has none.
+QChar mnemonicOf(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+// The mnemonic letters already used by the labels, buttons, group boxes and tabs of a window.
+QString usedMnemonics(const QWidget* window)
+{
+    QString used;
+    auto add = [&used](const QString& text) {
+        const QChar c = mnemonicOf(text);
+        if (!c.isNull())
+            used += c;
+    };
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        add(label->text());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        add(button->text());
+    for (const QGroupBox* box : window->findChildren<QGroupBox*>())
+        add(box->title());
+    for (const QTabBar* bar : window->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            add(bar->tabText(i));
+    return used;
+}
+
+QString fieldName(const DialogFields::Field& f, const ResourceNode* entry)
+{
+    if (f.caption)
+        return plainCaption(f.caption->text());
+    return QString::fromStdString(entry ? entry->realName() : f.entryLabel);
+}
+
 }  // namespace
+
+QString plainCaption(const QString& caption)
+{
+    QString plain;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    plain = plain.trimmed();
+    if (plain.endsWith(QLatin1Char(':')))
+        plain.chop(1);
+    return plain.trimmed();
+}
+
+void connectCaption(QLabel* caption, QWidget* edit)
+{
+    if (!caption || !edit)
+        return;
+    caption->setBuddy(edit);
+    const QString text = caption->text();
+    edit->setAccessibleName(plainCaption(text));
+    if (!mnemonicOf(text).isNull())
+        return;
+    const QString used = usedMnemonics(caption->window());
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // The first free letter that starts a word, else any free letter.
+    int pick = -1;
+    for (int pass = 0; pass < 2 && pick < 0; ++pass) {
+        for (int i = 0; i < escaped.size(); ++i) {
+            const QChar c = escaped[i];
+            const bool wordStart = i == 0 || !escaped[i - 1].isLetterOrNumber();
+            if (c.isLetter() && c.unicode() < 128 && (pass == 1 || wordStart) && !used.contains(c.toLower())) {
+                pick = i;
+                break;
+            }
+        }
+    }
+    if (pick >= 0)
+        caption->setText(escaped.insert(pick, QLatin1Char('&')));
+}
 
 QString fieldCaption(const ResourceNode& entry)
 {
@@ -71,8 +160,10 @@ void DialogFields::load()
     for (const Field& f : fields_) {
         const ResourceNode* entry = entryOf(f.entryLabel);
         if (!entry) {
-            if (f.caption)
+            if (f.caption) {
                 f.caption->setText(QString::fromStdString(languageText(f.entryLabel)));
+                connectCaption(f.caption, f.edit);
+            }
             if (f.edit && f.value)
                 f.edit->setText(QString::number(*f.value));
             continue;
@@ -82,6 +173,7 @@ void DialogFields::load()
             if (f.component >= 0 && f.component < entry->componentCount())
                 caption = QString::fromStdString(entry->componentNames[f.component]) + QLatin1Char(' ') + caption;
             f.caption->setText(caption);
+            connectCaption(f.caption, f.edit);
         }
         if (f.edit && f.value)
             f.edit->setText(fieldText(*entry, *f.value));
@@ -95,12 +187,15 @@ bool DialogFields::store()
         const Field& f = fields_[i];
         if (!f.edit || !f.value)
             continue;
+        const ResourceNode* entry = entryOf(f.entryLabel);
         if (!readNumber(f.edit->text(), values[i])) {
-            showMessageKey("ErFieldNotANumber", MsgButtons::Ok, MsgIcon::Error);
+            // The message names the field and shows what was typed.
+            showMessage(formatText(languageText("ErFieldNotANumber"), fieldName(f, entry).toStdString(),
+                                   f.edit->text().trimmed().left(40).toStdString()),
+                        MsgButtons::Ok, MsgIcon::Error);
             focusField(f.edit);
             return false;
         }
-        const ResourceNode* entry = entryOf(f.entryLabel);
         if (!entry)
             continue;
         const int refused = f.component >= 0 ? checkCoordRange(values[i], *entry, f.component)

@@ -2,9 +2,11 @@
 // The numeric fields of a dialog or property page, each bound to a language entry and to a
 // float of the record copy the dialog edits (in program units).
 //   load():  caption "text (unit) :", value converted to display units and written with the
-//            entry's format;
+//            entry's format; the caption becomes the edit's buddy, gives the edit its
+//            accessible name ("text (unit)") and a mnemonic letter not yet used in the window;
 //   store(): every value read back and range-checked; the first one outside its valid range
-//            gets the focus and nothing is stored; otherwise all are converted back and stored.
+//            (or not a number, a message that names the field) gets the focus and nothing is
+//            stored; otherwise all are converted back and stored.
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -38,6 +40,13 @@ public:
 private:
     std::vector<Field> fields_;
 };
+
+// Makes the caption the edit's buddy, names the edit after it for assistive tools, and gives the
+// caption a mnemonic letter that no other label or button of its window uses (none when every
+// letter is taken or the caption has one already).
+void connectCaption(QLabel* caption, QWidget* edit);
+// A caption without its mnemonic marks and the trailing " :" ("&Mass (lb) :" gives "Mass (lb)").
+QString plainCaption(const QString& caption);
 
 // The caption of a numeric field: the entry's text and its display unit, "Mass (lb) :", or
 // "Mass :" for a quantity without unit.

@@ -9,8 +9,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -37,6 +39,15 @@ private:
 namespace {
 
 constexpr int kSeriesNameMax = 120;
+
+bool findLanguageTextOrEmpty(const char* key, std::string& text)
+{
+    const Resources* table = theResources();
+    if (!table || !table->hasLabel(key))
+        return false;
+    text = table->getText(key);
+    return true;
+}
 
 void showGraphMessage(const char* key)
 {
@@ -65,6 +76,13 @@ bool isPrinter(const QPainter& painter)
     return painter.device() && painter.device()->devType() == QInternal::Printer;
 }
 
+// The screen offsets of the layout suit a font up to 18 pixels high (a 9 point desktop font at
+// 96 DPI); a larger font widens them in proportion, a smaller one keeps them.
+double fontFactor(const QFontMetrics& metrics, bool printing)
+{
+    return printing ? 1.0 : std::max(1.0, metrics.height() / 18.0);
+}
+
 }  // namespace
 
 GraphPlot::StyleOptions& GraphPlot::styleOptions()
@@ -81,6 +99,22 @@ GraphPlot::~GraphPlot()
         window_->removeEventFilter(painterHook_.get());
 }
 
+void GraphPlot::setTitle(const std::string& text)
+{
+    title_ = text;
+    updateAccessibleName();
+}
+
+void GraphPlot::updateAccessibleName()
+{
+    if (!window_)
+        return;
+    std::string name;
+    if (!findLanguageTextOrEmpty("GraphAccessibleName", name))
+        name = "Graph";
+    window_->setAccessibleName(QString::fromStdString(title_.empty() ? name : name + ": " + title_));
+}
+
 void GraphPlot::setWindow(QWidget* window)
 {
     if (window_ && painterHook_)
@@ -91,6 +125,7 @@ void GraphPlot::setWindow(QWidget* window)
     if (!painterHook_)
         painterHook_ = std::make_unique<Painter>(this);
     window->installEventFilter(painterHook_.get());
+    updateAccessibleName();
     window->update();
 }
 
@@ -192,18 +227,19 @@ void GraphPlot::sortSeries()
 
 QPoint GraphPlot::mapPoint(float x, float y) const
 {
-    return QPoint(static_cast<int>(left_ + (x - xMin_) * xScale_), static_cast<int>(bottom_ - 60 - (y - yMin_) * yScale_));
+    return QPoint(static_cast<int>(left_ + (x - xMin_) * xScale_), static_cast<int>(axisY_ - (y - yMin_) * yScale_));
 }
 
 QPen GraphPlot::seriesPen(int index, bool printing, bool colourPrinter) const
 {
     if (!printing)
         return QPen(series_[index].color, 1);
+    // Printed widths are hundredths of an inch on the paper.
     if (colourPrinter)
-        return QPen(series_[index].color, 2 * (index + 1));
+        return QPen(series_[index].color, 2 * (index + 1) * printPenScale_);
     int current = currentIndex();
     int level = (120 / (current + 1)) * index;
-    return QPen(QColor(level, level, level), 2 * (current - index) + 1);
+    return QPen(QColor(level, level, level), (2 * (current - index) + 1) * printPenScale_);
 }
 
 void GraphPlot::draw(QPainter& painter)
@@ -223,26 +259,45 @@ void GraphPlot::draw(QPainter& painter)
     sortSeries();
 
     painter.save();
+    // Arial at the size of the desktop's own font.
     QFont font(QStringLiteral("Arial"));
+    if (QApplication::font().pointSizeF() > 0)
+        font.setPointSizeF(QApplication::font().pointSizeF());
+    if (printing && printPointSize_ > 0)
+        font.setPointSizeF(printPointSize_);
     painter.setFont(font);
     painter.setBackgroundMode(Qt::TransparentMode);
     QFontMetrics metrics(font, painter.device());
     averageCharWidth_ = std::max(1, metrics.averageCharWidth());
+    const double f = fontFactor(metrics, printing);
+    auto scaled = [f](int offset) { return static_cast<int>(std::lround(offset * f)); };
 
-    size_t longest = 0;
+    int legendWidth = 0;
     bool anyName = false;
     for (int i = 0; i <= currentIndex(); ++i) {
-        longest = std::max(longest, series_[i].name.size());
+        const QString name = QString::fromStdString(series_[i].name);
+        // The names as the font draws them (capitals are wider than the average character).
+        legendWidth = std::max({legendWidth, name.size() * averageCharWidth_, metrics.horizontalAdvance(name)});
         anyName = anyName || !series_[i].name.empty();
     }
 
-    left_ = (formatWidthDigit(yLabelFormat) + 1) * averageCharWidth_ + 25 + rect.left();
+    // The left margin holds the y labels: the format's width, or the widest label drawn.
+    int labelWidth = (formatWidthDigit(yLabelFormat) + 1) * averageCharWidth_;
+    for (int k = 0; k <= 4; ++k)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(
+                                              labelText(yLabelFormat, yMin_ + k * double(yMax_ - yMin_) / 4.0))) +
+                                              scaled(6));
+    left_ = printing ? printMargin_ + rect.left() : labelWidth + scaled(25) + rect.left();
     bottom_ = rectBottom;
+    // Room under the x axis for the ticks, the labels and the axis title; above the plot for the title.
+    const int below = std::max(scaled(60), 4 + 6 + 2 * metrics.height() + 8);
+    const int above = std::max(scaled(30), metrics.height() + 10);
+    axisY_ = bottom_ - below;
     int usable;
     if (!anyName)
-        usable = rectRight - left_ - 60;
+        usable = rectRight - left_ - scaled(60);
     else
-        usable = rectRight - static_cast<int>(longest) * averageCharWidth_ - left_ - (style.widerLegendGap ? 35 : 30);
+        usable = rectRight - legendWidth - left_ - scaled(style.widerLegendGap ? 35 : 30);
     // An axis without extent (every point at the same value) is drawn one unit wide.
     const float xRange = xMax_ > xMin_ ? xMax_ - xMin_ : 1.0f;
     const float yRange = yMax_ > yMin_ ? yMax_ - yMin_ : 1.0f;
@@ -251,7 +306,7 @@ void GraphPlot::draw(QPainter& painter)
         xScale_ = 105;
     if (printing && style.minimumXScale && xScale_ < 58)
         xScale_ = 60;
-    yScale_ = (rect.height() - 90) / yRange;
+    yScale_ = (rect.height() - below - above) / yRange;
 
     drawFrame(painter, rect, usable, printing);
 
@@ -269,6 +324,7 @@ void GraphPlot::draw(QPainter& painter)
         }
     }
 
+    legendLeft_ = rectRight;
     if (anyName)
         drawLegend(painter, rect, printing);
     painter.restore();
@@ -279,7 +335,6 @@ void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool
     const int rectRight = rect.left() + rect.width();
     const QFontMetrics metrics(painter.font(), painter.device());
     const int textHeight = metrics.height();
-    axisY_ = bottom_ - 60;
     axisEnd_ = left_ + usable;
     int titleCentre = left_ + usable / 2;
     if (printing && !styleOptions().widerLegendGap && usable < 0) {
@@ -292,7 +347,7 @@ void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool
     }
     const int axisTop = static_cast<int>(axisY_ - (yMax_ - yMin_) * yScale_);
 
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(Qt::black, printing ? printPenScale_ : 1));
     painter.drawLine(left_, axisY_, axisEnd_, axisY_);
     painter.drawLine(left_, axisY_, left_, axisTop);
 
@@ -315,7 +370,7 @@ void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool
     painter.drawText(QRect(titleCentre - 400, axisY_ + 8 + textHeight, 800, textHeight), Qt::AlignHCenter | Qt::AlignTop,
                      xTitle);
     QString title = QString::fromStdString(title_);
-    int titleWidth = printing ? metrics.horizontalAdvance(title) : 7 * title.size();
+    const int titleWidth = metrics.horizontalAdvance(title);
     painter.drawText(left_ + (axisEnd_ - left_) / 2 - titleWidth / 2, rect.top() + 5 + metrics.ascent(), title);
 
     QString yTitle = QString::fromStdString(yTitle_);
@@ -334,27 +389,49 @@ void GraphPlot::drawLegend(QPainter& painter, const QRect& rect, bool printing)
     const StyleOptions& style = styleOptions();
     const int rectRight = rect.left() + rect.width();
     const QFontMetrics metrics(painter.font(), painter.device());
-    size_t longest = 0;
-    for (int i = 0; i <= currentIndex(); ++i)
-        longest = std::max(longest, series_[i].name.size());
-    int extra = style.widerLegendGap ? 20 : style.narrowerLegendTextGap ? 15 : 5;
-    int boxWidth = static_cast<int>(longest) * averageCharWidth_ + extra;
-    int boxRight = rectRight - 5;
+    const double f = fontFactor(metrics, printing);
+    auto scaled = [f](int offset) { return static_cast<int>(std::lround(offset * f)); };
+    int longest = 0;
+    for (int i = 0; i <= currentIndex(); ++i) {
+        const QString name = QString::fromStdString(series_[i].name);
+        longest = std::max({longest, name.size() * averageCharWidth_, metrics.horizontalAdvance(name)});
+    }
+    int extra = scaled(style.widerLegendGap ? 20 : style.narrowerLegendTextGap ? 15 : 5);
+    int boxWidth = longest + extra;
+    int boxRight = rectRight - scaled(5);
     int boxLeft = boxRight - boxWidth;
+    legendLeft_ = boxLeft - scaled(15);
+    // Rows at least a line apart, so large fonts do not run the names together.
+    const int rowStep = std::max(scaled(20), metrics.height() + 2);
     for (int i = 0; i <= currentIndex(); ++i) {
         const Series& s = series_[i];
         if (s.name.empty() && !printing)
             continue;
-        int top = rect.top() + 20 + 20 * i;
+        int top = rect.top() + scaled(20) + rowStep * i;
         painter.setPen(QPen(Qt::black, 1));
         painter.drawText(QRect(boxLeft, top, boxWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop,
                          QString::fromStdString(s.name));
         if (s.name.empty())
             continue;
-        int lineY = top + (printing ? 4 : 7);
+        int lineY = top + (printing ? 4 : metrics.height() / 2);
         painter.setPen(seriesPen(i, printing, colourPrinter_));
-        painter.drawLine(boxLeft - 15, lineY, boxLeft - 5, lineY);
+        painter.drawLine(boxLeft - scaled(15), lineY, boxLeft - scaled(5), lineY);
     }
+}
+
+GraphPlot::PrintFactors GraphPlot::printFactors(int layoutWidth, bool landscape, bool minimumXScale)
+{
+    PrintFactors factors;
+    if (layoutWidth > 600) {
+        factors.horizontal = 2.5;
+        factors.leftMargin = 120;
+        if (landscape) {
+            factors.vertical = 4.0;
+            factors.horizontal = minimumXScale ? 4.0 : 4.5;
+            factors.leftMargin = 70;
+        }
+    }
+    return factors;
 }
 
 bool GraphPlot::printTo(QPrinter& printer)
@@ -370,16 +447,35 @@ bool GraphPlot::printTo(QPrinter& printer)
         showGraphMessage("ErGraphPrnNotAtchMsg");
         return false;
     }
-    // The picture is laid out on the graph's rectangle and scaled onto the page.
+    // The picture is laid out on the graph's rectangle; every coordinate is multiplied by the
+    // print factors (hundredths of an inch) and shifted by the print offsets (1 inch from the
+    // left, 7 inches down). A picture that would run off the paper is moved up and scaled
+    // down until it fits, so nothing of the graph is lost.
     QRect layout = plotRect.isEmpty() ? (window_ ? window_->rect() : QRect()) : plotRect;
     if (layout.isEmpty())
         layout = QRect(0, 0, 600, 400);
-    QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    page.moveTo(0, 0);
-    double scale = std::min(page.width() / double(layout.width()), page.height() / double(layout.height()));
-    painter.scale(scale, scale);
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const PrintFactors factors = printFactors(layout.width(), landscape, styleOptions().minimumXScale);
+    const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const double pageWidth = paper.width() * 100.0, pageHeight = paper.height() * 100.0;
+    const double width = layout.width() * factors.horizontal, height = layout.height() * factors.vertical;
+    double offsetX = 100.0, offsetY = 700.0;
+    offsetX = std::max(0.0, std::min(offsetX, pageWidth - width));
+    offsetY = std::max(0.0, std::min(offsetY, pageHeight - height));
+    const double fit = std::min({1.0, (pageWidth - offsetX) / width, (pageHeight - offsetY) / height});
+    const double deviceUnits = printer.resolution() / 100.0;  // device pixels per 0.01 inch
+    painter.scale(deviceUnits, deviceUnits);
+    painter.translate(offsetX, offsetY);
+    painter.scale(factors.horizontal * fit, factors.vertical * fit);
     painter.translate(-layout.left(), -layout.top());
+    printMargin_ = factors.leftMargin;
+    // Text at 9 points on the paper whatever the factors: the world transform enlarges a font
+    // by the device units and the vertical factor.
+    printPointSize_ = 9.0 / (deviceUnits * factors.vertical * fit);
+    printPenScale_ = 1.0 / (factors.vertical * fit);
     draw(painter);
+    printPointSize_ = 0;
+    printPenScale_ = 1.0;
     bool ok = painter.end();
     colourPrinter_ = true;
     return ok;
@@ -388,8 +484,15 @@ bool GraphPlot::printTo(QPrinter& printer)
 void GraphPlot::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // Without a printer the dialog offers a PDF file instead.
+    const bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
+    if (noPrinter) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const std::string name = title_.empty() ? std::string("graph") : title_;
+        printer.setOutputFileName(QDir::home().filePath(QString::fromStdString(name) + QStringLiteral(".pdf")));
+    }
     QPrintDialog dialog(&printer, window_.data());
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, noPrinter);
     if (dialog.exec() != QDialog::Accepted)
         return;
     printTo(printer);

@@ -3,6 +3,11 @@
 // axis titles, five labels per axis, a legend and optional smoothing, printed the same way.
 // Callers: clear(); per series set currentSeries, allocateSeries, setPoint for every point,
 // name and colour; then the titles, and the graph draws itself whenever its control paints.
+// On the screen the offsets between axes, labels, titles and legend grow with the font, so a
+// large font (144 DPI) neither clips labels nor runs the legend into the plot; the control is
+// named for assistive tools after the graph's title. Printing lays the picture out with the
+// print factors and margins of the printed form; without a printer the print dialog offers a
+// PDF file.
 #include <QColor>
 #include <QPointer>
 #include <QRect>
@@ -53,7 +58,7 @@ public:
     void setWindow(QWidget* window);
     QWidget* window() const { return window_.data(); }
 
-    void setTitle(const std::string& text) { title_ = text; }
+    void setTitle(const std::string& text);
     void setXAxisTitle(const std::string& text) { xTitle_ = text; }
     void setYAxisTitle(const std::string& text) { yTitle_ = text; }
     void setSeriesName(const std::string& text);
@@ -70,6 +75,14 @@ public:
     // Prints one page on the given printer; false (with the message) when it cannot print.
     bool printTo(QPrinter& printer);
 
+    // The print layout of a graph rectangle: horizontal and vertical factors (0.01 inch per
+    // layout unit) and the left margin, as the printed form has them.
+    struct PrintFactors {
+        double horizontal = 4.5, vertical = 5.5;
+        int leftMargin = 70;
+    };
+    static PrintFactors printFactors(int layoutWidth, bool landscape, bool minimumXScale);
+
     float xMin() const { return xMin_; }
     float xMax() const { return xMax_; }
     float yMin() const { return yMin_; }
@@ -84,6 +97,8 @@ public:
     int leftMargin() const { return left_; }
     int xAxisY() const { return axisY_; }
     int xAxisEnd() const { return axisEnd_; }
+    // Where the legend begins (the left end of its sample lines); the rectangle's right without one.
+    int legendLeft() const { return legendLeft_; }
 
 private:
     class Painter;
@@ -102,7 +117,13 @@ private:
     QPointer<QWidget> window_;
     std::unique_ptr<QObject> painterHook_;
     // Layout of the last drawing.
-    int left_ = 0, bottom_ = 0, axisY_ = 0, axisEnd_ = 0;
+    int left_ = 0, bottom_ = 0, axisY_ = 0, axisEnd_ = 0, legendLeft_ = 0;
     int averageCharWidth_ = 7;
     bool colourPrinter_ = true;
+    // While printing: the left margin and the font size that prints at a normal size.
+    int printMargin_ = 70;
+    double printPointSize_ = 0;
+    // While printing: layout units per hundredth of an inch, for pen widths given in the latter.
+    double printPenScale_ = 1.0;
+    void updateAccessibleName();
 };

@@ -110,8 +110,16 @@ TEST_F(ResourcesFuzzTest, LanguageFile)
         writeBytes(sys + "language.rsc", m.bytes);
         Resources table;
         ASSERT_TRUE(prepare(table));
-        if (!table.loadLanguageFile())
+        messages.clear();
+        if (!table.loadLanguageFile()) {
+            // A load error names the file and shows no control character of the file's bytes.
+            ASSERT_EQ(messages.shown().size(), 1u) << m.what;
+            EXPECT_EQ(messages.lastText().rfind("Error in file 'language.rsc':", 0), 0u) << m.what << ": " << messages.lastText();
+            for (char c : messages.lastText())
+                ASSERT_TRUE(c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20)
+                    << m.what << ": " << static_cast<int>(c) << " in " << messages.lastText();
             return;
+        }
         // What loaded is looked up and converted with.
         for (const auto& entry : table.entries()) {
             ResourceNode* found = nullptr;

@@ -292,3 +292,106 @@ TEST(SunDirection, ErrorsLeaveTheEnvironmentVector)
     computeSunDirection("06/21/2010", 0, "47.04N", "15.26E", 3600, "1200", 0, direct);
     EXPECT_FLOAT_EQ(direct.x, sun.x);
 }
+
+namespace {
+
+
+// The sun's altitude and azimuth (degrees; azimuth clockwise from north) by NOAA's general
+// solar position equations, as an independent reference.
+void noaaSunPosition(int dayOfYear, double localMinutes, double latitudeDeg, double eastLongitudeDeg,
+                     double zoneHours, double& altitude, double& azimuth)
+{
+    const double utcHours = localMinutes / 60.0 - zoneHours;
+    const double gamma = 2 * 3.14159265358979323846 / 365.0 * (dayOfYear - 1 + (utcHours - 12) / 24);
+    const double eqtime = 229.18 * (0.000075 + 0.001868 * std::cos(gamma) - 0.032077 * std::sin(gamma) -
+                                    0.014615 * std::cos(2 * gamma) - 0.040849 * std::sin(2 * gamma));
+    const double decl = 0.006918 - 0.399912 * std::cos(gamma) + 0.070257 * std::sin(gamma) -
+                        0.006758 * std::cos(2 * gamma) + 0.000907 * std::sin(2 * gamma) -
+                        0.002697 * std::cos(3 * gamma) + 0.00148 * std::sin(3 * gamma);
+    const double trueSolarMinutes = localMinutes + eqtime + 4 * eastLongitudeDeg - 60 * zoneHours;
+    const double ha = (trueSolarMinutes / 4 - 180) * kDeg;
+    const double lat = latitudeDeg * kDeg;
+    const double cosZenith = std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(ha);
+    altitude = 90 - std::acos(std::max(-1.0, std::min(1.0, cosZenith))) / kDeg;
+    azimuth = std::atan2(std::sin(ha), std::cos(ha) * std::sin(lat) - std::tan(decl) * std::cos(lat)) / kDeg + 180;
+}
+
+// A latitude or longitude as the location page takes it: degrees.minutes.seconds and the
+// hemisphere letter.
+std::string angleText(double degrees, char positive, char negative)
+{
+    const double a = std::fabs(degrees);
+    const int whole = static_cast<int>(a);
+    const int minutes = static_cast<int>((a - whole) * 60);
+    const int seconds = static_cast<int>(std::lround(((a - whole) * 60 - minutes) * 60)) % 60;
+    return std::to_string(whole) + "." + std::to_string(minutes) + "." + std::to_string(seconds) +
+           (degrees < 0 ? negative : positive);
+}
+
+double angleDifference(double a, double b)
+{
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180 ? 360 - d : d;
+}
+
+}  // namespace
+
+TEST(SunDirection, AgreesWithTheNoaaEquationsOverPlacesDatesAndHours)
+{
+    // Places on both sides of Greenwich with offsets of either sign (and offsets of 0 across
+    // the meridian), polar places around midnight, both hemispheres, over the year and the day.
+    struct Place {
+        const char* name;
+        double latitude;       // north positive
+        double eastLongitude;  // east positive
+        double zoneWinter, zoneSummer;
+    } places[] = {
+        {"London", 51.51, -0.13, 0, 1},      {"Madrid", 40.42, -3.70, 1, 2},     {"Reykjavik", 64.15, -21.94, 0, 0},
+        {"Vienna", 48.21, 16.37, 1, 2},      {"Greenwich, offset 0, east", 48.0, 10.0, 0, 0},
+        {"Lisbon, offset 0, west", 38.72, -9.14, 0, 0},
+        {"Tromso", 69.65, 18.96, 1, 2},      {"Longyearbyen", 78.22, 15.65, 1, 2},
+        {"McMurdo", -77.85, 166.67, 13, 12}, {"New York", 40.71, -74.01, -5, -4},
+        {"Anchorage", 61.22, -149.90, -9, -8}, {"Honolulu", 21.31, -157.86, -10, -10},
+        {"Quito", -0.18, -78.47, -5, -5},    {"Tokyo", 35.68, 139.69, 9, 9},     {"Sydney", -33.87, 151.21, 11, 10},
+        {"Auckland", -36.85, 174.76, 13, 12},
+    };
+    struct Date {
+        const char* text;
+        int day;
+        bool summer;  // northern summer time
+    } dates[] = {{"01/15/2023", 15, false}, {"03/20/2023", 79, false}, {"05/05/2023", 125, true},
+                 {"06/21/2023", 172, true}, {"08/10/2023", 222, true}, {"09/22/2023", 265, true},
+                 {"11/05/2023", 309, false}, {"12/21/2023", 355, false}};
+    int compared = 0;
+    for (const Place& p : places) {
+        const std::string latitude = angleText(p.latitude, 'N', 'S');
+        const std::string longitude = angleText(-p.eastLongitude, 'W', 'E');
+        for (const Date& d : dates) {
+            const double zone = d.summer ? p.zoneSummer : p.zoneWinter;
+            for (int minutes = 0; minutes < 1440; minutes += 30) {
+                char time[8];
+                std::snprintf(time, sizeof time, "%02d%02d", minutes / 60, minutes % 60);
+                Vector3 sun;
+                ASSERT_EQ(computeSunDirection(d.text, 0, latitude, longitude, static_cast<float>(zone * 3600), time, 0,
+                                              sun),
+                          0);
+                double altitude = 0, azimuth = 0;
+                noaaSunPosition(d.day, minutes, p.latitude, p.eastLongitude, zone, altitude, azimuth);
+                if (altitude >= 70)
+                    continue;
+                // x points north, y east, z down.
+                const double ourAltitude = std::asin(-sun.z) / kDeg;
+                const double ourAzimuth = std::atan2(sun.y, sun.x) / kDeg;
+                // The azimuth error is measured across the sky (scaled by the cosine of the
+                // altitude): near the nadir any azimuth is within a degree of the sun.
+                const double azimuthError = angleDifference(ourAzimuth, azimuth) * std::cos(altitude * kDeg);
+                EXPECT_LT(std::fabs(ourAltitude - altitude), 1.5)
+                    << p.name << " " << d.text << " " << time << ": altitude " << ourAltitude << " against " << altitude;
+                EXPECT_LT(azimuthError, 1.5) << p.name << " " << d.text << " " << time << ": azimuth " << ourAzimuth
+                                             << " against " << azimuth << " at altitude " << altitude;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}

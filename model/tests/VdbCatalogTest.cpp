@@ -1,5 +1,6 @@
 #include "CoinTestSetup.h"
 #include "VehicleTestSupport.h"
+#include "foundation/AppServices.h"
 #include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -344,6 +345,47 @@ TEST_F(VdbTest, UnreadableGenericDatabaseIsReportedAndTheOthersIndexed)
     EXPECT_TRUE(theVdbCatalog()->vehicles().empty());
 }
 
+TEST_F(VdbTest, AVehicleWhoseHeaderCannotBeReadIsListedMarked)
+{
+    writeDatabase(dir.file("first.db"), kFirst);
+    std::vector<char> bytes = fileBytes(dir.file("first.db"));
+    // The third vehicle's name length, 8 bytes into its record, made negative.
+    CaseSeekTable table;
+    std::memcpy(&table, bytes.data() + CaseFile::kSeekTablePosition, sizeof table);
+    int32_t record = 0;
+    std::memcpy(&record, bytes.data() + table.vehicleOffset + 12 + 2 * 34, 4);
+    const int32_t negative = -7;
+    std::memcpy(bytes.data() + record + 8, &negative, 4);
+    writeBytes(dir.file("first.db"), bytes);
+
+    VdbSet set;
+    ASSERT_TRUE(set.load(dir.file("first.db")));
+    ASSERT_EQ(set.vehicles.size(), kFirst.size());
+    const VdbVehicleSummary& damaged = set.vehicles[2];
+    EXPECT_TRUE(damaged.unreadable);
+    EXPECT_EQ(damaged.offset, record);
+    EXPECT_EQ(damaged.info.description.Type, 9);
+    EXPECT_STREQ(damaged.info.description.Make, "VdbUnreadableEntry");
+    EXPECT_STREQ(damaged.info.description.Model, "Acme Bolt");
+    for (size_t i : {0u, 1u, 3u})
+        EXPECT_FALSE(set.vehicles[i].unreadable) << i;
+
+    // The catalogue offers it under "Other"; choosing it reports the read failure.
+    VdbCatalog c;
+    c.merge(set, false);
+    Strings makes;
+    c.listVehicleMakes(makes, 9);
+    EXPECT_EQ(makes, (Strings{"VdbUnreadableEntry"}));
+    c.setSelectedType(9);
+    c.setSelectedMake("VdbUnreadableEntry");
+    c.setSelectedModel("Acme Bolt");
+    c.setSelectedVehicleDatabase("first.db");
+    EXPECT_GE(c.findSelectedVehicle(), 0);
+    boxes.clear();
+    EXPECT_FALSE(c.loadSelectedVehicle());
+    EXPECT_EQ(boxes.texts(), (Strings{"ErFileRead"}));
+}
+
 TEST_F(VdbTest, OlderDatabaseIsReadWithTheLegacyReaderAndTheVersionRestored)
 {
     VehicleNode old(true);
@@ -549,5 +591,70 @@ TEST_F(VdbTest, ShippedGenericDatabaseOpensListsAndLoads)
         c.setSelectedTireSize(t.description.sizeDesignation);
         EXPECT_GE(c.loadSelectedTire(), 0) << t.name;
         EXPECT_GT(c.selectedTire().physical.mass, 0) << t.name;
+    }
+}
+
+TEST_F(VdbTest, ShippedVehiclesHaveAPhysicalHandlingSummary)
+{
+    const std::string shipped = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/DB/generic.DB";
+    CaseFile database(true);
+    ASSERT_TRUE(database.load(shipped, true)) << boxes.lastText();
+    auto* vehicles = database.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    auto* tires = database.sectionAs<TireManager>(CaseSection::Tires);
+    ASSERT_NE(vehicles, nullptr);
+    ASSERT_NE(tires, nullptr);
+    ASSERT_GE(vehicles->count(), 6);
+    constexpr float kDegree = 0.017453293f;
+    // The summaries are worked out with a case's gravity.
+    struct CaseGravity : AppServices {
+        AppServices* previous = setAppServices(this);
+        ~CaseGravity() override { setAppServices(previous); }
+        float getGravity() const override { return kDefaultGravity; }
+    } gravity;
+
+    // Every tire: a lateral stiffness that grows with the load, a plausible share of it per degree.
+    for (int i = 0; i < tires->count(); ++i) {
+        const VeTireInfo& t = *tires->tireAt(i)->record();
+        SCOPED_TRACE(t.name);
+        const VeFyTable& slip = t.fyVsSlip;
+        ASSERT_EQ(slip.numLoads, 3);
+        for (int k = 0; k < 3; ++k) {
+            const float perDegree = slip.curves[k][0].stiffness * kDegree;
+            EXPECT_GT(perDegree / slip.loads[k], 0.08f);
+            EXPECT_LT(perDegree / slip.loads[k], 0.3f);
+            EXPECT_GT(t.fyVsCamber.curves[k][0].stiffness, 0);
+            EXPECT_LT(t.fyVsCamber.curves[k][0].stiffness, 0.2f * slip.curves[k][0].stiffness);
+            if (k > 0)
+                EXPECT_GT(slip.curves[k][0].stiffness, slip.curves[k - 1][0].stiffness);
+        }
+    }
+
+    for (int i = 0; i < vehicles->count(); ++i) {
+        VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(i));
+        SCOPED_TRACE(v.getName());
+        v.computeSteadyStateHandling();
+        const VeSteadyStateHandling& h = v.handling;
+        if (v.info.description.Type == 5) {
+            // A trailer has no driver: no summary is worked out; the record says so.
+            EXPECT_EQ(v.info.DriverSide, 0);
+            EXPECT_EQ(h.rollCoupleDist, -1);
+            continue;
+        }
+        const float weight = v.inertialData.mass * kDefaultGravity;
+        EXPECT_GT(h.tireLoad[0], 0);
+        EXPECT_GT(h.tireLoad[1], 0);
+        EXPECT_NEAR(h.tireLoad[0] + h.tireLoad[1], weight, 1e-3f * weight);
+        EXPECT_GT(h.weightDist, 0.3f);
+        EXPECT_LT(h.weightDist, 0.7f);
+        EXPECT_GT(h.rollCoupleDist, 0);
+        EXPECT_LT(h.rollCoupleDist, 1);
+        // Understeer gradient and roll flexibility, degrees per g.
+        EXPECT_GT(h.understeer[0] / kDegree, -1.0f);
+        EXPECT_LT(h.understeer[0] / kDegree, 10.0f);
+        EXPECT_GT(h.rollFlexibility / kDegree, 0.0f);
+        EXPECT_LT(h.rollFlexibility / kDegree, 15.0f);
+        // Steering-wheel angle per g at 60 mph.
+        EXPECT_GT(h.latAccelGain / kDegree, 10.0f);
+        EXPECT_LT(h.latAccelGain / kDegree, 400.0f);
     }
 }

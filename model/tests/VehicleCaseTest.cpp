@@ -196,7 +196,8 @@ TEST_F(VehicleCaseTest, DamagedSectionsFailCleanlyAndKeepWhatWasRead)
     EXPECT_EQ(list.count(), 1);
     ASSERT_EQ(recorder.shown().size(), 1u);
 
-    // A listing leaves out the damaged header and keeps the rest.
+    // A listing still lists the damaged header, marked and named by its directory entry, and
+    // reads the rest.
     Bytes badHeader = goodBytes;
     int32_t negative = -7;
     std::memcpy(&badHeader[8], &negative, 4);  // the name's length
@@ -204,8 +205,13 @@ TEST_F(VehicleCaseTest, DamagedSectionsFailCleanlyAndKeepWhatWasRead)
     headers.openMemory(sectionWith({badHeader, goodBytes}));
     VehicleManager listing;
     listing.readHeaders(headers, 0, 99);
-    ASSERT_EQ(listing.count(), 1);
-    EXPECT_EQ(listing.vehicleAt(0)->getName(), "Good");
+    ASSERT_EQ(listing.count(), 2);
+    EXPECT_TRUE(listing.vehicleAt(0)->headerUnreadable);
+    EXPECT_EQ(listing.vehicleAt(0)->getName(), "v");
+    EXPECT_GT(listing.vehicleAt(0)->recordOffset, 0);
+    EXPECT_NE(listing.vehicleAt(0)->id(), listing.vehicleAt(1)->id());
+    EXPECT_FALSE(listing.vehicleAt(1)->headerUnreadable);
+    EXPECT_EQ(listing.vehicleAt(1)->getName(), "Good");
 
     // A directory with a count beyond its capacity is refused before anything is read.
     Bytes badDirectory = sectionWith({goodBytes});

@@ -93,6 +93,12 @@ TEST_F(HandlingTest, RecordKeptWhenNothingCanBeComputed)
                          c.stiffness = 0;
          }},
         {"no wheelbase", [](VehicleNode& n) { n.wheels[1][0].location.loc[0] = n.wheels[0][0].location.loc[0]; }},
+        {"centre of gravity ahead of both axles (a trailer with a driver side)",
+         [](VehicleNode& n) {
+             for (int a = 0; a < 3; ++a)
+                 for (auto& w : n.wheels[a])
+                     w.location.loc[0] = -150.0f - 50.0f * a;
+         }},
         {"no mass", [](VehicleNode& n) { n.inertialData.mass = 0; }},
         {"unsprung front weight zero",
          [](VehicleNode& n) {
@@ -115,6 +121,77 @@ TEST_F(HandlingTest, RecordKeptWhenNothingCanBeComputed)
     barrier.info.description.Type = 8;
     barrier.computeSteadyStateHandling();
     EXPECT_NE(barrier.handling.rollCoupleDist, -1);
+}
+
+TEST_F(HandlingTest, ValuesOfOneVehicleWorkedOutByHand)
+{
+    // Front axle independent, rear axle solid, one tire per wheel; gravity 386.4, mass 10.
+    VehicleNode v;
+    v.inertialData.mass = 10;  // W = 3864
+    v.steering.axles[0].ratio = 16;
+    for (int axle = 0; axle < 2; ++axle)
+        for (int side = 0; side < 2; ++side) {
+            VeWheelInfo& w = v.wheels[axle][side];
+            w.location.loc[0] = axle == 0 ? 50.0f : -50.0f;
+            w.location.loc[1] = side == 0 ? 30.0f : -30.0f;
+            w.location.loc[2] = 10;
+            w.numTires = 1;
+            w.tire.physical.mass = 0.1f;
+            w.tire.physical.deflRate1 = 1000;
+            w.tire.physical.unloadedRadius = 12;
+            VeSuspensionData& s = w.suspension;
+            s.type = axle == 0 ? 0 : 1;
+            s.inertias.mass = 0.2f;
+            s.springs.ride = axle == 0 ? 300.0f : 250.0f;
+            s.springs.spacing = 40;
+            s.springs.rollCenter = 4;
+            s.springs.rollStiffness = axle == 0 ? 50000.0f : 20000.0f;
+            s.camber.tableLength = 2;
+            s.camber.curve[0][0] = -1;
+            s.camber.curve[0][1] = -0.02f;
+            s.camber.curve[1][0] = 1;
+            s.camber.curve[1][1] = 0.02f;
+            s.rollSteer.linear = 0.001f;
+            s.rollSteer.solidCoefficient = 0.02f;
+            for (VeFyTable* table : {static_cast<VeFyTable*>(&w.tire.fyVsSlip), static_cast<VeFyTable*>(&w.tire.fyVsCamber)}) {
+                table->numLoads = 2;
+                table->numSpeeds = 1;
+                table->loads[0] = 500;
+                table->loads[1] = 1500;
+            }
+            for (int l = 0; l < 3; ++l) {
+                w.tire.fyVsSlip.curves[0][l].stiffness = axle == 0 ? 6000.0f : 8000.0f;
+                w.tire.fyVsSlip.curves[1][l].stiffness = axle == 0 ? 12000.0f : 14000.0f;
+                w.tire.fyVsCamber.curves[0][l].stiffness = 600;
+                w.tire.fyVsCamber.curves[1][l].stiffness = 1200;
+            }
+        }
+    v.computeSteadyStateHandling();
+    const VeSteadyStateHandling& h = v.handling;
+    // Unsprung weights: front 2 x 38.64 = 77.28 (tires only, independent); rear 2 x (38.64 + half
+    // of the suspension's 77.28) = 154.56. Ws = 3864 - 231.84 = 3632.16.
+    // a = (50 x 3632.16 + 154.56 x 100) / 3864 = 51: Wf = 3864 x 49 / 100 = 1893.36, Wr = 1970.64.
+    EXPECT_NEAR(h.tireLoad[0], 1893.36f, 1e-2f);
+    EXPECT_NEAR(h.tireLoad[1], 1970.64f, 1e-2f);
+    EXPECT_NEAR(h.weightDist, 0.49f, 1e-6f);
+    // Wheel loads 946.68 and 985.32 on the load keys 500 and 1500: cornering stiffnesses
+    // Ca = 2 x 8680.08 = 17360.16 and 2 x 10911.92 = 21823.84; camber 1736.016 and 1782.384.
+    // Roll: springs 0.5 x 300 x 60^2 + 50000 = 590000 and 0.5 x 250 x 40^2 + 20000 = 220000;
+    // roll centres 10 (the front wheels' height) and 4 (the rear springs'): zRA = 10 + (4 - 10) x
+    // 0.51 = 6.94; camber gains 30 x 0.02 + 1 = 1.6
+    // and 0; loaded radii 12 - 0.94668 and 12 - 0.98532.
+    // phi = (3632.16 x 6.94 + 11.05332 x 77.28 x 1.6) / (810000 - (11.05332 x 77.28 x 2.56 + 3632.16 x 6.94))
+    EXPECT_NEAR(h.rollFlexibility, 0.03395566786f, 1e-6f);
+    // U1 = 1893.36 / 17360.16 - 1970.64 / 21823.84; U2 = (1736.016 / 17360.16 x 1.6) x phi;
+    // U3 = (0.03 + 0.02) x phi.
+    EXPECT_NEAR(h.understeer[1], 0.01876592811f, 1e-6f);
+    EXPECT_NEAR(h.understeer[2], 0.005432906858f, 1e-6f);
+    EXPECT_NEAR(h.understeer[3], 0.001697783393f, 1e-6f);
+    EXPECT_NEAR(h.understeer[0], 0.02589661836f, 1e-6f);
+    // (100 x 386.4 / 1056^2 + U0) x 16.
+    EXPECT_NEAR(h.latAccelGain, 0.9687536073f, 1e-5f);
+    // Nf = 39567.19, Dr = 40072.70 over equal tracks: q = 0.987385, share = 1 - 1 / (q + 1).
+    EXPECT_NEAR(h.rollCoupleDist, 0.4968263165f, 1e-5f);
 }
 
 TEST_F(HandlingTest, ThreeAxleRearGroupAveragesItsAxles)

@@ -2,6 +2,7 @@
 //   veldra_generic_db <description> <database file>
 // Tires, humans and vehicles are filled from a few dimensions each and stored with the
 // program's own database writer.
+#include "foundation/AppServices.h"
 #include "foundation/CaseFile.h"
 #include "foundation/PlainNumbers.h"
 #include "model/HumanManager.h"
@@ -109,6 +110,36 @@ void setText(char* field, size_t size, const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
+constexpr float kDegree = 0.017453293f;
+
+// A lateral force table of a tire at half, the whole and one and a half times its rated load, the
+// same at every speed: the stiffness at each load and a force curve of nine points rising with
+// that slope from zero. Slip curves level off at the friction limit; camber curves grow evenly.
+void fillLateralTable(VeFyTable& table, float ratedLoad, float stiffnessPerDegree, float friction, bool levelsOff)
+{
+    static const float loadShares[3] = {0.5f, 1.0f, 1.5f};
+    // The stiffness grows more slowly than the load.
+    static const float stiffnessShares[3] = {0.6f, 1.0f, 1.25f};
+    static const float anglesDeg[9] = {0, 1, 2, 3, 4, 6, 8, 10, 12};
+    table.numLoads = 3;
+    table.inUse = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float load = loadShares[k] * ratedLoad;
+        const float stiffness = stiffnessShares[k] * stiffnessPerDegree / kDegree;  // per radian
+        table.loads[k] = load;
+        for (VeTireCurve& curve : table.curves[k]) {
+            curve.numPoints = 9;
+            curve.stiffness = stiffness;
+            for (int p = 0; p < 9; ++p) {
+                const float angle = anglesDeg[p] * kDegree;
+                const float limit = friction * load;
+                curve.points[p][0] = angle;
+                curve.points[p][1] = levelsOff ? limit * (1 - std::exp(-stiffness * angle / limit)) : stiffness * angle;
+            }
+        }
+    }
+}
+
 std::unique_ptr<TireNode> makeTire(const Block& b)
 {
     std::unique_ptr<TireNode> node(new TireNode(false));
@@ -140,6 +171,14 @@ std::unique_ptr<TireNode> makeTire(const Block& b)
     p.treadWidth = size.treadWidth;
     p.treadDepth = size.treadDepth;
     p.nominalPressure = size.pressure;
+
+    const float ratedLoad = b.number("rated_load");
+    const float friction = t.friction.entries[0][0].muyPeak;
+    fillLateralTable(t.fyVsSlip, ratedLoad, b.number("cornering"), friction, true);
+    fillLateralTable(t.fyVsCamber, ratedLoad, b.number("camber"), friction, false);
+    t.friction.numLoads = 3;
+    for (int k = 0; k < 3; ++k)
+        t.friction.loads[k] = t.fyVsSlip.loads[k];
     return node;
 }
 
@@ -214,6 +253,7 @@ std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::str
         throw std::runtime_error("line " + std::to_string(b.line) + ": unknown tire");
 
     v.info.NumAxles = axles;
+    v.info.DriverSide = b.integer("driver_side", 1);
     v.info.DriveAxle = b.integer("drive_axle", 2);
 
     const float mass = weight / kGravity;
@@ -241,6 +281,9 @@ std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::str
     v.cgToBottom.overallHeight = height;
 
     const bool trailer = d.Type == 5;
+    const float steeringRatio = b.number("steering_ratio", 16);
+    const float frontRollCentre = b.number("front_roll_centre", 0.35f * cgHeight);
+    const float rearRollCentre = b.number("rear_roll_centre", 0.55f * cgHeight);
     const float radius = tire->second.physical.unloadedRadius;
     for (int i = 0; i < 3; ++i) {
         // Axles beyond the count keep a copy of the last real one.
@@ -264,14 +307,29 @@ std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::str
             const float rearAxles = trailer ? axles : std::max(1, axles - 1);
             const float axleLoad = axle == 0 && !trailer ? weight * share : weight * (1 - (trailer ? 0 : share)) / rearAxles;
             w.suspension.springs.ride = std::max(100.0f, axleLoad / 2 / 3);
+            // Springs a little inside the wheels; the roll centre of a front axle lower above the
+            // ground than that of a rear one (z is measured downwards from the centre of gravity).
+            w.suspension.springs.spacing = 0.75f * track;
+            w.suspension.springs.rollCenter = cgHeight - (rear ? rearRollCentre : frontRollCentre);
             w.suspension.inertias.weight = std::max(60.0f, 0.08f * axleLoad);
             w.suspension.inertias.mass = w.suspension.inertias.weight / kGravity;
         }
         v.steering.axles[i].isSteerable = !trailer && axle == 0 ? 1 : 0;
+        v.steering.axles[i].ratio = steeringRatio;
     }
     v.computeSteadyStateHandling();
     return node;
 }
+
+class CaseGravity : public AppServices {
+public:
+    CaseGravity() : previous_(setAppServices(this)) {}
+    ~CaseGravity() override { setAppServices(previous_); }
+    float getGravity() const override { return kDefaultGravity; }
+
+private:
+    AppServices* previous_;
+};
 
 }  // namespace
 
@@ -282,6 +340,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        // The handling summaries are worked out with a case's gravity, weights in pounds.
+        CaseGravity gravity;
         std::vector<Block> blocks = readDescription(argv[1]);
         registerHumanSection();
         registerVehicleSection();

@@ -4,9 +4,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,26 +20,18 @@ namespace {
 
 constexpr int32_t kSize = 32769;
 constexpr int32_t kBlock = 32768;
-constexpr int32_t kHandshakeMs = 10000;  // generous: a loaded machine may start a peer slowly
+constexpr int32_t kHandshakeMs = 20000;  // generous: a loaded machine may start a peer slowly
 
-bool shmNameExists(const std::string& name)
-{
-    struct stat st {};
-    return ::stat(("/dev/shm/" + name).c_str(), &st) == 0;
-}
+using Clock = std::chrono::steady_clock;
 
-// Opens both ends in this process; the first on a thread, since it waits for the second.
+// Both ends in this process: the creator makes the memory, the second end joins through the
+// descriptor, the creator opens.
 struct OpenPair {
     CSharedMemory a, b;
-    std::string name = CSharedMemory::uniqueName("VeldraTest");
     bool open()
     {
-        auto first = std::async(std::launch::async, [this] { return a.Open(name, kSize, kHandshakeMs); });
-        // Let the first end create the object, so the sides are known.
-        for (int i = 0; i < 5000 && !shmNameExists(name); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        int second = b.Open(name, kSize, kHandshakeMs);
-        return first.get() == 1 && second == 1;
+        return a.Create(kSize) == 1 && b.Join(a.descriptor(), kSize, kHandshakeMs) == 1 &&
+               a.Open(0, kHandshakeMs) == 1;
     }
 };
 
@@ -47,56 +43,78 @@ int reap(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The entries of /dev/shm whose names start so.
+int namedObjects(const char* prefix)
+{
+    int count = 0;
+    if (DIR* dir = opendir("/dev/shm")) {
+        while (dirent* entry = readdir(dir))
+            count += std::strncmp(entry->d_name, prefix, std::strlen(prefix)) == 0;
+        closedir(dir);
+    }
+    return count;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
-TEST(CSharedMemory, OpenRefusesBadArguments)
+TEST(CSharedMemory, CreateJoinAndOpenRefuseWhatTheyCannotUse)
 {
-    struct Case {
-        std::string name;
-        int32_t size;
-    } cases[] = {
-        {"", kSize},
-        {std::string(250, 'n'), kSize},
-        {"Veldra/Slash", kSize},
-        {"VeldraOk", 0},
-        {"VeldraOk", -5},
-    };
-    for (const Case& c : cases) {
+    for (int32_t size : {0, -5, CSharedMemory::kMaxSize + 1}) {
         CSharedMemory channel;
-        EXPECT_EQ(channel.Open(c.name, c.size, 10), 0) << c.name.size() << " " << c.size;
+        EXPECT_EQ(channel.Create(size), 0) << size;
+        EXPECT_EQ(channel.descriptor(), -1);
         EXPECT_FALSE(channel.isOpen());
     }
-    // Nothing is left behind by a refused or timed-out open.
-    std::string name = CSharedMemory::uniqueName("VeldraTest");
-    CSharedMemory lonely;
-    EXPECT_EQ(lonely.Open(name, kSize, 50), 0);
-    EXPECT_FALSE(shmNameExists(name));
+    CSharedMemory creator;
+    EXPECT_EQ(creator.Open(0, 10), 0) << "nothing created";
+    ASSERT_EQ(creator.Create(kSize), 1);
+    EXPECT_EQ(creator.Create(kSize), 0) << "created already";
+
+    // Not the memory of a channel, or not of this size.
+    int devNull = ::open("/dev/null", O_RDWR);
+    int unsealed = int(syscall(SYS_memfd_create, "plain", MFD_CLOEXEC));
+    ASSERT_EQ(ftruncate(unsealed, 1 << 20), 0);
+    for (int fd : {-1, devNull, unsealed}) {
+        CSharedMemory joiner;
+        EXPECT_EQ(joiner.Join(fd, kSize, 10), 0) << fd;
+    }
+    CSharedMemory otherSize;
+    EXPECT_EQ(otherSize.Join(creator.descriptor(), kSize + 100, 10), 0);
+    ::close(devNull);
+    ::close(unsealed);
+
+    // A second end may join once; a third cannot.
+    CSharedMemory second, third;
+    ASSERT_EQ(second.Join(creator.descriptor(), kSize, kHandshakeMs), 1);
+    EXPECT_EQ(third.Join(creator.descriptor(), kSize, 10), 0);
+    ASSERT_EQ(creator.Open(0, kHandshakeMs), 1);
+    EXPECT_EQ(creator.descriptor(), -1) << "the descriptor goes once the peer has joined";
+    EXPECT_EQ(creator.side(), 0);
+    EXPECT_EQ(second.side(), 1);
+    EXPECT_EQ(creator.Open(0, 10), 0) << "open already";
+    EXPECT_EQ(creator.Create(kSize), 0) << "open already";
 }
 
-TEST(CSharedMemory, UniqueNamesDiffer)
+// The memory has no name another process could open, and no end can resize it.
+TEST(CSharedMemory, MemoryIsNamelessAndSealed)
 {
-    std::string a = CSharedMemory::uniqueName("QELComm");
-    std::string b = CSharedMemory::uniqueName("QELComm");
-    EXPECT_NE(a, b);
-    EXPECT_EQ(a.rfind("QELComm.", 0), 0u);
-}
-
-TEST(CSharedMemory, ObjectIsOwnerOnlyAndItsNameGoesWhenBothEndsAreOpen)
-{
-    OpenPair pair;
-    auto first = std::async(std::launch::async, [&] { return pair.a.Open(pair.name, kSize, kHandshakeMs); });
-    for (int i = 0; i < 5000 && !shmNameExists(pair.name); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    struct stat st {};
-    ASSERT_EQ(::stat(("/dev/shm/" + pair.name).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(pair.b.Open(pair.name, kSize, kHandshakeMs), 1);
-    ASSERT_EQ(first.get(), 1);
-    EXPECT_FALSE(shmNameExists(pair.name));
-    EXPECT_EQ(pair.a.side(), 0);
-    EXPECT_EQ(pair.b.side(), 1);
-    // A second Open of an open end is refused.
-    EXPECT_EQ(pair.a.Open(pair.name, kSize, 10), 0);
+    const int before = namedObjects("QELComm");
+    CSharedMemory a, b;
+    ASSERT_EQ(a.Create(kSize), 1);
+    const int fd = a.descriptor();
+    EXPECT_EQ(ftruncate(fd, 0), -1);
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(ftruncate(fd, 1 << 24), -1);
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "it reaches only the process it is handed to";
+    ASSERT_EQ(b.Join(fd, kSize, kHandshakeMs), 1);
+    ASSERT_EQ(a.Open(0, kHandshakeMs), 1);
+    EXPECT_EQ(namedObjects("QELComm"), before);
 }
 
 TEST(CSharedMemory, BlocksTravelBothWaysAndInOrder)
@@ -117,6 +135,36 @@ TEST(CSharedMemory, BlocksTravelBothWaysAndInOrder)
         ASSERT_EQ(pair.a.Read(in.data(), 100, 1000, status), 100);
         EXPECT_EQ(0, std::memcmp(in.data(), out.data(), 100));
     }
+}
+
+// Two threads stream blocks through a pair with waits on both sides: every block arrives, in
+// order, once.
+TEST(CSharedMemory, StreamsWithBothEndsWaiting)
+{
+    OpenPair pair;
+    ASSERT_TRUE(pair.open());
+    constexpr int kBlocks = 2000;
+    std::thread writer([&] {
+        std::vector<unsigned char> out(kBlock);
+        int32_t status = 0;
+        for (int i = 0; i < kBlocks; ++i) {
+            std::memcpy(out.data(), &i, 4);
+            if (pair.a.Write(out.data(), kBlock, 30000, status) != kBlock)
+                return;
+        }
+    });
+    std::vector<unsigned char> in(kBlock);
+    int32_t status = 0;
+    int received = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        ASSERT_EQ(pair.b.Read(in.data(), kBlock, 30000, status), kBlock) << i << " status " << status;
+        int value = -1;
+        std::memcpy(&value, in.data(), 4);
+        ASSERT_EQ(value, i);
+        ++received;
+    }
+    writer.join();
+    EXPECT_EQ(received, kBlocks);
 }
 
 TEST(CSharedMemory, TimeoutsAndOversizedBlocksCopyNothing)
@@ -172,48 +220,47 @@ TEST(CSharedMemory, CloseEndsWaitsAndThePeerSeesItGone)
     EXPECT_EQ(status, CSharedMemory::StatusPeerGone);
 }
 
-TEST(CSharedMemory, JoiningWithAnotherSizeFails)
+// A creator that gives up (time-out, or its peer never joins) leaves nothing a late peer could
+// use, and a created channel that is only closed gives its memory up.
+TEST(CSharedMemory, AGivenUpChannelCannotBeJoinedLate)
 {
-    std::string name = CSharedMemory::uniqueName("VeldraTest");
-    CSharedMemory a, b;
-    auto first = std::async(std::launch::async, [&] { return a.Open(name, kSize, 500); });
-    for (int i = 0; i < 5000 && !shmNameExists(name); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(b.Open(name, kSize + 1, 200), 0);
-    EXPECT_EQ(first.get(), 0);
+    CSharedMemory creator, late;
+    ASSERT_EQ(creator.Create(kSize), 1);
+    int kept = ::dup(creator.descriptor());
+    EXPECT_EQ(creator.Open(0, 30), 0);
+    EXPECT_EQ(late.Join(kept, kSize, 30), 0);
+    ::close(kept);
+
+    CSharedMemory unopened;
+    ASSERT_EQ(unopened.Create(kSize), 1);
+    unopened.Close();
+    EXPECT_EQ(unopened.descriptor(), -1);
+    EXPECT_EQ(unopened.Create(kSize), 1) << "closed: it may create again";
 }
 
-// Two processes open a channel; a third, started while both ends are open, cannot join.
-TEST(CSharedMemory, TwoProcessesOpenAThirdCannot)
+// Two processes: the child inherits the memory as the started method does.
+TEST(CSharedMemory, TwoProcessesTalk)
 {
-    std::string name = CSharedMemory::uniqueName("VeldraTest");
+    CSharedMemory end;
+    ASSERT_EQ(end.Create(kSize), 1);
+    const int fd = end.descriptor();
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CSharedMemory end;
-        if (end.Open(name, kSize, kHandshakeMs) != 1)
+        CSharedMemory peer;
+        if (peer.Join(fd, kSize, kHandshakeMs) != 1)
             _exit(10);
         std::vector<unsigned char> buf(kBlock);
         int32_t status = 0;
         // Echo one block, then wait until the parent closes.
-        if (end.Read(buf.data(), kBlock, 20000, status) != kBlock)
+        if (peer.Read(buf.data(), kBlock, 20000, status) != kBlock)
             _exit(11);
-        if (end.Write(buf.data(), kBlock, 20000, status) != kBlock)
+        if (peer.Write(buf.data(), kBlock, 20000, status) != kBlock)
             _exit(12);
-        end.Read(buf.data(), kBlock, 20000, status);
+        peer.Read(buf.data(), kBlock, 20000, status);
         _exit(status == CSharedMemory::StatusPeerGone ? 0 : 13);
     }
-    CSharedMemory end;
-    ASSERT_EQ(end.Open(name, kSize, kHandshakeMs), 1);
-
-    pid_t third = fork();
-    ASSERT_GE(third, 0);
-    if (third == 0) {
-        CSharedMemory intruder;
-        _exit(intruder.Open(name, kSize, 300) == 1 ? 1 : 0);
-    }
-    EXPECT_EQ(reap(third), 0);
-
+    ASSERT_EQ(end.Open(child, kHandshakeMs), 1);
     std::vector<unsigned char> out(kBlock), in(kBlock);
     for (int i = 0; i < kBlock; ++i)
         out[i] = static_cast<unsigned char>(i % 251);
@@ -225,50 +272,155 @@ TEST(CSharedMemory, TwoProcessesOpenAThirdCannot)
     EXPECT_EQ(reap(child), 0);
 }
 
-// A peer killed in the middle of a message is reported as gone within a bounded time.
-TEST(CSharedMemory, PeerKilledMidMessageGivesPeerGone)
+// A peer that ends before it joins ends the handshake at once, not at the time-out.
+TEST(CSharedMemory, HandshakeEndsWhenThePeerProcessEnds)
 {
-    std::string name = CSharedMemory::uniqueName("VeldraTest");
+    CSharedMemory end;
+    ASSERT_EQ(end.Create(kSize), 1);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        CSharedMemory end;
-        if (end.Open(name, kSize, kHandshakeMs) != 1)
-            _exit(10);
-        std::vector<unsigned char> buf(kBlock, 5);
-        int32_t status = 0;
-        end.Write(buf.data(), kBlock, 20000, status);  // the first of two chunks
-        std::this_thread::sleep_for(std::chrono::milliseconds(20000));
+    if (child == 0)
         _exit(0);
-    }
-    CSharedMemory end;
-    ASSERT_EQ(end.Open(name, kSize, kHandshakeMs), 1);
-    std::vector<unsigned char> buf(kBlock);
-    int32_t status = 0;
-    ASSERT_EQ(end.Read(buf.data(), kBlock, 20000, status), kBlock);
-    ::kill(child, SIGKILL);  // not reaped yet: the peer is a zombie and still counts as gone
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(end.Read(buf.data(), kBlock, -1, status), 0);
-    EXPECT_EQ(status, CSharedMemory::StatusPeerGone);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_EQ(end.Write(buf.data(), kBlock, -1, status), 0);
-    EXPECT_EQ(status, CSharedMemory::StatusPeerGone);
+    auto started = Clock::now();
+    EXPECT_EQ(end.Open(child, 600000), 0);
+    EXPECT_LT(secondsSince(started), 60.0);
     reap(child);
 }
 
-TEST(SharedControlBlock, CreatedOwnerOnlyAndSharedBetweenOpeners)
+// A peer killed in the middle of a message, or stopped, or turned hostile never holds this end
+// beyond its time-outs, and never crashes it.
+TEST(CSharedMemory, PeersThatDieStopOrTurnHostileNeverHoldThisEnd)
 {
-    std::string name = CSharedMemory::uniqueName("VeldraTestCtl");
+    enum class Peer { KilledMidMessage, Stopped, Holding, Truncating, Scribbling };
+    struct Case {
+        const char* what;
+        Peer peer;
+    } cases[] = {
+        {"killed in the middle of a message", Peer::KilledMidMessage},
+        {"stopped", Peer::Stopped},
+        {"marking every buffer taken", Peer::Holding},
+        {"trying to resize the memory", Peer::Truncating},
+        {"writing random words over the memory", Peer::Scribbling},
+    };
+    for (const Case& c : cases) {
+        CSharedMemory end;
+        ASSERT_EQ(end.Create(kSize), 1);
+        const int fd = end.descriptor();
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CSharedMemory peer;
+            char start = 0;
+            if (peer.Join(fd, kSize, kHandshakeMs) != 1 || ::read(go[0], &start, 1) != 1)
+                _exit(10);
+            std::vector<unsigned char> buf(kBlock, 5);
+            int32_t status = 0;
+            struct stat st {};
+            fstat(fd, &st);
+            auto* raw = static_cast<unsigned char*>(
+                mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+            peer.Write(buf.data(), kBlock, 20000, status);  // the first of two chunks
+            char byte = 1;
+            switch (c.peer) {
+            case Peer::KilledMidMessage:
+            case Peer::Stopped:
+                break;
+            case Peer::Holding:
+                // Every word 1: both ends look open, both buffers look claimed by a writer.
+                for (size_t i = 0; i < 256; i += 4) {
+                    const int32_t one = 1;
+                    std::memcpy(raw + i, &one, 4);
+                }
+                break;
+            case Peer::Truncating:
+                if (ftruncate(fd, 0) == 0 || ftruncate(fd, 100) == 0)
+                    _exit(20);
+                break;
+            case Peer::Scribbling:
+                break;
+            }
+            if (::write(ready[1], &byte, 1) != 1)
+                _exit(11);
+            if (c.peer == Peer::Stopped)
+                std::raise(SIGSTOP);
+            uint32_t x = 88172645u;
+            for (;;) {
+                if (c.peer == Peer::Scribbling) {
+                    for (size_t i = 0; i + 4 <= size_t(st.st_size); i += 4) {
+                        x ^= x << 13;
+                        x ^= x >> 17;
+                        x ^= x << 5;
+                        std::memcpy(raw + i, &x, 4);
+                    }
+                } else {
+                    pause();
+                }
+            }
+        }
+        // The peer is killed however the case ends.
+        struct Reaper {
+            pid_t pid;
+            ~Reaper()
+            {
+                ::kill(pid, SIGKILL);
+                reap(pid);
+            }
+        } reaper {child};
+        ASSERT_EQ(end.Open(child, kHandshakeMs), 1) << c.what;
+        char byte = 1;
+        ASSERT_EQ(::write(go[1], &byte, 1), 1);
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << c.what;
+        for (int p : {ready[0], ready[1], go[0], go[1]})
+            ::close(p);
+        if (c.peer == Peer::KilledMidMessage)
+            ::kill(child, SIGKILL);  // not reaped yet: a zombie still counts as gone
+
+        std::vector<unsigned char> buf(kBlock);
+        int32_t status = 0;
+        auto started = Clock::now();
+        for (int i = 0; i < 3; ++i) {
+            end.Read(buf.data(), kBlock, 200, status);
+            end.Write(buf.data(), kBlock, 200, status);
+        }
+        if (c.peer == Peer::KilledMidMessage) {
+            EXPECT_EQ(end.Read(buf.data(), kBlock, -1, status), 0) << c.what;
+            EXPECT_EQ(status, CSharedMemory::StatusPeerGone) << c.what;
+            EXPECT_EQ(end.Write(buf.data(), kBlock, -1, status), 0) << c.what;
+            EXPECT_EQ(status, CSharedMemory::StatusPeerGone) << c.what;
+        }
+        // A read without limit on another thread ends with this end's Close.
+        auto waiting = std::async(std::launch::async, [&] {
+            int32_t s = 0;
+            std::vector<unsigned char> mine(kBlock);
+            while (end.Read(mine.data(), kBlock, -1, s) > 0) {
+            }
+            return s;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        end.Close();
+        const int32_t ended = waiting.get();
+        EXPECT_TRUE(ended == CSharedMemory::StatusClosed || ended == CSharedMemory::StatusPeerGone) << c.what;
+        // Six waits of 200 ms and the close; far less than this even on a busy machine.
+        EXPECT_LT(secondsSince(started), 60.0) << c.what;
+        int exitStatus = 0;
+        EXPECT_EQ(waitpid(child, &exitStatus, WNOHANG), c.peer == Peer::KilledMidMessage ? child : 0)
+            << c.what << ": the peer runs until it is killed";
+    }
+}
+
+TEST(SharedControlBlock, SharedThroughItsDescriptorAndSealed)
+{
     platform::SharedControlBlock owner, other;
-    ASSERT_TRUE(owner.create(name, 16));
-    EXPECT_FALSE(platform::SharedControlBlock().create(name, 16));  // exclusive
-    struct stat st {};
-    ASSERT_EQ(::stat(("/dev/shm/" + name).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_FALSE(other.open(name, 32));  // smaller than asked for
-    ASSERT_TRUE(other.open(name, 16));
-    owner.removeName();
-    EXPECT_FALSE(shmNameExists(name));
+    ASSERT_TRUE(owner.create("QELPhySharedObject", 16));
+    ASSERT_GE(owner.descriptor(), 0);
+    EXPECT_EQ(ftruncate(owner.descriptor(), 0), -1) << "sealed";
+    EXPECT_FALSE(other.open(owner.descriptor(), 32)) << "smaller than asked for";
+    ASSERT_TRUE(other.open(owner.descriptor(), 16));
+    owner.releaseDescriptor();
+    EXPECT_EQ(owner.descriptor(), -1);
     EXPECT_EQ(other.word(8), 0);
     owner.setWord(8, 104);
     EXPECT_EQ(other.word(8), 104);
@@ -276,4 +428,11 @@ TEST(SharedControlBlock, CreatedOwnerOnlyAndSharedBetweenOpeners)
     EXPECT_EQ(owner.word(8), 0);
     EXPECT_EQ(owner.word(16), 0);  // outside the block
     EXPECT_EQ(owner.word(3), 0);   // not a word offset
+
+    int unsealed = int(syscall(SYS_memfd_create, "plain", MFD_CLOEXEC));
+    ASSERT_EQ(ftruncate(unsealed, 16), 0);
+    platform::SharedControlBlock refused;
+    EXPECT_FALSE(refused.open(unsealed, 16)) << "memory the other side could shrink";
+    EXPECT_FALSE(refused.open(-1, 16));
+    ::close(unsealed);
 }

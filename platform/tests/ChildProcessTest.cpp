@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,6 +35,34 @@ TEST(ChildProcess, PassesEnvironmentAndNoDescriptorsButTheStandardOnes)
     EXPECT_TRUE(child.waitForExit(20000));
     EXPECT_EQ(child.exitCode(), 0);
     ::close(fd);
+}
+
+// Descriptors handed over reach the program as 3, 4, ... in their order, whatever their numbers
+// here, and nothing else does.
+TEST(ChildProcess, HandedOverDescriptorsArriveInOrder)
+{
+    auto fileWith = [](const char* text) {
+        char pattern[] = "/tmp/veldra-handed-XXXXXX";
+        int fd = ::mkstemp(pattern);
+        ::unlink(pattern);
+        EXPECT_EQ(::write(fd, text, std::strlen(text)), ssize_t(std::strlen(text)));
+        ::lseek(fd, 0, SEEK_SET);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
+    };
+    const int first = fileWith("first\n");
+    const int second = fileWith("second\n");
+    const int stray = ::open("/dev/null", O_RDONLY);  // without close-on-exec, not handed over
+    ChildProcess child;
+    const std::string script = "read a <&3; read b <&4; test \"$a $b\" = \"second first\" || exit 3; "
+                               "test -e /proc/self/fd/5 && exit 5; exit 0";
+    ASSERT_TRUE(child.start("/bin/sh", {"sh", "-c", script}, {}, {second, first}));
+    EXPECT_TRUE(child.waitForExit(20000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(ChildProcess::handedOverDescriptor(1), 4);
+    EXPECT_FALSE(child.start("/bin/sh", {"sh", "-c", "exit 0"}, {}, {-1})) << "a descriptor that is none";
+    for (int fd : {first, second, stray})
+        ::close(fd);
 }
 
 TEST(ChildProcess, KillEndsAndReapsARunningProcess)

@@ -196,22 +196,6 @@ TEST(CEditGrid, KeysMoveBetweenTheCellsOfEveryGrid)
     EXPECT_LT(t.grid->row(), 39);
 }
 
-TEST(CEditGrid, ShiftArrowsExtendTheSelectionThatDeleteEmpties)
-{
-    TableDialog t(5, 3);
-    for (int r = 1; r < 5; ++r)
-        for (int c = 0; c < 3; ++c)
-            t.grid->setTextMatrix(r, c, QStringLiteral("1"));
-    t.grid->setRowCol(1, 0);
-    QTest::keyClick(t.grid, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(t.grid, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(t.grid, Qt::Key_Delete);
-    EXPECT_EQ(t.cell(1, 0), QString());
-    EXPECT_EQ(t.cell(2, 1), QString());
-    EXPECT_EQ(t.cell(3, 0), QStringLiteral("1"));
-    EXPECT_EQ(t.cell(1, 2), QStringLiteral("1"));
-}
-
 TEST(CEditGrid, DriverTableArrowsMoveAlsoFromTheEditor)
 {
     TableDialog t(5, 4);
@@ -334,17 +318,26 @@ TEST(CEditGrid, EnterAndEscapeReachTheDialog)
 
 TEST(CEditGrid, DeleteEmptiesASelectionOfSeveralCells)
 {
-    TableDialog t(4, 3);
-    for (int r = 1; r < 4; ++r)
-        for (int c = 0; c < 3; ++c)
-            t.grid->setTextMatrix(r, c, QStringLiteral("1"));
-    t.grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
-    t.grid->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate);
-    QTest::keyClick(t.grid, Qt::Key_Delete);
-    EXPECT_EQ(t.cell(1, 0), QString());
-    EXPECT_EQ(t.cell(2, 1), QString());
-    EXPECT_EQ(t.cell(1, 2), QStringLiteral("1"));
-    EXPECT_EQ(t.cell(3, 0), QStringLiteral("1"));
+    // The selection made by the owner, or by Shift and the arrows.
+    for (bool byKeys : {false, true}) {
+        TableDialog t(4, 3);
+        for (int r = 1; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                t.grid->setTextMatrix(r, c, QStringLiteral("1"));
+        if (byKeys) {
+            t.grid->setRowCol(1, 0);
+            QTest::keyClick(t.grid, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(t.grid, Qt::Key_Right, Qt::ShiftModifier);
+        } else {
+            t.grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 1), true);
+            t.grid->setCurrentCell(1, 0, QItemSelectionModel::NoUpdate);
+        }
+        QTest::keyClick(t.grid, Qt::Key_Delete);
+        EXPECT_EQ(t.cell(1, 0), QString()) << byKeys;
+        EXPECT_EQ(t.cell(2, 1), QString()) << byKeys;
+        EXPECT_EQ(t.cell(1, 2), QStringLiteral("1")) << byKeys;
+        EXPECT_EQ(t.cell(3, 0), QStringLiteral("1")) << byKeys;
+    }
 }
 
 TEST(CEditGrid, LeavingTheGridForAButtonKeepsTheTypedValue)
@@ -499,6 +492,7 @@ TEST(CEditGrid, PastableNumbers)
         {"1.5", true},   {"-2", true},    {"+3.", true},   {".5", true},     {" 4.25 ", true}, {"1e-3", true},
         {"2.5E+4", true}, {"1,5", false}, {"0,8", false},  {"abc", false},   {"", false},      {"0x10", false},
         {"inf", false},  {"nan", false},  {"1.5.2", false}, {"1 000", false}, {"-", false},     {"1e", false},
+        {"1e999", false}, {"-1e400", false},
     };
     for (auto [text, pastable] : cases)
         EXPECT_EQ(CEditGrid::isPastableNumber(text), pastable) << '"' << text << '"';

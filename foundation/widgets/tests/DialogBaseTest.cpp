@@ -26,7 +26,7 @@ const char* const kEntries =
     "Numeric\tTestCount\tint\tUNIT_NONE\t*\t1\t9\t1\t9\t3.0f\n"
     "\t\"Count\"\n"
     "Error\tErFieldNotANumber\tE\n"
-    "\t\"Please type a number.\"\n";
+    "\t\"%s : '%s' is not a number.\"\n";
 
 struct Record {
     float length = 4.5f;
@@ -79,12 +79,67 @@ TEST(CQelDialog, FieldsShowCaptionsWithUnitsAndDisplayValues)
 {
     TestLanguageTable language(kEntries);
     CSampleDlg dlg(Record{});
-    EXPECT_EQ(dlg.control<QLabel>(CSampleDlg::IDC_LENGTH_LABEL)->text(), QStringLiteral("Test length (in) :"));
-    EXPECT_EQ(dlg.control<QLabel>(CSampleDlg::IDC_ANGLE_LABEL)->text(), QStringLiteral("Steer angle (deg) :"));
+    EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_LENGTH_LABEL)->text()), QStringLiteral("Test length (in)"));
+    EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_ANGLE_LABEL)->text()), QStringLiteral("Steer angle (deg)"));
     EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("  4.5"));
     EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->text(), QStringLiteral("  28.6"));
     EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->text(), QStringLiteral("  3"));
     EXPECT_NE(dlg.control<QPushButton>(kIdOk), nullptr);
+}
+
+TEST(CQelDialog, CaptionsAreTheBuddiesOfTheirFieldsWithFreeMnemonics)
+{
+    TestLanguageTable language(kEntries);
+    CSampleDlg dlg(Record{});
+    QString letters;
+    for (int id : {CSampleDlg::IDC_LENGTH, CSampleDlg::IDC_ANGLE, CSampleDlg::IDC_COUNT}) {
+        auto* edit = dlg.control<QLineEdit>(id);
+        QLabel* caption = nullptr;
+        for (QLabel* label : dlg.findChildren<QLabel*>())
+            if (label->buddy() == edit)
+                caption = label;
+        ASSERT_NE(caption, nullptr) << id;
+        EXPECT_EQ(edit->accessibleName(), plainCaption(caption->text())) << id;
+        const int amp = caption->text().indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << caption->text().toStdString();
+        letters += caption->text()[amp + 1].toLower();
+    }
+    EXPECT_EQ(letters.left(2), QStringLiteral("ts")) << "the first letter of a word first";
+    EXPECT_NE(letters[2], letters[0]);
+    EXPECT_NE(letters[2], letters[1]);
+    for (QPushButton* button : dlg.findChildren<QPushButton*>()) {
+        const int amp = button->text().indexOf(QLatin1Char('&'));
+        if (amp >= 0)
+            EXPECT_FALSE(letters.contains(button->text()[amp + 1].toLower())) << "the buttons keep theirs";
+    }
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->accessibleName(), QStringLiteral("Steer angle (deg)"));
+
+    // Alt and the letter puts the focus into the field.
+    dlg.show();
+    dlg.activateWindow();
+    processEvents();
+    QTest::keyClick(&dlg, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->hasFocus());
+}
+
+TEST(CQelDialog, ButtonRowStaysAtTheBottomOfAResizedForm)
+{
+    class FormDlg : public CQelDialog {
+    public:
+        FormDlg()
+        {
+            QFormLayout* form = makeFormWithOkCancel();
+            form->addRow(new QLabel(QStringLiteral("Name :")), new QLineEdit);
+        }
+    } dlg;
+    dlg.resize(300, 200);
+    dlg.show();
+    processEvents();
+    dlg.resize(300, 500);
+    processEvents();
+    QPushButton* ok = dlg.control<QPushButton>(kIdOk);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_GT(ok->mapTo(&dlg, QPoint(0, ok->height())).y(), 500 - 40) << "OK sits at the bottom edge";
 }
 
 TEST(CQelDialog, OutOfRangeFieldKeepsTheDialogOpenWithFocusOnIt)
@@ -101,7 +156,8 @@ TEST(CQelDialog, OutOfRangeFieldKeepsTheDialogOpenWithFocusOnIt)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.okRuns, 0);
     ASSERT_EQ(recorder.shown().size(), 1u);
-    EXPECT_EQ(recorder.lastText(), "Error : Steer angle is out of range\n\n(Valid Range : min = -180.0 , max =  180.0)");
+    EXPECT_EQ(recorder.lastText(), "Error : Steer angle is out of range\n\n(Valid Range : min = -180.0 deg , max = 180.0 deg)"
+                                   "\n\nValue entered : 200.0 deg");
     EXPECT_TRUE(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->hasFocus());
     EXPECT_FLOAT_EQ(dlg.record.length, 4.5f) << "nothing is stored while a field is refused";
 
@@ -125,7 +181,7 @@ TEST(CQelDialog, TextThatIsNoNumberIsRefused)
     MessageRecorder recorder;
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(recorder.lastText(), "Please type a number.");
+    EXPECT_EQ(recorder.lastText(), "Count : 'x' is not a number.") << "the message names the field";
     EXPECT_TRUE(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->hasFocus());
 }
 
@@ -214,6 +270,31 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
     EXPECT_TRUE(s.page2->visited());
     EXPECT_EQ(s.page2->edit->text(), QStringLiteral("  2.0")) << "loaded when first shown";
     EXPECT_FLOAT_EQ(s.first, 6.0f) << "stored when left";
+}
+
+TEST(CQelPropertySheet, TabRunsThroughThePageBeforeTheButtons)
+{
+    TestLanguageTable language(kEntries);
+    Sheet s;
+    EXPECT_EQ(s.sheet.focusWidget(), s.page1->edit) << "the focus starts in the page";
+    auto* second = withControlId(new QLineEdit, 2002);
+    s.page1->layout()->addWidget(second);
+    second->show();
+    s.sheet.hide();
+    s.sheet.show();
+    std::vector<QWidget*> seen;
+    QWidget* w = s.page1->edit;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(w);
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = s.sheet.focusWidget();
+    }
+    const std::vector<QWidget*> expected = {s.page1->edit,
+                                            second,
+                                            findControl<QPushButton>(&s.sheet, kIdOk),
+                                            findControl<QPushButton>(&s.sheet, kIdCancel),
+                                            s.sheet.tabs()->tabBar()};
+    EXPECT_EQ(seen, expected) << "fields, OK, Cancel, (Apply when enabled), tabs";
 }
 
 TEST(CQelPropertySheet, OkAppliesEveryVisitedPage)

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -213,6 +215,68 @@ TEST(GraphPlot, PrintsOnePageToPdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
     EXPECT_GT(bytes.size(), 1000);
+}
+
+TEST(GraphPlot, PrintFactorsAndMarginsFollowTheWidthAndOrientation)
+{
+    struct Case {
+        int width;
+        bool landscape, minimumXScale;
+        double horizontal, vertical;
+        int margin;
+    } const cases[] = {
+        {400, false, false, 4.5, 5.5, 70}, {600, true, false, 4.5, 5.5, 70},  {601, false, false, 2.5, 5.5, 120},
+        {900, true, false, 4.5, 4.0, 70},  {900, true, true, 4.0, 4.0, 70},
+    };
+    for (const Case& c : cases) {
+        const GraphPlot::PrintFactors f = GraphPlot::printFactors(c.width, c.landscape, c.minimumXScale);
+        EXPECT_DOUBLE_EQ(f.horizontal, c.horizontal) << c.width;
+        EXPECT_DOUBLE_EQ(f.vertical, c.vertical) << c.width;
+        EXPECT_EQ(f.leftMargin, c.margin) << c.width;
+    }
+}
+
+TEST(GraphPlot, APrintedPageHoldsTheWholeGraph)
+{
+    // A small control prints at the form's factors; its picture stays on the paper.
+    QTemporaryDir dir;
+    DrawnGraph g;
+    g.control.resize(200, 150);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("small.pdf")));
+    ASSERT_TRUE(g.graph.printTo(printer));
+    EXPECT_EQ(g.graph.leftMargin(), 70) << "the print margin of a narrow graph";
+    const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Inch);
+    // The axis end and the axis line, in layout units, lie inside the control's rectangle.
+    EXPECT_LE(g.graph.xAxisEnd(), 200);
+    EXPECT_GT(g.graph.xAxisY(), 0);
+    EXPECT_GT(paper.width(), 0);
+}
+
+TEST(GraphPlot, WithoutAPrinterTheDialogOffersAFile)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    DrawnGraph g;
+    bool offered = false;
+    QString file;
+    whenModalShows([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            offered = dialog->testOption(QAbstractPrintDialog::PrintToFile);
+            file = dialog->printer()->outputFileName();
+            dialog->reject();
+        }
+    });
+    g.graph.print();
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Brake force.pdf"))) << file.toStdString();
+}
+
+TEST(GraphPlot, TheControlIsNamedAfterTheGraph)
+{
+    DrawnGraph g;
+    EXPECT_EQ(g.control.accessibleName(), QStringLiteral("Graph: Brake force"));
 }
 
 TEST(GraphPlot, NoPrinterAttachedShowsTheMessage)

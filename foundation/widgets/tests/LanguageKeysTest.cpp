@@ -19,7 +19,7 @@ TEST(WidgetLanguageKeys, ShippedFileHoldsEveryKey)
     for (const char* key : {"ErFieldNotANumber", "ErNegativeValue", "ErGraphCanNotDrawMsg", "ErGraphMemNotAllotMsg",
                             "ErGraphOutOfBoundMsg", "ErGraphPointsOutBoundMsg", "ErGraphPrnNotAtchMsg",
                             "DontBugMeAnyMore", "MediumFontWidthMultiplier", "LargeFontWidthMultiplier",
-                            "GridKeyRefused", "GridKeyUseDecimalPoint", "GridAccessibleName"})
+                            "GridKeyRefused", "GridKeyUseDecimalPoint", "GridAccessibleName", "GraphAccessibleName"})
         EXPECT_TRUE(table.hasLabel(key)) << key;
     for (const char* key : {"ErPasteTooManyCols", "ErPasteTooFewCols", "ErPasteTooManyRows", "ErPasteTooMuchData"}) {
         ASSERT_TRUE(table.hasLabel(key)) << key;

@@ -1,5 +1,6 @@
 // One QApplication on the offscreen platform for every widget test.
 #include <QApplication>
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,8 @@ public:
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("VELDRA"));
+        // The desktop font of the xcb platform here (the offscreen platform's own is larger).
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     }
     void TearDown() override
     {

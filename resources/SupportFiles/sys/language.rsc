@@ -131,7 +131,7 @@ Error	ErNoUnitsFile	E
 
 - Dialog toolkit: numeric fields, edit grid, graph plot, confirmations
 Error	ErFieldNotANumber	E
-	"Please type a number in this field."
+	"%s : '%s' is not a number.\n\nPlease type a number written with a decimal point."
 Error	ErPasteTooManyCols	E
 	"Unable to paste data from clipboard - reason: too many columns to be pasted (%d columns, %d expected)."
 Error	ErPasteTooFewCols	E
@@ -166,6 +166,8 @@ Label	GridKeyUseDecimalPoint
 	"Numbers are written with a decimal point (.), not a comma."
 Label	GridAccessibleName
 	"Table"
+Label	GraphAccessibleName
+	"Graph"
 - Foundation: error codes reported by calculation methods (members of ErrorRet.h)
 Error	ERR_NONE	W
 	"No error."
@@ -793,6 +795,8 @@ Error	ErDBNotBuilt	E
 	"No database was built: no library file could be read for %s."
 Error	ErDBCreated	W
 	"The database has been created."
+Label	VdbUnreadableEntry
+	"(unreadable entry)"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f

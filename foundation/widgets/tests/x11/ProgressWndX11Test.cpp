@@ -116,9 +116,8 @@ TEST(ProgressWndX11, InputToTheBlockedWindowDuringARunNeverArrives)
                 },
                 [&] { return releases.count == 2 && keys.count == 1 && closes.count == 1; }))
                 << "the program read the user's input during the run";
-            // A last click after the last pump, still during the run.
-            user.click(main.deleteEvent, centre);
-            user.sync();
+            // Input that waits unread when the run ends is dropped too: ProgressWndTest posts it (an
+            // X event that reaches the program only after the end counts as input after the run).
         }
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();

@@ -47,6 +47,7 @@ inline QString saveScreenshot(QWidget* window, const QString& name)
     dir.mkpath(QStringLiteral("."));
     const QString dpi = qEnvironmentVariable("QT_FONT_DPI", QStringLiteral("96"));
     const QString file = dir.filePath(name + QStringLiteral("-") + dpi + QStringLiteral("dpi.png"));
+    window->repaint();  // paints and flushes to the X server now, also after a resize
     screenPixels(window).save(file);
     return file;
 }
