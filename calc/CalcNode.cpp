@@ -194,10 +194,15 @@ bool CalcNode::isPositionCalculated(int position) const
 
 float CalcNode::getEndTime() const
 {
-    if (vehicleData.count() > 0)
+    // A run may be appending steps on the receive thread.
+    if (vehicleData.count() > 0) {
+        std::lock_guard<std::mutex> lock(vehicleData.trackLock());
         return vehicleData.vehicleAt(0)->outputTrack.endTime();
-    if (humanData.count() > 0)
+    }
+    if (humanData.count() > 0) {
+        std::lock_guard<std::mutex> lock(humanData.trackLock());
         return humanData.humanAt(0)->outputTrack.endTime();
+    }
     return 0.0f;
 }
 

@@ -194,6 +194,11 @@ public:
     bool sendCalcSettings(PhysicsProcess& process) override;
     void storeMessage(int32_t type, const char* payload, int32_t length) override;
     bool vehiclePlace(int slot, int axle, int side, std::string& vehicleName, int& tiresAtWheel) const override;
+    void updateToCurrentStep() override;
+    void refreshAfterStep() override;
+    void takeResults() override { applyReceivedResults(); }
+    void runBrokeOff() override;
+    float newestOutputTime() const override { return getEndTime(); }
     // Where the event posts what the user should see while a method sends (may be null).
     void setLinkUi(PhysicsLinkUi* ui) { linkUi_ = ui; }
     // On the GUI thread: installs the results received since the last call and refreshes the

@@ -8,6 +8,7 @@
 #include "calc/ProcessRecordSender.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
+#include "foundation/Resources.h"
 #include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -203,4 +204,27 @@ bool CalcNode::applyReceivedResults()
     for (int32_t i = 0; i < humanData.count(); ++i)
         changed = humanData.humanAt(i)->applyReceived() || changed;
     return changed;
+}
+
+void CalcNode::updateToCurrentStep()
+{
+    for (int32_t i = 0; i < vehicleData.count(); ++i)
+        vehicleData.vehicleAt(i)->appendNewAnimationSteps(id());
+    for (int32_t i = 0; i < humanData.count(); ++i)
+        humanData.humanAt(i)->passNewSteps();
+}
+
+void CalcNode::refreshAfterStep()
+{
+    calculated = 1;
+    hasResults = 1;
+    clearDirty();
+    applyReceivedResults();
+}
+
+void CalcNode::runBrokeOff()
+{
+    applyReceivedResults();
+    calculated = 0;
+    markDirty(languageText("DirtyCalculationIncomplete"));
 }

@@ -1658,3 +1658,8 @@ Error	ErEventBadFileWriteMsg	E
 	"The events could not be written. The case file was not saved."
 Label	PaneTextEventObjectRead
 	"Reading event %d of %d"
+- Calculation flow
+Error	ErMethodEndedDuringRun	E
+	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
+Label	DirtyCalculationIncomplete
+	"The last calculation ended early."
