@@ -1,38 +1,26 @@
-// VELDRA: until the application shell exists, the program runs its start-up (language table,
-// user settings, scene-graph kits, case-file sections) and exits with its status.
-#include "calc/CalcManager.h"
-#include "foundation/Configuration.h"
-#include "foundation/PathMgr.h"
-#include "foundation/Resources.h"
-#include "kits/scene/GlobalFields.h"
-#include "kits/scene/KitClasses.h"
-#include "model/EnvironmentHolder.h"
-#include "model/HumanManager.h"
-#include "model/TireManager.h"
-#include "model/VehicleManager.h"
+// VELDRA: the interactive program. Makes the Qt application, runs the start-up and the event
+// loop, and ends with the start-up's failure status or the loop's.
+#include "app/CVELDRAApp.h"
+#include "platform/Environment.h"
 
-int main()
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv)
 {
-    // The folder table first: it logs every folder it sets up.
-    initFolderTable();
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VELDRA"));
+    // Qt switches the process to the user's locale; numbers are read and written with a point.
+    std::setlocale(LC_NUMERIC, "C");
 
-    // Lives until the process ends; every subsystem reaches it through theResources().
-    static Resources resources;
-    int status = resources.startUp();
-    if (status != kStartUpOk)
-        return status;
-    setTheResources(&resources);
-
-    // A missing or damaged settings file is no failure: the defaults apply.
-    if (Configuration* configuration = theConfiguration())
-        loadConfigurationOrDefaults(*configuration, Resources::configFilePath());
-
-    initKitClasses();
-    createGlobalFields();
-    registerHumanSection();
-    registerVehicleSection();
-    registerTireSection();
-    registerEnvironmentSection();
-    registerEventSection();
-    return 0;
+    CVELDRAApp::Options options;
+    options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";
+    CVELDRAApp app(options);
+    std::vector<std::string> arguments;
+    const QStringList qtArguments = QApplication::arguments();
+    for (int i = 1; i < qtArguments.size(); ++i)
+        arguments.push_back(qtArguments[i].toStdString());
+    if (!app.initInstance(arguments))
+        return app.exitCode();
+    return app.exitInstance(QApplication::exec());
 }

@@ -506,7 +506,14 @@ bool CaseFile::save()
         ok = false;
     }
     file.close();
-    return ok && target.commit();
+    if (!ok)
+        return false;
+    // The last data reach the disk and the file its name here: a failure says why.
+    if (!target.commit()) {
+        showMessage(std::strerror(target.error()));
+        return false;
+    }
+    return true;
 }
 
 bool CaseFile::saveAs(const std::string& path, const std::string& title)
@@ -522,6 +529,48 @@ bool CaseFile::saveAsWithSize(const std::string& path, const std::string& title,
     CBinFile written;
     size = written.open(path_, CBinFile::modeRead) ? static_cast<int32_t>(written.length()) : -1;
     return ok;
+}
+
+int32_t CaseFile::saveChecked(const std::string& path, const std::string& title, const SaveCheck& check)
+{
+    // The container keeps at most 200 characters of a path: a longer one could not be saved
+    // again under the same name.
+    if (path.empty() || path.size() > 200)
+        return kSaveWriteFailed;
+    platform::AtomicFile target(path);
+    if (!target.isOpen()) {
+        showCreateFailure(errno);
+        return kSaveWriteFailed;
+    }
+    CBinFile file;
+    if (!file.open(target.temporaryPath(), CBinFile::modeCreate)) {
+        showCreateFailure(errno);
+        return kSaveWriteFailed;
+    }
+    const std::string oldTitle = title_;
+    setTitle(title);
+    bool ok = false;
+    int64_t length = -1;
+    try {
+        ok = writeAll(file);
+        length = file.length();
+    } catch (const CFileException& e) {
+        showMessage(std::strerror(e.osError()));
+        ok = false;
+    }
+    file.close();
+    int32_t code = ok ? 0 : kSaveWriteFailed;
+    if (code == 0 && check)
+        code = check(target.temporaryPath(), length);
+    if (code == 0 && !target.commit())
+        code = kSaveWriteFailed;
+    if (code != 0) {
+        target.discard();
+        title_ = oldTitle;
+        return code;
+    }
+    setPath(path);
+    return 0;
 }
 
 bool CaseFile::readSectionDirectory(const std::string& path, SectionDirectory& directory, int32_t tag)

@@ -158,6 +158,16 @@ public:
     // As saveAs; size is the written file's length, -1 when it cannot be opened afterwards.
     bool saveAsWithSize(const std::string& path, const std::string& title, int32_t& size);
 
+    // Checks a complete temporary file before it replaces the target: given its path and the
+    // length written, 0 to go on or a negative code to refuse.
+    using SaveCheck = std::function<int32_t(const std::string& temporaryPath, int64_t writtenLength)>;
+    static constexpr int32_t kSaveWriteFailed = -14;
+    // Writes the case with the title into a temporary file beside path, lets the check look at
+    // it, and only then renames it over path. On success path and title become the container's;
+    // otherwise the container and the file at path stay as they were. 0, the check's code, or
+    // kSaveWriteFailed.
+    int32_t saveChecked(const std::string& path, const std::string& title, const SaveCheck& check);
+
     // Opens the file and reads the human (1000) or vehicle (1001) directory into directory, or
     // the environment (1003) in its full form into the container's environment. The file stays
     // open.

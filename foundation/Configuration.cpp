@@ -175,14 +175,14 @@ void Configuration::setEnvironmentText3(const std::string& text)
 int32_t Configuration::setSkidmarks(int32_t flag)
 {
     skidmarksState = flag;
-    setSceneSwitch("Skidmarks", flag);
+    setSceneSwitch("showOverlaySkidmarks", flag);
     return flag;
 }
 
 int32_t Configuration::setTracks(int32_t flag)
 {
     tracksState = flag;
-    setSceneSwitch("Tracks", flag);
+    setSceneSwitch("showOverlayTracks", flag);
     return flag;
 }
 

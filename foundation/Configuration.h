@@ -95,7 +95,7 @@ public:
     void setEnvironmentText2(const std::string& text);
     void setEnvironmentText3(const std::string& text);
 
-    // Store the flag and set the global scene switch "Skidmarks", "Tracks" or "showTargets"
+    // Store the flag and set the global scene switch "showOverlaySkidmarks", "showOverlayTracks" or "showTargets"
     // (when it exists) to 0 for on and -1 for off.
     int32_t setSkidmarks(int32_t flag);
     int32_t setTracks(int32_t flag);

@@ -458,7 +458,7 @@ TEST(Configuration, DisplaySwitchesDriveTheSceneFields)
 {
     SoDB::init();
     auto* targets = static_cast<SoSFInt32*>(SoDB::createGlobalField("showTargets", SoSFInt32::getClassTypeId()));
-    auto* skid = static_cast<SoSFInt32*>(SoDB::createGlobalField("Skidmarks", SoSFInt32::getClassTypeId()));
+    auto* skid = static_cast<SoSFInt32*>(SoDB::createGlobalField("showOverlaySkidmarks", SoSFInt32::getClassTypeId()));
     ASSERT_TRUE(targets && skid);
     targets->setValue(5);
     Configuration c;
@@ -470,7 +470,7 @@ TEST(Configuration, DisplaySwitchesDriveTheSceneFields)
     c.setSkidmarks(1);
     EXPECT_EQ(skid->getValue(), 0);
     EXPECT_EQ(c.skidmarksState, 1);
-    // No "Tracks" field: only the flag is stored.
+    // No "showOverlayTracks" field: only the flag is stored.
     EXPECT_EQ(c.setTracks(1), 1);
     EXPECT_EQ(c.tracksState, 1);
 }

@@ -43,7 +43,7 @@ void touch(const std::string& path)
 
 class PathMgrTest : public ::testing::Test {
 protected:
-    PathMgrTest() : env_({"QELFILES", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    PathMgrTest() : env_({"QELFILES", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
     {
         home_ = dir_.file("home");
         dataRoot_ = dir_.file("Data");
@@ -53,6 +53,7 @@ protected:
         platform::setEnv("XDG_CONFIG_HOME", dir_.file("config"));
         platform::setEnv("XDG_DATA_HOME", dir_.file("local"));
         platform::setEnv("QELFILES", dataRoot_);
+        platform::unsetEnv("XDG_STATE_HOME");
     }
 
     TempDir dir_;
@@ -263,14 +264,13 @@ TEST_F(PathMgrTest, UnknownShellFoldersLeaveTheSubPathAlone)
 
 TEST_F(PathMgrTest, InitLogsEveryFolder)
 {
-    // Debug logging on: "LogFile" > 0 in the debug settings file; the log goes to the common
-    // documents folder.
+    // Debug logging on: "LogFile" > 0 in the debug settings file; the log goes to the user's
+    // state folder.
     platform::makeDirectories(dir_.file("config") + "/veldra");
     std::ofstream(dir_.file("config") + "/veldra/veldra.ini") << "[Debug]\nLogFile=1\n";
-    platform::makeDirectories(home_ + "/Public/Documents");
     reloadDebugLogSettings();
     const std::string log = debugLogPath();
-    ASSERT_EQ(log, home_ + "/Public/Documents/QELLogFile.txt");
+    ASSERT_EQ(log, home_ + "/.local/state/veldra/QELLogFile.txt");
 
     PathMgr mgr;
     mgr.init(PathMgr::ModeClassic);

@@ -61,6 +61,7 @@ public:
         env.set("HOME", home.path());
         env.unset("XDG_CONFIG_HOME");
         env.unset("XDG_DATA_HOME");
+        env.unset("XDG_STATE_HOME");
     }
     TempDir home;
     EnvGuard env;

@@ -798,6 +798,90 @@ Error	ErDBCreated	W
 Label	VdbUnreadableEntry
 	"(unreadable entry)"
 
+- Application shell: start-up, case document, main frame and main view
+Error	ErShutDownPhysicsBeforeFileOps	E
+	"A calculation is running. Stop it before opening, saving or replacing the case."
+Error	ErShutDownPhysicsBeforeMode	E
+	"A calculation is running. Stop it before changing the mode."
+Error	ErShutDownPhysicsBeforeClosing	E
+	"A calculation is running. Stop it before closing the program."
+Error	ErOpenDocumentFailed	E
+	"The file %s cannot be opened."
+Error	ErCaseFileNotRead	E
+	"The case file %s could not be read. It may be damaged or not be a case file."
+Error	ErSaveConfirmMsg	Q
+	"The case has been changed. Do you want to save the changes?"
+Error	ErNameTooLong	E
+	"The file name is too long. A case file name may have at most 30 characters."
+Error	ErWriteFileMsg	E
+	"The case could not be saved. The case file on disk was not changed."
+Error	WrUserDBMoved	W
+	"For file compatibility, your user.db file has been renamed to %s."
+Error	WrMeFileExists	Q
+	"A file of that name exists already. Do you want to replace it?"
+Label	PaneTextCaseSave
+	"Saving the case..."
+Label	MenuFileNew
+	"&New"
+Label	MenuFileOpen
+	"&Open..."
+Label	MenuFileSave
+	"&Save"
+Label	MenuFileSaveAs
+	"Save &As..."
+Label	MenuFilePrint
+	"&Print..."
+Label	MenuFilePrintAll
+	"Print All..."
+Label	MenuFileVideo
+	"&Video Creator..."
+Label	MenuFileExit
+	"E&xit"
+Label	StatusTextLblUsUnits
+	"U.S. Units"
+Label	StatusTextLblSiUnits
+	"S.I. Units"
+Label	StatusTextLblCustomUnits
+	"Custom Units"
+Label	StatusTextLblDimBasisTotal
+	"Total Mass"
+Label	StatusTextLblDimBasisSprung
+	"Sprung Mass"
+Label	StatusTextLblAutoBackupOn
+	"Auto Backup   ON"
+Label	StatusTextLblAutoBackupOff
+	"Auto Backup   OFF"
+Label	DirtyEvent
+	"Needs Recalculation"
+Label	CleanEvent
+	"Calculated"
+Label	ObjectComboWidth
+	"293"
+Label	MaxSimTimeWidth
+	"74"
+Label	IntegrationTimeStepWidth
+	"60"
+Label	OutputIntervalWidth
+	"60"
+Label	CurrentTimeWidth
+	"74"
+Label	FrameNumberWidth
+	"50"
+Label	CameraComboWidth
+	"178"
+Label	TimeSliderWidth
+	"469"
+Label	PaneTextHumanEditor
+	"Human Mode"
+Label	PaneTextVehicleEditor
+	"Vehicle Mode"
+Label	PaneTextEnvironmentEditor
+	"Environment Mode"
+Label	PaneTextEventEditor
+	"Event Mode"
+Label	PaneTextPlaybackEditor
+	"Playback Mode"
+
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
 	"Segment X position"
@@ -1663,3 +1747,30 @@ Error	ErMethodEndedDuringRun	E
 	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
 Label	DirtyCalculationIncomplete
 	"The last calculation ended early."
+- Vehicle kits: body geometry files, light types and export
+Error	ErVehGeomFileNotFound	W
+	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
+Error	ErVehGeomFileRefused	W
+	"The vehicle geometry file %s lies outside the vehicle images folder and is not read; the vehicle is drawn with its generic body."
+Error	BadFile	E
+	"The file could not be opened for writing."
+Label	UNKNOWNLIGHT
+	"Unknown light"
+Label	HEADLIGHT
+	"Headlight"
+Label	FOGLIGHT
+	"Fog light"
+Label	DRIVINGLIGHT
+	"Driving light"
+Label	RUNNINGLIGHT
+	"Running light"
+Label	TAILLIGHT
+	"Tail light"
+Label	BRAKELIGHT
+	"Brake light"
+Label	BACKUPLIGHT
+	"Backup light"
+Label	SIGNALLIGHT
+	"Signal light"
+Label	EMERGENCYFLASHERLIGHT
+	"Emergency flasher light"

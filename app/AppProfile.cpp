@@ -1,0 +1,57 @@
+#include "app/AppProfile.h"
+
+#include "platform/Files.h"
+#include "platform/ProfileFile.h"
+#include "platform/ShellFolders.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kRecentSection = "Recent File List";
+}
+
+std::string applicationProfilePath()
+{
+    std::string roaming = platform::shellFolder(platform::ShellFolder::RoamingAppData);
+    if (roaming.empty())
+        return roaming;
+    std::string folder = roaming + "/" + kProfileKey + "/" + kApplicationTitle;
+    platform::makeDirectories(folder);
+    return folder + "/" + kApplicationTitle + ".ini";
+}
+
+void RecentFileList::add(const std::string& path)
+{
+    // A line end would break the profile's line structure.
+    if (path.empty() || path.find_first_of("\r\n") != std::string::npos)
+        return;
+    remove(path);
+    paths_.insert(paths_.begin(), path);
+    if (paths_.size() > capacity_)
+        paths_.resize(capacity_);
+}
+
+void RecentFileList::remove(const std::string& path)
+{
+    paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end());
+}
+
+void RecentFileList::read(const std::string& profilePath)
+{
+    paths_.clear();
+    for (size_t i = 1; i <= capacity_; ++i) {
+        std::string path = platform::getProfileString(profilePath, kRecentSection, "File" + std::to_string(i), "", 4096);
+        if (!path.empty() && std::find(paths_.begin(), paths_.end(), path) == paths_.end())
+            paths_.push_back(path);
+    }
+}
+
+bool RecentFileList::write(const std::string& profilePath) const
+{
+    bool ok = true;
+    for (size_t i = 1; i <= capacity_; ++i) {
+        std::string path = i <= paths_.size() ? paths_[i - 1] : std::string();
+        ok = platform::writeProfileString(profilePath, kRecentSection, "File" + std::to_string(i), path) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,515 @@
+#include "app/CMainFrame.h"
+
+#include "app/BusyAnimation.h"
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/FrameClient.h"
+#include "app/ToolIcons.h"
+#include "foundation/Configuration.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
+#include "platform/ProfileFile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+constexpr const char* kToolbarSection = "Settings";
+constexpr const char* kToolbarKey = "ToolbarState";
+constexpr int kStateRefreshMs = 250;
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+struct PaneSpec {
+    StatusPane pane;
+    const char* widthText;
+};
+
+const PaneSpec kPanes[] = {
+    {StatusPane::EventState, "123456789012345678901234567890"},
+    {StatusPane::Units, "Custom Units  "},
+    {StatusPane::DimensionBasis, "Sprung Mass   "},
+    {StatusPane::AutoBackup, "Auto Backup   OFF"},
+};
+
+// The File menu's items and the language keys of their texts.
+struct FileMenuText {
+    int command;
+    const char* key;
+};
+
+const FileMenuText kFileMenuTexts[] = {
+    {cmd::FileNew, "MenuFileNew"},       {cmd::FileOpen, "MenuFileOpen"},         {cmd::FileSave, "MenuFileSave"},
+    {cmd::FileSaveAs, "MenuFileSaveAs"}, {cmd::FilePrint, "MenuFilePrint"},       {cmd::FilePrintAll, "MenuFilePrintAll"},
+    {cmd::FileVideo, "MenuFileVideo"},   {cmd::AppExit, "MenuFileExit"},
+};
+
+// The key shown in a menu text that is not bound: Ctrl+P belongs to Print.
+bool bindsKey(int command)
+{
+    return command != cmd::SetupPositionVelocity;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
+    : QMainWindow(parent), profilePath_(profilePath)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("VELDRA"));
+    move(0, 0);
+    if (const Configuration* configuration = theConfiguration()) {
+        modeIndex_ = configuration->currentMode >= 0 && configuration->currentMode <= 4 ? configuration->currentMode : 1;
+        modeValue_ = modeIndex_ + 1;
+    }
+    buildActions();
+    toolBar_ = new CMainToolBar([this](int id) { return action(id); }, this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, toolBar_->secondRow());
+    toolBar_->setAllowedAreas(Qt::TopToolBarArea);
+    toolBar_->secondRow()->setAllowedAreas(Qt::TopToolBarArea);
+    buildMenus();
+    buildStatusBar();
+    setFileMenuTexts();
+
+    connect(toolBar_->objectCombo(), QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (client_)
+            client_->onObjectComboChanged(index);
+        refreshCommandStates();
+    });
+    connect(toolBar_->cameraCombo(), QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (client_)
+            client_->onCameraComboChanged(index);
+    });
+    connect(toolBar_->timeSlider(), &QAbstractSlider::actionTriggered, this, [this](int sliderAction) {
+        // The position the action leads to (thumb drags report it; steps and pages too).
+        if (client_ && sliderAction != QAbstractSlider::SliderNoAction)
+            client_->onTimeSliderMoved(toolBar_->timeSlider()->sliderPosition());
+    });
+
+    if (!profilePath_.empty())
+        recentFiles_.read(profilePath_);
+    rebuildRecentFileMenu();
+
+    stateTimer_.setInterval(kStateRefreshMs);
+    connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::refreshCommandStates);
+    stateTimer_.start();
+}
+
+CMainFrame::~CMainFrame()
+{
+    stateTimer_.stop();
+    // The view goes while the frame is whole: its clean-up still talks to the frame.
+    client_ = nullptr;
+    delete takeCentralWidget();
+    writeSettingsFile();
+}
+
+bool CMainFrame::writeSettingsFile()
+{
+    Configuration* configuration = theConfiguration();
+    if (settingsWritten_ || !configuration)
+        return false;
+    settingsWritten_ = true;
+    const std::string path = Resources::configFilePath();
+    if (path.empty()) {
+        showMessageKey("ErConfigFileNotFoundMsg");
+        return false;
+    }
+    return saveConfiguration(*configuration, path);
+}
+
+// ---- Actions and menus
+
+void CMainFrame::buildActions()
+{
+    for (const CommandSpec& spec : commandTable()) {
+        const bool inMenu = spec.text && *spec.text;
+        auto* act = new QAction(this);
+        act->setObjectName(QString::number(spec.id));
+        act->setData(spec.id);
+        act->setText(inMenu ? qs(spec.text) : qs(spec.tip));
+        act->setToolTip(qs(*spec.tip ? spec.tip : spec.text).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+        if (*spec.tip)
+            act->setIcon(toolIcon(spec.id));
+        const char* key = menuTextKey(spec.text);
+        if (*key && bindsKey(spec.id))
+            act->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        act->setShortcutContext(Qt::WindowShortcut);
+        addAction(act);  // shortcuts work whatever menu or toolbar shows the action
+        const int id = spec.id;
+        connect(act, &QAction::triggered, this, [this, id] { runCommand(id); });
+        actions_[spec.id] = act;
+    }
+    for (int i = 0; i < cmd::FileMruCount; ++i) {
+        auto* act = new QAction(this);
+        act->setObjectName(QString::number(cmd::FileMruFirst + i));
+        act->setData(cmd::FileMruFirst + i);
+        act->setVisible(false);
+        connect(act, &QAction::triggered, this, [this, i] {
+            if (static_cast<size_t>(i) < recentFiles_.paths().size() && openRecentFile) {
+                std::string path = recentFiles_.paths()[static_cast<size_t>(i)];
+                try {
+                    openRecentFile(path);
+                } catch (const std::exception& e) {
+                    showMessage(e.what());
+                }
+            }
+            refreshCommandStates();
+        });
+        recentActions_.push_back(act);
+    }
+}
+
+QAction* CMainFrame::action(int command) const
+{
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::fillMenu(QMenu* menu, const std::vector<MenuEntry>& entries)
+{
+    for (const MenuEntry& entry : entries) {
+        if (entry.popupText) {
+            QMenu* sub = menu->addMenu(QString::fromLatin1(entry.popupText));
+            fillMenu(sub, entry.popup);
+            if (std::string(entry.popupText) == "Restraints...")
+                restraintsMenu_ = sub;
+            else if (std::string(entry.popupText) == "Manipulators")
+                manipulatorsMenu_ = sub;
+        } else if (entry.id == 0) {
+            menu->addSeparator();
+        } else if (entry.id == cmd::FileMruFirst) {
+            recentAnchor_ = menu->addSeparator();
+            recentAnchor_->setVisible(false);
+            for (QAction* act : recentActions_)
+                menu->addAction(act);
+        } else if (QAction* act = action(entry.id)) {
+            menu->addAction(act);
+        }
+    }
+}
+
+void CMainFrame::buildMenus()
+{
+    for (const MenuSpec& spec : menuBarLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.title));
+        menu->setObjectName(QString::fromLatin1(spec.title).remove(QLatin1Char('&')));
+        fillMenu(menu, spec.entries);
+        if (std::string(spec.title) == "&File")
+            fileMenu_ = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
+    }
+    // Actions reached only from the menus must exist for the shortcut map too.
+    connect(action(cmd::AppExit), &QAction::triggered, this, &QWidget::close);
+}
+
+QMenu* CMainFrame::menu(const std::string& title) const
+{
+    for (QAction* act : menuBar()->actions()) {
+        if (act->menu() && act->menu()->objectName() == qs(title))
+            return act->menu();
+    }
+    return nullptr;
+}
+
+void CMainFrame::onMenuAboutToShow(QMenu*)
+{
+    refreshCommandStates();
+}
+
+void CMainFrame::setFileMenuTexts()
+{
+    if (!theResources())
+        return;
+    for (const FileMenuText& text : kFileMenuTexts) {
+        if (QAction* act = action(text.command)) {
+            if (theResources()->hasLabel(text.key))
+                act->setText(qs(languageText(text.key)));
+        }
+    }
+}
+
+void CMainFrame::runCommand(int command)
+{
+    if (command == cmd::AppExit)
+        return;  // closes the window (connected in buildMenus)
+    if (client_) {
+        // A failure of a command is shown; it never ends the program inside its event loop.
+        try {
+            client_->onCommand(command);
+        } catch (const std::exception& e) {
+            showMessage(e.what(), MsgButtons::Ok, MsgIcon::Error);
+        } catch (...) {
+            showMessage("The command failed.", MsgButtons::Ok, MsgIcon::Error);
+        }
+    }
+    refreshCommandStates();
+}
+
+void CMainFrame::refreshCommandStates()
+{
+    if (!client_ || closing_)
+        return;
+    for (auto& [id, act] : actions_) {
+        if (id == cmd::AppExit)
+            continue;
+        CommandState state = client_->commandStateOf(id);
+        act->setEnabled(state.enabled);
+        act->setCheckable(state.checkable);
+        if (state.checkable)
+            act->setChecked(state.checked);
+    }
+    if (restraintsMenu_) {
+        QAction* airbags = action(cmd::SetupAirbags);
+        QAction* belts = action(cmd::SetupBelts);
+        restraintsMenu_->setEnabled((airbags && airbags->isEnabled()) || (belts && belts->isEnabled()));
+    }
+    if (manipulatorsMenu_)
+        manipulatorsMenu_->setEnabled(client_->manipulatorsMenuEnabled());
+}
+
+// ---- Recent files
+
+void CMainFrame::addRecentFile(const std::string& path)
+{
+    recentFiles_.add(path);
+    if (!profilePath_.empty())
+        recentFiles_.write(profilePath_);
+    rebuildRecentFileMenu();
+}
+
+void CMainFrame::rebuildRecentFileMenu()
+{
+    const auto& paths = recentFiles_.paths();
+    for (size_t i = 0; i < recentActions_.size(); ++i) {
+        QAction* act = recentActions_[i];
+        if (i < paths.size()) {
+            QString name = qs(paths[i]);
+            act->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(QLatin1Char('&'), QLatin1String("&&"))));
+            act->setVisible(true);
+        } else {
+            act->setVisible(false);
+        }
+    }
+    if (recentAnchor_)
+        recentAnchor_->setVisible(!paths.empty());
+}
+
+// ---- Status bar
+
+void CMainFrame::buildStatusBar()
+{
+    messagePane_ = new QLabel(statusBar());
+    messagePane_->setObjectName(QStringLiteral("0"));
+    statusBar()->addWidget(messagePane_, 1);
+    const QFontMetrics metrics(statusBar()->font());
+    for (const PaneSpec& spec : kPanes) {
+        auto* pane = withControlId(new QLabel(statusBar()), static_cast<int>(spec.pane));
+        pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(spec.widthText)) + 8);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(pane);
+        panes_[spec.pane] = pane;
+    }
+}
+
+void CMainFrame::setStatusText(const std::string& text)
+{
+    if (closing_ || !messagePane_)
+        return;
+    messagePane_->setText(qs(text));
+}
+
+std::string CMainFrame::getStatusText() const
+{
+    if (closing_ || !messagePane_)
+        return std::string();
+    return messagePane_->text().toStdString();
+}
+
+QLabel* CMainFrame::statusPane(StatusPane pane) const
+{
+    auto it = panes_.find(pane);
+    return it == panes_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::refreshStatusPanes(const EventStateView& eventState)
+{
+    const Configuration* configuration = theConfiguration();
+    if (closing_ || !configuration)
+        return;
+    panes_[StatusPane::EventState]->setText(qs(eventStatePaneText(eventState)));
+    panes_[StatusPane::Units]->setText(qs(unitsPaneText(*configuration)));
+    panes_[StatusPane::DimensionBasis]->setText(qs(dimensionBasisPaneText(*configuration)));
+    panes_[StatusPane::AutoBackup]->setText(qs(autoBackupPaneText(*configuration)));
+}
+
+// ---- Toolbar
+
+void CMainFrame::addObjectComboItem(const std::string& text, int itemData)
+{
+    QComboBox* combo = toolBar_->objectCombo();
+    combo->addItem(qs(text), itemData);
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+void CMainFrame::startBusyAnimation()
+{
+    toolBar_->animation()->start();
+}
+
+void CMainFrame::stopBusyAnimation()
+{
+    toolBar_->animation()->stop();
+}
+
+// ---- Placement
+
+StoredPlacement CMainFrame::currentPlacement() const
+{
+    StoredPlacement placement;
+    QRect normal = normalGeometry();
+    if (!normal.isValid())
+        normal = geometry();
+    placement.rect = WindowRect {normal.left(), normal.top(), normal.left() + normal.width(),
+                                 normal.top() + normal.height()};
+    const Qt::WindowStates state = windowState();
+    PlacementFlags flags = placementFlagsAtClose(state & Qt::WindowMinimized, (state & Qt::WindowMaximized) &&
+                                                 !(state & Qt::WindowMinimized), state & Qt::WindowMaximized);
+    placement.icon = flags.icon;
+    placement.max = flags.max;
+    return placement;
+}
+
+void CMainFrame::restorePlacement()
+{
+    if (!firstActivation_) {
+        show();
+        return;
+    }
+    firstActivation_ = 0;
+    StoredPlacement placement;
+    if (!profilePath_.empty()) {
+        placement = readStoredPlacement(profilePath_);
+        std::string state = platform::getProfileString(profilePath_, kToolbarSection, kToolbarKey, "", 8192);
+        if (!state.empty())
+            restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    }
+    std::vector<WindowRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect r = screen->availableGeometry();
+        screens.push_back(WindowRect {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    WindowRect rect = placeOnScreens(placement.rect, screens);
+    setGeometry(rect.left, rect.top, rect.width(), rect.height());
+    switch (showStateFromProfile(placement.icon, placement.max)) {
+    case WindowShowState::Normal:
+        showNormal();
+        break;
+    case WindowShowState::Maximized:
+        showMaximized();
+        break;
+    case WindowShowState::Minimized:
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+        break;
+    case WindowShowState::MinimizedRestoringMaximized:
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+        show();
+        break;
+    }
+}
+
+void CMainFrame::storePlacement()
+{
+    if (profilePath_.empty())
+        return;
+    writeStoredPlacement(profilePath_, currentPlacement());
+    platform::writeProfileString(profilePath_, kToolbarSection, kToolbarKey, saveState().toBase64().toStdString());
+}
+
+// ---- Events
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (client_ && !client_->queryClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = 1;
+    stateTimer_.stop();
+    storePlacement();
+    writeSettingsFile();
+    event->accept();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    refreshCommandStates();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || closing_)
+        return;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        applySizeChange(KeyResultsSizeTracker::SizeType::Minimized);
+    else if (state & Qt::WindowMaximized)
+        applySizeChange(KeyResultsSizeTracker::SizeType::Maximized);
+    else
+        applySizeChange(KeyResultsSizeTracker::SizeType::Restored);
+}
+
+void CMainFrame::applySizeChange(KeyResultsSizeTracker::SizeType type)
+{
+    if (!client_ || closing_)
+        return;
+    if (sizeTracker_.onSize(type, client_->keyResultsShown())) {
+        runCommand(cmd::ShowKeyResults);
+        client_->setKeyResultsShown(sizeTracker_.keyResultsShownAtSize());
+    }
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!centralWidget() || !centralWidget()->geometry().contains(event->pos())) {
+        QMainWindow::contextMenuEvent(event);
+        return;
+    }
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("FrameContextMenu"));
+    const std::pair<int, const char*> items[] = {
+        {cmd::ContextInertias, "Inertias..."},
+        {cmd::ContextColor, "Color..."},
+        {cmd::ContextEllipsoids, "Ellipsoids..."},
+        {cmd::ContextInjuryTolerance, "Injury Tolerance..."},
+        {cmd::ContextJoints, "Joints..."},
+        {cmd::ContextCancel, "Cancel..."},
+    };
+    // No command handles these items, so they show disabled.
+    for (const auto& [id, text] : items) {
+        QAction* act = popup.addAction(QString::fromLatin1(text));
+        act->setData(id);
+        act->setEnabled(false);
+    }
+    popup.exec(event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,232 @@
+#include "app/CVELDRAApp.h"
+
+#include "app/AppProfile.h"
+#include "app/CMainFrame.h"
+#include "app/CVELDRAView.h"
+#include "app/GraphicsLibraries.h"
+#include "app/ProcessAge.h"
+#include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "foundation/Configuration.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/ProgressWnd.h"
+#include "foundation/widgets/QtMessageSink.h"
+#include "kits/scene/GlobalFields.h"
+#include "kits/scene/KitClasses.h"
+#include "model/EnvironmentHolder.h"
+#include "model/HumanManager.h"
+#include "model/TireManager.h"
+#include "model/VehicleManager.h"
+#include "platform/Files.h"
+
+#include <Inventor/Qt/SoQt.h>
+#include <Inventor/SoInput.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+CVELDRAApp* g_app = nullptr;
+
+// Messages of a run without a user: written to the standard error stream, answered with the
+// box's default.
+class StandardErrorSink : public MessageSink {
+public:
+    MsgAnswer show(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+        return defaultAnswer(buttons);
+    }
+};
+
+std::string folderOrEmpty(int id)
+{
+    try {
+        return folderPath(id);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+std::string withoutTrailingSeparator(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+CVELDRAApp* theApp()
+{
+    return g_app;
+}
+
+CVELDRAApp::CVELDRAApp() : CVELDRAApp(Options()) {}
+
+CVELDRAApp::CVELDRAApp(const Options& options) : options_(options)
+{
+    g_app = this;
+}
+
+CVELDRAApp::~CVELDRAApp()
+{
+    // The frame (and the view in it) go first: the view's clean-up still uses the document.
+    delete frame_;
+    frame_ = nullptr;
+    view_ = nullptr;
+    setMainWindow(nullptr);
+    document_.reset();
+    if (resources_ && theResources() == resources_.get())
+        setTheResources(nullptr);
+    resources_.reset();
+    if (sink_)
+        setMessageSink(previousSink_);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CVELDRAApp::initSceneGraph()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // The window binding of the scene graph for the GUI thread; our own event loop runs it.
+    SoQt::init(static_cast<QWidget*>(nullptr));
+    // Every class of ours, parents first, then the global fields the kits connect to.
+    initKitClasses();
+    createGlobalFields();
+    registerHumanSection();
+    registerVehicleSection();
+    registerTireSection();
+    registerEnvironmentSection();
+    registerEventSection();
+}
+
+void CVELDRAApp::createStartUpFolders()
+{
+    for (int id : {DP_TEMP, DP_COLPULSE, DP_POSPULSE, DP_VELPULSE, DP_ACCPULSE, DP_IMPPULSE, DP_WHEELSIMAGES,
+                   DP_CALCMETHODSSUPPORT, DP_EXPORT, DP_EXPORTFORMATS, DP_EXPORTOUTPUT}) {
+        std::string folder = withoutTrailingSeparator(folderOrEmpty(id));
+        if (!folder.empty())
+            platform::makeDirectory(folder);
+    }
+}
+
+void CVELDRAApp::addImageFoldersToSearchList()
+{
+    // Each goes to the front: the vehicle images end up searched first.
+    for (int id : {DP_ENVIRONIMAGES, DP_VEHICLESIMAGES}) {
+        std::string folder = withoutTrailingSeparator(folderOrEmpty(id));
+        if (!folder.empty())
+            SoInput::addDirectoryFirst(folder.c_str());
+    }
+}
+
+bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
+{
+    if (options_.unattended)
+        sink_ = std::make_unique<StandardErrorSink>();
+    else if (options_.installMessageSink)
+        sink_ = std::make_unique<QtMessageSink>(nullptr);
+    if (sink_)
+        previousSink_ = setMessageSink(sink_.get());
+
+    profilePath_ = applicationProfilePath();
+    initFolderTable();
+
+    resources_ = std::make_unique<Resources>();
+    if (resources_->startUp() != kStartUpOk) {
+        exitCode_ = kStartUpFailed;
+        return false;
+    }
+    setTheResources(resources_.get());
+    if (Configuration* configuration = theConfiguration())
+        loadConfigurationOrDefaults(*configuration, Resources::configFilePath());
+
+    std::string casePath;
+    for (const std::string& argument : arguments) {
+        if (!argument.empty() && argument[0] != '-') {
+            casePath = argument;
+            break;
+        }
+    }
+
+    initSceneGraph();
+    if (!processShellCommand(casePath)) {
+        exitCode_ = 1;
+        return false;
+    }
+    setMainWindow(frame_);
+    if (auto* qtSink = dynamic_cast<QtMessageSink*>(sink_.get()))
+        qtSink->setParentWindow(frame_);
+    frame_->restorePlacement();
+    frame_->repaint();
+    // Once the viewer has drawn, its driver libraries are loaded.
+    QTimer::singleShot(0, [] { holdGraphicsLibraries(); });
+
+    createStartUpFolders();
+    addImageFoldersToSearchList();
+    document_->refreshTitle();
+
+    if (options_.unattended) {
+        // Once the window has been shown and painted, report how long the process took to get
+        // there and close as the user would.
+        QTimer::singleShot(0, frame_, [this] {
+            holdGraphicsLibraries();
+            std::printf("VELDRA: main window shown after %lld ms\n", static_cast<long long>(processAgeMs()));
+            std::fflush(stdout);
+            frame_->close();
+        });
+    }
+    return true;
+}
+
+bool CVELDRAApp::processShellCommand(const std::string& casePath)
+{
+    document_ = std::make_unique<CVELDRADoc>(nullptr, &flags_);
+    frame_ = new CMainFrame(profilePath_);
+    view_ = new CVELDRAView(document_.get(), frame_);
+    frame_->setCentralWidget(view_);
+    frame_->openRecentFile = [this](const std::string& path) { document_->openDocumentFile(path); };
+    view_->registerCommand(cmd::FileOpen, [this] { OnFileOpen(); });
+
+    if (casePath.empty()) {
+        document_->onNewDocument();
+    } else {
+        std::ifstream probe(casePath, std::ios::binary);
+        if (!probe) {
+            // The framework's check: a case named on the command line that is no file ends the
+            // program.
+            document_->onOpenDocument(casePath);
+            return false;
+        }
+        if (document_->onOpenDocument(casePath)) {
+            document_->pathName = casePath;
+            frame_->addRecentFile(casePath);
+        }
+    }
+    view_->onInitialUpdate();
+    return true;
+}
+
+int CVELDRAApp::exitInstance(int loopStatus)
+{
+    if (frame_)
+        frame_->writeSettingsFile();
+    return loopStatus;
+}
+
+void CVELDRAApp::OnFileOpen()
+{
+    if (document_)
+        document_->onFileOpen();
+}

@@ -1,0 +1,833 @@
+#include "app/CVELDRAView.h"
+
+#include "app/AutoSave.h"
+#include "app/CFileSaveAs.h"
+#include "app/CMainFrame.h"
+#include "app/CMainToolBar.h"
+#include "app/CVELDRADoc.h"
+#include "app/CommandIds.h"
+#include "app/DialogFactory.h"
+#include "app/GlobalFieldAccess.h"
+#include "app/TimerMgr.h"
+#include "app/ViewKitHost.h"
+#include "calc/PhysicsProcess.h"
+#include "foundation/Configuration.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "kits/scene/SceneKit.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoComplexity.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSelection.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string folderOrEmpty(int id)
+{
+    try {
+        return folderPath(id);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+HumanManager* humansOf(CVELDRADoc* document)
+{
+    return document ? document->caseFile().sectionAs<HumanManager>(CaseSection::Humans) : nullptr;
+}
+
+VehicleManager* vehiclesOf(CVELDRADoc* document)
+{
+    return document ? document->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
+}
+
+// The root of every scene: the program's own selection class once it is registered.
+SoSelection* makeSelectionRoot()
+{
+    SoType type = SoType::fromName("QELSelection");
+    if (type != SoType::badType() && type.canCreateInstance() && type.isDerivedFrom(SoSelection::getClassTypeId()))
+        return static_cast<SoSelection*>(type.createInstance());
+    return new SoSelection;
+}
+
+}  // namespace
+
+CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
+    : QWidget(frame), document_(document), frame_(frame)
+{
+    setObjectName(QStringLiteral("MainView"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    if (document_)
+        document_->setHost(this);
+    if (frame_)
+        frame_->setClient(this);
+    CameraKit::setHost(this);
+    dialogFactory_ = makeProgramDialogFactory();
+    kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
+    kitHost_->install();
+    registerOwnCommands();
+}
+
+CVELDRAView::~CVELDRAView()
+{
+    CameraKit::setHost(nullptr);
+    kitHost_.reset();
+    if (frame_ && frame_->client() == this)
+        frame_->setClient(nullptr);
+    if (document_ && &document_->host() == this)
+        document_->setHost(nullptr);
+    if (autoSaveTimerId_)
+        TimerMgr::instance().killTimer(autoSaveTimerId_);
+    delete viewer_;
+    viewer_ = nullptr;
+    // Stops a connected calculation process.
+    physicsProcess_.reset();
+    if (selectionRoot_)
+        selectionRoot_->unref();
+    if (objectSceneKit_)
+        objectSceneKit_->unref();
+    if (cameraKit_)
+        cameraKit_->unref();
+    if (camera_)
+        camera_->unref();
+    if (complexity_)
+        complexity_->unref();
+    deleteAutoSaveFiles();
+}
+
+// ---- Commands
+
+void CVELDRAView::setDialogFactory(std::unique_ptr<DialogFactory> factory)
+{
+    dialogFactory_ = factory ? std::move(factory) : makeProgramDialogFactory();
+}
+
+void CVELDRAView::registerCommand(int command, CommandHandler handler)
+{
+    handlers_[command] = std::move(handler);
+}
+
+void CVELDRAView::registerOwnCommands()
+{
+    registerCommand(cmd::FileNew, [this] { document_->fileNew(); });
+    registerCommand(cmd::FileOpen, [this] { document_->onFileOpen(); });
+    registerCommand(cmd::FileSave, [this] { document_->onFileSave(); });
+    registerCommand(cmd::FileSaveAs, [this] { document_->saveCaseAs(); });
+    registerCommand(cmd::ModeHuman, [this] { OnModeHuman(); });
+    registerCommand(cmd::ModeVehicle, [this] { OnModeVehicle(); });
+    registerCommand(cmd::ModeEnvironment, [this] { OnModeEnvironment(); });
+    registerCommand(cmd::ModeEvent, [this] { OnModeEvent(); });
+    registerCommand(cmd::ModePlayback, [this] { OnModePlayback(); });
+}
+
+void CVELDRAView::onCommand(int command)
+{
+    // A command that waits in an event loop of its own (a dialog, a calculation) must not be
+    // entered again from that loop.
+    if (inCommand_)
+        return;
+    auto it = handlers_.find(command);
+    if (it == handlers_.end())
+        return;
+    inCommand_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset {inCommand_};
+    CommandHandler handler = it->second;
+    handler();
+}
+
+CommandContext CVELDRAView::commandContext() const
+{
+    CommandContext context;
+    context.mode = mode_;
+    context.hasHandler = [this](int command) { return hasHandler(command); };
+    context.calculationRunning = calculationState() == CalculationState::Running;
+    if (HumanManager* humans = humansOf(document_))
+        context.hasHumans = !humans->isEmpty();
+    if (VehicleManager* vehicles = vehiclesOf(document_))
+        context.hasVehicles = !vehicles->isEmpty();
+    if (frame_ && frame_->toolBar())
+        context.objectComboCount = frame_->toolBar()->objectCombo()->count();
+    context.showKeyResults = showKeyResults_;
+    context.showAxes = showAxes_;
+    context.showContacts = showContacts_;
+    context.showBeltAnchors = showBeltAnchors_;
+    context.showVelocityVectors = showVelocityVectors_;
+    context.showSkidmarks = showSkidmarks_;
+    context.showTracks = showTracks_;
+    context.showTargets = showTargets_;
+    context.showConnections = showConnections_;
+    context.autoposition = autoposition_;
+    context.extraRules = extraRules_;
+    return context;
+}
+
+CommandState CVELDRAView::commandStateOf(int command)
+{
+    return commandState(command, commandContext());
+}
+
+bool CVELDRAView::manipulatorsMenuEnabled()
+{
+    return false;
+}
+
+bool CVELDRAView::queryClose()
+{
+    switch (calculationState()) {
+    case CalculationState::Running:
+        showMessageKey("ErShutDownPhysicsBeforeClosing");
+        return false;
+    case CalculationState::Waiting:
+        abortCalculation();
+        break;
+    case CalculationState::None:
+        break;
+    }
+    if (viewer_)
+        storeHeadlight();
+    return document_ ? document_->saveModified() : true;
+}
+
+void CVELDRAView::onObjectComboChanged(int) {}
+void CVELDRAView::onCameraComboChanged(int) {}
+void CVELDRAView::onTimeSliderMoved(int) {}
+
+// ---- Initial update
+
+void CVELDRAView::onInitialUpdate()
+{
+    if (initialised_)
+        return;
+    initialised_ = true;
+    loading_ = 0;
+    physicsProcess_ = std::make_unique<PhysicsProcess>(this);
+    currentTime_ = 0.0f;
+    productVersionText_ = features_.getProductName() + " Version " + features_.getVersionText();
+
+    createViewer();
+    createSceneRoots();
+    readDisplaySwitches();
+
+    currentTime_ = 0.0f;
+    timeStep_ = 0.1f;
+    if (cameraKit_) {
+        cameraKit_->setEyePath(nullptr);
+        cameraKit_->setTargetPath(nullptr);
+    }
+
+    loading_ = 1;
+    enterMode(modeFromIndex(frame_ ? frame_->modeIndex() : 1));
+    loading_ = 0;
+
+    applySwitchFields();
+    applyVehicleGeometrySetting();
+    startAutoSaveTimer();
+    if (document_)
+        document_->autoSaveDue = 0;
+    if (Configuration* configuration = theConfiguration()) {
+        showTargets_ = configuration->targetsState;
+        configuration->setShowTargets(configuration->targetsState);
+    }
+    applyCgMarkerSetting();
+    fillCameraCombo(0);
+    refreshFrameStatus();
+    update();
+}
+
+void CVELDRAView::createViewer()
+{
+    if (viewer_)
+        return;
+    Configuration* configuration = theConfiguration();
+    viewer_ = new SoQtExaminerViewer(this, "MainViewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    layout()->addWidget(viewer_->getWidget());
+    viewer_->setAnimationEnabled(FALSE);
+    if (configuration && configuration->renderOptions.renderQuality == 0.0f)
+        configuration->renderOptions.renderQuality = 1.0f;
+    const float* back = configuration ? configuration->userPrefs.backColor : nullptr;
+    viewer_->setBackgroundColor(back ? SbColor(back[0], back[1], back[2]) : SbColor(0.07f, 0.54f, 0.84f));
+    const SbColor& shown = viewer_->getBackgroundColor();
+    for (int i = 0; i < 3; ++i)
+        backgroundColor_[i] = shown[i];
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2]));
+    setPalette(palette);
+    viewer_->setTransparencyType(static_cast<SoGLRenderAction::TransparencyType>(
+        configuration ? configuration->getTransparencyType() : 4));
+    viewer_->setAutoClipping(FALSE);
+    viewer_->setViewing(configuration ? configuration->viewing != 0 : TRUE);
+    viewer_->setAnimationEnabled(FALSE);
+    viewer_->setAutoRedraw(TRUE);
+    applyHeadlight();
+}
+
+void CVELDRAView::createSceneRoots()
+{
+    if (selectionRoot_)
+        return;
+    const Configuration* configuration = theConfiguration();
+    selectionRoot_ = makeSelectionRoot();
+    selectionRoot_->ref();
+    objectSceneKit_ = new SceneKit;
+    objectSceneKit_->ref();
+    cameraKit_ = new CameraKit;
+    cameraKit_->ref();
+    camera_ = new SoPerspectiveCamera;
+    camera_->ref();
+    complexity_ = new SoComplexity;
+    complexity_->ref();
+    auto* lightModel = new SoLightModel;
+    lightModel->model = SoLightModel::PHONG;
+    selectionRoot_->addChild(lightModel);
+
+    if (configuration) {
+        const RenderOptions& render = configuration->renderOptions;
+        if (viewer_) {
+            if (render.shadingType == 0)
+                viewer_->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_AS_IS);
+            else if (render.shadingType == 2)
+                viewer_->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_LINE);
+            else if (render.shadingType == 3)
+                viewer_->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_HIDDEN_LINE);
+            viewer_->setAntialiasing(FALSE, render.antiAliasLevel > 0 ? render.antiAliasLevel : 1);
+        }
+        complexity_->type = render.objComplexity ? SoComplexity::SCREEN_SPACE : SoComplexity::OBJECT_SPACE;
+        complexity_->value = render.renderQuality;
+    }
+    selectionRoot_->addChild(complexity_);
+    selectionRoot_->insertChild(cameraKit_, 0);
+    if (viewer_) {
+        viewer_->setSceneGraph(selectionRoot_);
+        applyHeadlight();
+        if (!frame_ || frame_->modeIndex() != modeIndex(Mode::Playback))
+            viewer_->getWidget()->show();
+    }
+}
+
+void CVELDRAView::readDisplaySwitches()
+{
+    Configuration* configuration = theConfiguration();
+    if (!configuration)
+        return;
+    showKeyResults_ = !configuration->keyResState;
+    showAxes_ = configuration->axesState;
+    showContacts_ = configuration->contactsState;
+    showBeltAnchors_ = configuration->beltAnchorsState;
+    showVelocityVectors_ = configuration->motionVectorsState;
+    showConnections_ = configuration->connectionsState;
+    // Skid marks and tracks go through the settings, which also set their overlay switches.
+    showSkidmarks_ = configuration->skidmarksState;
+    configuration->setSkidmarks(showSkidmarks_);
+    showTracks_ = configuration->tracksState;
+    configuration->setTracks(showTracks_);
+    autoposition_ = configuration->autopositionIsOn;
+}
+
+void CVELDRAView::applyVehicleGeometrySetting()
+{
+    // The render settings' vehicle geometry: 0 the actual bodies, 1 simple ones; another value
+    // leaves the field as it is.
+    const Configuration* configuration = theConfiguration();
+    if (!configuration)
+        return;
+    if (configuration->renderOptions.vehNature == 0)
+        setGlobalInt("useComplexVehicleGeometry", 1);
+    else if (configuration->renderOptions.vehNature == 1)
+        setGlobalInt("useComplexVehicleGeometry", 0);
+}
+
+void CVELDRAView::applySwitchFields()
+{
+    setGlobalInt("velVectorSwitch", showVelocityVectors_ ? 0 : -1);
+    setGlobalInt("axisSwitch", showAxes_ ? 0 : -1);
+    setGlobalInt("contactsSwitch", showContacts_ ? 0 : -1);
+    setGlobalInt("beltAnchorsSwitch", showBeltAnchors_ ? 0 : -1);
+    setGlobalInt("connectionsSwitch", showConnections_ ? 0 : -1);
+}
+
+// ---- Auto-save timer
+
+void CVELDRAView::startAutoSaveTimer()
+{
+    const Configuration* configuration = theConfiguration();
+    if (!configuration || configuration->userPrefs.autoBackup == 0)
+        return;
+    const int minutes = std::max(1, configuration->userPrefs.autoSaveMinutes);
+    autoSaveTimerId_ = TimerMgr::instance().setTimer(this, minutes * 60000, [this](int id) { onAutoSaveTimer(id); });
+}
+
+void CVELDRAView::restartAutoSaveTimer()
+{
+    if (autoSaveTimerId_)
+        TimerMgr::instance().killTimer(autoSaveTimerId_);
+    autoSaveTimerId_ = 0;
+    const Configuration* configuration = theConfiguration();
+    if (configuration && configuration->userPrefs.autoBackup)
+        startAutoSaveTimer();
+    else if (document_)
+        document_->autoSaveDue = 0;
+}
+
+void CVELDRAView::onAutoSaveTimer(int id)
+{
+    if (id != autoSaveTimerId_ || !document_)
+        return;
+    const Configuration* configuration = theConfiguration();
+    document_->autoSaveDue = configuration && configuration->userPrefs.autoBackup ? 1 : 0;
+}
+
+void CVELDRAView::deleteAutoSaveFiles()
+{
+    std::string folder = folderOrEmpty(DP_TEMP);
+    if (!folder.empty())
+        ::deleteAutoSaveFiles(folder);
+}
+
+// ---- Settings links
+
+void CVELDRAView::applyCgMarkerSetting()
+{
+    const Configuration* configuration = theConfiguration();
+    setGlobalInt("cgMarkersAreSprung", configuration && configuration->totalMassDimensions ? 1 : 0);
+}
+
+void CVELDRAView::applyHeadlight()
+{
+    if (!viewer_)
+        return;
+    if (mode_ == Mode::Human || mode_ == Mode::Vehicle) {
+        viewer_->setHeadlight(TRUE);
+        return;
+    }
+    const Configuration* configuration = theConfiguration();
+    viewer_->setHeadlight(configuration ? configuration->headlightOn != 0 : TRUE);
+}
+
+int CVELDRAView::storeHeadlight()
+{
+    if (!viewer_)
+        return 0;
+    const int on = viewer_->isHeadlight() ? 1 : 0;
+    if (mode_ != Mode::Human && mode_ != Mode::Vehicle) {
+        if (Configuration* configuration = theConfiguration())
+            configuration->headlightOn = on;
+    }
+    return on;
+}
+
+// ---- Cameras
+
+SoNode* CVELDRAView::rootCamera() const
+{
+    return selectionRoot_ && selectionRoot_->getNumChildren() > 0 ? selectionRoot_->getChild(0) : nullptr;
+}
+
+void CVELDRAView::setModeCamera()
+{
+    if (!selectionRoot_)
+        return;
+    if (mode_ == Mode::Human || mode_ == Mode::Vehicle) {
+        SoNode* first = rootCamera();
+        if (!first || first->isOfType(SoPerspectiveCamera::getClassTypeId()) || first->isOfType(CameraKit::getClassTypeId())) {
+            if (first)
+                selectionRoot_->removeChild(0);
+            if (camera_)
+                camera_->unref();
+            camera_ = new SoPerspectiveCamera;
+            camera_->ref();
+            camera_->position.setValue(0, 100, 10);
+            camera_->pointAt(SbVec3f(0, 0, 0));
+            camera_->nearDistance = 1;
+            camera_->farDistance = 2500;
+            camera_->focalDistance = 100;
+            selectionRoot_->insertChild(camera_, 0);
+        }
+    } else {
+        SoNode* first = rootCamera();
+        if (!first || !first->isOfType(CameraKit::getClassTypeId())) {
+            if (first && (first->isOfType(SoPerspectiveCamera::getClassTypeId())))
+                selectionRoot_->removeChild(0);
+            if (cameraKit_)
+                cameraKit_->unref();
+            cameraKit_ = new CameraKit;
+            cameraKit_->ref();
+            selectionRoot_->insertChild(cameraKit_, 0);
+        }
+    }
+    attachViewerCamera();
+}
+
+void CVELDRAView::attachViewerCamera()
+{
+    if (!viewer_ || !selectionRoot_)
+        return;
+    SoCamera* found = nullptr;
+    SoNode* first = rootCamera();
+    if (first && first->isOfType(SoCamera::getClassTypeId()))
+        found = static_cast<SoCamera*>(first);
+    else if (first && first->isOfType(CameraKit::getClassTypeId()))
+        found = static_cast<SoCamera*>(static_cast<CameraKit*>(first)->getPart("ckCamera", TRUE));
+    if (found && viewer_->getCamera() != found)
+        viewer_->setCamera(found);
+}
+
+void CVELDRAView::fillCameraCombo(int flag)
+{
+    if (!frame_ || !frame_->toolBar())
+        return;
+    if (flag & 0xFF)
+        viewEdited_ = 0;
+    QComboBox* combo = frame_->toolBar()->cameraCombo();
+    combo->clear();
+}
+
+void CVELDRAView::cameraEdited()
+{
+    viewEdited_ = 1;
+}
+
+void CVELDRAView::applyCurrentCamera() {}
+
+// ---- Modes
+
+void CVELDRAView::OnModeHuman()
+{
+    enterMode(Mode::Human);
+}
+
+void CVELDRAView::OnModeVehicle()
+{
+    enterMode(Mode::Vehicle);
+}
+
+void CVELDRAView::OnModeEnvironment()
+{
+    enterMode(Mode::Environment);
+}
+
+void CVELDRAView::OnModeEvent()
+{
+    enterMode(Mode::Event);
+}
+
+void CVELDRAView::OnModePlayback()
+{
+    enterMode(Mode::Playback);
+}
+
+void CVELDRAView::commonModeSteps(Mode mode)
+{
+    setStatusText(languageText(modeInfo(mode).statusKey));
+    Configuration* configuration = theConfiguration();
+    if (viewer_ && configuration) {
+        configuration->viewing = viewer_->isViewing() ? 1 : 0;
+        configuration->spinning = viewer_->isAnimationEnabled() ? 1 : 0;
+        storeHeadlight();
+    }
+    applyCurrentCamera();
+    mode_ = mode;
+    if (frame_)
+        frame_->setModeValue(modeValue(mode));
+    setGlobalInt("qelMode", modeValue(mode));
+    if (frame_ && frame_->toolBar()) {
+        for (int id : {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
+                       cmd::FieldCurrentTime, cmd::FieldFrameNumber})
+            if (QLabel* field = frame_->toolBar()->timeField(id))
+                field->setEnabled(false);
+        frame_->toolBar()->timeSlider()->setEnabled(false);
+    }
+    if (frame_)
+        frame_->setModeIndex(modeIndex(mode));
+    if (configuration)
+        configuration->currentMode = modeIndex(mode);
+    if (frame_ && frame_->toolBar())
+        frame_->toolBar()->objectCombo()->clear();
+}
+
+void CVELDRAView::enterMode(Mode mode)
+{
+    if (document_ && !document_->checkNoRunningCalculation(true))
+        return;
+    setWaitCursor(true);
+    commonModeSteps(mode);
+    if (selectionRoot_) {
+        if (objectSceneKit_) {
+            objectSceneKit_->clear();
+            if (selectionRoot_->findChild(objectSceneKit_) >= 0)
+                selectionRoot_->removeChild(objectSceneKit_);
+        }
+    }
+    setModeCamera();
+    if (viewer_) {
+        viewer_->setAutoClipping(mode == Mode::Human || mode == Mode::Vehicle);
+        // The widget, not the component: the component's hide and show act on the window it is
+        // embedded in.
+        if (mode == Mode::Playback)
+            viewer_->getWidget()->hide();
+        else
+            viewer_->getWidget()->show();
+    }
+    if (mode == Mode::Vehicle && camera_) {
+        camera_->position.setValue(0, 200, 10);
+        camera_->pointAt(SbVec3f(0, 0, 0));
+        camera_->nearDistance = 1;
+        camera_->farDistance = 2500;
+        camera_->focalDistance = 200;
+    }
+    fillObjectCombo();
+    applyHeadlight();
+    if (frame_)
+        frame_->setModeValue(modeValue(mode));
+    fillCameraCombo(0);
+    update();
+    refreshFrameStatus();
+    setWaitCursor(false);
+}
+
+void CVELDRAView::fillObjectCombo()
+{
+    if (!frame_ || !document_)
+        return;
+    if (mode_ == Mode::Human) {
+        HumanManager* humans = humansOf(document_);
+        if (!humans || humans->isEmpty())
+            return;
+        for (int32_t i = 0; i < humans->count(); ++i)
+            frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
+        QComboBox* combo = frame_->toolBar()->objectCombo();
+        combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
+        if (HumanNode* current = humans->findHuman(humans->currentId()))
+            showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
+    } else if (mode_ == Mode::Vehicle) {
+        VehicleManager* vehicles = vehiclesOf(document_);
+        if (!vehicles || vehicles->isEmpty())
+            return;
+        for (int32_t i = 0; i < vehicles->count(); ++i)
+            frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
+        QComboBox* combo = frame_->toolBar()->objectCombo();
+        combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
+        if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
+            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
+        if (viewer_)
+            viewer_->viewAll();
+    }
+}
+
+void CVELDRAView::showObjectKit(SoNode* kit)
+{
+    if (!objectSceneKit_ || !selectionRoot_)
+        return;
+    objectSceneKit_->clear();
+    if (kit)
+        objectSceneKit_->setMainObject(kit);
+    if (selectionRoot_->findChild(objectSceneKit_) < 0)
+        selectionRoot_->addChild(objectSceneKit_);
+}
+
+void CVELDRAView::refreshFrameStatus()
+{
+    if (!frame_)
+        return;
+    EventStateView eventState;
+    eventState.eventMode = mode_ == Mode::Event;
+    frame_->refreshStatusPanes(eventState);
+}
+
+// ---- DocumentHost
+
+bool CVELDRAView::hasMainWindow() const
+{
+    return frame_ != nullptr;
+}
+
+void CVELDRAView::setMainWindowTitle(const std::string& caption)
+{
+    if (frame_)
+        frame_->setWindowTitle(qs(caption));
+}
+
+std::string CVELDRAView::statusText() const
+{
+    return frame_ ? frame_->getStatusText() : std::string();
+}
+
+void CVELDRAView::setStatusText(const std::string& text)
+{
+    if (frame_)
+        frame_->setStatusText(text);
+}
+
+void CVELDRAView::setWaitCursor(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void CVELDRAView::cleanUpView(bool)
+{
+    if (selectionRoot_ && objectSceneKit_) {
+        objectSceneKit_->clear();
+        if (selectionRoot_->findChild(objectSceneKit_) >= 0)
+            selectionRoot_->removeChild(objectSceneKit_);
+    }
+}
+
+void CVELDRAView::updateAllViews()
+{
+    OnUpdate();
+    if (initialised_)
+        enterMode(mode_);
+}
+
+void CVELDRAView::OnUpdate()
+{
+    if (!document_ || !frame_)
+        return;
+    const CaseFile& file = document_->caseFile();
+    const std::string name = file.path().empty() ? std::string("Untitled") : fileNameOf(file.path());
+    frame_->setWindowTitle(qs(features_.getProductName() + " - " + file.title() + " (" + name + ")"));
+}
+
+void CVELDRAView::closeResultWindows() {}
+
+void CVELDRAView::setLoading(bool loading)
+{
+    loading_ = loading ? 1 : 0;
+}
+
+CalculationState CVELDRAView::calculationState() const
+{
+    if (!physicsProcess_ || !physicsProcess_->IsConnected())
+        return CalculationState::None;
+    return physicsProcess_->waiting() ? CalculationState::Waiting : CalculationState::Running;
+}
+
+void CVELDRAView::abortCalculation()
+{
+    if (physicsProcess_ && physicsProcess_->IsConnected())
+        physicsProcess_->Stop();
+}
+
+bool CVELDRAView::runSaveAsDialog(const std::string& proposedName, const std::string& initialFolder,
+                                  const std::string& caseTitle, SaveAsChoice& choice)
+{
+    if (saveAsDialog)
+        return saveAsDialog(proposedName, initialFolder, caseTitle, choice);
+    CFileSaveAs dialog(caseTitle, frame_);
+    dialog.setDirectory(qs(initialFolder));
+    if (!proposedName.empty())
+        dialog.selectFile(qs(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    choice.path = dialog.selectedFiles().first().toStdString();
+    choice.caseTitle = dialog.caseTitle;
+    return true;
+}
+
+bool CVELDRAView::runOpenDialog(const std::string& initialFolder, std::string& path)
+{
+    if (openDialog)
+        return openDialog(initialFolder, path);
+    QFileDialog dialog(frame_, QStringLiteral("Open"), qs(initialFolder), QStringLiteral("Case files (*.qel)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("qel"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().first().toStdString();
+    return true;
+}
+
+void CVELDRAView::addRecentFile(const std::string& path)
+{
+    if (frame_)
+        frame_->addRecentFile(path);
+}
+
+// ---- Process link
+
+void CVELDRAView::postMessage(const std::string& text)
+{
+    QMetaObject::invokeMethod(this, [text] { showMessage(text); }, Qt::QueuedConnection);
+}
+
+void CVELDRAView::postDamageStudioRefresh(int32_t) {}
+
+void CVELDRAView::postSignalsChanged()
+{
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT linkSignalsChanged(); }, Qt::QueuedConnection);
+}
+
+void CVELDRAView::startBusyAnimation()
+{
+    if (frame_)
+        frame_->startBusyAnimation();
+}
+
+void CVELDRAView::stopBusyAnimation()
+{
+    if (frame_)
+        frame_->stopBusyAnimation();
+}
+
+// ---- Window events
+
+void CVELDRAView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void CVELDRAView::keyPressEvent(QKeyEvent* event)
+{
+    // Keys pressed while the view has the focus do nothing of their own.
+    event->accept();
+}
+
+bool CVELDRAView::grabViewer(const std::string& pngPath)
+{
+    if (!viewer_)
+        return false;
+    QWidget* area = viewer_->getGLWidget();
+    if (!area)
+        return false;
+    viewer_->render();
+    QImage image = area->grab().toImage();
+    return !image.isNull() && image.save(qs(pngPath));
+}

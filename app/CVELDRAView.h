@@ -1,0 +1,219 @@
+#pragma once
+// The main view: the one window of the document. It holds the examiner viewer and the
+// selection root of every scene shown, the current mode, the playback state, the link to a
+// calculation process and the modeless tool windows, and it runs every command of the main
+// window. Commands are registered by id (registerCommand); the menu and toolbar states come
+// from commandStateOf, which asks the one state function with what the view knows.
+//
+// The view is also the document's host (captions, status texts, dialogs, clean-up before a
+// case is replaced), the frame's client and the process link's user interface; everything the
+// link reports from its receive thread is posted to the GUI thread.
+#include "app/CommandState.h"
+#include "app/DocumentHost.h"
+#include "app/FeatureMgr.h"
+#include "app/FrameClient.h"
+#include "app/FrameRules.h"
+#include "calc/PhysicsLinkUi.h"
+#include "kits/display/CameraKit.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CVELDRADoc;
+class DialogFactory;
+class PhysicsProcess;
+class SceneKit;
+class SoComplexity;
+class SoNode;
+class SoPerspectiveCamera;
+class SoQtExaminerViewer;
+class SoSelection;
+class ViewKitHost;
+
+class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
+                    public CameraKitHost {
+    Q_OBJECT
+public:
+    CVELDRAView(CVELDRADoc* document, CMainFrame* frame);
+    ~CVELDRAView() override;
+
+    // Builds the viewer and the scene roots, takes the display switches from the settings,
+    // enters the mode the frame remembers and starts the auto-save timer. Once per view.
+    void onInitialUpdate();
+    bool initialised() const { return initialised_; }
+
+    // ---- Commands
+    using CommandHandler = std::function<void()>;
+    // The handler of a command id (a later registration replaces an earlier one).
+    void registerCommand(int command, CommandHandler handler);
+    bool hasHandler(int command) const { return handlers_.count(command) != 0; }
+    // Further state rules of the command Parts, asked before the view's own.
+    void setExtraCommandRules(std::function<bool(int, CommandState&)> rules) { extraRules_ = std::move(rules); }
+    CommandContext commandContext() const;
+
+    // ---- Modes
+    Mode mode() const { return mode_; }
+    int qelMode() const { return static_cast<int>(mode_); }
+    void OnModeHuman();
+    void OnModeVehicle();
+    void OnModeEnvironment();
+    void OnModeEvent();
+    void OnModePlayback();
+
+    // ---- Members other Parts share
+    CVELDRADoc* document() const { return document_; }
+    CMainFrame* frame() const { return frame_; }
+    SoQtExaminerViewer* viewer() const { return viewer_; }
+    SoSelection* selectionRoot() const { return selectionRoot_; }
+    SceneKit* objectSceneKit() const { return objectSceneKit_; }
+    CameraKit* cameraKit() const { return cameraKit_; }
+    SoPerspectiveCamera* camera() const { return camera_; }
+    PhysicsProcess* physicsProcess() const { return physicsProcess_.get(); }
+    const FeatureMgr& features() const { return features_; }
+    const std::string& productVersionText() const { return productVersionText_; }
+    int loading() const { return loading_; }
+    int autoSaveTimerId() const { return autoSaveTimerId_; }
+    ViewKitHost* kitHost() const { return kitHost_.get(); }
+    int viewEdited() const { return viewEdited_; }
+    bool isViewEdited() const { return viewEdited_ != 0; }
+    float currentTime() const { return currentTime_; }
+    float maxTime() const { return maxTime_; }
+    float timeStep() const { return timeStep_; }
+    float backgroundColor(int component) const { return backgroundColor_[component]; }
+
+    // ---- Helpers (view helpers and utilities)
+    void deleteAutoSaveFiles() override;
+    void restartAutoSaveTimer();
+    void applyCgMarkerSetting();
+    void applyHeadlight();
+    int storeHeadlight();
+    void setModeCamera();
+    void fillCameraCombo(int flag);
+    // The framework's update notification: the caption with the case file's name.
+    void OnUpdate();
+    // The first child of the root.
+    SoNode* rootCamera() const;
+    // Makes the viewer use the camera at the head of the root.
+    void attachViewerCamera();
+    // Renders a picture of the viewer's area (for the screenshots of the tests).
+    bool grabViewer(const std::string& pngPath);
+
+    // ---- DocumentHost
+    bool hasMainWindow() const override;
+    void setMainWindowTitle(const std::string& caption) override;
+    std::string statusText() const override;
+    void setStatusText(const std::string& text) override;
+    void setWaitCursor(bool on) override;
+    void applyCurrentCamera() override;
+    void cleanUpView(bool opening) override;
+    void updateAllViews() override;
+    void closeResultWindows() override;
+    void setLoading(bool loading) override;
+    CalculationState calculationState() const override;
+    void abortCalculation() override;
+    bool runSaveAsDialog(const std::string& proposedName, const std::string& initialFolder,
+                         const std::string& caseTitle, SaveAsChoice& choice) override;
+    bool runOpenDialog(const std::string& initialFolder, std::string& path) override;
+    void addRecentFile(const std::string& path) override;
+
+    // ---- FrameClient
+    void onCommand(int command) override;
+    CommandState commandStateOf(int command) override;
+    bool manipulatorsMenuEnabled() override;
+    bool queryClose() override;
+    int keyResultsShown() const override { return showKeyResults_; }
+    void setKeyResultsShown(int shown) override { showKeyResults_ = shown; }
+    void onObjectComboChanged(int index) override;
+    void onCameraComboChanged(int index) override;
+    void onTimeSliderMoved(int position) override;
+
+    // ---- PhysicsLinkUi (any thread posts; the GUI thread shows)
+    void postMessage(const std::string& text) override;
+    void postDamageStudioRefresh(int32_t eventId) override;
+    void postSignalsChanged() override;
+    void startBusyAnimation() override;
+    void stopBusyAnimation() override;
+
+    // ---- CameraKitHost
+    bool usesPlaneViewer() const override { return false; }
+    void cameraEdited() override;
+
+    // The dialogs of other subsystems that commands open; the program's factory until replaced
+    // (tests install a recording fake).
+    DialogFactory& dialogs() const { return *dialogFactory_; }
+    void setDialogFactory(std::unique_ptr<DialogFactory> factory);
+
+    // Dialog factories the tests replace: the Save As and open dialogs.
+    std::function<bool(const std::string&, const std::string&, const std::string&, SaveAsChoice&)> saveAsDialog;
+    std::function<bool(const std::string&, std::string&)> openDialog;
+
+Q_SIGNALS:
+    // The link's signals changed (a waiting loop looks again).
+    void linkSignalsChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void registerOwnCommands();
+    void createViewer();
+    void createSceneRoots();
+    void readDisplaySwitches();
+    void applySwitchFields();
+    void applyVehicleGeometrySetting();
+    void startAutoSaveTimer();
+    void onAutoSaveTimer(int id);
+    void enterMode(Mode mode);
+    void commonModeSteps(Mode mode);
+    void fillObjectCombo();
+    void showObjectKit(SoNode* kit);
+    void refreshFrameStatus();
+
+    CVELDRADoc* document_;
+    CMainFrame* frame_;
+    bool initialised_ = false;
+    Mode mode_ = Mode::Vehicle;
+    SoQtExaminerViewer* viewer_ = nullptr;
+    SoSelection* selectionRoot_ = nullptr;
+    SceneKit* objectSceneKit_ = nullptr;
+    SoNode* environmentScene_ = nullptr;
+    SceneKit* sceneKit_ = nullptr;
+    CameraKit* cameraKit_ = nullptr;
+    SoPerspectiveCamera* camera_ = nullptr;
+    SoComplexity* complexity_ = nullptr;
+    float backgroundColor_[3] = {0, 0, 0};
+    std::unique_ptr<PhysicsProcess> physicsProcess_;
+    std::unique_ptr<ViewKitHost> kitHost_;
+    FeatureMgr features_;
+    std::string productVersionText_;
+    float currentTime_ = 0.0f;
+    float maxTime_ = 10.0f;
+    float timeStep_ = 0.1f;
+    float outputInterval_ = 0.0f;
+    int playState_ = 0;
+    int playbackButtons_[6] = {};
+    int currentWindowKind_ = -1;
+    int viewEdited_ = 0;
+    int loading_ = 0;
+    int autoSaveTimerId_ = 0;
+    // Display switches (process-wide in the program's design; one view exists).
+    int showKeyResults_ = 0;
+    int showAxes_ = 0;
+    int showContacts_ = 0;
+    int showBeltAnchors_ = 0;
+    int showVelocityVectors_ = 0;
+    int showSkidmarks_ = 0;
+    int showTracks_ = 0;
+    int showTargets_ = 0;
+    int showConnections_ = 0;
+    int autoposition_ = 0;
+    std::unique_ptr<DialogFactory> dialogFactory_;
+    std::map<int, CommandHandler> handlers_;
+    std::function<bool(int, CommandState&)> extraRules_;
+    bool inCommand_ = false;
+};

@@ -1,0 +1,103 @@
+#pragma once
+// The whole application in the test process: started with a home and data root of the test's
+// own, its messages kept by a recorder, and screenshots of its window.
+#include "app/CMainFrame.h"
+#include "app/CVELDRAApp.h"
+#include "app/CVELDRAView.h"
+#include "app/GraphicsLibraries.h"
+#include "app/tests/AppTestSupport.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+namespace apptest {
+
+// Runs events until the condition holds or the generous bound has passed.
+inline bool waitFor(const std::function<bool()>& condition, int boundMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > boundMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The folder where the tests leave their screenshots.
+inline std::string screenshotPath(const std::string& name)
+{
+    std::string folder = std::string(VELDRA_BUILD_ROOT) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name + ".png";
+}
+
+// What the X server shows of the window (the 3-D view included).
+inline QImage windowPicture(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(window->winId()).toImage();
+}
+
+class RunningApp {
+public:
+    explicit RunningApp(const std::vector<std::string>& arguments = {})
+    {
+        CVELDRAApp::Options options;
+        options.installMessageSink = false;
+        app = std::make_unique<CVELDRAApp>(options);
+        started = app->initInstance(arguments);
+        if (started) {
+            waitFor([this] { return app->frame()->isVisible(); });
+            QApplication::processEvents();
+            holdGraphicsLibraries();
+        }
+    }
+    ~RunningApp()
+    {
+        if (app && app->frame() && app->frame()->isVisible() && !app->frame()->closing())
+            app->frame()->close();
+        app.reset();
+        QApplication::processEvents();
+    }
+
+    CMainFrame* frame() const { return app->frame(); }
+    CVELDRAView* view() const { return app->view(); }
+    CVELDRADoc* document() const { return app->document(); }
+
+    // Redraws the view until its area shows something, then keeps the window's picture.
+    QImage settledPicture(const std::string& screenshotName)
+    {
+        QImage picture;
+        waitFor([&] {
+            if (view()->viewer())
+                view()->viewer()->scheduleRedraw();
+            QApplication::processEvents();
+            picture = windowPicture(frame());
+            return !picture.isNull() && picture.width() > 100;
+        });
+        // The first frames can come before the GL context is ready: a few more redraws.
+        for (int i = 0; i < 5; ++i) {
+            if (view()->viewer())
+                view()->viewer()->render();
+            QTest::qWait(30);
+        }
+        picture = windowPicture(frame());
+        picture.save(QString::fromStdString(screenshotPath(screenshotName)));
+        return picture;
+    }
+
+    std::unique_ptr<CVELDRAApp> app;
+    bool started = false;
+};
+
+}  // namespace apptest
