@@ -31,6 +31,14 @@ Separator {
   VelocityVectorKit { }
   CylinderKit { }
   AxisKit { }
+  PickableShapeKit { poSurfaceType EdTypeWater poWaterDepth 2 poObject ShapeKit { shape Cube { } } }
+  PickableConeKit { poObject ShapeKit { shape Cone { } } }
+  PickableTextKit { poObject ShapeKit { shape Text3 { string "A" } } }
+  PickableSphereKit { }
+  PickableLightKit { poLight LightKit { light SpotLight { } } }
+  OverlayKit { okContents Separator { Cube { } } }
+  BitmapKit { }
+  TransformedLightbulbKit { }
   Cone { }
 }
 )";
@@ -43,7 +51,7 @@ TEST(KitScenesFuzzTest, DamagedScenesNamingOurClasses)
     plan.flips = 300;
     plan.words = 100;
     plan.insertions = 300;
-    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 22, plan), 0);
+    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 30, plan), 0);
 }
 
 } // namespace
