@@ -1729,3 +1729,9 @@ Error	ErSceneRefused	E
 	"The scene cannot be used: %s. The file may be damaged."
 Error	ErConverterFailed	E
 	"The file %s could not be converted: %s."
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
+	"Time"
+Label	PaneTextAutoSave
+	"Saving an auto-save copy of the case..."
+Label	EditedViewLabel
+	"Edited View"
