@@ -9,6 +9,7 @@
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -33,6 +34,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -654,6 +657,21 @@ void CVELDRAView::keyPressEvent(QKeyEvent* event)
 {
     // Keys pressed while the view has the focus do nothing of their own.
     event->accept();
+}
+
+void CVELDRAView::ensureWindowOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = window->geometry();
+    const WindowRect placed = windowRectOnScreen(
+        WindowRect {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+        area.width(), area.height());
+    window->setGeometry(placed.left, placed.top, placed.width(), placed.height());
+    window->raise();
+    window->show();
 }
 
 bool CVELDRAView::grabViewer(const std::string& pngPath)

@@ -146,6 +146,9 @@ public:
     SoNode* rootCamera() const;
     // Makes the viewer use the camera at the head of the root.
     void attachViewerCamera();
+    // Puts a tool window back onto the screen when its top or left edge is off it, raises and
+    // shows it.
+    static void ensureWindowOnScreen(QWidget* window);
     // Renders a picture of the viewer's area (for the screenshots of the tests).
     bool grabViewer(const std::string& pngPath);
 
