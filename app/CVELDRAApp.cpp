@@ -174,7 +174,9 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
 
     createStartUpFolders();
     addImageFoldersToSearchList();
-    recoverAutoSavedCase();
+    // Nobody can name a recovered case in an unattended run: the auto-save files stay.
+    if (!options_.unattended)
+        recoverAutoSavedCase();
     document_->refreshTitle();
 
     if (options_.unattended) {

@@ -40,7 +40,13 @@ struct Setup {
         home = ::mkdtemp(pattern);
         platform::setEnv("HOME", home);
         platform::setEnv("XDG_CONFIG_HOME", home + "/.config");
+        // A data root of its own, with the shipped databases: the auto-save files and backups go
+        // to its temporary folder, not the shipped one.
         resources.startUp();
+        const std::string data = home + "/data/";
+        fs::create_directories(data + "SupportFiles");
+        fs::copy(resources.rootFolder() + "SupportFiles/DB", data + "SupportFiles/DB", fs::copy_options::recursive);
+        platform::setEnv("QELFILES", data);
         setTheResources(&resources);
         initFolderTable();
         temp = folderPath(DP_TEMP);

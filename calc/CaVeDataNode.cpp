@@ -10,7 +10,6 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Rotation.h"
-#include "kits/vehicle/VehicleAnimationKeys.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/HumanManager.h"
@@ -366,7 +365,7 @@ void CaVeDataNode::addAnimationStep(int32_t eventId, const CaVeOutputTrackNode& 
         kit->appendTransformKey(t, k[3], k[4], k[5], k[0], k[1], k[2]);
         kit->appendVelocityKey(t, k[10], k[11], k[12]);
     }
-    kit->animationKeys().transformStatic = true;
+    kit->setHoldSingleTransformKey(true);
     const int axles = std::clamp<int32_t>(vehicle_->info.NumAxles, 0, 3);
     for (int a = 0; a < axles; ++a)
         for (int s = 0; s < 2; ++s) {

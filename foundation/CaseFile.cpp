@@ -496,7 +496,14 @@ bool CaseFile::save()
         ok = false;
     }
     file.close();
-    return ok && target.commit();
+    if (!ok)
+        return false;
+    // The last data reach the disk and the file its name here: a failure says why.
+    if (!target.commit()) {
+        showMessage(std::strerror(target.error()));
+        return false;
+    }
+    return true;
 }
 
 bool CaseFile::saveAs(const std::string& path, const std::string& title)

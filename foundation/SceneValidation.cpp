@@ -713,24 +713,24 @@ bool prepare(const void* bytes, size_t size, std::vector<char>& unpacked, const 
     return true;
 }
 
-// Checks a scene just read; a refused one is destroyed.
-SoSeparator* keepIfValid(SoSeparator* root, std::string* problem)
+// Checks a scene just read (null: nothing could be read). True with the scene referenced once;
+// false with a refused scene destroyed and the message in problem.
+bool keptIfValid(SoNode* scene, std::string* problem)
 {
-    if (!root) {
+    if (!scene) {
         if (problem)
             *problem = sceneUnreadableMessage();
-        return nullptr;
+        return false;
     }
-    root->ref();
+    scene->ref();
     std::string fault;
-    if (!sceneIndicesValid(root, &fault)) {
-        root->unref();
+    if (!sceneIndicesValid(scene, &fault)) {
+        scene->unref();
         if (problem)
             *problem = sceneRefusedMessage(fault);
-        return nullptr;
+        return false;
     }
-    root->unrefNoDelete();
-    return root;
+    return true;
 }
 
 // Reads a whole scene from bytes that prepare accepted.
@@ -746,7 +746,11 @@ SoSeparator* readAllChecked(const void* bytes, size_t size, std::string* problem
     }
     SoInput in;
     in.setBuffer(data, length);
-    return keepIfValid(SoDB::readAll(&in), problem);
+    SoSeparator* root = SoDB::readAll(&in);
+    if (!keptIfValid(root, problem))
+        return nullptr;
+    root->unrefNoDelete();
+    return root;
 }
 
 }  // namespace
@@ -823,19 +827,10 @@ bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used
     SoInput in;
     in.setBuffer(data, length);
     SoNode* read = nullptr;
-    if (!SoDB::read(&in, read) || !read) {
-        if (problem)
-            *problem = sceneUnreadableMessage();
+    if (!SoDB::read(&in, read))
+        read = nullptr;
+    if (!keptIfValid(read, problem))
         return false;
-    }
-    read->ref();
-    std::string fault;
-    if (!sceneIndicesValid(read, &fault)) {
-        read->unref();
-        if (problem)
-            *problem = sceneRefusedMessage(fault);
-        return false;
-    }
     if (used)
         *used = unpacked.empty() ? in.getNumBytesRead() : size;
     node = read;

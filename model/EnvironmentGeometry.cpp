@@ -104,26 +104,32 @@ std::string converterErrors(int fd)
     return text;
 }
 
-void showConverterFailure(const std::string& path, const std::string& reason)
+// Shown in a box, or handed to the caller when it takes the problem itself.
+void showConverterFailure(const std::string& path, const std::string& reason, std::string* problem)
 {
     std::string text = languageText("ErConverterFailed");
     std::string shown = formatMatches(text, {format_detail::ArgClass::Text, format_detail::ArgClass::Text})
                             ? formatText(text, path, reason)
                             : text + "\n" + path + "\n" + reason;
-    showMessage(shown, MsgButtons::Ok, MsgIcon::Error);
+    if (problem)
+        *problem = shown;
+    else
+        showMessage(shown, MsgButtons::Ok, MsgIcon::Error);
 }
 
 // A scene read from outside that its check refuses is reported and not used; what could not be
 // read at all was reported by the read-error handler already.
-SoSeparator* refuseWithMessage(const std::string& problem)
+SoSeparator* refuseWithMessage(const std::string& problem, std::string* taken = nullptr)
 {
     logDebugLine(problem);
-    if (problem != sceneUnreadableMessage())
+    if (taken)
+        *taken = problem;
+    else if (problem != sceneUnreadableMessage())
         showMessage(problem, MsgButtons::Ok, MsgIcon::Error);
     return nullptr;
 }
 
-SoSeparator* readSceneText(const std::string& text)
+SoSeparator* readSceneText(const std::string& text, std::string* taken)
 {
     if (text.empty())
         return nullptr;
@@ -131,7 +137,7 @@ SoSeparator* readSceneText(const std::string& text)
     std::string problem;
     SoSeparator* scene = readCheckedScene(text.data(), text.size(), &problem);
     if (!scene)
-        return refuseWithMessage(problem);
+        return refuseWithMessage(problem, taken);
     clearReferenceOnlyNames(scene);
     return scene;
 }
@@ -155,7 +161,7 @@ int fileTypeIsGeometry(int index)
     return index >= 0 && index < 18 ? kFileTypes[index].geometry : 0;
 }
 
-SoSeparator* readSceneFromConverter(int type, const std::string& path)
+SoSeparator* readSceneFromConverter(int type, const std::string& path, std::string* problem)
 {
     if (type != 1 && type != 2)
         return nullptr;
@@ -201,7 +207,7 @@ SoSeparator* readSceneFromConverter(int type, const std::string& path)
         if (errors >= 0)
             ::close(errors);
         logDebugLine("Converter " + program + " could not be started");
-        showConverterFailure(path, "the converter program could not be started");
+        showConverterFailure(path, "the converter program could not be started", problem);
         return nullptr;
     }
     std::string text = drain(out[0]);
@@ -213,10 +219,10 @@ SoSeparator* readSceneFromConverter(int type, const std::string& path)
         ::close(errors);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         logDebugLine("Converter " + program + " failed: " + said);
-        showConverterFailure(path, said.empty() ? std::string("the converter failed") : said);
+        showConverterFailure(path, said.empty() ? std::string("the converter failed") : said, problem);
         return nullptr;
     }
-    return readSceneText(text);
+    return readSceneText(text, problem);
 }
 
 bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)

@@ -14,5 +14,6 @@ int fileTypeIsGeometry(int index);
 // Runs the converter of a type (1 DXF: Sketchpipe with the path as its one argument; 2 OBJ:
 // Facetpipe with the file on standard input) from the converter folder, started directly with
 // no shell, and reads the scene text it writes. The process is always reaped. Null when the
-// type has no converter, the file or the program cannot be opened, or the program fails.
-SoSeparator* readSceneFromConverter(int type, const std::string& path);
+// type has no converter, the file or the program cannot be opened, or the program fails: the
+// reason is shown in a message box, or handed over in problem when the caller gives one.
+SoSeparator* readSceneFromConverter(int type, const std::string& path, std::string* problem = nullptr);

@@ -1,6 +1,7 @@
 #include "model/EnvironmentModel.h"
 
 #include "model/EnvironmentScene.h"
+#include "model/WriteFailure.h"
 
 #include "foundation/CBinFile.h"
 #include "foundation/DebugLog.h"
@@ -32,14 +33,6 @@ constexpr size_t kSceneBufferStart = 4096;
 void* growSceneBuffer(void* buffer, size_t size)
 {
     return std::realloc(buffer, size);
-}
-
-void reportWriteFailure(const std::string& cause)
-{
-    std::string text = languageText("ErFileWrite");
-    std::string shown = formatMatches(text, {format_detail::ArgClass::Text}) ? formatText(text, cause)
-                                                                               : text + "\n" + cause;
-    showMessage(shown, MsgButtons::Ok, MsgIcon::Error);
 }
 
 // Every pickable object below the root gets its three soil values set to 0.
@@ -144,7 +137,7 @@ int EnvironmentModel::write(CBinFile& file)
         cameras_.write(file);
         overlays_.write(file);
     } catch (const CFileException& e) {
-        reportWriteFailure(e.what());
+        showWriteFailure(e);
         return -1;
     }
     // The pickable objects are kept apart while shown; the file holds them in the root.
@@ -189,7 +182,7 @@ int EnvironmentModel::writeScene(CBinFile& file)
         tag = kEnvironmentSceneEndTag;
         file.writeChecked(&tag, 4);
     } catch (const CFileException& e) {
-        reportWriteFailure(e.what());
+        showWriteFailure(e);
         return -1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/MessageBox.h"
 #include "model/HumanNode.h"
+#include "model/WriteFailure.h"
 
 HumanManager::HumanManager()
 {
@@ -78,7 +79,8 @@ bool HumanManager::writeSection(CBinFile& file) const
         }
         directory.write(file, true);
         return true;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        showWriteFailure(e);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBox.h"
 #include "model/TireNode.h"
+#include "model/WriteFailure.h"
 
 TireManager::TireManager()
 {
@@ -62,14 +63,16 @@ bool TireManager::writeSection(CBinFile& file) const
         SectionDirectory directory(count());
         directory.tag = kSectionTag;
         directory.write(file, false);
-        bool ok = true;
         for (const auto& node : nodes()) {
             directory.addEntry(static_cast<int32_t>(file.tell()), node->getName());
-            ok = static_cast<const TireNode&>(*node).write(file) && ok;
+            // A tire that could not be written has said why; the save ends with it.
+            if (!static_cast<const TireNode&>(*node).write(file))
+                return false;
         }
         directory.write(file, true);
-        return ok;
-    } catch (const CFileException&) {
+        return true;
+    } catch (const CFileException& e) {
+        showWriteFailure(e);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
+#include "model/WriteFailure.h"
 
 #include <cstring>
 #include <vector>
@@ -176,17 +177,17 @@ bool TireNode::write(CBinFile& file) const
             std::memcpy(static_cast<void*>(&record->description), lightDescription_.get(), sizeof(VeTireDescription));
             file.transfer(record.get(), kImageSize, kTransferWrite);
         }
-    } catch (const CFileException&) {
-        showMessageKey("ErFileWrite");
-        ok = false;
+    } catch (const CFileException& e) {
+        showWriteFailure(e);
+        return false;
     }
     try {
         int32_t length = static_cast<int32_t>(comment_.size());
         file.transferValue(length, kTransferWrite);
         if (length > 0)
             file.writeChecked(comment_.data(), length);
-    } catch (const CFileException&) {
-        showMessageKey("ErFileWrite");
+    } catch (const CFileException& e) {
+        showWriteFailure(e);
         ok = false;
     }
     return ok;

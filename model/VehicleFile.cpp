@@ -112,8 +112,7 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
         lights.prefixNamesWithId();
         if (!noKit) {
             buildKit();
-            if (kit)
-                kit->scanLights();
+            scanLights();
         }
         return true;
     }

@@ -5,6 +5,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "model/VehicleNode.h"
+#include "model/WriteFailure.h"
 
 #include <cstring>
 
@@ -126,7 +127,8 @@ bool VehicleManager::writeSection(CBinFile& file)
         }
         directory.write(file, true);
         return true;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        showWriteFailure(e);
         return false;
     }
 }

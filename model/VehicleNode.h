@@ -95,14 +95,26 @@ public:
     void buildKit();
     void releaseKit();
 
+    // Brings the light list up to date with the light switches of the kit's body geometry (a
+    // body without geometry has none); each body is scanned once.
+    void scanLights();
+
     // What the vehicle kit reads.
+    int32_t vehicleId() const override { return id(); }
     const VeInfo& vehicleInfo() const override { return info; }
     const VeWheelInfo& vehicleWheel(int axle, int side) const override { return wheels[axle][side]; }
     const float* vehicleChangeCG() const override { return changeCG; }
-    const float* vehicleInitialTotalCG() const override { return initialTotalCG; }
-    std::string vehicleGeometryFileName() const override { return geometryFileName; }
-    bool vehicleGenericBody(std::vector<float>& points, std::vector<int32_t>& triangles) const override;
+    VehicleExtents vehicleExtents() const override;
+    const VeContactSurfaces& vehicleContactSurfaces() const override { return contactSurfaces; }
+    const VeBeltRestraints& vehicleBelts() const override { return belts; }
+    const VeAirbags& vehicleAirbags() const override { return airbags; }
+    const VeConnection& vehicleConnection() const override { return connection; }
     VeLightList& vehicleLights() override { return lights; }
+    std::string vehicleGeometryFileName() const override;
+    bool vehicleGenericBody(std::vector<float>& points, std::vector<int32_t>& triangles) const override;
+    void vehicleTotalMassOffset(float offset[3]) const override;
+    int vehicleTireSizes(int axle, int side, VehicleTireSizes& sizes) const override;
+    SoSeparator* vehicleReadGeometry(const std::string& path, std::string& problem) const override;
 
 private:
     // The optional rows that close an old raw image: the geometry file name and the

@@ -2,6 +2,10 @@
 // Replacing a file so that a failure at any point leaves the old file whole:
 // the new content goes to a temporary file in the same folder, is flushed to disk,
 // and is then renamed over the old name.
+//
+// A save that is killed midway leaves its temporary file behind. Each temporary file is locked
+// while its save runs, so the next save of the same target can tell those left behind from those
+// still being written, and removes them.
 #include <cstddef>
 #include <string>
 
@@ -22,18 +26,26 @@ public:
     int descriptor() const { return fd_; }
 
     bool write(const void* data, size_t size);
-    // Flushes and renames over the target; false (and the old file untouched) on any failure.
+    // Flushes and renames over the target; false (and the old file untouched) on any failure,
+    // with the system's error number in error().
     bool commit();
     // Removes the temporary file; the target is untouched.
     void discard();
+    // The error number of the last failure (0 when none).
+    int error() const { return error_; }
 
 private:
     std::string target_;
     std::string tempPath_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // The whole file in one call.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Removes the temporary files of earlier saves of the target that are no longer being written
+// (their save ended without finishing); gives how many it removed.
+int removeStaleTemporaryFiles(const std::string& targetPath);
 
 }  // namespace platform

@@ -8,7 +8,15 @@
 #include "kits/scene/HumanAnimationKeys.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/KitClasses.h"
-#include "kits/vehicle/VehicleAnimationKeys.h"
+#include "kits/display/KitParts.h"
+#include "kits/display/VectorHelperEngine.h"
+#include "kits/runtime/TransformIntervalEngine.h"
+#include "kits/runtime/ValuePickerEngine.h"
+#include "kits/vehicle/AirbagKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
+#include "kits/vehicle/WheelSystemKit.h"
+#include "kits/display/VelocityVectorKit.h"
+#include <Inventor/nodekits/SoNodeKitListPart.h>
 #include "kits/vehicle/VehicleKit.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -520,6 +528,9 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     VehicleKit* kit = new VehicleKit(&v1->getVehicleNode());
     v1->setVehicleKit(0, kit);
     v1->records.airbags.bags[4].inUse = 1;
+    // The kit as the event shows it: axles from the records, the event's airbags.
+    kit->rebuild(1);
+    kit->buildAirbags(v1->records.airbags);
     for (int i = 0; i < 3; ++i) {
         auto step = vehicleStep(0.1f * float(i), float(i));
         step->wheels[134 + 67 + 7] = 0.3f;  // axle 1, left: steer
@@ -528,18 +539,24 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     }
     v1->appendNewAnimationSteps(event->id());
     v1->appendNewAnimationSteps(event->id());
-    const VehicleAnimationKeys& keys = kit->animationKeys();
-    ASSERT_EQ(keys.transforms.size(), 3u);
-    EXPECT_EQ(keys.transforms[2].x, 2.0f);
-    EXPECT_EQ(keys.transforms[2].roll, 5.0f);
-    EXPECT_EQ(keys.velocities[1].vx, 11.0f);
-    ASSERT_EQ(keys.wheels.size(), 3u * 2 * 2);  // the copy's two axles
-    EXPECT_EQ(keys.wheels[3].steer, 0.3f);
-    ASSERT_EQ(keys.airbagSizes.size(), 3u);
-    EXPECT_EQ(keys.airbagSizes[0].airbag, 4);
-    EXPECT_EQ(keys.airbagSizes[0].size, 9.0f);
+    // Each step is one key of the engines of the parts it moves.
+    TransformIntervalEngine* placement = kit->hierarchy()->engine();
+    ASSERT_NE(placement, nullptr);
+    ASSERT_EQ(placement->keyTimes.size(), 3u);
+    EXPECT_EQ(placement->translationValues[2][0], 2.0f);
+    EXPECT_EQ(placement->rollValues[2], 5.0f);
+    auto* velocity = anyPartOf<VelocityVectorKit>(kit->hierarchy(), "vhkVelocityVector");
+    ASSERT_EQ(velocity->engine()->keyVectors.size(), 3u);
+    EXPECT_EQ(velocity->engine()->keyVectors[1][0], 11.0f);
+    for (int a = 0; a < 2; ++a)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(kit->wheel(a, side)->engine()->keyTimes.size(), 3u);
+    EXPECT_EQ(kit->wheel(1, 1)->engine()->yawValues[0], 0.3f);
+    auto* airbag = static_cast<AirbagKit*>(anyPartOf<SoNodeKitListPart>(kit->hierarchy(), "vhkAirbags")->getChild(4));
+    ASSERT_EQ(airbag->sizeEngine()->keyTimes.size(), 3u);
+    EXPECT_EQ(airbag->sizeEngine()->keyValues[0], 9.0f);
     v1->rebuildAnimation(event->id());
-    EXPECT_EQ(kit->animationKeys().transforms.size(), 3u);
+    EXPECT_EQ(kit->hierarchy()->engine()->keyTimes.size(), 3u);
 
     // A hitched trailer's keys are relative to the vehicle towing it; an unhitched one keeps its
     // earth-fixed values.

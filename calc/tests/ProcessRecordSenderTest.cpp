@@ -2,6 +2,7 @@
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
 #include "calc/ProcessRecordSender.h"
+#include "calc/tests/LinkTestSupport.h"
 #include "foundation/MessageBox.h"
 #include "model/EnvironMesh.h"
 #include "model/EnvironmentModel.h"
@@ -110,14 +111,7 @@ struct StandInRun {
         ::close(fd);
         record = pattern;
         process.setMethodsFolder(kMethods);
-        PhysicsProcess::Timeouts t;
-        t.handshakeMs = 20000;
-        t.sendMs = 20000;
-        t.verifyMs = 60000;
-        t.stopAnswerMs = 20000;
-        t.exitPollMs = 100;
-        t.exitPolls = 50;
-        process.setTimeouts(t);
+        process.setTimeouts(link_test::shortTimeouts());
         process.setExtraEnvironment({"VELDRA_STANDIN_RECORD=" + record});
     }
     ~StandInRun() { std::remove(record.c_str()); }

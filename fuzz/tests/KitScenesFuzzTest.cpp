@@ -37,6 +37,14 @@ Separator {
   Switch { whichChild = BodyMeshEngine { inputValue 4 } . childNum }
   Coordinate3 { point = BeltEngine { inputValue 5 } . rightResult }
   Scale { scaleFactor = VectorHelperEngine { inputValue 6 } . scaleResult }
+  XRotDragger { rotation 1 0 0 0.5 }
+  ZRotDragger { }
+  TranslateRadialDragger { translation 1 2 3 }
+  Coordinate3Manip { point [ 0 0 0, 1 0 0, 1 1 0 ] editIndex 2 }
+  FaceSet { }
+  VelocityVectorKit { }
+  CylinderKit { }
+  AxisKit { }
   Cone { }
 }
 )";

@@ -10,11 +10,9 @@
 
 #include "kits/display/VectorKit.h"
 
-#include <Inventor/SoDB.h>
+#include "kits/runtime/GlobalFieldLinks.h"
 
 #include <initializer_list>
-#include <Inventor/fields/SoSFInt32.h>
-#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -42,25 +40,22 @@ AxisKit::AxisKit()
 
     auto* sw = static_cast<SoSwitch*>(getAnyPart("mainSwitch", TRUE));
     sw->whichChild = 0;
-    sw->whichChild.disconnect();
-    if (SoField* global = SoDB::getGlobalField("axisSwitch"); global && global->isOfType(SoSFInt32::getClassTypeId()))
-        sw->whichChild.connectFrom(global);
+    connectToGlobalSwitch(sw->whichChild, "axisSwitch");
 
+    // Each arrow points along its own +y: x turned onto +x, z onto +z.
     struct Arrow {
         const char* name;
         SbRotation turn;
-        SbColor color;
-    } arrows[] = {{"xAxis", SbRotation(SbVec3f(0, 0, 1), -1.570796f), SbColor(1, 0, 0)},
-                  {"yAxis", SbRotation::identity(), SbColor(0, 1, 0)},
-                  {"zAxis", SbRotation(SbVec3f(1, 0, 0), 1.570796f), SbColor(0, 0, 1)}};
+        const char* material;
+    } arrows[] = {{"xAxis", SbRotation(SbVec3f(0, 0, 1), -1.570796f), " material {diffuseColor 1. 0. 0.}"},
+                  {"yAxis", SbRotation::identity(), " material {diffuseColor 0. 1. 0.}"},
+                  {"zAxis", SbRotation(SbVec3f(1, 0, 0), 1.570796f), " material {diffuseColor 0. 0. 1.}"}};
     for (const Arrow& a : arrows) {
         auto* arrow = static_cast<VectorKit*>(getAnyPart(a.name, TRUE));
         SbMatrix m;
         m.setRotate(a.turn);
         static_cast<SoMatrixTransform*>(arrow->getPart("mainTransform", TRUE))->matrix = m;
-        auto* mat = static_cast<SoMaterial*>(arrow->getPart("material", TRUE));
-        mat->diffuseColor = a.color;
-        mat->ambientColor = a.color;
+        arrow->set(a.material);
     }
 }
 

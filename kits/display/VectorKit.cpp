@@ -52,29 +52,27 @@ VectorKit::~VectorKit() = default;
 
 void VectorKit::setLength(float length)
 {
-    length_ = length;
-    layout();
+    const float coneHeight = static_cast<SoCone*>(getAnyPart("cone", TRUE))->height.getValue();
+    // Not clamped: a length below half the cone gives a negative shaft.
+    const float shaft = length - 0.5f * coneHeight;
+    static_cast<SoCylinder*>(getAnyPart("cylinder", TRUE))->height = shaft;
+    // The transforms accumulate: the shaft spans 0 .. shaft, the cone's centre sits at its end.
+    static_cast<SoTransform*>(getAnyPart("cylinderTransform", TRUE))->translation.setValue(0, 0.5f * shaft, 0);
+    static_cast<SoTransform*>(getAnyPart("coneTransform", TRUE))->translation.setValue(0, 0.5f * shaft, 0);
 }
 
 void VectorKit::setRadius(float radius)
 {
+    const float tip = length();
     static_cast<SoCylinder*>(getAnyPart("cylinder", TRUE))->radius = radius;
     auto* cone = static_cast<SoCone*>(getAnyPart("cone", TRUE));
     cone->bottomRadius = 3.0f * radius;
     cone->height = 5.0f * radius;
-    layout();
+    setLength(tip);
 }
 
-void VectorKit::layout()
+float VectorKit::length()
 {
-    auto* cylinder = static_cast<SoCylinder*>(getAnyPart("cylinder", TRUE));
-    auto* cone = static_cast<SoCone*>(getAnyPart("cone", TRUE));
-    float coneHeight = cone->height.getValue();
-    float shaft = length_ - 0.5f * coneHeight;
-    cylinder->height = shaft;
-    // The cylinder and cone are centred on their origins; the second translation is relative
-    // to the first.
-    static_cast<SoTransform*>(getAnyPart("cylinderTransform", TRUE))->translation.setValue(0, 0.5f * shaft, 0);
-    static_cast<SoTransform*>(getAnyPart("coneTransform", TRUE))
-        ->translation.setValue(0, length_ - 0.5f * coneHeight - 0.5f * shaft, 0);
+    return static_cast<SoCylinder*>(getAnyPart("cylinder", TRUE))->height.getValue() +
+           0.5f * static_cast<SoCone*>(getAnyPart("cone", TRUE))->height.getValue();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// An arrow along +y: a shaft cylinder with a cone at its tip.
+// An arrow along +y from the kit's origin: a shaft cylinder with a cone whose tip is at the
+// arrow's length. Defaults: a white arrow 6 long, shaft radius 0.1, cone 0.4 wide and 0.5 high.
 #include <Inventor/nodekits/SoBaseKit.h>
 
 class VectorKit : public SoBaseKit {
@@ -18,14 +19,13 @@ public:
 
     // Shaft = length minus half the cone height, the cone's tip at the length.
     void setLength(float length);
-    // Shaft radius r, cone radius 3r, cone height 5r; the total length is kept.
+    // Shaft radius r, cone radius 3r, cone height 5r; the tip stays where it was.
     void setRadius(float radius);
-    float length() const { return length_; }
+    // Where the tip is: the shaft and half the cone.
+    float length();
+
+    SbBool affectsState() const override { return FALSE; }
 
 protected:
     ~VectorKit() override;
-
-private:
-    void layout();
-    float length_ = 6.0f;
 };

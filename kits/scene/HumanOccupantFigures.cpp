@@ -18,10 +18,14 @@ SoBaseKit* HumanOccupantFigures::segmentLevel(SoNode* humanKit, int segment) con
 
 void HumanOccupantFigures::connectAnimation(SoNode*, SoSFFloat*) const
 {
-    // The human figure's own animation engines come with the human kit's animation.
+    // The human kit keeps its keys without engines yet; its connection to time comes with them.
 }
 
-void HumanOccupantFigures::clearAnimation(SoNode*) const {}
+void HumanOccupantFigures::clearAnimation(SoNode* humanKit) const
+{
+    if (HumanKit* human = asHumanKit(humanKit))
+        human->clearAnimation();
+}
 
 const OccupantFigures& humanOccupantFigures()
 {

@@ -2,14 +2,21 @@
 
 #include "kits/display/AxisKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
 #include "kits/display/PickableObjectKit.h"
 #include "kits/display/PipeKit.h"
 #include "kits/display/SkyDomeKit.h"
 #include "kits/display/TransformEllipsoidKit.h"
+#include "kits/display/Translate3Dragger.h"
+#include "kits/display/TranslateRadialDragger.h"
 #include "kits/display/VectorHelperEngine.h"
 #include "kits/display/VectorKit.h"
+#include "kits/display/VelocityVectorKit.h"
+#include "kits/display/XRotDragger.h"
+#include "kits/display/YRotDragger.h"
+#include "kits/display/ZRotDragger.h"
 #include "kits/runtime/BeltEngine.h"
 #include "kits/runtime/BodyMeshEngine.h"
 #include "kits/runtime/BoolToSwitchEngine.h"
@@ -19,6 +26,7 @@
 #include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/runtime/ValuePickerEngine.h"
 #include "kits/scene/ContactEllipsoidsKit.h"
+#include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
@@ -63,12 +71,12 @@ namespace {
 // built, which happens only after all of them. Classes still to come have no function yet.
 const KitClassEntry kKitClasses[] = {
     {"QELSelection", "Selection", nullptr},
-    {"Coordinate3Manip", "Coordinate3", nullptr},
-    {"Translate3Dragger", "DragPointDragger", nullptr},
-    {"XRotDragger", "Dragger", nullptr},
-    {"YRotDragger", "Dragger", nullptr},
-    {"ZRotDragger", "Dragger", nullptr},
-    {"TranslateRadialDragger", "Dragger", nullptr},
+    {"Coordinate3Manip", "Coordinate3", &registerClassOnce<Coordinate3Manip>},
+    {"Translate3Dragger", "DragPointDragger", &registerClassOnce<Translate3Dragger>},
+    {"XRotDragger", "Dragger", &registerClassOnce<XRotDragger>},
+    {"YRotDragger", "Dragger", &registerClassOnce<YRotDragger>},
+    {"ZRotDragger", "Dragger", &registerClassOnce<ZRotDragger>},
+    {"TranslateRadialDragger", "Dragger", &registerClassOnce<TranslateRadialDragger>},
     {"TransformIntervalEngine", "Engine", &registerClassOnce<TransformIntervalEngine>},
     {"IntegerIntervalEngine", "Engine", &registerClassOnce<IntegerIntervalEngine>},
     {"BeltEngine", "Engine", &registerClassOnce<BeltEngine>},
@@ -80,7 +88,7 @@ const KitClassEntry kKitClasses[] = {
     {"RotationInverterEngine", "Engine", &registerClassOnce<RotationInverterEngine>},
     {"EnvironmentKit", "BaseKit", &registerClassOnce<EnvironmentKit>},
     {"VectorKit", "BaseKit", &registerClassOnce<VectorKit>},
-    {"VelocityVectorKit", "BaseKit", nullptr},
+    {"VelocityVectorKit", "BaseKit", &registerClassOnce<VelocityVectorKit>},
     {"AxisKit", "BaseKit", &registerClassOnce<AxisKit>},
     {"GeometryKit", "BaseKit", &registerClassOnce<GeometryKit>},
     {"PickableObjectKit", "BaseKit", &registerClassOnce<PickableObjectKit>},
@@ -129,7 +137,7 @@ const KitClassEntry kKitClasses[] = {
     {"HumanAnimationKit", "BaseKit", nullptr},
     {"AllSkidsNode", "Shape", nullptr},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
-    {"CylinderKit", "BaseKit", nullptr},
+    {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
     {"TransformedLightbulbKit", "BaseKit", nullptr},
     {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
     {"MarkerSphereKit", "BaseKit", nullptr},

@@ -18,6 +18,8 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoSwitch.h>
+
+#include <initializer_list>
 #include <Inventor/nodes/SoTransform.h>
 
 SO_KIT_SOURCE(AirbagKit);
@@ -67,7 +69,9 @@ AirbagKit::~AirbagKit()
 
 SbBool AirbagKit::readInstance(SoInput* in, unsigned short flags)
 {
-    // A kit read from a file is what the file says; its form is the one its switch shows.
+    // A kit read from a file is what the file says; its form is the one its switch shows. A
+    // switch at its default (none shown) is not written, so the file's kit starts from there.
+    static_cast<SoSwitch*>(getAnyPart("abVisSwitch", TRUE))->whichChild = SO_SWITCH_NONE;
     setAnyPart("abDriverBag", nullptr);
     setAnyPart("abPassBag", nullptr);
     const SbBool ok = SoBaseKit::readInstance(in, flags);

@@ -36,6 +36,7 @@ AxelKit::AxelKit() : AxelKit(1) {}
 
 AxelKit::AxelKit(int wheels)
 {
+    SearchingChildrenKept searching;
     SO_KIT_CONSTRUCTOR(AxelKit);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;
@@ -142,6 +143,10 @@ void AxelKit::watchWheels()
 
 SbBool AxelKit::readInstance(SoInput* in, unsigned short flags)
 {
+    // A switch at its default (none shown) is not written: the file's kit starts from there,
+    // not from what the constructor shows.
+    static_cast<SoSwitch*>(getAnyPart("akAxleSwitch", TRUE))->whichChild = SO_SWITCH_NONE;
+    static_cast<SoSwitch*>(getAnyPart("akPumpkinSwitch", TRUE))->whichChild = SO_SWITCH_NONE;
     const SbBool ok = SoBaseKit::readInstance(in, flags);
     // A file brings its own wheel systems, bar and switches: follow those.
     showAxle_ = static_cast<SoSwitch*>(getAnyPart("akAxleSwitch", TRUE))->whichChild.getValue() != -1;

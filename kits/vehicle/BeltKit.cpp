@@ -27,6 +27,8 @@
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+
+#include <initializer_list>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
@@ -107,6 +109,15 @@ void BeltKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
     p2_ = other->p2_;
     a1_ = other->a1_;
     a2_ = other->a2_;
+}
+
+SbBool BeltKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A switch at its default (none shown) is not written: the file's kit starts from there,
+    // not from what the constructor shows.
+    for (const char* part : {"bkSwitch"})
+        static_cast<SoSwitch*>(getAnyPart(part, TRUE))->whichChild = SO_SWITCH_NONE;
+    return SoBaseKit::readInstance(in, flags);
 }
 
 void BeltKit::releaseLevels()

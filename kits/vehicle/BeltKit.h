@@ -85,6 +85,7 @@ public:
 
 protected:
     ~BeltKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
     void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:

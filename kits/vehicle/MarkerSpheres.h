@@ -5,6 +5,7 @@
 // sphere "poObject.shape", its transform "poObject.transform", its material
 // "poObject.material" and the show switch "poMainSwitch".
 #include <Inventor/SbVec3f.h>
+#include <Inventor/nodekits/SoBaseKit.h>
 
 class SoBaseKit;
 class SoMaterial;
@@ -20,3 +21,17 @@ SbVec3f markerPosition(SoBaseKit* sphere);
 void setMarkerMaterial(SoBaseKit* sphere, const SoMaterial* material);
 // Shows the sphere for good: its show switch no longer follows the global field.
 void showMarker(SoBaseKit* sphere);
+
+// Keeps the scene graph's search-into-kits setting as it was while a kit holding marker spheres
+// is built: a new sphere switches it on for everyone, and every later search of a whole scene
+// would then walk into every vehicle's parts.
+class SearchingChildrenKept {
+public:
+    SearchingChildrenKept() : was_(SoBaseKit::isSearchingChildren()) {}
+    ~SearchingChildrenKept() { SoBaseKit::setSearchingChildren(was_); }
+    SearchingChildrenKept(const SearchingChildrenKept&) = delete;
+    SearchingChildrenKept& operator=(const SearchingChildrenKept&) = delete;
+
+private:
+    SbBool was_;
+};

@@ -65,6 +65,15 @@ VehicleBodyKit::~VehicleBodyKit()
         engine_->unref();
 }
 
+SbBool VehicleBodyKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A switch at its default (none shown) is not written: the file's kit starts from there,
+    // not from what the constructor shows.
+    for (const char* part : {"vbkDrawSwitch"})
+        static_cast<SoSwitch*>(getAnyPart(part, TRUE))->whichChild = SO_SWITCH_NONE;
+    return SoBaseKit::readInstance(in, flags);
+}
+
 SoSwitch* VehicleBodyKit::getDrawSwitch()
 {
     return static_cast<SoSwitch*>(getAnyPart("vbkDrawSwitch", TRUE));

@@ -61,6 +61,7 @@ public:
 
 protected:
     ~VehicleBodyKit() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
 
 private:
     BodyMeshEngine* makeEngine();

@@ -8,12 +8,35 @@
 #include <cstring>
 
 namespace {
+// The 17 texts in their stored order, each addressed by itself (they lie back to back, but one
+// member's bounds do not reach into the next).
 char* descriptionText(VeDescription& d, int i)
 {
-    // The 17 texts lie back to back from Make on.
-    return d.Make + 31 * i;
+    switch (i) {
+    case 0:
+        return d.Make;
+    case 1:
+        return d.Model;
+    case 2:
+        return d.Year;
+    case 3:
+        return d.Style;
+    case 4:
+        return d.ImageFilename;
+    case 5:
+        return d.VerNum;
+    case 6:
+        return d.DefString;
+    case 16:
+        return d.oldWheel;
+    default:
+        return d.spare[i - 7];  // 7 to 15
+    }
 }
-const char* descriptionText(const VeDescription& d, int i) { return d.Make + 31 * i; }
+const char* descriptionText(const VeDescription& d, int i)
+{
+    return descriptionText(const_cast<VeDescription&>(d), i);
+}
 }  // namespace
 
 VeDescription::VeDescription()

@@ -11,9 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,3 +158,115 @@ TEST_F(HumanTireCaseTest, DamagedHumanSectionFailsTheLoad)
 }
 
 }  // namespace
+
+namespace {
+
+// Writes beyond a size fail while it lives, as on a disk that is full (with "File too large").
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit previous_ {};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A save that runs out of room inside the human or the tire section says so, with the reason,
+// once; the case file on disk stays as it was and no temporary file is left.
+TEST_F(HumanTireCaseTest, SaveThatRunsOutOfRoomTellsWhyAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("case.qel");
+    CaseFile c;
+    fillCase(c);
+    ASSERT_TRUE(c.saveAs(path, "Two of each"));
+    const Bytes saved = fileBytes(path);
+    CaseFile read;
+    ASSERT_TRUE(read.load(path, false));
+    const CaseSeekTable table = read.seekTable();
+
+    struct Case {
+        const char* section;
+        int32_t at;
+    } cases[] = {{"humans", table.humanOffset + 300}, {"tires", table.tireOffset + 300}};
+    for (const Case& k : cases) {
+        MessageRecorder messages;
+        bool saved_ok = true;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(k.at));
+            saved_ok = c.save();
+        }
+        EXPECT_FALSE(saved_ok) << k.section;
+        ASSERT_EQ(messages.shown().size(), 1u) << k.section;
+        EXPECT_NE(messages.lastText().find(std::strerror(EFBIG)), std::string::npos)
+            << k.section << ": " << messages.lastText();
+        EXPECT_EQ(fileBytes(path), saved) << k.section;
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string> {"case.qel"}) << k.section;
+    }
+    EXPECT_TRUE(c.save()) << "with room again";
+}
+
+// The same on a file system that is really full: a small one of its own, where the system
+// allows this process one.
+TEST_F(HumanTireCaseTest, SaveOntoAFullFileSystemTellsWhy)
+{
+    TempDir dir;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("veldra-full", dir.path().c_str(), "tmpfs", 0, "size=16k") != 0)
+            _exit(77);
+        MessageRecorder messages;
+        CaseFile c;
+        fillCase(c);
+        const bool ok = c.saveAs(dir.file("case.qel"), "Too large for the disk");
+        std::string text = messages.texts().size() == 1 ? messages.lastText() : std::string("messages: ") +
+                                                                                    std::to_string(messages.shown().size());
+        text += "|" + std::to_string(folderEntries(dir.path()).size());
+        ssize_t written = ::write(report[1], text.data(), text.size());
+        (void)written;
+        _exit(ok ? 1 : 0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(report[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no file system of its own may be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+    EXPECT_NE(text.find("|0"), std::string::npos) << "nothing left on the full disk: " << text;
+}

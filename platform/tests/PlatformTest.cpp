@@ -6,7 +6,13 @@
 #include "platform/ShellFolders.h"
 #include "TempDir.h"
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -101,6 +107,58 @@ TEST(AtomicFile, UncommittedWriteLeavesTheOldFile)
     }
     EXPECT_EQ(readAll(path), "new");
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/x"), "a", 1));
+}
+
+// Saves killed midway leave their temporary files; the next save of that target removes every
+// one of them that no running save holds, and nothing else.
+TEST(AtomicFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
+{
+    TempDir dir;
+    const std::string path = dir.file("case.qel");
+    writeText(path, "old contents");
+    // Three saves killed while writing.
+    for (int i = 0; i < 3; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFile file(path);
+            file.write("half", 4);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(entries().size(), 2u) << "the case and the last left-over: each save removed the one before";
+    // Names that are not this target's temporary files, and a link, stay.
+    for (const char* name : {"case.qel.tmpAB12", "case.qel.tmpAB12345", "other.qel.tmpABC123", "case.qelx.tmpABC123",
+                             "case.qel.tmp-B.123"})
+        writeText(dir.file(name), "keep");
+    ::symlink(path.c_str(), dir.file("case.qel.tmpLINK01").c_str());
+
+    AtomicFile running(path);  // a save of the same target still under way
+    ASSERT_TRUE(running.isOpen());
+    {
+        AtomicFile next(path);
+        ASSERT_TRUE(next.write("new", 3));
+        ASSERT_TRUE(next.commit());
+    }
+    EXPECT_EQ(readAll(path), "new");
+    std::vector<std::string> expected = {"case.qel", "case.qel.tmp-B.123", "case.qel.tmpAB12", "case.qel.tmpAB12345",
+                                         "case.qel.tmpLINK01", "case.qelx.tmpABC123", "other.qel.tmpABC123",
+                                         running.temporaryPath().substr(dir.path().size() + 1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(readAll(path), "new") << "the link's target is untouched";
+    running.discard();
+    EXPECT_EQ(removeStaleTemporaryFiles(path), 0);
 }
 
 TEST(PathMapping, MapsWindowsTexts)

@@ -3,7 +3,7 @@
 #include "kits/display/PickableObjectKit.h"
 #include "kits/display/PipeKit.h"
 #include "kits/runtime/GlobalFieldLinks.h"
-#include "kits/scene/GlobalFields.h"
+#include <Inventor/SoDB.h>
 #include "kits/scene/KitClasses.h"
 
 #include <Inventor/SbViewportRegion.h>
@@ -21,7 +21,11 @@ protected:
     static void SetUpTestSuite()
     {
         initKitClasses();
-        createGlobalFields();
+        // Only the two switches these kits follow: other kits of this program's tests must not
+        // find the rest (the axis switch would hide their axes).
+        for (const char* name : {"drawSphereSwitch", "pickSphereSwitch"})
+            if (!SoDB::getGlobalField(name))
+                SoDB::createGlobalField(name, SoSFInt32::getClassTypeId())->getContainer()->ref();
     }
 };
 

@@ -1,6 +1,7 @@
 // The registry of our scene-graph classes: the order and parents of the start-up table, and
 // scene files that name our engines and kits.
 #include "kits/runtime/TransformIntervalEngine.h"
+#include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/RotatingCylinderKit.h"
@@ -8,6 +9,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/draggers/SoDragger.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/errors/SoReadError.h>
@@ -198,6 +200,15 @@ Separator {
   DEF mesh Switch { whichChild = BodyMeshEngine { } . childNum }
   DEF belt Coordinate3 { point = BeltEngine { } . rightResult }
   DEF arrow Rotation { rotation = VectorHelperEngine { } . rotationResult }
+  DEF roll XRotDragger { rotation 1 0 0 0.5 }
+  YRotDragger { }
+  ZRotDragger { }
+  TranslateRadialDragger { translation 1 2 3 }
+  Translate3Dragger { }
+  DEF points Coordinate3Manip { point [ 0 0 0, 1 0 0, 1 1 0 ] editIndex 2 }
+  VelocityVectorKit { }
+  CylinderKit { }
+  AxisKit { }
 }
 )";
 
@@ -236,12 +247,27 @@ TEST_F(KitClasses, AnInventorTextNamingOurClassesReadsBackIntoWorkingObjects)
     engine->inputValue = 1;
     EXPECT_EQ(named<SoTranslation>("moved")->translation.getValue(), SbVec3f(2, 0, 0));
 
+    // A dragger read with its rotation has its handle turned; a manipulator read with its points
+    // has its dragger on the edited one.
+    auto* roll = named<SoDragger>("roll");
+    ASSERT_TRUE(roll->isOfType(SoType::fromName("XRotDragger")));
+    SbVec3f t, s;
+    SbRotation turned, orientation;
+    roll->getMotionMatrix().getTransform(t, turned, s, orientation);
+    EXPECT_TRUE(turned.equals(SbRotation(SbVec3f(1, 0, 0), 0.5f), 1e-5f));
+    auto* points = named<Coordinate3Manip>("points");
+    ASSERT_TRUE(points->isOfType(Coordinate3Manip::getClassTypeId()));
+    const SbMatrix& onPoint = points->getDragger()->getMotionMatrix();
+    EXPECT_EQ(SbVec3f(onPoint[3][0], onPoint[3][1], onPoint[3][2]), SbVec3f(1, 1, 0));
+
     // Written back, the scene names the same classes and reads again.
     const std::string written = writeScene(root);
     for (const char* type : {"RotatingCylinderKit", "EllipsoidKit", "GeometryKit", "TransformEllipsoidKit",
                              "ContactEllipsoidsKit", "BoolToSwitchEngine", "RotationInverterEngine",
                              "IntegerIntervalEngine", "TransformIntervalEngine", "ValuePickerEngine", "BodyMeshEngine",
-                             "BeltEngine", "VectorHelperEngine"})
+                             "BeltEngine", "VectorHelperEngine", "XRotDragger", "YRotDragger", "ZRotDragger",
+                             "TranslateRadialDragger", "Translate3Dragger", "Coordinate3Manip", "VelocityVectorKit",
+                             "CylinderKit", "AxisKit"})
         EXPECT_NE(written.find(type), std::string::npos) << type;
     // Our classes are known to every reader: no field descriptions are written for them.
     EXPECT_EQ(written.find("fields ["), std::string::npos);

@@ -4,7 +4,9 @@
 #include "kits/runtime/KitHost.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
+#include "model/VehicleBodyShape.h"
 
+#include <Inventor/SbVec3f.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
@@ -150,6 +152,24 @@ public:
     {
         return groundLevel + groundSlope[0] * x + groundSlope[1] * y;
     }
+    // The object model's attitude fit, as the application hands it over; the last fit is kept.
+    int fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles, const float* g,
+                           const float* r, const float* x, const float* y, const float* z, float& height, float& roll,
+                           float& pitch) const override
+    {
+        fits++;
+        lastFit = computeVehicleAttitude(isTrailer ? 1 : 0, hitch[2], connection, axles, g, r, x, y, z, height, roll,
+                                         pitch);
+        fitted[0] = height;
+        fitted[1] = roll;
+        fitted[2] = pitch;
+        return lastFit;
+    }
+    mutable int fits = 0;
+    mutable int lastFit = 0;
+    mutable float fitted[3] = {};
+    std::vector<SbVec3f> translations;
+    void notifyPosVelTranslation(float x, float y, float z) override { translations.emplace_back(x, y, z); }
     void notifyPosVelRoll(float angle, bool) override { rotations.emplace_back(0, angle); }
     void notifyPosVelPitch(float angle, bool) override { rotations.emplace_back(1, angle); }
     void notifyPosVelYaw(float angle, bool) override { rotations.emplace_back(2, angle); }

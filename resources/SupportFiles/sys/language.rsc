@@ -881,6 +881,12 @@ Label	PaneTextEventEditor
 	"Event Mode"
 Label	PaneTextPlaybackEditor
 	"Playback Mode"
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
+	"Time"
+Label	PaneTextAutoSave
+	"Saving an auto-save copy of the case..."
+Label	EditedViewLabel
+	"Edited View"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
@@ -1729,9 +1735,30 @@ Error	ErSceneRefused	E
 	"The scene cannot be used: %s. The file may be damaged."
 Error	ErConverterFailed	E
 	"The file %s could not be converted: %s."
-Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
-	"Time"
-Label	PaneTextAutoSave
-	"Saving an auto-save copy of the case..."
-Label	EditedViewLabel
-	"Edited View"
+- Vehicle kits: body geometry files, light types and export
+Error	ErVehGeomFileNotFound	W
+	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
+Error	ErVehGeomFileRefused	W
+	"The vehicle geometry file %s lies outside the vehicle images folder and is not read; the vehicle is drawn with its generic body."
+Error	BadFile	E
+	"The file could not be opened for writing."
+Label	UNKNOWNLIGHT
+	"Unknown light"
+Label	HEADLIGHT
+	"Headlight"
+Label	FOGLIGHT
+	"Fog light"
+Label	DRIVINGLIGHT
+	"Driving light"
+Label	RUNNINGLIGHT
+	"Running light"
+Label	TAILLIGHT
+	"Tail light"
+Label	BRAKELIGHT
+	"Brake light"
+Label	BACKUPLIGHT
+	"Backup light"
+Label	SIGNALLIGHT
+	"Signal light"
+Label	EMERGENCYFLASHERLIGHT
+	"Emergency flasher light"

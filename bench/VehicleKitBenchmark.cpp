@@ -1,0 +1,205 @@
+// Rebuilding vehicle kits: one vehicle whose body is a 500,000-triangle geometry file with 40
+// light switches (rebuilt and its lights scanned), beside a plain read of the same file in the
+// same run; a rebuild of 100 vehicles with their generic bodies; and a search by name over the
+// scene of those 100 vehicles as their kits leave the search-into-kits setting, beside the same
+// search with searching inside kits switched on.
+#include "foundation/PathMgr.h"
+#include "kits/scene/GlobalFields.h"
+#include "kits/scene/KitClasses.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "model/VehicleNode.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTranslation.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_folder;
+const char* const kBodyFile = "heavy.iv";
+
+// A body of a grid of 500,000 triangles and 40 light switches, written in the binary form.
+void writeHeavyBody(const std::string& path)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    auto* body = new SoMaterial;
+    body->setName("BODY");
+    root->addChild(body);
+    const int columns = 501, rows = 501;  // 500 x 500 cells, two triangles each
+    auto* coordinates = new SoCoordinate3;
+    coordinates->point.setNum(columns * rows);
+    SbVec3f* points = coordinates->point.startEditing();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            points[r * columns + c].setValue(-100.0f + 0.4f * c, -40.0f + 0.16f * r, 0.01f * ((r + c) % 7));
+    coordinates->point.finishEditing();
+    auto* faces = new SoIndexedFaceSet;
+    faces->coordIndex.setNum(500 * 500 * 8);
+    int32_t* index = faces->coordIndex.startEditing();
+    int n = 0;
+    for (int r = 0; r < rows - 1; ++r)
+        for (int c = 0; c < columns - 1; ++c) {
+            const int a = r * columns + c;
+            const int32_t quad[8] = {a, a + 1, a + columns, -1, a + 1, a + columns + 1, a + columns, -1};
+            std::memcpy(index + n, quad, sizeof quad);
+            n += 8;
+        }
+    faces->coordIndex.finishEditing();
+    root->addChild(coordinates);
+    root->addChild(faces);
+    const char* types[] = {"HEADLIGHT", "TAILLIGHT", "BRAKELIGHT", "SIGNALLIGHT"};
+    for (int i = 0; i < 40; ++i) {
+        auto* sep = new SoSeparator;
+        auto* place = new SoTranslation;
+        place->translation.setValue(100, -30.0f + 1.5f * i, 10);
+        auto* light = new SoSwitch;
+        char name[64];
+        std::snprintf(name, sizeof name, "QEL_LIGHT_%s_LAMP_%d_%s", types[i % 4], i, i % 2 ? "LEFT" : "RIGHT");
+        light->setName(name);
+        light->addChild(new SoMaterial);
+        sep->addChild(place);
+        sep->addChild(light);
+        sep->addChild(new SoSphere);
+        root->addChild(sep);
+    }
+    SoOutput out;
+    out.openFile(path.c_str());
+    out.setBinary(TRUE);
+    SoWriteAction writer(&out);
+    writer.apply(root);
+    out.closeFile();
+    root->unref();
+}
+
+std::unique_ptr<VehicleNode> vehicle(const char* file, int32_t id)
+{
+    auto v = std::make_unique<VehicleNode>();
+    v->setId(id);
+    v->setName("Benchmarked");
+    std::strncpy(v->info.description.ImageFilename, file, sizeof v->info.description.ImageFilename - 1);
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s) {
+            std::strcpy(v->wheels[a][s].tire.description.sizeDesignation, "P225/75R16");
+            v->wheels[a][s].location.loc[0] = 60.0f - 100.0f * a;
+            v->wheels[a][s].location.loc[1] = s ? -32.0f : 32.0f;
+        }
+    return v;
+}
+
+void BM_ReadAllOfTheBodyFile(benchmark::State& state)
+{
+    const std::string path = g_folder + kBodyFile;
+    for (auto _ : state) {
+        SoInput in;
+        in.openFile(path.c_str());
+        SoSeparator* scene = SoDB::readAll(&in);
+        benchmark::DoNotOptimize(scene);
+        scene->ref();
+        scene->unref();
+    }
+}
+BENCHMARK(BM_ReadAllOfTheBodyFile)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildWithTheHeavyBodyAndScanItsLights(benchmark::State& state)
+{
+    auto v = vehicle(kBodyFile, 0x2000001);
+    int lights = 0;
+    for (auto _ : state) {
+        auto* kit = new VehicleKit(v.get());
+        kit->ref();
+        kit->rebuild(1);
+        kit->scanLights();
+        lights = v->lights.count();
+        kit->unref();
+    }
+    state.counters["lights"] = lights;
+}
+BENCHMARK(BM_RebuildWithTheHeavyBodyAndScanItsLights)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildHundredVehicles(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<VehicleNode>> vehicles;
+    for (int i = 0; i < 100; ++i)
+        vehicles.push_back(vehicle("none", 0x2000001 + i));
+    for (auto _ : state) {
+        auto* scene = new SoSeparator;
+        scene->ref();
+        for (auto& v : vehicles) {
+            auto* kit = new VehicleKit(v.get());
+            scene->addChild(kit);
+            kit->rebuild(1);
+        }
+        state.PauseTiming();
+        scene->unref();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RebuildHundredVehicles)->Unit(benchmark::kMillisecond);
+
+// A search by name over 100 vehicles: arg 0 with the setting the kits leave, 1 with searching
+// inside kits on.
+void BM_SearchOverHundredVehicles(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<VehicleNode>> vehicles;
+    auto* scene = new SoSeparator;
+    scene->ref();
+    SoBaseKit::setSearchingChildren(FALSE);
+    for (int i = 0; i < 100; ++i) {
+        vehicles.push_back(vehicle("none", 0x2000001 + i));
+        auto* kit = new VehicleKit(vehicles.back().get());
+        scene->addChild(kit);
+        kit->rebuild(1);
+    }
+    const SbBool left = SoBaseKit::isSearchingChildren();
+    if (state.range(0))
+        SoBaseKit::setSearchingChildren(TRUE);
+    for (auto _ : state) {
+        SoSearchAction search;
+        search.setName("nothing of that name");
+        search.apply(scene);
+        benchmark::DoNotOptimize(search.getPath());
+    }
+    state.counters["searching_left_on"] = left ? 1 : 0;
+    SoBaseKit::setSearchingChildren(FALSE);
+    scene->unref();
+}
+BENCHMARK(BM_SearchOverHundredVehicles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    initKitClasses();
+    createGlobalFields();
+    char pattern[] = "/tmp/veldra-bench-vehicles-XXXXXX";
+    g_folder = std::string(::mkdtemp(pattern)) + "/";
+    folderPath(DP_VEHICLESIMAGES);
+    for (bool perUser : {false, true})
+        thePathMgr().setPath(DP_VEHICLESIMAGES, g_folder, perUser);
+    writeHeavyBody(g_folder + kBodyFile);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+    return 0;
+}

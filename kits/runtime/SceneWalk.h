@@ -1,0 +1,52 @@
+#pragma once
+// A walk over a scene that enters node kits and manipulators (everything that has children),
+// in traversal order, for the lookups the search action cannot make without the scene graph's
+// global "search into kits" switch, or that need the node really at the end of a path through a
+// kit (the search action's paths show the kit there).
+#include <Inventor/SoType.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoNode.h>
+
+#include <vector>
+
+// Calls visit(node, parent) for root and every node below it, depth first; visit returns false to
+// stop the walk. Returns false when stopped.
+template <typename Visit>
+bool walkScene(SoNode* root, Visit visit, SoNode* parent = nullptr)
+{
+    if (!root || !visit(root, parent))
+        return false;
+    SoChildList* children = root->getChildren();
+    if (!children)
+        return true;
+    for (int i = 0; i < children->getLength(); ++i)
+        if (!walkScene((*children)[i], visit, root))
+            return false;
+    return true;
+}
+
+// Every node of the type (or derived from it) under root, in traversal order.
+inline std::vector<SoNode*> nodesOfType(SoNode* root, SoType type)
+{
+    std::vector<SoNode*> found;
+    walkScene(root, [&](SoNode* node, SoNode*) {
+        if (node->isOfType(type))
+            found.push_back(node);
+        return true;
+    });
+    return found;
+}
+
+// The node that holds target among its children; null when target is not under root.
+inline SoNode* parentOfNode(SoNode* root, SoNode* target)
+{
+    SoNode* holder = nullptr;
+    walkScene(root, [&](SoNode* node, SoNode* parent) {
+        if (node == target && parent) {
+            holder = parent;
+            return false;
+        }
+        return true;
+    });
+    return holder;
+}
