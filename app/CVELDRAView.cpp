@@ -6,6 +6,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
+#include "app/DialogFactory.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
@@ -94,6 +95,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     if (frame_)
         frame_->setClient(this);
     CameraKit::setHost(this);
+    dialogFactory_ = makeProgramDialogFactory();
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     kitHost_->install();
     registerOwnCommands();
@@ -127,6 +129,11 @@ CVELDRAView::~CVELDRAView()
 }
 
 // ---- Commands
+
+void CVELDRAView::setDialogFactory(std::unique_ptr<DialogFactory> factory)
+{
+    dialogFactory_ = factory ? std::move(factory) : makeProgramDialogFactory();
+}
 
 void CVELDRAView::registerCommand(int command, CommandHandler handler)
 {

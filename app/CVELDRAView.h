@@ -28,6 +28,7 @@ class CVELDRADoc;
 class CalcManager;
 class CalcNode;
 class CameraSetup;
+class DialogFactory;
 class EnvironmentModel;
 class PhysicsProcess;
 class SceneKit;
@@ -192,6 +193,11 @@ public:
     bool usesPlaneViewer() const override { return false; }
     void cameraEdited() override;
 
+    // The dialogs of other subsystems that commands open; the program's factory until replaced
+    // (tests install a recording fake).
+    DialogFactory& dialogs() const { return *dialogFactory_; }
+    void setDialogFactory(std::unique_ptr<DialogFactory> factory);
+
     // Dialog factories the tests replace: the Save As and open dialogs.
     std::function<bool(const std::string&, const std::string&, const std::string&, SaveAsChoice&)> saveAsDialog;
     std::function<bool(const std::string&, std::string&)> openDialog;
@@ -265,6 +271,7 @@ private:
     int showTargets_ = 0;
     int showConnections_ = 0;
     int autoposition_ = 0;
+    std::unique_ptr<DialogFactory> dialogFactory_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -191,5 +192,45 @@ TEST_F(SceneFuzzTest, IndicesAtAndBeyondTheirBounds)
             }
         }
     }
+    EXPECT_GT(refused, 0);
+}
+
+// Packed scenes are unpacked before they are looked at: damaged packings read as no scene, and
+// what unpacks is checked like any scene.
+TEST_F(SceneFuzzTest, MutatedPackedScenesReadOrFail)
+{
+    const std::string text = kRichScene;
+    Bytes packed(compressBound(uLong(text.size())) + 64);
+    z_stream stream {};
+    ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    std::string problem;
+    SoSeparator* good = readCheckedScene(packed.data(), packed.size(), &problem);
+    ASSERT_NE(good, nullptr) << problem;
+    good->ref();
+    good->unref();
+
+    MutationPlan plan;
+    plan.seed = 33;
+    plan.truncations = 100;
+    plan.flips = 300;
+    plan.words = 100;
+    int refused = 0;
+    forEachMutant(packed, plan, [&](const Mutant& m) {
+        SoSeparator* scene = readCheckedScene(m.bytes.data(), m.bytes.size(), &problem);
+        if (!scene) {
+            ++refused;
+            EXPECT_FALSE(problem.empty()) << m.what;
+            return;
+        }
+        scene->ref();
+        scene->unref();
+    });
     EXPECT_GT(refused, 0);
 }

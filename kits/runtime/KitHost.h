@@ -31,6 +31,9 @@ public:
     // A drag has ended: automatic ground placement and path display of the current object.
     virtual void notifyPosVelDragFinished() {}
 
+    // The client size in pixels of the main window's active view; false without one.
+    virtual bool activeViewSize(int& /*width*/, int& /*height*/) const { return false; }
+
     // Errors that must not interrupt the user (a vehicle geometry file's read errors): the error
     // console. Default: nowhere.
     virtual void errorConsole(const std::string& /*text*/) {}

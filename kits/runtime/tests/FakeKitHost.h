@@ -25,7 +25,17 @@ public:
     void notifyPosVelSideslip(float angle, bool unwrap) override { angleCall("sideslip", angle, unwrap); }
     void notifyPosVelDragFinished() override { calls.push_back("drag finished"); }
 
+    bool activeViewSize(int& width, int& height) const override
+    {
+        width = viewWidth;
+        height = viewHeight;
+        return viewWidth > 0;
+    }
+
     int mode = 0;
+    // The active view's client size; 0: no active view.
+    int viewWidth = 0;
+    int viewHeight = 0;
     std::vector<std::string> diagnostics;
     // Position and velocity window calls in order, angles with three decimals.
     std::vector<std::string> calls;
