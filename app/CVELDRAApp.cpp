@@ -7,6 +7,7 @@
 #include "app/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
+#include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -108,6 +109,7 @@ void CVELDRAApp::initSceneGraph()
     registerVehicleSection();
     registerTireSection();
     registerEnvironmentSection();
+    registerEventSection();
 }
 
 void CVELDRAApp::createStartUpFolders()

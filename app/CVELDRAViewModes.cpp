@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimeDisplay.h"
+#include "app/commands/OptionCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "foundation/Configuration.h"
@@ -185,9 +186,10 @@ void CVELDRAView::finishModeChange(bool runDueAutoSave)
 
 void CVELDRAView::hideToolWindows()
 {
-    // The key-results windows, the position/velocity window, the distance tool and the image
-    // tool come with the event set-up, the option dialogs and the environment editor; none is
-    // open before they exist.
+    // The distance tool; the key-results windows, the position/velocity window and the image
+    // tool come with the event set-up and the environment editor.
+    if (optionCommands_)
+        optionCommands_->hideDistanceTool();
 }
 
 void CVELDRAView::takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene)
