@@ -228,20 +228,10 @@ inline void addSampleObjects(CaseFile& file)
 
 namespace apptest {
 
-// The case's event list as a case section, for tests that need events in a case (the program's
-// own events section comes with the events).
-class TestEventSection : public CaseSectionOwner, public CalcManager {
-public:
-    bool readSection(CBinFile&, int32_t, bool, CaseFile&) override { return true; }
-    bool writeSection(CBinFile&, CaseFile&) override { return true; }
-};
-
+// The program's events section in the case containers made while it lives.
 class TestEvents {
 public:
-    TestEvents()
-    {
-        registerCaseSection(CaseSection::Events, [](bool) { return std::make_unique<TestEventSection>(); });
-    }
+    TestEvents() { registerEventSection(); }
     ~TestEvents() { registerCaseSection(CaseSection::Events, nullptr); }
 };
 
@@ -254,13 +244,12 @@ inline CalcNode* addEvent(CaseFile& file, const std::string& name,
     if (!events)
         return nullptr;
     events->setCaseFile(&file);
-    auto event = std::make_unique<CalcNode>(events);
+    auto* event = new CalcNode(events);
     std::strncpy(event->eventName, name.c_str(), sizeof event->eventName - 1);
     for (const auto& [offset, value] : headerWords)
         event->header.setWord(offset, value);
-    CalcNode* raw = event.get();
-    events->addNode(std::move(event), 0);
-    return raw;
+    events->addEvent(event);
+    return event;
 }
 
 }  // namespace apptest

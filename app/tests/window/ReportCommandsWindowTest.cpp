@@ -4,6 +4,7 @@
 #include "app/commands/ReportCommands.h"
 #include "app/tests/RecordingDialogFactory.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "calc/CalcManager.h"
 
 #include <QAction>
 #include <QPrinter>
@@ -36,7 +37,6 @@ private:
 class ReportCommandsWindow : public ::testing::Test {
 protected:
     apptest::AppEnvironment environment;
-    apptest::TestEvents events;
     MessageRecorder messages;
 };
 
@@ -62,7 +62,10 @@ TEST_F(ReportCommandsWindow, ReportCommandsOpenTheEventsWindowsWithTheirTitles)
 
     CalcNode* event = apptest::addEvent(running.document()->caseFile(), "Crash");
     ASSERT_NE(event, nullptr);
-    running.view()->reportFlags[10] = 1;  // Messages
+    // The method header received last enables the Messages report (report index 10).
+    int32_t words[91] = {};
+    words[70 + 10] = 1;
+    running.view()->events()->setLastHeaderWords(words);
     running.frame()->refreshCommandStates();
     EXPECT_TRUE(running.frame()->action(cmd::ReportMessages)->isEnabled());
     EXPECT_FALSE(running.frame()->action(cmd::ReportResults)->isEnabled());

@@ -881,6 +881,12 @@ Label	PaneTextEventEditor
 	"Event Mode"
 Label	PaneTextPlaybackEditor
 	"Playback Mode"
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
+	"Time"
+Label	PaneTextAutoSave
+	"Saving an auto-save copy of the case..."
+Label	EditedViewLabel
+	"Edited View"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
@@ -1729,6 +1735,24 @@ Error	ErSceneRefused	E
 	"The scene cannot be used: %s. The file may be damaged."
 Error	ErConverterFailed	E
 	"The file %s could not be converted: %s."
+- Events: event list, results, event section
+Error	WrCaPulseIncrement	W
+	"The trajectory time step of the source event (%g s) is larger than 0.01 s: the derived pulse may miss the peak of the collision."
+Error	ErNoPulseDataFound	E
+	"The source event holds no output step for this pulse. A single row at the pulse start time is used."
+Error	ErCaBadIdInReconKeyResults	E
+	"The calculation method sent key results for an object that is neither a human nor a vehicle. They were discarded."
+Error	ErEventBadFileReadMsg	E
+	"The events of the file could not be read. The file may be damaged."
+Error	ErEventBadFileWriteMsg	E
+	"The events could not be written. The case file was not saved."
+Label	PaneTextEventObjectRead
+	"Reading event %d of %d"
+- Calculation flow
+Error	ErMethodEndedDuringRun	E
+	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
+Label	DirtyCalculationIncomplete
+	"The last calculation ended early."
 - Vehicle kits: body geometry files, light types and export
 Error	ErVehGeomFileNotFound	W
 	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
@@ -1883,8 +1907,6 @@ Label	DirtyEventOptionsUnits
 - Application shell: report commands and printing
 Label	ExportFileWritten
 	"Variables exported to %s"
-Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	10.3f
-	"Time"
 Error	ErPlaybackIntervalZero	E
 	"The playback interval is 0: the variable output table cannot be printed. Set an interval above 0 in the playback options."
 - Application shell: outside converters and the library builder
