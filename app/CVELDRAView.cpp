@@ -7,9 +7,12 @@
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
+#include "app/commands/OptionCommands.h"
+#include "app/commands/PositionVelocityWindow.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -34,6 +37,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,10 +101,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     kitHost_->install();
     registerOwnCommands();
+    optionCommands_ = std::make_unique<OptionCommands>(*this);
+    optionCommands_->registerCommands();
+    kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    optionCommands_.reset();
     CameraKit::setHost(nullptr);
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
@@ -122,6 +131,8 @@ CVELDRAView::~CVELDRAView()
         camera_->unref();
     if (complexity_)
         complexity_->unref();
+    if (lightModel_)
+        lightModel_->unref();
     deleteAutoSaveFiles();
 }
 
@@ -222,8 +233,6 @@ bool CVELDRAView::queryClose()
 }
 
 void CVELDRAView::onObjectComboChanged(int) {}
-void CVELDRAView::onCameraComboChanged(int) {}
-void CVELDRAView::onTimeSliderMoved(int) {}
 
 // ---- Initial update
 
@@ -309,9 +318,10 @@ void CVELDRAView::createSceneRoots()
     camera_->ref();
     complexity_ = new SoComplexity;
     complexity_->ref();
-    auto* lightModel = new SoLightModel;
-    lightModel->model = SoLightModel::PHONG;
-    selectionRoot_->addChild(lightModel);
+    lightModel_ = new SoLightModel;
+    lightModel_->ref();
+    lightModel_->model = SoLightModel::PHONG;
+    selectionRoot_->addChild(lightModel_);
 
     if (configuration) {
         const RenderOptions& render = configuration->renderOptions;
@@ -504,14 +514,57 @@ void CVELDRAView::attachViewerCamera()
         viewer_->setCamera(found);
 }
 
-void CVELDRAView::fillCameraCombo(int flag)
+
+void CVELDRAView::setViewBackground(const float rgb[3])
 {
-    if (!frame_ || !frame_->toolBar())
+    for (int i = 0; i < 3; ++i)
+        backgroundColor_[i] = rgb[i];
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2]));
+    setPalette(palette);
+    if (viewer_ && (mode_ == Mode::Human || mode_ == Mode::Vehicle)) {
+        viewer_->setBackgroundColor(SbColor(rgb[0], rgb[1], rgb[2]));
+        viewer_->scheduleRedraw();
+    }
+    update();
+}
+
+void CVELDRAView::clearSelection()
+{
+    if (selectionRoot_)
+        selectionRoot_->deselectAll();
+}
+
+void CVELDRAView::showErrorConsole(const std::string& text)
+{
+    optionCommands_->showErrorConsole(text);
+}
+
+void CVELDRAView::applyRenderOptionsToResultWindows()
+{
+    // The result windows of the case come with the results; none holds a render area yet.
+}
+
+void CVELDRAView::shiftPositionWindowForBasis(int32_t newBasis)
+{
+    PositionVelocityWindow* window = positionVelocityWindow;
+    if (!window || !window->isVisible() || window->showsHuman())
         return;
-    if (flag & 0xFF)
-        viewEdited_ = 0;
-    QComboBox* combo = frame_->toolBar()->cameraCombo();
-    combo->clear();
+    VehicleManager* vehicles = vehiclesOf(document_);
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(window->objectId()) : nullptr;
+    if (!vehicle)
+        return;
+    float roll = 0, pitch = 0, yaw = 0;
+    window->currentAttitude(roll, pitch, yaw);
+    float offset[3];
+    basisChangeOffset(*vehicle, document_->getGravity(), roll, pitch, yaw, newBasis, offset);
+    window->shiftShownPosition(offset[0], offset[1], offset[2]);
+}
+
+void CVELDRAView::redisplayPositionWindow()
+{
+    if (positionVelocityWindow)
+        positionVelocityWindow->redisplay();
 }
 
 void CVELDRAView::cameraEdited()
@@ -519,152 +572,6 @@ void CVELDRAView::cameraEdited()
     viewEdited_ = 1;
 }
 
-void CVELDRAView::applyCurrentCamera() {}
-
-// ---- Modes
-
-void CVELDRAView::OnModeHuman()
-{
-    enterMode(Mode::Human);
-}
-
-void CVELDRAView::OnModeVehicle()
-{
-    enterMode(Mode::Vehicle);
-}
-
-void CVELDRAView::OnModeEnvironment()
-{
-    enterMode(Mode::Environment);
-}
-
-void CVELDRAView::OnModeEvent()
-{
-    enterMode(Mode::Event);
-}
-
-void CVELDRAView::OnModePlayback()
-{
-    enterMode(Mode::Playback);
-}
-
-void CVELDRAView::commonModeSteps(Mode mode)
-{
-    setStatusText(languageText(modeInfo(mode).statusKey));
-    Configuration* configuration = theConfiguration();
-    if (viewer_ && configuration) {
-        configuration->viewing = viewer_->isViewing() ? 1 : 0;
-        configuration->spinning = viewer_->isAnimationEnabled() ? 1 : 0;
-        storeHeadlight();
-    }
-    applyCurrentCamera();
-    mode_ = mode;
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    setGlobalInt("qelMode", modeValue(mode));
-    if (frame_ && frame_->toolBar()) {
-        for (int id : {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
-                       cmd::FieldCurrentTime, cmd::FieldFrameNumber})
-            if (QLabel* field = frame_->toolBar()->timeField(id))
-                field->setEnabled(false);
-        frame_->toolBar()->timeSlider()->setEnabled(false);
-    }
-    if (frame_)
-        frame_->setModeIndex(modeIndex(mode));
-    if (configuration)
-        configuration->currentMode = modeIndex(mode);
-    if (frame_ && frame_->toolBar())
-        frame_->toolBar()->objectCombo()->clear();
-}
-
-void CVELDRAView::enterMode(Mode mode)
-{
-    if (document_ && !document_->checkNoRunningCalculation(true))
-        return;
-    setWaitCursor(true);
-    commonModeSteps(mode);
-    if (selectionRoot_) {
-        if (objectSceneKit_) {
-            objectSceneKit_->clear();
-            if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-                selectionRoot_->removeChild(objectSceneKit_);
-        }
-    }
-    setModeCamera();
-    if (viewer_) {
-        viewer_->setAutoClipping(mode == Mode::Human || mode == Mode::Vehicle);
-        // The widget, not the component: the component's hide and show act on the window it is
-        // embedded in.
-        if (mode == Mode::Playback)
-            viewer_->getWidget()->hide();
-        else
-            viewer_->getWidget()->show();
-    }
-    if (mode == Mode::Vehicle && camera_) {
-        camera_->position.setValue(0, 200, 10);
-        camera_->pointAt(SbVec3f(0, 0, 0));
-        camera_->nearDistance = 1;
-        camera_->farDistance = 2500;
-        camera_->focalDistance = 200;
-    }
-    fillObjectCombo();
-    applyHeadlight();
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    fillCameraCombo(0);
-    update();
-    refreshFrameStatus();
-    setWaitCursor(false);
-}
-
-void CVELDRAView::fillObjectCombo()
-{
-    if (!frame_ || !document_)
-        return;
-    if (mode_ == Mode::Human) {
-        HumanManager* humans = humansOf(document_);
-        if (!humans || humans->isEmpty())
-            return;
-        for (int32_t i = 0; i < humans->count(); ++i)
-            frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
-        if (HumanNode* current = humans->findHuman(humans->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
-    } else if (mode_ == Mode::Vehicle) {
-        VehicleManager* vehicles = vehiclesOf(document_);
-        if (!vehicles || vehicles->isEmpty())
-            return;
-        for (int32_t i = 0; i < vehicles->count(); ++i)
-            frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
-        if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
-        if (viewer_)
-            viewer_->viewAll();
-    }
-}
-
-void CVELDRAView::showObjectKit(SoNode* kit)
-{
-    if (!objectSceneKit_ || !selectionRoot_)
-        return;
-    objectSceneKit_->clear();
-    if (kit)
-        objectSceneKit_->setMainObject(kit);
-    if (selectionRoot_->findChild(objectSceneKit_) < 0)
-        selectionRoot_->addChild(objectSceneKit_);
-}
-
-void CVELDRAView::refreshFrameStatus()
-{
-    if (!frame_)
-        return;
-    EventStateView eventState;
-    eventState.eventMode = mode_ == Mode::Event;
-    frame_->refreshStatusPanes(eventState);
-}
 
 // ---- DocumentHost
 
@@ -700,16 +607,16 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
-    if (selectionRoot_ && objectSceneKit_) {
-        objectSceneKit_->clear();
-        if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-            selectionRoot_->removeChild(objectSceneKit_);
-    }
+    hideToolWindows();
+    // The scenes of the case that goes leave the view with it.
+    takeScenesOutOfRoot(true, true, true);
+    environmentScene_ = nullptr;
 }
 
 void CVELDRAView::updateAllViews()
 {
     OnUpdate();
+    // The new case's objects: the mode is entered again (as the framework's update does).
     if (initialised_)
         enterMode(mode_);
 }
@@ -818,6 +725,21 @@ void CVELDRAView::keyPressEvent(QKeyEvent* event)
 {
     // Keys pressed while the view has the focus do nothing of their own.
     event->accept();
+}
+
+void CVELDRAView::ensureWindowOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = window->geometry();
+    const WindowRect placed = windowRectOnScreen(
+        WindowRect {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+        area.width(), area.height());
+    window->setGeometry(placed.left, placed.top, placed.width(), placed.height());
+    window->raise();
+    window->show();
 }
 
 bool CVELDRAView::grabViewer(const std::string& pngPath)

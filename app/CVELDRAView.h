@@ -17,6 +17,7 @@
 #include "kits/display/CameraKit.h"
 
 #include <QWidget>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,14 @@
 
 class CMainFrame;
 class CVELDRADoc;
+class CalcManager;
+class CalcNode;
+class CameraSetup;
 class DialogFactory;
+class EnvironmentModel;
+class OptionCommands;
+class PositionVelocityWindow;
+class SoLightModel;
 class PhysicsProcess;
 class SceneKit;
 class SoComplexity;
@@ -63,6 +71,49 @@ public:
     void OnModeEnvironment();
     void OnModeEvent();
     void OnModePlayback();
+    // Enters a mode as its command does.
+    void enterMode(Mode mode);
+
+    // ---- The case's objects as the view sees them
+    EnvironmentModel* environmentModel() const;
+    CalcManager* events() const;
+    CalcNode* currentEvent() const;
+
+    // ---- Environment scene
+    // Rebuilds the environment's scene from its model and installs it under the root (flip and
+    // scale go to a geometry import; full also refreshes the traffic signals).
+    void setEnvironmentScene(int flip, float scale, bool full);
+    SceneKit* environmentScene() const { return environmentScene_; }
+
+    // ---- Auto-save and recovery
+    // Runs the auto-save (the case to its auto-save file and a backup) when the case is modified.
+    void autoSave();
+    // The recovery question for an auto-save file in the temporary folder; true with its path.
+    bool findRecoveryFile(std::string& path);
+    // The local time the auto-save names its backups with (tests give a fixed one).
+    std::function<std::tm()> localClock;
+
+    // ---- Time display
+    float getDisplayMaxTime() const;
+    float getDisplayTimeStep() const;
+    float GetMaxSimulationTimeOfTrajs();
+    void enableTimeControls(int level);
+    void setEventTimeFields(CalcNode* event);
+    void setPlaybackTimeFields();
+    void refreshOutputIntervalBox();
+    void refreshTimeStep();
+    void updateTimeSlider();
+    void showTime(bool advance);
+    void setCurrentTime(float time);
+    // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End).
+    void setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end);
+    int playbackButton(int index) const { return playbackButtons_[index]; }
+
+    // ---- Cameras of what the view shows
+    CameraSetup* getCurrentCameraSetup() const;
+    CameraKit* getCurrentCameraKit() const;
+    int cameraIndexFromList(int listIndex) const;
+    int listIndexOfCamera() const;
 
     // ---- Members other Parts share
     CVELDRADoc* document() const { return document_; }
@@ -84,6 +135,16 @@ public:
     float maxTime() const { return maxTime_; }
     float timeStep() const { return timeStep_; }
     float backgroundColor(int component) const { return backgroundColor_[component]; }
+    SoLightModel* lightModel() const { return lightModel_; }
+    SoComplexity* complexity() const { return complexity_; }
+    // The object chosen in the event-objects tree or by a click in Event mode, and whether it
+    // is a human.
+    int32_t selectedObjectId = 0;
+    bool selectedIsHuman = false;
+    // The event's position/velocity window while it exists (it registers itself).
+    PositionVelocityWindow* positionVelocityWindow = nullptr;
+    // The commands of the Options and Help menus with the shell's own dialogs.
+    OptionCommands& optionCommands() const { return *optionCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -93,12 +154,27 @@ public:
     int storeHeadlight();
     void setModeCamera();
     void fillCameraCombo(int flag);
+    // The view's background colour (viewer and window) from three floats 0..1.
+    void setViewBackground(const float rgb[3]);
+    // The status bar panes from the settings and the mode.
+    void refreshFrameStatus();
+    void clearSelection();
+    // Errors that must not interrupt the user go to the error console.
+    void showErrorConsole(const std::string& text);
+    // The render options of the settings reach the render area of every result window.
+    void applyRenderOptionsToResultWindows();
+    // The position/velocity window after a change of the dimension basis or of the units.
+    void shiftPositionWindowForBasis(int32_t newBasis);
+    void redisplayPositionWindow();
     // The framework's update notification: the caption with the case file's name.
     void OnUpdate();
     // The first child of the root.
     SoNode* rootCamera() const;
     // Makes the viewer use the camera at the head of the root.
     void attachViewerCamera();
+    // Puts a tool window back onto the screen when its top or left edge is off it, raises and
+    // shows it.
+    static void ensureWindowOnScreen(QWidget* window);
     // Renders a picture of the viewer's area (for the screenshots of the tests).
     bool grabViewer(const std::string& pngPath);
 
@@ -168,11 +244,18 @@ private:
     void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
-    void enterMode(Mode mode);
-    void commonModeSteps(Mode mode);
-    void fillObjectCombo();
+    bool beginModeChange(Mode mode);
+    void finishModeChange(bool runDueAutoSave);
+    void enterHumanMode();
+    void enterVehicleMode();
+    void enterEnvironmentMode();
+    void enterEventMode();
+    void enterPlaybackMode();
+    void hideToolWindows();
+    void takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene);
     void showObjectKit(SoNode* kit);
-    void refreshFrameStatus();
+    void showRootInViewer();
+    void setTimeField(int id, const std::string& text);
 
     CVELDRADoc* document_;
     CMainFrame* frame_;
@@ -181,11 +264,12 @@ private:
     SoQtExaminerViewer* viewer_ = nullptr;
     SoSelection* selectionRoot_ = nullptr;
     SceneKit* objectSceneKit_ = nullptr;
-    SoNode* environmentScene_ = nullptr;
+    SceneKit* environmentScene_ = nullptr;
     SceneKit* sceneKit_ = nullptr;
     CameraKit* cameraKit_ = nullptr;
     SoPerspectiveCamera* camera_ = nullptr;
     SoComplexity* complexity_ = nullptr;
+    SoLightModel* lightModel_ = nullptr;
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
     std::unique_ptr<ViewKitHost> kitHost_;
@@ -213,6 +297,7 @@ private:
     int showConnections_ = 0;
     int autoposition_ = 0;
     std::unique_ptr<DialogFactory> dialogFactory_;
+    std::unique_ptr<OptionCommands> optionCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

@@ -43,11 +43,6 @@ constexpr int kTires = 100;
 constexpr int kRoadObjects = 100;
 constexpr int kGridColumns = 25, kGridRows = 20;  // 2 x 25 x 20 = 1000 triangles per object
 
-class CaseGravity : public AppServices {
-public:
-    float getGravity() const override { return kDefaultGravity; }
-};
-
 std::string g_folder;
 std::string g_casePath;
 std::vector<char> g_caseBytes;
@@ -120,8 +115,7 @@ double secondsOf(const std::chrono::steady_clock::time_point& start)
 
 void setUp()
 {
-    static CaseGravity gravity;
-    setAppServices(&gravity);
+    static ScopedGravity gravity;
     static MessageRecorder quiet;
     SoDB::init();
     initKitClasses();
