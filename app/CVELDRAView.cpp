@@ -12,6 +12,7 @@
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "app/commands/ObjectCommands.h"
 #include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
@@ -103,11 +104,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    objectCommands_ = std::make_unique<ObjectCommands>(*this);
+    objectCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    objectCommands_.reset();
     optionCommands_.reset();
     CameraKit::setHost(nullptr);
     kitHost_.reset();
@@ -232,7 +236,10 @@ bool CVELDRAView::queryClose()
     return document_ ? document_->saveModified() : true;
 }
 
-void CVELDRAView::onObjectComboChanged(int) {}
+void CVELDRAView::onObjectComboChanged(int)
+{
+    objectCommands_->OnSelchangeItemInToolBarComboBox();
+}
 
 // ---- Initial update
 
