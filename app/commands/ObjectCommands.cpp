@@ -33,6 +33,7 @@
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/misc/SoTempPath.h>
 #include <Inventor/nodes/SoSelection.h>
 
 #include <QComboBox>
@@ -40,6 +41,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 namespace {
 
@@ -114,17 +116,61 @@ void selectionCallback(void* data, SoPath* path)
     }
 }
 
+// A copy of a picked path that is a full path in its own right, so that its length and
+// tail reach the parts hidden inside kits (a plain path is not a full path, and treating
+// it as one is undefined).
+class FullPathCopy {
+public:
+    explicit FullPathCopy(const SoPath* path) : copy_(new SoTempPath(16))
+    {
+        copy_->ref();
+        if (path)
+            static_cast<SoPath&>(*copy_) = *path;
+    }
+    ~FullPathCopy() { copy_->unref(); }
+    FullPathCopy(const FullPathCopy&) = delete;
+    FullPathCopy& operator=(const FullPathCopy&) = delete;
+
+    int length() const { return copy_->getLength(); }
+    SoNode* node(int index) const { return copy_->getNode(index); }
+
+private:
+    SoTempPath* copy_;
+};
+
 // Any node of the path that is of the type (searching from the tail when fromTail).
 SoNode* nodeOfType(const SoPath* path, SoType type, bool fromTail = true)
 {
     if (!path)
         return nullptr;
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
-    const int length = full->getLength();
+    const FullPathCopy full(path);
+    const int length = full.length();
     for (int k = 0; k < length; ++k) {
-        SoNode* node = full->getNode(fromTail ? length - 1 - k : k);
+        SoNode* node = full.node(fromTail ? length - 1 - k : k);
         if (node && node->isOfType(type))
             return node;
+    }
+    return nullptr;
+}
+
+// The part a click landed on: the nearest node to the picked shape that carries a name or
+// is one of the kits of the given types (a click reaches the shape inside the part's kit).
+SoNode* clickedPart(const SoPath* path, std::initializer_list<const char*> kitTypes = {})
+{
+    if (!path)
+        return nullptr;
+    const FullPathCopy full(path);
+    for (int k = full.length() - 1; k >= 0; --k) {
+        SoNode* node = full.node(k);
+        if (!node)
+            continue;
+        if (node->getName().getLength() > 0)
+            return node;
+        for (const char* typeName : kitTypes) {
+            const SoType type = SoType::fromName(typeName);
+            if (type != SoType::badType() && node->isOfType(type))
+                return node;
+        }
     }
     return nullptr;
 }
@@ -135,8 +181,9 @@ ObjectCommands::ObjectCommands(CVELDRAView& view) : view_(view) {}
 
 ObjectCommands::~ObjectCommands()
 {
-    if (SoSelection* root = view_.selectionRoot())
-        root->removeSelectionCallback(selectionCallback, this);
+    // Coin fails on removing a callback it never had: only the one added is removed.
+    if (callbackRoot_)
+        callbackRoot_->removeSelectionCallback(selectionCallback, this);
 }
 
 void ObjectCommands::registerCommands()
@@ -225,11 +272,15 @@ void ObjectCommands::setEventPickSwitches()
 
 void ObjectCommands::installPickCallback(PickCallback callback)
 {
+    // One callback on the selection root dispatches on installed_; it is added once and
+    // only moved when the root changes.
     SoSelection* root = view_.selectionRoot();
-    if (root) {
-        root->removeSelectionCallback(selectionCallback, this);
-        if (callback != PickCallback::None)
-            root->addSelectionCallback(selectionCallback, this);
+    if (root != callbackRoot_) {
+        if (callbackRoot_)
+            callbackRoot_->removeSelectionCallback(selectionCallback, this);
+        callbackRoot_ = root;
+        if (callbackRoot_)
+            callbackRoot_->addSelectionCallback(selectionCallback, this);
     }
     installed_ = callback;
 }
@@ -1260,9 +1311,9 @@ void ObjectCommands::onClickHumCG(const SoPath* path)
 {
     if (SoSelection* root = view_.selectionRoot())
         root->deselectAll();
-    SoNode* tail = path ? static_cast<const SoFullPath*>(path)->getTail() : nullptr;
     SoType sphere = SoType::fromName("PickableSphereKit");
-    if (!tail || sphere == SoType::badType() || !tail->isOfType(sphere))
+    SoNode* tail = sphere == SoType::badType() ? nullptr : nodeOfType(path, sphere);
+    if (!tail)
         return;
     const std::string name = tail->getName().getString();
     if (name.size() < 2)
@@ -1286,7 +1337,7 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     if (!vehicle || !path)
         return;
     const std::string saved = view_.statusText();
-    SoNode* tail = static_cast<const SoFullPath*>(path)->getTail();
+    SoNode* tail = clickedPart(path, {"AirbagIconKit", "BeltAnchorKit", "ConnectionKit"});
     CalcManager* events = view_.events();
     auto dirty = [&](const char* key) {
         if (events)
@@ -1387,7 +1438,7 @@ void ObjectCommands::onClickOriginSphere(const SoPath* path)
     if (!kit || kit->getNodekitCatalog()->getPartNumber("ekOriginSphere") < 0)
         return;
     SoNode* sphere = kit->getPart("ekOriginSphere", FALSE);
-    if (!sphere || !static_cast<const SoFullPath*>(path)->containsNode(sphere))
+    if (!sphere || !path->containsNode(sphere))
         return;
     if (SoSelection* root = view_.selectionRoot())
         root->deselectAll();

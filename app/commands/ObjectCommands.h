@@ -13,6 +13,7 @@ class CalcNode;
 class HumanNode;
 class SoNode;
 class SoPath;
+class SoSelection;
 class VehicleNode;
 
 class ObjectCommands {
@@ -90,6 +91,7 @@ private:
 
     CVELDRAView& view_;
     PickCallback installed_ = PickCallback::None;
+    SoSelection* callbackRoot_ = nullptr;  // the root holding the callback, if any
     int32_t selectedObjectId_ = 0;
     bool selectedIsHuman_ = false;
     int currentSegment_ = 0;
