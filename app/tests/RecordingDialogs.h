@@ -1,7 +1,8 @@
 #pragma once
-// A dialog factory for tests: every dialog answers Cancel unless the test scripted it, and every
-// call is recorded with its arguments in a line of text ("cgExtent front", "brakeAssembly 0 0").
-#include "app/DialogFactory.h"
+// The recording dialog factory with the object dialogs: every object dialog answers Cancel unless
+// the test scripted it, and each call is recorded with its arguments ("cgExtent front",
+// "brakeAssembly 0 0"); lines() gives the calls as such lines.
+#include "app/tests/RecordingDialogFactory.h"
 #include "calc/CalcNode.h"
 #include "model/records/EnInfo.h"
 
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
-class RecordingDialogs : public DialogFactory {
+class RecordingDialogs : public apptest::RecordingDialogFactory {
 public:
-    std::vector<std::string> calls;
     // Answers of the object dialogs; none set: Cancel.
     std::function<bool(HumanBodyDataRequest&)> onHumanBodyData;
     std::function<bool(HuInfo&)> onHumanInfo;
@@ -23,68 +23,53 @@ public:
     // The click editors' answer.
     bool clickEditorsAccept = false;
 
-    // The subsystems' dialogs of the event set-up: Cancel.
-    bool driverControls(QWidget*, const std::string&, CaDriverControls&) override { return record("driverControls"); }
-    bool damageProfile(QWidget*, VehicleDamageData&, int32_t) override { return record("damageProfile"); }
-    bool collisionPulse(QWidget*, CaCollisionPulse&) override { return record("collisionPulse"); }
-    bool vehicleMesh(QWidget*, CaMeshData&) override { return record("vehicleMesh"); }
-    bool payload(QWidget*, CaPayloadData*) override { return record("payload"); }
-    bool wheels(QWidget*, VehicleCalcRecords&) override { return record("wheels"); }
-    bool accelerometers(QWidget*, CaAccelerometerData&) override { return record("accelerometers"); }
-    int contacts(QWidget*, CaContactData&, int32_t, bool) override { return record("contacts") ? 1 : 0; }
-    bool airbags(QWidget*, CalcNode&, int32_t) override { return record("airbags"); }
-    bool belts(QWidget*, CalcNode&, int32_t) override { return record("belts"); }
-    bool eventSignals(QWidget*, CalcNode&, TrafficSignalTable&) override { return record("eventSignals"); }
-    bool calculationOptions(QWidget*, CalcOptionsDialog, CalcNode&) override { return record("calculationOptions"); }
-    bool torvexOptions(QWidget*, CalcNode&, TorvexOptions&) override { return record("torvexOptions"); }
-    bool surfaceInfo(QWidget*, SurfaceInfoOptions&) override { return record("surfaceInfo"); }
-    bool showPath(QWidget*, ShowPathOptions&) override { return record("showPath"); }
-    bool simulationControls(QWidget*, SimulationControls&) override { return record("simulationControls"); }
-    bool playbackOptions(QWidget*) override { return record("playbackOptions"); }
-    bool cameraSetup(QWidget*) override { return record("cameraSetup"); }
-    bool overlays(QWidget*, OverlayList&) override { return record("overlays"); }
-    bool customKeyResults(QWidget*, CalcNode&, int32_t, PlVariableList&) override { return record("customKeyResults"); }
-    bool exportVariables(QWidget*, std::string&) override { return record("exportVariables"); }
-    bool editorViewerOptions(QWidget*) override { return record("editorViewerOptions"); }
+    // Every call as "dialog detail".
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        for (const Call& call : calls)
+            result.push_back(call.detail.empty() ? call.dialog : call.dialog + " " + call.detail);
+        return result;
+    }
 
     // ---- Objects
     bool humanBodyData(QWidget*, HumanBodyDataRequest& request) override
     {
-        calls.push_back(std::string("humanBodyData ") + (request.newHuman ? "new" : "edit"));
+        note(std::string("humanBodyData ") + (request.newHuman ? "new" : "edit"));
         return onHumanBodyData && onHumanBodyData(request);
     }
     bool humanInfo(QWidget*, HuInfo& info, int32_t, bool notInCalculatedEvent) override
     {
-        calls.push_back(std::string("humanInfo ") + (notInCalculatedEvent ? "free" : "calculated"));
+        note(std::string("humanInfo ") + (notInCalculatedEvent ? "free" : "calculated"));
         return onHumanInfo && onHumanInfo(info);
     }
     bool vehicleInfo(QWidget*, VehicleInfoRequest& request) override
     {
-        calls.push_back(std::string("vehicleInfo ") + (request.edit ? "edit" : "new"));
+        note(std::string("vehicleInfo ") + (request.edit ? "edit" : "new"));
         return onVehicleInfo && onVehicleInfo(request);
     }
     bool environmentInfo(QWidget*, EnInfo& info, bool newEnvironment, bool& terrain, bool& sky) override
     {
-        calls.push_back(std::string("environmentInfo ") + (newEnvironment ? "new" : "edit"));
+        note(std::string("environmentInfo ") + (newEnvironment ? "new" : "edit"));
         return onEnvironmentInfo && onEnvironmentInfo(info, terrain, sky);
     }
     bool eventInfo(QWidget*, HumanManager&, VehicleManager&, CalcNode& event, bool edit) override
     {
-        calls.push_back(std::string("eventInfo ") + (edit ? "edit" : "new"));
+        note(std::string("eventInfo ") + (edit ? "edit" : "new"));
         return onEventInfo && onEventInfo(event);
     }
     bool copyEvent(QWidget*, CalcManager&) override { return record("copyEvent"); }
     bool copyObjectName(QWidget*, int modeValue, const std::string& proposed, std::string& name,
                         const std::function<std::string(const std::string&)>& refusal) override
     {
-        calls.push_back("copyObjectName " + std::to_string(modeValue) + " " + proposed);
+        note("copyObjectName " + std::to_string(modeValue) + " " + proposed);
         if (!onCopyObjectName || !onCopyObjectName(name))
             return false;
         return refusal(name).empty();
     }
     bool pickObjectFromFile(QWidget*, int modeIndex, PickedObject& picked) override
     {
-        calls.push_back("pickObjectFromFile " + std::to_string(modeIndex));
+        note("pickObjectFromFile " + std::to_string(modeIndex));
         return onPickObject && onPickObject(picked);
     }
     bool humanSegment(QWidget*, int segment) override
@@ -114,9 +99,14 @@ public:
     void imageTool(QWidget*) override { record("imageTool"); }
 
 private:
-    bool record(const std::string& call)
+    void note(const std::string& line)
     {
-        calls.push_back(call);
+        const size_t space = line.find(' ');
+        calls.push_back({line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)});
+    }
+    bool record(const std::string& line)
+    {
+        note(line);
         return false;
     }
 };

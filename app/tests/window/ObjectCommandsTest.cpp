@@ -140,7 +140,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
         SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), c.name);
         running->view()->objectCommands().onClickVehCG(path);
         path->unref();
-        EXPECT_EQ(dialogs->calls, c.calls) << c.name;
+        EXPECT_EQ(dialogs->lines(), c.calls) << c.name;
     }
     // "wheel1r" accepted: the brakes of axle 1, right side, follow.
     dialogs->clickEditorsAccept = true;
@@ -149,7 +149,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "wheel1r");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
-    EXPECT_EQ(dialogs->calls, (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
+    EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
     // An accepted extent dialog marks the events that use the vehicle.
@@ -224,7 +224,7 @@ TEST_F(ObjectCommandsTest, InformationEditsMarkTheEventsOnOkOnly)
     events().addEvent(event);
     // Cancel marks nothing.
     command(cmd::ObjectInfo);
-    EXPECT_EQ(dialogs->calls.back(), "vehicleInfo edit");
+    EXPECT_EQ(dialogs->lines().back(), "vehicleInfo edit");
     EXPECT_EQ(event->needsRecalc, 0);
     // OK with a new name only: renamed, the same records and kit kind; the event is marked.
     dialogs->onVehicleInfo = [&](VehicleInfoRequest& request) {
@@ -258,7 +258,7 @@ TEST_F(ObjectCommandsTest, CopyAndDeleteOfHumans)
         return true;
     };
     command(cmd::EditCopy);
-    EXPECT_EQ(dialogs->calls.back(), "copyObjectName 1 " + languageText("CopyOfLbl") + "Bob");
+    EXPECT_EQ(dialogs->lines().back(), "copyObjectName 1 " + languageText("CopyOfLbl") + "Bob");
     EXPECT_EQ(humans().count(), 3);
     dialogs->onCopyObjectName = [](std::string& name) {
         name = "Bob twin";
@@ -363,7 +363,7 @@ TEST_F(ObjectCommandsTest, ANewEnvironmentCancelledLeavesTheOldOne)
     // Yes, then Cancel: the same environment as before.
     messages.answerNext(MsgAnswer::Yes);
     command(cmd::AddNewObject);
-    EXPECT_EQ(dialogs->calls, (std::vector<std::string> {"environmentInfo new"}));
+    EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"environmentInfo new"}));
     EXPECT_EQ(running->view()->environmentModel(), before);
     EXPECT_STREQ(before->info().name, "Old place");
     EXPECT_EQ(combo()->currentText(), "Old place");
@@ -418,7 +418,7 @@ TEST_F(ObjectCommandsTest, AClickOnTheVehicleInTheViewReachesItsCallback)
     ASSERT_NE(picked, nullptr);
     EXPECT_TRUE(picked->containsNode(reinterpret_cast<SoNode*>(vehicles().vehicleAt(0)->kit)));
     picked->unref();
-    EXPECT_EQ(dialogs->calls.back(), "cgExtent top");
+    EXPECT_EQ(dialogs->lines().back(), "cgExtent top");
     // A click beside the vehicle picks nothing and opens nothing.
     const size_t before = dialogs->calls.size();
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
