@@ -1,7 +1,6 @@
 #include "calc/EventAnimator.h"
 
 #include "calc/CalcManager.h"
-#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "kits/runtime/KitHost.h"
 
@@ -11,6 +10,7 @@
 #include <Inventor/sensors/SoSensorManager.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int kEventMode = 4;
@@ -22,7 +22,12 @@ EventAnimator::EventAnimator(int32_t mode, int32_t count, const int32_t* ids, Ca
     const int32_t kept = ids ? std::clamp(count, 0, int32_t(kMaxEvents)) : 0;
     for (int32_t i = 0; i < kept; ++i) {
         if (!events_ || !events_->ownsId(ids[i]))
-            showMessage(formatText("Bad event id[%d]=0x%lx", i, static_cast<unsigned long>(static_cast<uint32_t>(ids[i]))));
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "Bad event id[%d]=0x%lx", i,
+                          static_cast<unsigned long>(static_cast<uint32_t>(ids[i])));
+            showMessage(text);
+        }
         ids_.push_back(ids[i]);
     }
 }

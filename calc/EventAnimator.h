@@ -3,6 +3,7 @@
 // an output track follows the global scene field "time", so setting it, letting the engines
 // evaluate and rendering once shows the whole scene at that time. In the main view's event mode
 // the key-results windows of every event follow. GUI thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -15,6 +15,8 @@
 */
 #include "kits/display/CameraKit.h"
 
+#include "kits/runtime/SceneWalk.h"
+
 #include "model/records/CameraSetup.h"
 
 #include <Inventor/SoDB.h>
@@ -126,7 +128,8 @@ void CameraKit::setEyePath(SoPath* path)
         return;
     }
     hold(eyeHead_, path->getHead());
-    hold(eyeTail_, path->getNodeFromTail(0));
+    // The node really at the end: a path into a kit (a vehicle's marker) shows the kit as its tail.
+    hold(eyeTail_, path->getNode(fullPathLength(path) - 1));
     updateSetupTransform();
 }
 
@@ -138,7 +141,7 @@ void CameraKit::setTargetPath(SoPath* path)
         return;
     }
     hold(targetHead_, path->getHead());
-    hold(targetTail_, path->getNodeFromTail(0));
+    hold(targetTail_, path->getNode(fullPathLength(path) - 1));
     updateSetupTransform();
 }
 
@@ -195,7 +198,11 @@ SbMatrix CameraKit::nodeMatrix(SoNode* head, SoNode* tail)
     SoSearchAction search;
     search.setNode(tail);
     search.setInterest(SoSearchAction::FIRST);
+    // The node may be a part of a kit (a vehicle's centre-of-gravity marker).
+    const SbBool searchingKits = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
     search.apply(head);
+    SoBaseKit::setSearchingChildren(searchingKits);
     SoPath* path = search.getPath();
     if (!path)
         return SbMatrix::identity();
