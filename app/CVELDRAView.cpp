@@ -17,6 +17,11 @@
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "app/ViewPlaybackHost.h"
+#include "app/ViewPlaybackTimers.h"
+#include "calc/EventAnimator.h"
+#include "calc/records/CalcInfo.h"
+#include "foundation/widgets/ProgressWnd.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "app/WindowPlacement.h"
@@ -115,6 +120,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
+    createPlayback();
+    registerPlaybackCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
@@ -131,6 +138,7 @@ CVELDRAView::~CVELDRAView()
         document_->setHost(nullptr);
     if (autoSaveTimerId_)
         TimerMgr::instance().killTimer(autoSaveTimerId_);
+    destroyPlayback();
     delete viewer_;
     viewer_ = nullptr;
     // Stops a connected calculation process.
@@ -183,12 +191,15 @@ void CVELDRAView::registerOwnCommands()
 
 void CVELDRAView::onCommand(int command)
 {
-    // A command that waits in an event loop of its own (a dialog, a calculation) must not be
-    // entered again from that loop.
-    if (inCommand_)
+    // A command that waits in an event loop of its own (a dialog, a short wait for a method) must
+    // not be entered again from that loop. The run of a calculation lets the commands its states
+    // allow run inside it (Pause and Reset above all).
+    if (inCommand_ || refusingLoops_ > 0)
         return;
     auto it = handlers_.find(command);
     if (it == handlers_.end())
+        return;
+    if (calculationLoops_ > 0 && !commandStateOf(command).enabled)
         return;
     inCommand_ = true;
     struct Reset {
@@ -197,6 +208,8 @@ void CVELDRAView::onCommand(int command)
     } reset {inCommand_};
     CommandHandler handler = it->second;
     handler();
+    if (calculationLoops_ > 0)
+        Q_EMIT loopInputHandled();
 }
 
 CommandContext CVELDRAView::commandContext() const
@@ -206,8 +219,9 @@ CommandContext CVELDRAView::commandContext() const
     context.hasHandler = [this](int command) { return hasHandler(command); };
     const CalculationState calculation = calculationState();
     context.calculationRunning = calculation == CalculationState::Running;
-    context.calcHalted = calculation != CalculationState::Running;
-    context.playDirection = playState_;
+    context.calcHalted = calculation == CalculationState::None || playbackState_.calcHalted;
+    context.playDirection = playbackState_.direction;
+    std::copy(std::begin(playbackState_.buttons), std::end(playbackState_.buttons), context.playbackButtons.begin());
     gatherCaseFacts(context, document_, ViewSelection {selectedObjectId, selectedIsHuman, eventObjectsTreeOpen});
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
@@ -278,15 +292,15 @@ void CVELDRAView::onInitialUpdate()
     initialised_ = true;
     loading_ = 0;
     physicsProcess_ = std::make_unique<PhysicsProcess>(this);
-    currentTime_ = 0.0f;
+    playbackState_.currentTime = 0.0f;
     productVersionText_ = features_.getProductName() + " Version " + features_.getVersionText();
 
     createViewer();
     createSceneRoots();
     readDisplaySwitches();
 
-    currentTime_ = 0.0f;
-    timeStep_ = 0.1f;
+    playbackState_.currentTime = 0.0f;
+    playbackState_.timeStep = 0.1f;
     if (cameraKit_) {
         cameraKit_->setEyePath(nullptr);
         cameraKit_->setTargetPath(nullptr);
@@ -714,11 +728,6 @@ CalculationState CVELDRAView::calculationState() const
     return physicsProcess_->waiting() ? CalculationState::Waiting : CalculationState::Running;
 }
 
-void CVELDRAView::abortCalculation()
-{
-    if (physicsProcess_ && physicsProcess_->IsConnected())
-        physicsProcess_->Stop();
-}
 
 bool CVELDRAView::runSaveAsDialog(const std::string& proposedName, const std::string& initialFolder,
                                   const std::string& caseTitle, SaveAsChoice& choice)

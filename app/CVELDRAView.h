@@ -13,6 +13,7 @@
 #include "app/FeatureMgr.h"
 #include "app/FrameClient.h"
 #include "app/FrameRules.h"
+#include "app/PlaybackController.h"
 #include "app/commands/DisplaySwitches.h"
 #include "calc/PhysicsLinkUi.h"
 #include "kits/display/CameraKit.h"
@@ -32,6 +33,10 @@ class CalcManager;
 class CalcNode;
 class CameraSetup;
 class DialogFactory;
+class EventAnimator;
+class ProgressWnd;
+class ViewPlaybackHost;
+class ViewSceneHost;
 class EnvironmentModel;
 class ObjectCommands;
 class OptionCommands;
@@ -46,6 +51,7 @@ class SoNode;
 class SoPerspectiveCamera;
 class SoQtExaminerViewer;
 class SoSelection;
+struct SimulationControls;
 class ViewKitHost;
 
 class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
@@ -116,7 +122,42 @@ public:
     void setCurrentTime(float time);
     // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End).
     void setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end);
-    int playbackButton(int index) const { return playbackButtons_[index]; }
+    int playbackButton(int index) const { return playbackState_.buttons[index]; }
+
+    // ---- Playback and the calculation of the current event (CVELDRAViewPlayback.cpp)
+    PlaybackController& playback() const { return *playbackController_; }
+    PlaybackState& playbackState() { return playbackState_; }
+    PlaybackTimers& playbackTimers() const { return *playbackTimers_; }
+    // The video services of the results subsystem (none until it installs them).
+    void setVideoServices(const VideoServices& services);
+    void OnEvtPblPlay();
+    void OnPblPause();
+    void OnPblReverse();
+    void OnPblRewind();
+    void OnPblEnd();
+    void OnPblStop();
+    // View message 1125: the method acknowledged a pause.
+    void OnCalculationStopped();
+    // View message 1124 and every output step: the newest output time of the current event.
+    void showCurrentSimulationTime();
+    void goToTime(float time);
+    // The current event's scene in the view: time fields, scene, camera and animator.
+    void setCalcScene();
+    void CreateCalcNodeSG(CalcNode* event);
+    // The event's scene in the root after the camera kit took the event's camera record.
+    void showEventScene(CalcNode& event);
+    // Deletes the event selected in the toolbar's object list.
+    void DeleteCalcNode();
+    // The event scene the view shows (none outside Event mode).
+    SceneKit* eventSceneKit() const { return sceneKit_; }
+    EventAnimator* animator() const { return animator_.get(); }
+    // Whether a waiting loop of the process link is on the stack.
+    bool inCalculationLoop() const { return calculationLoops_ > 0; }
+    // The method answered a pause and has not been told to go on.
+    bool methodPaused() const { return methodPaused_; }
+    // The simulation controls the Simulation Controls dialog saved for a run (with the saved flag
+    // of the playback state); Reset puts them back.
+    std::unique_ptr<SimulationControls> savedSimControls;
 
     // ---- Cameras of what the view shows
     CameraSetup* getCurrentCameraSetup() const;
@@ -140,9 +181,9 @@ public:
     ViewKitHost* kitHost() const { return kitHost_.get(); }
     int viewEdited() const { return viewEdited_; }
     bool isViewEdited() const { return viewEdited_ != 0; }
-    float currentTime() const { return currentTime_; }
-    float maxTime() const { return maxTime_; }
-    float timeStep() const { return timeStep_; }
+    float currentTime() const { return playbackState_.currentTime; }
+    float maxTime() const { return playbackState_.maxTime; }
+    float timeStep() const { return playbackState_.timeStep; }
     float backgroundColor(int component) const { return backgroundColor_[component]; }
     SoLightModel* lightModel() const { return lightModel_; }
     SoComplexity* complexity() const { return complexity_; }
@@ -242,8 +283,16 @@ public:
     void postMessage(const std::string& text) override;
     void postDamageStudioRefresh(int32_t eventId) override;
     void postSignalsChanged() override;
+    void postResultsReceived(int32_t eventId) override;
     void startBusyAnimation() override;
     void stopBusyAnimation() override;
+    int waitForLinkOrInput(LinkSignals& signals, uint32_t mask) override;
+    bool dispatchInput() override;
+    void openProgress(const std::string& title) override;
+    void closeProgress() override;
+    void postCalculationStopped() override;
+    void stepRefreshed(int32_t eventId, float newestTime) override;
+    void showMessageNow(const std::string& text) override;
 
     // ---- CameraKitHost
     bool usesPlaneViewer() const override { return false; }
@@ -261,6 +310,8 @@ public:
 Q_SIGNALS:
     // The link's signals changed (a waiting loop looks again).
     void linkSignalsChanged();
+    // A command or view message ran inside a waiting loop of the process link.
+    void loopInputHandled();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -307,12 +358,27 @@ private:
     std::unique_ptr<ViewKitHost> kitHost_;
     FeatureMgr features_;
     std::string productVersionText_;
-    float currentTime_ = 0.0f;
-    float maxTime_ = 10.0f;
-    float timeStep_ = 0.1f;
-    float outputInterval_ = 0.0f;
-    int playState_ = 0;
-    int playbackButtons_[6] = {};
+    PlaybackState playbackState_;
+    std::unique_ptr<PlaybackTimers> playbackTimers_;
+    std::unique_ptr<ViewPlaybackHost> playbackHost_;
+    std::unique_ptr<PlaybackController> playbackController_;
+    std::unique_ptr<ViewSceneHost> sceneHost_;
+    std::unique_ptr<EventAnimator> animator_;
+    std::unique_ptr<ProgressWnd> progress_;
+    // Waiting loops of the process link on the stack; those among them that refuse commands
+    // (the short waits for a pause answer or the end of an aborted run).
+    int calculationLoops_ = 0;
+    int refusingLoops_ = 0;
+    bool methodPaused_ = false;
+    friend class ViewPlaybackHost;
+    friend class CalculationLoopScope;
+    void registerPlaybackCommands();
+    // The scene follows the time: the animator in Event mode, else the global "time".
+    void showSceneAt(float time);
+    // The event's scene as the view's event scene, in the root.
+    void installSceneOf(CalcNode& event);
+    void createPlayback();
+    void destroyPlayback();
     int currentWindowKind_ = -1;
     int viewEdited_ = 0;
     int loading_ = 0;

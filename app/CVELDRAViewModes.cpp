@@ -331,7 +331,7 @@ void CVELDRAView::enterEventMode()
     if (viewer_)
         viewer_->getWidget()->show();
     applyHeadlight();
-    playState_ = 4;
+    playbackState_.playState = 4;
     ObjectCommands::setEventPickSwitches();
     objectCommands_->installPickCallback(ObjectCommands::PickCallback::Event);
     takeScenesOutOfRoot(true, true, false);
@@ -352,11 +352,14 @@ void CVELDRAView::enterEventMode()
     if (event && frame_) {
         QComboBox* combo = frame_->toolBar()->objectCombo();
         combo->setCurrentIndex(std::max(0, combo->findData(list->currentId())));
-        // The event's own scene comes with the event animation; its time fields are set here.
-        setEventTimeFields(event);
-        enableTimeControls(4);
-        showRootInViewer();
+        // The event's calculation scene: time fields, scene, camera and animator; the scene
+        // joins the root after the camera kit.
+        setCalcScene();
+        showEventScene(*event);
+        if (const float maxTime = getDisplayMaxTime(), step = getDisplayTimeStep(); step > 0.0f && maxTime > 0.0f)
+            frame_->toolBar()->timeSlider()->setRange(0, int(maxTime / step));
         if (event->hasResults) {
+            playbackController_->setDirection(6);
             setCurrentTime(0.0f);
             showTime(false);
             setPlaybackButtons(1, 0, 0, 0, 1, 1);
@@ -369,6 +372,7 @@ void CVELDRAView::enterEventMode()
         }
         setCurrentTime(0.0f);
         showTime(false);
+        event->setCurrentPosition(-1);
     }
     setPlaybackButtons(0, 0, 0, 0, list && list->count() > 0 ? 1 : 0, 0);
     finishModeChange(true);
@@ -390,7 +394,7 @@ void CVELDRAView::enterPlaybackMode()
     setTimeField(cmd::FieldCurrentTime, timeFieldText("TimeDisplay", 0.0));
     if (frame_ && frame_->toolBar())
         frame_->toolBar()->timeSlider()->setValue(0);
-    currentTime_ = 0.0f;
+    playbackState_.currentTime = 0.0f;
     // The result windows and their time range come with the results subsystem: with none open
     // the time step follows the case's playback interval and the slider stays at 0.
     refreshTimeStep();
@@ -626,7 +630,7 @@ void CVELDRAView::setEventTimeFields(CalcNode* event)
     const float maxTime = getDisplayMaxTime();
     const float step = getDisplayTimeStep();
     frame_->toolBar()->timeSlider()->setRange(0, eventSliderRange(maxTime, step));
-    maxTime_ = maxTime;
+    playbackState_.maxTime = maxTime;
     setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", maxTime));
     setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", step));
     setTimeField(cmd::FieldIntegrationStep,
@@ -636,7 +640,7 @@ void CVELDRAView::setEventTimeFields(CalcNode* event)
 void CVELDRAView::setPlaybackTimeFields()
 {
     setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", GetMaxSimulationTimeOfTrajs()));
-    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", outputInterval_));
+    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", playbackState_.outputInterval));
 }
 
 void CVELDRAView::refreshOutputIntervalBox()
@@ -646,7 +650,7 @@ void CVELDRAView::refreshOutputIntervalBox()
 
 void CVELDRAView::refreshTimeStep()
 {
-    timeStep_ = outputInterval_ = getDisplayTimeStep();
+    playbackState_.timeStep = playbackState_.outputInterval = getDisplayTimeStep();
     refreshOutputIntervalBox();
 }
 
@@ -656,13 +660,13 @@ void CVELDRAView::updateTimeSlider()
     setPlaybackTimeFields();
     if (frame_ && frame_->toolBar())
         frame_->toolBar()->timeSlider()->setRange(0, playbackSliderRange(getDisplayMaxTime(), getDisplayTimeStep()));
-    maxTime_ = getDisplayMaxTime();
+    playbackState_.maxTime = getDisplayMaxTime();
     refreshOutputIntervalBox();
 }
 
 void CVELDRAView::setCurrentTime(float time)
 {
-    currentTime_ = time;
+    playbackController_->setCurrentTime(time);
 }
 
 void CVELDRAView::showTime(bool advance)
@@ -670,28 +674,24 @@ void CVELDRAView::showTime(bool advance)
     CalcNode* event = currentEvent();
     if (!event || !frame_ || !frame_->toolBar())
         return;
+    const float now = playbackState_.currentTime;
     QSlider* slider = frame_->toolBar()->timeSlider();
-    const float frame = frameAtTime(currentTime_, getDisplayMaxTime(), slider->maximum());
+    const float frame = frameAtTime(now, getDisplayMaxTime(), slider->maximum());
     setTimeField(cmd::FieldFrameNumber, frameText(frame));
-    setTimeField(cmd::FieldCurrentTime, timeFieldText("TimeDisplay", currentTime_));
-    slider->setValue(static_cast<int>(frame));
-    // The scene follows the global time field; the event's animation connects to it.
-    if (viewer_)
-        viewer_->setAutoRedraw(FALSE);
-    setGlobalFloat("time", currentTime_);
-    if (viewer_) {
-        viewer_->setAutoRedraw(TRUE);
-        viewer_->scheduleRedraw();
+    setTimeField(cmd::FieldCurrentTime, timeFieldText("TimeDisplay", now));
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(static_cast<int>(frame));
     }
+    // The scene follows the global time field: the animator sets it and draws once.
+    showSceneAt(now);
     if (advance)
-        setCurrentTime(currentTime_ + event->info.simControls.outputInterval);
+        setCurrentTime(now + event->getTrajectoryTimeStep());
 }
 
 void CVELDRAView::setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end)
 {
-    const int states[6] = {reset, rewind, reverse, pause, play, end};
-    for (int i = 0; i < 6; ++i)
-        playbackButtons_[i] = states[i];
+    playbackController_->setButtons(reset, rewind, reverse, pause, play, end);
 }
 
 void CVELDRAView::onTimeSliderMoved(int position)
@@ -700,7 +700,7 @@ void CVELDRAView::onTimeSliderMoved(int position)
     CalcNode* event = currentEvent();
     float time = 0.0f;
     const bool hasObjects = event && (event->info.numHumans + event->info.numVehicles) > 0;
-    if (!sliderTime(hasObjects, getDisplayMaxTime(), timeStep_, position, time)) {
+    if (!sliderTime(hasObjects, getDisplayMaxTime(), playbackState_.timeStep, position, time)) {
         if (slider)
             slider->setValue(0);
         return;

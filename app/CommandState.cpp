@@ -164,6 +164,12 @@ CommandState commandState(int command, const CommandContext& c)
         checkMark(state, size == c.reportFontSize);
         return state;
     }
+    if (command >= cmd::PlayReset && command <= cmd::PlayEnd) {
+        // The playback buttons: never in the editing modes, else as playback left them.
+        const bool editingMode = c.mode == Mode::Human || c.mode == Mode::Vehicle || c.mode == Mode::Environment;
+        state.enabled = !editingMode && c.playbackButtons[size_t(command - cmd::PlayReset)] != 0;
+        return state;
+    }
     const bool editing = c.mode == Mode::Environment && c.editorOpen;
     if (editorCommand(command)) {
         state.enabled = editing;

@@ -34,7 +34,9 @@ struct CommandContext {
     std::function<bool(int command)> hasHandler;
     bool calculationRunning = false;  // a process is connected and not halted
     bool calcHalted = false;
-    int playDirection = 0;            // 1 forward, 2 backward while playing
+    int playDirection = 0;            // 1 backward, 2 forward while playing
+    // The stored states of the playback buttons: Reset, Rewind, Reverse, Pause, Play, End.
+    std::array<int, 6> playbackButtons {};
     bool editorOpen = false;          // the 3-D editor
     bool editorSelection = false;
     bool editorSelectionIsGroupOrLight = false;

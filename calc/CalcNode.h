@@ -256,6 +256,8 @@ public:
     bool sortVehiclesByInfo(std::vector<CaVeDataNode*>& nodes) const;
     void buildSkidmarks();
     void buildTireTracks();
+    // The samples of the output steps that arrived since the marks were built (a run).
+    void refreshTireMarks();
     void buildPathSplines();
     void buildRestraints();
     void connectBeltsToTime();
@@ -304,6 +306,8 @@ public:
     int32_t currentPosition = -1;
     int32_t storedWord = 0;
     int32_t keyResultsFlag = 0;
+    // Set when the event's objects changed their contact parts since the interactions were made.
+    int32_t contactsChanged = 0;
     PlVariableList variableList;
 
 private:
@@ -330,7 +334,8 @@ private:
     VehicleKit* newPositionKit(CaVeDataNode& node, int position);
     HumanKit* newHumanKit(int32_t humanId, int position);
     void seatHumanKit(HumanKit* kit, int32_t humanId, int position);
-    void addTireSamples(AllSkidsNode& node, bool tracks);
+    // Adds the samples of the steps from each vehicle's first step not yet in the marks.
+    void addTireSamples(AllSkidsNode& node, bool tracks, std::vector<int32_t>& stepsAdded);
     void placeVehicles();
     void placeHumans();
     SoNode* cgMarkerOf(VehicleKit* kit) const;
@@ -340,6 +345,9 @@ private:
     OverlayKit* skidOverlay_ = nullptr;
     OverlayKit* trackOverlay_ = nullptr;
     OverlayKit* pathOverlay_ = nullptr;
+    // Per vehicle of the list, how many of its steps the marks and the tracks hold.
+    std::vector<int32_t> skidSteps_;
+    std::vector<int32_t> trackSteps_;
     int32_t lastPathStatus_ = 0;
     // Guards the collision slots against message 110, which arrives without the process lock.
     std::mutex collisionMutex_;

@@ -617,13 +617,16 @@ void CalcNode::updateBelts()
 
 // ---- tyre marks and tracks ---------------------------------------------------------------------
 
-void CalcNode::addTireSamples(AllSkidsNode& skids, bool tracks)
+void CalcNode::addTireSamples(AllSkidsNode& skids, bool tracks, std::vector<int32_t>& stepsAdded)
 {
     const Configuration* configuration = theConfiguration();
     const float delta = configuration ? configuration->userPrefs.skidMarkDelta : 0.3f;
     std::lock_guard<std::mutex> lock(vehicleData.trackLock());
+    stepsAdded.resize(size_t(vehicleData.count()), 0);
     for (int32_t i = 0; i < vehicleData.count(); ++i) {
         CaVeDataNode& node = *vehicleData.vehicleAt(i);
+        const int32_t first = std::min(stepsAdded[size_t(i)], node.outputTrack.count());
+        stepsAdded[size_t(i)] = node.outputTrack.count();
         const VehicleNode& vehicle = node.getVehicleNode();
         const int axles = std::clamp<int32_t>(vehicle.info.NumAxles, 0, 3);
         for (int a = 0; a < axles; ++a)
@@ -638,7 +641,7 @@ void CalcNode::addTireSamples(AllSkidsNode& skids, bool tracks)
                     // zero values would draw them at the origin).
                     if (!node.outputSetup.tires[o + kTireX] || !node.outputSetup.tires[o + kTireY])
                         continue;
-                    for (int32_t k = 0; k < node.outputTrack.count(); ++k) {
+                    for (int32_t k = first; k < node.outputTrack.count(); ++k) {
                         const CaVeOutputTrackNode& step = *node.outputTrack.stepAt(k);
                         const float* v = step.tires + o;
                         const SbVec3f point(v[kTireX], v[kTireY], v[kTireZ] - delta);
@@ -671,7 +674,8 @@ void CalcNode::buildSkidmarks()
     if (!sceneKit()->hasChild(skidOverlay_))
         sceneKit()->addChild(skidOverlay_);
     skidNode_->clearSkids();
-    addTireSamples(*skidNode_, false);
+    skidSteps_.clear();
+    addTireSamples(*skidNode_, false, skidSteps_);
 }
 
 void CalcNode::buildTireTracks()
@@ -692,7 +696,23 @@ void CalcNode::buildTireTracks()
     if (!sceneKit()->hasChild(trackOverlay_))
         sceneKit()->addChild(trackOverlay_);
     trackNode_->clearSkids();
-    addTireSamples(*trackNode_, true);
+    trackSteps_.clear();
+    addTireSamples(*trackNode_, true, trackSteps_);
+}
+
+void CalcNode::refreshTireMarks()
+{
+    // Samples are added once per step: during a run only the steps that came since.
+    bool restarted = false;
+    for (int32_t i = 0; i < vehicleData.count() && size_t(i) < skidSteps_.size(); ++i)
+        restarted = restarted || skidSteps_[size_t(i)] > vehicleData.vehicleAt(i)->outputTrack.count();
+    if (!skidNode_ || !trackNode_ || restarted) {
+        buildSkidmarks();
+        buildTireTracks();
+        return;
+    }
+    addTireSamples(*skidNode_, false, skidSteps_);
+    addTireSamples(*trackNode_, true, trackSteps_);
 }
 
 // ---- path display ------------------------------------------------------------------------------

@@ -1181,11 +1181,10 @@ void ObjectCommands::deleteEventObject(int32_t id)
     if (position < 0) {
         if (showMessageKey("ErEventDeleteConfirmMsg", MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
             return;
-        if (PhysicsProcess* process = view_.physicsProcess(); process && process->IsConnected())
-            process->Stop();
         QComboBox* combo = view_.frame()->toolBar()->objectCombo();
-        combo->removeItem(combo->findData(id));
-        events->removeNode(id);
+        combo->setCurrentIndex(combo->findData(id));
+        // The event's scene leaves the view with the event.
+        view_.DeleteCalcNode();
         CalcNode* next = events->getCurrentNode();
         if (!next)
             view_.setPlaybackButtons(0, 0, 0, 0, 0, 0);
@@ -1274,7 +1273,9 @@ void ObjectCommands::OnSelchangeItemInToolBarComboBox()
         events->setCurrentId(id);
         if (PhysicsProcess* process = view_.physicsProcess(); process && process->IsConnected())
             process->Stop();
-        view_.setEventTimeFields(next);
+        // The event's scene, time fields, camera and animator become the view's.
+        view_.setCalcScene();
+        view_.showEventScene(*next);
         if (next->calculated)
             view_.setPlaybackButtons(1, 0, 0, 0, 1, 1);
         else

@@ -1,0 +1,304 @@
+// Running and playing an event in the running application: two vehicles of the shipped database
+// in an event of the stand-in method, whose steps come with a delay. Play starts the method and
+// the toolbar's time advances; Pause asks for a pause and the answer enables Reset, Rewind and
+// Reverse; Rewind and Play replay what was computed and then continue the method; Reset ends the
+// method; a run to the end leaves the vehicles where their tracks put them; a method killed in a
+// run leaves the event not calculated and the window working. Pictures before, during and after.
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "app/GlobalFieldAccess.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/EventAnimator.h"
+#include "calc/PhysicsProcess.h"
+#include "kits/display/KitParts.h"
+#include "kits/scene/SceneKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
+#include "kits/vehicle/VehicleKit.h"
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Buttons = std::array<int, 6>;
+constexpr float kPi = 3.14159265f;
+
+struct Start {
+    float x, y, yaw, speed;
+};
+constexpr Start kStarts[2] = {{-600.0f, -150.0f, 0.0f, 500.0f}, {0.0f, -700.0f, kPi / 2, 450.0f}};
+
+class RunPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        running = std::make_unique<apptest::RunningApp>();
+        ASSERT_TRUE(running->started);
+        running->frame()->setGeometry(20, 20, 1100, 760);
+        apptest::waitFor([&] { return running->frame()->geometry().width() == 1100; });
+        CVELDRADoc& document = *running->document();
+        apptest::setEnvironmentGeometry(document, std::string(VELDRA_TEST_DATA) + "/crossing.iv", "Elm Street crossing");
+        VehicleNode* first = apptest::addDatabaseVehicle(document, 0, "Blue car");
+        VehicleNode* second = apptest::addDatabaseVehicle(document, 1, "Pickup");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        vehicleIds = {first->id(), second->id()};
+        event = buildEvent();
+        ASSERT_NE(event, nullptr);
+        PhysicsProcess* process = running->view()->physicsProcess();
+        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+        process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=40"});
+    }
+    void TearDown() override
+    {
+        if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr; process && process->IsConnected())
+            process->Stop();
+        running.reset();
+    }
+
+    CalcNode* buildEvent()
+    {
+        CVELDRADoc& document = *running->document();
+        auto* events = document.caseFile().sectionAs<CalcManager>(CaseSection::Events);
+        auto* e = new CalcNode(events);
+        events->addEvent(e);
+        std::strcpy(e->calcMethodName, "TALVEC");
+        std::snprintf(e->eventName, sizeof e->eventName, "Crossing, slide");
+        e->setCalcMethodDefaults();
+        e->info.simControls.outputInterval = 0.05f;
+        e->info.simControls.maxTime = 10.0f;
+        e->info.numVehicles = 2;
+        for (int i = 0; i < 2; ++i) {
+            e->info.vehicleIds[i] = vehicleIds[size_t(i)];
+            e->vehicleData.add(e->vehicleData.createNode(), vehicleIds[size_t(i)]);
+            CaVeDataNode& v = *e->vehicleData.findVehicle(vehicleIds[size_t(i)]);
+            v.takeCaseVehicle("run and play test");
+            v.recomputeTireTerrain();
+            PosVel& p = v.records.positions[0];
+            p.isUsed = 1;
+            p.xPos = kStarts[i].x;
+            p.yPos = kStarts[i].y;
+            p.zPos = -20;
+            p.yaw = kStarts[i].yaw;
+            p.uVel = kStarts[i].speed;
+            p.totalVel = kStarts[i].speed;
+        }
+        e->InitVehicleNodeCopies();
+        e->addObjectVariables();
+        events->setCurrentId(e->id());
+        return e;
+    }
+
+    void command(int id) { running->frame()->action(id)->trigger(); }
+    Buttons buttons() const
+    {
+        Buttons b;
+        for (int i = 0; i < 6; ++i)
+            b[size_t(i)] = running->view()->playbackButton(i);
+        return b;
+    }
+    // The toolbar's enabled states of the six buttons as the user sees them.
+    Buttons toolbarButtons() const
+    {
+        running->frame()->refreshCommandStates();
+        Buttons b;
+        int i = 0;
+        for (int id : {cmd::PlayReset, cmd::PlayRewind, cmd::PlayReverse, cmd::PlayPause, cmd::PlayPlay, cmd::PlayEnd})
+            b[size_t(i++)] = running->frame()->action(id)->isEnabled() ? 1 : 0;
+        return b;
+    }
+    float shownTime() const
+    {
+        return running->frame()->toolBar()->timeField(cmd::FieldCurrentTime)->text().toFloat();
+    }
+    // Runs the steps from inside the loops the commands start: each step runs once its
+    // condition holds, checked every 30 ms.
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> then;
+    };
+    void script(std::vector<Step> steps)
+    {
+        steps_ = std::move(steps);
+        next_ = 0;
+        driver_ = std::make_unique<QTimer>();
+        QObject::connect(driver_.get(), &QTimer::timeout, [this] {
+            if (next_ >= steps_.size() || busy_)
+                return;
+            if (!steps_[next_].when())
+                return;
+            busy_ = true;
+            const size_t current = next_++;
+            steps_[current].then();
+            busy_ = false;
+        });
+        driver_->start(30);
+    }
+    bool scriptDone() const { return next_ >= steps_.size(); }
+
+    // Where the event's scene puts a vehicle's centre of gravity now.
+    SbVec3f shownPosition(int32_t vehicleId)
+    {
+        VehicleKit* kit = event->getVehicleKit(vehicleId, 0);
+        SoNode* hierarchy = kit ? kit->hierarchy() : nullptr;
+        if (!hierarchy)
+            return SbVec3f(1e9f, 1e9f, 1e9f);
+        SoSearchAction search;
+        SoBaseKit::setSearchingChildren(TRUE);
+        search.setNode(anyPartOf(kit->hierarchy(), "vhkSprungMassCGMarker", false));
+        search.setSearchingAll(TRUE);
+        search.apply(running->view()->selectionRoot());
+        SoBaseKit::setSearchingChildren(FALSE);
+        SoPath* path = search.getPath();
+        if (!path)
+            return SbVec3f(1e9f, 1e9f, 1e9f);
+        SoGetMatrixAction matrix(SbViewportRegion(100, 100));
+        matrix.apply(path);
+        SbVec3f origin;
+        matrix.getMatrix().multVecMatrix(SbVec3f(0, 0, 0), origin);
+        return origin;
+    }
+    // The track's position of the vehicle at its step nearest to t.
+    SbVec3f trackPosition(int32_t vehicleId, float t)
+    {
+        CaVeDataNode* node = event->vehicleData.findVehicle(vehicleId);
+        const CaVeOutputTrackNode* best = nullptr;
+        for (int32_t k = 0; k < node->outputTrack.count(); ++k) {
+            const CaVeOutputTrackNode* step = node->outputTrack.stepAt(k);
+            if (!best || std::fabs(step->time - t) < std::fabs(best->time - t))
+                best = step;
+        }
+        return best ? SbVec3f(best->kinematic[0], best->kinematic[1], best->kinematic[2]) : SbVec3f();
+    }
+
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+    std::unique_ptr<apptest::RunningApp> running;
+    std::vector<int32_t> vehicleIds;
+    CalcNode* event = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool busy_ = false;
+    std::unique_ptr<QTimer> driver_;
+};
+
+}  // namespace
+
+TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
+{
+    command(cmd::ModeEvent);
+    ASSERT_EQ(running->view()->eventSceneKit(), event->existingSceneKit());
+    EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
+    EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0})) << "only Play before a calculation";
+    running->view()->viewer()->viewAll();
+    running->settledPicture("run-before-play");
+    for (int i = 0; i < 2; ++i) {
+        const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
+        EXPECT_NEAR(at[0], kStarts[i].x, 1.0f) << "vehicle " << i << " at its start";
+        EXPECT_NEAR(at[1], kStarts[i].y, 1.0f) << "vehicle " << i << " at its start";
+    }
+
+    PhysicsProcess* process = running->view()->physicsProcess();
+    float pausedAt = 0.0f;
+    Buttons whileRunning {}, afterPause {};
+    int pid = 0;
+    script({
+        // The method runs: the toolbar's time advances; a picture of the moving vehicles.
+        {[&] { return shownTime() > 0.4f; },
+         [&] {
+             whileRunning = toolbarButtons();
+             pid = process->processId();
+             running->settledPicture("run-during");
+             command(cmd::PlayPause);
+         }},
+        // The answer to the pause enabled Reset, Rewind and Reverse.
+        {[&] { return running->view()->methodPaused(); },
+         [&] {
+             afterPause = toolbarButtons();
+             pausedAt = event->getEndTime();
+             command(cmd::PlayRewind);
+             command(cmd::PlayPlay);
+         }},
+        // The replay reached the paused time, and Play went on with the method.
+        {[&] { return !running->view()->methodPaused() && event->getEndTime() > pausedAt + 0.2f; },
+         [&] { command(cmd::PlayReset); }},
+    });
+    command(cmd::PlayPlay);
+    EXPECT_TRUE(scriptDone());
+    EXPECT_EQ(whileRunning, (Buttons {0, 0, 0, 1, 0, 0})) << "while running only Pause";
+    EXPECT_EQ(afterPause, (Buttons {1, 1, 1, 0, 0, 0})) << "after the pause answer";
+    EXPECT_GT(pausedAt, 0.3f);
+    // Reset ended the method and reaped it; only Play is left.
+    EXPECT_FALSE(process->IsConnected());
+    EXPECT_NE(process->lastExitCode(), 259);
+    EXPECT_NE(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1) << "no process of that id is left";
+    EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(event->getEndTime(), 0.0f) << "Reset threw the results away";
+    EXPECT_EQ(event->calculated, 0);
+
+    // A run to the end: the vehicles stand where their tracks end.
+    script({});
+    command(cmd::PlayPlay);
+    EXPECT_FALSE(process->IsConnected());
+    EXPECT_EQ(event->calculated, 1);
+    EXPECT_GT(event->getEndTime(), 1.0f);
+    EXPECT_NEAR(running->view()->currentTime(), event->getEndTime(), 1e-4f);
+    EXPECT_EQ(toolbarButtons(), (Buttons {1, 1, 1, 0, 0, 0}));
+    running->settledPicture("run-after");
+    for (int i = 0; i < 2; ++i) {
+        const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
+        const SbVec3f track = trackPosition(vehicleIds[size_t(i)], running->view()->currentTime());
+        EXPECT_NEAR(at[0], track[0], 1.0f) << "vehicle " << i;
+        EXPECT_NEAR(at[1], track[1], 1.0f) << "vehicle " << i;
+        EXPECT_GT(std::hypot(at[0] - kStarts[i].x, at[1] - kStarts[i].y), 100.0f) << "it slid";
+    }
+
+    // Rewind and Play replay the result; the time runs through the steps.
+    command(cmd::PlayRewind);
+    EXPECT_EQ(running->view()->currentTime(), 0.0f);
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(apptest::waitFor([&] { return running->view()->currentTime() > 0.5f; }));
+    const float replayed = running->view()->currentTime();
+    for (int i = 0; i < 2; ++i) {
+        const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
+        const SbVec3f track = trackPosition(vehicleIds[size_t(i)], globalFloat("time"));
+        EXPECT_NEAR(at[0], track[0], 1.0f) << "vehicle " << i << " at " << replayed;
+    }
+    ASSERT_TRUE(apptest::waitFor([&] { return toolbarButtons() == Buttons {1, 1, 1, 0, 0, 0}; }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(RunPlayTest, AMethodKilledInTheRunLeavesTheEventNotCalculated)
+{
+    command(cmd::ModeEvent);
+    PhysicsProcess* process = running->view()->physicsProcess();
+    script({{[&] { return shownTime() > 0.3f; }, [&] { ::kill(process->processId(), SIGKILL); }}});
+    command(cmd::PlayPlay);
+    EXPECT_TRUE(scriptDone());
+    EXPECT_FALSE(process->IsConnected());
+    EXPECT_EQ(event->calculated, 0);
+    EXPECT_EQ(event->needsRecalc, 1);
+    const std::vector<std::string> said = messages.texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), languageText("ErMethodEndedDuringRun")), said.end());
+    // The window goes on working: another mode, and back.
+    command(cmd::ModeVehicle);
+    EXPECT_EQ(running->view()->mode(), Mode::Vehicle);
+    command(cmd::ModeEvent);
+    EXPECT_EQ(running->view()->mode(), Mode::Event);
+    EXPECT_EQ(toolbarButtons()[4], 1) << "Play again";
+}
