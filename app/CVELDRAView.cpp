@@ -640,7 +640,7 @@ void CVELDRAView::fillObjectCombo()
         QComboBox* combo = frame_->toolBar()->objectCombo();
         combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
         if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
+            showObjectKit(reinterpret_cast<SoNode*>(current->kit.get()));
         if (viewer_)
             viewer_->viewAll();
     }
