@@ -18,6 +18,7 @@ class CaContactData;
 class CaDriverControls;
 class CalcNode;
 class OverlayList;
+class PlVariableList;
 class QWidget;
 class TrafficSignalTable;
 class VehicleCalcRecords;
@@ -79,9 +80,15 @@ public:
     virtual bool simulationControls(QWidget* parent, SimulationControls& controls) = 0;
 
     // ---- Results and the environment
+    // Opens the result window of a report kind for the event with the title as its caption
+    // (modeless; it registers itself with the view). False when no window could be made.
+    virtual bool openReportWindow(QWidget* parent, int kind, CalcNode& event, const std::string& title) = 0;
     virtual bool playbackOptions(QWidget* parent) = 0;
     virtual bool cameraSetup(QWidget* parent) = 0;
     virtual bool overlays(QWidget* parent, OverlayList& overlays) = 0;
+    // The custom key-results list of an event object (the variable selection in its key-results
+    // mode), given the list read from the user's key-results file.
+    virtual bool customKeyResults(QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) = 0;
     // The variable export; on OK outputPath names the file written.
     virtual bool exportVariables(QWidget* parent, std::string& outputPath) = 0;
 
