@@ -91,7 +91,7 @@ TEST_F(ModesTest, ObjectsOfTheShippedDatabaseShowInTheirModes)
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(running->view()->objectSceneKit()) >= 0);
     EXPECT_EQ(running->view()->objectSceneKit()->mainObject(),
               reinterpret_cast<SoNode*>(document.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles)
-                                            ->vehicleAt(1)->kit));
+                                            ->vehicleAt(1)->kit.get()));
     running->settledPicture("mode-vehicle");
 
     command(cmd::ModeHuman);
