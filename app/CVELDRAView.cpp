@@ -10,6 +10,7 @@
 #include "app/commands/CommandFacts.h"
 #include "app/commands/ConverterLaunch.h"
 #include "app/commands/EventMarks.h"
+#include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
 #include "app/commands/ReportCommands.h"
@@ -110,6 +111,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    objectCommands_ = std::make_unique<ObjectCommands>(*this);
+    objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
@@ -117,6 +120,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 
 CVELDRAView::~CVELDRAView()
 {
+    objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
     CameraKit::setHost(nullptr);
@@ -260,7 +264,10 @@ bool CVELDRAView::queryClose()
     return document_ ? document_->saveModified() : true;
 }
 
-void CVELDRAView::onObjectComboChanged(int) {}
+void CVELDRAView::onObjectComboChanged(int)
+{
+    objectCommands_->OnSelchangeItemInToolBarComboBox();
+}
 
 // ---- Initial update
 
