@@ -5,7 +5,7 @@
 #include "calc/tests/CalcTestSupport.h"
 #include "foundation/CaseFile.h"
 #include "foundation/Configuration.h"
-#include "kits/scene/HumanAnimationKeys.h"
+#include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/display/KitParts.h"
@@ -566,7 +566,7 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     EXPECT_EQ(ra[2], 0.3f);
     EXPECT_EQ(rp[1], 2.0f);
 
-    HumanKit* humanKit = new HumanKit();
+    HumanKit* humanKit = new HumanKit(nullptr);  // the figure without a human's records
     h1->setHumanKit(0, humanKit);
     EXPECT_EQ(h1->findKitPosition(humanKit), 0);
     EXPECT_EQ(h1->findKitPosition(nullptr), 8);
@@ -578,10 +578,12 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     }
     h1->passNewSteps();
     h1->passNewSteps();
-    ASSERT_EQ(humanKit->animationKeys().keys.size(), 2u);
-    EXPECT_EQ(humanKit->animationKeys().keys[1].rotations[0][0], 1.5f);
+    // The root's keys: position, then roll at value 3.
+    ASSERT_NE(humanKit->animationEngine(0), nullptr);
+    ASSERT_EQ(humanKit->animationEngine(0)->keyTimes.size(), 2u);
+    EXPECT_EQ(humanKit->animationEngine(0)->rollValues[1], 1.5f);
     h1->passAllSteps();
-    EXPECT_EQ(humanKit->animationKeys().keys.size(), 2u);
+    EXPECT_EQ(humanKit->animationEngine(0)->keyTimes.size(), 2u);
 }
 
 TEST_F(CalcDataTest, MethodMessagesFillSetUpsAndTracksOrAreDropped)

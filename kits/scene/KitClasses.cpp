@@ -28,6 +28,8 @@
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/GenericHumanGeometryKit.h"
+#include "kits/scene/HumanAnimationKit.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
 #include "kits/scene/HumanKit.h"
@@ -133,8 +135,8 @@ const KitClassEntry kKitClasses[] = {
     {"VehicleHierarchyKit", "BaseKit", &registerClassOnce<VehicleHierarchyKit>},
     {"VehicleKit", "BaseKit", &registerClassOnce<VehicleKit>},
     {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
-    {"GenericHumanGeometryKit", "GeometryKit", nullptr},
-    {"HumanAnimationKit", "BaseKit", nullptr},
+    {"GenericHumanGeometryKit", "GeometryKit", &registerClassOnce<GenericHumanGeometryKit>},
+    {"HumanAnimationKit", "BaseKit", &registerClassOnce<HumanAnimationKit>},
     {"AllSkidsNode", "Shape", nullptr},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
