@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -90,15 +91,16 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         document_->setHost(this);
     if (frame_)
         frame_->setClient(this);
-    CameraKit::setHost(this);
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
+    // Called inside a render: the view's part runs from the event loop.
+    kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
+    kitHost_->keyResults = [this] { return showKeyResults_ != 0; };
     kitHost_->install();
     registerOwnCommands();
 }
 
 CVELDRAView::~CVELDRAView()
 {
-    CameraKit::setHost(nullptr);
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
         frame_->setClient(nullptr);
@@ -510,6 +512,9 @@ void CVELDRAView::fillCameraCombo(int flag)
 void CVELDRAView::cameraEdited()
 {
     viewEdited_ = 1;
+    fillCameraCombo(0);
+    if (document_)
+        document_->setModified(1);
 }
 
 void CVELDRAView::applyCurrentCamera() {}

@@ -33,8 +33,7 @@ class SoQtExaminerViewer;
 class SoSelection;
 class ViewKitHost;
 
-class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
-                    public CameraKitHost {
+class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi {
     Q_OBJECT
 public:
     CVELDRAView(CVELDRADoc* document, CMainFrame* frame);
@@ -137,9 +136,9 @@ public:
     void startBusyAnimation() override;
     void stopBusyAnimation() override;
 
-    // ---- CameraKitHost
-    bool usesPlaneViewer() const override { return false; }
-    void cameraEdited() override;
+    // The camera rig's report of a viewer move (posted by the kits' host out of the render): the
+    // camera list is refilled and the document marked modified.
+    void cameraEdited();
 
     // Dialog factories the tests replace: the Save As and open dialogs.
     std::function<bool(const std::string&, const std::string&, const std::string&, SaveAsChoice&)> saveAsDialog;
