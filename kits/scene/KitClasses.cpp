@@ -1,7 +1,9 @@
 #include "kits/scene/KitClasses.h"
 
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/AxisKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/display/CubeletKit.h"
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
@@ -153,8 +155,8 @@ const KitClassEntry kKitClasses[] = {
     {"CDCKit", "BaseKit", nullptr},
     {"ArrowheadKit", "BaseKit", nullptr},
     {"PDOFKit", "BaseKit", nullptr},
-    {"AnnotationKit", "BaseKit", nullptr},
-    {"CubeletKit", "BaseKit", nullptr},
+    {"AnnotationKit", "BaseKit", &registerClassOnce<AnnotationKit>},
+    {"CubeletKit", "BaseKit", &registerClassOnce<CubeletKit>},
     {"VectorHelperEngine", "Engine", &registerClassOnce<VectorHelperEngine>},
     {"SkyDomeKit", "BaseKit", &registerClassOnce<SkyDomeKit>},
     {"SignalLightKit", "BaseKit", nullptr},

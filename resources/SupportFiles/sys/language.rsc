@@ -1756,3 +1756,6 @@ Label	SIGNALLIGHT
 	"Signal light"
 Label	EMERGENCYFLASHERLIGHT
 	"Emergency flasher light"
+- Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
+Label	PlaybackVarListBgdColor
+	"white"
