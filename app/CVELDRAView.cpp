@@ -6,6 +6,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
+#include "app/DialogFactory.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
@@ -91,6 +92,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         document_->setHost(this);
     if (frame_)
         frame_->setClient(this);
+    dialogFactory_ = makeProgramDialogFactory();
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     // Called inside a render: the view's part runs from the event loop.
     kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
@@ -126,6 +128,11 @@ CVELDRAView::~CVELDRAView()
 }
 
 // ---- Commands
+
+void CVELDRAView::setDialogFactory(std::unique_ptr<DialogFactory> factory)
+{
+    dialogFactory_ = factory ? std::move(factory) : makeProgramDialogFactory();
+}
 
 void CVELDRAView::registerCommand(int command, CommandHandler handler)
 {

@@ -24,6 +24,7 @@
 
 class CMainFrame;
 class CVELDRADoc;
+class DialogFactory;
 class PhysicsProcess;
 class SceneKit;
 class SoComplexity;
@@ -140,6 +141,11 @@ public:
     // camera list is refilled and the document marked modified.
     void cameraEdited();
 
+    // The dialogs of other subsystems that commands open; the program's factory until replaced
+    // (tests install a recording fake).
+    DialogFactory& dialogs() const { return *dialogFactory_; }
+    void setDialogFactory(std::unique_ptr<DialogFactory> factory);
+
     // Dialog factories the tests replace: the Save As and open dialogs.
     std::function<bool(const std::string&, const std::string&, const std::string&, SaveAsChoice&)> saveAsDialog;
     std::function<bool(const std::string&, std::string&)> openDialog;
@@ -205,6 +211,7 @@ private:
     int showTargets_ = 0;
     int showConnections_ = 0;
     int autoposition_ = 0;
+    std::unique_ptr<DialogFactory> dialogFactory_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

@@ -25,3 +25,18 @@ void showLoadProgressText(const std::string& key, int index, int count);
 
 // The default gravitational constant of a case, in/sec^2.
 constexpr float kDefaultGravity = 386.4f;
+
+// Services that answer a fixed gravitational constant while they live (programs and tests
+// without a case), then give the previous services back.
+class ScopedGravity : public AppServices {
+public:
+    explicit ScopedGravity(float gravity = kDefaultGravity) : gravity_(gravity), previous_(setAppServices(this)) {}
+    ~ScopedGravity() override { setAppServices(previous_); }
+    ScopedGravity(const ScopedGravity&) = delete;
+    ScopedGravity& operator=(const ScopedGravity&) = delete;
+    float getGravity() const override { return gravity_; }
+
+private:
+    float gravity_;
+    AppServices* previous_;
+};

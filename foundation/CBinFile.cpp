@@ -47,6 +47,28 @@ bool CBinFile::open(const std::string& path, OpenMode mode)
     return file_ != nullptr;
 }
 
+bool CBinFile::openWholeForReading(const std::string& path)
+{
+    close();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<char> bytes;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        return false;
+    openMemory(std::move(bytes));
+    path_ = path;
+    return true;
+}
+
 void CBinFile::openMemory(std::vector<char> bytes)
 {
     close();

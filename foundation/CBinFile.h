@@ -41,6 +41,10 @@ public:
     bool open(const std::string& path, OpenMode mode);
     // Works on a memory buffer: empty for writing, or the given bytes for reading.
     void openMemory(std::vector<char> bytes = {});
+    // Reads the whole file into memory and works on that copy, keeping the path: a file read
+    // through many small transfers is read at the speed of one. False when it cannot be read.
+    bool openWholeForReading(const std::string& path);
+    bool isInMemory() const { return inMemory_; }
     void close();
     bool isOpen() const;
     const std::string& path() const { return path_; }

@@ -314,9 +314,9 @@ int32_t CaseFile::parseVersion(const char* text, size_t size)
     return static_cast<int32_t>(scaled);
 }
 
-bool CaseFile::openAndCheckVersion(const std::string& path)
+bool CaseFile::openAndCheckVersion(const std::string& path, bool whole)
 {
-    if (!file_.open(path, CBinFile::modeRead))
+    if (!(whole ? file_.openWholeForReading(path) : file_.open(path, CBinFile::modeRead)))
         return false;
     try {
         char text[kTextBlock];
@@ -351,7 +351,8 @@ bool CaseFile::openAndCheckVersion(const std::string& path)
 
 bool CaseFile::readWhole(const std::string& path, bool database)
 {
-    if (!openAndCheckVersion(path))
+    // The sections are read from a copy of the whole file in memory.
+    if (!openAndCheckVersion(path, true))
         return false;
     bool ok = false;
     try {

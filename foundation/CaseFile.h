@@ -141,8 +141,9 @@ public:
     static int32_t parseVersion(const char* text, size_t size);
 
     // Opens the file, checks its version (a newer one is refused with "ErCaseFromFuture"), reads
-    // the title and the seek table. True with the file open after the seek table.
-    bool openAndCheckVersion(const std::string& path);
+    // the title and the seek table. True with the file open after the seek table. With whole set
+    // the file is read into memory first and read from there.
+    bool openAndCheckVersion(const std::string& path, bool whole = false);
 
     // Reads a case (database false) or a database file. The file is read into new section owners;
     // only when everything was read do they replace the container's, so a failed load leaves the

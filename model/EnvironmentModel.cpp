@@ -225,15 +225,22 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     if (file.readChecked(&offset, 4) != 4)
         return false;
 
-    // The scene reader reads ahead: give it a copy of the rest of the file and move on by
-    // exactly the bytes it took for one scene.
+    // The scene reader reads ahead: give it the rest of the file (a file held in memory as it
+    // is, else a copy) and move on by exactly the bytes it took for one scene.
     int64_t start = file.tell();
     int64_t left = file.bytesLeft();
     if (left <= 0 || left > INT32_MAX)
         return false;
-    std::vector<char> bytes(static_cast<size_t>(left));
-    if (file.readChecked(bytes.data(), static_cast<int32_t>(left)) != left)
-        return false;
+    std::vector<char> copy;
+    const char* rest = nullptr;
+    if (file.isInMemory()) {
+        rest = file.memory().data() + start;
+    } else {
+        copy.resize(static_cast<size_t>(left));
+        if (file.readChecked(copy.data(), static_cast<int32_t>(left)) != left)
+            return false;
+        rest = copy.data();
+    }
     // Textures named by file are looked for in the environment images folder first.
     std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
     SoInput::addDirectoryFirst(imageFolder.c_str());
@@ -244,7 +251,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     {
         SceneReadErrorScope errors;
         // A scene whose shapes index outside their arrays would crash the first traversal.
-        readOk = readCheckedNode(bytes.data(), bytes.size(), node, &used, &problem);
+        readOk = readCheckedNode(rest, static_cast<size_t>(left), node, &used, &problem);
     }
     SoInput::removeDirectory(imageFolder.c_str());
     if (!readOk) {

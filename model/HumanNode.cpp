@@ -26,8 +26,18 @@ HumanNode::HumanNode(bool light, bool headerOnly) : light_(light || headerOnly)
 {
     if (!headerOnly)
         createRecords();
-    if (!light_)
-        createSceneParts();
+}
+
+void HumanNode::ensureSceneParts() const
+{
+    // The figure asks for the joint translations while it is built: they exist by then.
+    if (light_ || humanKit_ || buildingScene_)
+        return;
+    buildingScene_ = true;
+    auto* self = const_cast<HumanNode*>(this);
+    self->createSceneParts();
+    buildingScene_ = false;
+    self->updateSceneParts();
 }
 
 HumanNode::~HumanNode()
@@ -254,6 +264,7 @@ bool HumanNode::sendToProcess(RecordSender& sender) const
 
 void HumanNode::setJointTranslations(int32_t segment, const HuJointList& list)
 {
+    ensureSceneParts();
     int32_t count = list.count < 0 ? 0 : list.count > kHumanMaxJointListEntries ? kHumanMaxJointListEntries : list.count;
     for (int32_t i = 0; i < count; ++i) {
         const HuJointListEntry& entry = list.entry[i];
@@ -269,7 +280,7 @@ void HumanNode::setJointTranslations(int32_t segment, const HuJointList& list)
 
 void HumanNode::updateSceneParts()
 {
-    if (light_ || !hasRecords())
+    if (light_ || !hasRecords() || !humanKit_)
         return;
     for (int32_t s = 0; s < kHumanSegmentCount; ++s) {
         setJointTranslations(s, segments[s].jointList);
@@ -289,15 +300,24 @@ const HuSegment* HumanNode::humanSegment(int segment) const
 
 SoTranslation* HumanNode::humanJointTranslation(int slot) const
 {
+    ensureSceneParts();
     return slot >= 0 && slot < kHumanJointTranslationCount ? jointTranslations_[slot] : nullptr;
 }
 
 HumanSegmentKit* HumanNode::segmentPart(int32_t segment) const
 {
+    ensureSceneParts();
     return segment >= 0 && segment < kHumanSegmentCount ? segmentParts_[segment] : nullptr;
 }
 
 HumanJointKit* HumanNode::jointPart(int32_t index) const
 {
+    ensureSceneParts();
     return index >= 0 && index < kHumanSegmentCount ? jointParts_[index] : nullptr;
+}
+
+HumanKit* HumanNode::humanKit() const
+{
+    ensureSceneParts();
+    return humanKit_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One human (an occupant or a pedestrian) as fixed-size records, with the scene parts that show
-// it: 15 segment parts, 15 joint parts, the 28 shared joint translations and its figure.
+// it: 15 segment parts, 15 joint parts, the 28 shared joint translations and its figure. The
+// scene parts of a full node are built when they are first asked for, from the records as they
+// stand then; reading a case builds none.
 #include "foundation/CBinFile.h"
 #include "foundation/QelManager.h"
 #include "kits/scene/HumanKitSource.h"
@@ -50,8 +52,11 @@ public:
     // segment is the joint's child.
     void setJointTranslations(int32_t segment, const HuJointList& list);
     // Pushes the records into the scene parts (joint translations, contact ellipsoids, posture,
-    // colours); nothing for a light node.
+    // colours); nothing for a light node or before the parts are built (they are built from the
+    // records).
     void updateSceneParts();
+    // Whether the scene parts have been built.
+    bool hasSceneParts() const { return humanKit_ != nullptr; }
 
     // HumanKitSource
     const HuSegment* humanSegment(int segment) const override;
@@ -66,9 +71,10 @@ public:
     bool createdHere() const { return createdHere_ != 0; }
     void setCreatedHere(bool value) { createdHere_ = value ? 1 : 0; }
 
+    // The scene parts, built on the first request; null for a light node.
     HumanSegmentKit* segmentPart(int32_t segment) const;
     HumanJointKit* jointPart(int32_t index) const;
-    HumanKit* humanKit() const { return humanKit_; }
+    HumanKit* humanKit() const;
 
     HuInfo info;
     std::unique_ptr<HuSegment[]> segments;
@@ -77,6 +83,8 @@ public:
 
 private:
     void createRecords();
+    // Builds the scene parts of a full node once, and fills them from the records.
+    void ensureSceneParts() const;
     void createSceneParts();
     void releaseSceneParts();
     // The id and the information record at the offset; false when they cannot be read.
@@ -88,8 +96,10 @@ private:
     int32_t fileOffset_ = 0;
     std::string sourceName_;
     uint8_t createdHere_ = 0;
-    HumanSegmentKit* segmentParts_[kHumanSegmentCount] = {};
-    HumanJointKit* jointParts_[kHumanSegmentCount] = {};
-    SoTranslation* jointTranslations_[kHumanJointTranslationCount] = {};
-    HumanKit* humanKit_ = nullptr;
+    // Built on first request (from const accessors too).
+    mutable HumanSegmentKit* segmentParts_[kHumanSegmentCount] = {};
+    mutable HumanJointKit* jointParts_[kHumanSegmentCount] = {};
+    mutable SoTranslation* jointTranslations_[kHumanJointTranslationCount] = {};
+    mutable HumanKit* humanKit_ = nullptr;
+    mutable bool buildingScene_ = false;
 };

@@ -3,10 +3,12 @@
 #include "foundation/CBinFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "kits/display/OverlayKit.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/fields/SoFieldContainer.h>
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -62,7 +64,8 @@ std::string defaultOverlayName()
 
 std::string showOverlayFieldName(const std::string& name)
 {
-    return "showOverlay" + name;
+    // The overlay kits bind by the name they carry as nodes: the field is named the same way.
+    return overlaySwitchFieldName(SbName(name.c_str())).getString();
 }
 
 SoSFInt32* showOverlayField(const std::string& name)
@@ -80,6 +83,9 @@ SoSFInt32* createShowOverlayField(const std::string& name)
     SoField* field = SoDB::createGlobalField(SbName(showOverlayFieldName(name).c_str()), SoSFInt32::getClassTypeId());
     if (!field)
         return nullptr;
+    // Held for the program's life: the scene graph drops a global field when the last kit bound
+    // to it lets go, and with it the overlay's visibility.
+    field->getContainer()->ref();
     SoSFInt32* value = static_cast<SoSFInt32*>(field);
     value->setValue(0);
     return value;
@@ -87,8 +93,25 @@ SoSFInt32* createShowOverlayField(const std::string& name)
 
 void deleteShowOverlayField(const std::string& name)
 {
-    if (SoDB::getGlobalField(SbName(showOverlayFieldName(name).c_str())))
-        SoDB::renameGlobalField(SbName(showOverlayFieldName(name).c_str()), SbName(""));
+    SoField* field = SoDB::getGlobalField(SbName(showOverlayFieldName(name).c_str()));
+    if (!field)
+        return;
+    // Let go of the field: it leaves the list of global fields when nothing else holds it. Kits
+    // still bound to it keep it until they let go; it takes another name at once, so that a new
+    // overlay of this name gets a field of its own.
+    SoFieldContainer* holder = field->getContainer();
+    if (holder->getRefCount() == 0) {
+        // Made elsewhere and held by nobody: gone with this.
+        holder->ref();
+        holder->unref();
+        return;
+    }
+    if (holder->getRefCount() > 1) {
+        static int retired = 0;
+        SoDB::renameGlobalField(SbName(showOverlayFieldName(name).c_str()),
+                                SbName(("retiredOverlayField" + std::to_string(++retired)).c_str()));
+    }
+    holder->unref();
 }
 
 OverlayList::OverlayList(int room) : backdrop_(backdropOverlayName())

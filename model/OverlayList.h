@@ -22,7 +22,8 @@ static_assert(sizeof(EnOverlayRecord) == 32, "overlay record image");
 
 std::string backdropOverlayName();
 std::string defaultOverlayName();
-// "showOverlay" followed by the name.
+// "showOverlay" followed by the name as an overlay kit carries it (characters a scene file
+// cannot hold in a name as '_').
 std::string showOverlayFieldName(const std::string& name);
 // The scene-wide field of that overlay, null when none exists.
 SoSFInt32* showOverlayField(const std::string& name);

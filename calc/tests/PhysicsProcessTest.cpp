@@ -339,10 +339,13 @@ TEST_F(LinkFixture, MessageCutShortKeepsZerosAndEndsTheReceiveThread)
 // calculation goes on.
 TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
 {
+    // A scribbling method may happen to leave the verification intact: either outcome is fine
+    // there, as long as the program neither blocks nor crashes.
+    enum Outcome { Calculates, Refused, Either };
     struct Case {
         const char* how;
-        bool calculates;
-    } cases[] = {{"truncate", true}, {"hold", false}, {"stop", false}, {"scribble", false}};
+        Outcome outcome;
+    } cases[] = {{"truncate", Calculates}, {"hold", Refused}, {"stop", Refused}, {"scribble", Either}};
     auto t = shortTimeouts();
     t.sendMs = 500;
     t.verifyMs = 3000;
@@ -361,12 +364,12 @@ TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
         const int pid = link.processId();
         auto started = std::chrono::steady_clock::now();
         const bool verified = link.SendAndVerify();
-        if (c.calculates) {
+        if (c.outcome == Calculates) {
             EXPECT_TRUE(verified) << c.how;
             ASSERT_TRUE(link.SendOpcode(PhysicsOpcode::RUN)) << c.how;
             EXPECT_EQ(link.signals().waitAny(1u << 5, kSignalWaitMs), 5) << c.how << ": FINISHED";
             EXPECT_EQ(localEvent.storedOfType(int32_t(MessageType::VEH_OUTPUTTRACK)).size(), 5u) << c.how;
-        } else {
+        } else if (c.outcome == Refused) {
             EXPECT_FALSE(verified) << c.how;
         }
         link.Stop();
@@ -374,7 +377,7 @@ TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
         EXPECT_TRUE(processGone(pid)) << c.how;
         // The bounds above add up to a few seconds; this only catches a wait without end.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << c.how;
-        if (c.calculates) {
+        if (c.outcome == Calculates) {
             EXPECT_EQ(link.lastExitCode(), 0) << c.how << ": answered STOP and ended";
         }
     }

@@ -175,6 +175,22 @@ TEST(CBinFile, DiskFileReadPastEndReturnsZero)
     int32_t more = 0;
     EXPECT_EQ(file.transferValue(more, kTransferRead), 0);
     EXPECT_FALSE(file.open("/nonexistent/folder/file", CBinFile::modeRead));
+
+    // Read whole into memory: the same bytes and the same end, and the file's path kept.
+    CBinFile whole;
+    ASSERT_TRUE(whole.openWholeForReading(path));
+    EXPECT_TRUE(whole.isInMemory());
+    EXPECT_EQ(whole.path(), path);
+    EXPECT_EQ(whole.length(), 10);
+    version = 0;
+    value = 0;
+    EXPECT_EQ(whole.transferValue(version, kTransferRead), 1);
+    EXPECT_EQ(whole.transferValue(value, kTransferRead), 1);
+    EXPECT_EQ(version, 57);
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(whole.transferValue(more, kTransferRead), 0);
+    EXPECT_FALSE(whole.openWholeForReading("/nonexistent/folder/file"));
+    EXPECT_FALSE(whole.isOpen());
     std::remove(path);
 }
 

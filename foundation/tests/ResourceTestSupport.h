@@ -67,13 +67,4 @@ public:
     EnvGuard env;
 };
 
-class FixedGravity : public AppServices {
-public:
-    explicit FixedGravity(float g) : gravity_(g), previous_(setAppServices(this)) {}
-    ~FixedGravity() override { setAppServices(previous_); }
-    float getGravity() const override { return gravity_; }
-
-private:
-    float gravity_;
-    AppServices* previous_;
-};
+using FixedGravity = ScopedGravity;

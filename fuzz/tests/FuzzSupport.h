@@ -152,14 +152,6 @@ inline void forEachMutant(const Bytes& good, const MutationPlan& plan, const std
 }
 
 // The gravity the vehicle readers use while a test runs.
-class StandardGravity : public AppServices {
-public:
-    StandardGravity() : previous_(setAppServices(this)) {}
-    ~StandardGravity() override { setAppServices(previous_); }
-    float getGravity() const override { return kDefaultGravity; }
-
-private:
-    AppServices* previous_;
-};
+using StandardGravity = ScopedGravity;
 
 }  // namespace fuzz

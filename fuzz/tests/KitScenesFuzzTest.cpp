@@ -1,23 +1,9 @@
-// Damaged scene texts that name our engines and kits: read, evaluated at several times, bounded
-// and written again without a crash.
-#include "FuzzSupport.h"
-
-#include "kits/scene/GlobalFields.h"
-#include "kits/scene/KitClasses.h"
-
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/errors/SoReadError.h>
-#include <Inventor/fields/SoSFFloat.h>
-#include <Inventor/nodes/SoSeparator.h>
+// Damaged scene texts that name our engines and kits: read, evaluated at several times, their
+// sensors run, bounded and written again without a crash.
+#include "KitSceneFuzzing.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -45,61 +31,27 @@ Separator {
   VelocityVectorKit { }
   CylinderKit { }
   AxisKit { }
+  PickableShapeKit { poSurfaceType EdTypeWater poWaterDepth 2 poObject ShapeKit { shape Cube { } } }
+  PickableConeKit { poObject ShapeKit { shape Cone { } } }
+  PickableTextKit { poObject ShapeKit { shape Text3 { string "A" } } }
+  PickableSphereKit { }
+  PickableLightKit { poLight LightKit { light SpotLight { } } }
+  OverlayKit { okContents Separator { Cube { } } }
+  BitmapKit { }
+  TransformedLightbulbKit { }
   Cone { }
 }
 )";
 
-void quiet(const SoError*, void*) {}
-
-std::string writeOut(SoNode* root)
-{
-    SoOutput out;
-    out.setBuffer(std::malloc(4096), 4096, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(root);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::string text(static_cast<char*>(buffer), size);
-    std::free(buffer);
-    return text;
-}
-
 TEST(KitScenesFuzzTest, DamagedScenesNamingOurClasses)
 {
-    initKitClasses();
-    createGlobalFields();
-    SoReadError::setHandlerCallback(quiet, nullptr);
-    auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
-    ASSERT_NE(time, nullptr);
-
-    const std::string good(kScene);
     fuzz::MutationPlan plan;
     plan.seed = 20;
     plan.truncations = 200;
     plan.flips = 300;
     plan.words = 100;
     plan.insertions = 300;
-    int read = 0;
-    fuzz::forEachMutant(fuzz::Bytes(good.begin(), good.end()), plan, [&](const fuzz::Mutant& m) {
-        SCOPED_TRACE(m.what);
-        SoInput in;
-        in.setBuffer(m.bytes.data(), m.bytes.size());
-        SoSeparator* root = SoDB::readAll(&in);
-        if (!root)
-            return;
-        ++read;
-        root->ref();
-        for (float t : {-1.0f, 0.0f, 2.5f, 1e30f}) {
-            time->setValue(t);
-            SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
-            box.apply(root);
-            writeOut(root);
-        }
-        root->unref();
-    });
-    EXPECT_GT(read, 0);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 30, plan), 0);
 }
 
 } // namespace

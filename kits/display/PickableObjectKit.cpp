@@ -54,9 +54,11 @@ PickableObjectKit::PickableObjectKit()
 
 PickableObjectKit::~PickableObjectKit() = default;
 
-void PickableObjectKit::connectDrawSwitch(SoBaseKit* kit, SoField* field)
+namespace {
+
+void connectSwitchPart(SoBaseKit* kit, const char* part, SoField* field)
 {
-    auto* sw = anyPartOf<SoSwitch>(kit, "poMainSwitch");
+    auto* sw = anyPartOf<SoSwitch>(kit, part);
     if (!sw)
         return;
     if (sw->whichChild.isConnected())
@@ -65,15 +67,16 @@ void PickableObjectKit::connectDrawSwitch(SoBaseKit* kit, SoField* field)
         sw->whichChild.connectFrom(field);
 }
 
+} // namespace
+
+void PickableObjectKit::connectDrawSwitch(SoBaseKit* kit, SoField* field)
+{
+    connectSwitchPart(kit, "poMainSwitch", field);
+}
+
 void PickableObjectKit::connectPickSwitch(SoBaseKit* kit, SoField* field)
 {
-    auto* sw = anyPartOf<SoSwitch>(kit, "poPickSwitch");
-    if (!sw)
-        return;
-    if (sw->whichChild.isConnected())
-        sw->whichChild.disconnect();
-    if (field)
-        sw->whichChild.connectFrom(field);
+    connectSwitchPart(kit, "poPickSwitch", field);
 }
 
 void PickableObjectKit::setPosition(float x, float y, float z)

@@ -44,6 +44,9 @@ public:
     // render, so the host posts that work to its event loop.
     virtual void cameraEdited() {}
 
+    // The client size in pixels of the main window's active view; false without one.
+    virtual bool activeViewSize(int& /*width*/, int& /*height*/) const { return false; }
+
     // Errors that must not interrupt the user (a vehicle geometry file's read errors): the error
     // console. Default: nowhere.
     virtual void errorConsole(const std::string& /*text*/) {}

@@ -98,9 +98,11 @@ void HumanSegmentKit::build()
     auto* cg = static_cast<PickableSphereKit*>(getAnyPart("humSegCG", TRUE));
     cg->setRadius(1.0f);
     auto* cgMaterial = new SoMaterial;
+    cgMaterial->ref();
     cgMaterial->transparency = 0.0f;
     cgMaterial->diffuseColor.setValue(0.6f, 0.3f, 0.1f);
-    cg->setPart("poObject.appearance.material", cgMaterial);
+    cg->setMaterial(cgMaterial);
+    cgMaterial->unref();
 }
 
 HumanSegmentKit::~HumanSegmentKit() = default;

@@ -2,15 +2,18 @@
 
 #include "kits/display/AnnotationKit.h"
 #include "kits/display/AxisKit.h"
+#include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/display/CubeletKit.h"
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
+#include "kits/display/OverlayKit.h"
 #include "kits/display/PickableObjectKit.h"
 #include "kits/display/PipeKit.h"
 #include "kits/display/SkyDomeKit.h"
 #include "kits/display/TransformEllipsoidKit.h"
+#include "kits/display/TransformedLightbulbKit.h"
 #include "kits/display/Translate3Dragger.h"
 #include "kits/display/TranslateRadialDragger.h"
 #include "kits/display/VectorHelperEngine.h"
@@ -37,8 +40,13 @@
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/HumanOccupantFigures.h"
 #include "kits/scene/HumanSegmentKit.h"
+#include "kits/scene/PickableConeKit.h"
+#include "kits/scene/PickableCubeKit.h"
+#include "kits/scene/PickableCylinderKit.h"
+#include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSphereKit.h"
+#include "kits/scene/PickableTextKit.h"
 #include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/vehicle/AirbagIconKit.h"
@@ -98,20 +106,20 @@ const KitClassEntry kKitClasses[] = {
     {"PickableObjectKit", "BaseKit", &registerClassOnce<PickableObjectKit>},
     {"PickableShapeKit", "BaseKit", &registerClassOnce<PickableShapeKit>},
     {"PickableSphereKit", "PickableShapeKit", &registerClassOnce<PickableSphereKit>},
-    {"PickableTextKit", "PickableShapeKit", nullptr},
+    {"PickableTextKit", "PickableShapeKit", &registerClassOnce<PickableTextKit>},
     {"PickableSurfaceKit", "PickableShapeKit", nullptr},
-    {"PickableConeKit", "PickableShapeKit", nullptr},
-    {"PickableCylinderKit", "PickableShapeKit", nullptr},
-    {"PickableCubeKit", "PickableShapeKit", nullptr},
+    {"PickableConeKit", "PickableShapeKit", &registerClassOnce<PickableConeKit>},
+    {"PickableCylinderKit", "PickableShapeKit", &registerClassOnce<PickableCylinderKit>},
+    {"PickableCubeKit", "PickableShapeKit", &registerClassOnce<PickableCubeKit>},
     {"PickableSignalKit", "PickableShapeKit", nullptr},
-    {"PickableLightKit", "PickableShapeKit", nullptr},
+    {"PickableLightKit", "PickableShapeKit", &registerClassOnce<PickableLightKit>},
     {"EllipsoidKit", "BaseKit", &registerClassOnce<EllipsoidKit>},
     {"ContactEllipsoidsKit", "BaseKit", &registerClassOnce<ContactEllipsoidsKit>},
     {"RotatingCylinderKit", "BaseKit", &registerClassOnce<RotatingCylinderKit>},
     {"CameraKit", "BaseKit", &registerClassOnce<CameraKit>},
     {"BoolToSwitchEngine", "Engine", &registerClassOnce<BoolToSwitchEngine>},
-    {"OverlayKit", "BaseKit", nullptr},
-    {"BitmapKit", "BaseKit", nullptr},
+    {"OverlayKit", "BaseKit", &registerClassOnce<OverlayKit>},
+    {"BitmapKit", "BaseKit", &registerClassOnce<BitmapKit>},
     {"SceneKit", "BaseKit", &registerClassOnce<SceneKit>},
     {"HumanJointKit", "BaseKit", &registerClassOnce<HumanJointKit>},
     {"HumanSegmentKit", "BaseKit", &registerClassOnce<HumanSegmentKit>},
@@ -142,7 +150,7 @@ const KitClassEntry kKitClasses[] = {
     {"AllSkidsNode", "Shape", nullptr},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
-    {"TransformedLightbulbKit", "BaseKit", nullptr},
+    {"TransformedLightbulbKit", "BaseKit", &registerClassOnce<TransformedLightbulbKit>},
     {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
     {"MarkerSphereKit", "BaseKit", nullptr},
     {"MarkersKit", "BaseKit", nullptr},

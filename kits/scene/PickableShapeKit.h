@@ -1,16 +1,29 @@
 #pragma once
-// The node kit of every pickable object of an environment scene: the visible object (a shape
-// kit) under a show/hide switch and a pickability switch, a label naming its overlay, and the
-// surface properties that the environment sends to calculation methods as ground.
+// The node kit of every object the 3-D object editor picks, moves and edits: the shapes, lights,
+// texts, groups, surfaces and signal heads of an environment scene. The visible object (a shape
+// kit, or a light kit in the light subclass) sits under a show/hide switch and a pickability
+// switch, beside a label naming its overlay, texture-coordinate nodes, a separator for
+// manipulator and light-dragger geometry and an event callback for mouse dragging. The kit also
+// carries the surface properties that the environment sends to calculation methods as ground.
+//
+// Editing (manipulators, light draggers, mouse dragging and placement, material and texture
+// editing) reaches the editor and its dialogs through the interfaces of EditorServices.h.
+#include "kits/scene/EditorServices.h"
 #include "model/records/MaterialProperties.h"
 
+#include <Inventor/SbLinear.h>
 #include <Inventor/fields/SoSFEnum.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/fields/SoSFString.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoSubKit.h>
 
+class SoEvent;
+class SoEventCallback;
+class SoHandleEventAction;
 class SoLight;
+class SoLightKit;
 class SoShape;
 class SoShapeKit;
 class SoTransform;
@@ -41,6 +54,10 @@ public:
         EdTypeOther = 6
     };
 
+    // The manipulator of each mode: 0 pick and drag with the mouse, 1 trackball, 2 handle box,
+    // 3 jack, 4 centre ball, 5 transform box, 6 tab box; 7 nothing installed yet.
+    enum { kPickAndDrag = 0, kNoManipulatorYet = 7 };
+
     SoSFString poName;
     SoSFFloat poForceConst;
     SoSFFloat poForceLinear;
@@ -63,36 +80,94 @@ public:
     static void initClass();
     PickableShapeKit();
 
-    virtual void setObject(SoShapeKit* object);
-
+    // Kinds and parts.
     bool isSignal() const { return bSignalKit.getValue() == 1; }
     bool isGroup();
+    // A kit of the light class that holds its light kit ("poLight").
     bool isLight();
     SoLight* getLight();
     SoShape* getShape();
+    // The node that moves and turns the object: the light kit's transform for a light, else the
+    // object's (made when missing).
     SoTransform* getTransform();
-
+    SbVec3f getPosition();
     int getSignalId() const { return nSignalID.getValue(); }
     void setSignalId(int id) { nSignalID = id; }
     void setSurfaceType(int type) { poSurfaceType = type; }
 
+    // The content.
+    virtual void setObject(SoShapeKit* object);
+    virtual void setLightKit(SoLightKit* lightKit);
+    virtual void setLight(SoLight* light);
+
+    // Editing context (the editor calls these first).
+    void setEditorContext(ObjectEditor* editor, ObjectAttributesView* attributes, EditorToolControl* toolController);
+    void setRenderArea(EditorView* view);
+    EditorView* renderArea() const { return renderArea_; }
+    ObjectEditor* editor() const { return editor_; }
+    EditorToolControl* toolController() const { return toolController_; }
+
+    // Manipulators and dragging.
+    virtual void setManipulator(EditorView* view, int mode, SoNode* sceneRoot);
+    virtual void removeManipulator(SoNode* sceneRoot);
+    int manipulatorMode() const { return manipulatorMode_; }
+    // Attaches a new object to the mouse at the pixel until the next button release places it.
+    void beginMouseDrag(SoNode* sceneRoot, int x, int y);
+    void setDragMode(int mode) { dragMode_ = mode; }
+    bool isDragging() const { return dragging_; }
+    bool mouseDragActive() const { return mouseDragActive_; }
+
+    // Lights.
+    virtual void updateLightDragger();
+    // 0 directional, 1 point, anything else spot; on, intensity and colour are kept.
+    void changeLightType(int type);
+    void clearManipSep();
+    // The plane handle set of the light dragger: 0 y-z, 1 z-x, 2 x-y.
+    void showLightDraggerSet(int set);
+    // The editor reports a mouse move in one of its views: when it is another view than the one
+    // seen last (by any kit), the current object's light dragger shows that view's plane.
+    static void mouseMovedInView(ObjectEditor* editor, EditorView* view);
+
+    // Material and texture.
+    virtual void editMaterial(MaterialEditorView* materialEditor);
+    virtual void editTexture(TextureEditorView* textureEditor);
+    void setMaterial(SoNode* material);
+    void setTexture(SoNode* texture);
+    void setTextureTransform(SoNode* transform);
+    void setTextureFunction(SoNode* function, bool force);
+
+    virtual int attachTransform(TransformHandler* handler);
+    // The world position of a point in the kit's coordinates, along the path from the render
+    // area's scene root to the kit; false when the kit is not under that root.
+    virtual bool localToWorld(const SbVec3f& local, SbVec3f& world);
+
+    // Label, pickability, visibility, placement.
     void setLabel(const char* name);
     const char* getLabel();
     // 0 pickable, anything else unpickable.
     void setPickMode(int mode);
+    // 0 pickable, 2 unpickable.
     int getPickMode();
     // 0 shows the object, -1 hides it; an earlier connection is dropped.
     void setMainSwitch(int value);
     // Connects the main switch from an integer field (an overlay's global field).
     void connectDrawSwitch(SoField* field);
-    // Connects the pick switch from an integer field; an earlier connection is dropped.
+    // Connects the pick switch from an integer field (a global pick switch).
     void connectPickSwitch(SoField* field);
+    void setPosition(float x, float y, float z);
+    // The rotation of the scene-graph matrix of the three angles (radians).
+    void setOrientation(float alpha, float beta, float gamma);
 
+    // Surface.
     void setSurfaceProperties(const MaterialProperties& material);
     void setWaterProperties(int staticFlag, float depth);
+    // The record from the fields (the name's first 30 characters), shown in the attributes
+    // dialog when there is one.
     void updateSurfaceRecord();
     // The surface's record as of the last updateSurfaceRecord.
     const MaterialProperties& surfaceRecord() const { return surfaceRecord_; }
+    int staticWater() const { return staticWater_; }
+    float waterDepth() const { return waterDepth_; }
 
     // The names of the twelve surface value fields, in record order.
     static const char* const kSurfaceValueFields[MaterialProperties::kValueCount];
@@ -101,9 +176,42 @@ protected:
     ~PickableShapeKit() override;
 
 private:
+    struct CallbackRecord {
+        SoNode* root = nullptr;
+        PickableShapeKit* kit = nullptr;
+    };
+
     SoSFFloat* surfaceValueField(int index);
+    void installPickCallback(SoNode* sceneRoot);
+    void removeMoveCallback();
+    void removeButtonCallback();
+    static void mouseEventCallback(void* data, SoEventCallback* node);
+    void handleMouseEvent(SoEventCallback* node, SoHandleEventAction* action);
+    void onButtonPress(SoEventCallback* node, SoHandleEventAction* action, CallbackRecord* record);
+    bool isPickOnThis(const SoPath* path);
+    bool pointUnderMouse(int x, int y, SbVec3f& world);
+    void computeDragStart(int x, int y);
+    void dragTo(int x, int y);
+    void setPickCallbackNode(SoEventCallback* node);
+    SoPath* pathTo(SoNode* root, SoNode* node);
+    bool isCurrentObject() const;
 
     MaterialProperties surfaceRecord_;
     int staticWater_ = 1;
     float waterDepth_ = 0.0f;
+
+    SoEventCallback* pickCallbackNode_ = nullptr;
+    ObjectEditor* editor_ = nullptr;
+    ObjectAttributesView* attributes_ = nullptr;
+    EditorToolControl* toolController_ = nullptr;
+    int manipulatorMode_ = kNoManipulatorYet;
+    bool dragging_ = false;
+    EditorView* renderArea_ = nullptr;
+    CallbackRecord buttonRecord_;
+    CallbackRecord moveRecord_;
+    bool buttonCallbackOn_ = false;
+    bool moveCallbackOn_ = false;
+    bool mouseDragActive_ = false;
+    SbVec3f pressPoint_{0, 0, 0};
+    int dragMode_ = 0;
 };

@@ -1,16 +1,21 @@
 #include "kits/scene/PlainGeometry.h"
 
+#include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableShapeKit.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/nodekits/SoLightKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoLight.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
+#include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoVertexShape.h>
 
@@ -76,17 +81,45 @@ SoCallbackAction::Response convertShape(void* data, SoCallbackAction* action, co
     return SoCallbackAction::CONTINUE;
 }
 
-// Lights keep their place as plain lights (there is no pickable light kit yet): each goes into
-// the result under its own separator with the transformation it was seen with.
-SoCallbackAction::Response keepLight(void* data, SoCallbackAction* action, const SoNode* node)
+// A light becomes an editable light kit: the light node itself in a light kit, its placement
+// (direction and location) moved into the kit's transform together with the traversal's
+// transformation, the light then pointing down its own -z from its own origin.
+SoCallbackAction::Response convertLight(void* data, SoCallbackAction* action, const SoNode* node)
 {
     auto* conversion = static_cast<Conversion*>(data);
-    auto* holder = new SoSeparator;
-    auto* transform = new SoTransform;
-    transform->setMatrix(action->getModelMatrix());
-    holder->addChild(transform);
-    holder->addChild(const_cast<SoNode*>(node));
-    conversion->result->addChild(holder);
+    auto* light = const_cast<SoLight*>(static_cast<const SoLight*>(node));
+    SbVec3f direction(0, 0, -1), location(0, 0, 0);
+    bool turned = false;
+    if (light->isOfType(SoDirectionalLight::getClassTypeId())) {
+        auto* directional = static_cast<SoDirectionalLight*>(light);
+        direction = directional->direction.getValue();
+        directional->direction.setValue(0, 0, -1);
+        turned = true;
+    } else if (light->isOfType(SoSpotLight::getClassTypeId())) {
+        auto* spot = static_cast<SoSpotLight*>(light);
+        direction = spot->direction.getValue();
+        location = spot->location.getValue();
+        spot->direction.setValue(0, 0, -1);
+        spot->location.setValue(0, 0, 0);
+        turned = true;
+    } else if (light->isOfType(SoPointLight::getClassTypeId())) {
+        auto* point = static_cast<SoPointLight*>(light);
+        location = point->location.getValue();
+        point->location.setValue(0, 0, 0);
+    }
+    SbMatrix placement = SbMatrix::identity();
+    placement.setTransform(location, turned && direction.length() > 0.0f ? SbRotation(SbVec3f(0, 0, -1), direction)
+                                                                         : SbRotation::identity(),
+                           SbVec3f(1, 1, 1));
+    placement.multRight(action->getModelMatrix());
+
+    auto* kit = new PickableLightKit;
+    auto* lightKit = new SoLightKit;
+    lightKit->setPart("light", light);
+    static_cast<SoTransform*>(lightKit->getPart("transform", TRUE))->setMatrix(placement);
+    kit->setMainSwitch(0);
+    kit->setLightKit(lightKit);
+    conversion->result->addChild(kit);
     return SoCallbackAction::CONTINUE;
 }
 
@@ -111,6 +144,6 @@ void convertPlainGeometry(SoNode* scene, SoSeparator* result, int surfaceType)
     SoCallbackAction action;
     action.addPreCallback(PickableShapeKit::getClassTypeId(), keepPickable, &conversion);
     action.addPreCallback(SoShape::getClassTypeId(), convertShape, &conversion);
-    action.addPreCallback(SoLight::getClassTypeId(), keepLight, &conversion);
+    action.addPreCallback(SoLight::getClassTypeId(), convertLight, &conversion);
     action.apply(scene);
 }

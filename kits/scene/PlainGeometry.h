@@ -1,8 +1,8 @@
 #pragma once
 // Turns a plain scene (one without the version marker) into pickable objects: every shape
 // becomes a PickableShapeKit of the given surface type inside the new separator, placed where
-// the scene showed it; every light keeps its place as a plain light. Pickable objects already
-// in the scene are kept as they are.
+// the scene showed it; every light becomes a PickableLightKit whose light kit's transform places
+// it where the scene had it. Pickable objects already in the scene are kept as they are.
 class SoGroup;
 class SoNode;
 class SoSeparator;

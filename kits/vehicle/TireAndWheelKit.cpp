@@ -12,6 +12,23 @@
 
 SO_KIT_SOURCE(TireAndWheelKit);
 
+namespace {
+
+// An opaque grey of the given diffuse and emissive levels.
+void giveMaterial(TireOrWheelKit* part, float diffuse, float emissive, float shininess)
+{
+    auto* material = new SoMaterial;
+    material->ref();
+    material->diffuseColor.setValue(diffuse, diffuse, diffuse);
+    material->emissiveColor.setValue(emissive, emissive, emissive);
+    material->shininess = shininess;
+    material->transparency = 0;
+    part->setMaterial(material);
+    material->unref();
+}
+
+} // namespace
+
 void TireAndWheelKit::initClass()
 {
     SO_KIT_INIT_CLASS(TireAndWheelKit, SoBaseKit, "BaseKit");
@@ -34,23 +51,8 @@ TireAndWheelKit::TireAndWheelKit(int wheels)
     setAnyPart("tawTire", tire);
     setAnyPart("tawWheel", wheel);
 
-    auto* rubber = new SoMaterial;
-    rubber->ref();
-    rubber->diffuseColor.setValue(0, 0, 0);
-    rubber->emissiveColor.setValue(0, 0, 0);
-    rubber->shininess = 0;
-    rubber->transparency = 0;
-    tire->setMaterial(rubber);
-    rubber->unref();
-
-    auto* rim = new SoMaterial;
-    rim->ref();
-    rim->diffuseColor.setValue(0.56f, 0.56f, 0.56f);
-    rim->emissiveColor.setValue(0.34f, 0.34f, 0.34f);
-    rim->shininess = 0.9f;
-    rim->transparency = 0;
-    wheel->setMaterial(rim);
-    rim->unref();
+    giveMaterial(tire, 0, 0, 0);
+    giveMaterial(wheel, 0.56f, 0.34f, 0.9f);
 }
 
 TireAndWheelKit::~TireAndWheelKit() = default;

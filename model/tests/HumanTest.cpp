@@ -315,6 +315,8 @@ TEST_F(HumanTest, ReadPushesTheRecordsIntoTheSceneParts)
     ASSERT_TRUE(read.readSection(file, 0, false, 99));
     HumanNode* human = read.humanAt(0);
     ASSERT_FALSE(human->isLight());
+    // Reading builds no scene: the parts are built when first asked for, from the records.
+    EXPECT_FALSE(human->hasSceneParts());
     // Segment 3 has three contact ellipsoids, segment 4 none.
     auto* contacts3 = static_cast<ContactEllipsoidsKit*>(human->segmentPart(3)->getPart("humSegContactEllipsoids", FALSE));
     EXPECT_NE(contacts3->getPart("contEllipEllip3", FALSE), nullptr);
@@ -337,6 +339,20 @@ TEST_F(HumanTest, ReadPushesTheRecordsIntoTheSceneParts)
             ->getPart("humSegContactEllipsoids", FALSE));
     EXPECT_NE(figureContacts->getPart("contEllipEllip2", FALSE), nullptr);
     EXPECT_EQ(figureContacts->getPart("contEllipEllip3", FALSE), nullptr);
+    EXPECT_TRUE(human->hasSceneParts());
+
+    // A record changed before the parts are built shows in them; a light node builds none.
+    CBinFile again;
+    again.openMemory(writeSection(humans));
+    HumanManager other;
+    ASSERT_TRUE(other.readSection(again, 0, false, 99));
+    other.humanAt(0)->segments[0].jointList.entry[0].position = Vector3(9, 9, 9);
+    EXPECT_FALSE(other.humanAt(0)->hasSceneParts());
+    EXPECT_EQ(other.humanAt(0)->humanJointTranslation(0)->translation.getValue(), SbVec3f(9, 9, 9));
+    HumanNode light(true, false);
+    EXPECT_EQ(light.humanKit(), nullptr);
+    EXPECT_EQ(light.segmentPart(0), nullptr);
+    EXPECT_FALSE(light.hasSceneParts());
 }
 
 TEST_F(HumanTest, CopyDataKeepsIdAndSourceName)

@@ -15,6 +15,7 @@
 #include "platform/tests/CommaDecimalLocale.h"
 #include "platform/tests/TempDir.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -583,6 +584,18 @@ TEST_F(VdbTest, ShippedGenericDatabaseOpensListsAndLoads)
         for (int i = 0; i < kHumanSegmentCount; ++i)
             total += human->segments[i].mass;
         EXPECT_NEAR(total * 386.4f, human->info.weight, 1.0f) << h.info.name;
+        // A body: every segment has a contact ellipsoid and holds its joints; the joint list of
+        // the chest holds its own joint and those of the neck and both shoulders.
+        for (int i = 0; i < kHumanSegmentCount; ++i) {
+            const HuSegment& segment = human->segments[i];
+            EXPECT_TRUE(segment.isSound(i)) << h.info.name << " segment " << i;
+            ASSERT_EQ(segment.ellipsoids.count, 1) << h.info.name << " segment " << i;
+            const Vector3& axes = segment.ellipsoids.ellipsoid[0].semiAxes;
+            EXPECT_GT(std::min({axes.x, axes.y, axes.z}), 0.5f) << h.info.name << " segment " << i;
+            EXPECT_LT(std::max({axes.x, axes.y, axes.z}), 0.2f * human->info.height) << h.info.name << " segment " << i;
+            EXPECT_GE(segment.jointList.count, i == 0 || i == 2 ? 3 : 1) << h.info.name << " segment " << i;
+        }
+        EXPECT_EQ(human->segments[2].jointList.count, 4);
     }
     for (const auto& t : c.tires()) {
         c.setSelectedTireCategory(t.description.category);
@@ -606,11 +619,7 @@ TEST_F(VdbTest, ShippedVehiclesHaveAPhysicalHandlingSummary)
     ASSERT_GE(vehicles->count(), 6);
     constexpr float kDegree = 0.017453293f;
     // The summaries are worked out with a case's gravity.
-    struct CaseGravity : AppServices {
-        AppServices* previous = setAppServices(this);
-        ~CaseGravity() override { setAppServices(previous); }
-        float getGravity() const override { return kDefaultGravity; }
-    } gravity;
+    ScopedGravity gravity;
 
     // Every tire: a lateral stiffness that grows with the load, a plausible share of it per degree.
     for (int i = 0; i < tires->count(); ++i) {

@@ -182,6 +182,78 @@ std::unique_ptr<TireNode> makeTire(const Block& b)
     return node;
 }
 
+// A standing body of the given stature: for each segment its centre of gravity, the joints it
+// holds, one contact ellipsoid around it and a colour. Heights and offsets are shares of the
+// stature (x forward, y right, heights up from the floor); segments hang from joints as the
+// body tree has them (joint j joins segment j to its parent).
+struct SegmentShape {
+    const char* name;
+    float x, y, height;                 // centre of gravity
+    float semiAxes[3];                  // ellipsoid half lengths along x, y, z
+    float colour[3];
+};
+struct JointPlace {
+    float x, y, height;
+};
+
+const SegmentShape kBody[kHumanSegmentCount] = {
+    {"Pelvis", 0, 0, 0.56f, {0.085f, 0.105f, 0.06f}, {0.25f, 0.3f, 0.55f}},
+    {"Abdomen", 0, 0, 0.64f, {0.075f, 0.09f, 0.045f}, {0.25f, 0.3f, 0.55f}},
+    {"Chest", 0, 0, 0.745f, {0.085f, 0.115f, 0.075f}, {0.25f, 0.3f, 0.55f}},
+    {"Neck", 0, 0, 0.845f, {0.035f, 0.035f, 0.03f}, {0.9f, 0.75f, 0.65f}},
+    {"Head", 0.01f, 0, 0.925f, {0.06f, 0.05f, 0.07f}, {0.9f, 0.75f, 0.65f}},
+    {"Rt Upper Leg", 0, 0.09f, 0.41f, {0.05f, 0.05f, 0.125f}, {0.2f, 0.2f, 0.25f}},
+    {"Rt Lower Leg", 0, 0.09f, 0.16f, {0.035f, 0.035f, 0.125f}, {0.2f, 0.2f, 0.25f}},
+    {"Rt Foot", 0.04f, 0.09f, 0.02f, {0.06f, 0.03f, 0.022f}, {0.1f, 0.1f, 0.1f}},
+    {"Lt Upper Leg", 0, -0.09f, 0.41f, {0.05f, 0.05f, 0.125f}, {0.2f, 0.2f, 0.25f}},
+    {"Lt Lower Leg", 0, -0.09f, 0.16f, {0.035f, 0.035f, 0.125f}, {0.2f, 0.2f, 0.25f}},
+    {"Lt Foot", 0.04f, -0.09f, 0.02f, {0.06f, 0.03f, 0.022f}, {0.1f, 0.1f, 0.1f}},
+    {"Rt Upper Arm", 0, 0.13f, 0.72f, {0.03f, 0.03f, 0.095f}, {0.25f, 0.3f, 0.55f}},
+    {"Rt Lower Arm", 0, 0.13f, 0.5f, {0.025f, 0.025f, 0.125f}, {0.9f, 0.75f, 0.65f}},
+    {"Lt Upper Arm", 0, -0.13f, 0.72f, {0.03f, 0.03f, 0.095f}, {0.25f, 0.3f, 0.55f}},
+    {"Lt Lower Arm", 0, -0.13f, 0.5f, {0.025f, 0.025f, 0.125f}, {0.9f, 0.75f, 0.65f}},
+};
+// Joints 1 to 14: lower back, mid back, neck base, head, hips, knees, ankles, shoulders and
+// elbows of the right side before the left.
+const JointPlace kJoints[kHumanJointCount] = {
+    {0, 0, 0.6f},      {0, 0, 0.68f},     {0, 0, 0.82f},      {0, 0, 0.87f},     {0, 0.09f, 0.53f},
+    {0, 0.09f, 0.285f}, {0, 0.09f, 0.039f}, {0, -0.09f, 0.53f}, {0, -0.09f, 0.285f}, {0, -0.09f, 0.039f},
+    {0, 0.13f, 0.818f}, {0, 0.13f, 0.63f}, {0, -0.13f, 0.818f}, {0, -0.13f, 0.63f},
+};
+const int kJointParent[kHumanJointCount] = {0, 1, 2, 3, 0, 5, 6, 0, 8, 9, 2, 11, 2, 13};
+
+void shapeBody(HumanNode& human, float stature)
+{
+    MaterialProperties material;
+    material.initHuman();
+    for (int s = 0; s < kHumanSegmentCount; ++s) {
+        const SegmentShape& shape = kBody[s];
+        HuSegment& segment = human.segments[s];
+        segment.color = Vector3(shape.colour[0], shape.colour[1], shape.colour[2]);
+        HuEllipsoidSet& set = segment.ellipsoids;
+        set.count = 1;
+        HuContactEllipsoid& e = set.ellipsoid[0];
+        setText(e.name, sizeof e.name, shape.name);
+        e.coordinates = Vector3(0, 0, 0);
+        e.semiAxes = Vector3(shape.semiAxes[0] * stature, shape.semiAxes[1] * stature, shape.semiAxes[2] * stature);
+        e.principalAxes = Vector3(0, 0, 0);
+        e.material = material;
+        // The joints this segment holds: its own (as the child) and those of its children, each
+        // in the segment's frame (z down from its centre of gravity).
+        HuJointList& list = segment.jointList;
+        list.count = 0;
+        for (int j = 1; j <= kHumanJointCount; ++j) {
+            if (j != s && kJointParent[j - 1] != s)
+                continue;
+            const JointPlace& at = kJoints[j - 1];
+            HuJointListEntry& entry = list.entry[list.count++];
+            entry.joint = j - 1;
+            entry.position = Vector3((at.x - shape.x) * stature, (at.y - shape.y) * stature,
+                                     (shape.height - at.height) * stature);
+        }
+    }
+}
+
 void setCode(HuInfo& info, size_t offset, int32_t code)
 {
     std::memcpy(reinterpret_cast<char*>(&info) + offset, &code, 4);
@@ -219,6 +291,7 @@ std::unique_ptr<HumanNode> makeHuman(const Block& b)
         const float inertia = segment.mass * gyration * gyration;
         segment.inertia = Vector3(inertia, inertia, inertia);
     }
+    shapeBody(*node, info.height);
     return node;
 }
 
@@ -321,15 +394,6 @@ std::unique_ptr<VehicleNode> makeVehicle(const Block& b, const std::map<std::str
     return node;
 }
 
-class CaseGravity : public AppServices {
-public:
-    CaseGravity() : previous_(setAppServices(this)) {}
-    ~CaseGravity() override { setAppServices(previous_); }
-    float getGravity() const override { return kDefaultGravity; }
-
-private:
-    AppServices* previous_;
-};
 
 }  // namespace
 
@@ -341,7 +405,7 @@ int main(int argc, char** argv)
     }
     try {
         // The handling summaries are worked out with a case's gravity, weights in pounds.
-        CaseGravity gravity;
+        ScopedGravity gravity;
         std::vector<Block> blocks = readDescription(argv[1]);
         registerHumanSection();
         registerVehicleSection();

@@ -31,12 +31,23 @@ public:
     bool keyResultsShown() const override { return keyResults; }
     void cameraEdited() override { ++cameraEdits; }
 
-    int mode = 0;
     bool activeView = false;
     bool planeViewer = false;
     CameraSetup* cameraSetup = nullptr;
     bool keyResults = false;
     int cameraEdits = 0;
+
+    bool activeViewSize(int& width, int& height) const override
+    {
+        width = viewWidth;
+        height = viewHeight;
+        return viewWidth > 0;
+    }
+
+    int mode = 0;
+    // The active view's client size; 0: no active view.
+    int viewWidth = 0;
+    int viewHeight = 0;
     std::vector<std::string> diagnostics;
     // Position and velocity window calls in order, angles with three decimals.
     std::vector<std::string> calls;

@@ -8,6 +8,7 @@
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/HumanSegmentKit.h"
 #include "kits/scene/KitClasses.h"
+#include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PlainGeometry.h"
 #include "kits/scene/SceneKit.h"
@@ -22,7 +23,10 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -221,25 +225,55 @@ TEST_F(SceneKits, PlainShapesBecomePickableObjectsInPlace)
     scene->unref();
 }
 
-TEST_F(SceneKits, LightsKeepTheirPlace)
+TEST_F(SceneKits, LightsBecomeEditableLightKitsInPlace)
 {
-    auto* scene = new SoSeparator;
-    scene->ref();
-    auto* move = new SoTranslation;
-    move->translation.setValue(0, 0, -100);
-    auto* lamp = new SoPointLight;
-    scene->addChild(move);
-    scene->addChild(lamp);
-    auto* result = new SoSeparator;
-    result->ref();
-    convertPlainGeometry(scene, result, PickableShapeKit::EdTypeRoad);
-    ASSERT_EQ(result->getNumChildren(), 1);
-    auto* holder = static_cast<SoSeparator*>(result->getChild(0));
-    ASSERT_EQ(holder->getNumChildren(), 2);
-    EXPECT_EQ(static_cast<SoTransform*>(holder->getChild(0))->translation.getValue(), SbVec3f(0, 0, -100));
-    EXPECT_EQ(holder->getChild(1), lamp);
-    result->unref();
-    scene->unref();
+    struct {
+        const char* what;
+        SoLight* light;
+        SbVec3f where;   // world place of the light
+        SbVec3f points;  // world direction it shines; (0, 0, 0): everywhere
+    } cases[] = {
+        {"point light", new SoPointLight, {5, 0, -100}, {0, 0, 0}},
+        {"directional light", new SoDirectionalLight, {0, 0, -100}, {1, 0, 0}},
+        {"spot light", new SoSpotLight, {5, 0, -100}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        auto* scene = new SoSeparator;
+        scene->ref();
+        auto* move = new SoTranslation;
+        move->translation.setValue(0, 0, -100);
+        scene->addChild(move);
+        if (c.light->isOfType(SoPointLight::getClassTypeId()))
+            static_cast<SoPointLight*>(c.light)->location.setValue(5, 0, 0);
+        if (c.light->isOfType(SoDirectionalLight::getClassTypeId()))
+            static_cast<SoDirectionalLight*>(c.light)->direction.setValue(1, 0, 0);
+        if (c.light->isOfType(SoSpotLight::getClassTypeId())) {
+            static_cast<SoSpotLight*>(c.light)->location.setValue(5, 0, 0);
+            static_cast<SoSpotLight*>(c.light)->direction.setValue(0, 1, 0);
+        }
+        scene->addChild(c.light);
+        auto* result = new SoSeparator;
+        result->ref();
+        convertPlainGeometry(scene, result, PickableShapeKit::EdTypeRoad);
+        ASSERT_EQ(result->getNumChildren(), 1) << c.what;
+        ASSERT_TRUE(result->getChild(0)->isOfType(PickableLightKit::getClassTypeId())) << c.what;
+        auto* kit = static_cast<PickableLightKit*>(result->getChild(0));
+        EXPECT_TRUE(kit->isLight()) << c.what;
+        EXPECT_EQ(kit->getLight(), c.light) << c.what << ": the light node itself";
+        EXPECT_EQ(kit->poSurfaceType.getValue(), PickableShapeKit::EdTypeOther) << c.what;
+        SoGetMatrixAction matrix(SbViewportRegion(100, 100));
+        matrix.apply(kit->getTransform());
+        SbVec3f at;
+        matrix.getMatrix().multVecMatrix(SbVec3f(0, 0, 0), at);
+        EXPECT_TRUE(at.equals(c.where, 1e-4f)) << c.what << ": at " << at[0] << " " << at[1] << " " << at[2];
+        if (c.points.length() > 0) {
+            SbVec3f shines;
+            matrix.getMatrix().multDirMatrix(SbVec3f(0, 0, -1), shines);
+            EXPECT_TRUE(shines.equals(c.points, 1e-5f)) << c.what;
+        }
+        result->unref();
+        scene->unref();
+    }
 }
 
 TEST_F(SceneKits, EditedSceneTakesTheObjectsFromTheSixthOnAndTheMarker)

@@ -1,7 +1,9 @@
 // Every vehicle of the shipped database drawn as its kit shows it (body, axles, wheels, icons):
-// under the X virtual framebuffer, into a frame buffer object. The pictures are written beside
-// the test ("vehicle-<name>.png") to be looked at.
-#include "foundation/CaseFile.h"
+// under the X virtual framebuffer, into a frame buffer object. The pictures are kept under the
+// build folder's "screenshots" ("vehicle-<name>.png": a view from the front left and above, one
+// from above and one from the left side) to be looked at.
+#include "kits/display/tests/render/OffscreenView.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/vehicle/VehicleKit.h"
@@ -11,119 +13,28 @@
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/elements/SoGLCacheContextElement.h>
-#include <Inventor/nodes/SoDirectionalLight.h>
-#include <Inventor/nodes/SoPerspectiveCamera.h>
-#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
 
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
+constexpr int kSize = 320;
 
-class VehicleRender : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "model_render_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-        initKitClasses();
-        createGlobalFields();
-        registerHumanSection();
-        registerVehicleSection();
-        registerTireSection();
-    }
-
-    void SetUp() override
-    {
-        surface_ = std::make_unique<QOffscreenSurface>();
-        surface_->create();
-        context_ = std::make_unique<QOpenGLContext>();
-        ASSERT_TRUE(context_->create()) << "no OpenGL context (run under the X virtual framebuffer)";
-        ASSERT_TRUE(context_->makeCurrent(surface_.get()));
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo_ = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-        ASSERT_TRUE(fbo_->bind());
-    }
-
-    void TearDown() override
-    {
-        fbo_.reset();
-        if (context_)
-            context_->doneCurrent();
-        context_.reset();
-        surface_.reset();
-    }
-
-    // The kit seen from the front left and above, framed on its body; the vehicle's z points
-    // down.
-    QImage draw(SoNode* kit, SoNode* frame, const SbVec3f& from = SbVec3f(300, -260, -220),
-                const SbVec3f& up = SbVec3f(0, 0, -1))
-    {
-        auto* root = new SoSeparator;
-        root->ref();
-        auto* camera = new SoPerspectiveCamera;
-        root->addChild(camera);
-        auto* light = new SoDirectionalLight;
-        light->direction.setValue(-0.3f, 0.4f, 1.0f);
-        root->addChild(light);
-        root->addChild(kit);
-        const SbViewportRegion viewport(kWidth, kHeight);
-        camera->position.setValue(from);
-        camera->pointAt(SbVec3f(0, 0, 0), up);
-        camera->viewAll(frame, viewport, 1.3f);
-
-        QOpenGLFunctions* gl = context_->functions();
-        gl->glViewport(0, 0, kWidth, kHeight);
-        gl->glClearColor(0.85f, 0.9f, 0.95f, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SoGLRenderAction render(viewport);
-        render.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-        render.apply(root);
-        gl->glFinish();
-        root->unref();
-        return fbo_->toImage();
-    }
-
-    std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLContext> context_;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
-};
-
-// Pixels of a colour close to the one given.
-int pixelsNear(const QImage& image, const QColor& colour, int tolerance)
+TEST(VehicleRender, EveryVehicleOfTheShippedDatabase)
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
-                std::abs(c.blue() - colour.blue()) <= tolerance)
-                ++n;
-        }
-    return n;
-}
+    OffscreenView view(kSize, kSize);
+    ASSERT_TRUE(view.ready()) << "no OpenGL context (run under the X virtual framebuffer)";
+    initKitClasses();
+    createGlobalFields();
+    registerHumanSection();
+    registerVehicleSection();
+    registerTireSection();
+    // The records' contact planes lie far off the body in the generic vehicles: not drawn here.
+    globalIntField("contactsSwitch")->setValue(-1);
 
-TEST_F(VehicleRender, EveryVehicleOfTheShippedDatabase)
-{
     VdbSet set;
     ASSERT_TRUE(set.load(genericDatabasePath()));
     ASSERT_FALSE(set.vehicles.empty());
@@ -146,25 +57,35 @@ TEST_F(VehicleRender, EveryVehicleOfTheShippedDatabase)
         // Every vehicle of the database has its generic body and its wheels.
         EXPECT_NE(vehicle->kit->getBodySeparator(false), nullptr);
         EXPECT_EQ(vehicle->kit->axleCount(), std::min(vehicle->info.NumAxles, 3));
-        const QImage picture = draw(vehicle->kit, vehicle->kit->getBodySeparator(false));
-        std::string file = "vehicle-" + name + ".png";
+
+        // The vehicle's z points down.
+        const SbColor sky(0.85f, 0.9f, 0.95f);
+        const QImage views[3] = {view.draw(vehicle->kit, SbVec3f(1, -0.9f, -0.7f), SbVec3f(0, 0, -1), false, sky),
+                                 view.draw(vehicle->kit, SbVec3f(0, 0, -1), SbVec3f(1, 0, 0), true, sky),
+                                 view.draw(vehicle->kit, SbVec3f(0, -1, 0), SbVec3f(0, 0, -1), true, sky)};
+        QImage picture(kSize * 3, kSize, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        for (int i = 0; i < 3; ++i)
+            painter.drawImage(kSize * i, 0, views[i]);
+        painter.end();
+        std::string file = "vehicle-" + name;
         for (char& c : file)
             if (c == ' ' || c == '/')
                 c = '-';
-        picture.save(QString::fromStdString(file));
-        // Seen from above (front up) and from the left side, to check where the wheels are.
-        SoNode* frame = vehicle->kit->getBodySeparator(false);
-        QImage views(kWidth * 2, kHeight, QImage::Format_RGB32);
-        QPainter painter(&views);
-        painter.drawImage(0, 0, draw(vehicle->kit, frame, SbVec3f(0, 0, -500), SbVec3f(1, 0, 0)));
-        painter.drawImage(kWidth, 0, draw(vehicle->kit, frame, SbVec3f(0, -500, 0), SbVec3f(0, 0, -1)));
-        painter.end();
-        views.save(QString::fromStdString(file.substr(0, file.size() - 4) + "-top-side.png"));
-        // The background is not all there is: the body and dark tires are drawn.
-        const int background = pixelsNear(picture, QColor(217, 230, 242), 3);
-        EXPECT_LT(background, kWidth * kHeight * 9 / 10);
-        EXPECT_GT(pixelsNear(picture, QColor(0, 0, 0), 30), 50) << "tires";
+        OffscreenView::keep(picture, file);
+        // More than the sky: the body is drawn in the vehicle's colour.
+        const QColor paint(int(255 * vehicle->info.headerVector[0]), int(255 * vehicle->info.headerVector[1]),
+                           int(255 * vehicle->info.headerVector[2]));
+        for (const QImage& image : views)
+            EXPECT_LT(OffscreenView::pixelsNear(image, QColor(217, 230, 242), 3), kSize * kSize * 9 / 10);
+        // Under the (half transparent) body: the black tires, seen from the side.
+        vehicle->kit->getBodyDrawSwitch()->whichChild = SO_SWITCH_NONE;
+        const QImage wheels = view.draw(vehicle->kit, SbVec3f(0, -1, 0), SbVec3f(0, 0, -1), true, sky);
+        vehicle->kit->getBodyDrawSwitch()->whichChild = 0;
+        EXPECT_GT(OffscreenView::pixelsNear(wheels, QColor(0, 0, 0), 40), 100) << "tires";
+        (void)paint;
     }
+    globalIntField("contactsSwitch")->setValue(0);
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// Saving and loading a large case, each beside a plain write (with fsync) and a plain read of
+// the same bytes in the same run. The case: 100 vehicles, 50 humans, 100 tires and an
+// environment of 100 road objects of 1000 triangles each (100,000 triangles and as many
+// surface patches). The "vs_plain" counter of each case measure is its time over the time of its
+// plain counterpart; the goals are a load within 5 and a save within 3 times.
+#include "foundation/AppServices.h"
+#include "foundation/CaseFile.h"
+#include "foundation/MessageBox.h"
+#include "kits/scene/KitClasses.h"
+#include "kits/scene/PickableShapeKit.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/TireManager.h"
+#include "model/TireNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kVehicles = 100;
+constexpr int kHumans = 50;
+constexpr int kTires = 100;
+constexpr int kRoadObjects = 100;
+constexpr int kGridColumns = 25, kGridRows = 20;  // 2 x 25 x 20 = 1000 triangles per object
+
+std::string g_folder;
+std::string g_casePath;
+std::vector<char> g_caseBytes;
+double g_plainWriteSeconds = 0;
+double g_plainReadSeconds = 0;
+
+// A road object: a flat grid of triangles facing up (z points down), placed by its transform.
+PickableShapeKit* roadObject(int number)
+{
+    auto* kit = new PickableShapeKit;
+    kit->setSurfaceType(PickableShapeKit::EdTypeRoad);
+    kit->poName = "Asphalt";
+    auto* object = static_cast<SoShapeKit*>(kit->getPart("poObject", TRUE));
+    auto* transform = static_cast<SoTransform*>(object->getPart("transform", TRUE));
+    transform->translation.setValue(static_cast<float>(number % 10) * 3000, static_cast<float>(number / 10) * 3000, 0);
+    auto* coords = static_cast<SoCoordinate3*>(object->getPart("coordinate3", TRUE));
+    std::vector<SbVec3f> points;
+    for (int r = 0; r <= kGridRows; ++r)
+        for (int c = 0; c <= kGridColumns; ++c)
+            points.emplace_back(c * 100.0f, r * 100.0f, 0.01f * ((r * 7 + c * 3) % 11));
+    coords->point.setValues(0, static_cast<int>(points.size()), points.data());
+    std::vector<int32_t> index;
+    auto at = [](int r, int c) { return r * (kGridColumns + 1) + c; };
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = 0; c < kGridColumns; ++c) {
+            for (int32_t v : {at(r, c), at(r + 1, c), at(r, c + 1), -1, at(r, c + 1), at(r + 1, c), at(r + 1, c + 1), -1})
+                index.push_back(v);
+        }
+    auto* faces = new SoIndexedFaceSet;
+    faces->coordIndex.setValues(0, static_cast<int>(index.size()), index.data());
+    object->setPart("shape", faces);
+    return kit;
+}
+
+void fillCase(CaseFile& c)
+{
+    auto* humans = c.sectionAs<HumanManager>(CaseSection::Humans);
+    auto* vehicles = c.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    auto* tires = c.sectionAs<TireManager>(CaseSection::Tires);
+    auto* environment = c.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    for (int i = 0; i < kHumans; ++i) {
+        std::unique_ptr<HumanNode> human(new HumanNode(false, false));
+        std::snprintf(human->info.name, sizeof human->info.name, "Occupant %d", i);
+        human->info.location = i % 2 ? 9 : 2;
+        humans->addNode(human.release());
+    }
+    for (int i = 0; i < kVehicles; ++i) {
+        std::unique_ptr<VehicleNode> vehicle(new VehicleNode(false));
+        vehicle->setName(("Vehicle " + std::to_string(i)).c_str());
+        vehicle->inertialData.mass = 8.5f;
+        vehicle->inertialData.weight = 8.5f * kDefaultGravity;
+        vehicles->addNode(vehicle.release());
+    }
+    for (int i = 0; i < kTires; ++i) {
+        std::unique_ptr<TireNode> tire(new TireNode(false));
+        std::snprintf(tire->record()->name, sizeof tire->record()->name, "Tire %d", i);
+        std::strcpy(tire->record()->description.sizeDesignation, "P215/65R15");
+        tires->addNode(tire.release());
+    }
+    auto* root = new SoSeparator;
+    for (int i = 0; i < kRoadObjects; ++i)
+        root->addChild(roadObject(i));
+    environment->model()->setScene(root, false);
+}
+
+double secondsOf(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void setUp()
+{
+    static ScopedGravity gravity;
+    static MessageRecorder quiet;
+    SoDB::init();
+    initKitClasses();
+    registerHumanSection();
+    registerVehicleSection();
+    registerTireSection();
+    registerEnvironmentSection();
+    char folder[] = "/tmp/veldra-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        std::abort();
+    g_folder = folder;
+    g_casePath = g_folder + "/large.qel";
+    CaseFile c(false);
+    fillCase(c);
+    if (!c.saveAs(g_casePath, "Large case"))
+        std::abort();
+    std::FILE* file = std::fopen(g_casePath.c_str(), "rb");
+    std::fseek(file, 0, SEEK_END);
+    g_caseBytes.resize(static_cast<size_t>(std::ftell(file)));
+    std::rewind(file);
+    if (std::fread(g_caseBytes.data(), 1, g_caseBytes.size(), file) != g_caseBytes.size())
+        std::abort();
+    std::fclose(file);
+}
+
+void BM_PlainWriteWithFsync(benchmark::State& state)
+{
+    const std::string path = g_folder + "/plain.bin";
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        size_t done = 0;
+        while (done < g_caseBytes.size()) {
+            ssize_t n = ::write(fd, g_caseBytes.data() + done, g_caseBytes.size() - done);
+            if (n <= 0)
+                std::abort();
+            done += static_cast<size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        total += secondsOf(start);
+    }
+    g_plainWriteSeconds = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_caseBytes.size()));
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    std::vector<char> buffer(g_caseBytes.size());
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::FILE* file = std::fopen(g_casePath.c_str(), "rb");
+        if (std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
+            std::abort();
+        std::fclose(file);
+        benchmark::DoNotOptimize(buffer.data());
+        total += secondsOf(start);
+    }
+    g_plainReadSeconds = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_caseBytes.size()));
+}
+
+void BM_SaveCase(benchmark::State& state)
+{
+    CaseFile c(false);
+    if (!c.load(g_casePath, false))
+        std::abort();
+    const std::string path = g_folder + "/saved.qel";
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!c.saveAs(path, "Large case"))
+            std::abort();
+        total += secondsOf(start);
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["vs_plain"] = g_plainWriteSeconds > 0 ? mean / g_plainWriteSeconds : 0;
+    state.counters["MB"] = static_cast<double>(g_caseBytes.size()) / 1e6;
+}
+
+void BM_LoadCase(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            CaseFile c(false);
+            if (!c.load(g_casePath, false))
+                std::abort();
+            benchmark::DoNotOptimize(&c);
+            // Only the load is timed, not the case's destruction.
+            total += secondsOf(start);
+        }
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["vs_plain"] = g_plainReadSeconds > 0 ? mean / g_plainReadSeconds : 0;
+    state.counters["MB"] = static_cast<double>(g_caseBytes.size()) / 1e6;
+}
+
+// The baselines run first: the case measures divide by them.
+BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::string cleanup = "rm -rf '" + g_folder + "'";
+    return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}
