@@ -3,7 +3,7 @@
 #include "app/AppProfile.h"
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
 #include "foundation/Configuration.h"

@@ -19,8 +19,9 @@
   -->            "akRight"
   -->            "akBottom"
   -->            "akDivider"       ... and the column divider
-  -->            (then, not parts: the text material, the font, the caption column and the
-  -->             value column, each a separator with its transform and a right-justified text)
+  -->            (then, not parts: an unpickable style, the text material, the font, the
+  -->             caption column and the value column, each a separator with its transform and a
+  -->             right-justified text)
 
   Every part is public but akMainSep; no part is null by default. The box is recomputed on every
   render pass while shown; a value is written only when it changes (a write during a render
@@ -45,6 +46,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
@@ -107,6 +109,15 @@ SoSeparator* makeColumn(const char* text)
     string->string = text;
     column->addChild(string);
     return column;
+}
+
+// The texts lie over the panel, which is the dragger's handle: they take no picks, so the box is
+// grabbed anywhere on it.
+SoPickStyle* makeTextStyle()
+{
+    auto* style = new SoPickStyle;
+    style->style = SoPickStyle::UNPICKABLE;
+    return style;
 }
 
 SoMaterial* makeTextMaterial()
@@ -182,6 +193,7 @@ AnnotationKit::AnnotationKit()
 
     // The text's material, font and two columns follow the parts in akScene.
     auto* scene = static_cast<SoGroup*>(getAnyPart("akScene", TRUE));
+    scene->addChild(makeTextStyle());
     scene->addChild(makeTextMaterial());
     auto* font = new SoFont;
     font->name = kFontName;
@@ -278,11 +290,14 @@ void AnnotationKit::wireParts()
     auto* scene = static_cast<SoGroup*>(getAnyPart("akScene", TRUE));
     SoNode* trim = getAnyPart("akTrimMat", TRUE);
     SoMaterial* textMaterial = nullptr;
+    SoPickStyle* textStyle = nullptr;
     font_ = nullptr;
     SoSeparator* columns[2] = {nullptr, nullptr};
     for (int i = 0; i < scene->getNumChildren(); ++i) {
         SoNode* child = scene->getChild(i);
-        if (!textMaterial && child->isOfType(SoMaterial::getClassTypeId()) && child != backMat && child != trim)
+        if (!textStyle && child->isOfType(SoPickStyle::getClassTypeId()))
+            textStyle = static_cast<SoPickStyle*>(child);
+        else if (!textMaterial && child->isOfType(SoMaterial::getClassTypeId()) && child != backMat && child != trim)
             textMaterial = static_cast<SoMaterial*>(child);
         else if (!font_ && child->isOfType(SoFont::getClassTypeId()))
             font_ = static_cast<SoFont*>(child);
@@ -297,8 +312,12 @@ void AnnotationKit::wireParts()
         font_->size = kBaseFontSize;
         scene->insertChild(font_, columns[0] ? scene->findChild(columns[0]) : scene->getNumChildren());
     }
-    if (!textMaterial)
-        scene->insertChild(makeTextMaterial(), scene->findChild(font_));
+    if (!textMaterial) {
+        textMaterial = makeTextMaterial();
+        scene->insertChild(textMaterial, scene->findChild(font_));
+    }
+    if (!textStyle)
+        scene->insertChild(makeTextStyle(), scene->findChild(textMaterial));
     for (int k = 0; k < 2; ++k)
         if (!columns[k]) {
             columns[k] = makeColumn(k == 0 ? "time2d" : "0.00");
@@ -593,19 +612,23 @@ void AnnotationKit::layoutBox()
     const float w = box[0], h = box[1];
     const float f = fixedSize_ ? 1.0f : size / kBaseFontSize;
 
-    setCubelet(static_cast<CubeletKit*>(getAnyPart("akBack", TRUE)), w, h, kPanelDepth, SbVec3f(0, 0, 0));
+    // The box is seen in perspective: faces nearer than the box's plane would be drawn larger and
+    // push its edges out of a view it touches. Panel and lines sit back by half the lines' depth,
+    // so the lines' front faces lie in the plane the pixel arithmetic holds for.
+    const float z = -kLineDepth / 2;
+    setCubelet(static_cast<CubeletKit*>(getAnyPart("akBack", TRUE)), w, h, kPanelDepth, SbVec3f(0, 0, z));
     if (!dragging_)
         setDraggerTranslation(toPixels(storedPosition()));
     clampToView();
     storePosition(toNormalized(draggerTranslation()));
 
-    setCubelet(static_cast<CubeletKit*>(getAnyPart("akTop", TRUE)), w, kTopLine, kLineDepth, SbVec3f(0, h / 2, 0));
-    setCubelet(static_cast<CubeletKit*>(getAnyPart("akBottom", TRUE)), w, kOtherLine, kLineDepth, SbVec3f(0, -h / 2, 0));
-    setCubelet(static_cast<CubeletKit*>(getAnyPart("akLeft", TRUE)), kOtherLine, h, kLineDepth, SbVec3f(-w / 2, 0, 0));
-    setCubelet(static_cast<CubeletKit*>(getAnyPart("akRight", TRUE)), kOtherLine, h, kLineDepth, SbVec3f(w / 2, 0, 0));
+    setCubelet(static_cast<CubeletKit*>(getAnyPart("akTop", TRUE)), w, kTopLine, kLineDepth, SbVec3f(0, h / 2, z));
+    setCubelet(static_cast<CubeletKit*>(getAnyPart("akBottom", TRUE)), w, kOtherLine, kLineDepth, SbVec3f(0, -h / 2, z));
+    setCubelet(static_cast<CubeletKit*>(getAnyPart("akLeft", TRUE)), kOtherLine, h, kLineDepth, SbVec3f(-w / 2, 0, z));
+    setCubelet(static_cast<CubeletKit*>(getAnyPart("akRight", TRUE)), kOtherLine, h, kLineDepth, SbVec3f(w / 2, 0, z));
     const float divider = w / 2 - kValueColumnWidth * f;
     setCubelet(static_cast<CubeletKit*>(getAnyPart("akDivider", TRUE)), kOtherLine, h, kLineDepth,
-               SbVec3f(divider, 0, 0));
+               SbVec3f(divider, 0, z));
 
     const float top = h / 2 - kTextInsetDown * f;
     setIfChanged(captionTransform_->translation, SbVec3f(divider - kTextInsetAcross * f, top, kTextDepth));

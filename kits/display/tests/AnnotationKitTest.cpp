@@ -138,7 +138,8 @@ protected:
         return static_cast<SoTransform*>(static_cast<CubeletKit*>(kit->getPart(part, FALSE))->getPart("ckTransform", FALSE))
             ->translation.getValue();
     }
-    // akScene's children after its parts: text material, font, caption column, value column.
+    // akScene's children after its 11 parts: pick style, text material, font, caption column,
+    // value column.
     SoGroup* scene() { return sceneOf(kit); }
     // akTopSwitch > akMainSep > (depth buffer, transform, scale, akScene): parts that hold
     // others are reached as children.
@@ -147,12 +148,12 @@ protected:
         auto* top = static_cast<SoSwitch*>((*box->getChildren())[1]);
         return static_cast<SoGroup*>(static_cast<SoSeparator*>(top->getChild(0))->getChild(3));
     }
-    SoText2* textOf(int column) { return static_cast<SoText2*>(static_cast<SoSeparator*>(scene()->getChild(13 + column))->getChild(1)); }
+    SoText2* textOf(int column) { return static_cast<SoText2*>(static_cast<SoSeparator*>(scene()->getChild(14 + column))->getChild(1)); }
     SbVec3f textPlace(int column)
     {
-        return static_cast<SoTransform*>(static_cast<SoSeparator*>(scene()->getChild(13 + column))->getChild(0))->translation.getValue();
+        return static_cast<SoTransform*>(static_cast<SoSeparator*>(scene()->getChild(14 + column))->getChild(0))->translation.getValue();
     }
-    SoFont* font() { return static_cast<SoFont*>(scene()->getChild(12)); }
+    SoFont* font() { return static_cast<SoFont*>(scene()->getChild(13)); }
     // akFigureTransformCB, then akTopSwitch (it holds parts, so it is reached as a child).
     int topSwitch() { return static_cast<SoSwitch*>((*kit->getChildren())[1])->whichChild.getValue(); }
 
@@ -243,10 +244,10 @@ TEST_F(AnnotationKitTest, BoxSizesInFixedAndScaledMode)
     EXPECT_NEAR(placeOf("akRight")[0] - placeOf("akDivider")[0], 95, 1e-4);
     expectNear(textPlace(0), SbVec3f(231 / 2.0f - 95 - 10, 33 - 20, 5), 1e-4f, "captions");
     expectNear(textPlace(1), SbVec3f(231 / 2.0f - 10, 33 - 20, 5), 1e-4f, "values");
-    expectNear(placeOf("akTop"), SbVec3f(0, 33, 0), 1e-4f, "top");
+    expectNear(placeOf("akTop"), SbVec3f(0, 33, -2.5f), 1e-4f, "top");
     EXPECT_FLOAT_EQ(cubeOf("akTop")->height.getValue(), 4);
     EXPECT_FLOAT_EQ(cubeOf("akBottom")->height.getValue(), 2);
-    expectNear(placeOf("akLeft"), SbVec3f(-115.5f, 0, 0), 1e-4f, "left");
+    expectNear(placeOf("akLeft"), SbVec3f(-115.5f, 0, -2.5f), 1e-4f, "left");
     EXPECT_FLOAT_EQ(cubeOf("akLeft")->height.getValue(), 66);
 
     // Scaled with the view: a 960-pixel-high view doubles everything.
@@ -304,7 +305,7 @@ TEST_F(AnnotationKitTest, LinesComeFromTheirOwners)
     both->ref();
     both->setVariableSource(&viewer, camera, 0, &playback, &studio, 42);
     auto* texts = static_cast<SoText2*>(static_cast<SoSeparator*>(
-        sceneOf(both)->getChild(13))->getChild(1));
+        sceneOf(both)->getChild(14))->getChild(1));
     ASSERT_EQ(texts->string.getNum(), 2);
     EXPECT_STREQ(texts->string[0].getString(), "Crush (in)");
     EXPECT_STREQ(texts->string[1].getString(), "(caption)");
@@ -460,7 +461,7 @@ TEST_F(AnnotationKitTest, CopiedAndReadBoxesKeepWorking)
     copied->setVariableSource(&viewer, camera, 0, nullptr, &lines, 0);
     copied->renderPass(SbViewportRegion(640, 480), SbMatrix::identity());
     SoGroup* copiedScene = sceneOf(copied);
-    auto* copiedText = static_cast<SoText2*>(static_cast<SoSeparator*>(copiedScene->getChild(13))->getChild(1));
+    auto* copiedText = static_cast<SoText2*>(static_cast<SoSeparator*>(copiedScene->getChild(14))->getChild(1));
     EXPECT_STREQ(copiedText->string[0].getString(), "Time (sec)");
     EXPECT_STREQ(textOf(0)->string[0].getString(), "time2d") << "the original is untouched";
 
@@ -479,10 +480,10 @@ TEST_F(AnnotationKitTest, CopiedAndReadBoxesKeepWorking)
     read->ref();
     auto* readBox = static_cast<AnnotationKit*>(read->getChild(0));
     ASSERT_TRUE(readBox->isOfType(AnnotationKit::getClassTypeId()));
-    EXPECT_EQ(sceneOf(readBox)->getNumChildren(), 15);
+    EXPECT_EQ(sceneOf(readBox)->getNumChildren(), 16);
     readBox->setVariableSource(&viewer, camera, 0, nullptr, &lines, 0);
     readBox->renderPass(SbViewportRegion(640, 480), SbMatrix::identity());
-    auto* readText = static_cast<SoText2*>(static_cast<SoSeparator*>(sceneOf(readBox)->getChild(13))->getChild(1));
+    auto* readText = static_cast<SoText2*>(static_cast<SoSeparator*>(sceneOf(readBox)->getChild(14))->getChild(1));
     EXPECT_STREQ(readText->string[0].getString(), "Time (sec)");
     auto* handle = static_cast<SoSeparator*>(
         static_cast<SoTranslate2Dragger*>(readBox->getPart("akDragger", FALSE))->getPart("translator", FALSE));
