@@ -283,7 +283,9 @@ TEST_F(CameraKitTest, PlaneViewerSideViewsAreFoldedAndTheTopViewKept)
     CameraSetup setup = setupLooking(0, 0, -100, 0, 0, 0);
     setup.currentCamera().kitMode = -1;
     kit->setCameraRecord(setup);
-    // The viewer's side-view buttons turn the camera a quarter turn about y or x.
+    // The viewer's side-view buttons turn the camera a quarter turn about y or x; the last three
+    // are exactly what the plane viewer's X, Y and Z buttons set.
+    const float quarter = 1.5707964f;
     const struct {
         SbRotation orientation;
         int mode;
@@ -291,7 +293,10 @@ TEST_F(CameraKitTest, PlaneViewerSideViewsAreFoldedAndTheTopViewKept)
     } cases[] = {{SbRotation(0, 0.707f, 0, 0.707f), -1, true},
                  {SbRotation(0.707f, 0, 0, 0.707f), -1, true},
                  {SbRotation(-0.707f, 0, 0, 0.707f), -1, true},
-                 {SbRotation(0, 0, 0, 1), 2, false}};
+                 {SbRotation(0, 0, 0, 1), 2, false},
+                 {SbRotation(SbVec3f(0, 1, 0), quarter), -1, true},
+                 {SbRotation(SbVec3f(1, 0, 0), -quarter), -1, true},
+                 {SbRotation(SbVec3f(0, 1, 0), 0), 2, false}};
     for (const auto& c : cases) {
         kit->setCameraRecord(setup);
         camera()->position = SbVec3f(0, 0, 1);  // and moved a little
