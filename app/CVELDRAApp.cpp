@@ -6,6 +6,7 @@
 #include "platform/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
+#include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -107,6 +108,7 @@ void CVELDRAApp::initSceneGraph()
     registerVehicleSection();
     registerTireSection();
     registerEnvironmentSection();
+    registerEventSection();
 }
 
 void CVELDRAApp::createStartUpFolders()

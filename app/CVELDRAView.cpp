@@ -7,6 +7,8 @@
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
+#include "app/commands/OptionCommands.h"
+#include "app/commands/PositionVelocityWindow.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
@@ -99,10 +101,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     kitHost_->keyResults = [this] { return showKeyResults_ != 0; };
     kitHost_->install();
     registerOwnCommands();
+    optionCommands_ = std::make_unique<OptionCommands>(*this);
+    optionCommands_->registerCommands();
+    kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    optionCommands_.reset();
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
         frame_->setClient(nullptr);
@@ -124,6 +130,8 @@ CVELDRAView::~CVELDRAView()
         camera_->unref();
     if (complexity_)
         complexity_->unref();
+    if (lightModel_)
+        lightModel_->unref();
     deleteAutoSaveFiles();
 }
 
@@ -311,9 +319,10 @@ void CVELDRAView::createSceneRoots()
     camera_->ref();
     complexity_ = new SoComplexity;
     complexity_->ref();
-    auto* lightModel = new SoLightModel;
-    lightModel->model = SoLightModel::PHONG;
-    selectionRoot_->addChild(lightModel);
+    lightModel_ = new SoLightModel;
+    lightModel_->ref();
+    lightModel_->model = SoLightModel::PHONG;
+    selectionRoot_->addChild(lightModel_);
 
     if (configuration) {
         const RenderOptions& render = configuration->renderOptions;
@@ -516,6 +525,58 @@ void CVELDRAView::fillCameraCombo(int flag)
     combo->clear();
 }
 
+void CVELDRAView::setViewBackground(const float rgb[3])
+{
+    for (int i = 0; i < 3; ++i)
+        backgroundColor_[i] = rgb[i];
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2]));
+    setPalette(palette);
+    if (viewer_ && (mode_ == Mode::Human || mode_ == Mode::Vehicle)) {
+        viewer_->setBackgroundColor(SbColor(rgb[0], rgb[1], rgb[2]));
+        viewer_->scheduleRedraw();
+    }
+    update();
+}
+
+void CVELDRAView::clearSelection()
+{
+    if (selectionRoot_)
+        selectionRoot_->deselectAll();
+}
+
+void CVELDRAView::showErrorConsole(const std::string& text)
+{
+    optionCommands_->showErrorConsole(text);
+}
+
+void CVELDRAView::applyRenderOptionsToResultWindows()
+{
+    // The result windows of the case come with the results; none holds a render area yet.
+}
+
+void CVELDRAView::shiftPositionWindowForBasis(int32_t newBasis)
+{
+    PositionVelocityWindow* window = positionVelocityWindow;
+    if (!window || !window->isVisible() || window->showsHuman())
+        return;
+    VehicleManager* vehicles = vehiclesOf(document_);
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(window->objectId()) : nullptr;
+    if (!vehicle)
+        return;
+    float roll = 0, pitch = 0, yaw = 0;
+    window->currentAttitude(roll, pitch, yaw);
+    float offset[3];
+    basisChangeOffset(*vehicle, document_->getGravity(), roll, pitch, yaw, newBasis, offset);
+    window->shiftShownPosition(offset[0], offset[1], offset[2]);
+}
+
+void CVELDRAView::redisplayPositionWindow()
+{
+    if (positionVelocityWindow)
+        positionVelocityWindow->redisplay();
+}
+
 void CVELDRAView::cameraEdited()
 {
     viewEdited_ = 1;
@@ -587,6 +648,8 @@ void CVELDRAView::enterMode(Mode mode)
     if (document_ && !document_->checkNoRunningCalculation(true))
         return;
     setWaitCursor(true);
+    if (mode != Mode::Event)
+        optionCommands_->hideDistanceTool();
     commonModeSteps(mode);
     if (selectionRoot_) {
         if (objectSceneKit_) {
@@ -705,6 +768,7 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
+    optionCommands_->hideDistanceTool();
     if (selectionRoot_ && objectSceneKit_) {
         objectSceneKit_->clear();
         if (selectionRoot_->findChild(objectSceneKit_) >= 0)

@@ -25,6 +25,9 @@
 class CMainFrame;
 class CVELDRADoc;
 class DialogFactory;
+class OptionCommands;
+class PositionVelocityWindow;
+class SoLightModel;
 class PhysicsProcess;
 class SceneKit;
 class SoComplexity;
@@ -83,6 +86,16 @@ public:
     float maxTime() const { return maxTime_; }
     float timeStep() const { return timeStep_; }
     float backgroundColor(int component) const { return backgroundColor_[component]; }
+    SoLightModel* lightModel() const { return lightModel_; }
+    SoComplexity* complexity() const { return complexity_; }
+    // The object chosen in the event-objects tree or by a click in Event mode, and whether it
+    // is a human.
+    int32_t selectedObjectId = 0;
+    bool selectedIsHuman = false;
+    // The event's position/velocity window while it exists (it registers itself).
+    PositionVelocityWindow* positionVelocityWindow = nullptr;
+    // The commands of the Options and Help menus with the shell's own dialogs.
+    OptionCommands& optionCommands() const { return *optionCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -92,6 +105,18 @@ public:
     int storeHeadlight();
     void setModeCamera();
     void fillCameraCombo(int flag);
+    // The view's background colour (viewer and window) from three floats 0..1.
+    void setViewBackground(const float rgb[3]);
+    // The status bar panes from the settings and the mode.
+    void refreshFrameStatus();
+    void clearSelection();
+    // Errors that must not interrupt the user go to the error console.
+    void showErrorConsole(const std::string& text);
+    // The render options of the settings reach the render area of every result window.
+    void applyRenderOptionsToResultWindows();
+    // The position/velocity window after a change of the dimension basis or of the units.
+    void shiftPositionWindowForBasis(int32_t newBasis);
+    void redisplayPositionWindow();
     // The framework's update notification: the caption with the case file's name.
     void OnUpdate();
     // The first child of the root.
@@ -171,7 +196,6 @@ private:
     void commonModeSteps(Mode mode);
     void fillObjectCombo();
     void showObjectKit(SoNode* kit);
-    void refreshFrameStatus();
 
     CVELDRADoc* document_;
     CMainFrame* frame_;
@@ -185,6 +209,7 @@ private:
     CameraKit* cameraKit_ = nullptr;
     SoPerspectiveCamera* camera_ = nullptr;
     SoComplexity* complexity_ = nullptr;
+    SoLightModel* lightModel_ = nullptr;
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
     std::unique_ptr<ViewKitHost> kitHost_;
@@ -212,6 +237,7 @@ private:
     int showConnections_ = 0;
     int autoposition_ = 0;
     std::unique_ptr<DialogFactory> dialogFactory_;
+    std::unique_ptr<OptionCommands> optionCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

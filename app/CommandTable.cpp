@@ -119,8 +119,8 @@ const std::vector<CommandSpec>& commandTable()
         {FontSize12, "12", ""},
         {FontSize14, "14", ""},
         {FontSize16, "16", ""},
-        {AppAbout, "&About VELDRA...", ""},
-        {TechnicalSupport, "&Tech Support...", ""},
+        {AppAbout, "About...", ""},
+        {TechnicalSupport, "&Tech Support", ""},
     };
     return table;
 }

@@ -24,6 +24,7 @@ public:
     bool playbackOptions(QWidget*) override { return false; }
     bool cameraSetup(QWidget*) override { return false; }
     bool overlays(QWidget*, OverlayList&) override { return false; }
+    bool customKeyResults(QWidget*, CalcNode&, int32_t, PlVariableList&) override { return false; }
     bool exportVariables(QWidget*, std::string&) override { return false; }
     bool editorViewerOptions(QWidget*) override { return false; }
 };

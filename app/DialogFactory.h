@@ -18,6 +18,7 @@ class CaContactData;
 class CaDriverControls;
 class CalcNode;
 class OverlayList;
+class PlVariableList;
 class QWidget;
 class TrafficSignalTable;
 class VehicleCalcRecords;
@@ -82,6 +83,9 @@ public:
     virtual bool playbackOptions(QWidget* parent) = 0;
     virtual bool cameraSetup(QWidget* parent) = 0;
     virtual bool overlays(QWidget* parent, OverlayList& overlays) = 0;
+    // The custom key-results list of an event object (the variable selection in its key-results
+    // mode), given the list read from the user's key-results file.
+    virtual bool customKeyResults(QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) = 0;
     // The variable export; on OK outputPath names the file written.
     virtual bool exportVariables(QWidget* parent, std::string& outputPath) = 0;
 

@@ -513,6 +513,8 @@ bool CaVeDataNode::takeCaseVehicle(const char* callerTag)
         return false;
     vehicle_->copyData(*caseVehicle);
     vehicle_->setId(caseVehicle->id());
+    // The copy is the same vehicle: its lights belong to that id, as they do once read back.
+    vehicle_->lights.ownerId = caseVehicle->id();
     // The copy's kit is built from the copy, so it never points at an object it does not own.
     if (!vehicle_->kit)
         vehicle_->buildKit();
@@ -534,6 +536,7 @@ void CaVeDataNode::copyData(const CaVeDataNode& other)
         setReconKeyResults(std::make_unique<RPT_RECON_KEY_RESULTS_DATA>(*other.reconKeyResults()));
     vehicle_->copyData(*other.vehicle_);
     vehicle_->setId(other.vehicle_->id());
+    vehicle_->lights.ownerId = other.vehicle_->id();
     CalcNode* own = event();
     VehicleManager* vehicles = own ? own->caseVehicles() : nullptr;
     if (!vehicles || !vehicles->getNode(vehicle_->id(), "CaVeDataNode::copyData"))
