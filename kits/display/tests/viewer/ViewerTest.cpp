@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGLWidget>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -207,7 +208,15 @@ protected:
             30000);
     }
 
-    QImage picture() { return window->screen()->grabWindow(viewer->getGLWidget()->winId()).toImage(); }
+    // The viewer's own frame buffer: other test windows on the same X server may cover the
+    // window, and a grab of the screen would show them.
+    QImage picture()
+    {
+        viewer->render();
+        if (auto* gl = qobject_cast<QGLWidget*>(viewer->getGLWidget()))
+            return gl->grabFrameBuffer();
+        return window->screen()->grabWindow(viewer->getGLWidget()->winId()).toImage();
+    }
 
     static std::string keep(const QImage& image, const std::string& name)
     {
