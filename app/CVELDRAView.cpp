@@ -12,6 +12,7 @@
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
@@ -36,6 +37,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -232,8 +235,6 @@ bool CVELDRAView::queryClose()
 }
 
 void CVELDRAView::onObjectComboChanged(int) {}
-void CVELDRAView::onCameraComboChanged(int) {}
-void CVELDRAView::onTimeSliderMoved(int) {}
 
 // ---- Initial update
 
@@ -515,15 +516,6 @@ void CVELDRAView::attachViewerCamera()
         viewer_->setCamera(found);
 }
 
-void CVELDRAView::fillCameraCombo(int flag)
-{
-    if (!frame_ || !frame_->toolBar())
-        return;
-    if (flag & 0xFF)
-        viewEdited_ = 0;
-    QComboBox* combo = frame_->toolBar()->cameraCombo();
-    combo->clear();
-}
 
 void CVELDRAView::setViewBackground(const float rgb[3])
 {
@@ -585,154 +577,6 @@ void CVELDRAView::cameraEdited()
         document_->setModified(1);
 }
 
-void CVELDRAView::applyCurrentCamera() {}
-
-// ---- Modes
-
-void CVELDRAView::OnModeHuman()
-{
-    enterMode(Mode::Human);
-}
-
-void CVELDRAView::OnModeVehicle()
-{
-    enterMode(Mode::Vehicle);
-}
-
-void CVELDRAView::OnModeEnvironment()
-{
-    enterMode(Mode::Environment);
-}
-
-void CVELDRAView::OnModeEvent()
-{
-    enterMode(Mode::Event);
-}
-
-void CVELDRAView::OnModePlayback()
-{
-    enterMode(Mode::Playback);
-}
-
-void CVELDRAView::commonModeSteps(Mode mode)
-{
-    setStatusText(languageText(modeInfo(mode).statusKey));
-    Configuration* configuration = theConfiguration();
-    if (viewer_ && configuration) {
-        configuration->viewing = viewer_->isViewing() ? 1 : 0;
-        configuration->spinning = viewer_->isAnimationEnabled() ? 1 : 0;
-        storeHeadlight();
-    }
-    applyCurrentCamera();
-    mode_ = mode;
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    setGlobalInt("qelMode", modeValue(mode));
-    if (frame_ && frame_->toolBar()) {
-        for (int id : {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
-                       cmd::FieldCurrentTime, cmd::FieldFrameNumber})
-            if (QLabel* field = frame_->toolBar()->timeField(id))
-                field->setEnabled(false);
-        frame_->toolBar()->timeSlider()->setEnabled(false);
-    }
-    if (frame_)
-        frame_->setModeIndex(modeIndex(mode));
-    if (configuration)
-        configuration->currentMode = modeIndex(mode);
-    if (frame_ && frame_->toolBar())
-        frame_->toolBar()->objectCombo()->clear();
-}
-
-void CVELDRAView::enterMode(Mode mode)
-{
-    if (document_ && !document_->checkNoRunningCalculation(true))
-        return;
-    setWaitCursor(true);
-    if (mode != Mode::Event)
-        optionCommands_->hideDistanceTool();
-    commonModeSteps(mode);
-    if (selectionRoot_) {
-        if (objectSceneKit_) {
-            objectSceneKit_->clear();
-            if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-                selectionRoot_->removeChild(objectSceneKit_);
-        }
-    }
-    setModeCamera();
-    if (viewer_) {
-        viewer_->setAutoClipping(mode == Mode::Human || mode == Mode::Vehicle);
-        // The widget, not the component: the component's hide and show act on the window it is
-        // embedded in.
-        if (mode == Mode::Playback)
-            viewer_->getWidget()->hide();
-        else
-            viewer_->getWidget()->show();
-    }
-    if (mode == Mode::Vehicle && camera_) {
-        camera_->position.setValue(0, 200, 10);
-        camera_->pointAt(SbVec3f(0, 0, 0));
-        camera_->nearDistance = 1;
-        camera_->farDistance = 2500;
-        camera_->focalDistance = 200;
-    }
-    fillObjectCombo();
-    applyHeadlight();
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    fillCameraCombo(0);
-    update();
-    refreshFrameStatus();
-    setWaitCursor(false);
-}
-
-void CVELDRAView::fillObjectCombo()
-{
-    if (!frame_ || !document_)
-        return;
-    if (mode_ == Mode::Human) {
-        HumanManager* humans = humansOf(document_);
-        if (!humans || humans->isEmpty())
-            return;
-        for (int32_t i = 0; i < humans->count(); ++i)
-            frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
-        if (HumanNode* current = humans->findHuman(humans->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
-    } else if (mode_ == Mode::Vehicle) {
-        VehicleManager* vehicles = vehiclesOf(document_);
-        if (!vehicles || vehicles->isEmpty())
-            return;
-        for (int32_t i = 0; i < vehicles->count(); ++i)
-            frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
-        if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
-        if (viewer_)
-            viewer_->viewAll();
-    }
-}
-
-void CVELDRAView::showObjectKit(SoNode* kit)
-{
-    if (!objectSceneKit_ || !selectionRoot_)
-        return;
-    objectSceneKit_->clear();
-    if (kit)
-        objectSceneKit_->setMainObject(kit);
-    if (selectionRoot_->findChild(objectSceneKit_) < 0)
-        selectionRoot_->addChild(objectSceneKit_);
-}
-
-void CVELDRAView::refreshFrameStatus()
-{
-    if (!frame_)
-        return;
-    EventStateView eventState;
-    eventState.eventMode = mode_ == Mode::Event;
-    frame_->refreshStatusPanes(eventState);
-}
 
 // ---- DocumentHost
 
@@ -768,17 +612,16 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
-    optionCommands_->hideDistanceTool();
-    if (selectionRoot_ && objectSceneKit_) {
-        objectSceneKit_->clear();
-        if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-            selectionRoot_->removeChild(objectSceneKit_);
-    }
+    hideToolWindows();
+    // The scenes of the case that goes leave the view with it.
+    takeScenesOutOfRoot(true, true, true);
+    environmentScene_ = nullptr;
 }
 
 void CVELDRAView::updateAllViews()
 {
     OnUpdate();
+    // The new case's objects: the mode is entered again (as the framework's update does).
     if (initialised_)
         enterMode(mode_);
 }
@@ -887,6 +730,21 @@ void CVELDRAView::keyPressEvent(QKeyEvent* event)
 {
     // Keys pressed while the view has the focus do nothing of their own.
     event->accept();
+}
+
+void CVELDRAView::ensureWindowOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = window->geometry();
+    const WindowRect placed = windowRectOnScreen(
+        WindowRect {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+        area.width(), area.height());
+    window->setGeometry(placed.left, placed.top, placed.width(), placed.height());
+    window->raise();
+    window->show();
 }
 
 bool CVELDRAView::grabViewer(const std::string& pngPath)

@@ -17,6 +17,7 @@
 #include "kits/display/CameraKit.h"
 
 #include <QWidget>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,11 @@
 
 class CMainFrame;
 class CVELDRADoc;
+class CalcManager;
+class CalcNode;
+class CameraSetup;
 class DialogFactory;
+class EnvironmentModel;
 class OptionCommands;
 class PositionVelocityWindow;
 class SoLightModel;
@@ -65,6 +70,49 @@ public:
     void OnModeEnvironment();
     void OnModeEvent();
     void OnModePlayback();
+    // Enters a mode as its command does.
+    void enterMode(Mode mode);
+
+    // ---- The case's objects as the view sees them
+    EnvironmentModel* environmentModel() const;
+    CalcManager* events() const;
+    CalcNode* currentEvent() const;
+
+    // ---- Environment scene
+    // Rebuilds the environment's scene from its model and installs it under the root (flip and
+    // scale go to a geometry import; full also refreshes the traffic signals).
+    void setEnvironmentScene(int flip, float scale, bool full);
+    SceneKit* environmentScene() const { return environmentScene_; }
+
+    // ---- Auto-save and recovery
+    // Runs the auto-save (the case to its auto-save file and a backup) when the case is modified.
+    void autoSave();
+    // The recovery question for an auto-save file in the temporary folder; true with its path.
+    bool findRecoveryFile(std::string& path);
+    // The local time the auto-save names its backups with (tests give a fixed one).
+    std::function<std::tm()> localClock;
+
+    // ---- Time display
+    float getDisplayMaxTime() const;
+    float getDisplayTimeStep() const;
+    float GetMaxSimulationTimeOfTrajs();
+    void enableTimeControls(int level);
+    void setEventTimeFields(CalcNode* event);
+    void setPlaybackTimeFields();
+    void refreshOutputIntervalBox();
+    void refreshTimeStep();
+    void updateTimeSlider();
+    void showTime(bool advance);
+    void setCurrentTime(float time);
+    // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End).
+    void setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end);
+    int playbackButton(int index) const { return playbackButtons_[index]; }
+
+    // ---- Cameras of what the view shows
+    CameraSetup* getCurrentCameraSetup() const;
+    CameraKit* getCurrentCameraKit() const;
+    int cameraIndexFromList(int listIndex) const;
+    int listIndexOfCamera() const;
 
     // ---- Members other Parts share
     CVELDRADoc* document() const { return document_; }
@@ -123,6 +171,9 @@ public:
     SoNode* rootCamera() const;
     // Makes the viewer use the camera at the head of the root.
     void attachViewerCamera();
+    // Puts a tool window back onto the screen when its top or left edge is off it, raises and
+    // shows it.
+    static void ensureWindowOnScreen(QWidget* window);
     // Renders a picture of the viewer's area (for the screenshots of the tests).
     bool grabViewer(const std::string& pngPath);
 
@@ -192,10 +243,18 @@ private:
     void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
-    void enterMode(Mode mode);
-    void commonModeSteps(Mode mode);
-    void fillObjectCombo();
+    bool beginModeChange(Mode mode);
+    void finishModeChange(bool runDueAutoSave);
+    void enterHumanMode();
+    void enterVehicleMode();
+    void enterEnvironmentMode();
+    void enterEventMode();
+    void enterPlaybackMode();
+    void hideToolWindows();
+    void takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene);
     void showObjectKit(SoNode* kit);
+    void showRootInViewer();
+    void setTimeField(int id, const std::string& text);
 
     CVELDRADoc* document_;
     CMainFrame* frame_;
@@ -204,7 +263,7 @@ private:
     SoQtExaminerViewer* viewer_ = nullptr;
     SoSelection* selectionRoot_ = nullptr;
     SceneKit* objectSceneKit_ = nullptr;
-    SoNode* environmentScene_ = nullptr;
+    SceneKit* environmentScene_ = nullptr;
     SceneKit* sceneKit_ = nullptr;
     CameraKit* cameraKit_ = nullptr;
     SoPerspectiveCamera* camera_ = nullptr;

@@ -386,10 +386,8 @@ void CaVeDataNode::appendNewAnimationSteps(int32_t eventId)
     std::unique_lock<std::mutex> lock;
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
-    for (int32_t i = 0; i < outputTrack.count(); ++i) {
+    for (int32_t i = outputTrack.firstUndelivered(); i < outputTrack.count(); ++i) {
         CaVeOutputTrackNode* step = outputTrack.stepAt(i);
-        if (step->delivered)
-            continue;
         addAnimationStep(eventId, *step);
         step->delivered = 1;
     }
@@ -404,8 +402,10 @@ void CaVeDataNode::rebuildAnimation(int32_t eventId)
     std::unique_lock<std::mutex> lock;
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
-    for (int32_t i = 0; i < outputTrack.count(); ++i)
+    for (int32_t i = 0; i < outputTrack.count(); ++i) {
         addAnimationStep(eventId, *outputTrack.stepAt(i));
+        outputTrack.stepAt(i)->delivered = 1;
+    }
 }
 
 // ---- body mesh ----------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 //                                       every vehicle rests; 5 for an event without objects)
 //   VELDRA_STANDIN_STEP_DELAY_MS=<ms>   pause between steps (default 0)
 //   VELDRA_STANDIN_RECORD=<path>        append one line per received message ("type length")
+//   VELDRA_STANDIN_PIPE=<path>          (benchmark) on RUN, first write the run's output messages,
+//                                       each as its 8-byte head and payload, to that named pipe
 //   VELDRA_STANDIN_SEND_LENGTH=<total>  after the header, send a message claiming that total length
 //   VELDRA_STANDIN_CUT_MESSAGE=1        after the header, send the first chunk of a longer message and end
 //   VELDRA_STANDIN_HOSTILE=<how>        after the header, turn against the program:
@@ -40,6 +42,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -569,6 +572,69 @@ private:
         return send(int32_t(MessageType::RPT_RESULTS), table.bytes.data(), int32_t(table.bytes.size()));
     }
 
+    // The output steps of the rounds, each message handed to emit; between rounds, when asked,
+    // the pause, stop and failure handling of a run. False when the run is to end.
+    template <typename Emit>
+    bool streamRounds(const standin::Motion& motion, int rounds, bool interactive, Emit&& emit)
+    {
+        std::vector<unsigned char> vehicleStep(kVehicleStepBytes, 0);
+        std::vector<unsigned char> humanStep(kHumanStepBytes, 0);
+        writeInt32(vehicleStep.data() + 584, 1);  // no damage values
+        const int32_t outputStep = int32_t(PhysicsOpcode::OUTPUT_STEP);
+        for (int round = 0; round < rounds; ++round) {
+            if (interactive && !betweenRounds(round, rounds))
+                return false;
+            const float t = steps_ >= 0 ? float(round) * motion.interval : motion.timeOfRound(round);
+            for (const standin::Slide& slide : motion.slides) {
+                writeInt32(vehicleStep.data(), slide.id());
+                putFloat(vehicleStep, 4, t);
+                slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
+                if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), vehicleStep.data(), int32_t(vehicleStep.size())))
+                    return false;
+            }
+            for (const standin::Rider& rider : motion.riders) {
+                writeInt32(humanStep.data(), rider.id());
+                putFloat(humanStep, 4, t);
+                rider.kinematics(t, reinterpret_cast<float*>(humanStep.data() + 8));
+                if (!emit(int32_t(MessageType::HUM_OUTPUTTRACK), humanStep.data(), int32_t(humanStep.size())))
+                    return false;
+            }
+            if (!emit(int32_t(MessageType::OPCODE), &outputStep, 4))
+                return false;
+        }
+        return true;
+    }
+
+    // For the benchmark: the same messages, each as its 8-byte head and its payload, written to
+    // the named pipe before the run goes over the channel.
+    void streamToPipe(const standin::Motion& motion, int rounds)
+    {
+        const std::string path = envText("VELDRA_STANDIN_PIPE");
+        if (path.empty())
+            return;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto writeAll = [fd](const void* p, size_t n) {
+            const char* c = static_cast<const char*>(p);
+            while (n > 0) {
+                const ssize_t done = ::write(fd, c, n);
+                if (done <= 0)
+                    return false;
+                c += done;
+                n -= size_t(done);
+            }
+            return true;
+        };
+        streamRounds(motion, rounds, false, [&](int32_t type, const void* data, int32_t length) {
+            unsigned char head[kHeaderSize];
+            writeInt32(head, type);
+            writeInt32(head + 4, length + kHeaderSize);
+            return writeAll(head, sizeof head) && writeAll(data, size_t(length));
+        });
+        ::close(fd);
+    }
+
     void calculate()
     {
         standin::EventData data;
@@ -581,33 +647,14 @@ private:
             tickRun();
             return;
         }
+        const int rounds = steps_ >= 0 ? steps_ : motion.rounds;
+        streamToPipe(motion, rounds);
         if (!sendSetups(motion))
             return;
-        const int rounds = steps_ >= 0 ? steps_ : motion.rounds;
-        std::vector<unsigned char> vehicleStep(kVehicleStepBytes, 0);
-        std::vector<unsigned char> humanStep(kHumanStepBytes, 0);
-        writeInt32(vehicleStep.data() + 584, 1);  // no damage values
-        for (int round = 0; round < rounds; ++round) {
-            if (!betweenRounds(round, rounds))
-                return;
-            const float t = steps_ >= 0 ? float(round) * motion.interval : motion.timeOfRound(round);
-            for (const standin::Slide& slide : motion.slides) {
-                writeInt32(vehicleStep.data(), slide.id());
-                putFloat(vehicleStep, 4, t);
-                slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
-                if (!send(int32_t(MessageType::VEH_OUTPUTTRACK), vehicleStep.data(), int32_t(vehicleStep.size())))
-                    return;
-            }
-            for (const standin::Rider& rider : motion.riders) {
-                writeInt32(humanStep.data(), rider.id());
-                putFloat(humanStep, 4, t);
-                rider.kinematics(t, reinterpret_cast<float*>(humanStep.data() + 8));
-                if (!send(int32_t(MessageType::HUM_OUTPUTTRACK), humanStep.data(), int32_t(humanStep.size())))
-                    return;
-            }
-            if (!sendOpcode(PhysicsOpcode::OUTPUT_STEP))
-                return;
-        }
+        if (!streamRounds(motion, rounds, true, [this](int32_t type, const void* data, int32_t length) {
+                return send(type, data, length);
+            }))
+            return;
         if (sendKeyResults(motion) && sendReport(motion))
             sendOpcode(PhysicsOpcode::FINISHED);
     }

@@ -414,7 +414,9 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
             status = StatusClosed;
             break;
         }
-        if (peerGone()) {
+        // The peer's open word first; whether its process lives (a system call) only before
+        // sleeping, as a block usually arrives within the spin.
+        if (load(&control_->sides[peer_].open) != 1) {
             status = StatusPeerGone;
             break;
         }
@@ -423,6 +425,10 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
             continue;
         }
         spun = false;
+        if (peerGone()) {
+            status = StatusPeerGone;
+            break;
+        }
         if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;
@@ -483,15 +489,15 @@ int32_t CSharedMemory::WriteParts(const void* head, int32_t headLength, const vo
             }
             continue;  // another writer of this end was first
         }
-        if (peerGone()) {
-            status = StatusPeerGone;
-            break;
-        }
         if (!spun && spinUntil(state, kFree)) {
             spun = true;
             continue;
         }
         spun = false;
+        if (peerGone()) {
+            status = StatusPeerGone;
+            break;
+        }
         if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;

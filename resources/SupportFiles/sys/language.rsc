@@ -881,6 +881,12 @@ Label	PaneTextEventEditor
 	"Event Mode"
 Label	PaneTextPlaybackEditor
 	"Playback Mode"
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
+	"Time"
+Label	PaneTextAutoSave
+	"Saving an auto-save copy of the case..."
+Label	EditedViewLabel
+	"Edited View"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
