@@ -124,6 +124,8 @@ private:
     // Parts of the run loops.
     bool finishRun();
     bool endedFromNestedLoop();
+    void methodPaused();
+    void methodEnded(int hit);
     void withEvent(const std::function<void(PhysicsEvent&)>& work);
     void brokeOff();
     void failedWait(int hit);

@@ -99,9 +99,7 @@ bool PhysicsProcess::Run()
             break;
         case 4:
             withEvent([](PhysicsEvent& e) { e.updateToCurrentStep(); });
-            signals_.reset(4);
-            waiting_.store(0);
-            ui_->postCalculationStopped();
+            methodPaused();
             break;
         case 5:
         case 6:
@@ -128,6 +126,22 @@ bool PhysicsProcess::Run()
         if (finished())
             return endedFromNestedLoop();
     }
+}
+
+// The method answered a pause request (signal 4).
+void PhysicsProcess::methodPaused()
+{
+    signals_.reset(4);
+    waiting_.store(0);
+    ui_->postCalculationStopped();
+}
+
+// The method finished or stopped (signal 5 or 6) while a pause or stop was waited for.
+void PhysicsProcess::methodEnded(int hit)
+{
+    signals_.reset(hit);
+    withEvent([](PhysicsEvent& e) { e.takeResults(); });
+    Stop();
 }
 
 // A pause, continue or abort handled inside the run loop stopped the method.
@@ -169,16 +183,12 @@ void PhysicsProcess::WaitForPhysics()
             break;
         case 4:
             ui_->setWaitCursor(false);
-            signals_.reset(4);
-            waiting_.store(0);
-            ui_->postCalculationStopped();
+            methodPaused();
             break;
         case 5:
         case 6:
             ui_->setWaitCursor(false);
-            signals_.reset(hit);
-            withEvent([](PhysicsEvent& e) { e.takeResults(); });
-            Stop();
+            methodEnded(hit);
             done = true;
             break;
         case 7:
@@ -229,15 +239,11 @@ void PhysicsProcess::Abort()
             stepRefresh();
             break;
         case 4:
-            signals_.reset(4);
-            waiting_.store(0);
-            ui_->postCalculationStopped();
+            methodPaused();
             break;
         case 5:
         case 6:
-            signals_.reset(hit);
-            withEvent([](PhysicsEvent& e) { e.takeResults(); });
-            Stop();
+            methodEnded(hit);
             done = true;
             break;
         case 7:

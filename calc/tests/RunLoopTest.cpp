@@ -220,25 +220,32 @@ TEST_F(RunFixture, MethodDyingMidRunIsReportedAndTheLinkStaysUsable)
 }
 
 // A send to a method that takes no data waits while the method lives, without a time limit of
-// its own, and ends at once when the user gives up or the method ends.
+// its own, and ends at once when the user gives up or the method ends; a configured bound (the
+// tests' short bounds rely on it) still ends it.
 TEST(RunSend, ASendWaitsForABusyMethodUntilItEndsOrTheUserGivesUp)
 {
     struct GivingUpUi : ScriptedUi {
         std::atomic<bool> giveUp {false};
         bool sendShouldGiveUp() override { return giveUp.load(); }
     };
-    enum class End { AbortRequest, UiGivesUp, MethodKilled };
+    enum class End { AbortRequest, UiGivesUp, MethodKilled, Bound };
+    constexpr int kActAfterMs = 1200;
     const struct {
         End end;
         const char* name;
-    } cases[] = {{End::AbortRequest, "abort"}, {End::UiGivesUp, "user"}, {End::MethodKilled, "killed"}};
+        int32_t sendMs;
+        int endsAfterMs;
+    } cases[] = {{End::AbortRequest, "abort", -1, kActAfterMs},
+                 {End::UiGivesUp, "user", -1, kActAfterMs},
+                 {End::MethodKilled, "killed", -1, kActAfterMs},
+                 {End::Bound, "bound", 400, 400}};
     for (const auto& c : cases) {
         GivingUpUi ui;
         FakeEvent event;
         PhysicsProcess process(&ui);
         process.setMethodsFolder(kMethodsFolder);
         auto t = shortTimeouts();
-        t.sendMs = -1;
+        t.sendMs = c.sendMs;
         t.stopWriteMs = 200;
         t.stopAnswerMs = 200;
         t.exitPollMs = 50;
@@ -248,7 +255,6 @@ TEST(RunSend, ASendWaitsForABusyMethodUntilItEndsOrTheUserGivesUp)
         process.setExtraEnvironment({"VELDRA_STANDIN_HOSTILE=stop"});
         ASSERT_TRUE(process.Start(&event)) << c.name;
         const int pid = process.processId();
-        constexpr int kActAfterMs = 1200;
         std::thread actor([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kActAfterMs));
             switch (c.end) {
@@ -261,6 +267,8 @@ TEST(RunSend, ASendWaitsForABusyMethodUntilItEndsOrTheUserGivesUp)
             case End::MethodKilled:
                 ::kill(pid, SIGKILL);
                 break;
+            case End::Bound:
+                break;
             }
         });
         std::vector<char> big(200000, 7);
@@ -269,37 +277,10 @@ TEST(RunSend, ASendWaitsForABusyMethodUntilItEndsOrTheUserGivesUp)
         const auto took = Clock::now() - started;
         actor.join();
         EXPECT_FALSE(sent) << c.name;
-        EXPECT_GE(took, std::chrono::milliseconds(kActAfterMs - 100)) << c.name << ": no give-up of its own";
-        EXPECT_LT(took, std::chrono::milliseconds(kActAfterMs + 5000)) << c.name << ": ends soon after";
+        EXPECT_GE(took, std::chrono::milliseconds(c.endsAfterMs - 100)) << c.name << ": no earlier give-up";
+        EXPECT_LT(took, std::chrono::milliseconds(c.endsAfterMs + 5000)) << c.name << ": ends soon after";
         ::kill(pid, SIGKILL);
         process.Stop();
         EXPECT_TRUE(processGone(pid)) << c.name;
     }
-}
-
-// The configured bound still ends a send (the tests' short bounds rely on it).
-TEST(RunSend, AConfiguredBoundEndsTheWait)
-{
-    ScriptedUi ui;
-    FakeEvent event;
-    PhysicsProcess process(&ui);
-    process.setMethodsFolder(kMethodsFolder);
-    auto t = shortTimeouts();
-    t.sendMs = 400;
-    t.stopWriteMs = 200;
-    t.stopAnswerMs = 200;
-    t.exitPollMs = 50;
-    t.exitPolls = 2;
-    process.setTimeouts(t);
-    process.setExtraEnvironment({"VELDRA_STANDIN_HOSTILE=stop"});
-    ASSERT_TRUE(process.Start(&event));
-    const int pid = process.processId();
-    std::vector<char> big(200000, 7);
-    const auto started = Clock::now();
-    EXPECT_FALSE(process.Send(MessageType::VEHICLE_INFO, big.data(), int32_t(big.size())));
-    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(350));
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(20));
-    ::kill(pid, SIGKILL);
-    process.Stop();
-    EXPECT_TRUE(processGone(pid));
 }
