@@ -7,11 +7,17 @@
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
+#include "app/commands/CommandFacts.h"
+#include "app/commands/ConverterLaunch.h"
+#include "app/commands/EventMarks.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
+#include "app/commands/ReportCommands.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
 #include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
@@ -19,6 +25,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/SceneKit.h"
+#include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/VehicleManager.h"
@@ -106,11 +113,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    reportCommands_ = std::make_unique<ReportCommands>(*this);
+    reportCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    reportCommands_.reset();
     optionCommands_.reset();
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
@@ -161,6 +171,12 @@ void CVELDRAView::registerOwnCommands()
     registerCommand(cmd::ModeEnvironment, [this] { OnModeEnvironment(); });
     registerCommand(cmd::ModeEvent, [this] { OnModeEvent(); });
     registerCommand(cmd::ModePlayback, [this] { OnModePlayback(); });
+    for (int command : {cmd::ShowAxes, cmd::ShowContacts, cmd::ShowBeltAnchors, cmd::ShowVelocityVectors,
+                        cmd::ShowSkidmarks, cmd::ShowTracks, cmd::ShowTargets, cmd::ShowConnections,
+                        cmd::Autoposition})
+        registerCommand(command, [this, command] { toggleDisplaySwitch(command); });
+    registerCommand(cmd::ShowKeyResults, [this] { OnOptionsShowkeyresults(); });
+    registerCommand(cmd::CreateDatabase, [this] { OnOptionsCreateDB(); });
 }
 
 void CVELDRAView::onCommand(int command)
@@ -186,29 +202,41 @@ CommandContext CVELDRAView::commandContext() const
     CommandContext context;
     context.mode = mode_;
     context.hasHandler = [this](int command) { return hasHandler(command); };
-    context.calculationRunning = calculationState() == CalculationState::Running;
-    if (HumanManager* humans = humansOf(document_))
-        context.hasHumans = !humans->isEmpty();
-    if (VehicleManager* vehicles = vehiclesOf(document_))
-        context.hasVehicles = !vehicles->isEmpty();
+    const CalculationState calculation = calculationState();
+    context.calculationRunning = calculation == CalculationState::Running;
+    context.calcHalted = calculation != CalculationState::Running;
+    context.playDirection = playState_;
+    gatherCaseFacts(context, document_, ViewSelection {selectedObjectId, selectedIsHuman, eventObjectsTreeOpen});
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
-    context.showKeyResults = showKeyResults_;
-    context.showAxes = showAxes_;
-    context.showContacts = showContacts_;
-    context.showBeltAnchors = showBeltAnchors_;
-    context.showVelocityVectors = showVelocityVectors_;
-    context.showSkidmarks = showSkidmarks_;
-    context.showTracks = showTracks_;
-    context.showTargets = showTargets_;
-    context.showConnections = showConnections_;
-    context.autoposition = autoposition_;
+    context.currentWindowKind = currentWindowKind_;
+    context.openResultWindowCount = openResultWindowCount;
+    context.openTrajectoryWindowCount = openTrajectoryWindowCount;
+    // The report flags of the method header received last, by report index (bytes 280 to 359).
+    if (const CalcManager* list = events())
+        std::copy(list->lastHeaderWords() + 70, list->lastHeaderWords() + 90, context.reportFlags.begin());
+    if (const Configuration* configuration = theConfiguration())
+        context.reportFontSize = configuration->uiFontSize;
+    context.showKeyResults = switches_.showKeyResults;
+    context.showAxes = switches_.showAxes;
+    context.showContacts = switches_.showContacts;
+    context.showBeltAnchors = switches_.showBeltAnchors;
+    context.showVelocityVectors = switches_.showVelocityVectors;
+    context.showSkidmarks = switches_.showSkidmarks;
+    context.showTracks = switches_.showTracks;
+    context.showTargets = switches_.showTargets;
+    context.showConnections = switches_.showConnections;
+    context.autoposition = switches_.autoposition;
     context.extraRules = extraRules_;
     return context;
 }
 
 CommandState CVELDRAView::commandStateOf(int command)
 {
+    // The targets' check mark follows the settings, and the process-wide switch with it.
+    if (command == cmd::ShowTargets)
+        if (const Configuration* configuration = theConfiguration())
+            switches_.showTargets = configuration->targetsState;
     return commandState(command, commandContext());
 }
 
@@ -269,7 +297,7 @@ void CVELDRAView::onInitialUpdate()
     if (document_)
         document_->autoSaveDue = 0;
     if (Configuration* configuration = theConfiguration()) {
-        showTargets_ = configuration->targetsState;
+        switches_.showTargets = configuration->targetsState;
         configuration->setShowTargets(configuration->targetsState);
     }
     applyCgMarkerSetting();
@@ -351,21 +379,32 @@ void CVELDRAView::createSceneRoots()
 
 void CVELDRAView::readDisplaySwitches()
 {
+    if (Configuration* configuration = theConfiguration())
+        switches_.readFromSettings(*configuration);
+}
+
+void CVELDRAView::toggleDisplaySwitch(int command)
+{
+    Configuration* configuration = theConfiguration();
+    if (!configuration || !switches_.toggle(command, *configuration))
+        return;
+    // The path display of the current event follows the targets switch when the event builds
+    // one (the event's path curves).
+}
+
+void CVELDRAView::OnOptionsShowkeyresults()
+{
     Configuration* configuration = theConfiguration();
     if (!configuration)
         return;
-    showKeyResults_ = !configuration->keyResState;
-    showAxes_ = configuration->axesState;
-    showContacts_ = configuration->contactsState;
-    showBeltAnchors_ = configuration->beltAnchorsState;
-    showVelocityVectors_ = configuration->motionVectorsState;
-    showConnections_ = configuration->connectionsState;
-    // Skid marks and tracks go through the settings, which also set their overlay switches.
-    showSkidmarks_ = configuration->skidmarksState;
-    configuration->setSkidmarks(showSkidmarks_);
-    showTracks_ = configuration->tracksState;
-    configuration->setTracks(showTracks_);
-    autoposition_ = configuration->autopositionIsOn;
+    switches_.toggleKeyResultsFlag(*configuration);
+    if (mode_ == Mode::Event) {
+        CalcManager* list = events();
+        CalcNode* event = currentEvent();
+        if (list && list->count() > 0 && event)
+            toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
+    }
+    // In Playback mode the damage-studio windows read the flag when they are refreshed.
 }
 
 void CVELDRAView::applyVehicleGeometrySetting()
@@ -383,11 +422,7 @@ void CVELDRAView::applyVehicleGeometrySetting()
 
 void CVELDRAView::applySwitchFields()
 {
-    setGlobalInt("velVectorSwitch", showVelocityVectors_ ? 0 : -1);
-    setGlobalInt("axisSwitch", showAxes_ ? 0 : -1);
-    setGlobalInt("contactsSwitch", showContacts_ ? 0 : -1);
-    setGlobalInt("beltAnchorsSwitch", showBeltAnchors_ ? 0 : -1);
-    setGlobalInt("connectionsSwitch", showConnections_ ? 0 : -1);
+    switches_.applyFields();
 }
 
 // ---- Auto-save timer
@@ -561,6 +596,34 @@ void CVELDRAView::shiftPositionWindowForBasis(int32_t newBasis)
     float offset[3];
     basisChangeOffset(*vehicle, document_->getGravity(), roll, pitch, yaw, newBasis, offset);
     window->shiftShownPosition(offset[0], offset[1], offset[2]);
+}
+
+std::string CVELDRAView::convertDrawing(EnvironmentModel& environment)
+{
+    const std::string drawing = environment.geometryFilePath();
+    if (!isDrawingFile(drawing) || !document_)
+        return std::string();
+    // The scene goes to a file of this case's own; the environment keeps the drawing's name.
+    const std::string& path = document_->caseFile().path();
+    std::string name = path.empty() ? std::string("Untitled") : fileNameOf(path);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    const std::string output = folderOrEmpty(DP_TEMP) + "Drawing - " + name + ".iv";
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    const bool converted = launch.convertDrawing(drawing, output);
+    setWaitCursor(false);
+    return converted ? output : std::string();
+}
+
+void CVELDRAView::OnOptionsCreateDB()
+{
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    launch.createDatabase();
+    setWaitCursor(false);
 }
 
 void CVELDRAView::redisplayPositionWindow()

@@ -13,15 +13,18 @@
 #include "app/FeatureMgr.h"
 #include "app/FrameClient.h"
 #include "app/FrameRules.h"
+#include "app/commands/DisplaySwitches.h"
 #include "calc/PhysicsLinkUi.h"
 #include "kits/display/CameraKit.h"
 
 #include <QWidget>
+#include <array>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class CVELDRADoc;
@@ -31,6 +34,8 @@ class CameraSetup;
 class DialogFactory;
 class EnvironmentModel;
 class OptionCommands;
+class PrintableResultWindow;
+class ReportCommands;
 class PositionVelocityWindow;
 class SoLightModel;
 class PhysicsProcess;
@@ -61,6 +66,9 @@ public:
     // Further state rules of the command Parts, asked before the view's own.
     void setExtraCommandRules(std::function<bool(int, CommandState&)> rules) { extraRules_ = std::move(rules); }
     CommandContext commandContext() const;
+
+    // The display switches of the Options menu.
+    const DisplaySwitches& displaySwitches() const { return switches_; }
 
     // ---- Modes
     Mode mode() const { return mode_; }
@@ -140,10 +148,22 @@ public:
     // is a human.
     int32_t selectedObjectId = 0;
     bool selectedIsHuman = false;
+    // Whether the event-objects tree window is open (it sets the selected object).
+    bool eventObjectsTreeOpen = false;
+    // Open result windows: text, graphic, damage-profile, damage-studio and Video Creator
+    // windows, and trajectory-simulation windows.
+    int openResultWindowCount = 0;
+    int openTrajectoryWindowCount = 0;
     // The event's position/velocity window while it exists (it registers itself).
     PositionVelocityWindow* positionVelocityWindow = nullptr;
+    // The result windows that can be printed, in the order of the toolbar's object list (they
+    // register themselves), and the current one.
+    std::vector<PrintableResultWindow*> resultWindows;
+    PrintableResultWindow* currentResultWindow = nullptr;
     // The commands of the Options and Help menus with the shell's own dialogs.
     OptionCommands& optionCommands() const { return *optionCommands_; }
+    // The report, export and print commands.
+    ReportCommands& reportCommands() const { return *reportCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -162,6 +182,12 @@ public:
     void showErrorConsole(const std::string& text);
     // The render options of the settings reach the render area of every result window.
     void applyRenderOptionsToResultWindows();
+    // The environment's drawing (a DXF or DWG file named as its geometry) converted into a scene
+    // file of this case's own; the path of that file, or empty when the geometry is no drawing
+    // or the conversion failed (then the environment stays as it is; the user has been told).
+    std::string convertDrawing(EnvironmentModel& environment);
+    // Options > Create DB.
+    void OnOptionsCreateDB();
     // The position/velocity window after a change of the dimension basis or of the units.
     void shiftPositionWindowForBasis(int32_t newBasis);
     void redisplayPositionWindow();
@@ -200,8 +226,8 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
-    int keyResultsShown() const override { return showKeyResults_; }
-    void setKeyResultsShown(int shown) override { showKeyResults_ = shown; }
+    int keyResultsShown() const override { return switches_.showKeyResults; }
+    void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;
     void onCameraComboChanged(int index) override;
     void onTimeSliderMoved(int position) override;
@@ -240,6 +266,8 @@ private:
     void createSceneRoots();
     void readDisplaySwitches();
     void applySwitchFields();
+    void toggleDisplaySwitch(int command);
+    void OnOptionsShowkeyresults();
     void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
@@ -285,18 +313,10 @@ private:
     int loading_ = 0;
     int autoSaveTimerId_ = 0;
     // Display switches (process-wide in the program's design; one view exists).
-    int showKeyResults_ = 0;
-    int showAxes_ = 0;
-    int showContacts_ = 0;
-    int showBeltAnchors_ = 0;
-    int showVelocityVectors_ = 0;
-    int showSkidmarks_ = 0;
-    int showTracks_ = 0;
-    int showTargets_ = 0;
-    int showConnections_ = 0;
-    int autoposition_ = 0;
+    DisplaySwitches switches_;
     std::unique_ptr<DialogFactory> dialogFactory_;
     std::unique_ptr<OptionCommands> optionCommands_;
+    std::unique_ptr<ReportCommands> reportCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

@@ -21,6 +21,7 @@ public:
     bool surfaceInfo(QWidget*, SurfaceInfoOptions&) override { return false; }
     bool showPath(QWidget*, ShowPathOptions&) override { return false; }
     bool simulationControls(QWidget*, SimulationControls&) override { return false; }
+    bool openReportWindow(QWidget*, int, CalcNode&, const std::string&) override { return false; }
     bool playbackOptions(QWidget*) override { return false; }
     bool cameraSetup(QWidget*) override { return false; }
     bool overlays(QWidget*, OverlayList&) override { return false; }

@@ -80,6 +80,9 @@ public:
     virtual bool simulationControls(QWidget* parent, SimulationControls& controls) = 0;
 
     // ---- Results and the environment
+    // Opens the result window of a report kind for the event with the title as its caption
+    // (modeless; it registers itself with the view). False when no window could be made.
+    virtual bool openReportWindow(QWidget* parent, int kind, CalcNode& event, const std::string& title) = 0;
     virtual bool playbackOptions(QWidget* parent) = 0;
     virtual bool cameraSetup(QWidget* parent) = 0;
     virtual bool overlays(QWidget* parent, OverlayList& overlays) = 0;

@@ -235,8 +235,13 @@ void PhysicsProcess::Abort()
             signals_.reset(2);
             continue;
         case 3:
+            ui_->setWaitCursor(false);
             signals_.reset(3);
             stepRefresh();
+            // As in the pause wait: a method that goes on after a pause is answered; it takes
+            // the STOP sent above next (a send gives up at once once an abort was asked for).
+            if (waiting_.load() == 0 && !finished())
+                SendOpcode(PhysicsOpcode::STEP);
             break;
         case 4:
             methodPaused();

@@ -5,7 +5,6 @@
 #include "calc/CalcNode.h"
 #include "foundation/Resources.h"
 
-#include <cstring>
 
 CalcManager* eventsOf(CVELDRADoc* document)
 {
@@ -20,17 +19,11 @@ CalcNode* currentEvent(CVELDRADoc* document)
 
 void markEventDirty(CalcNode& event, const std::string& reasonKey)
 {
-    const std::string reason = languageText(reasonKey);
-    event.needsRecalc = 1;
-    std::memset(event.dirtyReason, 0, sizeof event.dirtyReason);
-    std::strncpy(event.dirtyReason, reason.c_str(), sizeof event.dirtyReason - 1);
+    event.markDirty(languageText(reasonKey));
 }
 
 void markAllEventsDirty(CalcManager* events, const std::string& reasonKey)
 {
-    if (!events)
-        return;
-    for (int32_t i = 0; i < events->count(); ++i)
-        if (CalcNode* event = events->eventAt(i))
-            markEventDirty(*event, reasonKey);
+    if (events)
+        events->markAllEventsDirty(languageText(reasonKey));
 }

@@ -1904,6 +1904,24 @@ Label	DirtyEventOptionsPrefs
 	"The user preferences changed"
 Label	DirtyEventOptionsUnits
 	"The units changed"
+- Application shell: report commands and printing
+Label	ExportFileWritten
+	"Variables exported to %s"
+Error	ErPlaybackIntervalZero	E
+	"The playback interval is 0: the variable output table cannot be printed. Set an interval above 0 in the playback options."
+- Application shell: outside converters and the library builder
+Error	ErDrawingNotConverted	E
+	"The drawing %s could not be converted into a scene. The environment was not changed."
+Error	ErPhys5701	E
+	"The library builder was started with wrong arguments."
+Error	ErPhys5702	E
+	"The library builder could not read the text source."
+Error	ErPhys5703	E
+	"The text source describes no object the library builder understands."
+Error	ErPhys5704	E
+	"A text source must describe exactly one object of its kind."
+Error	ErPhys5705	E
+	"The library builder could not write the library file."
 - Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
 Label	PlaybackVarListBgdColor
 	"white"
