@@ -10,6 +10,7 @@
 #include "app/commands/CommandFacts.h"
 #include "app/commands/ConverterLaunch.h"
 #include "app/commands/EventMarks.h"
+#include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
 #include "app/commands/ReportCommands.h"
@@ -108,11 +109,14 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     // Called inside a render: the view's part runs from the event loop.
     kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
-    kitHost_->keyResults = [this] { return showKeyResults_ != 0; };
+    kitHost_->keyResults = [this] { return keyResultsShown() != 0; };
+    kitHost_->cameraSetup = [this] { return getCurrentCameraSetup(); };
     kitHost_->install();
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    objectCommands_ = std::make_unique<ObjectCommands>(*this);
+    objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
@@ -120,6 +124,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 
 CVELDRAView::~CVELDRAView()
 {
+    objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
     kitHost_.reset();
@@ -262,7 +267,10 @@ bool CVELDRAView::queryClose()
     return document_ ? document_->saveModified() : true;
 }
 
-void CVELDRAView::onObjectComboChanged(int) {}
+void CVELDRAView::onObjectComboChanged(int)
+{
+    objectCommands_->OnSelchangeItemInToolBarComboBox();
+}
 
 // ---- Initial update
 
