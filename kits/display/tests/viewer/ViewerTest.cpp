@@ -1,5 +1,6 @@
 // The camera rig, the human figures and the key-results box inside the program's kind of viewer
-// (SoQt's examiner viewer) on the X server: an idle view stops drawing, a move of the viewer is
+// (SoQt's examiner viewer) on the X server: an idle view stops drawing (its scene is not changed
+// by its own renders, and no frame is drawn but those the X server asks for), a move of the viewer is
 // reported once and marks the document once (out of the render), and a picture of a seated and
 // a standing human with the key-results box is kept as screenshots/key-results-humans.png.
 #include "kits/display/AnnotationKit.h"
@@ -20,6 +21,7 @@
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +116,20 @@ public:
     SbVec3f position;
 };
 
+// Counts the repaints the X server asks of a widget (another window uncovering it, for one):
+// frames drawn for them are not the view's own doing.
+class ExposeCounter : public QObject {
+public:
+    explicit ExposeCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && event->spontaneous())
+            ++exposes;
+        return false;
+    }
+    int exposes = 0;
+};
+
 class ViewerSize : public AnnotationViewer {
 public:
     explicit ViewerSize(SoQtExaminerViewer* viewer) : viewer_(viewer) {}
@@ -193,6 +209,21 @@ protected:
         root->unref();
     }
 
+    // Two idle seconds: nothing in the scene changes (so no redraw is scheduled) and no frame is
+    // drawn but those the X server asked for.
+    void expectIdle(const char* what)
+    {
+        int notifications = 0;
+        SoNodeSensor sensor([](void* data, SoSensor*) { ++*static_cast<int*>(data); }, &notifications);
+        sensor.setPriority(0);
+        sensor.attach(root);
+        ExposeCounter exposes(viewer->getGLWidget());
+        const int before = frames;
+        QTest::qWait(2000);
+        EXPECT_EQ(notifications, 0) << what << ": the scene changed while idle";
+        EXPECT_LE(frames - before, exposes.exposes) << what << ": frames drawn by an idle view";
+    }
+
     // Waits until a whole second passes without a frame; false when the view keeps drawing.
     bool settle()
     {
@@ -244,9 +275,7 @@ protected:
 TEST_F(ViewerTest, IdleViewStopsDrawingAndAMoveIsReportedOnce)
 {
     ASSERT_TRUE(settle()) << "the view kept drawing: " << frames << " frames";
-    const int idle = frames;
-    QTest::qWait(2000);
-    EXPECT_EQ(frames, idle) << "frames drawn by an idle view";
+    expectIdle("at rest");
     EXPECT_EQ(host.cameraEdits, 0);
     EXPECT_EQ(host.documentModified, 0);
 
@@ -268,9 +297,7 @@ TEST_F(ViewerTest, IdleViewStopsDrawingAndAMoveIsReportedOnce)
     EXPECT_EQ(setup.current(), -1) << "the free camera is current";
     auto* camera = static_cast<SoPerspectiveCamera*>(rig->getPart("ckCamera", TRUE));
     EXPECT_NE(camera->orientation.getValue(), SbRotation::identity()) << "the move stays in the camera";
-    const int moved = frames;
-    QTest::qWait(2000);
-    EXPECT_EQ(frames, moved);
+    expectIdle("moved");
     EXPECT_EQ(host.documentModified, 1);
 }
 
@@ -285,9 +312,7 @@ TEST_F(ViewerTest, SeatedAndStandingHumansWithTheKeyResultsBox)
     static_cast<SoSFFloat*>(SoDB::getGlobalField("time"))->setValue(1.25f);
     viewer->scheduleRedraw();
     ASSERT_TRUE(settle()) << "the view with the box kept drawing";
-    const int idle = frames;
-    QTest::qWait(2000);
-    EXPECT_EQ(frames, idle) << "frames drawn by an idle view with the box";
+    expectIdle("with the box");
 
     const QImage image = picture();
     ASSERT_FALSE(image.isNull());
