@@ -14,6 +14,8 @@
 #include <string>
 
 class CaCollisionPulse;
+class EditorSession;
+class PositionVelocityWindow;
 class CaContactData;
 class CaDriverControls;
 class CalcNode;
@@ -51,6 +53,10 @@ public:
     virtual ~DialogFactory() = default;
 
     // ---- Event set-up: the records of one object of the current event
+    // The event's position/velocity window (modeless, owned by its subsystem), shown for the
+    // object at the position; null while there is none.
+    virtual PositionVelocityWindow* positionVelocity(QWidget* parent, CalcNode& event, int32_t objectId, bool isHuman,
+                                                     int position) = 0;
     // The seven pages (steering, braking, throttle, gears, path following, wheel data, lights)
     // edit the copy; title is the sheet's caption.
     virtual bool driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls) = 0;
@@ -93,6 +99,8 @@ public:
     virtual bool exportVariables(QWidget* parent, std::string& outputPath) = 0;
 
     // ---- 3-D editor
+    // The 3-D object editor over the view's window; null while there is none.
+    virtual std::unique_ptr<EditorSession> createEditor(QWidget* parent) = 0;
     virtual bool editorViewerOptions(QWidget* parent) = 0;
 };
 
