@@ -12,6 +12,7 @@
 #include "app/commands/EditorCommands.h"
 #include "app/commands/SetupCommands.h"
 #include "app/commands/EventMarks.h"
+#include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
 #include "app/commands/ReportCommands.h"
@@ -112,6 +113,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
     optionCommands_->registerCommands();
+    objectCommands_ = std::make_unique<ObjectCommands>(*this);
+    objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
     setupCommands_ = std::make_unique<SetupCommands>(*this);
@@ -125,6 +128,7 @@ CVELDRAView::~CVELDRAView()
 {
     editorCommands_.reset();
     setupCommands_.reset();
+    objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
     CameraKit::setHost(nullptr);
@@ -274,7 +278,10 @@ bool CVELDRAView::queryClose()
     return document_ ? document_->saveModified() : true;
 }
 
-void CVELDRAView::onObjectComboChanged(int) {}
+void CVELDRAView::onObjectComboChanged(int)
+{
+    objectCommands_->OnSelchangeItemInToolBarComboBox();
+}
 
 // ---- Initial update
 

@@ -33,6 +33,7 @@ class CalcNode;
 class CameraSetup;
 class DialogFactory;
 class EnvironmentModel;
+class ObjectCommands;
 class OptionCommands;
 class EditorCommands;
 class PrintableResultWindow;
@@ -204,6 +205,10 @@ public:
     SoNode* rootCamera() const;
     // Makes the viewer use the camera at the head of the root.
     void attachViewerCamera();
+    // Hands the root to the viewer and makes the viewer use the camera at its head.
+    void showRootInViewer();
+    // The commands on the objects of the mode (adding, editing, copying, deleting, clicks).
+    ObjectCommands& objectCommands() const { return *objectCommands_; }
     // Puts a tool window back onto the screen when its top or left edge is off it, raises and
     // shows it.
     static void ensureWindowOnScreen(QWidget* window);
@@ -288,7 +293,6 @@ private:
     void hideToolWindows();
     void takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene);
     void showObjectKit(SoNode* kit);
-    void showRootInViewer();
     void setTimeField(int id, const std::string& text);
 
     CVELDRADoc* document_;
@@ -323,6 +327,7 @@ private:
     DisplaySwitches switches_;
     std::unique_ptr<DialogFactory> dialogFactory_;
     std::unique_ptr<OptionCommands> optionCommands_;
+    std::unique_ptr<ObjectCommands> objectCommands_;
     std::unique_ptr<ReportCommands> reportCommands_;
     std::unique_ptr<SetupCommands> setupCommands_;
     std::unique_ptr<EditorCommands> editorCommands_;

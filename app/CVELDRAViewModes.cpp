@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimeDisplay.h"
+#include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -230,12 +231,15 @@ void CVELDRAView::enterHumanMode()
     hideToolWindows();
     takeScenesOutOfRoot(true, true, true);
     setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::None);
     HumanManager* humans = document_ ? document_->caseFile().sectionAs<HumanManager>(CaseSection::Humans) : nullptr;
     if (humans && !humans->isEmpty() && frame_) {
         for (int32_t i = 0; i < humans->count(); ++i)
             frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
         QComboBox* combo = frame_->toolBar()->objectCombo();
         combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
+        objectCommands_->installPickCallback(ObjectCommands::PickCallback::Human);
         if (HumanNode* current = humans->findHuman(humans->currentId()))
             showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
         showRootInViewer();
@@ -257,6 +261,8 @@ void CVELDRAView::enterVehicleMode()
     hideToolWindows();
     takeScenesOutOfRoot(true, true, true);
     setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::None);
     if (camera_) {
         camera_->position.setValue(0, 200, 10);
         camera_->pointAt(SbVec3f(0, 0, 0));
@@ -271,6 +277,7 @@ void CVELDRAView::enterVehicleMode()
             frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
         QComboBox* combo = frame_->toolBar()->objectCombo();
         combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
+        objectCommands_->installPickCallback(ObjectCommands::PickCallback::Vehicle);
         if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
             showObjectKit(reinterpret_cast<SoNode*>(current->kit));
         showRootInViewer();
@@ -291,6 +298,8 @@ void CVELDRAView::enterEnvironmentMode()
     hideToolWindows();
     takeScenesOutOfRoot(true, false, true);
     setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Environment);
     EnvironmentModel* model = environmentModel();
     if (model) {
         if (model->loadedFlag() == 1 && frame_)
@@ -323,6 +332,8 @@ void CVELDRAView::enterEventMode()
         viewer_->getWidget()->show();
     applyHeadlight();
     playState_ = 4;
+    ObjectCommands::setEventPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Event);
     takeScenesOutOfRoot(true, true, false);
     setModeCamera();
     fillCameraCombo(0);
@@ -366,6 +377,8 @@ void CVELDRAView::enterEventMode()
 void CVELDRAView::enterPlaybackMode()
 {
     hideToolWindows();
+    ObjectCommands::setEventPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Event);
     takeScenesOutOfRoot(true, true, true);
     if (viewer_)
         viewer_->getWidget()->hide();

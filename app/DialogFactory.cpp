@@ -1,6 +1,8 @@
 #include "app/DialogFactory.h"
 
 #include "app/commands/EditorCommands.h"
+#include "app/CCopyObjectDlg.h"
+#include "app/CFileOpen.h"
 
 namespace {
 
@@ -40,3 +42,113 @@ std::unique_ptr<DialogFactory> makeProgramDialogFactory()
 {
     return std::make_unique<UnavailableDialogs>();
 }
+
+// ---- Objects: every dialog of a subsystem still to come answers as Cancel does.
+
+bool DialogFactory::humanBodyData(QWidget*, HumanBodyDataRequest&)
+{
+    return false;
+}
+
+bool DialogFactory::humanInfo(QWidget*, HuInfo&, int32_t, bool)
+{
+    return false;
+}
+
+bool DialogFactory::vehicleInfo(QWidget*, VehicleInfoRequest&)
+{
+    return false;
+}
+
+bool DialogFactory::environmentInfo(QWidget*, EnInfo&, bool, bool&, bool&)
+{
+    return false;
+}
+
+bool DialogFactory::eventInfo(QWidget*, HumanManager&, VehicleManager&, CalcNode&, bool)
+{
+    return false;
+}
+
+bool DialogFactory::copyEvent(QWidget*, CalcManager&)
+{
+    return false;
+}
+
+bool DialogFactory::copyObjectName(QWidget* parent, int modeValue, const std::string& proposedName, std::string& name,
+                                   const std::function<std::string(const std::string&)>& refusal)
+{
+    CCopyObjectDlg dialog(modeValue, proposedName, refusal, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.newName;
+    return true;
+}
+
+bool DialogFactory::pickObjectFromFile(QWidget* parent, int modeIndex, PickedObject& picked)
+{
+    CFileOpen dialog(modeIndex, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    picked.filePath = dialog.filePath;
+    picked.objectName = dialog.objectName;
+    picked.objectOffset = dialog.objectOffset;
+    return true;
+}
+
+bool DialogFactory::humanSegment(QWidget*, int)
+{
+    return false;
+}
+
+bool DialogFactory::vehicleCG(QWidget*, const std::string&)
+{
+    return false;
+}
+
+bool DialogFactory::cgExtent(QWidget*, CgExtent, VehicleNode&)
+{
+    return false;
+}
+
+bool DialogFactory::wheel(QWidget*, const std::string&)
+{
+    return false;
+}
+
+bool DialogFactory::drivetrain(QWidget*, VeDrivetrain&)
+{
+    return false;
+}
+
+bool DialogFactory::brakeSystemPressure(QWidget*, VeBrakeSystem&)
+{
+    return false;
+}
+
+bool DialogFactory::steeringSystem(QWidget*, VeSteeringSystem&)
+{
+    return false;
+}
+
+bool DialogFactory::airbag(QWidget*, VeAirbags&)
+{
+    return false;
+}
+
+bool DialogFactory::beltRestraints(QWidget*, VeBeltRestraints&)
+{
+    return false;
+}
+
+bool DialogFactory::interVehicleConnection(QWidget*, VeConnection&)
+{
+    return false;
+}
+
+bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
+{
+    return false;
+}
+
+void DialogFactory::imageTool(QWidget*) {}

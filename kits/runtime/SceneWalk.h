@@ -3,6 +3,7 @@
 // in traversal order, for the lookups the search action cannot make without the scene graph's
 // global "search into kits" switch, or that need the node really at the end of a path through a
 // kit (the search action's paths show the kit there).
+#include <Inventor/SoPath.h>
 #include <Inventor/SoType.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoNode.h>
@@ -49,4 +50,18 @@ inline SoNode* parentOfNode(SoNode* root, SoNode* target)
         return true;
     });
     return holder;
+}
+
+// The number of nodes of a path including those hidden inside node kits (the path's own length
+// stops at the first kit): a path forks from itself at its last node.
+inline int fullPathLength(const SoPath* path)
+{
+    return path ? path->findFork(path) + 1 : 0;
+}
+
+// The node really at the end of a path, also when that is a part inside a node kit.
+inline SoNode* fullPathTail(const SoPath* path)
+{
+    const int length = fullPathLength(path);
+    return length > 0 ? path->getNode(length - 1) : nullptr;
 }

@@ -174,6 +174,11 @@ public:
 
 protected:
     ~PickableShapeKit() override;
+    // Leaves "poObject" without a shape. The empty part is not written: the scene graph writes it
+    // as "shape NULL" but refuses that when reading, so a saved environment would not load. A
+    // shape kit read without it makes its default cube: subclasses without shapes call this again
+    // after reading.
+    void dropObjectShape();
 
 private:
     struct CallbackRecord {

@@ -887,6 +887,73 @@ Label	PaneTextAutoSave
 	"Saving an auto-save copy of the case..."
 Label	EditedViewLabel
 	"Edited View"
+- Application shell: objects in the main view (adding, information, copy, delete, clicks)
+Error	ErHuFailedGetHumanMsg	E
+	"No human could be made from the body data."
+Error	ErVehFailedGetVehicleMsg	E
+	"The vehicle could not be loaded from its database."
+Error	ErEnvironExists	Q
+	"Environment already exists, would you like to overwrite it?"
+Error	ErNoItemsExistsMsg	E
+	"No object is selected."
+Error	ErHuNameExistingMsg	E
+	"A human of that name is already in the case."
+Error	ErVehNameExistingMsg	E
+	"A vehicle of that name is already in the case."
+Error	ErHuExistsMsg	E
+	"Two humans of the event sit in the same seat of a vehicle."
+Error	ErHumanNameTooLong	E
+	"The human's name is too long. A name may have at most 30 characters."
+Error	ErVehicleNameTooLong	E
+	"The vehicle's name is too long. A name may have at most 30 characters."
+Error	ErIllegalHumanName	E
+	"The name is empty or another human has it already."
+Error	ErIllegalVehicleName	E
+	"The name is empty or another vehicle has it already."
+Error	ErHuDeleteConfirmMsg	Q
+	"Delete the human?"
+Error	ErVehDeleteConfirmMsg	Q
+	"Delete the vehicle?"
+Error	ErVeInitInstanceDelete	E
+	"The initial position of a vehicle of a simulation cannot be deleted."
+Error	ErEventDeleteConfirmMsg	Q
+	"Delete the event?"
+Error	ErHuInstanceDeleteConfirmMsg	Q
+	"Delete this position of the human?"
+Error	ErVehInstanceDeleteConfirmMsg	Q
+	"Delete this position of the vehicle?"
+Error	ErNoNodeExistsMsg	E
+	"The object does not exist."
+Label	CopyOfLbl
+	"Copy of "
+Label	CopyHumanTitle
+	"Copy Human"
+Label	CopyVehicleTitle
+	"Copy Vehicle"
+Label	HumanName
+	"Human Name"
+Label	VehicleName
+	"Vehicle Name"
+Label	DirtyEnvironmentInfo
+	"Environment changed"
+Label	DirtyHumanInfo
+	"Human information changed"
+Label	DirtyVehicleInfo
+	"Vehicle information changed"
+Label	DirtyIntervehicleConnections
+	"Vehicle connections changed"
+Label	DirtyVehicleFrontCgStiff
+	"Vehicle front extent or stiffness changed"
+Label	DirtyVehicleBackCgStiff
+	"Vehicle rear extent or stiffness changed"
+Label	DirtyVehicleLeftCgStiff
+	"Vehicle left extent or stiffness changed"
+Label	DirtyVehicleRightCgStiff
+	"Vehicle right extent or stiffness changed"
+Label	DirtyVehicleTopCgStiff
+	"Vehicle top extent or stiffness changed"
+Label	DirtyVehicleBottomCgStiff
+	"Vehicle bottom extent or stiffness changed"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
