@@ -2020,3 +2020,6 @@ Label	DirtyEventSimulationControls
 	"The simulation controls changed"
 Label	DirtyEnvironmentTerrain
 	"The environment's terrain changed"
+- Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
+Label	PlaybackVarListBgdColor
+	"white"
