@@ -9,6 +9,8 @@
 #include "app/DialogFactory.h"
 #include "app/commands/CommandFacts.h"
 #include "app/commands/ConverterLaunch.h"
+#include "app/commands/EditorCommands.h"
+#include "app/commands/SetupCommands.h"
 #include "app/commands/EventMarks.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
@@ -119,11 +121,17 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
+    setupCommands_ = std::make_unique<SetupCommands>(*this);
+    setupCommands_->registerCommands();
+    editorCommands_ = std::make_unique<EditorCommands>(*this);
+    editorCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    editorCommands_.reset();
+    setupCommands_.reset();
     objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
@@ -215,6 +223,12 @@ CommandContext CVELDRAView::commandContext() const
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
     context.currentWindowKind = currentWindowKind_;
+    if (const EditorSession* editor = editorCommands_ ? editorCommands_->editor() : nullptr) {
+        context.editorOpen = true;
+        context.editorSelection = editor->hasSelection();
+        context.editorSelectionIsGroupOrLight = editor->selectionIsGroupOrLight();
+        context.editorClipboardHasObject = editor->clipboardHasObject();
+    }
     context.openResultWindowCount = openResultWindowCount;
     context.openTrajectoryWindowCount = openTrajectoryWindowCount;
     // The report flags of the method header received last, by report index (bytes 280 to 359).
@@ -247,7 +261,7 @@ CommandState CVELDRAView::commandStateOf(int command)
 
 bool CVELDRAView::manipulatorsMenuEnabled()
 {
-    return false;
+    return mode_ == Mode::Environment && editorCommands_ && editorCommands_->editorOpen();
 }
 
 bool CVELDRAView::queryClose()
@@ -396,8 +410,10 @@ void CVELDRAView::toggleDisplaySwitch(int command)
     Configuration* configuration = theConfiguration();
     if (!configuration || !switches_.toggle(command, *configuration))
         return;
-    // The path display of the current event follows the targets switch when the event builds
-    // one (the event's path curves).
+    // The current event's path display follows the targets switch.
+    if (command == cmd::ShowTargets)
+        if (CalcNode* event = currentEvent())
+            event->updatePathSplineVisibility(switches_.showTargets);
 }
 
 void CVELDRAView::OnOptionsShowkeyresults()
@@ -683,6 +699,9 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
+    // A new or opened case closes the 3-D editor first.
+    if (editorCommands_ && editorCommands_->editorOpen())
+        editorCommands_->OnClose3DEditor();
     hideToolWindows();
     // The scenes of the case that goes leave the view with it.
     takeScenesOutOfRoot(true, true, true);
