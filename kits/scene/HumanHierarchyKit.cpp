@@ -22,6 +22,7 @@
 #include "kits/scene/HumanHierarchyKit.h"
 
 #include "kits/display/GeometryKit.h"
+#include "kits/display/HandleLink.h"
 #include "kits/display/VelocityVectorKit.h"
 #include "kits/display/XRotDragger.h"
 #include "kits/display/YRotDragger.h"
@@ -58,13 +59,6 @@ float angleAbout(const SbRotation& rotation, const SbVec3f& axis)
     const SbVec3f v(x, y, z);
     const float angle = 2.0f * std::atan2(v.length(), w);
     return v.dot(axis) < 0 ? -angle : angle;
-}
-
-void reconnect(SoField& field, SoField* from)
-{
-    if (field.isConnected())
-        field.disconnect();
-    field.connectFrom(from);
 }
 
 void reconnect(SoField& field, SoEngineOutput* from)
@@ -237,20 +231,12 @@ void HumanHierarchyKit::addDraggers(HumanDraggerSelection* selection, void (*fin
                  {"hhPitchRotation", &pitch->rotation, &pitchSensor_, pitchRotationSensorCallback}};
     for (const auto& link : links) {
         auto* node = static_cast<SoRotation*>(getAnyPart(link.rotation, TRUE));
-        link.handle->setValue(node->rotation.getValue());
-        reconnect(node->rotation, link.handle);
-        node->rotation.enableConnection(TRUE);
-        *link.sensor = new SoFieldSensor(link.callback, node);
-        (*link.sensor)->attach(&node->rotation);
+        *link.sensor = followHandle(node->rotation, *link.handle, link.callback, node);
     }
     if (translator) {
         auto* node = static_cast<SoTranslation*>(getAnyPart("hhCGToJointTranslation", TRUE));
-        translator->translation.setValue(node->translation.getValue());
-        reconnect(node->translation, &translator->translation);
-        node->translation.enableConnection(TRUE);
         setAnyPart("hhTranslator", translator);
-        translationSensor_ = new SoFieldSensor(translationSensorCallback, node);
-        translationSensor_->attach(&node->translation);
+        translationSensor_ = followHandle(node->translation, translator->translation, translationSensorCallback, node);
     }
     setAnyPart("hhYawRotator", yaw);
     setAnyPart("hhPitchRotator", pitch);

@@ -8,7 +8,8 @@
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 
-#include "foundation/Resources.h"
+#include "foundation/tests/TestLanguageTable.h"
+#include "kits/display/tests/FakeAnnotationLines.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -42,59 +43,6 @@
 #include <vector>
 
 namespace {
-
-// A language table of a few texts, installed for one test.
-class FakeTexts : public Resources {
-public:
-    explicit FakeTexts(std::map<std::string, std::string> texts) : texts_(std::move(texts)), previous_(theResources())
-    {
-        setTheResources(this);
-    }
-    ~FakeTexts() override { setTheResources(previous_); }
-    std::string getText(const std::string& label) const override
-    {
-        auto it = texts_.find(label);
-        return it == texts_.end() ? "!!!ERROR!!!! Translation Not found for '" + label + "'" : it->second;
-    }
-
-private:
-    std::map<std::string, std::string> texts_;
-    Resources* previous_;
-};
-
-// A list owner: its captions, and a position store; lines it cannot resolve left alone.
-class Lines : public AnnotationLineSource {
-public:
-    std::vector<std::string> captions;
-    std::vector<std::string> values;
-    int count = -1;  // -1: the captions' number
-    bool valid = false;
-    SbVec3f position{0, 0, 0};
-    int stores = 0;
-    std::vector<std::pair<int, float>> asked;  // (object key, time) per line asked
-
-    int lineCount() const override { return count >= 0 ? count : static_cast<int>(captions.size()); }
-    void formatLine(int key, float time, int line, std::string& caption, std::string& value) override
-    {
-        asked.emplace_back(key, time);
-        if (line < static_cast<int>(captions.size())) {
-            caption = captions[size_t(line)];
-            value = line < static_cast<int>(values.size()) ? values[size_t(line)] : "1.00";
-        }
-    }
-    bool storedPosition(SbVec3f& p) const override
-    {
-        if (valid)
-            p = position;
-        return valid;
-    }
-    void storePosition(const SbVec3f& p) override
-    {
-        position = p;
-        valid = true;
-        ++stores;
-    }
-};
 
 class Viewer : public AnnotationViewer {
 public:
@@ -209,10 +157,9 @@ TEST_F(AnnotationKitTest, PanelColourFollowsTheLanguage)
     } cases[] = {{"white", 0.99f, 0.1f}, {"WHITE", 0.99f, 0.1f}, {"Gray", 0.7f, 0.1f},
                  {"grey", 0.6f, 0.8f},   {"", 0.6f, 0.8f},       {nullptr, 0.6f, 0.8f}};
     for (const auto& c : cases) {
-        std::map<std::string, std::string> texts;
-        if (c.text)
-            texts["PlaybackVarListBgdColor"] = c.text;
-        FakeTexts language(texts);
+        // Without the label the table answers its error text.
+        TestLanguageTable language(std::string("Label\t") + (c.text ? "PlaybackVarListBgdColor" : "OtherLabel") +
+                                   "\n\t\"" + (c.text ? c.text : "white") + "\"\n");
         auto* box = new AnnotationKit;
         box->ref();
         auto* back = static_cast<SoMaterial*>(box->getPart("akBackMat", FALSE));
@@ -229,7 +176,7 @@ TEST_F(AnnotationKitTest, PanelColourFollowsTheLanguage)
 TEST_F(AnnotationKitTest, BoxSizesInFixedAndScaledMode)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {"Time (sec)", captionOf(20), "Speed (mph)"};
     kit->setVariableSource(&viewer, camera, 7, nullptr, &lines, 3);
 
@@ -285,7 +232,7 @@ TEST_F(AnnotationKitTest, ViewSizeAtDepthFollowsTheLensAndAHighView)
 TEST_F(AnnotationKitTest, LinesComeFromTheirOwners)
 {
     Viewer viewer;
-    Lines playback, studio;
+    FakeAnnotationLines playback, studio;
     playback.captions = {"Time (sec)", "Car, Speed (mph)"};
     playback.values = {"1.25", "30.0"};
     studio.captions = {"Crush (in)"};
@@ -329,7 +276,7 @@ TEST_F(AnnotationKitTest, LinesComeFromTheirOwners)
 TEST_F(AnnotationKitTest, UnstoredPositionPutsTheBoxInTheLowerLeftCorner)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {captionOf(20), "b", "c"};
     kit->setVariableSource(&viewer, camera, 0, nullptr, &lines, 0);
     render(640, 480);
@@ -342,7 +289,7 @@ TEST_F(AnnotationKitTest, UnstoredPositionPutsTheBoxInTheLowerLeftCorner)
 TEST_F(AnnotationKitTest, DragPastTheEdgeClampsAndHideShowRestores)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {captionOf(20), "b", "c"};
     lines.valid = true;
     lines.position = SbVec3f(0.5f, 0.25f, -500);
@@ -413,7 +360,7 @@ TEST_F(AnnotationKitTest, DragPastTheEdgeClampsAndHideShowRestores)
 TEST_F(AnnotationKitTest, BoxFillingTheViewStoresTheMiddle)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {captionOf(40)};  // 337 wide
     lines.valid = true;
     lines.position = SbVec3f(0.7f, -0.7f, -500);
@@ -429,7 +376,7 @@ TEST_F(AnnotationKitTest, BoxFillingTheViewStoresTheMiddle)
 TEST_F(AnnotationKitTest, SettledRenderPassesWriteNothing)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {captionOf(12), "b"};
     kit->setVariableSource(&viewer, camera, 0, nullptr, &lines, 0);
     kit->setFixedSize(false);
@@ -450,7 +397,7 @@ TEST_F(AnnotationKitTest, SettledRenderPassesWriteNothing)
 TEST_F(AnnotationKitTest, CopiedAndReadBoxesKeepWorking)
 {
     Viewer viewer;
-    Lines lines;
+    FakeAnnotationLines lines;
     lines.captions = {"Time (sec)"};
     SoSeparator* root = new SoSeparator;
     root->ref();

@@ -10,7 +10,9 @@
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/tests/HumanFigure.h"
-#include "foundation/Resources.h"
+#include "foundation/tests/TestLanguageTable.h"
+#include "kits/display/tests/FakeAnnotationLines.h"
+#include "kits/display/tests/render/OffscreenView.h"
 #include "model/records/CameraSetup.h"
 #include "platform/GraphicsLibraries.h"
 
@@ -24,7 +26,6 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGLWidget>
 #include <QImage>
@@ -57,20 +58,6 @@ bool waitFor(const std::function<bool()>& condition, int boundMs = 20000)
     return true;
 }
 
-// The language's choice of panel colour.
-class PanelColour : public Resources {
-public:
-    PanelColour() : previous_(theResources()) { setTheResources(this); }
-    ~PanelColour() override { setTheResources(previous_); }
-    std::string getText(const std::string& label) const override
-    {
-        return label == "PlaybackVarListBgdColor" ? "white" : label;
-    }
-
-private:
-    Resources* previous_;
-};
-
 // The view's side as the application has it: the document is marked out of the render.
 class ViewHost : public FakeKitHost {
 public:
@@ -83,38 +70,21 @@ public:
 };
 
 // The playback list: the time and two key results.
-class KeyResults : public AnnotationLineSource {
-public:
-    int lineCount() const override { return 3; }
-    void formatLine(int, float time, int line, std::string& caption, std::string& value) override
-    {
-        char text[32];
-        if (line == 0) {
-            caption = "Time (sec)";
-            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(time < 0 ? 0 : time));
-        } else if (line == 1) {
-            caption = "Walker, Speed (mph)";
-            std::snprintf(text, sizeof text, "%.2f", 3.1);
-        } else {
-            caption = "Drive, Head acc (g)";
-            std::snprintf(text, sizeof text, "%.1f", 12.4);
-        }
-        value = text;
+void formatKeyResults(float time, int line, std::string& caption, std::string& value)
+{
+    char text[32];
+    if (line == 0) {
+        caption = "Time (sec)";
+        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(time < 0 ? 0 : time));
+    } else if (line == 1) {
+        caption = "Walker, Speed (mph)";
+        std::snprintf(text, sizeof text, "%.2f", 3.1);
+    } else {
+        caption = "Drive, Head acc (g)";
+        std::snprintf(text, sizeof text, "%.1f", 12.4);
     }
-    bool storedPosition(SbVec3f& p) const override
-    {
-        if (valid)
-            p = position;
-        return valid;
-    }
-    void storePosition(const SbVec3f& p) override
-    {
-        position = p;
-        valid = true;
-    }
-    bool valid = false;
-    SbVec3f position;
-};
+    value = text;
+}
 
 // Counts the repaints the X server asks of a widget (another window uncovering it, for one):
 // frames drawn for them are not the view's own doing.
@@ -130,13 +100,14 @@ public:
     int exposes = 0;
 };
 
+// The viewer's drawing area (the viewer is made after this).
 class ViewerSize : public AnnotationViewer {
 public:
-    explicit ViewerSize(SoQtExaminerViewer* viewer) : viewer_(viewer) {}
-    SbVec2s drawingAreaSize() const override { return viewer_->getViewportRegion().getViewportSizePixels(); }
+    explicit ViewerSize(SoQtExaminerViewer* const* viewer) : viewer_(viewer) {}
+    SbVec2s drawingAreaSize() const override { return (*viewer_)->getViewportRegion().getViewportSizePixels(); }
 
 private:
-    SoQtExaminerViewer* viewer_;
+    SoQtExaminerViewer* const* viewer_;
 };
 
 class ViewerTest : public ::testing::Test {
@@ -224,6 +195,17 @@ protected:
         EXPECT_LE(frames - before, exposes.exposes) << what << ": frames drawn by an idle view";
     }
 
+    // The key-results box bound to the playback list, in the scene.
+    AnnotationKit* addBox()
+    {
+        lines.count = 3;
+        lines.format = formatKeyResults;
+        auto* box = new AnnotationKit;
+        root->addChild(box);
+        box->setVariableSource(&size, rig, 0, &lines, nullptr, -1);
+        return box;
+    }
+
     // Waits until a whole second passes without a frame; false when the view keeps drawing.
     bool settle()
     {
@@ -249,16 +231,8 @@ protected:
         return window->screen()->grabWindow(viewer->getGLWidget()->winId()).toImage();
     }
 
-    static std::string keep(const QImage& image, const std::string& name)
-    {
-        const QString folder = QString::fromUtf8(VELDRA_BUILD_ROOT) + "/screenshots";
-        QDir().mkpath(folder);
-        const QString path = folder + "/" + QString::fromStdString(name) + ".png";
-        image.save(path);
-        return path.toStdString();
-    }
 
-    PanelColour language;
+    TestLanguageTable language{"Label\tPlaybackVarListBgdColor\n\t\"white\"\n"};
     ViewHost host;
     CameraSetup setup;
     HumanFigure seatedHuman;
@@ -269,6 +243,8 @@ protected:
     HumanKit* standing = nullptr;
     QWidget* window = nullptr;
     SoQtExaminerViewer* viewer = nullptr;
+    ViewerSize size{&viewer};
+    FakeAnnotationLines lines;
     int frames = 0;
 };
 
@@ -303,11 +279,7 @@ TEST_F(ViewerTest, IdleViewStopsDrawingAndAMoveIsReportedOnce)
 
 TEST_F(ViewerTest, SeatedAndStandingHumansWithTheKeyResultsBox)
 {
-    KeyResults lines;
-    ViewerSize size(viewer);
-    auto* box = new AnnotationKit;
-    root->addChild(box);
-    box->setVariableSource(&size, rig, 0, &lines, nullptr, -1);
+    AnnotationKit* box = addBox();
     box->setFixedSize(false);
     static_cast<SoSFFloat*>(SoDB::getGlobalField("time"))->setValue(1.25f);
     viewer->scheduleRedraw();
@@ -316,7 +288,7 @@ TEST_F(ViewerTest, SeatedAndStandingHumansWithTheKeyResultsBox)
 
     const QImage image = picture();
     ASSERT_FALSE(image.isNull());
-    keep(image, "key-results-humans");
+    OffscreenView::keep(image, "key-results-humans");
     // The box sits in the lower left corner; its near-white panel shows there.
     const SbVec2s area = viewer->getViewportRegion().getViewportSizePixels();
     ASSERT_TRUE(lines.valid);
@@ -335,11 +307,7 @@ TEST_F(ViewerTest, SeatedAndStandingHumansWithTheKeyResultsBox)
 
 TEST_F(ViewerTest, TheBoxIsDraggedWithTheMouseAndStopsAtTheEdge)
 {
-    KeyResults lines;
-    ViewerSize size(viewer);
-    auto* box = new AnnotationKit;
-    root->addChild(box);
-    box->setVariableSource(&size, rig, 0, &lines, nullptr, -1);
+    AnnotationKit* box = addBox();
     viewer->setViewing(FALSE);  // events go to the scene
     viewer->scheduleRedraw();
     ASSERT_TRUE(settle());
@@ -364,7 +332,7 @@ TEST_F(ViewerTest, TheBoxIsDraggedWithTheMouseAndStopsAtTheEdge)
     const float hx = area[0] / 2.0f - boxSize[0] / 2.0f;
     EXPECT_NEAR(dragger->translation.getValue()[0], hx, 1e-3) << "the box touches the right edge";
     EXPECT_NEAR(lines.position[0], 1.0f, 1e-4);
-    keep(picture(), "key-results-dragged");
+    OffscreenView::keep(picture(), "key-results-dragged");
 }
 
 }  // namespace
