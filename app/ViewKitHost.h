@@ -21,6 +21,7 @@ public:
     int viewMode() const override { return mode_ ? mode_() : 0; }
     void errorConsole(const std::string& text) override;
     float groundHeightAt(float x, float y) const override;
+    int environmentTerrainMode() const override;
     int fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles, const float* ground,
                            const float* radius, const float* x, const float* y, const float* z, float& height,
                            float& roll, float& pitch) const override;

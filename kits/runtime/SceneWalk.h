@@ -3,6 +3,7 @@
 // in traversal order, for the lookups the search action cannot make without the scene graph's
 // global "search into kits" switch, or that need the node really at the end of a path through a
 // kit (the search action's paths show the kit there).
+#include <Inventor/SoPath.h>
 #include <Inventor/SoType.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoNode.h>
@@ -49,4 +50,52 @@ inline SoNode* parentOfNode(SoNode* root, SoNode* target)
         return true;
     });
     return holder;
+}
+
+// The number of nodes of a path including those inside node kits (getLength stops at the first
+// kit). A path shares every index with itself, so its last common node is its full tail.
+inline int fullPathLength(const SoPath* path)
+{
+    return path ? path->findFork(path) + 1 : 0;
+}
+
+// The last node of a path including those inside node kits; null for an empty path.
+inline SoNode* fullPathTail(const SoPath* path)
+{
+    const int length = fullPathLength(path);
+    return length > 0 ? path->getNode(length - 1) : nullptr;
+}
+
+// A path from root to target through groups and kits alike (the first one in traversal order),
+// referenced; null when target is not under root. The caller unrefs it.
+inline SoPath* pathToNode(SoNode* root, SoNode* target)
+{
+    if (!root || !target)
+        return nullptr;
+    std::vector<int> indices;
+    // Depth first, keeping the child indices of the chain that leads to the target.
+    struct Finder {
+        SoNode* target;
+        std::vector<int>& chain;
+        bool find(SoNode* node)
+        {
+            if (node == target)
+                return true;
+            SoChildList* children = node->getChildren();
+            for (int i = 0; children && i < children->getLength(); ++i) {
+                chain.push_back(i);
+                if (find((*children)[i]))
+                    return true;
+                chain.pop_back();
+            }
+            return false;
+        }
+    } finder{target, indices};
+    if (!finder.find(root))
+        return nullptr;
+    auto* path = new SoPath(root);
+    path->ref();
+    for (int index : indices)
+        path->append(index);
+    return path;
 }

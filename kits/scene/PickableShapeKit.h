@@ -114,6 +114,7 @@ public:
     // Attaches a new object to the mouse at the pixel until the next button release places it.
     void beginMouseDrag(SoNode* sceneRoot, int x, int y);
     void setDragMode(int mode) { dragMode_ = mode; }
+    int dragMode() const { return dragMode_; }
     bool isDragging() const { return dragging_; }
     bool mouseDragActive() const { return mouseDragActive_; }
 
@@ -174,6 +175,10 @@ public:
 
 protected:
     ~PickableShapeKit() override;
+
+    // For subclasses with their own mouse handling (the surface kit).
+    void setManipulatorMode(int mode) { manipulatorMode_ = mode; }
+    void setDragging(bool on) { dragging_ = on; }
 
 private:
     struct CallbackRecord {

@@ -32,7 +32,12 @@ public:
         return viewWidth > 0;
     }
 
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    int environmentTerrainMode() const override { return terrainMode; }
+
     int mode = 0;
+    int terrainMode = 0;
+    std::vector<std::string> statusTexts;
     // The active view's client size; 0: no active view.
     int viewWidth = 0;
     int viewHeight = 0;
