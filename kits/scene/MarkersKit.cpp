@@ -162,9 +162,7 @@ bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& 
         if (node->isOfType(shapeKitType)) {
             if (std::strcmp(node->getName().getString(), "EnvCGSphere") != 0) {
                 // The switch's own value comes back afterwards, -1 (the scene's style) included.
-                SoNode* part = static_cast<PickableShapeKit*>(node)->getPart("poPickSwitch", TRUE);
-                if (part && part->isOfType(SoSwitch::getClassTypeId())) {
-                    auto* pickSwitch = static_cast<SoSwitch*>(part);
+                if (SoSwitch* pickSwitch = static_cast<PickableShapeKit*>(node)->pickSwitch()) {
                     const int32_t which = pickSwitch->whichChild.getValue();
                     // A kit met twice is pickable already the second time.
                     if (which != 1) {

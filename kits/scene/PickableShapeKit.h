@@ -26,6 +26,7 @@ class SoLight;
 class SoLightKit;
 class SoShape;
 class SoShapeKit;
+class SoSwitch;
 class SoTransform;
 
 class PickableShapeKit : public SoBaseKit {
@@ -149,6 +150,8 @@ public:
     void setPickMode(int mode);
     // 0 pickable, 2 unpickable.
     int getPickMode();
+    // The pickability switch itself: 1 pickable, 0 not, -1 the scene's pick style.
+    SoSwitch* pickSwitch();
     // 0 shows the object, -1 hides it; an earlier connection is dropped.
     void setMainSwitch(int value);
     // Connects the main switch from an integer field (an overlay's global field).

@@ -102,21 +102,10 @@ SoSeparator* readBuiltInArrow()
     return root;
 }
 
-// The arrow scene every kit copies: "arrow.iv" of the system files, read once.
+// The arrow scene every kit copies, read once.
 SoSeparator* arrowTemplate()
 {
-    static SoSeparator* kept = nullptr;
-    static bool tried = false;
-    if (tried)
-        return kept;
-    tried = true;
-    SoSeparator* root = readSystemSceneFile("arrow.iv");
-    if (root && !holdsArrowNodes(root)) {
-        kitHost().diagnostic("arrow.iv has no ArrowConeTransform or ArrowLineCoords\n");
-        root->unref();
-        root = nullptr;
-    }
-    kept = root ? root : readBuiltInArrow();
+    static SoSeparator* kept = PickableSurfaceKit::readArrowScene();
     return kept;
 }
 
@@ -138,6 +127,17 @@ bool nearAxis(const SbVec3f& axis, float x, float y, float z)
 
 } // namespace
 
+SoSeparator* PickableSurfaceKit::readArrowScene()
+{
+    SoSeparator* root = readSystemSceneFile("arrow.iv");
+    if (root && !holdsArrowNodes(root)) {
+        kitHost().diagnostic("arrow.iv has no ArrowConeTransform transform or ArrowLineCoords coordinates\n");
+        root->unref();
+        root = nullptr;
+    }
+    return root ? root : readBuiltInArrow();
+}
+
 void PickableSurfaceKit::initClass()
 {
     SO_KIT_INIT_CLASS(PickableSurfaceKit, PickableShapeKit, "PickableShapeKit");
@@ -155,9 +155,15 @@ PickableSurfaceKit::PickableSurfaceKit()
     setMainSwitch(0);
     setSearchingChildren(TRUE);
     releasedAfterVertex_ = false;
-    // A surface starts as an empty face set, whose faces may be concave.
+    // A surface starts as an empty face set (no point, no index: the fields' defaults hold
+    // one each), whose faces may be concave.
     auto* object = static_cast<SoShapeKit*>(getAnyPart("poObject", TRUE));
-    object->setPart("shape", new SoIndexedFaceSet);
+    auto* faces = new SoIndexedFaceSet;
+    faces->coordIndex.setNum(0);
+    object->setPart("shape", faces);
+    auto* points = new SoCoordinate3;
+    points->point.setNum(0);
+    object->setPart("coordinate3", points);
     auto* hints = new SoShapeHints;
     hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
     object->setPart("shapeHints", hints);
@@ -237,6 +243,9 @@ void PickableSurfaceKit::setObject(SoShapeKit* object)
 void PickableSurfaceKit::setManipulator(EditorView* view, int mode, SoNode* sceneRoot)
 {
     if (mode != kPickAndDrag) {
+        // The face being drawn is finished first, so that its indices are counted.
+        if (drawingFaces_)
+            finishOpenFace();
         drawingFaces_ = false;
         startedFromEditor_ = false;
     }
@@ -918,18 +927,20 @@ bool PickableSurfaceKit::handleVertexPick(const SoPickedPoint* picked)
     if (!vertexManip_) {
         auto* manip = new Coordinate3Manip;
         manip->ref();
+        // Kept to go back in place when editing ends.
+        coords->ref();
         // The path from this kit: the manipulator takes the part's place whatever lies above.
         SoPath* path = pathToNode(this, coords);
         if (!path || !manip->replaceNode(path)) {
             if (path)
                 path->unref();
             manip->unref();
+            coords->unref();
             return false;
         }
         path->unref();
         vertexManip_ = manip;
         plainCoordinate_ = coords;
-        plainCoordinate_->ref();
     }
     editVertex(vertex);
     return true;

@@ -114,6 +114,10 @@ public:
     static bool releasedAfterVertex() { return releasedAfterVertex_; }
     // The direction arrow's scene, made on first use; null when none could be made.
     SoSeparator* arrowRoot();
+    // The arrow of "arrow.iv" in the system files, or the built-in one when that file is missing,
+    // unreadable or lacks the transform "ArrowConeTransform" or the coordinates
+    // "ArrowLineCoords"; referenced. Every kit copies the one read first.
+    static SoSeparator* readArrowScene();
 
 protected:
     ~PickableSurfaceKit() override;
