@@ -131,15 +131,16 @@ SoSeparator* SkyDomeKit::buildDomeGeometry(float radius, int n)
 namespace {
 
 // The two callbacks change GL state directly, so they act only in a GL render pass that
-// traverses both: searches, picks and bounding boxes have no GL context, and a pass over delayed
-// (transparent) paths reaches the first callback without the second, which would leave a matrix
-// pushed. Render caches must not keep the matrix read at recording time.
+// traverses both: searches, picks and bounding boxes have no GL context, and the passes over
+// delayed or transparent paths (a sky image with alpha) reach the first callback without the
+// second, which would leave a matrix pushed. Render caches must not keep the matrix read at
+// recording time.
 bool drawsHere(SoAction* action)
 {
     if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
         return false;
     auto* render = static_cast<SoGLRenderAction*>(action);
-    if (render->isRenderingDelayedPaths())
+    if (render->isRenderingDelayedPaths() || render->isRenderingTranspPaths())
         return false;
     SoCacheElement::invalidate(action->getState());
     return true;
