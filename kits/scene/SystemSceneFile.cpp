@@ -1,10 +1,9 @@
 #include "kits/scene/SystemSceneFile.h"
 
 #include "foundation/Resources.h"
+#include "foundation/SceneValidation.h"
 #include "kits/runtime/KitHost.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdio>
@@ -30,13 +29,10 @@ SoSeparator* readSystemSceneFile(const std::string& name)
         return nullptr;
     }
     std::fclose(probe);
-    SoInput in;
-    if (!in.openFile(path.c_str())) {
-        kitHost().diagnostic("Cannot open file " + name + "\n");
-        return nullptr;
-    }
-    SoSeparator* root = SoDB::readAll(&in);
-    in.closeFile();
+    // The checked reader: it refuses numbers too long for the scene library's reader and shapes
+    // that index outside their arrays, before anything traverses them.
+    std::string problem;
+    SoSeparator* root = readCheckedSceneFile(path, &problem);
     if (!root) {
         kitHost().diagnostic("Problem reading file\n");
         return nullptr;

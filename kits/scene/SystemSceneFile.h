@@ -8,7 +8,7 @@ class SoSeparator;
 // The system-files folder (ends with '/'); empty before start-up found a root folder.
 std::string systemFilesFolder();
 
-// Reads the named scene file from the system-files folder with the scene graph's reader: its
-// root, referenced; null after "Cannot open file <name>" or "Problem reading file" went to the
-// kits' diagnostics.
+// Reads the named scene file from the system-files folder with the program's checked scene
+// reader: its root, referenced; null after "Cannot open file <name>" or "Problem reading file"
+// went to the kits' diagnostics.
 SoSeparator* readSystemSceneFile(const std::string& name);
