@@ -65,6 +65,25 @@ Separator {
 
 void quiet(const SoError*, void*) {}
 
+// Read and debug errors go nowhere while it lives; the handlers in place come back afterwards
+// (a null handler crashes the next error).
+struct QuietErrors {
+    SoErrorCB* read = SoReadError::getHandlerCallback();
+    void* readData = SoReadError::getHandlerData();
+    SoErrorCB* debug = SoDebugError::getHandlerCallback();
+    void* debugData = SoDebugError::getHandlerData();
+    QuietErrors()
+    {
+        SoReadError::setHandlerCallback(quiet, nullptr);
+        SoDebugError::setHandlerCallback(quiet, nullptr);
+    }
+    ~QuietErrors()
+    {
+        SoReadError::setHandlerCallback(read, readData);
+        SoDebugError::setHandlerCallback(debug, debugData);
+    }
+};
+
 // Everything the image tool and the surface editing do with what was read.
 void drive(SoNode* root)
 {
@@ -120,10 +139,9 @@ void drive(SoNode* root)
 TEST(EnvironmentKitsFuzzTest, DamagedScenesOfEnvironmentsSkiesMarkersAndSurfaces)
 {
     FakeKitHost host;
+    QuietErrors quietErrors;
     initKitClasses();
     createGlobalFields();
-    SoReadError::setHandlerCallback(quiet, nullptr);
-    SoDebugError::setHandlerCallback(quiet, nullptr);
     {
         SoSeparator* whole = readCheckedScene(kScene, std::strlen(kScene), nullptr);
         ASSERT_NE(whole, nullptr);
@@ -159,16 +177,14 @@ TEST(EnvironmentKitsFuzzTest, DamagedScenesOfEnvironmentsSkiesMarkersAndSurfaces
         root->unref();
         SoDB::getSensorManager()->processDelayQueue(FALSE);
     });
-    SoReadError::setHandlerCallback(nullptr, nullptr);
-    SoDebugError::setHandlerCallback(nullptr, nullptr);
     EXPECT_GT(read, 50);
 }
 
 TEST(EnvironmentKitsFuzzTest, DamagedArrowFilesGiveAnArrowAllTheSame)
 {
     FakeKitHost host;
+    QuietErrors quietErrors;
     initKitClasses();
-    SoReadError::setHandlerCallback(quiet, nullptr);
     const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/fuzz-arrow/";
     std::filesystem::create_directories(folder);
     const char* old = std::getenv("QELSYSFILES");
@@ -207,15 +223,13 @@ TEST(EnvironmentKitsFuzzTest, DamagedArrowFilesGiveAnArrowAllTheSame)
     else
         ::unsetenv("QELSYSFILES");
     std::filesystem::remove_all(folder);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
 }
 
 TEST(EnvironmentKitsFuzzTest, DamagedSkyImages)
 {
     FakeKitHost host;
+    QuietErrors quietErrors;
     initKitClasses();
-    SoDebugError::setHandlerCallback(quiet, nullptr);
-    SoReadError::setHandlerCallback(quiet, nullptr);
     const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/fuzz-sky/";
     std::filesystem::create_directories(folder);
     QImage sky(32, 16, QImage::Format_RGB32);
@@ -245,8 +259,6 @@ TEST(EnvironmentKitsFuzzTest, DamagedSkyImages)
     }
     dome->unref();
     std::filesystem::remove_all(folder);
-    SoDebugError::setHandlerCallback(nullptr, nullptr);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
 }
 
 }  // namespace

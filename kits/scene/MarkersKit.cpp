@@ -14,6 +14,7 @@
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/draggers/SoDragger.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -147,37 +148,44 @@ bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& 
         kind = state == SoButtonEvent::DOWN ? Press : state == SoButtonEvent::UP ? Release : OtherEvent;
     }
 
-    // One walk finds the shape kits to make pickable, the draggers and the scene root kit.
+    // One walk finds the shape kits to make pickable and the scene root kit. A shape kit's own
+    // parts hold no further shape kits: the walk does not enter them.
     struct SavedPick {
         SoSwitch* pickSwitch;
         int32_t whichChild;
     };
     std::vector<SavedPick> saved;
-    std::vector<SoNode*> draggers;
     SoNode* sceneKit = nullptr;
     const SoType shapeKitType = PickableShapeKit::getClassTypeId();
-    const SoType draggerType = SoDragger::getClassTypeId();
     const SoType sceneKitType = SceneKit::getClassTypeId();
-    walkScene(root, [&](SoNode* node, SoNode*) {
-        if (node->isOfType(shapeKitType)) {
-            if (std::strcmp(node->getName().getString(), "EnvCGSphere") != 0) {
+    struct Walk {
+        std::vector<SavedPick>& saved;
+        SoNode*& sceneKit;
+        SoType shapeKitType;
+        SoType sceneKitType;
+        void visit(SoNode* node)
+        {
+            if (node->isOfType(shapeKitType)) {
+                if (std::strcmp(node->getName().getString(), "EnvCGSphere") == 0)
+                    return;
                 // The switch's own value comes back afterwards, -1 (the scene's style) included.
-                if (SoSwitch* pickSwitch = static_cast<PickableShapeKit*>(node)->pickSwitch()) {
-                    const int32_t which = pickSwitch->whichChild.getValue();
-                    // A kit met twice is pickable already the second time.
-                    if (which != 1) {
-                        saved.push_back({pickSwitch, which});
-                        pickSwitch->whichChild = 1;
-                    }
+                SoSwitch* pickSwitch = static_cast<PickableShapeKit*>(node)->pickSwitch();
+                const int32_t which = pickSwitch->whichChild.getValue();
+                // A kit met twice is pickable already the second time.
+                if (which != 1) {
+                    saved.push_back({pickSwitch, which});
+                    pickSwitch->whichChild = 1;
                 }
+                return;
             }
-        } else if (node->isOfType(draggerType)) {
-            draggers.push_back(node);
-        } else if (!sceneKit && node->isOfType(sceneKitType)) {
-            sceneKit = node;
+            if (!sceneKit && node->isOfType(sceneKitType))
+                sceneKit = node;
+            SoChildList* children = node->getChildren();
+            for (int i = 0; children && i < children->getLength(); ++i)
+                visit((*children)[i]);
         }
-        return true;
-    });
+    } walk{saved, sceneKit, shapeKitType, sceneKitType};
+    walk.visit(root);
 
     SoRayPickAction pick(action->getViewportRegion());
     pick.setPoint(event->getPosition());
@@ -198,13 +206,25 @@ bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& 
     }
     toScene.multVecMatrix(picked->getPoint(), point);
 
+    // The hit marker, and whether the hit belongs to a dragger, from the picked path.
     const SoPath* pickedPath = picked->getPath();
     index = -1;
-    for (int i = 0; i < getNumMarkers(); ++i)
-        if (pickedPath->containsNode(marker(i)))
-            index = i;
-    for (SoNode* dragger : draggers)
-        if (pickedPath->containsNode(dragger))
-            return false;
+    const SoType draggerType = SoDragger::getClassTypeId();
+    const SoType markerType = MarkerSphereKit::getClassTypeId();
+    SoNodeKitListPart* markers = list();
+    bool onDragger = false;
+    const int length = fullPathLength(pickedPath);
+    for (int i = 0; i < length; ++i) {
+        SoNode* node = pickedPath->getNode(i);
+        if (node->isOfType(markerType)) {
+            const int position = markers->findChild(node);
+            if (position >= 0)
+                index = position;
+        } else if (node->isOfType(draggerType)) {
+            onDragger = true;
+        }
+    }
+    if (onDragger)
+        return false;
     return true;
 }
