@@ -57,12 +57,6 @@ const FileMenuText kFileMenuTexts[] = {
     {cmd::FileVideo, "MenuFileVideo"},   {cmd::AppExit, "MenuFileExit"},
 };
 
-// The key shown in a menu text that is not bound: Ctrl+P belongs to Print.
-bool bindsKey(int command)
-{
-    return command != cmd::SetupPositionVelocity;
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
@@ -147,7 +141,7 @@ void CMainFrame::buildActions()
         if (*spec.tip)
             act->setIcon(toolIcon(spec.id));
         const char* key = menuTextKey(spec.text);
-        if (*key && bindsKey(spec.id))
+        if (*key)
             act->setShortcut(QKeySequence(QString::fromLatin1(key)));
         act->setShortcutContext(Qt::WindowShortcut);
         addAction(act);  // shortcuts work whatever menu or toolbar shows the action

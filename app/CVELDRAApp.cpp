@@ -1,11 +1,13 @@
 #include "app/CVELDRAApp.h"
 
 #include "app/AppProfile.h"
+#include "app/AutoSave.h"
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
 #include "app/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
+#include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -107,6 +109,7 @@ void CVELDRAApp::initSceneGraph()
     registerVehicleSection();
     registerTireSection();
     registerEnvironmentSection();
+    registerEventSection();
 }
 
 void CVELDRAApp::createStartUpFolders()
@@ -173,6 +176,9 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
 
     createStartUpFolders();
     addImageFoldersToSearchList();
+    // Nobody can name a recovered case in an unattended run: the auto-save files stay.
+    if (!options_.unattended)
+        recoverAutoSavedCase();
     document_->refreshTitle();
 
     if (options_.unattended) {
@@ -214,6 +220,21 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
     }
     view_->onInitialUpdate();
     return true;
+}
+
+void CVELDRAApp::recoverAutoSavedCase()
+{
+    std::string path;
+    if (!view_->findRecoveryFile(path) || path.empty())
+        return;
+    // Opened as the framework opens a case, but not put in the recent-file list: the auto-save
+    // file goes away once the case has a name.
+    if (document_->saveModified())
+        document_->onOpenDocument(path);
+    document_->caseFile().setPath(recoveredCaseName(path));
+    flags_.recoveredCase = 1;
+    document_->setModified(1);
+    document_->afterRecovery();
 }
 
 int CVELDRAApp::exitInstance(int loopStatus)

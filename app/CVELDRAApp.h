@@ -55,6 +55,10 @@ public:
     // Registers the scene-graph classes and creates the global fields; once per process.
     static void initSceneGraph();
 
+    // Offers to recover an auto-saved case and, on yes, opens it under its recovered name and
+    // asks for a name at once.
+    void recoverAutoSavedCase();
+
 private:
     bool processShellCommand(const std::string& casePath);
 

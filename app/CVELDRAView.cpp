@@ -7,15 +7,26 @@
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
 #include "app/DialogFactory.h"
+#include "app/commands/CommandFacts.h"
+#include "app/commands/ConverterLaunch.h"
+#include "app/commands/EventMarks.h"
+#include "app/commands/ObjectCommands.h"
+#include "app/commands/OptionCommands.h"
+#include "app/commands/PositionVelocityWindow.h"
+#include "app/commands/ReportCommands.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
 #include "app/ViewKitHost.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/SceneKit.h"
+#include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/VehicleManager.h"
@@ -34,6 +45,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,10 +109,20 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     kitHost_->install();
     registerOwnCommands();
+    optionCommands_ = std::make_unique<OptionCommands>(*this);
+    optionCommands_->registerCommands();
+    objectCommands_ = std::make_unique<ObjectCommands>(*this);
+    objectCommands_->registerCommands();
+    reportCommands_ = std::make_unique<ReportCommands>(*this);
+    reportCommands_->registerCommands();
+    kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    objectCommands_.reset();
+    reportCommands_.reset();
+    optionCommands_.reset();
     CameraKit::setHost(nullptr);
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
@@ -122,6 +145,8 @@ CVELDRAView::~CVELDRAView()
         camera_->unref();
     if (complexity_)
         complexity_->unref();
+    if (lightModel_)
+        lightModel_->unref();
     deleteAutoSaveFiles();
 }
 
@@ -148,6 +173,12 @@ void CVELDRAView::registerOwnCommands()
     registerCommand(cmd::ModeEnvironment, [this] { OnModeEnvironment(); });
     registerCommand(cmd::ModeEvent, [this] { OnModeEvent(); });
     registerCommand(cmd::ModePlayback, [this] { OnModePlayback(); });
+    for (int command : {cmd::ShowAxes, cmd::ShowContacts, cmd::ShowBeltAnchors, cmd::ShowVelocityVectors,
+                        cmd::ShowSkidmarks, cmd::ShowTracks, cmd::ShowTargets, cmd::ShowConnections,
+                        cmd::Autoposition})
+        registerCommand(command, [this, command] { toggleDisplaySwitch(command); });
+    registerCommand(cmd::ShowKeyResults, [this] { OnOptionsShowkeyresults(); });
+    registerCommand(cmd::CreateDatabase, [this] { OnOptionsCreateDB(); });
 }
 
 void CVELDRAView::onCommand(int command)
@@ -173,29 +204,41 @@ CommandContext CVELDRAView::commandContext() const
     CommandContext context;
     context.mode = mode_;
     context.hasHandler = [this](int command) { return hasHandler(command); };
-    context.calculationRunning = calculationState() == CalculationState::Running;
-    if (HumanManager* humans = humansOf(document_))
-        context.hasHumans = !humans->isEmpty();
-    if (VehicleManager* vehicles = vehiclesOf(document_))
-        context.hasVehicles = !vehicles->isEmpty();
+    const CalculationState calculation = calculationState();
+    context.calculationRunning = calculation == CalculationState::Running;
+    context.calcHalted = calculation != CalculationState::Running;
+    context.playDirection = playState_;
+    gatherCaseFacts(context, document_, ViewSelection {selectedObjectId, selectedIsHuman, eventObjectsTreeOpen});
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
-    context.showKeyResults = showKeyResults_;
-    context.showAxes = showAxes_;
-    context.showContacts = showContacts_;
-    context.showBeltAnchors = showBeltAnchors_;
-    context.showVelocityVectors = showVelocityVectors_;
-    context.showSkidmarks = showSkidmarks_;
-    context.showTracks = showTracks_;
-    context.showTargets = showTargets_;
-    context.showConnections = showConnections_;
-    context.autoposition = autoposition_;
+    context.currentWindowKind = currentWindowKind_;
+    context.openResultWindowCount = openResultWindowCount;
+    context.openTrajectoryWindowCount = openTrajectoryWindowCount;
+    // The report flags of the method header received last, by report index (bytes 280 to 359).
+    if (const CalcManager* list = events())
+        std::copy(list->lastHeaderWords() + 70, list->lastHeaderWords() + 90, context.reportFlags.begin());
+    if (const Configuration* configuration = theConfiguration())
+        context.reportFontSize = configuration->uiFontSize;
+    context.showKeyResults = switches_.showKeyResults;
+    context.showAxes = switches_.showAxes;
+    context.showContacts = switches_.showContacts;
+    context.showBeltAnchors = switches_.showBeltAnchors;
+    context.showVelocityVectors = switches_.showVelocityVectors;
+    context.showSkidmarks = switches_.showSkidmarks;
+    context.showTracks = switches_.showTracks;
+    context.showTargets = switches_.showTargets;
+    context.showConnections = switches_.showConnections;
+    context.autoposition = switches_.autoposition;
     context.extraRules = extraRules_;
     return context;
 }
 
 CommandState CVELDRAView::commandStateOf(int command)
 {
+    // The targets' check mark follows the settings, and the process-wide switch with it.
+    if (command == cmd::ShowTargets)
+        if (const Configuration* configuration = theConfiguration())
+            switches_.showTargets = configuration->targetsState;
     return commandState(command, commandContext());
 }
 
@@ -221,9 +264,10 @@ bool CVELDRAView::queryClose()
     return document_ ? document_->saveModified() : true;
 }
 
-void CVELDRAView::onObjectComboChanged(int) {}
-void CVELDRAView::onCameraComboChanged(int) {}
-void CVELDRAView::onTimeSliderMoved(int) {}
+void CVELDRAView::onObjectComboChanged(int)
+{
+    objectCommands_->OnSelchangeItemInToolBarComboBox();
+}
 
 // ---- Initial update
 
@@ -258,7 +302,7 @@ void CVELDRAView::onInitialUpdate()
     if (document_)
         document_->autoSaveDue = 0;
     if (Configuration* configuration = theConfiguration()) {
-        showTargets_ = configuration->targetsState;
+        switches_.showTargets = configuration->targetsState;
         configuration->setShowTargets(configuration->targetsState);
     }
     applyCgMarkerSetting();
@@ -309,9 +353,10 @@ void CVELDRAView::createSceneRoots()
     camera_->ref();
     complexity_ = new SoComplexity;
     complexity_->ref();
-    auto* lightModel = new SoLightModel;
-    lightModel->model = SoLightModel::PHONG;
-    selectionRoot_->addChild(lightModel);
+    lightModel_ = new SoLightModel;
+    lightModel_->ref();
+    lightModel_->model = SoLightModel::PHONG;
+    selectionRoot_->addChild(lightModel_);
 
     if (configuration) {
         const RenderOptions& render = configuration->renderOptions;
@@ -339,21 +384,32 @@ void CVELDRAView::createSceneRoots()
 
 void CVELDRAView::readDisplaySwitches()
 {
+    if (Configuration* configuration = theConfiguration())
+        switches_.readFromSettings(*configuration);
+}
+
+void CVELDRAView::toggleDisplaySwitch(int command)
+{
+    Configuration* configuration = theConfiguration();
+    if (!configuration || !switches_.toggle(command, *configuration))
+        return;
+    // The path display of the current event follows the targets switch when the event builds
+    // one (the event's path curves).
+}
+
+void CVELDRAView::OnOptionsShowkeyresults()
+{
     Configuration* configuration = theConfiguration();
     if (!configuration)
         return;
-    showKeyResults_ = !configuration->keyResState;
-    showAxes_ = configuration->axesState;
-    showContacts_ = configuration->contactsState;
-    showBeltAnchors_ = configuration->beltAnchorsState;
-    showVelocityVectors_ = configuration->motionVectorsState;
-    showConnections_ = configuration->connectionsState;
-    // Skid marks and tracks go through the settings, which also set their overlay switches.
-    showSkidmarks_ = configuration->skidmarksState;
-    configuration->setSkidmarks(showSkidmarks_);
-    showTracks_ = configuration->tracksState;
-    configuration->setTracks(showTracks_);
-    autoposition_ = configuration->autopositionIsOn;
+    switches_.toggleKeyResultsFlag(*configuration);
+    if (mode_ == Mode::Event) {
+        CalcManager* list = events();
+        CalcNode* event = currentEvent();
+        if (list && list->count() > 0 && event)
+            toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
+    }
+    // In Playback mode the damage-studio windows read the flag when they are refreshed.
 }
 
 void CVELDRAView::applyVehicleGeometrySetting()
@@ -371,11 +427,7 @@ void CVELDRAView::applyVehicleGeometrySetting()
 
 void CVELDRAView::applySwitchFields()
 {
-    setGlobalInt("velVectorSwitch", showVelocityVectors_ ? 0 : -1);
-    setGlobalInt("axisSwitch", showAxes_ ? 0 : -1);
-    setGlobalInt("contactsSwitch", showContacts_ ? 0 : -1);
-    setGlobalInt("beltAnchorsSwitch", showBeltAnchors_ ? 0 : -1);
-    setGlobalInt("connectionsSwitch", showConnections_ ? 0 : -1);
+    switches_.applyFields();
 }
 
 // ---- Auto-save timer
@@ -504,14 +556,85 @@ void CVELDRAView::attachViewerCamera()
         viewer_->setCamera(found);
 }
 
-void CVELDRAView::fillCameraCombo(int flag)
+
+void CVELDRAView::setViewBackground(const float rgb[3])
 {
-    if (!frame_ || !frame_->toolBar())
+    for (int i = 0; i < 3; ++i)
+        backgroundColor_[i] = rgb[i];
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(backgroundColor_[0], backgroundColor_[1], backgroundColor_[2]));
+    setPalette(palette);
+    if (viewer_ && (mode_ == Mode::Human || mode_ == Mode::Vehicle)) {
+        viewer_->setBackgroundColor(SbColor(rgb[0], rgb[1], rgb[2]));
+        viewer_->scheduleRedraw();
+    }
+    update();
+}
+
+void CVELDRAView::clearSelection()
+{
+    if (selectionRoot_)
+        selectionRoot_->deselectAll();
+}
+
+void CVELDRAView::showErrorConsole(const std::string& text)
+{
+    optionCommands_->showErrorConsole(text);
+}
+
+void CVELDRAView::applyRenderOptionsToResultWindows()
+{
+    // The result windows of the case come with the results; none holds a render area yet.
+}
+
+void CVELDRAView::shiftPositionWindowForBasis(int32_t newBasis)
+{
+    PositionVelocityWindow* window = positionVelocityWindow;
+    if (!window || !window->isVisible() || window->showsHuman())
         return;
-    if (flag & 0xFF)
-        viewEdited_ = 0;
-    QComboBox* combo = frame_->toolBar()->cameraCombo();
-    combo->clear();
+    VehicleManager* vehicles = vehiclesOf(document_);
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(window->objectId()) : nullptr;
+    if (!vehicle)
+        return;
+    float roll = 0, pitch = 0, yaw = 0;
+    window->currentAttitude(roll, pitch, yaw);
+    float offset[3];
+    basisChangeOffset(*vehicle, document_->getGravity(), roll, pitch, yaw, newBasis, offset);
+    window->shiftShownPosition(offset[0], offset[1], offset[2]);
+}
+
+std::string CVELDRAView::convertDrawing(EnvironmentModel& environment)
+{
+    const std::string drawing = environment.geometryFilePath();
+    if (!isDrawingFile(drawing) || !document_)
+        return std::string();
+    // The scene goes to a file of this case's own; the environment keeps the drawing's name.
+    const std::string& path = document_->caseFile().path();
+    std::string name = path.empty() ? std::string("Untitled") : fileNameOf(path);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    const std::string output = folderOrEmpty(DP_TEMP) + "Drawing - " + name + ".iv";
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    const bool converted = launch.convertDrawing(drawing, output);
+    setWaitCursor(false);
+    return converted ? output : std::string();
+}
+
+void CVELDRAView::OnOptionsCreateDB()
+{
+    ProgressProgramRunner runner(frame_);
+    ConverterLaunch launch(runner);
+    setWaitCursor(true);
+    launch.createDatabase();
+    setWaitCursor(false);
+}
+
+void CVELDRAView::redisplayPositionWindow()
+{
+    if (positionVelocityWindow)
+        positionVelocityWindow->redisplay();
 }
 
 void CVELDRAView::cameraEdited()
@@ -519,152 +642,6 @@ void CVELDRAView::cameraEdited()
     viewEdited_ = 1;
 }
 
-void CVELDRAView::applyCurrentCamera() {}
-
-// ---- Modes
-
-void CVELDRAView::OnModeHuman()
-{
-    enterMode(Mode::Human);
-}
-
-void CVELDRAView::OnModeVehicle()
-{
-    enterMode(Mode::Vehicle);
-}
-
-void CVELDRAView::OnModeEnvironment()
-{
-    enterMode(Mode::Environment);
-}
-
-void CVELDRAView::OnModeEvent()
-{
-    enterMode(Mode::Event);
-}
-
-void CVELDRAView::OnModePlayback()
-{
-    enterMode(Mode::Playback);
-}
-
-void CVELDRAView::commonModeSteps(Mode mode)
-{
-    setStatusText(languageText(modeInfo(mode).statusKey));
-    Configuration* configuration = theConfiguration();
-    if (viewer_ && configuration) {
-        configuration->viewing = viewer_->isViewing() ? 1 : 0;
-        configuration->spinning = viewer_->isAnimationEnabled() ? 1 : 0;
-        storeHeadlight();
-    }
-    applyCurrentCamera();
-    mode_ = mode;
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    setGlobalInt("qelMode", modeValue(mode));
-    if (frame_ && frame_->toolBar()) {
-        for (int id : {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
-                       cmd::FieldCurrentTime, cmd::FieldFrameNumber})
-            if (QLabel* field = frame_->toolBar()->timeField(id))
-                field->setEnabled(false);
-        frame_->toolBar()->timeSlider()->setEnabled(false);
-    }
-    if (frame_)
-        frame_->setModeIndex(modeIndex(mode));
-    if (configuration)
-        configuration->currentMode = modeIndex(mode);
-    if (frame_ && frame_->toolBar())
-        frame_->toolBar()->objectCombo()->clear();
-}
-
-void CVELDRAView::enterMode(Mode mode)
-{
-    if (document_ && !document_->checkNoRunningCalculation(true))
-        return;
-    setWaitCursor(true);
-    commonModeSteps(mode);
-    if (selectionRoot_) {
-        if (objectSceneKit_) {
-            objectSceneKit_->clear();
-            if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-                selectionRoot_->removeChild(objectSceneKit_);
-        }
-    }
-    setModeCamera();
-    if (viewer_) {
-        viewer_->setAutoClipping(mode == Mode::Human || mode == Mode::Vehicle);
-        // The widget, not the component: the component's hide and show act on the window it is
-        // embedded in.
-        if (mode == Mode::Playback)
-            viewer_->getWidget()->hide();
-        else
-            viewer_->getWidget()->show();
-    }
-    if (mode == Mode::Vehicle && camera_) {
-        camera_->position.setValue(0, 200, 10);
-        camera_->pointAt(SbVec3f(0, 0, 0));
-        camera_->nearDistance = 1;
-        camera_->farDistance = 2500;
-        camera_->focalDistance = 200;
-    }
-    fillObjectCombo();
-    applyHeadlight();
-    if (frame_)
-        frame_->setModeValue(modeValue(mode));
-    fillCameraCombo(0);
-    update();
-    refreshFrameStatus();
-    setWaitCursor(false);
-}
-
-void CVELDRAView::fillObjectCombo()
-{
-    if (!frame_ || !document_)
-        return;
-    if (mode_ == Mode::Human) {
-        HumanManager* humans = humansOf(document_);
-        if (!humans || humans->isEmpty())
-            return;
-        for (int32_t i = 0; i < humans->count(); ++i)
-            frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
-        if (HumanNode* current = humans->findHuman(humans->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
-    } else if (mode_ == Mode::Vehicle) {
-        VehicleManager* vehicles = vehiclesOf(document_);
-        if (!vehicles || vehicles->isEmpty())
-            return;
-        for (int32_t i = 0; i < vehicles->count(); ++i)
-            frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
-        QComboBox* combo = frame_->toolBar()->objectCombo();
-        combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
-        if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
-        if (viewer_)
-            viewer_->viewAll();
-    }
-}
-
-void CVELDRAView::showObjectKit(SoNode* kit)
-{
-    if (!objectSceneKit_ || !selectionRoot_)
-        return;
-    objectSceneKit_->clear();
-    if (kit)
-        objectSceneKit_->setMainObject(kit);
-    if (selectionRoot_->findChild(objectSceneKit_) < 0)
-        selectionRoot_->addChild(objectSceneKit_);
-}
-
-void CVELDRAView::refreshFrameStatus()
-{
-    if (!frame_)
-        return;
-    EventStateView eventState;
-    eventState.eventMode = mode_ == Mode::Event;
-    frame_->refreshStatusPanes(eventState);
-}
 
 // ---- DocumentHost
 
@@ -700,16 +677,16 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
-    if (selectionRoot_ && objectSceneKit_) {
-        objectSceneKit_->clear();
-        if (selectionRoot_->findChild(objectSceneKit_) >= 0)
-            selectionRoot_->removeChild(objectSceneKit_);
-    }
+    hideToolWindows();
+    // The scenes of the case that goes leave the view with it.
+    takeScenesOutOfRoot(true, true, true);
+    environmentScene_ = nullptr;
 }
 
 void CVELDRAView::updateAllViews()
 {
     OnUpdate();
+    // The new case's objects: the mode is entered again (as the framework's update does).
     if (initialised_)
         enterMode(mode_);
 }
@@ -818,6 +795,21 @@ void CVELDRAView::keyPressEvent(QKeyEvent* event)
 {
     // Keys pressed while the view has the focus do nothing of their own.
     event->accept();
+}
+
+void CVELDRAView::ensureWindowOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = window->geometry();
+    const WindowRect placed = windowRectOnScreen(
+        WindowRect {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+        area.width(), area.height());
+    window->setGeometry(placed.left, placed.top, placed.width(), placed.height());
+    window->raise();
+    window->show();
 }
 
 bool CVELDRAView::grabViewer(const std::string& pngPath)

@@ -13,18 +13,32 @@
 #include "app/FeatureMgr.h"
 #include "app/FrameClient.h"
 #include "app/FrameRules.h"
+#include "app/commands/DisplaySwitches.h"
 #include "calc/PhysicsLinkUi.h"
 #include "kits/display/CameraKit.h"
 
 #include <QWidget>
+#include <array>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMainFrame;
 class CVELDRADoc;
+class CalcManager;
+class CalcNode;
+class CameraSetup;
 class DialogFactory;
+class EnvironmentModel;
+class ObjectCommands;
+class OptionCommands;
+class PrintableResultWindow;
+class ReportCommands;
+class PositionVelocityWindow;
+class SoLightModel;
 class PhysicsProcess;
 class SceneKit;
 class SoComplexity;
@@ -55,6 +69,9 @@ public:
     void setExtraCommandRules(std::function<bool(int, CommandState&)> rules) { extraRules_ = std::move(rules); }
     CommandContext commandContext() const;
 
+    // The display switches of the Options menu.
+    const DisplaySwitches& displaySwitches() const { return switches_; }
+
     // ---- Modes
     Mode mode() const { return mode_; }
     int qelMode() const { return static_cast<int>(mode_); }
@@ -63,6 +80,49 @@ public:
     void OnModeEnvironment();
     void OnModeEvent();
     void OnModePlayback();
+    // Enters a mode as its command does.
+    void enterMode(Mode mode);
+
+    // ---- The case's objects as the view sees them
+    EnvironmentModel* environmentModel() const;
+    CalcManager* events() const;
+    CalcNode* currentEvent() const;
+
+    // ---- Environment scene
+    // Rebuilds the environment's scene from its model and installs it under the root (flip and
+    // scale go to a geometry import; full also refreshes the traffic signals).
+    void setEnvironmentScene(int flip, float scale, bool full);
+    SceneKit* environmentScene() const { return environmentScene_; }
+
+    // ---- Auto-save and recovery
+    // Runs the auto-save (the case to its auto-save file and a backup) when the case is modified.
+    void autoSave();
+    // The recovery question for an auto-save file in the temporary folder; true with its path.
+    bool findRecoveryFile(std::string& path);
+    // The local time the auto-save names its backups with (tests give a fixed one).
+    std::function<std::tm()> localClock;
+
+    // ---- Time display
+    float getDisplayMaxTime() const;
+    float getDisplayTimeStep() const;
+    float GetMaxSimulationTimeOfTrajs();
+    void enableTimeControls(int level);
+    void setEventTimeFields(CalcNode* event);
+    void setPlaybackTimeFields();
+    void refreshOutputIntervalBox();
+    void refreshTimeStep();
+    void updateTimeSlider();
+    void showTime(bool advance);
+    void setCurrentTime(float time);
+    // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End).
+    void setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end);
+    int playbackButton(int index) const { return playbackButtons_[index]; }
+
+    // ---- Cameras of what the view shows
+    CameraSetup* getCurrentCameraSetup() const;
+    CameraKit* getCurrentCameraKit() const;
+    int cameraIndexFromList(int listIndex) const;
+    int listIndexOfCamera() const;
 
     // ---- Members other Parts share
     CVELDRADoc* document() const { return document_; }
@@ -84,6 +144,28 @@ public:
     float maxTime() const { return maxTime_; }
     float timeStep() const { return timeStep_; }
     float backgroundColor(int component) const { return backgroundColor_[component]; }
+    SoLightModel* lightModel() const { return lightModel_; }
+    SoComplexity* complexity() const { return complexity_; }
+    // The object chosen in the event-objects tree or by a click in Event mode, and whether it
+    // is a human.
+    int32_t selectedObjectId = 0;
+    bool selectedIsHuman = false;
+    // Whether the event-objects tree window is open (it sets the selected object).
+    bool eventObjectsTreeOpen = false;
+    // Open result windows: text, graphic, damage-profile, damage-studio and Video Creator
+    // windows, and trajectory-simulation windows.
+    int openResultWindowCount = 0;
+    int openTrajectoryWindowCount = 0;
+    // The event's position/velocity window while it exists (it registers itself).
+    PositionVelocityWindow* positionVelocityWindow = nullptr;
+    // The result windows that can be printed, in the order of the toolbar's object list (they
+    // register themselves), and the current one.
+    std::vector<PrintableResultWindow*> resultWindows;
+    PrintableResultWindow* currentResultWindow = nullptr;
+    // The commands of the Options and Help menus with the shell's own dialogs.
+    OptionCommands& optionCommands() const { return *optionCommands_; }
+    // The report, export and print commands.
+    ReportCommands& reportCommands() const { return *reportCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -93,12 +175,37 @@ public:
     int storeHeadlight();
     void setModeCamera();
     void fillCameraCombo(int flag);
+    // The view's background colour (viewer and window) from three floats 0..1.
+    void setViewBackground(const float rgb[3]);
+    // The status bar panes from the settings and the mode.
+    void refreshFrameStatus();
+    void clearSelection();
+    // Errors that must not interrupt the user go to the error console.
+    void showErrorConsole(const std::string& text);
+    // The render options of the settings reach the render area of every result window.
+    void applyRenderOptionsToResultWindows();
+    // The environment's drawing (a DXF or DWG file named as its geometry) converted into a scene
+    // file of this case's own; the path of that file, or empty when the geometry is no drawing
+    // or the conversion failed (then the environment stays as it is; the user has been told).
+    std::string convertDrawing(EnvironmentModel& environment);
+    // Options > Create DB.
+    void OnOptionsCreateDB();
+    // The position/velocity window after a change of the dimension basis or of the units.
+    void shiftPositionWindowForBasis(int32_t newBasis);
+    void redisplayPositionWindow();
     // The framework's update notification: the caption with the case file's name.
     void OnUpdate();
     // The first child of the root.
     SoNode* rootCamera() const;
     // Makes the viewer use the camera at the head of the root.
     void attachViewerCamera();
+    // Hands the root to the viewer and makes the viewer use the camera at its head.
+    void showRootInViewer();
+    // The commands on the objects of the mode (adding, editing, copying, deleting, clicks).
+    ObjectCommands& objectCommands() const { return *objectCommands_; }
+    // Puts a tool window back onto the screen when its top or left edge is off it, raises and
+    // shows it.
+    static void ensureWindowOnScreen(QWidget* window);
     // Renders a picture of the viewer's area (for the screenshots of the tests).
     bool grabViewer(const std::string& pngPath);
 
@@ -125,8 +232,8 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
-    int keyResultsShown() const override { return showKeyResults_; }
-    void setKeyResultsShown(int shown) override { showKeyResults_ = shown; }
+    int keyResultsShown() const override { return switches_.showKeyResults; }
+    void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;
     void onCameraComboChanged(int index) override;
     void onTimeSliderMoved(int position) override;
@@ -165,14 +272,22 @@ private:
     void createSceneRoots();
     void readDisplaySwitches();
     void applySwitchFields();
+    void toggleDisplaySwitch(int command);
+    void OnOptionsShowkeyresults();
     void applyVehicleGeometrySetting();
     void startAutoSaveTimer();
     void onAutoSaveTimer(int id);
-    void enterMode(Mode mode);
-    void commonModeSteps(Mode mode);
-    void fillObjectCombo();
+    bool beginModeChange(Mode mode);
+    void finishModeChange(bool runDueAutoSave);
+    void enterHumanMode();
+    void enterVehicleMode();
+    void enterEnvironmentMode();
+    void enterEventMode();
+    void enterPlaybackMode();
+    void hideToolWindows();
+    void takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene);
     void showObjectKit(SoNode* kit);
-    void refreshFrameStatus();
+    void setTimeField(int id, const std::string& text);
 
     CVELDRADoc* document_;
     CMainFrame* frame_;
@@ -181,11 +296,12 @@ private:
     SoQtExaminerViewer* viewer_ = nullptr;
     SoSelection* selectionRoot_ = nullptr;
     SceneKit* objectSceneKit_ = nullptr;
-    SoNode* environmentScene_ = nullptr;
+    SceneKit* environmentScene_ = nullptr;
     SceneKit* sceneKit_ = nullptr;
     CameraKit* cameraKit_ = nullptr;
     SoPerspectiveCamera* camera_ = nullptr;
     SoComplexity* complexity_ = nullptr;
+    SoLightModel* lightModel_ = nullptr;
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
     std::unique_ptr<ViewKitHost> kitHost_;
@@ -202,17 +318,11 @@ private:
     int loading_ = 0;
     int autoSaveTimerId_ = 0;
     // Display switches (process-wide in the program's design; one view exists).
-    int showKeyResults_ = 0;
-    int showAxes_ = 0;
-    int showContacts_ = 0;
-    int showBeltAnchors_ = 0;
-    int showVelocityVectors_ = 0;
-    int showSkidmarks_ = 0;
-    int showTracks_ = 0;
-    int showTargets_ = 0;
-    int showConnections_ = 0;
-    int autoposition_ = 0;
+    DisplaySwitches switches_;
     std::unique_ptr<DialogFactory> dialogFactory_;
+    std::unique_ptr<OptionCommands> optionCommands_;
+    std::unique_ptr<ObjectCommands> objectCommands_;
+    std::unique_ptr<ReportCommands> reportCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

@@ -17,8 +17,8 @@ constexpr int FileExport = 33025;
 constexpr int FileMruFirst = 57616;  // the recent-file entries, 57616 to 57620
 constexpr int FileMruCount = 5;
 constexpr int AppExit = 57665;
-constexpr int AppAbout = 57664;
-constexpr int TechnicalSupport = 33030;
+constexpr int AppAbout = 32839;
+constexpr int TechnicalSupport = 32975;
 
 // Edit
 constexpr int EditUndo = 57643;

@@ -40,7 +40,7 @@ const std::vector<CommandSpec>& commandTable()
         {SetCameraMenu, "Set &Camera...", ""},
         {SetCamera, "", "Set Camera"},
         {Overlays, "&Overlays...", ""},
-        {SetupPositionVelocity, "Position / &Velocity...\tCtrl+P", ""},
+        {SetupPositionVelocity, "Position / &Velocity...\tCtrl+Shift+P", ""},
         {SetupDriverControls, "&Driver Controls...\tCtrl+D", ""},
         {SetupDamageProfiles, "Damage &Profiles...\tCtrl+M", ""},
         {SetupCollisionPulse, "&Collision Pulse...\tCtrl+U", ""},
@@ -119,8 +119,8 @@ const std::vector<CommandSpec>& commandTable()
         {FontSize12, "12", ""},
         {FontSize14, "14", ""},
         {FontSize16, "16", ""},
-        {AppAbout, "&About VELDRA...", ""},
-        {TechnicalSupport, "&Tech Support...", ""},
+        {AppAbout, "About...", ""},
+        {TechnicalSupport, "&Tech Support", ""},
     };
     return table;
 }

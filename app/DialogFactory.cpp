@@ -1,5 +1,8 @@
 #include "app/DialogFactory.h"
 
+#include "app/CCopyObjectDlg.h"
+#include "app/CFileOpen.h"
+
 namespace {
 
 // Every dialog of a subsystem still to come answers as Cancel does.
@@ -21,9 +24,11 @@ public:
     bool surfaceInfo(QWidget*, SurfaceInfoOptions&) override { return false; }
     bool showPath(QWidget*, ShowPathOptions&) override { return false; }
     bool simulationControls(QWidget*, SimulationControls&) override { return false; }
+    bool openReportWindow(QWidget*, int, CalcNode&, const std::string&) override { return false; }
     bool playbackOptions(QWidget*) override { return false; }
     bool cameraSetup(QWidget*) override { return false; }
     bool overlays(QWidget*, OverlayList&) override { return false; }
+    bool customKeyResults(QWidget*, CalcNode&, int32_t, PlVariableList&) override { return false; }
     bool exportVariables(QWidget*, std::string&) override { return false; }
     bool editorViewerOptions(QWidget*) override { return false; }
 };
@@ -34,3 +39,113 @@ std::unique_ptr<DialogFactory> makeProgramDialogFactory()
 {
     return std::make_unique<UnavailableDialogs>();
 }
+
+// ---- Objects: every dialog of a subsystem still to come answers as Cancel does.
+
+bool DialogFactory::humanBodyData(QWidget*, HumanBodyDataRequest&)
+{
+    return false;
+}
+
+bool DialogFactory::humanInfo(QWidget*, HuInfo&, int32_t, bool)
+{
+    return false;
+}
+
+bool DialogFactory::vehicleInfo(QWidget*, VehicleInfoRequest&)
+{
+    return false;
+}
+
+bool DialogFactory::environmentInfo(QWidget*, EnInfo&, bool, bool&, bool&)
+{
+    return false;
+}
+
+bool DialogFactory::eventInfo(QWidget*, HumanManager&, VehicleManager&, CalcNode&, bool)
+{
+    return false;
+}
+
+bool DialogFactory::copyEvent(QWidget*, CalcManager&)
+{
+    return false;
+}
+
+bool DialogFactory::copyObjectName(QWidget* parent, int modeValue, const std::string& proposedName, std::string& name,
+                                   const std::function<std::string(const std::string&)>& refusal)
+{
+    CCopyObjectDlg dialog(modeValue, proposedName, refusal, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.newName;
+    return true;
+}
+
+bool DialogFactory::pickObjectFromFile(QWidget* parent, int modeIndex, PickedObject& picked)
+{
+    CFileOpen dialog(modeIndex, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    picked.filePath = dialog.filePath;
+    picked.objectName = dialog.objectName;
+    picked.objectOffset = dialog.objectOffset;
+    return true;
+}
+
+bool DialogFactory::humanSegment(QWidget*, int)
+{
+    return false;
+}
+
+bool DialogFactory::vehicleCG(QWidget*, const std::string&)
+{
+    return false;
+}
+
+bool DialogFactory::cgExtent(QWidget*, CgExtent, VehicleNode&)
+{
+    return false;
+}
+
+bool DialogFactory::wheel(QWidget*, const std::string&)
+{
+    return false;
+}
+
+bool DialogFactory::drivetrain(QWidget*, VeDrivetrain&)
+{
+    return false;
+}
+
+bool DialogFactory::brakeSystemPressure(QWidget*, VeBrakeSystem&)
+{
+    return false;
+}
+
+bool DialogFactory::steeringSystem(QWidget*, VeSteeringSystem&)
+{
+    return false;
+}
+
+bool DialogFactory::airbag(QWidget*, VeAirbags&)
+{
+    return false;
+}
+
+bool DialogFactory::beltRestraints(QWidget*, VeBeltRestraints&)
+{
+    return false;
+}
+
+bool DialogFactory::interVehicleConnection(QWidget*, VeConnection&)
+{
+    return false;
+}
+
+bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
+{
+    return false;
+}
+
+void DialogFactory::imageTool(QWidget*) {}

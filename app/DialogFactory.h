@@ -9,15 +9,42 @@
 //
 // A subsystem that brings a dialog implements its function in the program's factory; a command
 // whose dialog does not exist yet behaves as if the user pressed Cancel.
+#include "model/HumanNode.h"
+#include "model/VehicleNode.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class CaCollisionPulse;
+class CalcManager;
+class EnInfo;
+class HumanManager;
+class HumanNode;
+class VehicleManager;
+class VehicleNode;
+struct CGToBottom;
+struct CGToFront;
+struct CGToLeftSide;
+struct CGToRear;
+struct CGToRightSide;
+struct CGToTop;
+struct HuInfo;
+struct VeAirbags;
+struct VeBeltRestraints;
+struct VeBrakeSystem;
+struct VeBrakes;
+struct VeConnection;
+struct VeCrushStiffness;
+struct VeDrivetrain;
+struct VeInfo;
+struct VeSteeringSystem;
 class CaContactData;
 class CaDriverControls;
 class CalcNode;
 class OverlayList;
+class PlVariableList;
 class QWidget;
 class TrafficSignalTable;
 class VehicleCalcRecords;
@@ -29,6 +56,42 @@ struct ShowPathOptions;
 struct SurfaceInfoOptions;
 struct TorvexOptions;
 struct VehicleDamageData;
+
+// What the human body-data generator works on.
+struct HumanBodyDataRequest {
+    HuInfo* info = nullptr;            // the working information record
+    std::unique_ptr<HumanNode> human;  // the human it fills; it may put another in its place
+    HumanNode* edited = nullptr;       // editing: the case's human (the dialog works on it)
+    bool newHuman = true;
+    int32_t id = 0;
+    bool notInCalculatedEvent = true;
+};
+
+// What the vehicle information dialog is given and gives back.
+struct VehicleInfoRequest {
+    VeInfo* info = nullptr;  // the working copy: name, number of axles, driver side, engine, drive axle
+    VehicleNode* vehicle = nullptr;  // the edited vehicle (none for a new one)
+    int32_t id = 0;
+    bool edit = false;
+    bool inCalculatedEvent = false;
+    // The database key chosen.
+    int32_t type = 0;
+    std::string make, model, year, style, databaseFile;
+    // A wizard built the vehicle: its name, and the vehicle when the dialog keeps one.
+    bool wizard = false;
+    std::string wizardName;
+    std::unique_ptr<VehicleNode> wizardVehicle;
+};
+
+// The file and the object picked for Add Previous.
+struct PickedObject {
+    std::string filePath;
+    std::string objectName;
+    int32_t objectOffset = 0;
+};
+
+// The six CG-extent dialogs.
+enum class CgExtent { Front, Back, LeftSide, RightSide, Top, Bottom };
 
 // The calculation-options dialogs, one per method family, chosen by the event's method name.
 enum class CalcOptionsDialog {
@@ -79,14 +142,61 @@ public:
     virtual bool simulationControls(QWidget* parent, SimulationControls& controls) = 0;
 
     // ---- Results and the environment
+    // Opens the result window of a report kind for the event with the title as its caption
+    // (modeless; it registers itself with the view). False when no window could be made.
+    virtual bool openReportWindow(QWidget* parent, int kind, CalcNode& event, const std::string& title) = 0;
     virtual bool playbackOptions(QWidget* parent) = 0;
     virtual bool cameraSetup(QWidget* parent) = 0;
     virtual bool overlays(QWidget* parent, OverlayList& overlays) = 0;
+    // The custom key-results list of an event object (the variable selection in its key-results
+    // mode), given the list read from the user's key-results file.
+    virtual bool customKeyResults(QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) = 0;
     // The variable export; on OK outputPath names the file written.
     virtual bool exportVariables(QWidget* parent, std::string& outputPath) = 0;
 
     // ---- 3-D editor
     virtual bool editorViewerOptions(QWidget* parent) = 0;
+
+    // ---- Objects: adding, editing, copying (defaults: Cancel)
+    // The body-data generator (human information when a human is made or was made by it). It may
+    // replace the human it is given: after OK `human` is the one to keep (none: it could not
+    // make one).
+    virtual bool humanBodyData(QWidget* parent, HumanBodyDataRequest& request);
+    // The human information of a human not made by the body-data generator; edits the copy.
+    virtual bool humanInfo(QWidget* parent, HuInfo& info, int32_t id, bool notInCalculatedEvent);
+    // The vehicle information (type, database key, name, axles; a wizard may build a vehicle).
+    virtual bool vehicleInfo(QWidget* parent, VehicleInfoRequest& request);
+    // The environment information on a record; the two outputs say what changed.
+    virtual bool environmentInfo(QWidget* parent, EnInfo& info, bool newEnvironment, bool& terrainChanged,
+                                 bool& skyChanged);
+    // The event information: on OK the event holds its method, name and objects.
+    virtual bool eventInfo(QWidget* parent, HumanManager& humans, VehicleManager& vehicles, CalcNode& event,
+                           bool edit);
+    // The copy of the current event: on OK the copy is in the events as the current event.
+    virtual bool copyEvent(QWidget* parent, CalcManager& events);
+    // The name of a copy of a human (mode 1) or vehicle (mode 2); the dialog keeps asking while
+    // refusal (a language key) is not empty for the name typed.
+    virtual bool copyObjectName(QWidget* parent, int modeValue, const std::string& proposedName, std::string& name,
+                                const std::function<std::string(const std::string&)>& refusal);
+    // A case or database file and one object of the mode's kind in it (Add Previous).
+    virtual bool pickObjectFromFile(QWidget* parent, int modeIndex, PickedObject& picked);
+
+    // ---- Objects: the editors a click in the view opens (defaults: Cancel)
+    virtual bool humanSegment(QWidget* parent, int segment);
+    virtual bool vehicleCG(QWidget* parent, const std::string& clickedName);
+    // The six CG-extent dialogs, each on the vehicle's extent record and one stiffness zone.
+    virtual bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle);
+    virtual bool wheel(QWidget* parent, const std::string& wheelId);
+    virtual bool drivetrain(QWidget* parent, VeDrivetrain& drivetrain);
+    virtual bool brakeSystemPressure(QWidget* parent, VeBrakeSystem& brakes);
+    virtual bool steeringSystem(QWidget* parent, VeSteeringSystem& steering);
+    virtual bool airbag(QWidget* parent, VeAirbags& airbags);
+    virtual bool beltRestraints(QWidget* parent, VeBeltRestraints& belts);
+    virtual bool interVehicleConnection(QWidget* parent, VeConnection& connection);
+    // The brake assembly of one wheel (axle 0..2, side 1 left, 0 right) on a copy of its brakes.
+    virtual bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side);
+    // The image tool of the environment (modeless): opened or brought to the front.
+    virtual void imageTool(QWidget* parent);
 };
 
 // The program's factory while the subsystems' dialogs are still to come: every dialog answers

@@ -77,6 +77,20 @@ WindowRect placeOnScreens(const WindowRect& rect, const std::vector<WindowRect>&
     return placed;
 }
 
+WindowRect windowRectOnScreen(const WindowRect& rect, int screenWidth, int screenHeight)
+{
+    WindowRect placed = rect;
+    if (rect.top < 0 || rect.top > screenHeight) {
+        placed.top = 100;
+        placed.bottom = 400;
+    }
+    if (rect.left < 0 || rect.left > screenWidth) {
+        placed.left = 100;
+        placed.right = 600;
+    }
+    return placed;
+}
+
 WindowShowState showStateFromProfile(int icon, int max)
 {
     if (icon)

@@ -35,6 +35,11 @@ std::string formatPlacementRect(const WindowRect& rect);
 // unchanged.
 WindowRect placeOnScreens(const WindowRect& rect, const std::vector<WindowRect>& screens);
 
+// A tool window brought back onto the screen (the view's ensureWindowOnScreen): a top that is
+// negative or beyond the screen height gives the vertical extent 100..400; a left that is
+// negative or beyond the screen width gives the horizontal extent 100..600.
+WindowRect windowRectOnScreen(const WindowRect& rect, int screenWidth, int screenHeight);
+
 // How the window shows at its first activation.
 enum class WindowShowState { Normal, Maximized, Minimized, MinimizedRestoringMaximized };
 WindowShowState showStateFromProfile(int icon, int max);

@@ -1,7 +1,9 @@
 // The shared-memory channel between two processes, each measure beside its baseline between
 // the same two processes:
 //   a stream of output steps (one 32768-byte chunk each) from the method to the program,
-//   beside a memcpy of the same bytes;
+//   beside a memcpy of the same bytes (both buffers page-aligned);
+//   a stream of 1 KiB messages framed as the link frames them (each in its 32768-byte chunk, of
+//   which only the message's bytes are copied), beside a plain pipe carrying the same messages;
 //   the round trip of one opcode chunk, beside a one-byte pipe ping-pong (one handshake).
 // The stream's "vs_handshake" counter is its step rate over the ping-pong rate measured at
 // start; the channel should reach at least 0.5.
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,11 +24,13 @@ namespace {
 
 constexpr int32_t kChannelSize = 32769;
 constexpr int32_t kChunk = 32768;
-enum Request : int32_t { kQuit = 0, kSendSteps = 1, kEcho = 2 };
+constexpr int32_t kSmallMessage = 1024;  // payload; the frame adds the 8-byte head
+enum Request : int32_t { kQuit = 0, kSendSteps = 1, kEcho = 2, kSendSmall = 3, kPipeSmall = 4 };
 
 CSharedMemory g_channel;
 int g_pingOut = -1;  // parent -> child
 int g_pingIn = -1;   // child -> parent
+int g_streamIn = -1;  // child -> parent, the plain pipe of the message stream
 double g_handshakeRate = 0;
 
 int32_t word(const std::vector<unsigned char>& chunk, int at)
@@ -40,8 +45,55 @@ void setWord(std::vector<unsigned char>& chunk, int at, int32_t v)
     std::memcpy(chunk.data() + at, &v, 4);
 }
 
+// Page-aligned bytes: two buffers of a copy never share their offset within a page by accident
+// of the allocator (16 bytes apart modulo 4096 slows memcpy many times on some processors).
+struct AlignedBytes {
+    unsigned char* data = nullptr;
+    explicit AlignedBytes(size_t n, unsigned char fill, size_t offset = 0)
+    {
+        void* p = nullptr;
+        if (posix_memalign(&p, 4096, n + offset) == 0) {
+            data = static_cast<unsigned char*>(p) + offset;
+            std::memset(p, fill, n + offset);
+        }
+        base_ = p;
+    }
+    ~AlignedBytes() { std::free(base_); }
+    AlignedBytes(const AlignedBytes&) = delete;
+    AlignedBytes& operator=(const AlignedBytes&) = delete;
+
+private:
+    void* base_ = nullptr;
+};
+
+bool writeAll(int fd, const void* p, size_t n)
+{
+    const char* c = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t done = write(fd, c, n);
+        if (done <= 0)
+            return false;
+        c += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* p, size_t n)
+{
+    char* c = static_cast<char*>(p);
+    while (n > 0) {
+        ssize_t got = read(fd, c, n);
+        if (got <= 0)
+            return false;
+        c += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
 // The method's side: answers requests on the channel and pings on the pipe.
-[[noreturn]] void serve(int memory, int pingIn, int pingOut)
+[[noreturn]] void serve(int memory, int pingIn, int pingOut, int streamOut)
 {
     CSharedMemory channel;
     if (channel.Join(memory, kChannelSize, 20000) != 1)
@@ -67,6 +119,18 @@ void setWord(std::vector<unsigned char>& chunk, int at, int32_t v)
                 channel.Write(step.data(), kChunk, -1, status);
         } else if (request == kEcho) {
             channel.Write(chunk.data(), kChunk, -1, status);
+        } else if (request == kSendSmall || request == kPipeSmall) {
+            // A message as the link frames it: type, total length, payload.
+            unsigned char head[8];
+            const int32_t type = 97, total = kSmallMessage + 8;
+            std::memcpy(head, &type, 4);
+            std::memcpy(head + 4, &total, 4);
+            for (int32_t i = word(chunk, 4); i > 0; --i) {
+                if (request == kSendSmall)
+                    channel.WriteParts(head, 8, step.data(), kSmallMessage, kChunk, -1, status);
+                else if (!writeAll(streamOut, head, 8) || !writeAll(streamOut, step.data(), kSmallMessage))
+                    break;
+            }
         }
     }
     close(pingIn);
@@ -115,14 +179,56 @@ void BM_ChannelOutputStepStream(benchmark::State& state)
 
 void BM_MemcpyOutputStep(benchmark::State& state)
 {
-    std::vector<unsigned char> from(kChunk, 0x5a), to(kChunk);
+    AlignedBytes from(kChunk, 0x5a), to(kChunk, 0);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kChunk);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to.data, from.data, kChunk);
+        benchmark::DoNotOptimize(to.data);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * int64_t(kChunk));
+}
+
+// The receive side as the link reads: the chunk's carried bytes into a buffer, the message's
+// length from its head.
+void BM_ChannelSmallMessageStream(benchmark::State& state)
+{
+    constexpr int kMessages = 1024;
+    std::vector<unsigned char> chunk(kChunk);
+    int32_t status = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        request(kSendSmall, kMessages);
+        state.ResumeTiming();
+        for (int i = 0; i < kMessages; ++i) {
+            int32_t carried = 0;
+            if (g_channel.ReadBlock(chunk.data(), kChunk, carried, -1, status) != kChunk || carried != kSmallMessage + 8)
+                state.SkipWithError("read failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+    state.SetBytesProcessed(state.iterations() * kMessages * int64_t(kSmallMessage + 8));
+}
+
+void BM_PipeSmallMessageStream(benchmark::State& state)
+{
+    constexpr int kMessages = 1024;
+    std::vector<unsigned char> buffer(kChunk);
+    for (auto _ : state) {
+        state.PauseTiming();
+        request(kPipeSmall, kMessages);
+        state.ResumeTiming();
+        for (int i = 0; i < kMessages; ++i) {
+            int32_t total = 0;
+            if (!readAll(g_streamIn, buffer.data(), 8))
+                state.SkipWithError("pipe failed");
+            std::memcpy(&total, buffer.data() + 4, 4);
+            if (total != kSmallMessage + 8 || !readAll(g_streamIn, buffer.data() + 8, size_t(total - 8)))
+                state.SkipWithError("pipe failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+    state.SetBytesProcessed(state.iterations() * kMessages * int64_t(kSmallMessage + 8));
 }
 
 void BM_ChannelOpcodeRoundTrip(benchmark::State& state)
@@ -148,6 +254,8 @@ void BM_PipePingPong(benchmark::State& state)
 
 BENCHMARK(BM_ChannelOutputStepStream)->UseRealTime();
 BENCHMARK(BM_MemcpyOutputStep);
+BENCHMARK(BM_ChannelSmallMessageStream)->UseRealTime();
+BENCHMARK(BM_PipeSmallMessageStream)->UseRealTime();
 BENCHMARK(BM_ChannelOpcodeRoundTrip)->UseRealTime();
 BENCHMARK(BM_PipePingPong)->UseRealTime();
 
@@ -157,8 +265,8 @@ int main(int argc, char** argv)
 {
     if (g_channel.Create(kChannelSize) != 1)
         return 1;
-    int toChild[2], toParent[2];
-    if (pipe(toChild) != 0 || pipe(toParent) != 0)
+    int toChild[2], toParent[2], stream[2];
+    if (pipe(toChild) != 0 || pipe(toParent) != 0 || pipe(stream) != 0)
         return 1;
     pid_t child = fork();
     if (child < 0)
@@ -166,10 +274,13 @@ int main(int argc, char** argv)
     if (child == 0) {
         close(toChild[1]);
         close(toParent[0]);
-        serve(g_channel.descriptor(), toChild[0], toParent[1]);
+        close(stream[0]);
+        serve(g_channel.descriptor(), toChild[0], toParent[1], stream[1]);
     }
     close(toChild[0]);
     close(toParent[1]);
+    close(stream[1]);
+    g_streamIn = stream[0];
     g_pingOut = toChild[1];
     g_pingIn = toParent[0];
     if (g_channel.Open(child, 20000) != 1) {

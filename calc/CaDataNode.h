@@ -120,9 +120,9 @@ public:
     bool readVariableLists(CBinFile& file, CalcNode* loadingEvent);
 
     // Guards the output tracks of the list's nodes between the receive thread and the GUI thread.
-    std::mutex& trackLock() { return trackLock_; }
+    std::mutex& trackLock() const { return trackLock_; }
 
 private:
     CalcNode* event_;
-    std::mutex trackLock_;
+    mutable std::mutex trackLock_;
 };

@@ -95,8 +95,9 @@ void CaHuDataNode::passAllSteps()
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
     for (int32_t i = 0; i < outputTrack.count(); ++i) {
-        const CaHuOutputTrackNode* step = outputTrack.stepAt(i);
+        CaHuOutputTrackNode* step = outputTrack.stepAt(i);
         kit->appendAnimationKey(step->time, *step);
+        step->delivered = 1;
     }
 }
 
@@ -108,10 +109,8 @@ void CaHuDataNode::passNewSteps()
     std::unique_lock<std::mutex> lock;
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
-    for (int32_t i = 0; i < outputTrack.count(); ++i) {
+    for (int32_t i = outputTrack.firstUndelivered(); i < outputTrack.count(); ++i) {
         CaHuOutputTrackNode* step = outputTrack.stepAt(i);
-        if (step->delivered)
-            continue;
         kit->appendAnimationKey(step->time, *step);
         step->delivered = 1;
     }

@@ -386,10 +386,8 @@ void CaVeDataNode::appendNewAnimationSteps(int32_t eventId)
     std::unique_lock<std::mutex> lock;
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
-    for (int32_t i = 0; i < outputTrack.count(); ++i) {
+    for (int32_t i = outputTrack.firstUndelivered(); i < outputTrack.count(); ++i) {
         CaVeOutputTrackNode* step = outputTrack.stepAt(i);
-        if (step->delivered)
-            continue;
         addAnimationStep(eventId, *step);
         step->delivered = 1;
     }
@@ -404,8 +402,10 @@ void CaVeDataNode::rebuildAnimation(int32_t eventId)
     std::unique_lock<std::mutex> lock;
     if (manager())
         lock = std::unique_lock<std::mutex>(manager()->trackLock());
-    for (int32_t i = 0; i < outputTrack.count(); ++i)
+    for (int32_t i = 0; i < outputTrack.count(); ++i) {
         addAnimationStep(eventId, *outputTrack.stepAt(i));
+        outputTrack.stepAt(i)->delivered = 1;
+    }
 }
 
 // ---- body mesh ----------------------------------------------------------------------------
@@ -513,6 +513,8 @@ bool CaVeDataNode::takeCaseVehicle(const char* callerTag)
         return false;
     vehicle_->copyData(*caseVehicle);
     vehicle_->setId(caseVehicle->id());
+    // The copy is the same vehicle: its lights belong to that id, as they do once read back.
+    vehicle_->lights.ownerId = caseVehicle->id();
     // The copy's kit is built from the copy, so it never points at an object it does not own.
     if (!vehicle_->kit)
         vehicle_->buildKit();
@@ -534,6 +536,7 @@ void CaVeDataNode::copyData(const CaVeDataNode& other)
         setReconKeyResults(std::make_unique<RPT_RECON_KEY_RESULTS_DATA>(*other.reconKeyResults()));
     vehicle_->copyData(*other.vehicle_);
     vehicle_->setId(other.vehicle_->id());
+    vehicle_->lights.ownerId = other.vehicle_->id();
     CalcNode* own = event();
     VehicleManager* vehicles = own ? own->caseVehicles() : nullptr;
     if (!vehicles || !vehicles->getNode(vehicle_->id(), "CaVeDataNode::copyData"))

@@ -31,6 +31,12 @@ public:
     // The screen rectangle; false while the window has no system window.
     virtual bool geometry(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const = 0;
     virtual void moveTo(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+
+    // Whether a system window stands behind the object, whether it is shown, and showing or
+    // hiding it (the Show Key Results command).
+    virtual bool exists() const { return true; }
+    virtual bool isShown() const { return true; }
+    virtual void setShown(bool /*shown*/) {}
 };
 
 class KeyResultsWindowFactory {

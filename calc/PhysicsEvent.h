@@ -36,6 +36,18 @@ public:
     virtual bool clearTableModes() = 0;
     // A run starts: the event drops its results.
     virtual void clearEventData() = 0;
+    // Main thread, while a run delivers steps: the new steps go to the event's kits
+    // (updateToCurrentStep), and the event marks itself calculated and takes the results that
+    // arrived (refreshAfterStep).
+    virtual void updateToCurrentStep() {}
+    virtual void refreshAfterStep() {}
+    // Main thread, when the run has ended (finished or stopped): the event takes the results
+    // that arrived after the last output step (key results, for one).
+    virtual void takeResults() {}
+    // Main thread: the method ended before it finished the run (it died or closed the channel).
+    virtual void runBrokeOff() {}
+    // The time of the newest output step.
+    virtual float newestOutputTime() const { return 0.0f; }
 
     // A received data message (header, set-ups, output steps, report sections, result records),
     // stored on the receive thread. Called under the process lock except for the collision

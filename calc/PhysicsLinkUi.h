@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class LinkSignals;
+
 class PhysicsLinkUi {
 public:
     virtual ~PhysicsLinkUi() = default;
@@ -15,10 +17,36 @@ public:
     // From any thread: a link signal was set or the receive thread ended; a waiting loop on the
     // GUI thread should look at the signals again.
     virtual void postSignalsChanged() {}
+    // From the receive thread: results of that event that windows show have arrived; the GUI
+    // thread applies them (CalcNode::applyReceivedResults).
+    virtual void postResultsReceived(int32_t /*eventId*/) {}
+
+    // Main thread, between the slices of a send that waits for the method: true gives the send
+    // up (the user asked to stop).
+    virtual bool sendShouldGiveUp() { return false; }
 
     // Main thread: the main frame's busy animation.
     virtual void startBusyAnimation() {}
     virtual void stopBusyAnimation() {}
+
+    // ---- the waiting loops of a run (main thread) ---------------------------------------------
+    // What waitForLinkOrInput gives besides a signal index and LinkSignals::kReceiveEnded.
+    static constexpr int kWindowInput = 100;
+    // Waits until a signal of the mask is set or the receive thread ends; with windows also
+    // until window input is queued. Without windows: the signals alone.
+    virtual int waitForLinkOrInput(LinkSignals& signals, uint32_t mask);
+    // Refreshes the toolbar's command states and dispatches the queued input. False once the
+    // quit message came.
+    virtual bool dispatchInput() { return true; }
+    virtual void setWaitCursor(bool /*wait*/) {}
+    virtual void openProgress(const std::string& /*title*/) {}
+    virtual void closeProgress() {}
+    // The view's "calculation stopped" message: the method paused.
+    virtual void postCalculationStopped() {}
+    // After a stored output step: the event's displays and the newest output time.
+    virtual void stepRefreshed(int32_t /*eventId*/, float /*newestTime*/) {}
+    // A message box on the main thread, at once.
+    virtual void showMessageNow(const std::string& text);
 };
 
 // Used while the application has installed none: messages go to the standard error stream.

@@ -28,6 +28,8 @@ std::atomic<int32_t> g_lastProcessError {0};
 constexpr int kMaxFailedReads = 5;
 // Slices of the waits that also watch the process and the receive thread.
 constexpr int kWatchSliceMs = 50;
+// Slices of a send's wait for the method to take the next chunk.
+constexpr int kSendSliceMs = 200;
 
 using Clock = std::chrono::steady_clock;
 
@@ -159,6 +161,7 @@ bool PhysicsProcess::Start(PhysicsEvent* event)
     joinReceiveThread();
     control_.close();
     disconnected_.store(1);
+    abortRequested_.store(false);
     // Taken only once the old receive thread has ended: what the old method still sent while it
     // was being stopped belongs to the old event.
     event_ = event;
@@ -224,16 +227,37 @@ bool PhysicsProcess::sendWithin(int32_t type, const void* data, int32_t length, 
 {
     if (length < 0)
         return false;
-    return sendFramed(type, data, length, [&](const unsigned char* chunk) {
+    // Only the bytes a chunk holds are copied; the channel gives the reader the zeros after them.
+    return sendFramedParts(type, data, length, [&](const void* head, int32_t headLength, const void* part,
+                                                   int32_t partLength) {
         int32_t status = 0;
-        channel_.Write(chunk, kChunkSize, timeoutMs, status);
+        channel_.WriteParts(head, headLength, part, partLength, kChunkSize, timeoutMs, status);
         return status == CSharedMemory::StatusDone;
     });
 }
 
 bool PhysicsProcess::Send(int32_t type, const void* data, int32_t length)
 {
-    return sendWithin(type, data, length, timeouts_.sendMs);
+    if (length < 0)
+        return false;
+    // A method may be busy for long before it takes the next chunk: the send waits while the
+    // method lives and the send has not been given up (an abort, the UI, or the configured
+    // bound), looking at each between slices.
+    const auto started = Clock::now();
+    return sendFramedParts(type, data, length, [&](const void* head, int32_t headLength, const void* part,
+                                                   int32_t partLength) {
+        for (;;) {
+            int32_t status = 0;
+            channel_.WriteParts(head, headLength, part, partLength, kChunkSize, kSendSliceMs, status);
+            if (status == CSharedMemory::StatusDone)
+                return true;
+            if (status != CSharedMemory::StatusTimeout || abortRequested_.load() ||
+                (process_.held() && process_.hasExited()) || ui_->sendShouldGiveUp())
+                return false;
+            if (timeouts_.sendMs >= 0 && Clock::now() - started >= std::chrono::milliseconds(timeouts_.sendMs))
+                return false;
+        }
+    });
 }
 
 bool PhysicsProcess::SendOpcode(PhysicsOpcode opcode)
@@ -387,9 +411,8 @@ int32_t PhysicsProcess::controlRequest() const
     return control_.word(kRequestWordOffset);
 }
 
-int32_t PhysicsProcess::ReadFromPhysics(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
+void PhysicsProcess::reportReadStatus(int32_t status)
 {
-    int32_t n = channel_.Read(buffer, length, timeoutMs, status);
     // A channel closed by a stop of this program is no transmission error.
     bool quiet = closingChannel_.load();
     switch (status) {
@@ -411,6 +434,12 @@ int32_t PhysicsProcess::ReadFromPhysics(void* buffer, int32_t length, int32_t ti
     default:
         break;
     }
+}
+
+int32_t PhysicsProcess::ReadFromPhysics(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
+{
+    int32_t n = channel_.Read(buffer, length, timeoutMs, status);
+    reportReadStatus(status);
     return n;
 }
 
@@ -419,14 +448,19 @@ void PhysicsProcess::receiveThread()
     int failures = 0;
     for (;;) {
         int32_t status = 0;
-        int32_t n = ReadFromPhysics(receiveBuffer_.data(), kChunkSize, -1, status);
-        if (n < kHeaderSize) {
+        int32_t carried = 0;
+        // Only the bytes the chunk carries are copied; the rest of it is zeros.
+        int32_t n = channel_.ReadBlock(receiveBuffer_.data(), kChunkSize, carried, -1, status);
+        reportReadStatus(status);
+        if (status != CSharedMemory::StatusDone || n < kHeaderSize) {
             if (status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone)
                 break;
             if (++failures >= kMaxFailedReads)
                 break;
             continue;
         }
+        if (carried < kHeaderSize)
+            std::memset(receiveBuffer_.data() + carried, 0, size_t(kHeaderSize - carried));
         failures = 0;
         signals_.set(7);
 
@@ -438,23 +472,37 @@ void PhysicsProcess::receiveThread()
             break;
         }
         const int32_t length = total - kHeaderSize;
-        std::vector<char> payload(size_t(length), 0);
+        std::unique_ptr<char[]> payload(new char[size_t(length) + 1]);
+        char* bytes = payload.get();
         int32_t have = std::min(length, n - kHeaderSize);
-        if (have > 0)
-            std::memcpy(payload.data(), receiveBuffer_.data() + kHeaderSize, size_t(have));
-        // Continuation chunks; a message cut short keeps zeros where its bytes are missing.
+        const int32_t fromChunk = std::max(0, std::min(have, carried - kHeaderSize));
+        if (fromChunk > 0)
+            std::memcpy(bytes, receiveBuffer_.data() + kHeaderSize, size_t(fromChunk));
+        if (have > fromChunk)
+            std::memset(bytes + fromChunk, 0, size_t(have - fromChunk));
+        // Continuation chunks straight into the payload; a message cut short keeps zeros where
+        // its bytes are missing.
         int32_t last = n;
         bool channelEnded = false;
         while (have < length && last > 0) {
-            last = ReadFromPhysics(receiveBuffer_.data(), kChunkSize, -1, status);
-            int32_t part = std::min(length - have, last);
-            if (part > 0)
-                std::memcpy(payload.data() + have, receiveBuffer_.data(), size_t(part));
+            const int32_t want = std::min(length - have, kChunkSize);
+            int32_t got = 0;
+            last = channel_.ReadBlock(bytes + have, want, got, -1, status);
+            reportReadStatus(status);
+            if (status != CSharedMemory::StatusDone) {
+                last = 0;
+                channelEnded = status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone;
+                break;
+            }
+            const int32_t part = std::min(want, last);
+            if (part > got)
+                std::memset(bytes + have + got, 0, size_t(part - got));
             have += part;
-            channelEnded = status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone;
         }
+        if (have < length)
+            std::memset(bytes + have, 0, size_t(length - have));
         // A channel that ended inside the message has been reported; no read follows it.
-        if (HandleMessage(payload.data(), type, length) == 0 || channelEnded)
+        if (HandleMessage(bytes, type, length) == 0 || channelEnded)
             break;
     }
     channel_.Close();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     // The bounds of every wait of the link, in milliseconds; tests shorten them.
     struct Timeouts {
         int32_t handshakeMs = 15000;   // the method's end of the channel
-        int32_t sendMs = 60000;        // one chunk, while the method takes no data
+        int32_t sendMs = -1;           // a whole send while the method takes no data; -1: while it lives
         int32_t verifyMs = 600000;     // the method's verdict on the data
         int32_t stopWriteMs = 5000;    // writing STOP
         int32_t stopAnswerMs = 180000; // the method's STOP answer
@@ -63,8 +64,16 @@ public:
     // BEGIN_DATA, the data, then the method's verdict (repeated from a fresh start while the
     // event needs a second pass).
     bool SendAndVerify();
+    // RUN and the run loop: returns when the run has ended (true) or failed (false).
+    bool Run();
+    // Waits, with a progress window, for the method's answer to a pause request.
+    void WaitForPhysics();
     // Sends STEP after a pause.
     bool Continue();
+    // Sends STOP and keeps waiting until the method has ended.
+    void Abort();
+    // Gives up a send that waits for the method (any thread).
+    void requestAbort() { abortRequested_.store(true); }
     // Sends STOP, waits for the answer, then ends the process; false when none is connected.
     bool Stop();
 
@@ -108,9 +117,19 @@ private:
     bool sendWithin(int32_t type, const void* data, int32_t length, int32_t timeoutMs);
     void receiveThread();
     int32_t ReadFromPhysics(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status);
+    void reportReadStatus(int32_t status);
     void postMessage(const std::string& text);
     void showProcessError(int32_t code);
     void joinReceiveThread();
+    // Parts of the run loops.
+    bool finishRun();
+    bool endedFromNestedLoop();
+    void methodPaused();
+    void methodEnded(int hit);
+    void withEvent(const std::function<void(PhysicsEvent&)>& work);
+    void brokeOff();
+    void failedWait(int hit);
+    void stepRefresh();
 
     PhysicsLinkUi* ui_;
     PhysicsEvent* event_ = nullptr;
@@ -124,6 +143,7 @@ private:
     platform::SharedControlBlock control_;
     std::thread receiver_;
     std::atomic<bool> closingChannel_ {false};
+    std::atomic<bool> abortRequested_ {false};
 
     std::atomic<int32_t> waiting_ {0};
     std::atomic<int32_t> finished_ {1};

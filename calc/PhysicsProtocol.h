@@ -104,4 +104,28 @@ bool sendFramed(int32_t type, const void* data, int64_t length, WriteChunk&& wri
     return true;
 }
 
+// The same chunks as sendFramed, handed over as parts: each chunk is (head, headLength, data,
+// dataLength), its remaining bytes up to kChunkSize being zeros that the channel need not copy.
+// The first chunk's head is the 8-byte message header; continuation chunks have none.
+template <typename WriteParts>
+bool sendFramedParts(int32_t type, const void* data, int64_t length, WriteParts&& write)
+{
+    if (length < 0 || length >= kUnsendablePayload)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    unsigned char header[kHeaderSize];
+    writeInt32(header, type);
+    writeInt32(header + 4, int32_t(length + kHeaderSize));
+    int64_t first = length < kFirstChunkPayload ? length : kFirstChunkPayload;
+    if (!write(header, kHeaderSize, bytes, int32_t(first)))
+        return false;
+    for (int64_t done = first; done < length;) {
+        int64_t part = length - done < kChunkSize ? length - done : kChunkSize;
+        if (!write(nullptr, 0, bytes + done, int32_t(part)))
+            return false;
+        done += part;
+    }
+    return true;
+}
+
 }  // namespace physics_protocol

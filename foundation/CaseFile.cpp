@@ -273,16 +273,25 @@ CaseFile::Sections CaseFile::makeSections(bool light)
 
 CaseFile::CaseFile(bool light) : light_(light), sections_(makeSections(light))
 {
+    attachSections();
     if (const Configuration* configuration = theConfiguration())
         timing_.frameInterval = configuration->playbackInterval;
 }
 
 CaseFile::~CaseFile() = default;
 
+void CaseFile::attachSections()
+{
+    for (auto& section : sections_)
+        if (section)
+            section->attachContainer(*this);
+}
+
 void CaseFile::reset(bool light)
 {
     light_ = light;
     sections_ = makeSections(light);
+    attachSections();
     setTitle(languageText("DefaultTitleName"));
     path_.clear();
 }
@@ -413,6 +422,7 @@ bool CaseFile::load(const std::string& path, bool database)
     timing_ = fresh.timing_;
     fileVersion_ = fresh.fileVersion_;
     seekTable_ = fresh.seekTable_;
+    attachSections();
     if (!database) {
         section(CaseSection::Environment).finishCaseLoad(*this);
         section(CaseSection::Playback).finishCaseLoad(*this);

@@ -104,6 +104,8 @@ public:
     virtual bool writeSection(CBinFile& file, CaseFile& container) = 0;
     // Called on the result-window and environment owners once a case has been read whole.
     virtual void finishCaseLoad(CaseFile& /*container*/) {}
+    // The container that now holds the owner (after it was made, and after a load moved it in).
+    virtual void attachContainer(CaseFile& /*container*/) {}
 };
 
 // Makes an empty owner; light: the environment's database form (name only).
@@ -192,6 +194,7 @@ public:
 private:
     using Sections = std::array<std::unique_ptr<CaseSectionOwner>, kCaseSectionCount>;
     static Sections makeSections(bool light);
+    void attachSections();
     bool readWhole(const std::string& path, bool database);
     bool writeAll(CBinFile& file);
     void rewriteSeekTable(CBinFile& file);

@@ -1,18 +1,26 @@
 // A stand-in calculation method. It is installed under every method name the program knows
-// and behaves as a method does on the channel, with fixed results:
+// and behaves as a method does on the channel, with simple physics (methods/StandInPhysics.h):
 //   at connect it sends its method header (capability words chosen by its name);
-//   between BEGIN_DATA and END_DATA it takes the program's data, skipping each message by its
-//   framing, then answers the verification;
-//   on RUN it sends output steps, each followed by OUTPUT_STEP, then FINISHED;
+//   between BEGIN_DATA and END_DATA it takes the program's data (positions and velocities, the
+//   humans' tables and locations, the gravity and the surface patches; everything else is
+//   passed over by its framing), then answers the verification;
+//   on RUN it sends the output-track set-ups of its vehicles and humans, then at the event's
+//   output interval one output step per object followed by OUTPUT_STEP, until every vehicle
+//   rests (or the event's maximum time); then the key results it computed, a messages report
+//   that says what it computed, and FINISHED. An event without vehicles or humans (the link's
+//   own tests) gets one time step for no object per round;
 //   it pauses (PAUSED, then waits for STEP) and stops when asked through the control block
 //   or the channel, answers STOP with STOP and ends. It keeps reading while it sends.
 // Tests change its behaviour through the environment:
 //   VELDRA_STANDIN_VERIFY_ERROR=<code>  refuse the data, reporting that error code first
 //   VELDRA_STANDIN_DIE=verify|run       end abruptly before the verdict / in the middle of a run
 //   VELDRA_STANDIN_IGNORE_STOP=1        never answer STOP
-//   VELDRA_STANDIN_STEPS=<n>            output steps of a run (default 5)
+//   VELDRA_STANDIN_STEPS=<n>            output rounds of a run, whatever the motion (default: until
+//                                       every vehicle rests; 5 for an event without objects)
 //   VELDRA_STANDIN_STEP_DELAY_MS=<ms>   pause between steps (default 0)
 //   VELDRA_STANDIN_RECORD=<path>        append one line per received message ("type length")
+//   VELDRA_STANDIN_PIPE=<path>          (benchmark) on RUN, first write the run's output messages,
+//                                       each as its 8-byte head and payload, to that named pipe
 //   VELDRA_STANDIN_SEND_LENGTH=<total>  after the header, send a message claiming that total length
 //   VELDRA_STANDIN_CUT_MESSAGE=1        after the header, send the first chunk of a longer message and end
 //   VELDRA_STANDIN_HOSTILE=<how>        after the header, turn against the program:
@@ -24,14 +32,17 @@
 //       scribble  keep writing random words over the whole channel memory and the control block
 //                 while going on as usual
 #include "calc/PhysicsProtocol.h"
+#include "methods/StandInPhysics.h"
 #include "platform/CSharedMemory.h"
 #include "platform/SharedControlBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +130,111 @@ struct RawMemory {
         pause();
 }
 
+// Sizes of the records the stand-in sends (set-ups and steps without optional blocks).
+constexpr size_t kVehicleSetupBytes = 5892;
+constexpr size_t kHumanSetupBytes = 3624;
+constexpr size_t kVehicleStepBytes = 5912;
+constexpr size_t kHumanStepBytes = 3628;
+// Key results: indices of the values after the object id.
+constexpr int kKeyInitialSpeed = 0;
+constexpr int kKeyInitialDecel = 1;
+constexpr int kKeyFinalSpeed = 12;
+// Quantities of the report's numbers.
+constexpr int32_t kLength = 1;
+constexpr int32_t kVelocity = 3;
+constexpr int32_t kAcceleration = 6;
+constexpr int32_t kTime = 20;
+constexpr int32_t kFriction = 29;
+
+// A messages-report stream: text records and one table, each closed by its end mark.
+struct ReportStream {
+    std::vector<unsigned char> bytes;
+
+    void i32(int32_t v)
+    {
+        unsigned char b[4];
+        writeInt32(b, v);
+        bytes.insert(bytes.end(), b, b + 4);
+    }
+    void f32(float v)
+    {
+        int32_t raw;
+        std::memcpy(&raw, &v, 4);
+        i32(raw);
+    }
+    void end()
+    {
+        bytes.push_back(15);
+        bytes.push_back(15);
+    }
+    // A text record: code 65, count, the bytes without terminator.
+    void line(const std::string& text)
+    {
+        i32(65);
+        i32(int32_t(text.size() + 1));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back('\n');
+        end();
+    }
+    // A string of a table: count with terminator, then the bytes.
+    void tableString(const std::string& text)
+    {
+        i32(int32_t(text.size() + 1));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    // One row per vehicle: its id, mu, initial speed, deceleration, time and distance to rest.
+    void table(const standin::Motion& motion)
+    {
+        const int32_t columns = 6;
+        const int32_t rows = int32_t(motion.slides.size());
+        i32(70);
+        i32(rows);
+        i32(columns);
+        i32(0);  // the headers name the columns
+        i32(rows * columns);
+        for (int32_t r = 0; r < rows; ++r) {
+            const standin::Slide& s = motion.slides[size_t(r)];
+            const float values[] = {s.mu(), s.initialSpeed(), s.deceleration(),
+                                    std::isfinite(s.stopTime()) ? s.stopTime() : -1.0f,
+                                    std::isfinite(s.stopDistance()) ? s.stopDistance() : -1.0f};
+            i32(1010103);  // whole number
+            i32(r);
+            i32(0);
+            i32(s.id());
+            for (int c = 0; c < 5; ++c) {
+                i32(1010104);  // real number
+                i32(r);
+                i32(c + 1);
+                f32(values[c]);
+            }
+        }
+        struct Column {
+            int32_t quantity;
+            const char* lines;
+            const char* format;
+        };
+        const Column heads[] = {{-1, "Vehicle\n", "%d"},
+                                {kFriction, "Friction\n", "%.2f"},
+                                {kVelocity, "Initial speed\n(%s)", "%.1f"},
+                                {kAcceleration, "Deceleration\n(%s)", "%.1f"},
+                                {kTime, "Time to rest\n(%s)", "%.2f"},
+                                {kLength, "Distance to rest\n(%s)", "%.1f"}};
+        i32(columns);
+        for (int32_t c = 0; c < columns; ++c) {
+            i32(c);
+            i32(heads[c].quantity);
+            i32(18);
+            i32(18);
+            i32(1);
+            i32(1);
+            tableString(heads[c].lines);
+            tableString(heads[c].format);
+        }
+        end();
+    }
+};
+
 class Method {
 public:
     Method(CSharedMemory& channel, platform::SharedControlBlock& control, std::string name, int channelFd,
@@ -128,7 +244,7 @@ public:
         verifyError_ = envInt("VELDRA_STANDIN_VERIFY_ERROR", 0);
         die_ = envText("VELDRA_STANDIN_DIE");
         ignoreStop_ = envInt("VELDRA_STANDIN_IGNORE_STOP", 0) != 0;
-        steps_ = envInt("VELDRA_STANDIN_STEPS", 5);
+        steps_ = envInt("VELDRA_STANDIN_STEPS", -1);
         stepDelayMs_ = envInt("VELDRA_STANDIN_STEP_DELAY_MS", 0);
         std::string record = envText("VELDRA_STANDIN_RECORD");
         if (!record.empty())
@@ -211,9 +327,10 @@ private:
     bool send(int32_t type, const void* data, int32_t length)
     {
         std::lock_guard<std::mutex> lock(sendMutex_);
-        return sendFramed(type, data, length, [&](const unsigned char* chunk) {
+        return sendFramedParts(type, data, length, [&](const void* head, int32_t headLength, const void* part,
+                                                       int32_t partLength) {
             int32_t status = 0;
-            channel_.Write(chunk, kChunkSize, -1, status);
+            channel_.WriteParts(head, headLength, part, partLength, kChunkSize, -1, status);
             return status == CSharedMemory::StatusDone;
         });
     }
@@ -224,28 +341,30 @@ private:
         return send(int32_t(MessageType::OPCODE), &word, 4);
     }
 
-    // Reads whole messages; data are skipped by their framing alone.
+    // Reads whole messages, copying only the bytes each chunk carries.
     bool readMessage(int32_t& type, std::vector<unsigned char>& payload)
     {
-        std::vector<unsigned char> chunk(kChunkSize);
-        int32_t status = 0;
-        if (channel_.Read(chunk.data(), kChunkSize, -1, status) != kChunkSize)
+        int32_t status = 0, carried = 0;
+        const int32_t n = channel_.ReadBlock(firstChunk_.data(), kChunkSize, carried, -1, status);
+        if (status != CSharedMemory::StatusDone || n != kChunkSize || carried < kHeaderSize)
             return false;
-        type = readInt32(chunk.data());
-        int32_t total = readInt32(chunk.data() + 4);
+        type = readInt32(firstChunk_.data());
+        const int32_t total = readInt32(firstChunk_.data() + 4);
         if (total < kHeaderSize || total > kMaxReceivedLength)
             return false;
-        int32_t length = total - kHeaderSize;
+        const int32_t length = total - kHeaderSize;
         payload.assign(size_t(length), 0);
         int32_t have = std::min(length, kFirstChunkPayload);
-        if (have > 0)
-            std::memcpy(payload.data(), chunk.data() + kHeaderSize, size_t(have));
+        const int32_t given = std::min(have, carried - kHeaderSize);
+        if (given > 0)
+            std::memcpy(payload.data(), firstChunk_.data() + kHeaderSize, size_t(given));
         while (have < length) {
-            if (channel_.Read(chunk.data(), kChunkSize, -1, status) != kChunkSize)
+            int32_t got = 0;
+            const int32_t want = std::min(length - have, kChunkSize);
+            if (channel_.ReadBlock(payload.data() + have, want, got, -1, status) != kChunkSize ||
+                status != CSharedMemory::StatusDone)
                 return false;
-            int32_t part = std::min(length - have, kChunkSize);
-            std::memcpy(payload.data() + have, chunk.data(), size_t(part));
-            have += part;
+            have += want;
         }
         return true;
     }
@@ -271,9 +390,19 @@ private:
                 std::fprintf(record_, "%d %zu\n", type, payload.size());
                 std::fflush(record_);
             }
-            if (type != int32_t(MessageType::OPCODE) || payload.size() < 4)
+            if (type != int32_t(MessageType::OPCODE)) {
+                std::lock_guard<std::mutex> lock(dataMutex_);
+                data_.take(type, payload.data(), int32_t(payload.size()));
+                continue;
+            }
+            if (payload.size() < 4)
                 continue;
             switch (readInt32(payload.data())) {
+            case int32_t(PhysicsOpcode::BEGIN_DATA): {
+                std::lock_guard<std::mutex> lock(dataMutex_);
+                data_.clear();
+                break;
+            }
             case int32_t(PhysicsOpcode::END_DATA):
                 verify();
                 break;
@@ -328,24 +457,39 @@ private:
         return stopRequested_ || gone_ || request() == kRequestStop;
     }
 
-    void calculate()
+    // Answers a pause request: PAUSED, then waits for STEP. False when the run is to end.
+    bool answerPause()
     {
-        for (int step = 0; step < steps_; ++step) {
-            if (stopping())
+        if (request() != kRequestPause)
+            return true;
+        control_.setWord(kRequestWordOffset, kRequestNone);  // the request is answered
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stepReceived_ = false;
+        }
+        sendOpcode(PhysicsOpcode::PAUSED);
+        return waitForStep();
+    }
+
+    // Between rounds: stop, pause and the selected failure. False when the run is to end.
+    bool betweenRounds(int round, int rounds)
+    {
+        if (stopping() || !answerPause())
+            return false;
+        if (die_ == "run" && round == rounds / 2)
+            dieAbruptly();
+        if (stepDelayMs_ > 0 && round > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(stepDelayMs_));
+        return true;
+    }
+
+    // An event without vehicles or humans: one time step for no object per round.
+    void tickRun()
+    {
+        const int rounds = steps_ >= 0 ? steps_ : 5;
+        for (int step = 0; step < rounds; ++step) {
+            if (!betweenRounds(step, rounds))
                 return;
-            if (request() == kRequestPause) {
-                control_.setWord(kRequestWordOffset, kRequestNone);  // the request is answered
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    stepReceived_ = false;
-                }
-                sendOpcode(PhysicsOpcode::PAUSED);
-                if (!waitForStep())
-                    return;
-            }
-            if (die_ == "run" && step == steps_ / 2)
-                dieAbruptly();
-            // A fixed output step: object slot, step number, time.
             unsigned char record[16] = {};
             writeInt32(record, 0);
             writeInt32(record + 4, step);
@@ -354,10 +498,165 @@ private:
             if (!send(int32_t(MessageType::VEH_OUTPUTTRACK), record, sizeof record) ||
                 !sendOpcode(PhysicsOpcode::OUTPUT_STEP))
                 return;
-            if (stepDelayMs_ > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(stepDelayMs_));
         }
         sendOpcode(PhysicsOpcode::FINISHED);
+    }
+
+    static void putFloat(std::vector<unsigned char>& bytes, size_t at, float value)
+    {
+        std::memcpy(bytes.data() + at, &value, 4);
+    }
+
+    // The set-ups: which kinematic variables the steps of each object record.
+    bool sendSetups(const standin::Motion& motion)
+    {
+        for (const standin::Slide& slide : motion.slides) {
+            std::vector<unsigned char> setup(kVehicleSetupBytes, 0);
+            writeInt32(setup.data(), slide.id());
+            for (int variable : standin::Slide::kinematicFlags())
+                writeInt32(setup.data() + 4 + 4 * variable, 1);
+            writeInt32(setup.data() + 576, 1);  // no damage values
+            if (!send(int32_t(MessageType::VEH_OUTPUTTRACK_SETUP), setup.data(), int32_t(setup.size())))
+                return false;
+            std::vector<unsigned char> recon(68, 0);
+            writeInt32(recon.data(), slide.id());
+            for (int result : {kKeyInitialSpeed, kKeyInitialDecel, kKeyFinalSpeed})
+                writeInt32(recon.data() + 4 + 4 * result, 1);
+            if (!send(int32_t(MessageType::VEH_RECON_RESULTS_SETUP), recon.data(), int32_t(recon.size())))
+                return false;
+        }
+        for (const standin::Rider& rider : motion.riders) {
+            std::vector<unsigned char> setup(kHumanSetupBytes, 0);
+            writeInt32(setup.data(), rider.id());
+            for (int segment = 0; segment < 15; ++segment)
+                for (int k = 0; k < 6; ++k)
+                    writeInt32(setup.data() + 4 + 4 * (segment * 22 + k), 1);
+            if (!send(int32_t(MessageType::HUM_OUTPUTTRACK_SETUP), setup.data(), int32_t(setup.size())))
+                return false;
+        }
+        return true;
+    }
+
+    // The key results the stand-in computes: initial speed, deceleration, final speed.
+    bool sendKeyResults(const standin::Motion& motion)
+    {
+        for (const standin::Slide& slide : motion.slides) {
+            std::vector<unsigned char> record(68, 0);
+            writeInt32(record.data(), slide.id());
+            putFloat(record, 4 + 4 * kKeyInitialSpeed, slide.initialSpeed());
+            putFloat(record, 4 + 4 * kKeyInitialDecel, slide.deceleration());
+            putFloat(record, 4 + 4 * kKeyFinalSpeed, slide.speedAt(motion.endTime));
+            if (!send(int32_t(MessageType::RPT_RECON_KEY_RESULTS_DATA), record.data(), int32_t(record.size())))
+                return false;
+        }
+        return true;
+    }
+
+    bool sendReport(const standin::Motion& motion)
+    {
+        ReportStream text;
+        text.line("Stand-in method " + name_ + ": simple physics only.");
+        text.line("Each vehicle slides to rest along its initial direction of travel at a constant "
+                  "deceleration of mu x g (mu of the surface patch under its start, 0.7 where there is none); "
+                  "its heading turns at its initial yaw rate until it rests.");
+        text.line("Occupants ride rigidly with the nearest vehicle; pedestrians stay where they stand.");
+        text.line("Not computed: tire, suspension, collision, driver and restraint forces, damage, contacts.");
+        if (motion.cutByMaxTime)
+            text.line("The run ended at the event's maximum time before every vehicle rested.");
+        if (!send(int32_t(MessageType::RPT_MESSAGES), text.bytes.data(), int32_t(text.bytes.size())))
+            return false;
+        if (motion.slides.empty())
+            return true;
+        ReportStream table;
+        table.table(motion);
+        return send(int32_t(MessageType::RPT_RESULTS), table.bytes.data(), int32_t(table.bytes.size()));
+    }
+
+    // The output steps of the rounds, each message handed to emit; between rounds, when asked,
+    // the pause, stop and failure handling of a run. False when the run is to end.
+    template <typename Emit>
+    bool streamRounds(const standin::Motion& motion, int rounds, bool interactive, Emit&& emit)
+    {
+        std::vector<unsigned char> vehicleStep(kVehicleStepBytes, 0);
+        std::vector<unsigned char> humanStep(kHumanStepBytes, 0);
+        writeInt32(vehicleStep.data() + 584, 1);  // no damage values
+        const int32_t outputStep = int32_t(PhysicsOpcode::OUTPUT_STEP);
+        for (int round = 0; round < rounds; ++round) {
+            if (interactive && !betweenRounds(round, rounds))
+                return false;
+            const float t = steps_ >= 0 ? float(round) * motion.interval : motion.timeOfRound(round);
+            for (const standin::Slide& slide : motion.slides) {
+                writeInt32(vehicleStep.data(), slide.id());
+                putFloat(vehicleStep, 4, t);
+                slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
+                if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), vehicleStep.data(), int32_t(vehicleStep.size())))
+                    return false;
+            }
+            for (const standin::Rider& rider : motion.riders) {
+                writeInt32(humanStep.data(), rider.id());
+                putFloat(humanStep, 4, t);
+                rider.kinematics(t, reinterpret_cast<float*>(humanStep.data() + 8));
+                if (!emit(int32_t(MessageType::HUM_OUTPUTTRACK), humanStep.data(), int32_t(humanStep.size())))
+                    return false;
+            }
+            if (!emit(int32_t(MessageType::OPCODE), &outputStep, 4))
+                return false;
+        }
+        return true;
+    }
+
+    // For the benchmark: the same messages, each as its 8-byte head and its payload, written to
+    // the named pipe before the run goes over the channel.
+    void streamToPipe(const standin::Motion& motion, int rounds)
+    {
+        const std::string path = envText("VELDRA_STANDIN_PIPE");
+        if (path.empty())
+            return;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto writeAll = [fd](const void* p, size_t n) {
+            const char* c = static_cast<const char*>(p);
+            while (n > 0) {
+                const ssize_t done = ::write(fd, c, n);
+                if (done <= 0)
+                    return false;
+                c += done;
+                n -= size_t(done);
+            }
+            return true;
+        };
+        streamRounds(motion, rounds, false, [&](int32_t type, const void* data, int32_t length) {
+            unsigned char head[kHeaderSize];
+            writeInt32(head, type);
+            writeInt32(head + 4, length + kHeaderSize);
+            return writeAll(head, sizeof head) && writeAll(data, size_t(length));
+        });
+        ::close(fd);
+    }
+
+    void calculate()
+    {
+        standin::EventData data;
+        {
+            std::lock_guard<std::mutex> lock(dataMutex_);
+            data = data_;
+        }
+        const standin::Motion motion(data);
+        if (motion.slides.empty() && motion.riders.empty()) {
+            tickRun();
+            return;
+        }
+        const int rounds = steps_ >= 0 ? steps_ : motion.rounds;
+        streamToPipe(motion, rounds);
+        if (!sendSetups(motion))
+            return;
+        if (!streamRounds(motion, rounds, true, [this](int32_t type, const void* data, int32_t length) {
+                return send(type, data, length);
+            }))
+            return;
+        if (sendKeyResults(motion) && sendReport(motion))
+            sendOpcode(PhysicsOpcode::FINISHED);
     }
 
     int work()
@@ -398,6 +697,10 @@ private:
     int steps_ = 5;
     int stepDelayMs_ = 0;
     std::FILE* record_ = nullptr;
+
+    std::vector<unsigned char> firstChunk_ = std::vector<unsigned char>(size_t(kChunkSize));
+    std::mutex dataMutex_;
+    standin::EventData data_;
 
     std::mutex sendMutex_;
     std::mutex mutex_;

@@ -55,6 +55,11 @@ void EnvironmentHolder::setModel(std::unique_ptr<EnvironmentModel> model)
         model_ = std::move(model);
 }
 
+std::unique_ptr<EnvironmentModel> EnvironmentHolder::takeModel()
+{
+    return std::move(model_);
+}
+
 int EnvironmentHolder::write(CBinFile& file)
 {
     if (!full_) {

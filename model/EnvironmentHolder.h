@@ -26,6 +26,9 @@ public:
     EnvironmentModel* model() { return model_.get(); }
     // Replaces the model of a full holder (taking an environment from a database).
     void setModel(std::unique_ptr<EnvironmentModel> model);
+    // Gives up the model of a full holder (an environment read on its own, to be installed in
+    // another holder once it is whole); the holder is left without one.
+    std::unique_ptr<EnvironmentModel> takeModel();
 
     // The section at the current position, full or light. 0 success, negative failure.
     int write(CBinFile& file);

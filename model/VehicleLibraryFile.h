@@ -12,6 +12,9 @@
 // All values little-endian.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class VehicleNode;
 
 #pragma pack(push, 1)
 struct VehicleLibraryHead {
@@ -28,3 +31,7 @@ constexpr int32_t kVehicleLibraryImageOffset = 155;
 VehicleLibraryHead makeVehicleLibraryHead(int32_t caseVersion, const std::string& name, int32_t imageSize);
 // The case version of the image a head announces; 0 when the text names none this program reads.
 int32_t vehicleLibraryVersion(const VehicleLibraryHead& head);
+
+// The vehicle in the raw image of the newest case version, as a library file carries it after
+// its head; the vehicle's reader of old images reads it back.
+std::vector<char> vehicleLibraryImage(const VehicleNode& vehicle);

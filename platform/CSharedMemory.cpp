@@ -122,6 +122,8 @@ struct CSharedMemory::Control {
         int32_t pid;      // its process
         int32_t state;    // its inbound buffer: kFree, kFilling or kFull
         int32_t waiters;  // threads sleeping on this side's words
+        int32_t length;   // the block in its inbound buffer: its length,
+        int32_t carried;  // and the bytes it carries (the rest are zeros)
     } sides[2];
 };
 
@@ -206,8 +208,8 @@ int CSharedMemory::Create(int32_t size)
     peer_ = 1;
     control_->channelSize = size;
     std::memcpy(base_ + kControlBytes, &size, 4);  // the channel-size word in front of side 0's buffer
-    control_->sides[0] = {1, int32_t(getpid()), kFree, 0};
-    control_->sides[1] = {0, 0, kFree, 0};
+    control_->sides[0] = {1, int32_t(getpid()), kFree, 0, 0, 0};
+    control_->sides[1] = {0, 0, kFree, 0, 0, 0};
     __atomic_store_n(&control_->magic, kReadyMagic, __ATOMIC_RELEASE);
     return 1;
 }
@@ -367,7 +369,22 @@ bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted)
 
 int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
 {
+    if (length < 0 || length > size_) {
+        status = isOpen() ? StatusTooLarge : StatusClosed;
+        return 0;
+    }
+    int32_t carried = 0;
+    if (ReadBlock(buffer, length, carried, timeoutMs, status) == 0 && status != StatusDone)
+        return 0;
+    // What the block did not carry, and what lies beyond a shorter block, reads as zeros.
+    std::memset(static_cast<unsigned char*>(buffer) + carried, 0, size_t(length - carried));
+    return length;
+}
+
+int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status)
+{
     status = StatusDone;
+    carried = 0;
     if (!beginTransfer()) {
         status = StatusClosed;
         return 0;
@@ -379,21 +396,27 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
         const int32_t seen = load(state);
         // A block that arrived before this end closed or the peer left is still delivered.
         if (seen == kFull) {
-            if (length < 0 || length > size_) {
+            if (capacity < 0) {
                 status = StatusTooLarge;  // the block stays for a read that fits
                 break;
             }
-            std::memcpy(buffer, inbound(side_), size_t(length));
+            // The peer's words are kept within this end's channel size.
+            const int32_t blockLength = std::clamp(load(&control_->sides[side_].length), 0, size_);
+            const int32_t blockCarried = std::clamp(load(&control_->sides[side_].carried), 0, blockLength);
+            carried = std::min(blockCarried, capacity);
+            std::memcpy(buffer, inbound(side_), size_t(carried));
             store(state, kFree);
             wake(state);
-            result = length;
+            result = blockLength;
             break;
         }
         if (closed_.load()) {
             status = StatusClosed;
             break;
         }
-        if (peerGone()) {
+        // The peer's open word first; whether its process lives (a system call) only before
+        // sleeping, as a block usually arrives within the spin.
+        if (load(&control_->sides[peer_].open) != 1) {
             status = StatusPeerGone;
             break;
         }
@@ -402,6 +425,10 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
             continue;
         }
         spun = false;
+        if (peerGone()) {
+            status = StatusPeerGone;
+            break;
+        }
         if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;
@@ -413,6 +440,12 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
 
 int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeoutMs, int32_t& status)
 {
+    return WriteParts(buffer, length, nullptr, 0, length, timeoutMs, status);
+}
+
+int32_t CSharedMemory::WriteParts(const void* head, int32_t headLength, const void* data, int32_t dataLength,
+                                  int32_t blockLength, int32_t timeoutMs, int32_t& status)
+{
     status = StatusDone;
     if (!beginTransfer()) {
         status = StatusClosed;
@@ -421,6 +454,7 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
     int32_t* state = &control_->sides[peer_].state;
+    const int64_t carried = int64_t(headLength) + int64_t(dataLength);
     for (bool spun = false;;) {
         // A closed channel and a peer that closed its end take priority over free space; whether
         // the peer's process still lives is looked at before waiting (a system call per block
@@ -435,29 +469,35 @@ int32_t CSharedMemory::Write(const void* buffer, int32_t length, int32_t timeout
         }
         int32_t seen = load(state);
         if (seen == kFree) {
-            if (length < 0 || length > size_) {
+            if (blockLength < 0 || blockLength > size_ || headLength < 0 || dataLength < 0 || carried > blockLength) {
                 status = StatusTooLarge;  // the buffer stays free
                 break;
             }
             // Claimed until marked full: no other writer can take it.
             if (__atomic_compare_exchange_n(state, &seen, kFilling, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) {
-                std::memcpy(inbound(peer_), buffer, size_t(length));
+                unsigned char* to = inbound(peer_);
+                if (headLength > 0)
+                    std::memcpy(to, head, size_t(headLength));
+                if (dataLength > 0)
+                    std::memcpy(to + headLength, data, size_t(dataLength));
+                store(&control_->sides[peer_].length, blockLength);
+                store(&control_->sides[peer_].carried, int32_t(carried));
                 store(state, kFull);
                 wake(state);
-                result = length;
+                result = blockLength;
                 break;
             }
             continue;  // another writer of this end was first
-        }
-        if (peerGone()) {
-            status = StatusPeerGone;
-            break;
         }
         if (!spun && spinUntil(state, kFree)) {
             spun = true;
             continue;
         }
         spun = false;
+        if (peerGone()) {
+            status = StatusPeerGone;
+            break;
+        }
         if (!waitOn(state, seen, deadline)) {
             status = StatusTimeout;
             break;

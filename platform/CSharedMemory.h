@@ -64,6 +64,17 @@ public:
     // peer. Time-out -1: no limit. Result: the length, or 0 with the status telling why.
     int32_t Write(const void* buffer, int32_t length, int32_t timeoutMs, int32_t& status);
 
+    // A block of blockLength bytes whose first bytes are head and then data, and whose rest is
+    // zeros: only head and data are copied (a reader sees the zeros without their being copied).
+    // Result: the block length, or 0 with the status.
+    int32_t WriteParts(const void* head, int32_t headLength, const void* data, int32_t dataLength,
+                       int32_t blockLength, int32_t timeoutMs, int32_t& status);
+    // Takes the next block: copies at most capacity of the bytes it carries (the rest of the
+    // block is zeros, which are not copied) and gives in `carried` the bytes copied. Result: the
+    // block's length, or 0 with the status. Read(buffer, length) is this followed by zeros up to
+    // length.
+    int32_t ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status);
+
     // Closes this end (or gives up a created one); the peer's waits then report StatusPeerGone.
     // Any thread may call it; it returns once no other thread of this process is inside Read or
     // Write of this channel, which takes at most one wait slice.

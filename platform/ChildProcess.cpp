@@ -37,7 +37,8 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnvironment, const std::vector<int>& handedOver)
+                         const std::vector<std::string>& extraEnvironment, const std::vector<int>& handedOver,
+                         const std::string& workingFolder)
 {
     kill();
     for (int fd : handedOver)
@@ -76,6 +77,8 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     for (int i = 0; i < count; ++i)
         posix_spawn_file_actions_adddup2(&actions, above + i, handedOverDescriptor(i));
     posix_spawn_file_actions_addclosefrom_np(&actions, handedOverDescriptor(count));
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none;

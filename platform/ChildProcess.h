@@ -20,11 +20,12 @@ public:
     // Starts the program (a path) with these arguments (the first is the program's own name)
     // and this process's environment plus the given "NAME=value" entries, which replace
     // variables of the same name. Only the standard streams are inherited, and the descriptors
-    // handed over, which the program finds as descriptors 3, 4, ... in their order. False when
-    // the program could not be started.
+    // handed over, which the program finds as descriptors 3, 4, ... in their order. A working
+    // folder, when given, is the program's current folder (this process keeps its own). False
+    // when the program could not be started.
     bool start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnvironment = {},
-               const std::vector<int>& handedOver = {});
+               const std::vector<int>& handedOver = {}, const std::string& workingFolder = std::string());
     // The descriptor number the program finds the handed-over descriptor of that position at.
     static int handedOverDescriptor(int position) { return 3 + position; }
 

@@ -222,3 +222,34 @@ inline void addSampleObjects(CaseFile& file)
 }
 
 }  // namespace apptest
+
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+
+namespace apptest {
+
+// The program's events section in the case containers made while it lives.
+class TestEvents {
+public:
+    TestEvents() { registerEventSection(); }
+    ~TestEvents() { registerCaseSection(CaseSection::Events, nullptr); }
+};
+
+// An event in the case's list, made current, with the method description's words given as
+// (byte offset, value) pairs.
+inline CalcNode* addEvent(CaseFile& file, const std::string& name,
+                          std::initializer_list<std::pair<int, int32_t>> headerWords = {})
+{
+    auto* events = file.sectionAs<CalcManager>(CaseSection::Events);
+    if (!events)
+        return nullptr;
+    events->setCaseFile(&file);
+    auto* event = new CalcNode(events);
+    std::strncpy(event->eventName, name.c_str(), sizeof event->eventName - 1);
+    for (const auto& [offset, value] : headerWords)
+        event->header.setWord(offset, value);
+    events->addEvent(event);
+    return event;
+}
+
+}  // namespace apptest

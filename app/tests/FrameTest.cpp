@@ -36,6 +36,12 @@ public:
         CommandContext context;
         context.mode = mode;
         context.hasHandler = [this](int id) { return handled.count(id) != 0; };
+        if (beltsApply) {
+            context.hasEvents = true;
+            context.eventHasHumanKit = true;
+            context.eventHasOccupiedVehicle = true;
+            context.headerWords[232 / 4] = 1;
+        }
         return commandState(command, context);
     }
     bool queryClose() override { return allowClose; }
@@ -49,6 +55,7 @@ public:
     bool allowClose = true;
     int keyResults = 0;
     int throwOn = -1;
+    bool beltsApply = false;
 };
 
 class FrameTest : public ::testing::Test {
@@ -123,6 +130,8 @@ TEST_F(FrameTest, StatesComeFromTheClient)
     // The Restraints popup follows its two commands.
     EXPECT_FALSE(frame.menu("Set-up")->actions().at(9)->isEnabled());
     client.handled.insert(cmd::SetupBelts);
+    client.mode = Mode::Event;
+    client.beltsApply = true;
     frame.refreshCommandStates();
     EXPECT_TRUE(frame.menu("Set-up")->actions().at(9)->isEnabled());
     frame.setClient(nullptr);
@@ -297,7 +306,7 @@ TEST(CommandState, ModesFilesAndObjects)
     };
     info.hasHandler = [](int) { return true; };
     EXPECT_FALSE(commandState(cmd::SetupWheels, info).enabled);
-    EXPECT_TRUE(commandState(cmd::SetupPayload, info).enabled);
+    EXPECT_TRUE(commandState(cmd::Preferences, info).enabled);
     info.autoposition = true;
     EXPECT_FALSE(commandState(cmd::Autoposition, info).checked);
 }

@@ -71,6 +71,26 @@ TEST(WindowPlacement, WindowsComeBackOntoTheScreensThatExist)
     }
 }
 
+TEST(WindowPlacement, ToolWindowsComeBackOntoTheScreen)
+{
+    struct Case {
+        WindowRect rect;
+        WindowRect placed;
+    };
+    const Case cases[] = {
+        // At x = -50: moved to x = 100 with width 500, the vertical extent kept.
+        {{-50, 200, 350, 500}, {100, 200, 600, 500}},
+        {{2000, 200, 2300, 500}, {100, 200, 600, 500}},
+        {{300, -10, 700, 300}, {300, 100, 700, 400}},
+        {{300, 1100, 700, 1300}, {300, 100, 700, 400}},
+        {{-5, -5, 100, 100}, {100, 100, 600, 400}},
+        {{10, 20, 300, 400}, {10, 20, 300, 400}},
+        {{1920, 1080, 2000, 1100}, {1920, 1080, 2000, 1100}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowRectOnScreen(c.rect, 1920, 1080), c.placed) << formatPlacementRect(c.rect);
+}
+
 TEST(WindowPlacement, ShowStatesAndCloseFlags)
 {
     EXPECT_EQ(showStateFromProfile(0, 0), WindowShowState::Normal);

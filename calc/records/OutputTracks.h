@@ -244,6 +244,21 @@ public:
     int32_t interpolationIndexByWalk(float t) const;
     // Time of the last step, 0 when empty.
     float endTime() const { return steps_.empty() ? 0.0f : steps_.back()->time; }
+    // The index of the first step not yet passed to an animation kit. Steps are passed in
+    // order, so the delivered ones are the track's first steps: found by bisection, not by
+    // walking the whole track at every refresh of a run.
+    int32_t firstUndelivered() const
+    {
+        int32_t lo = 0, hi = count();
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (steps_[size_t(mid)]->delivered)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
 
 protected:
     std::vector<std::unique_ptr<Step>> steps_;

@@ -57,6 +57,7 @@ struct HumanPositions {
     HumanPositions(const HumanPositions& other) = default;
     HumanPositions& operator=(const HumanPositions& other) = default;
     PosVel& at(int position, int segment) { return positions[position * kSegments + segment]; }
+    const PosVel& at(int position, int segment) const { return positions[position * kSegments + segment]; }
     // int16 1, int16 1 again, then per position its 15 records.
     int ReadWrite(CBinFile& file, int direction);
 };

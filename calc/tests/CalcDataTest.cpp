@@ -557,6 +557,24 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     EXPECT_EQ(airbag->sizeEngine()->keyValues[0], 9.0f);
     v1->rebuildAnimation(event->id());
     EXPECT_EQ(kit->hierarchy()->engine()->keyTimes.size(), 3u);
+    // Steps arriving during a run, a refresh after each few: every step becomes one key, in
+    // order, also after a rebuild.
+    for (int batch = 0; batch < 4; ++batch) {
+        for (int i = 0; i <= batch; ++i) {
+            const int n = v1->outputTrack.count();
+            v1->outputTrack.append(vehicleStep(0.1f * float(n), float(n)));
+        }
+        v1->appendNewAnimationSteps(event->id());
+    }
+    placement = kit->hierarchy()->engine();
+    ASSERT_EQ(placement->keyTimes.size(), 13u);
+    for (size_t k = 0; k < placement->keyTimes.size(); ++k)
+        EXPECT_FLOAT_EQ(placement->keyTimes[k], 0.1f * float(k)) << k;
+    EXPECT_EQ(v1->outputTrack.firstUndelivered(), 13);
+    v1->outputTrack.deleteAll();
+    EXPECT_EQ(v1->outputTrack.firstUndelivered(), 0);
+    v1->outputTrack.append(vehicleStep(0.0f, 0.0f));
+    EXPECT_EQ(v1->outputTrack.firstUndelivered(), 0) << "a new track's steps are new";
 
     // A hitched trailer's keys are relative to the vehicle towing it; an unhitched one keeps its
     // earth-fixed values.
@@ -582,6 +600,12 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     EXPECT_EQ(humanKit->animationKeys().keys[1].rotations[0][0], 1.5f);
     h1->passAllSteps();
     EXPECT_EQ(humanKit->animationKeys().keys.size(), 2u);
+    auto third = std::make_unique<CaHuOutputTrackNode>();
+    third->time = 2.0f;
+    h1->outputTrack.append(std::move(third));
+    h1->passNewSteps();
+    ASSERT_EQ(humanKit->animationKeys().keys.size(), 3u) << "only the step that came after the rebuild";
+    EXPECT_EQ(humanKit->animationKeys().keys[2].time, 2.0f);
 }
 
 TEST_F(CalcDataTest, MethodMessagesFillSetUpsAndTracksOrAreDropped)

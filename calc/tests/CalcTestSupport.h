@@ -1,11 +1,18 @@
 #pragma once
 // Helpers of the event tests: the shipped language table, events with vehicles and humans, and
 // output steps built by hand.
+#include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "foundation/CaseFile.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
 #include "foundation/CBinFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -73,3 +80,42 @@ std::vector<char> writeToMemory(T&& write)
     write(file);
     return file.memory();
 }
+
+// A case with registered sections, its event list and one event in it.
+
+struct TestCase {
+    TestCase()
+    {
+        registerVehicleSection();
+        registerHumanSection();
+        registerEventSection();
+        caseFile = std::make_unique<CaseFile>();
+        events = caseFile->sectionAs<CalcManager>(CaseSection::Events);
+        event = newEvent();
+    }
+    CalcNode* newEvent()
+    {
+        auto* e = new CalcNode(events);
+        events->addEvent(e);
+        return e;
+    }
+    VehicleManager* vehicles() { return caseFile->sectionAs<VehicleManager>(CaseSection::Vehicles); }
+    HumanManager* humans() { return caseFile->sectionAs<HumanManager>(CaseSection::Humans); }
+    VehicleNode* addCaseVehicle(int32_t id, const char* name)
+    {
+        auto* v = new VehicleNode(false);
+        std::snprintf(v->info.name, sizeof v->info.name, "%s", name);
+        vehicles()->addNode(v, id);
+        return v;
+    }
+    HumanNode* addCaseHuman(int32_t id)
+    {
+        auto* h = new HumanNode(true);
+        humans()->addNode(h, id);
+        return h;
+    }
+
+    std::unique_ptr<CaseFile> caseFile;
+    CalcManager* events = nullptr;
+    CalcNode* event = nullptr;
+};

@@ -37,7 +37,7 @@ public:
     // Set by a double-click into the editor: the next "-" or "." replaces the whole text.
     static int replaceFlag;
 
-signals:
+Q_SIGNALS:
     // A refused character (the beep).
     void refused();
 

@@ -35,7 +35,7 @@ public:
     bool rightPressed = false, leftPressed = false, endPressed = false, homePressed = false;
     bool inKey = false;
 
-signals:
+Q_SIGNALS:
     // The horizontal scroll notification of the owner dialog, with its code.
     void scrolled(int code);
 

@@ -238,3 +238,59 @@ TEST(CalcDataFuzz, DamagedMethodMessagesAreDroppedOrStored)
     EXPECT_TRUE(vehicles.ReadWrite(out, kTransferWrite));
     EXPECT_TRUE(humans.ReadWrite(out, kTransferWrite));
 }
+
+TEST(CalcDataFuzz, DamagedEventSectionsFailWithTheirMessage)
+{
+    EventFixture f;
+    MessageRecorder quiet;
+    CalcNode* e = f.event;
+    std::strcpy(e->calcMethodName, "TALVEC");
+    e->info.numVehicles = 1;
+    e->info.vehicleIds[0] = kVehicle;
+    auto node = std::make_unique<CaVeDataNode>();
+    CaVeDataNode& v = *node;
+    e->vehicleData.add(std::move(node), kVehicle);
+    v.takeCaseVehicle("fuzz");
+    auto step = std::make_unique<CaVeOutputTrackNode>();
+    v.outputTrack.append(std::move(step));
+    e->signals.resize(2);
+    Bytes count(8, 0);
+    count[4] = 1;
+    e->storeMessage(108, count.data(), 8);
+    const char text[] = "A\0\0\0\x02\0\0\0hi\x0f\x0f";
+    e->report.receiveSection(0, text, int32_t(sizeof text - 1));
+    CBinFile file;
+    file.openMemory();
+    ASSERT_TRUE(f.manager->writeSection(file, *f.caseFile));
+    const Bytes good = file.memory();
+    MutationPlan plan = planFor(good, 79, 60, 80, 110);
+    forEachMutant(good, plan, [&](const Mutant& m) {
+        CalcManager read(f.caseFile.get());
+        CBinFile in;
+        in.openMemory(m.bytes);
+        bool ok = false;
+        try {
+            ok = read.readSection(in, 0, false, *f.caseFile);
+        } catch (const CFileException&) {
+        }
+        if (ok) {
+            CBinFile out;
+            out.openMemory();
+            read.writeSection(out, *f.caseFile);
+        }
+    });
+    // The same bytes read as the legacy layout of old case files: refused or read, never past
+    // their end.
+    forEachMutant(Bytes(good.begin() + SectionDirectory::kHeadSize + SectionDirectory::kEntrySize, good.end()),
+                  planFor(good, 83, 30, 40, 60), [&](const Mutant& m) {
+                      for (int32_t version : {45, 50, 56}) {
+                          CalcNode old(f.manager.get());
+                          CBinFile in;
+                          in.openMemory(m.bytes);
+                          try {
+                              old.read(in, 0, version);
+                          } catch (const CFileException&) {
+                          }
+                      }
+                  });
+}

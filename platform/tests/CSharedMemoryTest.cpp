@@ -1,6 +1,7 @@
 #include "platform/CSharedMemory.h"
 #include "platform/SharedControlBlock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -165,6 +166,64 @@ TEST(CSharedMemory, StreamsWithBothEndsWaiting)
     }
     writer.join();
     EXPECT_EQ(received, kBlocks);
+}
+
+// A block written from a head and data carries only those bytes; its reader sees the rest of
+// the block as zeros, never what an earlier, longer block left in the buffer.
+TEST(CSharedMemory, BlocksOfPartsCarryOnlyTheirBytesAndReadZeroPadded)
+{
+    struct Case {
+        int32_t head, data, block, capacity;
+    } cases[] = {{8, 0, kBlock, kBlock},      {8, 100, kBlock, kBlock}, {8, kBlock - 8, kBlock, kBlock},
+                 {0, 0, 100, 100},            {0, 50, 50, 50},          {8, 1000, kBlock, 300},
+                 {8, 1000, kBlock, 0}};
+    OpenPair pair;
+    ASSERT_TRUE(pair.open());
+    int32_t status = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.head) + "+" + std::to_string(c.data) + " in " + std::to_string(c.block));
+        // A full block of other bytes first, so the buffer holds stale data.
+        std::vector<unsigned char> stale(kBlock, 0xAA), in(kBlock + 16, 0x55);
+        ASSERT_EQ(pair.a.Write(stale.data(), kBlock, 1000, status), kBlock);
+        ASSERT_EQ(pair.b.Read(in.data(), kBlock, 1000, status), kBlock);
+
+        std::vector<unsigned char> head(size_t(c.head)), data(size_t(c.data));
+        for (size_t i = 0; i < head.size(); ++i)
+            head[i] = static_cast<unsigned char>(1 + i);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<unsigned char>(3 + i * 5);
+        ASSERT_EQ(pair.a.WriteParts(head.data(), c.head, data.data(), c.data, c.block, 1000, status), c.block);
+        ASSERT_EQ(status, CSharedMemory::StatusDone);
+        std::fill(in.begin(), in.end(), 0x55);
+        int32_t carried = -1;
+        ASSERT_EQ(pair.b.ReadBlock(in.data(), c.capacity, carried, 1000, status), c.block);
+        EXPECT_EQ(carried, std::min(c.head + c.data, c.capacity));
+        std::vector<unsigned char> expected(head);
+        expected.insert(expected.end(), data.begin(), data.end());
+        expected.resize(size_t(carried));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), in.begin()));
+        EXPECT_EQ(in[size_t(carried)], 0x55) << "nothing beyond what it carries is written";
+
+        // The same block through Read: the carried bytes, then zeros up to the length.
+        ASSERT_EQ(pair.a.WriteParts(head.data(), c.head, data.data(), c.data, c.block, 1000, status), c.block);
+        std::fill(in.begin(), in.end(), 0x55);
+        ASSERT_EQ(pair.b.Read(in.data(), c.block, 1000, status), c.block);
+        expected.assign(head.begin(), head.end());
+        expected.insert(expected.end(), data.begin(), data.end());
+        expected.resize(size_t(c.block), 0);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), in.begin()));
+    }
+    // Parts longer than their block, or a block longer than the channel, are refused whole.
+    std::vector<unsigned char> bytes(kSize + 8, 1);
+    EXPECT_EQ(pair.a.WriteParts(bytes.data(), 8, bytes.data(), 100, 100, 100, status), 0);
+    EXPECT_EQ(status, CSharedMemory::StatusTooLarge);
+    EXPECT_EQ(pair.a.WriteParts(bytes.data(), 8, bytes.data(), 0, kSize + 1, 100, status), 0);
+    EXPECT_EQ(status, CSharedMemory::StatusTooLarge);
+    EXPECT_EQ(pair.a.WriteParts(bytes.data(), -1, bytes.data(), 0, 100, 100, status), 0);
+    EXPECT_EQ(status, CSharedMemory::StatusTooLarge);
+    int32_t carried = 0;
+    EXPECT_EQ(pair.b.ReadBlock(bytes.data(), kBlock, carried, 30, status), 0) << "nothing was sent";
+    EXPECT_EQ(status, CSharedMemory::StatusTimeout);
 }
 
 TEST(CSharedMemory, TimeoutsAndOversizedBlocksCopyNothing)

@@ -37,6 +37,22 @@ TEST(ChildProcess, PassesEnvironmentAndNoDescriptorsButTheStandardOnes)
     ::close(fd);
 }
 
+TEST(ChildProcess, AWorkingFolderIsTheProgramsOnly)
+{
+    char pattern[] = "/tmp/veldra-cwd-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ChildProcess child;
+    ASSERT_TRUE(child.start("/bin/sh", {"sh", "-c", "test \"$(pwd)\" = \"$1\"", "sh", folder}, {}, {}, folder));
+    EXPECT_TRUE(child.waitForExit(20000));
+    EXPECT_EQ(child.exitCode(), 0) << "the program runs in the folder";
+    char after[4096];
+    ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(after, before) << "this process stays where it was";
+    ::rmdir(folder.c_str());
+}
+
 // Descriptors handed over reach the program as 3, 4, ... in their order, whatever their numbers
 // here, and nothing else does.
 TEST(ChildProcess, HandedOverDescriptorsArriveInOrder)

@@ -6,6 +6,9 @@
 #include "app/CVELDRAView.h"
 #include "app/GraphicsLibraries.h"
 #include "app/tests/AppTestSupport.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+#include "model/VdbCatalog.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <QApplication>
@@ -15,9 +18,66 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <cstring>
 #include <functional>
 
 namespace apptest {
+
+// Puts the database's vehicle of the given index (of the shipped catalogue) into the case, as
+// the object commands do, with its kit.
+inline VehicleNode* addDatabaseVehicle(CVELDRADoc& document, size_t index, const std::string& name)
+{
+    VdbCatalog* catalog = theVdbCatalog();
+    if (!catalog || catalog->vehicles().empty())
+        return nullptr;
+    const VdbVehicleSummary& summary = catalog->vehicles()[index % catalog->vehicles().size()];
+    catalog->setSelectedType(summary.info.description.Type);
+    catalog->setSelectedMake(summary.info.description.Make);
+    catalog->setSelectedModel(summary.info.description.Model);
+    catalog->setSelectedYear(summary.info.description.Year);
+    catalog->setSelectedStyle(summary.info.description.Style);
+    catalog->setSelectedVehicleDatabase(databaseFileName(summary.databasePath));
+    std::unique_ptr<VehicleNode> vehicle = catalog->loadSelectedVehicle(&document.caseFile());
+    if (!vehicle)
+        return nullptr;
+    vehicle->setName(name.c_str());
+    VehicleNode* added = vehicle.get();
+    document.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles)->addNode(vehicle.release());
+    return added;
+}
+
+inline HumanNode* addDatabaseHuman(CVELDRADoc& document, size_t index, const std::string& name)
+{
+    VdbCatalog* catalog = theVdbCatalog();
+    if (!catalog || catalog->humans().empty())
+        return nullptr;
+    const VdbHumanSummary& summary = catalog->humans()[index % catalog->humans().size()];
+    std::unique_ptr<HumanNode> human = catalog->loadHumanByInfo(summary.info);
+    if (!human)
+        return nullptr;
+    std::snprintf(human->info.name, sizeof human->info.name, "%s", name.c_str());
+    HumanNode* added = human.get();
+    document.caseFile().sectionAs<HumanManager>(CaseSection::Humans)->addNode(human.release());
+    return added;
+}
+
+// Gives the case an environment whose geometry is the scene file at path.
+inline EnvironmentModel* setEnvironmentGeometry(CVELDRADoc& document, const std::string& path, const char* name)
+{
+    auto* holder = document.caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    EnvironmentModel* model = holder ? holder->model() : nullptr;
+    if (!model)
+        return nullptr;
+    EnInfo& info = model->info();
+    std::snprintf(info.name, sizeof info.name, "%s", name);
+    std::snprintf(info.geometryFile.path, sizeof info.geometryFile.path, "%s", path.c_str());
+    info.geometryFile.changed = 1;
+    info.geometryFile.enabled = 1;
+    info.terrain.type = 1;
+    info.terrain.scale = 1.0f;
+    model->setLoadedFlag(1);
+    return model;
+}
 
 // Runs events until the condition holds or the generous bound has passed.
 inline bool waitFor(const std::function<bool()>& condition, int boundMs = 20000)

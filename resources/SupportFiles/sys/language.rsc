@@ -881,6 +881,79 @@ Label	PaneTextEventEditor
 	"Event Mode"
 Label	PaneTextPlaybackEditor
 	"Playback Mode"
+Numeric	TimeDisplay	float	UNIT_TIME	sec	*	*	*	*	.4f
+	"Time"
+Label	PaneTextAutoSave
+	"Saving an auto-save copy of the case..."
+Label	EditedViewLabel
+	"Edited View"
+- Application shell: objects in the main view (adding, information, copy, delete, clicks)
+Error	ErHuFailedGetHumanMsg	E
+	"No human could be made from the body data."
+Error	ErVehFailedGetVehicleMsg	E
+	"The vehicle could not be loaded from its database."
+Error	ErEnvironExists	Q
+	"Environment already exists, would you like to overwrite it?"
+Error	ErNoItemsExistsMsg	E
+	"No object is selected."
+Error	ErHuNameExistingMsg	E
+	"A human of that name is already in the case."
+Error	ErVehNameExistingMsg	E
+	"A vehicle of that name is already in the case."
+Error	ErHuExistsMsg	E
+	"Two humans of the event sit in the same seat of a vehicle."
+Error	ErHumanNameTooLong	E
+	"The human's name is too long. A name may have at most 30 characters."
+Error	ErVehicleNameTooLong	E
+	"The vehicle's name is too long. A name may have at most 30 characters."
+Error	ErIllegalHumanName	E
+	"The name is empty or another human has it already."
+Error	ErIllegalVehicleName	E
+	"The name is empty or another vehicle has it already."
+Error	ErHuDeleteConfirmMsg	Q
+	"Delete the human?"
+Error	ErVehDeleteConfirmMsg	Q
+	"Delete the vehicle?"
+Error	ErVeInitInstanceDelete	E
+	"The initial position of a vehicle of a simulation cannot be deleted."
+Error	ErEventDeleteConfirmMsg	Q
+	"Delete the event?"
+Error	ErHuInstanceDeleteConfirmMsg	Q
+	"Delete this position of the human?"
+Error	ErVehInstanceDeleteConfirmMsg	Q
+	"Delete this position of the vehicle?"
+Error	ErNoNodeExistsMsg	E
+	"The object does not exist."
+Label	CopyOfLbl
+	"Copy of "
+Label	CopyHumanTitle
+	"Copy Human"
+Label	CopyVehicleTitle
+	"Copy Vehicle"
+Label	HumanName
+	"Human Name"
+Label	VehicleName
+	"Vehicle Name"
+Label	DirtyEnvironmentInfo
+	"Environment changed"
+Label	DirtyHumanInfo
+	"Human information changed"
+Label	DirtyVehicleInfo
+	"Vehicle information changed"
+Label	DirtyIntervehicleConnections
+	"Vehicle connections changed"
+Label	DirtyVehicleFrontCgStiff
+	"Vehicle front extent or stiffness changed"
+Label	DirtyVehicleBackCgStiff
+	"Vehicle rear extent or stiffness changed"
+Label	DirtyVehicleLeftCgStiff
+	"Vehicle left extent or stiffness changed"
+Label	DirtyVehicleRightCgStiff
+	"Vehicle right extent or stiffness changed"
+Label	DirtyVehicleTopCgStiff
+	"Vehicle top extent or stiffness changed"
+Label	DirtyVehicleBottomCgStiff
+	"Vehicle bottom extent or stiffness changed"
 
 - Output variables: one entry per value of an output step, with its unit and display format
 Calc	HumOccKinematicx	float	UNIT_LENGTH	in	*	*	*	*	10.2f
@@ -1729,6 +1802,24 @@ Error	ErSceneRefused	E
 	"The scene cannot be used: %s. The file may be damaged."
 Error	ErConverterFailed	E
 	"The file %s could not be converted: %s."
+- Events: event list, results, event section
+Error	WrCaPulseIncrement	W
+	"The trajectory time step of the source event (%g s) is larger than 0.01 s: the derived pulse may miss the peak of the collision."
+Error	ErNoPulseDataFound	E
+	"The source event holds no output step for this pulse. A single row at the pulse start time is used."
+Error	ErCaBadIdInReconKeyResults	E
+	"The calculation method sent key results for an object that is neither a human nor a vehicle. They were discarded."
+Error	ErEventBadFileReadMsg	E
+	"The events of the file could not be read. The file may be damaged."
+Error	ErEventBadFileWriteMsg	E
+	"The events could not be written. The case file was not saved."
+Label	PaneTextEventObjectRead
+	"Reading event %d of %d"
+- Calculation flow
+Error	ErMethodEndedDuringRun	E
+	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
+Label	DirtyCalculationIncomplete
+	"The last calculation ended early."
 - Vehicle kits: body geometry files, light types and export
 Error	ErVehGeomFileNotFound	W
 	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
@@ -1756,3 +1847,145 @@ Label	SIGNALLIGHT
 	"Signal light"
 Label	EMERGENCYFLASHERLIGHT
 	"Emergency flasher light"
+- Application shell: option dialogs (render options, distance tool, preferences, units, grid,
+- camera name, error console, about and technical support)
+Label	OpSurfaceTitle
+	"Render Options"
+Label	OpSurfaceLights
+	"Light Sources On"
+Label	OpFacesOnly
+	"Show Only Faces"
+Numeric	OpSurfaceRenderQuality	float	UNIT_NONE	*	1	10	0	10	.1f
+	"Render quality"
+Numeric	OpSurfaceTextureQuality	float	UNIT_NONE	*	0.5	1	0	1	.2f
+	"Texture quality"
+Numeric	OpSurfaceAntiAliasing	float	UNIT_NONE	*	1	4	1	16	.0f
+	"Anti-aliasing passes"
+Label	DistanceToolTitle
+	"Distance Tool"
+Numeric	DistanceToolX	float	UNIT_LENGTH	in	*	*	*	*	.2f
+	"X"
+Numeric	DistanceToolY	float	UNIT_LENGTH	in	*	*	*	*	.2f
+	"Y"
+Numeric	DistanceToolZ	float	UNIT_LENGTH	in	*	*	*	*	.2f
+	"Z"
+Coord3	DistanceToolDistance	float	UNIT_LENGTH	in	.2f
+	"Distance"
+	*	*	*	*	X
+	*	*	*	*	Y
+	*	*	*	*	Z
+Numeric	DistanceToolTotal	float	UNIT_LENGTH	in	*	*	*	*	.2f
+	"Total distance"
+Coord2	DistanceToolAngle	float	UNIT_ANGLE	rad	.2f
+	"Angle"
+	*	*	*	*	Azimuth
+	*	*	*	*	Zenith
+Label	DistanceToolSlashLbl
+	"/"
+Label	OpUserPrefTitle
+	"User Preferences"
+Label	OpPrefAutoSaveOption
+	"Automatic backups are written at the first mode change after the interval"
+Label	OpPrefAutoSaveTimeLabel
+	"minutes"
+Numeric	OpPrefAutoSaveEdit	float	UNIT_NONE	*	1	60	1	1440	.0f
+	"Backup interval"
+Label	OpPrefKeyResultsLbl
+	"Key results"
+Label	OpPrefKeyResultsDfltLbl
+	"Use Default"
+Label	OpPrefKeyResultsPrevLbl
+	"Use Previous"
+Label	OpPrefKeyResultsCstmLbl
+	"Use Custom"
+Label	EditBtn
+	"Edit..."
+Label	OpPrefKeyResultsCopyLbl
+	"Copy to Variable Output"
+Label	OpPrefVehDimBasisLbl
+	"Vehicle dimension basis"
+Label	OpPrefVehDimSprungLbl
+	"Sprung Mass"
+Label	OpPrefVehDimTotalLbl
+	"Total Mass"
+Numeric	OpPrefSkidMarkDelta	float	UNIT_SMALL_LENGTH	in	0	2	0	24	.2f
+	"Skid mark height"
+Numeric	OpPrefMonitorWidth	float	UNIT_SMALL_LENGTH	in	10	40	5	100	.1f
+	"Physical monitor width"
+Label	OpUnitTitle
+	"Units"
+Label	GridTitle
+	"Grid"
+Numeric	GridDimension	float	UNIT_LENGTH	in	12	1200	1	12000	.2f
+	"Grid spacing"
+Label	RenameCameraDialogTitle
+	"Camera Name"
+Label	CameraName
+	"Camera name"
+Error	ErBadCameraName	E
+	"A camera needs a name. Please type one."
+Label	helpAboutQelTitle
+	"About VELDRA"
+Label	helpAboutQelVersion
+	"Version "
+Label	helpAboutQelDate
+	"Built on %s"
+Label	helpAboutQelTime
+	"at %s"
+Label	TechSupportDlgTitle
+	"Technical Support"
+Label	TechSupportInstr
+	"  How to reach technical support"
+Label	TechSupportPhone
+	"Phone:"
+Label	TechSupportFax
+	"Fax:"
+Label	TechSupportEmail
+	"E-mail:"
+Label	TechSupportPhoneNum
+	"+1 555 0100"
+Label	TechSupportFaxNum
+	"+1 555 0101"
+Label	TechSupportEmailAddy
+	"support@veldra.example"
+Label	TechSupportInstr2
+	"  Please have this information ready when you call"
+Label	TechSupportName
+	"Name:"
+Label	TechSupportCompany
+	"Company:"
+Label	TechSupportUserID
+	"User ID:"
+Label	TechSupportInfo
+	"Software information"
+Label	TechSupportQELVerLabel
+	"Version:"
+Label	TechSupportQELRelLabel
+	"Release:"
+Label	TechSupportPrint
+	"Print"
+Label	TechSupportClipboard
+	"Copy to Clipboard"
+- Application shell: reasons why events need recalculation after the view's commands
+Label	DirtyEventOptionsPrefs
+	"The user preferences changed"
+Label	DirtyEventOptionsUnits
+	"The units changed"
+- Application shell: report commands and printing
+Label	ExportFileWritten
+	"Variables exported to %s"
+Error	ErPlaybackIntervalZero	E
+	"The playback interval is 0: the variable output table cannot be printed. Set an interval above 0 in the playback options."
+- Application shell: outside converters and the library builder
+Error	ErDrawingNotConverted	E
+	"The drawing %s could not be converted into a scene. The environment was not changed."
+Error	ErPhys5701	E
+	"The library builder was started with wrong arguments."
+Error	ErPhys5702	E
+	"The library builder could not read the text source."
+Error	ErPhys5703	E
+	"The text source describes no object the library builder understands."
+Error	ErPhys5704	E
+	"A text source must describe exactly one object of its kind."
+Error	ErPhys5705	E
+	"The library builder could not write the library file."

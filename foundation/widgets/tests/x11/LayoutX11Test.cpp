@@ -1,6 +1,7 @@
 // Dialogs of the toolkit as the screen shows them, at the font DPI of the run (96, and 144 in
 // the run named "dpi144."): nothing clipped, nothing overlapping. Each test also leaves a
 // screenshot in the build tree's folder "screenshots" for a person to look at.
+#include "LayoutChecks.h"
 #include "X11TestSupport.h"
 #include "foundation/tests/TestLanguageTable.h"
 #include "foundation/widgets/CEditGrid.h"
@@ -26,58 +27,6 @@ const char* const kEntries =
     "\t\"Pedal force at full application\"\n"
     "Numeric\tBrakeDelay\tfloat\tUNIT_ANGLE\trad\t0\t1\t0\t2\t8.3f\n"
     "\t\"Steer angle\"\n";
-
-// The controls a person reads or uses.
-std::vector<QWidget*> controlsOf(QWidget* window)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible())
-            continue;
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
-            qobject_cast<CEditGrid*>(w))
-            controls.push_back(w);
-    }
-    return controls;
-}
-
-QRect inWindow(QWidget* w)
-{
-    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
-
-// Every control shows all of its text, and no two controls overlap.
-void expectNothingClippedOrOverlapping(QWidget* window)
-{
-    const std::vector<QWidget*> controls = controlsOf(window);
-    for (QWidget* w : controls) {
-        const std::string name = w->metaObject()->className() + std::string(" ") + w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << name << " " << label->text().toStdString();
-            EXPECT_GE(label->height(), label->fontMetrics().height()) << name;
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (edit->parentWidget() && qobject_cast<CEditGrid*>(edit->parentWidget()->parentWidget()))
-                continue;  // the grid's own editor
-            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8) << name;
-            EXPECT_GE(edit->height(), edit->fontMetrics().height()) << name;
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (button->parentWidget() && qobject_cast<QTabBar*>(button->parentWidget()))
-                continue;
-            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))))
-                << name;
-        }
-    }
-    for (size_t i = 0; i < controls.size(); ++i)
-        for (size_t j = i + 1; j < controls.size(); ++j) {
-            QWidget* a = controls[i];
-            QWidget* b = controls[j];
-            if (a->isAncestorOf(b) || b->isAncestorOf(a) || a->window() != b->window())
-                continue;
-            EXPECT_FALSE(inWindow(a).intersects(inWindow(b)))
-                << a->metaObject()->className() << " " << a->objectName().toStdString() << " and "
-                << b->metaObject()->className() << " " << b->objectName().toStdString();
-        }
-}
 
 // A dialog of numeric fields in the toolkit's pattern.
 class BrakeDlg : public CQelDialog {

@@ -1,0 +1,116 @@
+#include "app/CFileOpen.h"
+
+#include "app/GlobalFieldAccess.h"
+#include "foundation/CaseFile.h"
+#include "foundation/PathMgr.h"
+#include "foundation/widgets/ControlIds.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+const char* listLabelText(int modeIndex)
+{
+    switch (modeIndex) {
+    case 0:
+        return "Active Human List";
+    case 1:
+        return "Active Vehicle List";
+    default:
+        return "Active Environment List";
+    }
+}
+
+}  // namespace
+
+CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), modeIndex_(modeIndex)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle(QStringLiteral("Select Object"));
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setSizeGripEnabled(true);
+    if (modeIndex == 0) {
+        setNameFilters({QStringLiteral("All Files(*.*)"), QStringLiteral("QEL Files(*.qel)")});
+    } else {
+        setNameFilters({QStringLiteral("QEL Files (*.qel)")});
+        setDefaultSuffix(QStringLiteral("qel"));
+    }
+    try {
+        setDirectory(QString::fromStdString(folderPath(DP_CASE)));
+    } catch (const std::exception&) {
+    }
+    setGlobalInt("qelMode", modeIndex + 1);
+
+    title_ = withControlId(new QLineEdit(QStringLiteral("Untitled"), this), IDC_CASE_TITLE);
+    title_->setReadOnly(true);
+    listLabel_ = withControlId(new QLabel(QString::fromLatin1(listLabelText(modeIndex)), this), IDC_LIST_LABEL);
+    list_ = withControlId(new QListWidget(this), IDC_OBJECT_LIST);
+    list_->setMinimumHeight(120);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(QStringLiteral("Case Title : "), this), row, 0);
+        grid->addWidget(title_, row, 1, 1, grid->columnCount() - 1);
+        grid->addWidget(listLabel_, row + 1, 0, Qt::AlignTop);
+        grid->addWidget(list_, row + 1, 1, 1, grid->columnCount() - 1);
+    }
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        listObjectsOf(path.toStdString());
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int) { selectionChanged(); });
+}
+
+void CFileOpen::listObjectsOf(const std::string& path)
+{
+    filePath = path;
+    list_->clear();
+    objectName.clear();
+    objectOffset = 0;
+    if (path.empty())
+        return;
+    // A container of its own: its version is the file's while the directory is read.
+    CaseFile container;
+    SectionDirectory directory;
+    const int32_t tag = modeIndex_ == 0 ? kTagHumans : modeIndex_ == 1 ? kTagVehicles : kTagEnvironment;
+    if (!container.readSectionDirectory(path, directory, tag)) {
+        container.file().close();
+        return;
+    }
+    container.file().close();
+    if (tag == kTagEnvironment) {
+        auto* holder = container.sectionAs<EnvironmentHolder>(CaseSection::Environment);
+        const char* name = holder ? holder->name() : "";
+        if (holder && holder->model())
+            name = holder->model()->info().name;
+        auto* item = new QListWidgetItem(QString::fromLatin1(name, static_cast<int>(strnlen(name, 31))), list_);
+        item->setData(Qt::UserRole, container.seekTable().environmentOffset);
+    } else {
+        for (int32_t i = 0; i < directory.count; ++i) {
+            auto* item = new QListWidgetItem(QString::fromStdString(directory.entryName(i)), list_);
+            item->setData(Qt::UserRole, directory.entries[static_cast<size_t>(i)].offset);
+        }
+    }
+    title_->setText(QString::fromStdString(container.title()));
+}
+
+void CFileOpen::selectionChanged()
+{
+    QListWidgetItem* item = list_->currentItem();
+    objectName = item ? item->text().toStdString() : std::string();
+    objectOffset = item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void CFileOpen::done(int result)
+{
+    caseTitle = title_->text().toStdString();
+    selectionChanged();
+    if (result == QDialog::Accepted && !selectedFiles().isEmpty())
+        filePath = selectedFiles().first().toStdString();
+    QFileDialog::done(result);
+}

@@ -1,0 +1,792 @@
+// The main view's five editing modes, the environment scene, the time read-outs and slider, the
+// cameras of what the view shows, and the auto-save and recovery.
+#include "app/AutoSave.h"
+#include "app/CMainFrame.h"
+#include "app/CMainToolBar.h"
+#include "app/CVELDRADoc.h"
+#include "app/CVELDRAView.h"
+#include "app/CommandIds.h"
+#include "app/GlobalFieldAccess.h"
+#include "app/TimeDisplay.h"
+#include "app/commands/ObjectCommands.h"
+#include "app/commands/OptionCommands.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "foundation/Configuration.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/SceneKit.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+#include "model/records/CameraSetup.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
+#include <Inventor/nodes/SoTextureCoordinateBinding.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+
+#include <cmath>
+
+namespace {
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string folderOrEmpty(int id)
+{
+    try {
+        return folderPath(id);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+std::tm localNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return local;
+}
+
+constexpr int kTimeFields[] = {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
+                               cmd::FieldCurrentTime, cmd::FieldFrameNumber};
+
+}  // namespace
+
+// ---- The case's objects
+
+EnvironmentModel* CVELDRAView::environmentModel() const
+{
+    if (!document_)
+        return nullptr;
+    auto* holder = document_->caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    return holder ? holder->model() : nullptr;
+}
+
+CalcManager* CVELDRAView::events() const
+{
+    return document_ ? document_->caseFile().sectionAs<CalcManager>(CaseSection::Events) : nullptr;
+}
+
+CalcNode* CVELDRAView::currentEvent() const
+{
+    CalcManager* list = events();
+    return list ? list->findEvent(list->currentId()) : nullptr;
+}
+
+// ---- Mode commands
+
+void CVELDRAView::OnModeHuman()
+{
+    enterMode(Mode::Human);
+}
+
+void CVELDRAView::OnModeVehicle()
+{
+    enterMode(Mode::Vehicle);
+}
+
+void CVELDRAView::OnModeEnvironment()
+{
+    enterMode(Mode::Environment);
+}
+
+void CVELDRAView::OnModeEvent()
+{
+    enterMode(Mode::Event);
+}
+
+void CVELDRAView::OnModePlayback()
+{
+    enterMode(Mode::Playback);
+}
+
+void CVELDRAView::enterMode(Mode mode)
+{
+    if (!beginModeChange(mode))
+        return;
+    switch (mode) {
+    case Mode::Human:
+        enterHumanMode();
+        break;
+    case Mode::Vehicle:
+        enterVehicleMode();
+        break;
+    case Mode::Environment:
+        enterEnvironmentMode();
+        break;
+    case Mode::Event:
+        enterEventMode();
+        break;
+    case Mode::Playback:
+        enterPlaybackMode();
+        break;
+    }
+    setWaitCursor(false);
+}
+
+bool CVELDRAView::beginModeChange(Mode mode)
+{
+    if (document_ && !document_->checkNoRunningCalculation(true))
+        return false;
+    setWaitCursor(true);
+    setStatusText(languageText(modeInfo(mode).statusKey));
+    Configuration* configuration = theConfiguration();
+    if (viewer_ && configuration) {
+        configuration->viewing = viewer_->isViewing() ? 1 : 0;
+        configuration->spinning = viewer_->isAnimationEnabled() ? 1 : 0;
+        storeHeadlight();
+    }
+    // The free camera of what the view showed keeps where the user left it.
+    applyCurrentCamera();
+    mode_ = mode;
+    if (frame_)
+        frame_->setModeValue(modeValue(mode));
+    setGlobalInt("qelMode", modeValue(mode));
+    enableTimeControls(1);
+    if (frame_)
+        frame_->setModeIndex(modeIndex(mode));
+    if (configuration)
+        configuration->currentMode = modeIndex(mode);
+    if (frame_ && frame_->toolBar())
+        frame_->toolBar()->objectCombo()->clear();
+    return true;
+}
+
+void CVELDRAView::finishModeChange(bool runDueAutoSave)
+{
+    if (frame_)
+        frame_->setModeValue(modeValue(mode_));
+    fillCameraCombo(0);
+    update();
+    refreshFrameStatus();
+    if (runDueAutoSave && document_ && document_->autoSaveDue)
+        autoSave();
+}
+
+void CVELDRAView::hideToolWindows()
+{
+    // The distance tool; the key-results windows, the position/velocity window and the image
+    // tool come with the event set-up and the environment editor.
+    if (optionCommands_)
+        optionCommands_->hideDistanceTool();
+}
+
+void CVELDRAView::takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene)
+{
+    if (!selectionRoot_)
+        return;
+    if (objectScene && objectSceneKit_) {
+        objectSceneKit_->clear();
+        if (selectionRoot_->findChild(objectSceneKit_) >= 0)
+            selectionRoot_->removeChild(objectSceneKit_);
+    }
+    if (environment && environmentScene_ && selectionRoot_->findChild(environmentScene_) >= 0)
+        selectionRoot_->removeChild(environmentScene_);
+    if (eventScene && sceneKit_) {
+        if (selectionRoot_->findChild(sceneKit_) >= 0)
+            selectionRoot_->removeChild(sceneKit_);
+        sceneKit_ = nullptr;
+    }
+}
+
+void CVELDRAView::showRootInViewer()
+{
+    if (!viewer_)
+        return;
+    if (viewer_->getSceneGraph() != selectionRoot_)
+        viewer_->setSceneGraph(selectionRoot_);
+    attachViewerCamera();
+}
+
+void CVELDRAView::enterHumanMode()
+{
+    if (viewer_) {
+        viewer_->setBackgroundColor(SbColor(backgroundColor_));
+        viewer_->setAutoClipping(TRUE);
+        viewer_->getWidget()->show();
+    }
+    setGlobalInt("drawHumanJointSwitch", 0);
+    hideToolWindows();
+    takeScenesOutOfRoot(true, true, true);
+    setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::None);
+    HumanManager* humans = document_ ? document_->caseFile().sectionAs<HumanManager>(CaseSection::Humans) : nullptr;
+    if (humans && !humans->isEmpty() && frame_) {
+        for (int32_t i = 0; i < humans->count(); ++i)
+            frame_->addObjectComboItem(humans->humanAt(i)->getName(), humans->idAt(i));
+        QComboBox* combo = frame_->toolBar()->objectCombo();
+        combo->setCurrentIndex(std::max(0, combo->findData(humans->currentId())));
+        objectCommands_->installPickCallback(ObjectCommands::PickCallback::Human);
+        if (HumanNode* current = humans->findHuman(humans->currentId()))
+            showObjectKit(reinterpret_cast<SoNode*>(current->humanKit()));
+        showRootInViewer();
+        applyHeadlight();
+    }
+    finishModeChange(true);
+}
+
+void CVELDRAView::enterVehicleMode()
+{
+    if (viewer_) {
+        const Configuration* configuration = theConfiguration();
+        if (configuration)
+            viewer_->setAntialiasing(FALSE, std::max<int>(1, configuration->renderOptions.antiAliasLevel));
+        viewer_->setBackgroundColor(SbColor(backgroundColor_));
+        viewer_->setAutoClipping(TRUE);
+        viewer_->getWidget()->show();
+    }
+    hideToolWindows();
+    takeScenesOutOfRoot(true, true, true);
+    setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::None);
+    if (camera_) {
+        camera_->position.setValue(0, 200, 10);
+        camera_->pointAt(SbVec3f(0, 0, 0));
+        camera_->nearDistance = 1;
+        camera_->farDistance = 2500;
+        camera_->focalDistance = 200;
+    }
+    VehicleManager* vehicles =
+        document_ ? document_->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
+    if (vehicles && !vehicles->isEmpty() && frame_) {
+        for (int32_t i = 0; i < vehicles->count(); ++i)
+            frame_->addObjectComboItem(vehicles->vehicleAt(i)->getName(), vehicles->idAt(i));
+        QComboBox* combo = frame_->toolBar()->objectCombo();
+        combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
+        objectCommands_->installPickCallback(ObjectCommands::PickCallback::Vehicle);
+        if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
+            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
+        showRootInViewer();
+        if (viewer_)
+            viewer_->viewAll();
+        applyHeadlight();
+    }
+    finishModeChange(true);
+}
+
+void CVELDRAView::enterEnvironmentMode()
+{
+    if (viewer_) {
+        viewer_->getWidget()->show();
+        viewer_->setAutoClipping(FALSE);
+    }
+    applyHeadlight();
+    hideToolWindows();
+    takeScenesOutOfRoot(true, false, true);
+    setModeCamera();
+    ObjectCommands::setEditPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Environment);
+    EnvironmentModel* model = environmentModel();
+    if (model) {
+        if (model->loadedFlag() == 1 && frame_)
+            frame_->addObjectComboItem(model->info().name, 0);
+        model->overlays().setBackdropVisible(model->hasBackgroundImage() ? 1 : 0);
+        if (model->sceneRoot())
+            model->ConnectOverlaysToScene(model->sceneRoot());
+        if (model->loadedFlag() == 1) {
+            const EnTerrain& terrain = model->info().terrain;
+            setEnvironmentScene(terrain.flipX, terrain.scale, false);
+            if (viewer_) {
+                const float* colour = model->info().sky.skyColor;
+                viewer_->setBackgroundColor(SbColor(colour[0], colour[1], colour[2]));
+            }
+        }
+        environmentScene_ = model->sceneKit();
+        if (cameraKit_) {
+            cameraKit_->setCameraRecord(model->cameras());
+            cameraKit_->setEyePath(nullptr);
+            cameraKit_->setTargetPath(nullptr);
+        }
+    }
+    showRootInViewer();
+    finishModeChange(true);
+}
+
+void CVELDRAView::enterEventMode()
+{
+    if (viewer_)
+        viewer_->getWidget()->show();
+    applyHeadlight();
+    playState_ = 4;
+    ObjectCommands::setEventPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Event);
+    takeScenesOutOfRoot(true, true, false);
+    setModeCamera();
+    fillCameraCombo(0);
+    CalcManager* list = events();
+    if (list && frame_) {
+        for (int32_t i = 0; i < list->count(); ++i)
+            frame_->addObjectComboItem(list->eventAt(i)->getName(), list->idAt(i));
+    }
+    if (EnvironmentModel* model = environmentModel(); model && viewer_) {
+        const float* colour = model->info().sky.skyColor;
+        viewer_->setBackgroundColor(SbColor(colour[0], colour[1], colour[2]));
+    }
+    if (viewer_)
+        viewer_->setAutoClipping(FALSE);
+    CalcNode* event = currentEvent();
+    if (event && frame_) {
+        QComboBox* combo = frame_->toolBar()->objectCombo();
+        combo->setCurrentIndex(std::max(0, combo->findData(list->currentId())));
+        // The event's own scene comes with the event animation; its time fields are set here.
+        setEventTimeFields(event);
+        enableTimeControls(4);
+        showRootInViewer();
+        if (event->hasResults) {
+            setCurrentTime(0.0f);
+            showTime(false);
+            setPlaybackButtons(1, 0, 0, 0, 1, 1);
+            if (frame_)
+                frame_->setModeValue(modeValue(mode_));
+            fillCameraCombo(0);
+            update();
+            refreshFrameStatus();
+            return;  // an event with results enters without an auto-save
+        }
+        setCurrentTime(0.0f);
+        showTime(false);
+    }
+    setPlaybackButtons(0, 0, 0, 0, list && list->count() > 0 ? 1 : 0, 0);
+    finishModeChange(true);
+}
+
+void CVELDRAView::enterPlaybackMode()
+{
+    hideToolWindows();
+    ObjectCommands::setEventPickSwitches();
+    objectCommands_->installPickCallback(ObjectCommands::PickCallback::Event);
+    takeScenesOutOfRoot(true, true, true);
+    if (viewer_)
+        viewer_->getWidget()->hide();
+    setCursor(Qt::ArrowCursor);
+    setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", 0.0));
+    const float interval = document_ ? document_->caseFile().timing().frameInterval : 0.0f;
+    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", interval));
+    setTimeField(cmd::FieldFrameNumber, "0");
+    setTimeField(cmd::FieldCurrentTime, timeFieldText("TimeDisplay", 0.0));
+    if (frame_ && frame_->toolBar())
+        frame_->toolBar()->timeSlider()->setValue(0);
+    currentTime_ = 0.0f;
+    // The result windows and their time range come with the results subsystem: with none open
+    // the time step follows the case's playback interval and the slider stays at 0.
+    refreshTimeStep();
+    if (frame_ && frame_->toolBar())
+        frame_->toolBar()->timeSlider()->setRange(0, 0);
+    if (document_ && document_->autoSaveDue)
+        autoSave();
+    finishModeChange(false);
+}
+
+void CVELDRAView::showObjectKit(SoNode* kit)
+{
+    if (!objectSceneKit_ || !selectionRoot_)
+        return;
+    objectSceneKit_->clear();
+    if (kit)
+        objectSceneKit_->setMainObject(kit);
+    if (selectionRoot_->findChild(objectSceneKit_) < 0)
+        selectionRoot_->addChild(objectSceneKit_);
+}
+
+void CVELDRAView::refreshFrameStatus()
+{
+    if (!frame_)
+        return;
+    EventStateView eventState;
+    eventState.eventMode = mode_ == Mode::Event;
+    if (CalcNode* event = currentEvent()) {
+        eventState.hasCurrentEvent = true;
+        eventState.needsRecalculation = event->needsRecalc != 0;
+        eventState.reason = std::string(event->dirtyReason, strnlen(event->dirtyReason, sizeof event->dirtyReason));
+    }
+    frame_->refreshStatusPanes(eventState);
+}
+
+// ---- Environment scene
+
+void CVELDRAView::setEnvironmentScene(int flip, float scale, bool full)
+{
+    EnvironmentModel* model = environmentModel();
+    if (!model || !selectionRoot_)
+        return;
+    setWaitCursor(true);
+    struct Cursor {
+        CVELDRAView* view;
+        ~Cursor() { view->setWaitCursor(false); }
+    } cursor {this};
+    if (environmentScene_ && selectionRoot_->findChild(environmentScene_) >= 0)
+        selectionRoot_->removeChild(environmentScene_);
+
+    EnInfo& info = model->info();
+    if (full)
+        info.signals.clear();
+    info.updateSunDirection();
+    environmentScene_ = model->sceneKit();
+
+    if (info.terrain.type == 0 && !info.geometryFile.enabled)
+        model->setScene(new SoSeparator, false);
+
+    if (info.backgroundFile.changed) {
+        // The background image is drawn by the bitmap kit of the environment kits; until it
+        // exists the image is not shown, and the overlay list only learns whether there is one.
+        info.backgroundFile.changed = 0;
+        model->overlays().setHasBackdrop(1);
+    }
+    if (!info.backgroundFile.enabled || info.sky.useSkyDome)
+        model->overlays().setHasBackdrop(0);
+
+    if (info.geometryFile.changed) {
+        info.geometryFile.changed = 0;
+        if (!model->importGeometry(info.geometryFile.path, flip, scale))
+            return;  // the import has said why; the previous scene stays out of the view
+        model->ConnectOverlaysToScene(model->sceneRoot());
+        if (environmentScene_)
+            environmentScene_->setMainObject(model->environmentKit());
+    } else if (info.textureFile.changed) {
+        info.textureFile.changed = 0;
+        // The reference image on a plane: four corners, the image as its texture, turned about z
+        // and moved in x and y.
+        const float* bounds = info.terrain.aerialBounds;
+        const float* origin = info.terrain.aerialOrigin;
+        auto* root = new SoSeparator;
+        auto* plane = new SoSeparator;
+        plane->setName("ReferenceImagePlane");
+        auto* transform = new SoTransform;
+        transform->rotation.setValue(SbVec3f(0, 0, 1), origin[0]);
+        transform->translation.setValue(origin[1], origin[2], 0);
+        auto* texture = new SoTexture2;
+        texture->filename.setValue(info.textureFile.path);
+        auto* coordinates = new SoTextureCoordinate2;
+        coordinates->point.set1Value(0, 0, 0);
+        coordinates->point.set1Value(1, 1, 0);
+        coordinates->point.set1Value(2, 1, 1);
+        coordinates->point.set1Value(3, 0, 1);
+        auto* binding = new SoTextureCoordinateBinding;
+        binding->value = SoTextureCoordinateBinding::PER_VERTEX;
+        auto* corners = new SoCoordinate3;
+        corners->point.set1Value(0, bounds[0], bounds[1], 0);
+        corners->point.set1Value(1, bounds[2], bounds[1], 0);
+        corners->point.set1Value(2, bounds[2], bounds[3], 0);
+        corners->point.set1Value(3, bounds[0], bounds[3], 0);
+        auto* face = new SoIndexedFaceSet;
+        const int32_t index[] = {3, 2, 1, 0, -1};
+        face->coordIndex.setValues(0, 5, index);
+        plane->addChild(transform);
+        plane->addChild(texture);
+        plane->addChild(coordinates);
+        plane->addChild(binding);
+        plane->addChild(corners);
+        plane->addChild(face);
+        root->addChild(plane);
+        model->setScene(root, false);
+        model->ConnectOverlaysToScene(model->sceneRoot());
+        if (environmentScene_)
+            environmentScene_->setMainObject(model->environmentKit());
+    }
+
+    if (cameraKit_) {
+        cameraKit_->setCameraRecord(model->cameras());
+        cameraKit_->setEyePath(nullptr);
+        cameraKit_->setTargetPath(nullptr);
+    }
+    model->applyFogAndSky();
+    model->updateSkyDome();
+    if (viewer_) {
+        const float* colour = info.sky.skyColor;
+        viewer_->setBackgroundColor(SbColor(colour[0], colour[1], colour[2]));
+    }
+    model->placeSun();
+
+    takeScenesOutOfRoot(true, false, false);
+    if (environmentScene_ && selectionRoot_->findChild(environmentScene_) < 0)
+        selectionRoot_->addChild(environmentScene_);
+    if (EnvironmentKit* kit = model->environmentKit()) {
+        // The origin marker is drawn see-through once the environment kit carries one.
+        if (kit->getNodekitCatalog()->getPartNumber("ekOriginSphere") >= 0) {
+            if (auto* material =
+                    dynamic_cast<SoMaterial*>(kit->getPart("ekOriginSphere.poObject.appearance.material", FALSE)))
+                material->transparency.setValue(0.6f);
+        }
+    }
+    if (viewer_) {
+        viewer_->setTransparencyType(SoGLRenderAction::SCREEN_DOOR);
+        const Configuration* configuration = theConfiguration();
+        viewer_->setTransparencyType(static_cast<SoGLRenderAction::TransparencyType>(
+            configuration ? configuration->getTransparencyType() : 4));
+    }
+    showRootInViewer();
+    applyHeadlight();
+}
+
+// ---- Auto-save and recovery
+
+void CVELDRAView::autoSave()
+{
+    if (!document_)
+        return;
+    const std::string folder = folderOrEmpty(DP_TEMP);
+    if (folder.empty())
+        return;
+    autoSaveCase(*document_, folder, localClock ? localClock() : localNow());
+}
+
+bool CVELDRAView::findRecoveryFile(std::string& path)
+{
+    path.clear();
+    const std::string folder = folderOrEmpty(DP_TEMP);
+    std::vector<std::string> found = folder.empty() ? std::vector<std::string>() : findAutoSaveFiles(folder);
+    if (found.empty())
+        return false;
+    if (showMessage("A temporary recovery case file was found.\nWould you like to recover this case?",
+                    MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
+    path = found.front();
+    return true;
+}
+
+// ---- Time display
+
+float CVELDRAView::getDisplayMaxTime() const
+{
+    if (mode_ == Mode::Playback)
+        return const_cast<CVELDRAView*>(this)->GetMaxSimulationTimeOfTrajs();
+    CalcNode* event = currentEvent();
+    return event ? event->info.simControls.maxTime : 0.0f;
+}
+
+float CVELDRAView::getDisplayTimeStep() const
+{
+    if (mode_ == Mode::Event) {
+        CalcNode* event = currentEvent();
+        return event ? event->info.simControls.outputInterval : 0.0f;
+    }
+    if (mode_ == Mode::Playback)
+        return document_ ? document_->caseFile().timing().frameInterval : 0.0f;
+    return 0.0f;
+}
+
+float CVELDRAView::GetMaxSimulationTimeOfTrajs()
+{
+    // The trajectory, damage-profile and damage-studio windows and the Video Creator come with
+    // the results: none is open yet.
+    enableTimeControls(1);
+    return 0.0f;
+}
+
+void CVELDRAView::setTimeField(int id, const std::string& text)
+{
+    if (!frame_ || !frame_->toolBar())
+        return;
+    if (QLabel* field = frame_->toolBar()->timeField(id))
+        field->setText(qs(text));
+}
+
+void CVELDRAView::enableTimeControls(int level)
+{
+    if (!frame_ || !frame_->toolBar())
+        return;
+    CMainToolBar* bar = frame_->toolBar();
+    const bool on = level > 3;
+    for (int id : kTimeFields)
+        if (QLabel* field = bar->timeField(id))
+            field->setEnabled(on && !(id == cmd::FieldIntegrationStep && level == 5));
+    bar->timeSlider()->setEnabled(on);
+    if (!on)
+        bar->timeSlider()->setValue(0);
+}
+
+void CVELDRAView::setEventTimeFields(CalcNode* event)
+{
+    if (!frame_ || !frame_->toolBar() || !event)
+        return;
+    const float maxTime = getDisplayMaxTime();
+    const float step = getDisplayTimeStep();
+    frame_->toolBar()->timeSlider()->setRange(0, eventSliderRange(maxTime, step));
+    maxTime_ = maxTime;
+    setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", maxTime));
+    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", step));
+    setTimeField(cmd::FieldIntegrationStep,
+                 timeFieldText("OpSimVeTrajectory", event->info.simControls.vehicleTrajectoryStep));
+}
+
+void CVELDRAView::setPlaybackTimeFields()
+{
+    setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", GetMaxSimulationTimeOfTrajs()));
+    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", outputInterval_));
+}
+
+void CVELDRAView::refreshOutputIntervalBox()
+{
+    setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", getDisplayTimeStep()));
+}
+
+void CVELDRAView::refreshTimeStep()
+{
+    timeStep_ = outputInterval_ = getDisplayTimeStep();
+    refreshOutputIntervalBox();
+}
+
+void CVELDRAView::updateTimeSlider()
+{
+    refreshTimeStep();
+    setPlaybackTimeFields();
+    if (frame_ && frame_->toolBar())
+        frame_->toolBar()->timeSlider()->setRange(0, playbackSliderRange(getDisplayMaxTime(), getDisplayTimeStep()));
+    maxTime_ = getDisplayMaxTime();
+    refreshOutputIntervalBox();
+}
+
+void CVELDRAView::setCurrentTime(float time)
+{
+    currentTime_ = time;
+}
+
+void CVELDRAView::showTime(bool advance)
+{
+    CalcNode* event = currentEvent();
+    if (!event || !frame_ || !frame_->toolBar())
+        return;
+    QSlider* slider = frame_->toolBar()->timeSlider();
+    const float frame = frameAtTime(currentTime_, getDisplayMaxTime(), slider->maximum());
+    setTimeField(cmd::FieldFrameNumber, frameText(frame));
+    setTimeField(cmd::FieldCurrentTime, timeFieldText("TimeDisplay", currentTime_));
+    slider->setValue(static_cast<int>(frame));
+    // The scene follows the global time field; the event's animation connects to it.
+    if (viewer_)
+        viewer_->setAutoRedraw(FALSE);
+    setGlobalFloat("time", currentTime_);
+    if (viewer_) {
+        viewer_->setAutoRedraw(TRUE);
+        viewer_->scheduleRedraw();
+    }
+    if (advance)
+        setCurrentTime(currentTime_ + event->info.simControls.outputInterval);
+}
+
+void CVELDRAView::setPlaybackButtons(int reset, int rewind, int reverse, int pause, int play, int end)
+{
+    const int states[6] = {reset, rewind, reverse, pause, play, end};
+    for (int i = 0; i < 6; ++i)
+        playbackButtons_[i] = states[i];
+}
+
+void CVELDRAView::onTimeSliderMoved(int position)
+{
+    QSlider* slider = frame_ && frame_->toolBar() ? frame_->toolBar()->timeSlider() : nullptr;
+    CalcNode* event = currentEvent();
+    float time = 0.0f;
+    const bool hasObjects = event && (event->info.numHumans + event->info.numVehicles) > 0;
+    if (!sliderTime(hasObjects, getDisplayMaxTime(), timeStep_, position, time)) {
+        if (slider)
+            slider->setValue(0);
+        return;
+    }
+    const PlaybackButtons buttons = buttonsAtTime(time, getDisplayMaxTime());
+    setPlaybackButtons(buttons.state[0], buttons.state[1], buttons.state[2], buttons.state[3], buttons.state[4],
+                       buttons.state[5]);
+    setCurrentTime(time);
+    showTime(false);
+}
+
+// ---- Cameras
+
+CameraSetup* CVELDRAView::getCurrentCameraSetup() const
+{
+    if (mode_ == Mode::Environment) {
+        EnvironmentModel* model = environmentModel();
+        return model ? &model->cameras() : nullptr;
+    }
+    // The events' and the result windows' camera set-ups come with the event scene and the results.
+    return nullptr;
+}
+
+CameraKit* CVELDRAView::getCurrentCameraKit() const
+{
+    return mode_ == Mode::Environment || mode_ == Mode::Event ? cameraKit_ : nullptr;
+}
+
+int CVELDRAView::cameraIndexFromList(int listIndex) const
+{
+    return viewEdited_ ? listIndex - 1 : listIndex;
+}
+
+int CVELDRAView::listIndexOfCamera() const
+{
+    const CameraSetup* setup = getCurrentCameraSetup();
+    const int current = setup ? setup->current() : 0;
+    return viewEdited_ ? current + 1 : current;
+}
+
+void CVELDRAView::applyCurrentCamera()
+{
+    if (loading_)
+        return;
+    CameraSetup* setup = getCurrentCameraSetup();
+    if (!setup || setup->current() >= 0)
+        return;
+    if (mode_ == Mode::Environment && cameraKit_)
+        cameraKit_->getCameraRecord(*setup);
+}
+
+void CVELDRAView::fillCameraCombo(int flag)
+{
+    if (!frame_ || !frame_->toolBar())
+        return;
+    if (flag & 0xFF)
+        viewEdited_ = 0;
+    QComboBox* combo = frame_->toolBar()->cameraCombo();
+    combo->clear();
+    CameraSetup* setup = getCurrentCameraSetup();
+    if (!setup)
+        return;
+    if (setup->current() < 0)
+        viewEdited_ = 1;
+    if (viewEdited_ == 1)
+        combo->addItem(qs(languageText("EditedViewLabel")));
+    for (int i = 0; i < setup->count(); ++i)
+        combo->addItem(QString::fromLatin1(setup->camera(i).name, static_cast<int>(strnlen(setup->camera(i).name, sizeof setup->camera(i).name))));
+    combo->setCurrentIndex(listIndexOfCamera());
+}
+
+void CVELDRAView::onCameraComboChanged(int index)
+{
+    CameraSetup* setup = getCurrentCameraSetup();
+    CameraKit* kit = getCurrentCameraKit();
+    if (!setup || !kit)
+        return;
+    const int camera = cameraIndexFromList(index);
+    if (camera < 0 || camera >= setup->count())
+        return;
+    if (setup->current() < 0)
+        kit->getCameraRecord(*setup);
+    setup->setCurrent(camera);
+    kit->setEyePath(nullptr);
+    kit->setTargetPath(nullptr);
+    kit->setCameraRecord(*setup);
+    if (document_)
+        document_->setModified(1);
+}

@@ -1,0 +1,223 @@
+#include "app/commands/ConverterLaunch.h"
+
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
+#include "foundation/widgets/ProgressWnd.h"
+#include "model/VdbCatalog.h"
+#include "platform/ChildProcess.h"
+#include "platform/PathMapping.h"
+
+#include <QPushButton>
+#include <QProcess>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string withoutTrailingSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string folderOrEmpty(int id)
+{
+    try {
+        return folderPath(id);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+// The sources of a kind in a folder, in name order.
+std::vector<fs::path> sourcesOf(const std::string& folder, const std::string& extension)
+{
+    std::vector<fs::path> sources;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) && lower(entry.path().extension().string()) == lower(extension))
+            sources.push_back(entry.path());
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+struct LibraryKind {
+    const char* sourceExtension;
+    int folderId;
+    const char* outputExtension;
+};
+const LibraryKind kLibraryKinds[] = {{".deg", DP_HBIN, ".hbin"}, {".veh", DP_VBIN, ".vbin"}, {".tir", DP_TBIN, ".tbin"}};
+
+}  // namespace
+
+ProgramRun ProgressProgramRunner::run(const std::string& program, const std::vector<std::string>& args,
+                                      const std::string& workingFolder, const std::string& title)
+{
+    ProgramRun result;
+    platform::ChildProcess child;
+    if (!child.start(program, args, {}, {}, workingFolder))
+        return result;
+    result.started = true;
+    ProgressWnd progress;
+    bool cancelled = false;
+    if (progress.begin(title.c_str(), true, true, parent_)) {
+        progress.setProgress(0, 100, 1);
+        if (auto* cancel = findControl<QPushButton>(progress.window(), ProgressWnd::IDC_CANCEL))
+            QObject::connect(cancel, &QPushButton::clicked, [&cancelled] { cancelled = true; });
+    }
+    int position = 0;
+    while (child.exitCode() == platform::ChildProcess::kStillActive) {
+        if (cancelled) {
+            child.kill();
+            result.cancelled = true;
+            return result;
+        }
+        position = (position + 2) % 101;
+        progress.setPos(position);
+        progress.pumpMessages();
+        child.waitForExit(50);
+    }
+    result.exitCode = child.exitCode();
+    return result;
+}
+
+int libraryListingCode(const std::string& listing, int fallback)
+{
+    std::ifstream in(listing);
+    std::string first;
+    if (!std::getline(in, first))
+        return fallback;
+    char* end = nullptr;
+    const long code = std::strtol(first.c_str(), &end, 10);
+    return end != first.c_str() && code > 0 && code < 1000000 ? static_cast<int>(code) : fallback;
+}
+
+bool isDrawingFile(const std::string& path)
+{
+    const std::string extension = lower(fs::path(path).extension().string());
+    return extension == ".dxf" || extension == ".dwg";
+}
+
+ConverterLaunch::ConverterLaunch(ProgramRunner& runner) : runner_(runner)
+{
+    drawingTranslator = platform::programFileName(folderOrEmpty(DP_DXFCONVERTER) + "drawconv.exe");
+    libraryBuilder = platform::programFileName(folderOrEmpty(DP_DB) + "txtpack.exe");
+    openListing = [](const std::string& path) { QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(path)}); };
+}
+
+bool ConverterLaunch::convertDrawing(const std::string& drawing, const std::string& output)
+{
+    std::error_code error;
+    fs::remove(output, error);
+    const ProgramRun run = runner_.run(drawingTranslator, {"drawconv", drawing, output}, std::string(),
+                                       "Converting the drawing");
+    if (!run.started) {
+        showMessageKey("ErCannotExecute");
+        return false;
+    }
+    if (run.cancelled || run.exitCode != 0 || !fs::is_regular_file(output, error)) {
+        fs::remove(output, error);
+        showMessage(formatText(languageText("ErDrawingNotConverted"), drawing));
+        return false;
+    }
+    return true;
+}
+
+bool ConverterLaunch::buildLibraryKind(const std::string& sourceFolder, const std::string& sourceExtension,
+                                       const std::string& outputFolder, const std::string& outputExtension)
+{
+    std::error_code error;
+    fs::create_directories(outputFolder, error);
+    for (const fs::path& source : sourcesOf(sourceFolder, sourceExtension)) {
+        const std::string output = (fs::path(outputFolder) / source.stem()).string() + outputExtension;
+        const std::string listing = output + ".LST";
+        fs::remove(output, error);
+        fs::remove(listing, error);
+        const ProgramRun run = runner_.run(libraryBuilder, {"txtpack", source.string(), output}, sourceFolder,
+                                           "Building the database libraries");
+        if (!run.started) {
+            showMessageKey("ErCannotExecute");
+            return false;
+        }
+        if (run.cancelled)
+            return false;
+        if (run.exitCode == 0 && fs::is_regular_file(output, error))
+            continue;
+        const std::string key = formatText("ErPhys%d", libraryListingCode(listing, run.exitCode));
+        const ResourceNode* entry = theResources() ? theResources()->findNode(key) : nullptr;
+        if (entry)
+            showMessage(entry->text + "   " + source.string());
+        else
+            showMessage(formatText("Unspecified error encountered in DB creation.  Error=%s", key));
+        if (openListing && fs::is_regular_file(listing, error))
+            openListing(listing);
+        return false;
+    }
+    return true;
+}
+
+bool ConverterLaunch::buildLibraries(const std::string& sourceFolder, const std::string& stagingFolder)
+{
+    for (const LibraryKind& kind : kLibraryKinds) {
+        const std::string folderName = fs::path(withoutTrailingSlash(folderOrEmpty(kind.folderId))).filename().string();
+        if (!buildLibraryKind(sourceFolder, kind.sourceExtension, (fs::path(stagingFolder) / folderName).string(),
+                              kind.outputExtension))
+            return false;
+    }
+    return true;
+}
+
+bool ConverterLaunch::createDatabase()
+{
+    const std::string database = folderOrEmpty(DP_DB);
+    if (database.empty())
+        return false;
+    std::string pattern = database + ".build-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        showMessage(formatText(languageText("ErDBNotBuilt"), database + "ESNDB.db"));
+        return false;
+    }
+    const std::string staging = pattern;
+    std::error_code error;
+    const bool built = buildLibraries(withoutTrailingSlash(folderOrEmpty(DP_DBSOURCE)), staging);
+    if (built) {
+        // Every kind was built: the new libraries take the old ones' places.
+        for (const LibraryKind& kind : kLibraryKinds) {
+            const fs::path target = withoutTrailingSlash(folderOrEmpty(kind.folderId));
+            const fs::path staged = fs::path(staging) / target.filename();
+            const fs::path old = target.string() + ".old";
+            fs::remove_all(old, error);
+            if (fs::exists(target, error))
+                fs::rename(target, old, error);
+            fs::rename(staged, target, error);
+            if (error) {
+                fs::rename(old, target, error);
+                showMessage(formatText(languageText("ErDBNotBuilt"), database + "ESNDB.db"));
+                fs::remove_all(staging, error);
+                return false;
+            }
+            fs::remove_all(old, error);
+        }
+    }
+    fs::remove_all(staging, error);
+    if (!built)
+        return false;
+    return loadDatabaseCatalog(1, database + "ESNDB.db");
+}

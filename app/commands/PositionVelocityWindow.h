@@ -1,0 +1,27 @@
+#pragma once
+// What the shell's commands need of the event's position/velocity window (a window of the
+// event set-up): whether it shows a human or a vehicle, the attitude of its current position,
+// and showing its values again. The window registers itself with the view while it exists.
+#include <cstdint>
+
+class VehicleNode;
+
+class PositionVelocityWindow {
+public:
+    virtual ~PositionVelocityWindow() = default;
+    virtual bool isVisible() const = 0;
+    virtual bool showsHuman() const = 0;
+    virtual int32_t objectId() const = 0;
+    // Roll, pitch and yaw of the current position entry (radians).
+    virtual void currentAttitude(float& roll, float& pitch, float& yaw) const = 0;
+    // Subtracts the offset (program units) from the shown position.
+    virtual void shiftShownPosition(float x, float y, float z) = 0;
+    // Shows the positions and velocities again in the current units.
+    virtual void redisplay() = 0;
+};
+
+// The offset the shown position of a vehicle moves by when the dimension basis changes to
+// newBasis: the total-mass centre of gravity in the sprung-mass basis, turned into earth axes by
+// the position's attitude, negated for a change to the total-mass basis.
+void basisChangeOffset(const VehicleNode& vehicle, float gravity, float roll, float pitch, float yaw,
+                       int32_t newBasis, float offset[3]);

@@ -1,0 +1,98 @@
+#pragma once
+// A dialog factory for tests: records which dialog each command opened (with the record it was
+// given) and answers from a script; edit lets a test change the record as the user would.
+#include "app/DialogFactory.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+class RecordingDialogFactory : public DialogFactory {
+public:
+    struct Call {
+        std::string dialog;
+        std::string detail;
+    };
+
+    std::vector<Call> calls;
+    // The answer of each dialog by name (OK when true); Cancel for a dialog not named.
+    std::map<std::string, bool> answers;
+    // The result contacts answers (1 OK, 2 Cancel, 0 not shown).
+    int contactsResult = 2;
+    // Runs while the dialog is "open": the dialog's name and the record it edits.
+    std::function<void(const std::string&, void*)> edit;
+    // The path the variable export answers with.
+    std::string exportPath;
+
+    std::vector<std::string> dialogNames() const
+    {
+        std::vector<std::string> names;
+        for (const Call& c : calls)
+            names.push_back(c.dialog);
+        return names;
+    }
+
+    bool driverControls(QWidget*, const std::string& title, CaDriverControls& r) override
+    {
+        return run("driverControls", &r, title);
+    }
+    bool damageProfile(QWidget*, VehicleDamageData& r, int32_t id) override
+    {
+        return run("damageProfile", &r, std::to_string(id));
+    }
+    bool collisionPulse(QWidget*, CaCollisionPulse& r) override { return run("collisionPulse", &r); }
+    bool vehicleMesh(QWidget*, CaMeshData& r) override { return run("vehicleMesh", &r); }
+    bool payload(QWidget*, CaPayloadData* r) override { return run("payload", r, r ? "vehicle" : "human"); }
+    bool wheels(QWidget*, VehicleCalcRecords& r) override { return run("wheels", &r); }
+    bool accelerometers(QWidget*, CaAccelerometerData& r) override { return run("accelerometers", &r); }
+    int contacts(QWidget*, CaContactData& r, int32_t id, bool human) override
+    {
+        run("contacts", &r, std::to_string(id) + (human ? " human" : " vehicle"));
+        return contactsResult;
+    }
+    bool airbags(QWidget*, CalcNode& e, int32_t id) override { return run("airbags", &e, std::to_string(id)); }
+    bool belts(QWidget*, CalcNode& e, int32_t id) override { return run("belts", &e, std::to_string(id)); }
+    bool eventSignals(QWidget*, CalcNode& e, TrafficSignalTable&) override { return run("eventSignals", &e); }
+    bool calculationOptions(QWidget*, CalcOptionsDialog d, CalcNode& e) override
+    {
+        return run("calculationOptions", &e, std::to_string(static_cast<int>(d)));
+    }
+    bool torvexOptions(QWidget*, CalcNode&, TorvexOptions& r) override { return run("torvexOptions", &r); }
+    bool surfaceInfo(QWidget*, SurfaceInfoOptions& r) override { return run("surfaceInfo", &r); }
+    bool showPath(QWidget*, ShowPathOptions& r) override { return run("showPath", &r); }
+    bool simulationControls(QWidget*, SimulationControls& r) override { return run("simulationControls", &r); }
+    bool openReportWindow(QWidget*, int kind, CalcNode& e, const std::string& title) override
+    {
+        return run("reportWindow", &e, std::to_string(kind) + " " + title);
+    }
+    bool playbackOptions(QWidget*) override { return run("playbackOptions", nullptr); }
+    bool cameraSetup(QWidget*) override { return run("cameraSetup", nullptr); }
+    bool overlays(QWidget*, OverlayList& r) override { return run("overlays", &r); }
+    bool customKeyResults(QWidget*, CalcNode& e, int32_t id, PlVariableList&) override
+    {
+        return run("customKeyResults", &e, std::to_string(id));
+    }
+    bool exportVariables(QWidget*, std::string& path) override
+    {
+        const bool ok = run("exportVariables", &path);
+        if (ok)
+            path = exportPath;
+        return ok;
+    }
+    bool editorViewerOptions(QWidget*) override { return run("editorViewerOptions", nullptr); }
+
+private:
+    bool run(const std::string& name, void* record, const std::string& detail = std::string())
+    {
+        calls.push_back({name, detail});
+        if (edit)
+            edit(name, record);
+        auto it = answers.find(name);
+        return it != answers.end() && it->second;
+    }
+};
+
+}  // namespace apptest

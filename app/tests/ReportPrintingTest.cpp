@@ -1,0 +1,198 @@
+// Printing of result windows: the page header, the variable-output table and the page loop,
+// printed to PDF files that are read back (and kept as pictures to look at).
+#include "app/commands/ReportPrinting.h"
+#include "app/tests/AppTestSupport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string pdfText(const std::string& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::vector<std::string> pages(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::stringstream in(text);
+    for (std::string page; std::getline(in, page, '\f');)
+        result.push_back(page);
+    if (!result.empty() && result.back().find_first_not_of(" \n") == std::string::npos)
+        result.pop_back();
+    return result;
+}
+
+void keepPictures(const std::string& pdf, const std::string& name)
+{
+    const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                    QStringLiteral("-l"), QStringLiteral("2"), QString::fromStdString(pdf),
+                                                    QString::fromStdString(folder + "/" + name)});
+}
+
+void toPdf(QPrinter& printer, const std::string& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+}
+
+PrintHeaderTexts header()
+{
+    PrintHeaderTexts h;
+    h.caseTitle = "Intersection 4 at Elm";
+    h.date = "03/14/25";
+    h.time = "09:30:00";
+    h.windowTitle = "Variable Output : Crash";
+    h.productVersion = "VELDRA Version 13.00";
+    return h;
+}
+
+TEST(ReportPrinting, HeaderLinesAreEightyCharactersWide)
+{
+    const std::vector<std::string> lines = printPageHeader(header(), 7);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Intersection 4 at Elm" + std::string(80 - 21 - 17, ' ') + "03/14/25 09:30:00");
+    EXPECT_EQ(lines[1].size(), 80u);
+    EXPECT_EQ(lines[2], std::string(74, ' ') + "PAGE 7");
+    EXPECT_EQ(printHeaderLine(std::string(70, 'a'), std::string(20, 'b'), false), std::string(70, 'a') + std::string(20, 'b'))
+        << "no filler when the parts are longer";
+    EXPECT_EQ(printHeaderLine("left", "right", true), "left" + std::string(30, ' ') + std::string(71, ' ') + "right");
+}
+
+TEST(ReportPrinting, ReportTextSplitsAtLineFeeds)
+{
+    EXPECT_EQ(reportTextLines("one line"), (std::vector<std::string> {"one line"}));
+    EXPECT_EQ(reportTextLines("a\nb\n"), (std::vector<std::string> {"a", "b", ""}));
+    EXPECT_EQ(reportTextLines(""), (std::vector<std::string> {""}));
+}
+
+TEST(ReportPrinting, VariableOutputTable)
+{
+    const std::vector<TableColumn> columns = {
+        {"Blue sedan", "Velocity, forward", "mph", "10.2f", [](float t) { return 30.0f - 10.0f * t; }},
+        {"Pedestrian walking north", "Head acceleration", "g", "10.3f", [](float t) { return t * t; }},
+    };
+    std::vector<std::string> lines;
+    ASSERT_TRUE(variableOutputLines(columns, 1.0f, 0.25f, "10.3f", lines));
+    ASSERT_EQ(lines.size(), 5u + 5u) << "rows trunc(1 / 0.25 + 0.5) = 4, and one more";
+    EXPECT_EQ(lines[0], std::string(15, ' ') + "    Blue sedan  " + "Pedestrian wal  ");
+    EXPECT_EQ(lines[1], "         Time  " + std::string("      Velocity  ") + std::string(14, ' ') + "  ");
+    EXPECT_EQ(lines[2], "        (sec)  " + std::string("       forward  ") + "Head accelerat  ");
+    EXPECT_EQ(lines[3], std::string(15, ' ') + "         (mph)  " + "           (g)  ");
+    EXPECT_EQ(lines[4], "\n");
+    EXPECT_EQ(lines[5], "        0.000           30.00           0.000  ");
+    EXPECT_EQ(lines[9], "        1.000           20.00           1.000  ") << "the last variable belongs to a human";
+
+    // The last row stops at the end time.
+    ASSERT_TRUE(variableOutputLines(columns, 0.4f, 0.25f, "10.3f", lines));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6].substr(0, 13), "        0.250");
+    EXPECT_EQ(lines[7].substr(0, 13), "        0.400");
+    // An interval of 0 is refused, not divided by.
+    EXPECT_FALSE(variableOutputLines(columns, 1.0f, 0.0f, "10.3f", lines));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(variableOutputLines(columns, 1.0f, -0.1f, "10.3f", lines));
+}
+
+class PrintToPdf : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(PrintToPdf, TextReportPagesCarryTheHeader)
+{
+    TextPrintJob job;
+    job.header = header();
+    job.header.windowTitle = "Messages : Crash";
+    for (int i = 1; i <= 120; ++i)
+        job.lines.push_back("Message line " + std::to_string(i) + ": the vehicle slides to rest.");
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, dir.file("report.pdf"));
+    const int printed = printTextJob(printer, job);
+    const std::vector<std::string> text = pages(pdfText(dir.file("report.pdf")));
+    ASSERT_EQ(int(text.size()), printed);
+    ASSERT_GE(printed, 2);
+    for (size_t p = 0; p < text.size(); ++p) {
+        EXPECT_NE(text[p].find("Intersection 4 at Elm"), std::string::npos) << p;
+        EXPECT_NE(text[p].find("03/14/25 09:30:00"), std::string::npos) << p;
+        EXPECT_NE(text[p].find("Messages : Crash"), std::string::npos) << p;
+        EXPECT_NE(text[p].find("VELDRA Version 13.00"), std::string::npos) << p;
+        EXPECT_NE(text[p].find("PAGE " + std::to_string(p + 1)), std::string::npos) << p;
+    }
+    // Every line once, in order.
+    size_t at = 0;
+    const std::string all = pdfText(dir.file("report.pdf"));
+    for (int i = 1; i <= 120; ++i) {
+        const std::string line = "Message line " + std::to_string(i) + ":";
+        const size_t found = all.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found + line.size();
+    }
+    keepPictures(dir.file("report.pdf"), "print-text-report");
+
+    TextPrintJob single;
+    single.header = header();
+    single.lines = reportTextLines("one line without a feed");
+    QPrinter one(QPrinter::HighResolution);
+    toPdf(one, dir.file("one.pdf"));
+    EXPECT_EQ(printTextJob(one, single), 1);
+    EXPECT_NE(pdfText(dir.file("one.pdf")).find("one line without a feed"), std::string::npos);
+}
+
+TEST_F(PrintToPdf, VariableOutputTableRepeatsItsHeadingFromPageTwo)
+{
+    std::vector<TableColumn> columns;
+    for (int v = 0; v < 3; ++v)
+        columns.push_back({"Vehicle " + std::to_string(v + 1), "Position, X", "ft", "10.2f",
+                           [v](float t) { return 100.0f * v + t; }});
+    std::vector<std::string> lines;
+    ASSERT_TRUE(variableOutputLines(columns, 19.9f, 0.1f, "10.3f", lines));
+    ASSERT_EQ(lines.size(), 5u + 200u) << "200 rows";
+    TextPrintJob job;
+    job.header = header();
+    job.lines = lines;
+    job.repeatedHeadingLines = kTableHeadingLines;
+    job.fontSize = 8;
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, dir.file("table.pdf"));
+    const int printed = printTextJob(printer, job);
+    const std::vector<std::string> text = pages(pdfText(dir.file("table.pdf")));
+    ASSERT_EQ(int(text.size()), printed);
+    ASSERT_GE(printed, 3);
+    for (size_t p = 0; p < text.size(); ++p) {
+        EXPECT_NE(text[p].find("PAGE " + std::to_string(p + 1)), std::string::npos) << p;
+        EXPECT_NE(text[p].find("Vehicle 1"), std::string::npos) << "the heading on page " << p + 1;
+        EXPECT_NE(text[p].find("(sec)"), std::string::npos) << p;
+        EXPECT_NE(text[p].find("(ft)"), std::string::npos) << p;
+    }
+    const std::string all = pdfText(dir.file("table.pdf"));
+    EXPECT_NE(all.find("19.900"), std::string::npos) << "the last row";
+    EXPECT_NE(all.find("219.90"), std::string::npos);
+    // Each data row is printed once.
+    EXPECT_EQ(all.find("10.000"), all.rfind("10.000"));
+    keepPictures(dir.file("table.pdf"), "print-variable-table");
+}
+
+TEST_F(PrintToPdf, PictureFitsThePage)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, dir.file("picture.pdf"));
+    EXPECT_TRUE(printPictureJob(printer, picture, "Site Drawing : Crash"));
+    EXPECT_TRUE(std::filesystem::file_size(dir.file("picture.pdf")) > 0);
+    QPrinter none(QPrinter::HighResolution);
+    toPdf(none, dir.file("none.pdf"));
+    EXPECT_FALSE(printPictureJob(none, QImage(), "x"));
+}
+
+}  // namespace

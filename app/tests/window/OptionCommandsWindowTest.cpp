@@ -1,0 +1,218 @@
+// The Options and Help commands of the running program: each opens its dialog over the main
+// window with its status text, and what OK changes reaches the view, the status bar and the
+// case; the distance tool stays with the view and the error console collects the kits' errors.
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "app/ViewUtilities.h"
+#include "app/commands/OptionCommands.h"
+#include "app/commands/PositionVelocityWindow.h"
+#include "app/options/CErrorDlg.h"
+#include "app/options/CRenderDlg.h"
+#include "app/options/CUnitsDlg.h"
+#include "app/options/CUserPrefDlg.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/KitHost.h"
+
+#include <Inventor/nodes/SoComplexity.h>
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionCommandsWindow : public ::testing::Test {
+protected:
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+};
+
+// Runs the command; while its modal dialog is up, the action sees it and the status text.
+void runWithDialog(apptest::RunningApp& running, int command, std::function<void(QDialog&)> action,
+                   std::string* statusWhileOpen = nullptr)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        if (statusWhileOpen)
+            *statusWhileOpen = running.frame()->getStatusText();
+        action(*dialog);
+    });
+    running.frame()->action(command)->trigger();
+    EXPECT_TRUE(seen) << command;
+}
+
+TEST_F(OptionCommandsWindow, RenderCommandAppliesTheOptionsAndTheComplexity)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    std::string status;
+    runWithDialog(
+        running, cmd::RenderOptions,
+        [](QDialog& dialog) {
+            findControl<QRadioButton>(&dialog, CRenderDlg::IDC_WIREFRAME)->click();
+            findControl<QLineEdit>(&dialog, CRenderDlg::IDC_RENDER_EDIT)->setText("8.0");
+            dialog.accept();
+        },
+        &status);
+    EXPECT_EQ(status, "Render Dialog");
+    EXPECT_EQ(running.frame()->getStatusText(), "");
+    EXPECT_EQ(running.document()->modified(), 1);
+    EXPECT_EQ(running.view()->viewer()->getDrawStyle(SoQtViewer::STILL), SoQtViewer::VIEW_LINE);
+    EXPECT_FLOAT_EQ(running.view()->complexity()->value.getValue(), 0.8f);
+
+    // Cancel leaves the case alone, but the complexity still follows the settings.
+    running.document()->setModified(0);
+    theConfiguration()->renderOptions.renderQuality = 0.3f;
+    runWithDialog(running, cmd::RenderOptions, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(running.document()->modified(), 0);
+    EXPECT_FLOAT_EQ(running.view()->complexity()->value.getValue(), 0.3f);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    running.document()->setModified(0);
+}
+
+TEST_F(OptionCommandsWindow, PreferencesAndUnitsReachTheViewAndTheStatusBar)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    runWithDialog(running, cmd::Preferences, [](QDialog& dialog) {
+        findControl<QRadioButton>(&dialog, CUserPrefDlg::IDC_BACKUP_OFF)->click();
+        findControl<QRadioButton>(&dialog, CUserPrefDlg::IDC_BASIS_TOTAL)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(running.document()->modified(), 1);
+    EXPECT_EQ(theConfiguration()->userPrefs.autoBackup, 0);
+    EXPECT_EQ(running.view()->autoSaveTimerId(), 0) << "the backup timer stops with the backups";
+    const std::string panes = [&] {
+        std::string all;
+        for (QLabel* label : running.frame()->statusBar()->findChildren<QLabel*>())
+            all += label->text().toStdString() + "|";
+        return all;
+    }();
+    EXPECT_NE(panes.find("Total Mass"), std::string::npos) << panes;
+    EXPECT_NE(panes.find("OFF"), std::string::npos) << panes;
+
+    running.document()->setModified(0);
+    runWithDialog(running, cmd::Units, [](QDialog& dialog) {
+        findControl<QRadioButton>(&dialog, CUnitsDlg::IDC_SI)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(theConfiguration()->unitSystem, 1);
+    EXPECT_EQ(running.document()->modified(), 1);
+    std::string after;
+    for (QLabel* label : running.frame()->statusBar()->findChildren<QLabel*>())
+        after += label->text().toStdString() + "|";
+    EXPECT_NE(after.find("S.I. Units"), std::string::npos) << after;
+    theConfiguration()->setUnitSystem(0);
+    running.document()->setModified(0);
+}
+
+TEST_F(OptionCommandsWindow, DistanceToolStaysWithTheViewAndHidesOnAModeChange)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    running.frame()->action(cmd::ModeEvent)->trigger();
+    OptionCommands& options = running.view()->optionCommands();
+    options.OnOptionsDistanceTool();
+    CDistanceToolDlg* tool = options.distanceTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(options.attachedDistanceTool(), tool);
+    EXPECT_EQ(running.frame()->getStatusText(), "Distance Tool");
+    findControl<QLineEdit>(tool, CDistanceToolDlg::IDC_TO_Z)->setText("2");
+    ASSERT_TRUE(tool->apply());
+    EXPECT_EQ(options.distanceMarkers().getNumMarkers(), 2);
+    EXPECT_FLOAT_EQ(tool->value(CDistanceToolDlg::Zenith), 90.0f);
+    tool->move(running.frame()->geometry().topRight() - QPoint(tool->width(), -80));
+    QApplication::processEvents();
+    running.settledPicture("distance-tool-over-the-view");
+
+    running.frame()->action(cmd::ModeVehicle)->trigger();
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_EQ(options.attachedDistanceTool(), nullptr);
+    EXPECT_EQ(options.distanceMarkers().getNumMarkers(), 0);
+    options.OnOptionsDistanceTool();
+    EXPECT_EQ(options.distanceTool(), tool) << "made once";
+    EXPECT_EQ(options.distanceMarkers().getNumMarkers(), 2) << "the stored distance comes back";
+}
+
+TEST_F(OptionCommandsWindow, KitErrorsGoToTheErrorConsole)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    kitHost().errorConsole("VehicleKit: geometry file missing");
+    kitHost().errorConsole("VehicleKit: light switch without name\n");
+    CErrorDlg* console = running.view()->optionCommands().errorConsole();
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->text().toStdString(),
+              "VehicleKit: geometry file missing\nVehicleKit: light switch without name\n");
+}
+
+class FakePositionWindow : public PositionVelocityWindow {
+public:
+    bool isVisible() const override { return true; }
+    bool showsHuman() const override { return human; }
+    int32_t objectId() const override { return id; }
+    void currentAttitude(float& roll, float& pitch, float& yaw) const override
+    {
+        roll = 0;
+        pitch = 0;
+        yaw = float(M_PI / 2);
+    }
+    void shiftShownPosition(float x, float y, float z) override { shifts.push_back({x, y, z}); }
+    void redisplay() override { ++redisplays; }
+    bool human = false;
+    int32_t id = 0;
+    std::vector<std::array<float, 3>> shifts;
+    int redisplays = 0;
+};
+
+TEST_F(OptionCommandsWindow, ABasisChangeShiftsTheShownVehiclePosition)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    apptest::addSampleObjects(running.document()->caseFile());
+    auto* vehicles = running.document()->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles);
+    const VehicleNode& vehicle = *vehicles->vehicleAt(0);
+    FakePositionWindow window;
+    window.id = vehicles->idAt(0);
+    running.view()->positionVelocityWindow = &window;
+    float expected[3];
+    basisChangeOffset(vehicle, running.document()->getGravity(), 0, 0, float(M_PI / 2), 1, expected);
+    runWithDialog(running, cmd::Preferences, [](QDialog& dialog) {
+        findControl<QRadioButton>(&dialog, CUserPrefDlg::IDC_BASIS_TOTAL)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(window.shifts.size(), 1u);
+    EXPECT_FLOAT_EQ(window.shifts[0][0], expected[0]);
+    EXPECT_FLOAT_EQ(window.shifts[0][1], expected[1]);
+    // The vehicle's total-mass CG sits behind the sprung one: turned by the yaw of 90 degrees
+    // the x offset becomes a y offset, negated for the total-mass basis.
+    int32_t status = 0;
+    const float cgX = convertVehicleCGBasis(vehicle, 0, 1, nullptr, status, running.document()->getGravity());
+    EXPECT_NEAR(expected[1], -cgX, 1e-4);
+    EXPECT_NEAR(expected[0], 0.0f, 1e-3);
+
+    // The same basis again moves nothing; a human in the window is not shifted.
+    runWithDialog(running, cmd::Preferences, [](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(window.shifts.size(), 1u);
+    window.human = true;
+    runWithDialog(running, cmd::Preferences, [](QDialog& dialog) {
+        findControl<QRadioButton>(&dialog, CUserPrefDlg::IDC_BASIS_SPRUNG)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(window.shifts.size(), 1u);
+    runWithDialog(running, cmd::Units, [](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(window.redisplays, 1);
+    running.view()->positionVelocityWindow = nullptr;
+    theConfiguration()->setUnitSystem(0);
+    running.document()->setModified(0);
+}
+
+}  // namespace
