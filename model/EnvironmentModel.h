@@ -63,6 +63,10 @@ public:
     void restorePickableObjects();
     void clearPickableGroup();
     int ConnectOverlaysToScene(SoNode* node);
+    // Gives every signal head of the scene (the root and the gathered objects) its traffic-signal
+    // record: the kit's values go into the record of its id, or into a new record whose id the
+    // kit then carries.
+    void attachSignalsToKits();
     void embedTextures();
     float groundHeightAt(float x, float y) const;
 

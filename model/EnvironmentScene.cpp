@@ -5,9 +5,11 @@
 #include "foundation/DebugLog.h"
 #include "kits/display/AxisKit.h"
 #include "kits/display/SkyDomeKit.h"
+#include "kits/runtime/SceneWalk.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/PlainGeometry.h"
 #include "kits/scene/SceneKit.h"
 #include "model/EnvironmentModel.h"
@@ -362,6 +364,40 @@ void EnvironmentModel::clearPickableGroup()
     if (auto* group = static_cast<SoGroup*>(kit->getPart("ekEnvLights", FALSE)))
         group->removeAllChildren();
     kit->setPart("ekEnvLights", nullptr);
+}
+
+void EnvironmentModel::attachSignalsToKits()
+{
+    std::vector<PickableSignalKit*> heads;
+    auto collect = [&](SoNode* root) {
+        if (!root)
+            return;
+        SoPathList paths = searchAll(root, PickableSignalKit::getClassTypeId());
+        for (int i = 0; i < paths.getLength(); ++i) {
+            // The path's own tail: a head inside kits is hidden from the public one.
+            SoNode* tail = fullPathTail(paths[i]);
+            if (!tail || !tail->isOfType(PickableSignalKit::getClassTypeId()))
+                continue;
+            auto* kit = static_cast<PickableSignalKit*>(tail);
+            if (std::find(heads.begin(), heads.end(), kit) == heads.end())
+                heads.push_back(kit);
+        }
+    };
+    collect(sceneRoot_);
+    if (scene_ && scene_->environmentKit)
+        collect(scene_->environmentKit->getPart("ekEnvLights", FALSE));
+    TrafficSignalTable& table = info_.signals;
+    for (PickableSignalKit* kit : heads) {
+        TrafficSignal* signal = table.findById(kit->getSignalId());
+        if (!signal) {
+            const int id = table.addSignals(1);
+            signal = table.findById(id);
+            if (!signal)
+                continue;
+            kit->setSignalId(id);
+        }
+        kit->exportToSignal(*signal);
+    }
 }
 
 int EnvironmentModel::ConnectOverlaysToScene(SoNode* node)

@@ -39,6 +39,14 @@ Separator {
   OverlayKit { okContents Separator { Cube { } } }
   BitmapKit { }
   TransformedLightbulbKit { }
+  PickableSignalKit { pskLayout 3 pskFileIOVersion 10 pskChildrenWhichArentSoShapeKits Separator { SignalLightKit { slkLightNum 1 slkLightDiam 10 } } }
+  SignalLightKit { slkLightNum 2 slkShapePrimary 7 }
+  AllSkidsNode { time 2 }
+  ImageBackground { filename "no such picture.png" }
+  SceneKit { skChildList NodeKitListPart { containerTypeName "TransformSeparator" childTypeNames "Node" containerNode TransformSeparator { Cube { } } } }
+  Switch { whichChild = VehicleLightEngine { inputTime 1 } . whichChild Cube { } }
+  Switch { whichChild = SignalLightEngine { inputTime 1 } . whichChild Cube { } }
+  Switch { whichChild = HeadlightIlluminationEngine { inputSwitchSetting 0 } . lightIsOn Cube { } }
   Cone { }
 }
 )";
@@ -51,7 +59,7 @@ TEST(KitScenesFuzzTest, DamagedScenesNamingOurClasses)
     plan.flips = 300;
     plan.words = 100;
     plan.insertions = 300;
-    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 30, plan), 0);
+    EXPECT_GT(fuzz::fuzzKitSceneText(kScene, 38, plan), 0);
 }
 
 } // namespace

@@ -31,6 +31,48 @@ public:
     // A drag has ended: automatic ground placement and path display of the current object.
     virtual void notifyPosVelDragFinished() {}
 
+    // --- Events, playbacks and result windows (object ids; 0 is none) ---
+    // The current event of the case's event list.
+    virtual int32_t currentEventId() const { return 0; }
+    // The scene kit an event owns; null for an unknown event.
+    virtual const SoNode* eventScene(int32_t /*eventId*/) const { return nullptr; }
+    // The open trajectory-simulation windows in their order: each one's event and scene kit.
+    virtual int trajectoryWindowCount() const { return 0; }
+    virtual int32_t trajectoryWindowEvent(int /*index*/) const { return 0; }
+    virtual const SoNode* trajectoryWindowScene(int /*index*/) const { return nullptr; }
+    // The video-creator playback open in the main view and its scene kit.
+    virtual int32_t openPlaybackId() const { return 0; }
+    virtual const SoNode* openPlaybackScene() const { return nullptr; }
+
+    // The playback start time kept in an event's messages report.
+    virtual float eventPlaybackStartTime(int32_t /*eventId*/) const { return 0.0f; }
+    enum LightValuesResult { LightValuesFound = 0, NoVehicleData = 1, NoLightValues = 2 };
+    // The light values of the event's output step of the vehicle nearest to t: five floats per
+    // light of the vehicle's light list (the third is the on state). NoVehicleData when the event
+    // has no data for the vehicle, NoLightValues when there is no step or it has no values.
+    virtual int vehicleLightValues(int32_t /*eventId*/, int32_t /*vehicleId*/, float /*t*/, const float*& values,
+                                   int& count) const
+    {
+        values = nullptr;
+        count = 0;
+        return NoLightValues;
+    }
+    // Where the traffic-signal cycles start: the first signal start record of an event (kind
+    // EventSignals) or a playback's own record (kind PlaybackSignals); false when there is none.
+    enum SignalSourceKind { EventSignals = 0, PlaybackSignals = 1 };
+    virtual bool signalStartTime(int /*kind*/, int32_t /*id*/, float& /*start*/) const { return false; }
+    // The state of a signal lamp at a time, from the traffic-signal table of the open document's
+    // environment: 0 off, 1 primary, 2 secondary.
+    virtual int signalStateAt(const char* /*lightName*/, float /*t*/) const { return 0; }
+    // A vehicle of the document's vehicle list and a light of its light list (name compared
+    // ignoring case): false when either is missing; usedIndex is the light's position among the
+    // lights in use, -1 when it is not in use.
+    virtual bool findVehicleLight(int32_t /*vehicleId*/, const char* /*lightName*/, int& usedIndex) const
+    {
+        usedIndex = -1;
+        return false;
+    }
+
     // The client size in pixels of the main window's active view; false without one.
     virtual bool activeViewSize(int& /*width*/, int& /*height*/) const { return false; }
 

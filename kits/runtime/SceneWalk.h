@@ -52,14 +52,14 @@ inline SoNode* parentOfNode(SoNode* root, SoNode* target)
     return holder;
 }
 
-// The number of nodes of a path including those inside node kits (getLength stops at the first
-// kit). A path shares every index with itself, so its last common node is its full tail.
+// The number of nodes of a path including those hidden inside node kits (the path's own length
+// stops at the first kit): a path forks from itself at its last node.
 inline int fullPathLength(const SoPath* path)
 {
     return path ? path->findFork(path) + 1 : 0;
 }
 
-// The last node of a path including those inside node kits; null for an empty path.
+// The node really at the end of a path, also when that is a part inside a node kit.
 inline SoNode* fullPathTail(const SoPath* path)
 {
     const int length = fullPathLength(path);

@@ -43,6 +43,8 @@ public:
 
     const HumanKitSource* human() const { return human_; }
 
+    // The figure's animation follows the global "time" (the scene root kit connects its humans).
+    void connectTime();
     // Animation keys: one per output step, in step order, from the step's segment kinematics.
     void clearAnimation();
     void appendAnimationKey(float time, const CaHuOutputTrackNode& step);

@@ -3,6 +3,12 @@
 #include "kits/scene/HumanAnimationKeys.h"
 #include "kits/scene/HumanKit.h"
 
+void HumanKit::connectTime()
+{
+    // The figure's transform engines (made with its animation) are connected here once they exist;
+    // the keys alone need no connection.
+}
+
 void HumanKit::clearAnimation()
 {
     animation_.reset();

@@ -6,6 +6,8 @@
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
+#include "kits/display/ImageBackground.h"
+#include "kits/display/ImageFiles.h"
 #include "kits/display/OverlayKit.h"
 #include "kits/display/PickableObjectKit.h"
 #include "kits/display/PipeKit.h"
@@ -29,9 +31,11 @@
 #include "kits/runtime/RotationInverterEngine.h"
 #include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/runtime/ValuePickerEngine.h"
+#include "kits/scene/AllSkidsNode.h"
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/HeadlightIlluminationEngine.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
 #include "kits/scene/HumanKit.h"
@@ -44,12 +48,16 @@
 #include "kits/scene/PickableCylinderKit.h"
 #include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/PickableSphereKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
 #include "kits/scene/QELSelection.h"
 #include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
+#include "kits/scene/SignalLightEngine.h"
+#include "kits/scene/SignalLightKit.h"
+#include "kits/scene/VehicleLightEngine.h"
 #include "kits/vehicle/AirbagIconKit.h"
 #include "kits/vehicle/AirbagKit.h"
 #include "kits/vehicle/AxelKit.h"
@@ -95,9 +103,9 @@ const KitClassEntry kKitClasses[] = {
     {"BeltEngine", "Engine", &registerClassOnce<BeltEngine>},
     {"ValuePickerEngine", "Engine", &registerClassOnce<ValuePickerEngine>},
     {"BodyMeshEngine", "Engine", &registerClassOnce<BodyMeshEngine>},
-    {"VehicleLightEngine", "Engine", nullptr},
-    {"SignalLightEngine", "Engine", nullptr},
-    {"HeadlightIlluminationEngine", "Engine", nullptr},
+    {"VehicleLightEngine", "Engine", &registerClassOnce<VehicleLightEngine>},
+    {"SignalLightEngine", "Engine", &registerClassOnce<SignalLightEngine>},
+    {"HeadlightIlluminationEngine", "Engine", &registerClassOnce<HeadlightIlluminationEngine>},
     {"RotationInverterEngine", "Engine", &registerClassOnce<RotationInverterEngine>},
     {"EnvironmentKit", "BaseKit", &registerClassOnce<EnvironmentKit>},
     {"VectorKit", "BaseKit", &registerClassOnce<VectorKit>},
@@ -112,7 +120,7 @@ const KitClassEntry kKitClasses[] = {
     {"PickableConeKit", "PickableShapeKit", &registerClassOnce<PickableConeKit>},
     {"PickableCylinderKit", "PickableShapeKit", &registerClassOnce<PickableCylinderKit>},
     {"PickableCubeKit", "PickableShapeKit", &registerClassOnce<PickableCubeKit>},
-    {"PickableSignalKit", "PickableShapeKit", nullptr},
+    {"PickableSignalKit", "PickableShapeKit", &registerClassOnce<PickableSignalKit>},
     {"PickableLightKit", "PickableShapeKit", &registerClassOnce<PickableLightKit>},
     {"EllipsoidKit", "BaseKit", &registerClassOnce<EllipsoidKit>},
     {"ContactEllipsoidsKit", "BaseKit", &registerClassOnce<ContactEllipsoidsKit>},
@@ -148,7 +156,7 @@ const KitClassEntry kKitClasses[] = {
     {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
     {"GenericHumanGeometryKit", "GeometryKit", nullptr},
     {"HumanAnimationKit", "BaseKit", nullptr},
-    {"AllSkidsNode", "Shape", nullptr},
+    {"AllSkidsNode", "Shape", &registerClassOnce<AllSkidsNode>},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
     {"TransformedLightbulbKit", "BaseKit", &registerClassOnce<TransformedLightbulbKit>},
@@ -168,7 +176,12 @@ const KitClassEntry kKitClasses[] = {
     {"CubeletKit", "BaseKit", nullptr},
     {"VectorHelperEngine", "Engine", &registerClassOnce<VectorHelperEngine>},
     {"SkyDomeKit", "BaseKit", &registerClassOnce<SkyDomeKit>},
-    {"SignalLightKit", "BaseKit", nullptr},
+    {"SignalLightKit", "BaseKit", &registerClassOnce<SignalLightKit>},
+};
+
+// Classes of ours that stand in for classes the scene graph lacks; no part of the start-up table.
+const KitClassEntry kOwnHelperClasses[] = {
+    {"ImageBackground", "Node", &registerClassOnce<ImageBackground>},
 };
 
 } // namespace
@@ -184,8 +197,12 @@ void initKitClasses()
     // A scene file naming a type we do not know must not make the reader load a library.
     ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
     SoDB::init();
+    // Pictures named by scenes are decoded by Qt first.
+    installImageFileReader();
     // Draggers, manipulators and node kits.
     SoInteraction::init();
+    for (const KitClassEntry& entry : kOwnHelperClasses)
+        entry.registerClass();
     for (const KitClassEntry& entry : kKitClasses)
         if (entry.registerClass)
             entry.registerClass();

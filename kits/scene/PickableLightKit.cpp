@@ -5,7 +5,6 @@
 #include "kits/scene/PickableLightKit.h"
 
 #include <Inventor/nodekits/SoLightKit.h>
-#include <Inventor/fields/SoField.h>
 
 SO_KIT_SOURCE(PickableLightKit);
 
@@ -29,16 +28,6 @@ PickableLightKit::PickableLightKit()
 }
 
 PickableLightKit::~PickableLightKit() = default;
-
-void PickableLightKit::dropObjectShape()
-{
-    // A light has no shape. The empty part is not written: a shape kit read back with "shape NULL"
-    // fails, and one without it would make its default cube, which readInstance drops again.
-    auto* object = static_cast<SoBaseKit*>(getAnyPart("poObject", TRUE));
-    object->setPart("shape", nullptr);
-    if (SoField* shape = object->getField("shape"))
-        shape->setDefault(TRUE);
-}
 
 SbBool PickableLightKit::readInstance(SoInput* in, unsigned short flags)
 {

@@ -18,7 +18,4 @@ protected:
     ~PickableLightKit() override;
     // A light kit read from a file has no shape either.
     SbBool readInstance(SoInput* in, unsigned short flags) override;
-
-private:
-    void dropObjectShape();
 };

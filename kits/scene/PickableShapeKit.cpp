@@ -736,6 +736,14 @@ void PickableShapeKit::setTextureFunction(SoNode* function, bool force)
     setAnyPart("poTexFunc", nullptr);
 }
 
+void PickableShapeKit::dropObjectShape()
+{
+    auto* object = static_cast<SoBaseKit*>(getAnyPart("poObject", TRUE));
+    object->setPart("shape", nullptr);
+    if (SoField* shape = object->getField("shape"))
+        shape->setDefault(TRUE);
+}
+
 int PickableShapeKit::attachTransform(TransformHandler* handler)
 {
     return handler ? handler->attach(getTransform()) : 0;

@@ -178,6 +178,11 @@ public:
 
 protected:
     ~PickableShapeKit() override;
+    // Leaves "poObject" without a shape. The empty part is not written: the scene graph writes it
+    // as "shape NULL" but refuses that when reading, so a saved environment would not load. A
+    // shape kit read without it makes its default cube: subclasses without shapes call this again
+    // after reading.
+    void dropObjectShape();
 
     // For subclasses with their own mouse handling (the surface kit).
     void setManipulatorMode(int mode) { manipulatorMode_ = mode; }

@@ -403,7 +403,8 @@ int signalLightIndexFromName(const char* name)
         return -1;
     std::string number(digits, end);
     int value = plainAtoi(number.c_str());
-    if (static_cast<unsigned>(value) > 12u)
+    // A signal has twelve light slots, 0 to 11.
+    if (value < 0 || value >= kSignalLightSlots)
         return -1;
     return value;
 }

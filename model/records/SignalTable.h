@@ -113,7 +113,8 @@ static_assert(sizeof(TrafficSignalTableImage) == 16, "signal table image");
 const char* signalLightShapeKey(int shape);
 const char* signalLightColourKey(int colour);
 
-// Light number from a light name ("S:7_L:1_" gives 1); -1 when the name has none.
+// Light number from a light name ("S:7_L:1_" gives 1); -1 when the name has none or the
+// number is no light slot (0 to 11).
 int signalLightIndexFromName(const char* name);
 
 class TrafficSignalTable {

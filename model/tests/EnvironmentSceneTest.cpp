@@ -5,6 +5,7 @@
 
 #include "kits/display/SkyDomeKit.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/SceneKit.h"
 #include "model/EnvironmentModel.h"
 #include "model/EnvironmentScene.h"
@@ -348,6 +349,59 @@ TEST_F(EnvironmentScene, FilePathsAndBackgroundFlag)
     EXPECT_EQ(model.hasBackgroundImage(), 0);
     model.info().backgroundFile.enabled = 1;
     EXPECT_EQ(model.hasBackgroundImage(), 1);
+}
+
+TEST_F(EnvironmentScene, SignalHeadsGiveTheirValuesToTheirRecords)
+{
+    EnvironmentModel model;
+    TrafficSignalTable& table = model.info().signals;
+    const int known = table.addSignals(1);
+    ASSERT_GE(known, 0);
+    TrafficSignal source;
+    source.setLayout(6);
+    source.type = 2;
+    source.object = 31;
+    source.id = known;
+    source.makeLightNames();
+    source.lights[3].primary.colour = 2;
+
+    auto* root = new SoSeparator;
+    auto* listed = new PickableSignalKit;
+    listed->buildFromSignal(source);
+    listed->setSignalId(known);
+    root->addChild(listed);
+    // Another head deeper in the scene, with an id the table does not know.
+    auto* holder = new SoSeparator;
+    auto* unknown = new PickableSignalKit;
+    TrafficSignal other;
+    other.setLayout(1);
+    other.id = 900;
+    other.makeLightNames();
+    unknown->buildFromSignal(other);
+    unknown->setSignalId(900);
+    holder->addChild(unknown);
+    root->addChild(holder);
+    model.setScene(root, false);
+
+    model.attachSignalsToKits();
+    ASSERT_EQ(table.count(), 2);
+    const TrafficSignal* first = table.findById(known);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->layout, 6);
+    EXPECT_EQ(first->lightCount, 4);
+    EXPECT_EQ(first->type, 2);
+    EXPECT_EQ(first->object, 31);
+    EXPECT_EQ(first->lights[3].primary.colour, 2);
+    // The unknown head got a record of its own and that record's id.
+    EXPECT_NE(unknown->getSignalId(), 900);
+    const TrafficSignal* second = table.findById(unknown->getSignalId());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->layout, 1);
+    EXPECT_EQ(second->lightCount, 2);
+    // Attached again: the same two records.
+    model.attachSignalsToKits();
+    EXPECT_EQ(table.count(), 2);
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ protected:
 
     void command(int id) { running->frame()->action(id)->trigger(); }
 
+    // An event of the case with the one vehicle.
+    CalcNode* addEventOfVehicle(const char* name, int32_t vehicleId)
+    {
+        auto* event = new CalcNode(&events());
+        std::strcpy(event->eventName, name);
+        event->info.numVehicles = 1;
+        event->info.vehicleIds[0] = vehicleId;
+        event->header.numObjectEntries = 1;
+        std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
+        event->header.objectEntries[0].headId = vehicleId;
+        events().addEvent(event);
+        return event;
+    }
+
     // Where the middle of the node named so is drawn in the view's drawing area.
     QPoint screenPointOfNamed(const char* name) const
     {
@@ -153,14 +167,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
     // An accepted extent dialog marks the events that use the vehicle.
-    auto* event = new CalcNode(&events());
-    std::strcpy(event->eventName, "Crossing");
-    event->info.numVehicles = 1;
-    event->info.vehicleIds[0] = vehicle->id();
-    event->header.numObjectEntries = 1;
-    std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
-    event->header.objectEntries[0].headId = vehicle->id();
-    events().addEvent(event);
+    CalcNode* event = addEventOfVehicle("Crossing", vehicle->id());
     path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "front");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
@@ -214,14 +221,7 @@ TEST_F(ObjectCommandsTest, InformationEditsMarkTheEventsOnOkOnly)
     VehicleNode* vehicle = apptest::addDatabaseVehicle(document(), 0, "Sedan");
     ASSERT_NE(vehicle, nullptr);
     command(cmd::ModeVehicle);
-    auto* event = new CalcNode(&events());
-    std::strcpy(event->eventName, "Run-off");
-    event->info.numVehicles = 1;
-    event->info.vehicleIds[0] = vehicle->id();
-    event->header.numObjectEntries = 1;
-    std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
-    event->header.objectEntries[0].headId = vehicle->id();
-    events().addEvent(event);
+    CalcNode* event = addEventOfVehicle("Run-off", vehicle->id());
     // Cancel marks nothing.
     command(cmd::ObjectInfo);
     EXPECT_EQ(dialogs->lines().back(), "vehicleInfo edit");

@@ -119,7 +119,7 @@ TEST(SignalLightName, Parsing)
         int light;
     };
     const Case cases[] = {{"S:12_L:3_", 3}, {"S:12_L:13_", -1}, {"S:12_L:3", -1}, {"", -1},
-                          {"S:1_L:12_", 12}, {"S:1_L:-2_", -1}, {"S:1_X:2_", -1}};
+                          {"S:1_L:11_", 11}, {"S:1_L:12_", -1}, {"S:1_L:-2_", -1}, {"S:1_X:2_", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(signalLightIndexFromName(c.name), c.light) << c.name;
     EXPECT_EQ(signalLightIndexFromName(nullptr), -1);

@@ -1,0 +1,21 @@
+#pragma once
+// Pictures that scenes name (textures, bitmaps, the background image) decoded by Qt's image
+// readers rather than by the scene graph's image plug-in library, which hangs on some damaged
+// files (a PNG cut short inside its header). Formats Qt does not know still go to the plug-in
+// library.
+#include <Inventor/SbImage.h>
+
+enum class ImageFileRead {
+    Read,          // the picture is in the image
+    Unreadable,    // a format Qt knows, but no picture came out (damaged, too large, missing)
+    UnknownFormat, // not a format Qt knows: the image is left alone
+};
+
+// The file into the image, rows bottom to top (as the scene graph keeps them), 1 (grey), 2 (grey
+// and alpha), 3 (RGB) or 4 (RGBA) bytes per pixel. Sides beyond 32767 pixels, or more than
+// 64 million pixels, are refused as unreadable.
+ImageFileRead readImageFile(const char* fileName, SbImage& image);
+
+// Makes every image read of the scene graph try readImageFile first; an unreadable file of a
+// known format ends there (as an empty image). Done once; later calls do nothing.
+void installImageFileReader();

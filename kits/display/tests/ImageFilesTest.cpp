@@ -1,0 +1,124 @@
+// Pictures read for the scene graph: the layout of the pixels handed over, the formats left to
+// the scene graph's own readers, and damaged or missing files.
+#include "kits/display/ImageBackground.h"
+#include "kits/display/ImageFiles.h"
+#include "kits/scene/KitClasses.h"
+#include "platform/tests/TempDir.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ImageFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initKitClasses(); }
+    std::string file(const char* name) { return temp.path() + "/" + name; }
+    TempDir temp;
+};
+
+// A 3 x 2 picture: top row red, green, blue; bottom row white, black, half-grey.
+QImage picture(QImage::Format format, int alpha = 255)
+{
+    QImage image(3, 2, format);
+    const QColor colours[2][3] = {{QColor(255, 0, 0, alpha), QColor(0, 255, 0, alpha), QColor(0, 0, 255, alpha)},
+                                  {QColor(255, 255, 255, alpha), QColor(0, 0, 0, alpha), QColor(128, 128, 128, alpha)}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixelColor(x, y, colours[y][x]);
+    return image;
+}
+
+TEST_F(ImageFiles, PixelsBottomRowFirst)
+{
+    ASSERT_TRUE(picture(QImage::Format_RGB32).save(QString::fromStdString(file("colour.png"))));
+    ASSERT_TRUE(picture(QImage::Format_ARGB32, 100).save(QString::fromStdString(file("clear.png"))));
+    QImage grey(2, 1, QImage::Format_Grayscale8);
+    grey.setPixelColor(0, 0, QColor(10, 10, 10));
+    grey.setPixelColor(1, 0, QColor(200, 200, 200));
+    ASSERT_TRUE(grey.save(QString::fromStdString(file("grey.png"))));
+    ASSERT_TRUE(picture(QImage::Format_RGB32).save(QString::fromStdString(file("colour.bmp"))));
+
+    const struct {
+        const char* name;
+        int width, height, components;
+        std::vector<int> firstBytes;
+    } cases[] = {
+        {"colour.png", 3, 2, 3, {255, 255, 255, 0, 0, 0, 128, 128, 128, 255, 0, 0}},
+        {"colour.bmp", 3, 2, 3, {255, 255, 255, 0, 0, 0, 128, 128, 128, 255, 0, 0}},
+        {"clear.png", 3, 2, 4, {255, 255, 255, 100, 0, 0, 0, 100}},
+        {"grey.png", 2, 1, 1, {10, 200}},
+    };
+    for (const auto& c : cases) {
+        SbImage image;
+        ASSERT_EQ(readImageFile(file(c.name).c_str(), image), ImageFileRead::Read) << c.name;
+        SbVec2s size;
+        int components = 0;
+        const unsigned char* bytes = image.getValue(size, components);
+        ASSERT_NE(bytes, nullptr) << c.name;
+        EXPECT_EQ(size, SbVec2s(static_cast<short>(c.width), static_cast<short>(c.height))) << c.name;
+        EXPECT_EQ(components, c.components) << c.name;
+        for (size_t i = 0; i < c.firstBytes.size(); ++i)
+            EXPECT_EQ(bytes[i], c.firstBytes[i]) << c.name << " byte " << i;
+    }
+}
+
+TEST_F(ImageFiles, FilesThatGiveNoPicture)
+{
+    ASSERT_TRUE(picture(QImage::Format_RGB32).save(QString::fromStdString(file("whole.png"))));
+    std::ifstream in(file("whole.png"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Cut inside the header: the plug-in library would never return from it.
+    for (size_t cut : {size_t(41), size_t(20), whole.size() - 5})
+        std::ofstream(file(("cut" + std::to_string(cut) + ".png").c_str()), std::ios::binary) << whole.substr(0, cut);
+    std::ofstream(file("text.rgb"), std::ios::binary) << "no picture in here";
+
+    const struct {
+        std::string name;
+        ImageFileRead result;
+    } cases[] = {
+        {file("cut41.png"), ImageFileRead::Unreadable},
+        {file("cut20.png"), ImageFileRead::Unreadable},
+        {file(("cut" + std::to_string(whole.size() - 5) + ".png").c_str()), ImageFileRead::Unreadable},
+        {file("missing.png"), ImageFileRead::Unreadable},
+        {"", ImageFileRead::Unreadable},
+        {file("text.rgb"), ImageFileRead::UnknownFormat},
+    };
+    for (const auto& c : cases) {
+        SbImage image;
+        EXPECT_EQ(readImageFile(c.name.c_str(), image), c.result) << c.name;
+        SbVec2s size;
+        int components = 0;
+        EXPECT_EQ(image.getValue(size, components), nullptr) << c.name;
+    }
+    SbImage none;
+    EXPECT_EQ(readImageFile(nullptr, none), ImageFileRead::Unreadable);
+
+    // Through the scene graph's own reading, as a node naming the file does it.
+    for (const char* name : {"cut41.png", "text.rgb", "missing.png"}) {
+        auto* node = new ImageBackground;
+        node->ref();
+        node->filename = file(name).c_str();
+        SbVec2s size;
+        int components = 0;
+        EXPECT_EQ(node->image().getValue(size, components), nullptr) << name;
+        node->unref();
+    }
+    auto* node = new ImageBackground;
+    node->ref();
+    node->filename = file("whole.png").c_str();
+    SbVec2s size;
+    int components = 0;
+    EXPECT_NE(node->image().getValue(size, components), nullptr);
+    EXPECT_EQ(size, SbVec2s(3, 2));
+    node->unref();
+}
+
+} // namespace
