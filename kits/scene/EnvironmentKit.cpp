@@ -138,6 +138,8 @@ EnvironmentKit::EnvironmentKit()
     yellow->shininess = 0.6f;
     yellow->transparency = 0.6f;
     sphere->setPart("poObject.appearance.material", yellow);
+    // A marker of the origin, no ground: the terrain mesh of the calculations leaves it out.
+    sphere->setSurfaceType(PickableShapeKit::EdTypeOther);
     markers()->setMarkerRadius(5.0f);
 }
 

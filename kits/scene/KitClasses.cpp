@@ -25,7 +25,6 @@
 #include "kits/runtime/BeltEngine.h"
 #include "kits/runtime/BodyMeshEngine.h"
 #include "kits/runtime/BoolToSwitchEngine.h"
-#include "kits/runtime/ImageFileGuard.h"
 #include "kits/runtime/IntegerIntervalEngine.h"
 #include "kits/runtime/KitClassRegistration.h"
 #include "kits/runtime/RotationInverterEngine.h"
@@ -206,8 +205,6 @@ void initKitClasses()
     for (const KitClassEntry& entry : kKitClasses)
         if (entry.registerClass)
             entry.registerClass();
-    // Damaged image files must not reach the scene library's image reader.
-    installImageFileGuard();
     // The vehicle kits reach their occupants' human kits through this.
     setOccupantFigures(&humanOccupantFigures());
 }

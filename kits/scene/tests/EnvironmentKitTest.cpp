@@ -121,6 +121,7 @@ TEST_F(Environment, ANewKitHoldsItsOriginSphereDraggerAndMarkers)
     ASSERT_NE(sphere, nullptr);
     EXPECT_EQ(sphere->getName(), SbName("EnvCGSphere"));
     EXPECT_EQ(sphere->getRadius(), 24.0f);
+    EXPECT_EQ(sphere->poSurfaceType.getValue(), PickableShapeKit::EdTypeOther) << "no ground";
     auto* material = static_cast<SoMaterial*>(sphere->getPart("poObject.appearance.material", FALSE));
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->diffuseColor[0], SbColor(1, 1, 0));

@@ -115,6 +115,8 @@ public:
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl->glEnable(GL_DEPTH_TEST);
         SoGLRenderAction render(SbViewportRegion(static_cast<short>(width_), static_cast<short>(height_)));
+        if (!cacheContext_)
+            cacheContext_ = SoGLCacheContextElement::getUniqueCacheContext();
         render.setCacheContext(cacheContext_);
         render.setTransparencyType(transparency);
         render.apply(scene);
@@ -159,7 +161,7 @@ private:
     int height_;
     bool ready_ = false;
     // One cache context for every drawing of this view, so render caches are used again.
-    uint32_t cacheContext_ = SoGLCacheContextElement::getUniqueCacheContext();
+    uint32_t cacheContext_ = 0;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
