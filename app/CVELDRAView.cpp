@@ -51,6 +51,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -104,9 +105,12 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         document_->setHost(this);
     if (frame_)
         frame_->setClient(this);
-    CameraKit::setHost(this);
     dialogFactory_ = makeProgramDialogFactory();
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
+    // Called inside a render: the view's part runs from the event loop.
+    kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
+    kitHost_->keyResults = [this] { return keyResultsShown() != 0; };
+    kitHost_->cameraSetup = [this] { return getCurrentCameraSetup(); };
     kitHost_->install();
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
@@ -123,7 +127,6 @@ CVELDRAView::~CVELDRAView()
     objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
-    CameraKit::setHost(nullptr);
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
         frame_->setClient(nullptr);
@@ -640,6 +643,9 @@ void CVELDRAView::redisplayPositionWindow()
 void CVELDRAView::cameraEdited()
 {
     viewEdited_ = 1;
+    fillCameraCombo(0);
+    if (document_)
+        document_->setModified(1);
 }
 
 

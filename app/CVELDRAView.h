@@ -48,8 +48,7 @@ class SoQtExaminerViewer;
 class SoSelection;
 class ViewKitHost;
 
-class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
-                    public CameraKitHost {
+class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi {
     Q_OBJECT
 public:
     CVELDRAView(CVELDRADoc* document, CMainFrame* frame);
@@ -245,9 +244,9 @@ public:
     void startBusyAnimation() override;
     void stopBusyAnimation() override;
 
-    // ---- CameraKitHost
-    bool usesPlaneViewer() const override { return false; }
-    void cameraEdited() override;
+    // The camera rig's report of a viewer move (posted by the kits' host out of the render): the
+    // camera list is refilled and the document marked modified.
+    void cameraEdited();
 
     // The dialogs of other subsystems that commands open; the program's factory until replaced
     // (tests install a recording fake).

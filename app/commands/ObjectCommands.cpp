@@ -403,7 +403,7 @@ void ObjectCommands::addNewVehicle()
         added->kit->rebuild(1);
         added->scanLights();
     }
-    showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+    showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
     if (view_.viewer())
         view_.viewer()->viewAll();
 }
@@ -631,7 +631,7 @@ void ObjectCommands::addPrevious(int index)
             vehicle->buildKit();
         VehicleNode* added = vehicle.get();
         const int32_t id = vehicles->addNode(vehicle.release());
-        showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+        showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
         QComboBox* combo = view_.frame()->toolBar()->objectCombo();
         combo->addItem(qs(added->getName()));
         combo->setItemData(combo->count() - 1, id);
@@ -823,7 +823,7 @@ void ObjectCommands::editVehicle(int32_t id)
     if (vehicle->kit) {
         vehicle->kit->rebuild(1);
         if (scene)
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     }
     int32_t unused = 0;
     int index = -1;
@@ -1046,7 +1046,7 @@ void ObjectCommands::copyVehicle()
         added->kit->rebuild(1);
     if (view_.viewer())
         view_.viewer()->setAutoClipping(TRUE);
-    showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+    showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
     QComboBox* combo = view_.frame()->toolBar()->objectCombo();
     combo->addItem(qs(added->getName()));
     combo->setCurrentIndex(combo->count() - 1);
@@ -1155,7 +1155,7 @@ void ObjectCommands::deleteVehicle(int32_t id)
         return;
     const int32_t first = removeAndShowFirst(*vehicles, id);
     if (VehicleNode* vehicle = vehicles->findVehicle(first); vehicle && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
 }
 
 void ObjectCommands::deleteEventObject(int32_t id)
@@ -1251,7 +1251,7 @@ void ObjectCommands::OnSelchangeItemInToolBarComboBox()
             return;
         if (scene) {
             scene->clear();
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
         }
         if (view_.viewer())
             view_.viewer()->viewAll();

@@ -1,8 +1,10 @@
 #include "kits/scene/KitClasses.h"
 
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/AxisKit.h"
 #include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/display/CubeletKit.h"
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
@@ -34,7 +36,9 @@
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/GenericHumanGeometryKit.h"
 #include "kits/scene/HeadlightIlluminationEngine.h"
+#include "kits/scene/HumanAnimationKit.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
 #include "kits/scene/HumanKit.h"
@@ -153,8 +157,8 @@ const KitClassEntry kKitClasses[] = {
     {"VehicleHierarchyKit", "BaseKit", &registerClassOnce<VehicleHierarchyKit>},
     {"VehicleKit", "BaseKit", &registerClassOnce<VehicleKit>},
     {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
-    {"GenericHumanGeometryKit", "GeometryKit", nullptr},
-    {"HumanAnimationKit", "BaseKit", nullptr},
+    {"GenericHumanGeometryKit", "GeometryKit", &registerClassOnce<GenericHumanGeometryKit>},
+    {"HumanAnimationKit", "BaseKit", &registerClassOnce<HumanAnimationKit>},
     {"AllSkidsNode", "Shape", &registerClassOnce<AllSkidsNode>},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
@@ -171,8 +175,8 @@ const KitClassEntry kKitClasses[] = {
     {"CDCKit", "BaseKit", nullptr},
     {"ArrowheadKit", "BaseKit", nullptr},
     {"PDOFKit", "BaseKit", nullptr},
-    {"AnnotationKit", "BaseKit", nullptr},
-    {"CubeletKit", "BaseKit", nullptr},
+    {"AnnotationKit", "BaseKit", &registerClassOnce<AnnotationKit>},
+    {"CubeletKit", "BaseKit", &registerClassOnce<CubeletKit>},
     {"VectorHelperEngine", "Engine", &registerClassOnce<VectorHelperEngine>},
     {"SkyDomeKit", "BaseKit", &registerClassOnce<SkyDomeKit>},
     {"SignalLightKit", "BaseKit", &registerClassOnce<SignalLightKit>},

@@ -151,7 +151,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     };
     for (const Case& c : cases) {
         dialogs->calls.clear();
-        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), c.name);
+        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), c.name);
         running->view()->objectCommands().onClickVehCG(path);
         path->unref();
         EXPECT_EQ(dialogs->lines(), c.calls) << c.name;
@@ -160,7 +160,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     dialogs->clickEditorsAccept = true;
     dialogs->calls.clear();
     running->frame()->setStatusText("Before the click");
-    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "wheel1r");
+    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
     EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
@@ -168,7 +168,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
     // An accepted extent dialog marks the events that use the vehicle.
     CalcNode* event = addEventOfVehicle("Crossing", vehicle->id());
-    path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "front");
+    path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "front");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
     EXPECT_EQ(event->needsRecalc, 1);
@@ -197,7 +197,7 @@ TEST_F(ObjectCommandsTest, AddNewVehicleFromTheDatabaseWithAnAddedAxle)
     EXPECT_EQ(added->lights.ownerId, added->id());
     EXPECT_EQ(combo()->currentText(), "Long car");
     EXPECT_EQ(combo()->currentData().toInt(), added->id());
-    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit));
+    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit.get()));
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->view()->objectCommands().installedPickCallback(), ObjectCommands::PickCallback::Vehicle);
 
@@ -416,7 +416,7 @@ TEST_F(ObjectCommandsTest, AClickOnTheVehicleInTheViewReachesItsCallback)
     apptest::waitFor([&] { return picked != nullptr; }, 5000);
     root->removeSelectionCallback(noteSelection, &picked);
     ASSERT_NE(picked, nullptr);
-    EXPECT_TRUE(picked->containsNode(reinterpret_cast<SoNode*>(vehicles().vehicleAt(0)->kit)));
+    EXPECT_TRUE(picked->containsNode(reinterpret_cast<SoNode*>(vehicles().vehicleAt(0)->kit.get())));
     picked->unref();
     EXPECT_EQ(dialogs->lines().back(), "cgExtent top");
     // A click beside the vehicle picks nothing and opens nothing.

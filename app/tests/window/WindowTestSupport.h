@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRAApp.h"
 #include "app/CVELDRAView.h"
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 #include "app/tests/AppTestSupport.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"

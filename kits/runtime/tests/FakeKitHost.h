@@ -28,6 +28,18 @@ public:
     void notifyPosVelSideslip(float angle, bool unwrap) override { angleCall("sideslip", angle, unwrap); }
     void notifyPosVelDragFinished() override { calls.push_back("drag finished"); }
 
+    bool hasActiveView() const override { return activeView; }
+    bool usesPlaneViewer() const override { return activeView && planeViewer; }
+    CameraSetup* currentCameraSetup() const override { return cameraSetup; }
+    bool keyResultsShown() const override { return keyResults; }
+    void cameraEdited() override { ++cameraEdits; }
+
+    bool activeView = false;
+    bool planeViewer = false;
+    CameraSetup* cameraSetup = nullptr;
+    bool keyResults = false;
+    int cameraEdits = 0;
+
     bool activeViewSize(int& width, int& height) const override
     {
         width = viewWidth;

@@ -1989,3 +1989,6 @@ Error	ErPhys5704	E
 	"A text source must describe exactly one object of its kind."
 Error	ErPhys5705	E
 	"The library builder could not write the library file."
+- Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
+Label	PlaybackVarListBgdColor
+	"white"
