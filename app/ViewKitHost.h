@@ -31,6 +31,7 @@ public:
     }
     void errorConsole(const std::string& text) override;
     float groundHeightAt(float x, float y) const override;
+    int environmentTerrainMode() const override;
     int fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles, const float* ground,
                            const float* radius, const float* x, const float* y, const float* z, float& height,
                            float& roll, float& pitch) const override;

@@ -39,6 +39,9 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
 {
     initKitClasses();
     createGlobalFields();
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(quietReadErrors, nullptr);
     auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
     EXPECT_NE(time, nullptr);
@@ -75,7 +78,7 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
         root->unref();
         SoDB::getSensorManager()->processDelayQueue(FALSE);
     });
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    SoReadError::setHandlerCallback(previous, previousData);
     return read;
 }
 

@@ -118,6 +118,12 @@ public:
         height = roll = pitch = 0;
         return -1;
     }
+
+    // The main window's status bar, pane 0. Default: nowhere.
+    virtual void setStatusText(const std::string& /*text*/) {}
+    // The terrain mode of the active view's document's environment (0 none, 1 terrain map,
+    // 2 aerial photo); 0 without one.
+    virtual int environmentTerrainMode() const { return 0; }
 };
 
 // The installed host; a host that does nothing when none is installed. Never null.

@@ -44,6 +44,8 @@
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/HumanOccupantFigures.h"
 #include "kits/scene/HumanSegmentKit.h"
+#include "kits/scene/MarkerSphereKit.h"
+#include "kits/scene/MarkersKit.h"
 #include "kits/scene/PickableConeKit.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableCylinderKit.h"
@@ -51,7 +53,9 @@
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/PickableSphereKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
+#include "kits/scene/QELSelection.h"
 #include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/scene/SignalLightEngine.h"
@@ -90,7 +94,7 @@ namespace {
 // Each parent before its children; a kit's part types are registered before the first kit is
 // built, which happens only after all of them. Classes still to come have no function yet.
 const KitClassEntry kKitClasses[] = {
-    {"QELSelection", "Selection", nullptr},
+    {"QELSelection", "Selection", &registerClassOnce<QELSelection>},
     {"Coordinate3Manip", "Coordinate3", &registerClassOnce<Coordinate3Manip>},
     {"Translate3Dragger", "DragPointDragger", &registerClassOnce<Translate3Dragger>},
     {"XRotDragger", "Dragger", &registerClassOnce<XRotDragger>},
@@ -115,7 +119,7 @@ const KitClassEntry kKitClasses[] = {
     {"PickableShapeKit", "BaseKit", &registerClassOnce<PickableShapeKit>},
     {"PickableSphereKit", "PickableShapeKit", &registerClassOnce<PickableSphereKit>},
     {"PickableTextKit", "PickableShapeKit", &registerClassOnce<PickableTextKit>},
-    {"PickableSurfaceKit", "PickableShapeKit", nullptr},
+    {"PickableSurfaceKit", "PickableShapeKit", &registerClassOnce<PickableSurfaceKit>},
     {"PickableConeKit", "PickableShapeKit", &registerClassOnce<PickableConeKit>},
     {"PickableCylinderKit", "PickableShapeKit", &registerClassOnce<PickableCylinderKit>},
     {"PickableCubeKit", "PickableShapeKit", &registerClassOnce<PickableCubeKit>},
@@ -160,8 +164,8 @@ const KitClassEntry kKitClasses[] = {
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
     {"TransformedLightbulbKit", "BaseKit", &registerClassOnce<TransformedLightbulbKit>},
     {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
-    {"MarkerSphereKit", "BaseKit", nullptr},
-    {"MarkersKit", "BaseKit", nullptr},
+    {"MarkerSphereKit", "BaseKit", &registerClassOnce<MarkerSphereKit>},
+    {"MarkersKit", "BaseKit", &registerClassOnce<MarkersKit>},
     {"DamageStudioSceneKit", "BaseKit", nullptr},
     {"DamageStudioViewKit", "BaseKit", nullptr},
     {"DamageStudioBoxKit", "BaseKit", nullptr},

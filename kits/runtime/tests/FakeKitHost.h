@@ -47,6 +47,8 @@ public:
         return viewWidth > 0;
     }
 
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    int environmentTerrainMode() const override { return terrainMode; }
     int32_t currentEventId() const override { return currentEvent; }
     const SoNode* eventScene(int32_t eventId) const override
     {
@@ -126,6 +128,8 @@ public:
     mutable std::string lastSignalQuery;
 
     int mode = 0;
+    int terrainMode = 0;
+    std::vector<std::string> statusTexts;
     // The active view's client size; 0: no active view.
     int viewWidth = 0;
     int viewHeight = 0;

@@ -277,6 +277,9 @@ void quietReadError(const SoError*, void*) {}
 TEST_F(KitClasses, AnUnknownTypeFailsWithoutLoadingALibrary)
 {
     EXPECT_STREQ(std::getenv("COIN_NO_SOTYPE_DYNLOAD"), "1");
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(quietReadError, nullptr);
     const int before = countLoadedObjects();
     SoNode* root = readScene("#Inventor V2.1 ascii\nSeparator { NoSuchKitOfOurs { part Cube { } } }\n");
@@ -285,7 +288,7 @@ TEST_F(KitClasses, AnUnknownTypeFailsWithoutLoadingALibrary)
         root->unref();
     EXPECT_EQ(SoType::fromName("NoSuchKitOfOurs"), SoType::badType());
     EXPECT_EQ(countLoadedObjects(), before);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    SoReadError::setHandlerCallback(previous, previousData);
 }
 
 } // namespace
