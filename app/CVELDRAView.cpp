@@ -705,6 +705,11 @@ void CVELDRAView::setStatusText(const std::string& text)
 
 void CVELDRAView::setWaitCursor(bool on)
 {
+    // One override at most: a waiting loop asks for the wait cursor after every input and
+    // restores the arrow once.
+    if (on == waitCursorOn_)
+        return;
+    waitCursorOn_ = on;
     if (on)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (QApplication::overrideCursor())

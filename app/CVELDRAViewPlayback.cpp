@@ -392,9 +392,9 @@ bool CVELDRAView::dispatchInput()
 void CVELDRAView::openProgress(const std::string& title)
 {
     progress_ = std::make_unique<ProgressWnd>();
-    progress_->invisibleMode = true;
     progress_->begin(title.c_str(), false, false, frame_);
-    progress_->setProgress(1, 100, 1);
+    progress_->setProgress(0, 100, 1);
+    progress_->setPos(0);
 }
 
 void CVELDRAView::closeProgress()

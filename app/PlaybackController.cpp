@@ -243,9 +243,11 @@ void PlaybackController::playEventMode()
         return;
     }
     if (host_.eventHasResults(id)) {
-        // Nothing more to show or to compute: the buttons of the end.
+        // Nothing more to show or to compute: the buttons of the end, and the rebuilt scene at
+        // the time the read-outs show.
         setButtons(1, 1, 1, 0, 0, 0);
         setDirection(0);
+        host_.showTime();
         return;
     }
 

@@ -67,6 +67,9 @@ protected:
     {
         if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr; process && process->IsConnected())
             process->Stop();
+        // Closing asks nothing of a case the test changed.
+        if (running)
+            running->document()->setModified(0);
         running.reset();
     }
 
@@ -79,6 +82,10 @@ protected:
         std::strcpy(e->calcMethodName, "TALVEC");
         std::snprintf(e->eventName, sizeof e->eventName, "Crossing, slide");
         e->setCalcMethodDefaults();
+        // What the stand-in simulation says of itself: a simulation of all eight positions.
+        e->header.setWord(CALC_HEADER::isSimulation, 1);
+        for (int position = 0; position < 8; ++position)
+            e->header.setWord(CALC_HEADER::firstPositionWord + 4 * position, 1);
         e->info.simControls.outputInterval = 0.05f;
         e->info.simControls.maxTime = 10.0f;
         e->info.numVehicles = 2;
@@ -161,7 +168,8 @@ protected:
         SoBaseKit::setSearchingChildren(TRUE);
         search.setNode(anyPartOf(kit->hierarchy(), "vhkSprungMassCGMarker", false));
         search.setSearchingAll(TRUE);
-        search.apply(running->view()->selectionRoot());
+        // From the event's scene: the camera kit before it in the root moves the whole world.
+        search.apply(event->existingSceneKit());
         SoBaseKit::setSearchingChildren(FALSE);
         SoPath* path = search.getPath();
         if (!path)
@@ -213,7 +221,7 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
     }
 
     PhysicsProcess* process = running->view()->physicsProcess();
-    float pausedAt = 0.0f;
+    float pausedAt = 0.0f, continuedTo = 0.0f;
     Buttons whileRunning {}, afterPause {};
     int pid = 0;
     script({
@@ -233,15 +241,21 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
              command(cmd::PlayRewind);
              command(cmd::PlayPlay);
          }},
-        // The replay reached the paused time, and Play went on with the method.
+        // The replay reached the paused time, and Play went on with the method; a second pause.
         {[&] { return !running->view()->methodPaused() && event->getEndTime() > pausedAt + 0.2f; },
-         [&] { command(cmd::PlayReset); }},
+         [&] {
+             continuedTo = event->getEndTime();
+             command(cmd::PlayPause);
+         }},
+        // Reset, which the answer enabled, ends the method.
+        {[&] { return running->view()->methodPaused(); }, [&] { command(cmd::PlayReset); }},
     });
     command(cmd::PlayPlay);
     EXPECT_TRUE(scriptDone());
     EXPECT_EQ(whileRunning, (Buttons {0, 0, 0, 1, 0, 0})) << "while running only Pause";
     EXPECT_EQ(afterPause, (Buttons {1, 1, 1, 0, 0, 0})) << "after the pause answer";
     EXPECT_GT(pausedAt, 0.3f);
+    EXPECT_GT(continuedTo, pausedAt) << "Play continued the method";
     // Reset ended the method and reaped it; only Play is left.
     EXPECT_FALSE(process->IsConnected());
     EXPECT_NE(process->lastExitCode(), 259);
