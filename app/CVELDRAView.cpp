@@ -118,6 +118,15 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
     kitHost_->keyResults = [this] { return keyResultsShown() != 0; };
     kitHost_->cameraSetup = [this] { return getCurrentCameraSetup(); };
+    kitHost_->viewSize = [this](int& width, int& height) {
+        QWidget* area = viewer_ ? viewer_->getGLWidget() : nullptr;
+        if (!area)
+            return false;
+        width = area->width();
+        height = area->height();
+        return true;
+    };
+    kitHost_->statusText = [this](const std::string& text) { setStatusText(text); };
     kitHost_->install();
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);

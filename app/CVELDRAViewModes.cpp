@@ -585,8 +585,10 @@ float CVELDRAView::getDisplayMaxTime() const
 float CVELDRAView::getDisplayTimeStep() const
 {
     if (mode_ == Mode::Event) {
+        // Playback in event mode steps by the event's trajectory time step, the value the
+        // "Output Time Interval" box shows.
         CalcNode* event = currentEvent();
-        return event ? event->info.simControls.outputInterval : 0.0f;
+        return event ? event->getTrajectoryTimeStep() : 0.0f;
     }
     if (mode_ == Mode::Playback)
         return document_ ? document_->caseFile().timing().frameInterval : 0.0f;
@@ -633,8 +635,9 @@ void CVELDRAView::setEventTimeFields(CalcNode* event)
     playbackState_.maxTime = maxTime;
     setTimeField(cmd::FieldMaxSimTime, timeFieldText("TimeDisplay", maxTime));
     setTimeField(cmd::FieldOutputInterval, timeFieldText("OpSimOutputTime", step));
+    // The simulation-control value stored before the trajectory time step.
     setTimeField(cmd::FieldIntegrationStep,
-                 timeFieldText("OpSimVeTrajectory", event->info.simControls.vehicleTrajectoryStep));
+                 timeFieldText("OpSimVeTrajectory", event->info.simControls.vehicleSeparationStep));
 }
 
 void CVELDRAView::setPlaybackTimeFields()

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CVELDRADoc;
+class CalcNode;
 
 class ViewKitHost : public KitHost {
 public:
@@ -30,6 +31,25 @@ public:
             onCameraEdited();
     }
     void errorConsole(const std::string& text) override;
+    bool activeViewSize(int& width, int& height) const override;
+    void setStatusText(const std::string& text) override;
+
+    // The events of the open case.
+    int32_t currentEventId() const override;
+    const SoNode* eventScene(int32_t eventId) const override;
+    float eventPlaybackStartTime(int32_t eventId) const override;
+    int vehicleLightValues(int32_t eventId, int32_t vehicleId, float t, const float*& values,
+                           int& count) const override;
+    bool signalStartTime(int kind, int32_t id, float& start) const override;
+    int signalStateAt(const char* lightName, float t) const override;
+    bool findVehicleLight(int32_t vehicleId, const char* lightName, int& usedIndex) const override;
+    // An event's objects are its humans, then its vehicles, in the order of its set-up.
+    int eventObjectCount(int32_t eventId) const override;
+    int32_t eventObjectId(int32_t eventId, int index) const override;
+    int objectType(int32_t objectId) const override;
+    int humanLocation(int32_t humanId) const override;
+    SoNode* eventHumanKit(int32_t eventId, int32_t humanId, int position) const override;
+
     float groundHeightAt(float x, float y) const override;
     int environmentTerrainMode() const override;
     int fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles, const float* ground,
@@ -45,8 +65,13 @@ public:
     std::function<CameraSetup*()> cameraSetup;
     std::function<bool()> keyResults;
     std::function<void()> onCameraEdited;
+    // The client size of the view's 3-D area, and the status bar's first pane.
+    std::function<bool(int& width, int& height)> viewSize;
+    std::function<void(const std::string&)> statusText;
 
 private:
+    CalcNode* event(int32_t id) const;
+
     std::function<int()> mode_;
     CVELDRADoc* document_;
     std::vector<std::string> console_;

@@ -11,6 +11,7 @@
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
 #include "foundation/tests/TestLanguageTable.h"
+#include "calc/CalcManager.h"
 #include "model/EnvironmentHolder.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -112,11 +113,12 @@ public:
         registerVehicleSection();
         registerTireSection();
         registerEnvironmentSection();
+        registerEventSection();
     }
     ~CaseSections()
     {
         for (CaseSection section : {CaseSection::Humans, CaseSection::Vehicles, CaseSection::Tires,
-                                    CaseSection::Environment})
+                                    CaseSection::Environment, CaseSection::Events})
             registerCaseSection(section, nullptr);
     }
 };

@@ -86,7 +86,9 @@ protected:
         e->header.setWord(CALC_HEADER::isSimulation, 1);
         for (int position = 0; position < 8; ++position)
             e->header.setWord(CALC_HEADER::firstPositionWord + 4 * position, 1);
+        // The method writes a step every 0.05 s; playback steps by the trajectory time step.
         e->info.simControls.outputInterval = 0.05f;
+        e->info.simControls.vehicleTrajectoryStep = 0.1f;
         e->info.simControls.maxTime = 10.0f;
         e->info.numVehicles = 2;
         for (int i = 0; i < 2; ++i) {
@@ -106,6 +108,10 @@ protected:
         }
         e->InitVehicleNodeCopies();
         e->addObjectVariables();
+        // Camera eye and target indices beyond the event's targets, as a damaged file can hold:
+        // the camera follows none.
+        e->cameras.currentCamera().selectedView = 57;
+        e->cameras.currentCamera().viewValue = -3;
         events->setCurrentId(e->id());
         return e;
     }
@@ -212,6 +218,7 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
     ASSERT_EQ(running->view()->eventSceneKit(), event->existingSceneKit());
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
     EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0})) << "only Play before a calculation";
+    EXPECT_EQ(running->frame()->toolBar()->timeField(cmd::FieldOutputInterval)->text().trimmed(), QStringLiteral("0.1000"));
     running->view()->viewer()->viewAll();
     running->settledPicture("run-before-play");
     for (int i = 0; i < 2; ++i) {
@@ -288,6 +295,7 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
     command(cmd::PlayPlay);
     ASSERT_TRUE(apptest::waitFor([&] { return running->view()->currentTime() > 0.5f; }));
     const float replayed = running->view()->currentTime();
+    EXPECT_FLOAT_EQ(running->view()->timeStep(), 0.1f) << "the replay steps by the trajectory time step";
     for (int i = 0; i < 2; ++i) {
         const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
         const SbVec3f track = trackPosition(vehicleIds[size_t(i)], globalFloat("time"));

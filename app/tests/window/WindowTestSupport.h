@@ -13,6 +13,8 @@
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGLWidget>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -101,11 +103,22 @@ inline std::string screenshotPath(const std::string& name)
     return folder + "/" + name + ".png";
 }
 
-// What the X server shows of the window (the 3-D view included).
+// The window as it draws itself: the widgets rendered by Qt and every OpenGL area read back
+// from its own frame buffer, so that another test's window over it on the shared X server never
+// shows in the picture.
 inline QImage windowPicture(QWidget* window)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen->grabWindow(window->winId()).toImage();
+    QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&picture);
+    const QList<QGLWidget*> areas = window->findChildren<QGLWidget*>();
+    for (QGLWidget* area : areas) {
+        if (!area->isVisible())
+            continue;
+        const QImage frame = area->grabFrameBuffer();
+        if (!frame.isNull())
+            painter.drawImage(area->mapTo(window, QPoint(0, 0)), frame);
+    }
+    return picture;
 }
 
 class RunningApp {
