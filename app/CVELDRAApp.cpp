@@ -4,7 +4,7 @@
 #include "app/AutoSave.h"
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"

@@ -9,6 +9,8 @@
 #include "app/DialogFactory.h"
 #include "app/commands/CommandFacts.h"
 #include "app/commands/ConverterLaunch.h"
+#include "app/commands/EditorCommands.h"
+#include "app/commands/SetupCommands.h"
 #include "app/commands/EventMarks.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
@@ -51,6 +53,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -104,9 +107,12 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         document_->setHost(this);
     if (frame_)
         frame_->setClient(this);
-    CameraKit::setHost(this);
     dialogFactory_ = makeProgramDialogFactory();
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
+    // Called inside a render: the view's part runs from the event loop.
+    kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
+    kitHost_->keyResults = [this] { return keyResultsShown() != 0; };
+    kitHost_->cameraSetup = [this] { return getCurrentCameraSetup(); };
     kitHost_->install();
     registerOwnCommands();
     optionCommands_ = std::make_unique<OptionCommands>(*this);
@@ -115,15 +121,20 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
+    setupCommands_ = std::make_unique<SetupCommands>(*this);
+    setupCommands_->registerCommands();
+    editorCommands_ = std::make_unique<EditorCommands>(*this);
+    editorCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
 }
 
 CVELDRAView::~CVELDRAView()
 {
+    editorCommands_.reset();
+    setupCommands_.reset();
     objectCommands_.reset();
     reportCommands_.reset();
     optionCommands_.reset();
-    CameraKit::setHost(nullptr);
     kitHost_.reset();
     if (frame_ && frame_->client() == this)
         frame_->setClient(nullptr);
@@ -212,6 +223,12 @@ CommandContext CVELDRAView::commandContext() const
     if (frame_ && frame_->toolBar())
         context.objectComboCount = frame_->toolBar()->objectCombo()->count();
     context.currentWindowKind = currentWindowKind_;
+    if (const EditorSession* editor = editorCommands_ ? editorCommands_->editor() : nullptr) {
+        context.editorOpen = true;
+        context.editorSelection = editor->hasSelection();
+        context.editorSelectionIsGroupOrLight = editor->selectionIsGroupOrLight();
+        context.editorClipboardHasObject = editor->clipboardHasObject();
+    }
     context.openResultWindowCount = openResultWindowCount;
     context.openTrajectoryWindowCount = openTrajectoryWindowCount;
     // The report flags of the method header received last, by report index (bytes 280 to 359).
@@ -244,7 +261,7 @@ CommandState CVELDRAView::commandStateOf(int command)
 
 bool CVELDRAView::manipulatorsMenuEnabled()
 {
-    return false;
+    return mode_ == Mode::Environment && editorCommands_ && editorCommands_->editorOpen();
 }
 
 bool CVELDRAView::queryClose()
@@ -393,8 +410,10 @@ void CVELDRAView::toggleDisplaySwitch(int command)
     Configuration* configuration = theConfiguration();
     if (!configuration || !switches_.toggle(command, *configuration))
         return;
-    // The path display of the current event follows the targets switch when the event builds
-    // one (the event's path curves).
+    // The current event's path display follows the targets switch.
+    if (command == cmd::ShowTargets)
+        if (CalcNode* event = currentEvent())
+            event->updatePathSplineVisibility(switches_.showTargets);
 }
 
 void CVELDRAView::OnOptionsShowkeyresults()
@@ -640,6 +659,9 @@ void CVELDRAView::redisplayPositionWindow()
 void CVELDRAView::cameraEdited()
 {
     viewEdited_ = 1;
+    fillCameraCombo(0);
+    if (document_)
+        document_->setModified(1);
 }
 
 
@@ -677,6 +699,9 @@ void CVELDRAView::setWaitCursor(bool on)
 
 void CVELDRAView::cleanUpView(bool)
 {
+    // A new or opened case closes the 3-D editor first.
+    if (editorCommands_ && editorCommands_->editorOpen())
+        editorCommands_->OnClose3DEditor();
     hideToolWindows();
     // The scenes of the case that goes leave the view with it.
     takeScenesOutOfRoot(true, true, true);

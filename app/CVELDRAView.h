@@ -35,8 +35,10 @@ class DialogFactory;
 class EnvironmentModel;
 class ObjectCommands;
 class OptionCommands;
+class EditorCommands;
 class PrintableResultWindow;
 class ReportCommands;
+class SetupCommands;
 class PositionVelocityWindow;
 class SoLightModel;
 class PhysicsProcess;
@@ -48,8 +50,7 @@ class SoQtExaminerViewer;
 class SoSelection;
 class ViewKitHost;
 
-class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi,
-                    public CameraKitHost {
+class CVELDRAView : public QWidget, public DocumentHost, public FrameClient, public PhysicsLinkUi {
     Q_OBJECT
 public:
     CVELDRAView(CVELDRADoc* document, CMainFrame* frame);
@@ -166,6 +167,10 @@ public:
     OptionCommands& optionCommands() const { return *optionCommands_; }
     // The report, export and print commands.
     ReportCommands& reportCommands() const { return *reportCommands_; }
+    // The Set-up commands and the event's options.
+    SetupCommands& setupCommands() const { return *setupCommands_; }
+    // The 3-D Edit commands and the editor they open.
+    EditorCommands& editorCommands() const { return *editorCommands_; }
 
     // ---- Helpers (view helpers and utilities)
     void deleteAutoSaveFiles() override;
@@ -245,9 +250,9 @@ public:
     void startBusyAnimation() override;
     void stopBusyAnimation() override;
 
-    // ---- CameraKitHost
-    bool usesPlaneViewer() const override { return false; }
-    void cameraEdited() override;
+    // The camera rig's report of a viewer move (posted by the kits' host out of the render): the
+    // camera list is refilled and the document marked modified.
+    void cameraEdited();
 
     // The dialogs of other subsystems that commands open; the program's factory until replaced
     // (tests install a recording fake).
@@ -323,6 +328,8 @@ private:
     std::unique_ptr<OptionCommands> optionCommands_;
     std::unique_ptr<ObjectCommands> objectCommands_;
     std::unique_ptr<ReportCommands> reportCommands_;
+    std::unique_ptr<SetupCommands> setupCommands_;
+    std::unique_ptr<EditorCommands> editorCommands_;
     std::map<int, CommandHandler> handlers_;
     std::function<bool(int, CommandState&)> extraRules_;
     bool inCommand_ = false;

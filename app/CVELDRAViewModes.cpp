@@ -279,7 +279,7 @@ void CVELDRAView::enterVehicleMode()
         combo->setCurrentIndex(std::max(0, combo->findData(vehicles->currentId())));
         objectCommands_->installPickCallback(ObjectCommands::PickCallback::Vehicle);
         if (VehicleNode* current = vehicles->findVehicle(vehicles->currentId()))
-            showObjectKit(reinterpret_cast<SoNode*>(current->kit));
+            showObjectKit(reinterpret_cast<SoNode*>(current->kit.get()));
         showRootInViewer();
         if (viewer_)
             viewer_->viewAll();

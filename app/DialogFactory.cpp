@@ -1,5 +1,6 @@
 #include "app/DialogFactory.h"
 
+#include "app/commands/EditorCommands.h"
 #include "app/CCopyObjectDlg.h"
 #include "app/CFileOpen.h"
 
@@ -8,6 +9,7 @@ namespace {
 // Every dialog of a subsystem still to come answers as Cancel does.
 class UnavailableDialogs : public DialogFactory {
 public:
+    PositionVelocityWindow* positionVelocity(QWidget*, CalcNode&, int32_t, bool, int) override { return nullptr; }
     bool driverControls(QWidget*, const std::string&, CaDriverControls&) override { return false; }
     bool damageProfile(QWidget*, VehicleDamageData&, int32_t) override { return false; }
     bool collisionPulse(QWidget*, CaCollisionPulse&) override { return false; }
@@ -30,6 +32,7 @@ public:
     bool overlays(QWidget*, OverlayList&) override { return false; }
     bool customKeyResults(QWidget*, CalcNode&, int32_t, PlVariableList&) override { return false; }
     bool exportVariables(QWidget*, std::string&) override { return false; }
+    std::unique_ptr<EditorSession> createEditor(QWidget*) override { return nullptr; }
     bool editorViewerOptions(QWidget*) override { return false; }
 };
 

@@ -18,6 +18,8 @@
 #include <string>
 
 class CaCollisionPulse;
+class EditorSession;
+class PositionVelocityWindow;
 class CalcManager;
 class EnInfo;
 class HumanManager;
@@ -113,6 +115,10 @@ public:
     virtual ~DialogFactory() = default;
 
     // ---- Event set-up: the records of one object of the current event
+    // The event's position/velocity window (modeless, owned by its subsystem), shown for the
+    // object at the position; null while there is none.
+    virtual PositionVelocityWindow* positionVelocity(QWidget* parent, CalcNode& event, int32_t objectId, bool isHuman,
+                                                     int position) = 0;
     // The seven pages (steering, braking, throttle, gears, path following, wheel data, lights)
     // edit the copy; title is the sheet's caption.
     virtual bool driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls) = 0;
@@ -155,6 +161,8 @@ public:
     virtual bool exportVariables(QWidget* parent, std::string& outputPath) = 0;
 
     // ---- 3-D editor
+    // The 3-D object editor over the view's window; null while there is none.
+    virtual std::unique_ptr<EditorSession> createEditor(QWidget* parent) = 0;
     virtual bool editorViewerOptions(QWidget* parent) = 0;
 
     // ---- Objects: adding, editing, copying (defaults: Cancel)

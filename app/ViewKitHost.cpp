@@ -38,6 +38,14 @@ float ViewKitHost::groundHeightAt(float x, float y) const
     return holder->model()->groundHeightAt(x, y);
 }
 
+int ViewKitHost::environmentTerrainMode() const
+{
+    if (!document_)
+        return 0;
+    auto* holder = document_->caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    return holder && holder->model() ? holder->model()->info().terrain.type : 0;
+}
+
 int ViewKitHost::fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles,
                                     const float* ground, const float* radius, const float* x, const float* y,
                                     const float* z, float& height, float& roll, float& pitch) const

@@ -19,8 +19,19 @@ public:
     void install();
 
     int viewMode() const override { return mode_ ? mode_() : 0; }
+    // The view is the active view while its host is installed.
+    bool hasActiveView() const override { return true; }
+    bool usesPlaneViewer() const override { return planeViewer ? planeViewer() : false; }
+    CameraSetup* currentCameraSetup() const override { return cameraSetup ? cameraSetup() : nullptr; }
+    bool keyResultsShown() const override { return keyResults ? keyResults() : false; }
+    void cameraEdited() override
+    {
+        if (onCameraEdited)
+            onCameraEdited();
+    }
     void errorConsole(const std::string& text) override;
     float groundHeightAt(float x, float y) const override;
+    int environmentTerrainMode() const override;
     int fitVehicleAttitude(bool isTrailer, const float* hitch, const float* connection, int axles, const float* ground,
                            const float* radius, const float* x, const float* y, const float* z, float& height,
                            float& roll, float& pitch) const override;
@@ -28,6 +39,12 @@ public:
     // What reached the error console (the console window comes with the option dialogs).
     const std::vector<std::string>& consoleTexts() const { return console_; }
     std::function<void(const std::string&)> showErrorConsole;
+    // The view's side: its viewer kind, the camera set-up of what it shows, its "Show Key Results"
+    // state, and what a camera move does (posted to the event loop by the view).
+    std::function<bool()> planeViewer;
+    std::function<CameraSetup*()> cameraSetup;
+    std::function<bool()> keyResults;
+    std::function<void()> onCameraEdited;
 
 private:
     std::function<int()> mode_;

@@ -1,6 +1,6 @@
 // The yardstick of the start-up benchmark: a bare main window holding an examiner viewer, shown
 // and closed the way VELDRA's unattended run does it, reporting the same process age.
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
 
 #include <Inventor/Qt/SoQt.h>

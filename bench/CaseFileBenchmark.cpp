@@ -2,10 +2,15 @@
 // the same bytes in the same run. The case: 100 vehicles, 50 humans, 100 tires and an
 // environment of 100 road objects of 1000 triangles each (100,000 triangles and as many
 // surface patches). The "vs_plain" counter of each case measure is its time over the time of its
-// plain counterpart; the goals are a load within 5 and a save within 3 times.
+// plain counterpart; the goals are a load within 5 and a save within 3 times. The scene block's
+// parse (the scene-graph library reading and checking the environment scene, as the load does)
+// is measured on its own against the same plain read: it is the part of the load that no
+// change of ours can shorten while the scene is read with the case.
 #include "foundation/AppServices.h"
+#include "foundation/CBinFile.h"
 #include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/SceneValidation.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "model/EnvironmentHolder.h"
@@ -46,6 +51,7 @@ constexpr int kGridColumns = 25, kGridRows = 20;  // 2 x 25 x 20 = 1000 triangle
 std::string g_folder;
 std::string g_casePath;
 std::vector<char> g_caseBytes;
+std::vector<char> g_sceneBytes;  // the environment scene as the case file holds it
 double g_plainWriteSeconds = 0;
 double g_plainReadSeconds = 0;
 
@@ -132,6 +138,15 @@ void setUp()
     fillCase(c);
     if (!c.saveAs(g_casePath, "Large case"))
         std::abort();
+    // The scene block without its two leading and one closing tag words; the file holds the
+    // objects that showing gathers apart in the root.
+    EnvironmentModel* environment = c.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+    environment->restorePickableObjects();
+    CBinFile block;
+    block.openMemory();
+    if (environment->writeScene(block) != 0)
+        std::abort();
+    g_sceneBytes.assign(block.memory().begin() + 8, block.memory().end() - 4);
     std::FILE* file = std::fopen(g_casePath.c_str(), "rb");
     std::fseek(file, 0, SEEK_END);
     g_caseBytes.resize(static_cast<size_t>(std::ftell(file)));
@@ -217,11 +232,29 @@ void BM_LoadCase(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(g_caseBytes.size()) / 1e6;
 }
 
+void BM_SceneParse(benchmark::State& state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        SoNode* node = nullptr;
+        size_t used = 0;
+        if (!readCheckedNode(g_sceneBytes.data(), g_sceneBytes.size(), node, &used, nullptr))
+            std::abort();
+        total += secondsOf(start);
+        node->unref();
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["vs_plain"] = g_plainReadSeconds > 0 ? mean / g_plainReadSeconds : 0;
+    state.counters["MB"] = static_cast<double>(g_sceneBytes.size()) / 1e6;
+}
+
 // The baselines run first: the case measures divide by them.
 BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

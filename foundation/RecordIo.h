@@ -42,14 +42,9 @@ public:
     RecordIo& word(void* p) { return bytes(p, 4); }
     RecordIo& i32(int32_t& v) { return bytes(&v, 4); }
     RecordIo& f32(float& v) { return bytes(&v, 4); }
-    // n consecutive 4-byte values, one transfer each.
-    RecordIo& words(void* first, int n)
-    {
-        char* p = static_cast<char*>(first);
-        for (int i = 0; i < n && ok_; ++i)
-            word(p + 4 * i);
-        return *this;
-    }
+    // n consecutive 4-byte values as one block: the same bytes as one transfer each, and a
+    // short read leaves the same bytes behind.
+    RecordIo& words(void* first, int n) { return bytes(first, 4 * n); }
     RecordIo& i32s(int32_t* v, int n) { return words(v, n); }
     RecordIo& f32s(float* v, int n) { return words(v, n); }
     // A boolean in a 32-bit word: written as 0 or 1, any non-zero value read becomes 1.

@@ -1,5 +1,6 @@
 #include "model/EnvironMesh.h"
 
+#include "kits/runtime/SceneWalk.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "model/records/RecordSender.h"
 
@@ -47,7 +48,12 @@ void EnvironMesh::build(SoNode* root)
     search.apply(root);
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); ++i) {
-        auto* kit = static_cast<PickableShapeKit*>(paths[i]->getTail());
+        // The found kit itself: a path's own tail stops at the first kit on it (the environment
+        // kit when the search starts there).
+        SoNode* tail = fullPathTail(paths[i]);
+        if (!tail || !tail->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        auto* kit = static_cast<PickableShapeKit*>(tail);
         int type = kit->poSurfaceType.getValue();
         if (type != PickableShapeKit::EdTypeRoad && type != PickableShapeKit::EdTypeZone &&
             type != PickableShapeKit::EdTypeCurb)

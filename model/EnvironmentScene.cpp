@@ -370,15 +370,8 @@ void EnvironmentModel::attachSignalsToKits()
 {
     std::vector<PickableSignalKit*> heads;
     auto collect = [&](SoNode* root) {
-        if (!root)
-            return;
-        SoPathList paths = searchAll(root, PickableSignalKit::getClassTypeId());
-        for (int i = 0; i < paths.getLength(); ++i) {
-            // The path's own tail: a head inside kits is hidden from the public one.
-            SoNode* tail = fullPathTail(paths[i]);
-            if (!tail || !tail->isOfType(PickableSignalKit::getClassTypeId()))
-                continue;
-            auto* kit = static_cast<PickableSignalKit*>(tail);
+        for (SoNode* node : nodesOfType(root, PickableSignalKit::getClassTypeId())) {
+            auto* kit = static_cast<PickableSignalKit*>(node);
             if (std::find(heads.begin(), heads.end(), kit) == heads.end())
                 heads.push_back(kit);
         }

@@ -110,10 +110,9 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
     if (load) {
         lights.ownerId = id();
         lights.prefixNamesWithId();
-        if (!noKit) {
-            buildKit();
+        // The kit waits until it is asked for; the scan may change the list that is saved.
+        if (!noKit)
             scanLights();
-        }
         return true;
     }
     int64_t end = file.tell();

@@ -3,11 +3,13 @@
 #include "model/VehicleNode.h"
 
 #include "foundation/SceneValidation.h"
+#include "kits/scene/KitClasses.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/EnvironmentGeometry.h"
 #include "model/EnvironmentScene.h"
 #include "model/TireSizeDesignation.h"
 
+#include <Inventor/SoDB.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstring>
@@ -26,8 +28,15 @@ float unsprung(const VeWheelInfo& w)
 
 void VehicleNode::scanLights()
 {
-    if (kit)
-        kit->scanLights();
+    if (VehicleKit* built = kit.built()) {
+        built->scanLights();
+        return;
+    }
+    if (!SoDB::isInitialized())
+        return;
+    initKitClasses();
+    scanVehicleBodyLights(*this);
+    scanKitLights_ = true;
 }
 
 VehicleExtents VehicleNode::vehicleExtents() const

@@ -157,7 +157,7 @@ void VehicleNode::readLegacyClosingRows(CBinFile& file)
     createdInCase = created != 0;
 }
 
-bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t v)
+bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool /*noKit*/, int32_t v)
 {
     if (file.tell() != offset)
         file.seek(offset, CBinFile::begin);
@@ -333,9 +333,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool noKit, int32_t
     // The scene rebuilds the entries from the geometry.
     lights.entries.clear();
     lights.ownerId = id();
-
-    if (!noKit)
-        buildKit();
+    // The kit is built when it is first asked for.
     return true;
 }
 

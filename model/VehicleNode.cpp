@@ -28,11 +28,16 @@ void VehicleNode::setName(const char* text)
     copyBoundedText(info.name, text, 30);
 }
 
+VehicleKit* VehicleKitHandle::get() const
+{
+    return kit_ ? kit_ : owner_.firstKit();
+}
+
 void VehicleNode::releaseKit()
 {
-    if (kit) {
-        kit->unref();
-        kit = nullptr;
+    if (kit.kit_) {
+        kit.kit_->unref();
+        kit.kit_ = nullptr;
     }
 }
 
@@ -42,9 +47,18 @@ void VehicleNode::buildKit()
     if (!SoDB::isInitialized())
         return;
     initKitClasses();
-    kit = new VehicleKit(this);
-    kit->ref();
-    kit->rebuild(1);
+    auto* built = new VehicleKit(this);
+    built->ref();
+    kit.kit_ = built;
+    built->rebuild(1);
+}
+
+VehicleKit* VehicleNode::firstKit()
+{
+    buildKit();
+    if (kit.kit_ && scanKitLights_)
+        kit.kit_->scanLights();
+    return kit.kit_;
 }
 
 bool VehicleNode::vehicleGenericBody(std::vector<float>& points, std::vector<int32_t>& triangles) const

@@ -15,6 +15,28 @@
 
 class RecordSender;
 class VehicleKit;
+class VehicleNode;
+
+// A vehicle's scene kit, built from the records when it is first asked for: reading a case
+// builds none, since most vehicles of a large case are never shown. It reads as a pointer to
+// the kit (null while the scene graph has not been started); built() looks without building.
+class VehicleKitHandle {
+public:
+    VehicleKitHandle(const VehicleKitHandle&) = delete;
+    VehicleKitHandle& operator=(const VehicleKitHandle&) = delete;
+
+    VehicleKit* get() const;
+    VehicleKit* built() const { return kit_; }
+    operator VehicleKit*() const { return get(); }
+    VehicleKit* operator->() const { return get(); }
+
+private:
+    friend class VehicleNode;
+    explicit VehicleKitHandle(VehicleNode& owner) : owner_(owner) {}
+
+    VehicleNode& owner_;
+    mutable VehicleKit* kit_ = nullptr;  // one reference held
+};
 
 class VehicleNode : public QelNode, public VehicleKitSource {
 public:
@@ -51,7 +73,7 @@ public:
     VeCdcExtent cdcExtent;
     VeSteadyStateHandling handling;
     VeLightList lights;
-    VehicleKit* kit = nullptr;  // one reference held
+    VehicleKitHandle kit{*this};
     int32_t recordOffset = 0;
     std::string geometryFileName;
     bool createdInCase = false;
@@ -95,8 +117,9 @@ public:
     void buildKit();
     void releaseKit();
 
-    // Brings the light list up to date with the light switches of the kit's body geometry (a
-    // body without geometry has none); each body is scanned once.
+    // Brings the light list up to date with the light switches of the body geometry (a body
+    // without geometry has none): the kit's body when the kit is built, each body once; else the
+    // geometry file read for the scan alone, and the kit built later scans its own body too.
     void scanLights();
 
     // What the vehicle kit reads.
@@ -117,11 +140,18 @@ public:
     SoSeparator* vehicleReadGeometry(const std::string& path, std::string& problem) const override;
 
 private:
+    friend class VehicleKitHandle;
+    // The kit asked for the first time: built, and scanned when a read scanned the lights.
+    VehicleKit* firstKit();
+
     // The optional rows that close an old raw image: the geometry file name and the
     // created-in-case flag; a short read keeps what is there.
     void readLegacyClosingRows(CBinFile& file);
     void terminateImageTexts();
     void fillRollCoupleShares();
+
+    // Set by the light scan of a read made without a kit.
+    bool scanKitLights_ = false;
 };
 
 // Converts a CG coordinate between the sprung-mass (mode 0) and total-mass (mode 1) basis;

@@ -31,6 +31,7 @@ void DisplaySwitches::readFromSettings(Configuration& settings)
     showTracks = settings.tracksState;
     settings.setTracks(showTracks);
     showTargets = settings.targetsState;
+    settings.setShowTargets(showTargets);
     autoposition = settings.autopositionIsOn;
 }
 

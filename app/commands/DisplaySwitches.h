@@ -21,8 +21,8 @@ struct DisplaySwitches {
     int32_t showConnections = 0;
     int32_t autoposition = 0;
 
-    // Start-up: every flag from its setting; skid marks and tracks through the settings' setters
-    // (which set their overlay switches).
+    // Start-up: every flag from its setting; skid marks, tracks and targets through the settings'
+    // setters (which set their switch fields).
     void readFromSettings(Configuration& settings);
     // The switch fields of axes, contacts, belt anchors, velocity vectors and connections.
     void applyFields() const;

@@ -403,7 +403,7 @@ void ObjectCommands::addNewVehicle()
         added->kit->rebuild(1);
         added->scanLights();
     }
-    showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+    showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
     if (view_.viewer())
         view_.viewer()->viewAll();
 }
@@ -631,7 +631,7 @@ void ObjectCommands::addPrevious(int index)
             vehicle->buildKit();
         VehicleNode* added = vehicle.get();
         const int32_t id = vehicles->addNode(vehicle.release());
-        showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+        showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
         QComboBox* combo = view_.frame()->toolBar()->objectCombo();
         combo->addItem(qs(added->getName()));
         combo->setItemData(combo->count() - 1, id);
@@ -823,7 +823,7 @@ void ObjectCommands::editVehicle(int32_t id)
     if (vehicle->kit) {
         vehicle->kit->rebuild(1);
         if (scene)
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     }
     int32_t unused = 0;
     int index = -1;
@@ -980,24 +980,36 @@ void ObjectCommands::OnEditCopy()
     }
 }
 
+QelNode* ObjectCommands::askCopyName(QelManager* objects, int modeValue, const char* statusText,
+                                     const char* callerTag, std::string& name)
+{
+    int32_t id = 0;
+    int index = -1;
+    QelNode* source = objects && selectedComboId(id, index) ? objects->findNode(id) : nullptr;
+    if (!source) {
+        if (objects && id)
+            objects->getNode(id, callerTag);
+        return nullptr;
+    }
+    StatusText status(view_, statusText);
+    const std::string proposed = languageText("CopyOfLbl") + source->getName();
+    auto refusal = [objects, modeValue](const std::string& typed) {
+        return copyNameRefusal(modeValue, typed, *objects);
+    };
+    if (!view_.dialogs().copyObjectName(view_.frame(), modeValue, proposed, name, refusal))
+        return nullptr;
+    view_.document()->setModified(1);
+    return source;
+}
+
 void ObjectCommands::copyHuman()
 {
     HumanManager* humans = humansOf(view_);
-    int32_t id = 0;
-    int index = -1;
-    HumanNode* source = humans && selectedComboId(id, index) ? humans->findHuman(id) : nullptr;
-    if (!source) {
-        if (humans && id)
-            humans->getNode(id, "Hum,CopyObjectDlg::OnInitDialog");
-        return;
-    }
-    StatusText status(view_, "Copy Human Dialog");
     std::string name;
-    const std::string proposed = languageText("CopyOfLbl") + source->getName();
-    auto refusal = [humans](const std::string& typed) { return copyNameRefusal(1, typed, *humans); };
-    if (!view_.dialogs().copyObjectName(view_.frame(), 1, proposed, name, refusal))
+    auto* source = static_cast<HumanNode*>(
+        askCopyName(humans, 1, "Copy Human Dialog", "Hum,CopyObjectDlg::OnInitDialog", name));
+    if (!source)
         return;
-    view_.document()->setModified(1);
     auto copy = std::make_unique<HumanNode>(false, false);
     copy->copyData(*source);
     copy->setCreatedHere(true);
@@ -1014,21 +1026,11 @@ void ObjectCommands::copyHuman()
 void ObjectCommands::copyVehicle()
 {
     VehicleManager* vehicles = vehiclesOf(view_);
-    int32_t id = 0;
-    int index = -1;
-    VehicleNode* source = vehicles && selectedComboId(id, index) ? vehicles->findVehicle(id) : nullptr;
-    if (!source) {
-        if (vehicles && id)
-            vehicles->getNode(id, "Veh,CopyObjectDlg::OnInitDialog");
-        return;
-    }
-    StatusText status(view_, "Copy Vehicle Dialog");
     std::string name;
-    const std::string proposed = languageText("CopyOfLbl") + source->getName();
-    auto refusal = [vehicles](const std::string& typed) { return copyNameRefusal(2, typed, *vehicles); };
-    if (!view_.dialogs().copyObjectName(view_.frame(), 2, proposed, name, refusal))
+    auto* source = static_cast<VehicleNode*>(
+        askCopyName(vehicles, 2, "Copy Vehicle Dialog", "Veh,CopyObjectDlg::OnInitDialog", name));
+    if (!source)
         return;
-    view_.document()->setModified(1);
     auto copy = std::make_unique<VehicleNode>(false);
     copy->copyData(*source);
     copy->setGeometryFileName(source->geometryFileName);
@@ -1044,7 +1046,7 @@ void ObjectCommands::copyVehicle()
         added->kit->rebuild(1);
     if (view_.viewer())
         view_.viewer()->setAutoClipping(TRUE);
-    showSingleObject(reinterpret_cast<SoNode*>(added->kit), PickCallback::Vehicle);
+    showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
     QComboBox* combo = view_.frame()->toolBar()->objectCombo();
     combo->addItem(qs(added->getName()));
     combo->setCurrentIndex(combo->count() - 1);
@@ -1122,21 +1124,27 @@ void ObjectCommands::deleteHuman(int32_t id)
     HumanManager* humans = humansOf(view_);
     if (!humans || showMessageKey("ErHuDeleteConfirmMsg", MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return;
+    const int32_t first = removeAndShowFirst(*humans, id);
+    if (HumanNode* human = humans->findHuman(first); human && view_.objectSceneKit())
+        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(human->humanKit()));
+}
+
+int32_t ObjectCommands::removeAndShowFirst(QelManager& objects, int32_t id)
+{
     if (SceneKit* scene = view_.objectSceneKit())
         scene->clear();
-    humans->removeNode(id);
+    objects.removeNode(id);
     QComboBox* combo = view_.frame()->toolBar()->objectCombo();
     combo->removeItem(combo->findData(id));
     if (combo->count() == 0) {
         combo->clear();
-        return;
+        return 0;
     }
     // The first entry, not the neighbour, becomes current.
     combo->setCurrentIndex(0);
     const int32_t first = combo->itemData(0).toInt();
-    humans->setCurrentId(first);
-    if (HumanNode* human = humans->findHuman(first); human && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(human->humanKit()));
+    objects.setCurrentId(first);
+    return first;
 }
 
 void ObjectCommands::deleteVehicle(int32_t id)
@@ -1145,20 +1153,9 @@ void ObjectCommands::deleteVehicle(int32_t id)
     if (!vehicles ||
         showMessageKey("ErVehDeleteConfirmMsg", MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return;
-    if (SceneKit* scene = view_.objectSceneKit())
-        scene->clear();
-    vehicles->removeNode(id);
-    QComboBox* combo = view_.frame()->toolBar()->objectCombo();
-    combo->removeItem(combo->findData(id));
-    if (combo->count() == 0) {
-        combo->clear();
-        return;
-    }
-    combo->setCurrentIndex(0);
-    const int32_t first = combo->itemData(0).toInt();
-    vehicles->setCurrentId(first);
+    const int32_t first = removeAndShowFirst(*vehicles, id);
     if (VehicleNode* vehicle = vehicles->findVehicle(first); vehicle && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
 }
 
 void ObjectCommands::deleteEventObject(int32_t id)
@@ -1254,7 +1251,7 @@ void ObjectCommands::OnSelchangeItemInToolBarComboBox()
             return;
         if (scene) {
             scene->clear();
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit));
+            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
         }
         if (view_.viewer())
             view_.viewer()->viewAll();

@@ -11,6 +11,8 @@
 class CVELDRAView;
 class CalcNode;
 class HumanNode;
+class QelManager;
+class QelNode;
 class SoNode;
 class SoPath;
 class SoSelection;
@@ -79,6 +81,13 @@ private:
     void deleteHuman(int32_t id);
     void deleteVehicle(int32_t id);
     void deleteEventObject(int32_t id);
+    // The selected object of the combo and the name of its copy from the copy dialog (the
+    // document marked modified); null when there is none or the dialog was cancelled.
+    QelNode* askCopyName(QelManager* objects, int modeValue, const char* statusText, const char* callerTag,
+                         std::string& name);
+    // Removes the object and its combo entry; the first remaining entry becomes current (its id,
+    // 0 when none is left).
+    int32_t removeAndShowFirst(QelManager& objects, int32_t id);
 
     // The single-object scene: the kit alone in the object scene, the callback installed.
     void showSingleObject(SoNode* kit, PickCallback callback);

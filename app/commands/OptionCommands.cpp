@@ -167,6 +167,13 @@ void OptionCommands::showErrorConsole(const std::string& text)
     errorConsole_->appendText(line);
 }
 
+void OptionCommands::refreshKeyResults()
+{
+    // Every event's key results at the time each window shows.
+    if (CalcManager* events = eventsOf(view_.document()))
+        events->updateKeyResults(-1.0f);
+}
+
 void OptionCommands::dimensionBasisChanged(int32_t newBasis)
 {
     view_.shiftPositionWindowForBasis(newBasis);

@@ -42,6 +42,7 @@ public:
     void hideDistanceTool();
 
     // ---- SettingsRefresh
+    void refreshKeyResults() override;
     void dimensionBasisChanged(int32_t newBasis) override;
     void unitsChanged() override;
     bool customKeyResultsEditable() override;

@@ -2,6 +2,7 @@
 // A dialog factory for tests: records which dialog each command opened (with the record it was
 // given) and answers from a script; edit lets a test change the record as the user would.
 #include "app/DialogFactory.h"
+#include "app/commands/EditorCommands.h"
 
 #include <functional>
 #include <map>
@@ -35,6 +36,20 @@ public:
         return names;
     }
 
+    // The editor the factory makes (none unless set).
+    std::function<std::unique_ptr<EditorSession>()> editor;
+    PositionVelocityWindow* window = nullptr;
+
+    PositionVelocityWindow* positionVelocity(QWidget*, CalcNode& e, int32_t id, bool human, int position) override
+    {
+        run("positionVelocity", &e, std::to_string(id) + (human ? " human " : " vehicle ") + std::to_string(position));
+        return window;
+    }
+    std::unique_ptr<EditorSession> createEditor(QWidget*) override
+    {
+        calls.push_back({"createEditor", ""});
+        return editor ? editor() : nullptr;
+    }
     bool driverControls(QWidget*, const std::string& title, CaDriverControls& r) override
     {
         return run("driverControls", &r, title);

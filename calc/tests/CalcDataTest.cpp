@@ -5,7 +5,7 @@
 #include "calc/tests/CalcTestSupport.h"
 #include "foundation/CaseFile.h"
 #include "foundation/Configuration.h"
-#include "kits/scene/HumanAnimationKeys.h"
+#include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/display/KitParts.h"
@@ -584,7 +584,7 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     EXPECT_EQ(ra[2], 0.3f);
     EXPECT_EQ(rp[1], 2.0f);
 
-    HumanKit* humanKit = new HumanKit();
+    HumanKit* humanKit = new HumanKit(nullptr);  // the figure without a human's records
     h1->setHumanKit(0, humanKit);
     EXPECT_EQ(h1->findKitPosition(humanKit), 0);
     EXPECT_EQ(h1->findKitPosition(nullptr), 8);
@@ -596,16 +596,18 @@ TEST_F(CalcDataTest, StepsBecomeAnimationKeysOnce)
     }
     h1->passNewSteps();
     h1->passNewSteps();
-    ASSERT_EQ(humanKit->animationKeys().keys.size(), 2u);
-    EXPECT_EQ(humanKit->animationKeys().keys[1].rotations[0][0], 1.5f);
+    // The root's keys: position, then roll at value 3.
+    ASSERT_NE(humanKit->animationEngine(0), nullptr);
+    ASSERT_EQ(humanKit->animationEngine(0)->keyTimes.size(), 2u);
+    EXPECT_EQ(humanKit->animationEngine(0)->rollValues[1], 1.5f);
     h1->passAllSteps();
-    EXPECT_EQ(humanKit->animationKeys().keys.size(), 2u);
+    EXPECT_EQ(humanKit->animationEngine(0)->keyTimes.size(), 2u);
     auto third = std::make_unique<CaHuOutputTrackNode>();
     third->time = 2.0f;
     h1->outputTrack.append(std::move(third));
     h1->passNewSteps();
-    ASSERT_EQ(humanKit->animationKeys().keys.size(), 3u) << "only the step that came after the rebuild";
-    EXPECT_EQ(humanKit->animationKeys().keys[2].time, 2.0f);
+    ASSERT_EQ(humanKit->animationEngine(0)->keyTimes.size(), 3u) << "only the step that came after the rebuild";
+    EXPECT_EQ(humanKit->animationEngine(0)->keyTimes[2], 2.0f);
 }
 
 TEST_F(CalcDataTest, MethodMessagesFillSetUpsAndTracksOrAreDropped)

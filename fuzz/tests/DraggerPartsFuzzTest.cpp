@@ -8,6 +8,7 @@
 #include "kits/display/YRotDragger.h"
 #include "kits/display/ZRotDragger.h"
 #include "kits/display/tests/DragScene.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/runtime/tests/SelfProcess.h"
 #include "kits/scene/KitClasses.h"
 
@@ -81,14 +82,7 @@ TEST(DraggerPartsFuzzChild, BuildSizeDrag)
     scene.drag(SbVec3f(0, 2, 2), SbVec3f(0, -2, 3));
     scene.drag(SbVec3f(2, 0, 1), SbVec3f(3, 1, 1));
     yaw->rotation.setValue(SbVec3f(0, 0, 1), 0.5f);
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(scene.root());
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::free(buffer);
+    sceneText(scene.root());
 }
 
 TEST(DraggerPartsFuzzTest, DamagedGeometryFiles)

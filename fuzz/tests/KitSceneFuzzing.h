@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 
@@ -29,16 +30,7 @@ inline void quietReadErrors(const SoError*, void*) {}
 
 inline std::string writeSceneText(SoNode* root)
 {
-    SoOutput out;
-    out.setBuffer(std::malloc(4096), 4096, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(root);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::string text(static_cast<char*>(buffer), size);
-    std::free(buffer);
-    return text;
+    return sceneText(root);
 }
 
 // Reads the undamaged text (expecting `goodChildren` children), then every mutant of `plan`.
@@ -47,6 +39,9 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
 {
     initKitClasses();
     createGlobalFields();
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(quietReadErrors, nullptr);
     auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
     EXPECT_NE(time, nullptr);
@@ -83,7 +78,7 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
         root->unref();
         SoDB::getSensorManager()->processDelayQueue(FALSE);
     });
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    SoReadError::setHandlerCallback(previous, previousData);
     return read;
 }
 

@@ -43,6 +43,9 @@ TEST(VehicleGeometryFuzzTest, DamagedGeometryFilesLoadOrLeaveTheGenericBody)
 {
     initKitClasses();
     createGlobalFields();
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(quiet, nullptr);
     char pattern[] = "/tmp/veldra-fuzz-vehicles-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
@@ -79,7 +82,7 @@ TEST(VehicleGeometryFuzzTest, DamagedGeometryFilesLoadOrLeaveTheGenericBody)
         kit->unref();
     });
     EXPECT_GT(loaded, 0);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    SoReadError::setHandlerCallback(previous, previousData);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -12,9 +12,14 @@
   -->      "ckInvertTransformList"  SoGroup
   Every part is public. The main part is a plain group, so the setup transform acts on
   everything that follows the kit in the scene; the light sits before it (a headlight).
+
+  The render callback runs inside the viewer's render traversal: a field written there schedules
+  another render, so it writes a value only when it differs, and the host posts what it does for
+  the view and the document to its event loop. An idle viewer then stops drawing.
 */
 #include "kits/display/CameraKit.h"
 
+#include "kits/runtime/KitHost.h"
 #include "kits/runtime/SceneWalk.h"
 
 #include "model/records/CameraSetup.h"
@@ -46,10 +51,26 @@ constexpr float kPi = 3.1415927f;
 const SbVec3f kRestPosition(0, 0, 0);
 const SbRotation kRestOrientation(SbVec3f(0, 0, -1), 0);
 
-CameraKitHost* theHost = nullptr;
-
 SbRotation turnX() { return SbRotation(SbVec3f(1, 0, 0), kHalfPi); }
 SbRotation turnY() { return SbRotation(SbVec3f(0, 1, 0), kHalfPi); }
+
+bool planeViewer()
+{
+    return kitHost().usesPlaneViewer();
+}
+
+// Writes that happen on every render pass: only a changed value is written (and notified).
+void setIfChanged(SoSFVec3f& field, const SbVec3f& value)
+{
+    if (field.getValue() != value)
+        field.setValue(value);
+}
+
+void setIfChanged(SoSFFloat& field, float value)
+{
+    if (field.getValue() != value)
+        field.setValue(value);
+}
 
 }  // namespace
 
@@ -58,11 +79,6 @@ SO_KIT_SOURCE(CameraKit)
 void CameraKit::initClass()
 {
     SO_KIT_INIT_CLASS(CameraKit, SoBaseKit, "BaseKit");
-}
-
-void CameraKit::setHost(CameraKitHost* host)
-{
-    theHost = host;
 }
 
 CameraKit::CameraKit()
@@ -152,7 +168,9 @@ void CameraKit::setCameraRecord(CameraSetup& setup)
     targetPoint_.setValue(entry.orientation[0], entry.orientation[1], entry.orientation[2]);
     aimCamera();
     SoPerspectiveCamera* camera = SO_GET_PART(this, "ckCamera", SoPerspectiveCamera);
-    camera->heightAngle = 2.0f * std::atan(kLensConstant / entry.focalLength);
+    // 0 would give a height angle of pi, a negative one an angle below 0: no lens at all.
+    if (entry.focalLength > 0.0f && std::isfinite(entry.focalLength))
+        camera->heightAngle = 2.0f * std::atan(kLensConstant / entry.focalLength);
     camera->nearDistance = entry.nearDistance;
     camera->farDistance = entry.farDistance;
     updateSetupTransform();
@@ -231,9 +249,13 @@ SbVec3f CameraKit::targetInScene()
 SbRotation CameraKit::lookRotation(const SbVec3f& eye, const SbVec3f& target)
 {
     SbVec3f d = target - eye;
-    d.normalize();
-    if (theHost && theHost->usesPlaneViewer() && std::fabs(d.dot(SbVec3f(0, 0, -1))) > 0.95f)
-        return SbRotation(SbVec3f(1, 0, 0), kPi);
+    const float length = d.length();
+    // Eye and target together give no direction: the view keeps the last one.
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return lastLook_;
+    d /= length;
+    if (planeViewer() && std::fabs(d.dot(SbVec3f(0, 0, -1))) > 0.95f)
+        return lastLook_ = SbRotation(SbVec3f(1, 0, 0), kPi);
     float a1 = std::atan2(d[1], d[0]);
     SbRotation r1(SbVec3f(0, 0, -1), a1);
     SbVec3f d1;
@@ -241,7 +263,7 @@ SbRotation CameraKit::lookRotation(const SbVec3f& eye, const SbVec3f& target)
     float a2 = std::atan2(d1[0], -d1[2]);
     SbRotation r2(SbVec3f(0, 1, 0), a2);
     SbRotation r3(SbVec3f(0, 0, -1), kHalfPi);
-    return r1 * r2 * r3;
+    return lastLook_ = r1 * r2 * r3;
 }
 
 void CameraKit::updateSetupTransform()
@@ -249,7 +271,7 @@ void CameraKit::updateSetupTransform()
     SbVec3f eye = eyeInScene();
     SbVec3f target = targetInScene();
     SbRotation rotation = lookRotation(eye, target);
-    if (theHost && theHost->usesPlaneViewer() && std::fabs(eyePoint_[0] - targetPoint_[0]) < 0.01f &&
+    if (planeViewer() && std::fabs(eyePoint_[0] - targetPoint_[0]) < 0.01f &&
         std::fabs(eyePoint_[1] - targetPoint_[1]) < 0.01f) {
         // Straight down: the view turns with the target object.
         SbVec3f translation, scale;
@@ -265,7 +287,9 @@ void CameraKit::updateSetupTransform()
 
     SoGroup* list = SO_GET_PART(this, "ckSetupTransformList", SoGroup);
     if (list->getNumChildren() > 0 && list->getChild(0)->isOfType(SoMatrixTransform::getClassTypeId())) {
-        static_cast<SoMatrixTransform*>(list->getChild(0))->matrix = matrix;
+        SoSFMatrix& field = static_cast<SoMatrixTransform*>(list->getChild(0))->matrix;
+        if (field.getValue() != matrix)
+            field = matrix;
     } else {
         SoMatrixTransform* transform = new SoMatrixTransform;
         transform->matrix = matrix;
@@ -290,8 +314,8 @@ SbVec3f CameraKit::setupToScene(const SbVec3f& point)
 void CameraKit::aimCamera()
 {
     SoPerspectiveCamera* camera = SO_GET_PART(this, "ckCamera", SoPerspectiveCamera);
-    camera->focalDistance = (eyeInScene() - targetInScene()).length();
-    camera->position = kRestPosition;
+    setIfChanged(camera->focalDistance, (eyeInScene() - targetInScene()).length());
+    setIfChanged(camera->position, kRestPosition);
     if (rotationsDiffer(camera->orientation.getValue(), kRestOrientation, 0))
         camera->orientation = kRestOrientation;
 }
@@ -315,7 +339,7 @@ void CameraKit::foldNavigation()
 
 void CameraKit::detectPlaneView()
 {
-    if (!theHost || !theHost->usesPlaneViewer())
+    if (!planeViewer())
         return;
     SbRotation orientation = getCameraOrientation();
     const SbRotation s0(0, 0.707f, 0, 0.707f);
@@ -349,7 +373,7 @@ void CameraKit::levelCamera()
     if (!keepLevel_)
         return;
     SoPerspectiveCamera* camera = SO_GET_PART(this, "ckCamera", SoPerspectiveCamera);
-    if (theHost && theHost->usesPlaneViewer()) {
+    if (planeViewer()) {
         SbRotation wanted = planeViewOrientation();
         if (rotationsDiffer(camera->orientation.getValue(), wanted, 0))
             camera->orientation = wanted;
@@ -381,10 +405,16 @@ void CameraKit::markCameraEdited()
 {
     if (editReported_ || atRest())
         return;
-    if (!theHost)
+    KitHost& host = kitHost();
+    if (!host.hasActiveView())
         return;
     editReported_ = true;
-    theHost->cameraEdited();
+    if (CameraSetup* setup = host.currentCameraSetup()) {
+        setup->copyCurrentToFree();
+        setup->setCurrent(-1);
+    }
+    // The camera list and the document's flag: the host posts these out of the render.
+    host.cameraEdited();
 }
 
 bool CameraKit::atRest()

@@ -2,6 +2,12 @@
 // The camera rig of every 3-D scene. The camera stays at rest in the kit's frame; a transform
 // behind it moves the scene so that the eye lands on the origin and the target on the line of
 // sight. Eye and target are points in the frame of a node of the scene, so the view follows it.
+//
+// A viewer may move the camera away from rest. Before every render the rig keeps the horizon
+// level and reports the first move to the kits' host (the stored camera becomes the free camera);
+// the move is folded into new eye and target points when the camera is stored, or when the plane
+// viewer turns the camera to one of its side views. The render pass writes only values that
+// change: every write would schedule another redraw.
 #include <Inventor/SbLinear.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
@@ -10,17 +16,6 @@ class CameraSetup;
 class SoAction;
 class SoNode;
 class SoPath;
-
-// What the rig needs of the application: which viewer shows the scene and what happens when the
-// user first moves the camera away from the stored view.
-class CameraKitHost {
-public:
-    virtual ~CameraKitHost() = default;
-    // True while the plane (two-dimensional) viewer is in use.
-    virtual bool usesPlaneViewer() const = 0;
-    // The first displacement from the stored camera since it was loaded.
-    virtual void cameraEdited() = 0;
-};
 
 class CameraKit : public SoBaseKit {
     typedef SoBaseKit inherited;
@@ -39,15 +34,13 @@ public:
     static void initClass();
     CameraKit();
 
-    // The active view's side of the rig (not owned; null: no active view).
-    static void setHost(CameraKitHost* host);
-
     void setEyePath(SoPath* path);
     void setTargetPath(SoPath* path);
     SoNode* eyeTail() const { return eyeTail_; }
     SoNode* targetTail() const { return targetTail_; }
 
-    // Loads the set's current camera into the rig.
+    // Loads the set's current camera into the rig. A focal length that is not positive leaves
+    // the lens as it was.
     void setCameraRecord(CameraSetup& setup);
     // Folds any viewer move into the eye and target and stores the rig into the current camera.
     void getCameraRecord(CameraSetup& setup);
@@ -69,6 +62,8 @@ private:
     SbMatrix nodeMatrix(SoNode* head, SoNode* tail);
     SbVec3f eyeInScene();
     SbVec3f targetInScene();
+    // The rotation that turns the line from eye to target onto the line of sight, scene up (-z)
+    // shown as up; when eye and target coincide, the last one found.
     SbRotation lookRotation(const SbVec3f& eye, const SbVec3f& target);
     void updateSetupTransform();
     SbVec3f setupToScene(const SbVec3f& point);
@@ -92,4 +87,5 @@ private:
     bool keepLevel_ = true;
     bool editReported_ = false;
     int planeViewMode_ = -1;
+    SbRotation lastLook_ = SbRotation::identity();
 };

@@ -151,3 +151,43 @@ bool RotationDraggerCore::sizeCylinderHandles(SoDragger* child, float size)
     }
     return true;
 }
+
+AxisRotationDragger::AxisRotationDragger(int axis, const char* prefix, const char* childPart)
+    : childPart_(childPart), core_(this, &rotation, axis, prefix)
+{
+}
+
+AxisRotationDragger::~AxisRotationDragger() = default;
+
+SoDragger* AxisRotationDragger::childDragger(SbBool makeIfNeeded)
+{
+    SoNode* child = getAnyPart(childPart_, makeIfNeeded);
+    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
+}
+
+SbBool AxisRotationDragger::setUpConnections(SbBool onoff, SbBool doitalways)
+{
+    if (!doitalways && connectionsSetUp == onoff)
+        return onoff;
+    if (onoff) {
+        inherited::setUpConnections(onoff, doitalways);
+        core_.connect(childDragger(FALSE));
+    } else {
+        core_.disconnect(childDragger(FALSE));
+        inherited::setUpConnections(onoff, doitalways);
+    }
+    return !(connectionsSetUp = onoff);
+}
+
+void AxisRotationDragger::setDefaultOnNonWritingFields()
+{
+    for (const char* part : {"surroundScale", "antiSquish"})
+        if (SoField* field = getField(part))
+            field->setDefault(TRUE);
+    inherited::setDefaultOnNonWritingFields();
+}
+
+void AxisRotationDragger::onValueChange(void*, SoDragger* dragger)
+{
+    static_cast<AxisRotationDragger*>(dragger)->core_.storeMotionRotation();
+}

@@ -6,9 +6,9 @@
 // The default parts are named nodes read once per class (from SO_DRAGGER_DIR or the built-in
 // scene). Every dragger puts its own copies of them into its child, so that sizing one dragger's
 // handle never resizes the handles of others.
+#include <Inventor/draggers/SoDragger.h>
 #include <Inventor/fields/SoSFRotation.h>
 
-class SoDragger;
 class SoFieldSensor;
 class SoNode;
 class SoSensor;
@@ -63,3 +63,30 @@ SoCylinder* handleCylinder(SoNode* handle);
 // Puts a node into a kit's part as a default part (not written to files), only while the part
 // still holds its default: the scene graph's own "only if default" is not honoured.
 void setPartIfDefault(SoDragger* kit, const char* part, SoNode* node);
+
+// The C++ base of the three draggers (not a type of the scene graph: each registers itself as a
+// "Dragger"): the field `rotation`, the core, the connections with the child rotate dragger in
+// the part named by the subclass, and the defaults of the non-writing parts.
+class AxisRotationDragger : public SoDragger {
+    typedef SoDragger inherited;
+
+public:
+    SoSFRotation rotation;
+
+    // Ties the child handle and the field sensor to the dragger (on) or unties them (off); returns
+    // the previous state.
+    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
+
+protected:
+    // axis and prefix as for the core; childPart: the catalogue name of the child rotate dragger.
+    AxisRotationDragger(int axis, const char* prefix, const char* childPart);
+    ~AxisRotationDragger() override;
+    void setDefaultOnNonWritingFields() override;
+    SoDragger* childDragger(SbBool makeIfNeeded);
+    // The motion into `rotation`: the value-changed callback every subclass adds.
+    static void onValueChange(void* data, SoDragger* dragger);
+
+private:
+    const char* childPart_;
+    RotationDraggerCore core_;
+};

@@ -9,8 +9,8 @@
 // -->      "sdPostCB"
 #include "kits/display/SkyDomeKit.h"
 
-#include <Inventor/SoInput.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
@@ -23,7 +23,7 @@
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/system/gl.h>
 
-#include <string>
+#include <algorithm>
 #include <vector>
 
 SO_KIT_SOURCE(SkyDomeKit);
@@ -58,12 +58,18 @@ SkyDomeKit::SkyDomeKit()
     tex->wrapT = SoTexture2::CLAMP;
 
     auto* geom = static_cast<SoSeparator*>(getAnyPart("sdGeom", TRUE));
-    geom->addChild(new SoTexture2Transform);
+    // The image's centre over the eye; its rotation is the sky's (setTextureRotation).
+    auto* textureTransform = new SoTexture2Transform;
+    textureTransform->translation.setValue(0.5f, 0.5f);
+    geom->addChild(textureTransform);
     auto* plane = new SoTextureCoordinatePlane;
     plane->directionS.setValue(0.00055f, 0, 0);
     plane->directionT.setValue(0, 0.00055f, 0);
     geom->addChild(plane);
-    geom->addChild(new SoTranslation);
+    // The centre 500 below the eye (the scene's -z is up).
+    auto* below = new SoTranslation;
+    below->translation.setValue(0, 0, 500);
+    geom->addChild(below);
     geom->addChild(buildDomeGeometry(1000.0f, 20));
     static_cast<SoCallback*>(getAnyPart("sdPostCB", TRUE))->setCallback(skyDomePostRender, nullptr);
 }
@@ -72,11 +78,9 @@ SkyDomeKit::~SkyDomeKit() = default;
 
 void SkyDomeKit::setTextureFile(const char* path)
 {
-    // Parsed from a quoted text, so paths with blanks are read whole.
-    std::string quoted = "\"" + std::string(path ? path : "") + "\"";
-    SoInput in;
-    in.setBuffer(quoted.data(), quoted.size());
-    static_cast<SoTexture2*>(getAnyPart("sdTex", TRUE))->filename.read(&in, SbName("filename"));
+    // The name is an outside value: set as it stands, never parsed as scene text, so blanks,
+    // quotes and backslashes reach the reader unchanged.
+    static_cast<SoTexture2*>(getAnyPart("sdTex", TRUE))->filename.setValue(path ? path : "");
 }
 
 void SkyDomeKit::setTextureRotation(float angle)
@@ -93,28 +97,27 @@ SoSeparator* SkyDomeKit::buildDomeGeometry(float radius, int n)
     auto* faces = new SoIndexedFaceSet;
     if (n < 1)
         n = 1;
-    std::vector<SbVec3f> points;
-    std::vector<int32_t> index;
-    // Each cube face: a fixed axis with its sign, and the two running axes.
-    const int axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
-    const float signs[6] = {1, -1, 1, -1, 1, -1};
+    const int v = n + 1;
+    // Each cube face: its origin corner and its two edge directions (the edges are twice as long).
+    const SbVec3f corner[6] = {{1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, 1}, {1, -1, -1}};
+    const SbVec3f u[6] = {{0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    const SbVec3f w[6] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}};
+    std::vector<SbVec3f> points(static_cast<size_t>(6 * v * v));
+    std::vector<int32_t> index(static_cast<size_t>(6 * n * n * 8));
     for (int f = 0; f < 6; ++f) {
-        int base = static_cast<int>(points.size());
-        for (int i = 0; i <= n; ++i) {
-            for (int j = 0; j <= n; ++j) {
-                float p[3];
-                p[axes[f][0]] = signs[f];
-                p[axes[f][1]] = -1.0f + 2.0f * i / n;
-                p[axes[f][2]] = -1.0f + 2.0f * j / n;
-                SbVec3f v(p[0], p[1], p[2]);
-                v.normalize();
-                points.push_back(v * radius);
+        for (int b = 0; b <= n; ++b) {
+            for (int i = 0; i <= n; ++i) {
+                SbVec3f p = corner[f] + u[f] * (2.0f * static_cast<float>(i) / static_cast<float>(n)) +
+                            w[f] * (2.0f * static_cast<float>(b) / static_cast<float>(n));
+                p.normalize();
+                points[static_cast<size_t>(v * (b + v * f) + i)] = p * radius;
             }
         }
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j) {
-                int a = base + i * (n + 1) + j, b = a + 1, c = a + (n + 1) + 1, d = a + (n + 1);
-                index.insert(index.end(), {a, b, c, -1, a, c, d, -1});
+        for (int b = 0; b < n; ++b) {
+            for (int c = 0; c < n; ++c) {
+                const int k = v * v * f + v * b + c;
+                const int32_t quad[8] = {k, k + v + 1, k + v, -1, k, k + 1, k + v + 1, -1};
+                std::copy(quad, quad + 8, index.begin() + 8 * (n * n * f + n * b + c));
             }
         }
     }
@@ -125,24 +128,43 @@ SoSeparator* SkyDomeKit::buildDomeGeometry(float radius, int n)
     return sep;
 }
 
+namespace {
+
+// The two callbacks change GL state directly, so they act only in a GL render pass that
+// traverses both: searches, picks and bounding boxes have no GL context, and the passes over
+// delayed or transparent paths (a sky image with alpha) reach the first callback without the
+// second, which would leave a matrix pushed. Render caches must not keep the matrix read at
+// recording time.
+bool drawsHere(SoAction* action)
+{
+    if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
+        return false;
+    auto* render = static_cast<SoGLRenderAction*>(action);
+    if (render->isRenderingDelayedPaths() || render->isRenderingTranspPaths())
+        return false;
+    SoCacheElement::invalidate(action->getState());
+    return true;
+}
+
+} // namespace
+
 void SkyDomeKit::skyDomePreRender(void*, SoAction* action)
 {
-    // Searches, picks and callback actions pass here too and have no GL context.
-    if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
+    if (!drawsHere(action))
         return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     GLfloat m[16];
+    glMatrixMode(GL_MODELVIEW);
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     m[12] = m[13] = m[14] = 0.0f;
-    glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(m);
 }
 
 void SkyDomeKit::skyDomePostRender(void*, SoAction* action)
 {
-    if (!action || !action->isOfType(SoGLRenderAction::getClassTypeId()))
+    if (!drawsHere(action))
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -58,7 +58,7 @@ void XRotDragger::initClass()
     SO_KIT_INIT_CLASS(XRotDragger, SoDragger, "Dragger");
 }
 
-XRotDragger::XRotDragger() : core_(this, &rotation, 0, "XRot")
+XRotDragger::XRotDragger() : AxisRotationDragger(0, "XRot", "XRotator")
 {
     SO_KIT_CONSTRUCTOR(XRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -89,38 +89,6 @@ XRotDragger::XRotDragger() : core_(this, &rotation, 0, "XRot")
 }
 
 XRotDragger::~XRotDragger() = default;
-
-SoDragger* XRotDragger::childDragger(SbBool makeIfNeeded)
-{
-    SoNode* child = getAnyPart("XRotator", makeIfNeeded);
-    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
-}
-
-SbBool XRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
-{
-    if (!doitalways && connectionsSetUp == onoff)
-        return onoff;
-    if (onoff) {
-        inherited::setUpConnections(onoff, doitalways);
-        core_.connect(childDragger(FALSE));
-    } else {
-        core_.disconnect(childDragger(FALSE));
-        inherited::setUpConnections(onoff, doitalways);
-    }
-    return !(connectionsSetUp = onoff);
-}
-
-void XRotDragger::setDefaultOnNonWritingFields()
-{
-    surroundScale.setDefault(TRUE);
-    antiSquish.setDefault(TRUE);
-    inherited::setDefaultOnNonWritingFields();
-}
-
-void XRotDragger::onValueChange(void*, SoDragger* dragger)
-{
-    static_cast<XRotDragger*>(dragger)->core_.storeMotionRotation();
-}
 
 void XRotDragger::setDraggerSize(float size)
 {

@@ -52,7 +52,7 @@ void YRotDragger::initClass()
     SO_KIT_INIT_CLASS(YRotDragger, SoDragger, "Dragger");
 }
 
-YRotDragger::YRotDragger() : core_(this, &rotation, 1, "YRot")
+YRotDragger::YRotDragger() : AxisRotationDragger(1, "YRot", "YRotator")
 {
     SO_KIT_CONSTRUCTOR(YRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -73,38 +73,6 @@ YRotDragger::YRotDragger() : core_(this, &rotation, 1, "YRot")
 }
 
 YRotDragger::~YRotDragger() = default;
-
-SoDragger* YRotDragger::childDragger(SbBool makeIfNeeded)
-{
-    SoNode* child = getAnyPart("YRotator", makeIfNeeded);
-    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
-}
-
-SbBool YRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
-{
-    if (!doitalways && connectionsSetUp == onoff)
-        return onoff;
-    if (onoff) {
-        inherited::setUpConnections(onoff, doitalways);
-        core_.connect(childDragger(FALSE));
-    } else {
-        core_.disconnect(childDragger(FALSE));
-        inherited::setUpConnections(onoff, doitalways);
-    }
-    return !(connectionsSetUp = onoff);
-}
-
-void YRotDragger::setDefaultOnNonWritingFields()
-{
-    surroundScale.setDefault(TRUE);
-    antiSquish.setDefault(TRUE);
-    inherited::setDefaultOnNonWritingFields();
-}
-
-void YRotDragger::onValueChange(void*, SoDragger* dragger)
-{
-    static_cast<YRotDragger*>(dragger)->core_.storeMotionRotation();
-}
 
 void YRotDragger::setDraggerSize(float size)
 {

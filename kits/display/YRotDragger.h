@@ -10,8 +10,8 @@
 #include <Inventor/fields/SoSFRotation.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
-class YRotDragger : public SoDragger {
-    typedef SoDragger inherited;
+class YRotDragger : public AxisRotationDragger {
+    typedef AxisRotationDragger inherited;
     SO_KIT_HEADER(YRotDragger);
     SO_KIT_CATALOG_ENTRY_HEADER(translateToCenter);
     SO_KIT_CATALOG_ENTRY_HEADER(surroundScale);
@@ -19,25 +19,12 @@ class YRotDragger : public SoDragger {
     SO_KIT_CATALOG_ENTRY_HEADER(YRotator);
 
 public:
-    SoSFRotation rotation;
-
     static void initClass();
     YRotDragger();
 
     // The handle's size: ring radius s, ring height s / 10.
     void setDraggerSize(float size);
 
-    // Ties the child handle and the field sensor to the dragger (on) or unties them (off); returns
-    // the previous state.
-    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
-
 protected:
     ~YRotDragger() override;
-    void setDefaultOnNonWritingFields() override;
-
-private:
-    static void onValueChange(void* data, SoDragger* dragger);
-    SoDragger* childDragger(SbBool makeIfNeeded);
-
-    RotationDraggerCore core_;
 };

@@ -104,7 +104,7 @@ void ZRotDragger::initClass()
     SO_KIT_INIT_CLASS(ZRotDragger, SoDragger, "Dragger");
 }
 
-ZRotDragger::ZRotDragger() : core_(this, &rotation, 2, "ZRot")
+ZRotDragger::ZRotDragger() : AxisRotationDragger(2, "ZRot", "ZRotator")
 {
     SO_KIT_CONSTRUCTOR(ZRotDragger);
     // Registered by the program before any scene is read: files need no field description.
@@ -132,38 +132,6 @@ ZRotDragger::ZRotDragger() : core_(this, &rotation, 2, "ZRot")
 }
 
 ZRotDragger::~ZRotDragger() = default;
-
-SoDragger* ZRotDragger::childDragger(SbBool makeIfNeeded)
-{
-    SoNode* child = getAnyPart("ZRotator", makeIfNeeded);
-    return child && child->isOfType(SoDragger::getClassTypeId()) ? static_cast<SoDragger*>(child) : nullptr;
-}
-
-SbBool ZRotDragger::setUpConnections(SbBool onoff, SbBool doitalways)
-{
-    if (!doitalways && connectionsSetUp == onoff)
-        return onoff;
-    if (onoff) {
-        inherited::setUpConnections(onoff, doitalways);
-        core_.connect(childDragger(FALSE));
-    } else {
-        core_.disconnect(childDragger(FALSE));
-        inherited::setUpConnections(onoff, doitalways);
-    }
-    return !(connectionsSetUp = onoff);
-}
-
-void ZRotDragger::setDefaultOnNonWritingFields()
-{
-    surroundScale.setDefault(TRUE);
-    antiSquish.setDefault(TRUE);
-    inherited::setDefaultOnNonWritingFields();
-}
-
-void ZRotDragger::onValueChange(void*, SoDragger* dragger)
-{
-    static_cast<ZRotDragger*>(dragger)->core_.storeMotionRotation();
-}
 
 void ZRotDragger::setDraggerSize(float size)
 {

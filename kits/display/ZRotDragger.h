@@ -10,8 +10,8 @@
 #include <Inventor/fields/SoSFRotation.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
-class ZRotDragger : public SoDragger {
-    typedef SoDragger inherited;
+class ZRotDragger : public AxisRotationDragger {
+    typedef AxisRotationDragger inherited;
     SO_KIT_HEADER(ZRotDragger);
     SO_KIT_CATALOG_ENTRY_HEADER(translateToCenter);
     SO_KIT_CATALOG_ENTRY_HEADER(surroundScale);
@@ -22,8 +22,6 @@ class ZRotDragger : public SoDragger {
     SO_KIT_CATALOG_ENTRY_HEADER(ZRotator);
 
 public:
-    SoSFRotation rotation;
-
     static void initClass();
     ZRotDragger();
 
@@ -32,17 +30,6 @@ public:
     // 0 keeps the handle's proportions whatever the transforms above it; off lets it scale with them.
     void setAntiSquishShown(bool on);
 
-    // Ties the child handle and the field sensor to the dragger (on) or unties them (off); returns
-    // the previous state.
-    SbBool setUpConnections(SbBool onoff, SbBool doitalways = FALSE) override;
-
 protected:
     ~ZRotDragger() override;
-    void setDefaultOnNonWritingFields() override;
-
-private:
-    static void onValueChange(void* data, SoDragger* dragger);
-    SoDragger* childDragger(SbBool makeIfNeeded);
-
-    RotationDraggerCore core_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CameraSetup;
 class SoNode;
 
 class KitHost {
@@ -30,6 +31,18 @@ public:
     virtual void notifyPosVelSideslip(float /*angle*/, bool /*unwrap*/) {}
     // A drag has ended: automatic ground placement and path display of the current object.
     virtual void notifyPosVelDragFinished() {}
+
+    // The main view, as the camera rig and the key-results box see it: whether there is an active
+    // view, whether it shows its plane (two-dimensional) viewer, the camera set-up of the scene it
+    // shows (null when none) and the state of its "Show Key Results" option.
+    virtual bool hasActiveView() const { return false; }
+    virtual bool usesPlaneViewer() const { return false; }
+    virtual CameraSetup* currentCameraSetup() const { return nullptr; }
+    virtual bool keyResultsShown() const { return false; }
+    // The viewer has moved the camera away from the stored one, whose free camera is now current:
+    // the view refills its camera list and marks the document modified. Called from inside a
+    // render, so the host posts that work to its event loop.
+    virtual void cameraEdited() {}
 
     // --- Events, playbacks and result windows (object ids; 0 is none) ---
     // The current event of the case's event list.
@@ -105,6 +118,12 @@ public:
         height = roll = pitch = 0;
         return -1;
     }
+
+    // The main window's status bar, pane 0. Default: nowhere.
+    virtual void setStatusText(const std::string& /*text*/) {}
+    // The terrain mode of the active view's document's environment (0 none, 1 terrain map,
+    // 2 aerial photo); 0 without one.
+    virtual int environmentTerrainMode() const { return 0; }
 };
 
 // The installed host; a host that does nothing when none is installed. Never null.

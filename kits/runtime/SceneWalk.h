@@ -65,3 +65,37 @@ inline SoNode* fullPathTail(const SoPath* path)
     const int length = fullPathLength(path);
     return length > 0 ? path->getNode(length - 1) : nullptr;
 }
+
+// A path from root to target through groups and kits alike (the first one in traversal order),
+// referenced; null when target is not under root. The caller unrefs it.
+inline SoPath* pathToNode(SoNode* root, SoNode* target)
+{
+    if (!root || !target)
+        return nullptr;
+    std::vector<int> indices;
+    // Depth first, keeping the child indices of the chain that leads to the target.
+    struct Finder {
+        SoNode* target;
+        std::vector<int>& chain;
+        bool find(SoNode* node)
+        {
+            if (node == target)
+                return true;
+            SoChildList* children = node->getChildren();
+            for (int i = 0; children && i < children->getLength(); ++i) {
+                chain.push_back(i);
+                if (find((*children)[i]))
+                    return true;
+                chain.pop_back();
+            }
+            return false;
+        }
+    } finder{target, indices};
+    if (!finder.find(root))
+        return nullptr;
+    auto* path = new SoPath(root);
+    path->ref();
+    for (int index : indices)
+        path->append(index);
+    return path;
+}

@@ -8,11 +8,12 @@
 
 #include <Inventor/SbLinear.h>
 #include <Inventor/SbViewportRegion.h>
+#include <Inventor/nodes/SoCamera.h>
 
 #include <string>
 
 class PickableShapeKit;
-class SoCamera;
+class SoMFVec3f;
 class SoMaterial;
 class SoNode;
 class SoPath;
@@ -32,6 +33,8 @@ public:
     // PickableShapeKit::mouseMovedInView, beside whatever else the view does with its events.
     // Asking twice changes nothing.
     virtual void watchMouseMoves() = 0;
+    // The view's camera; null when it has none.
+    virtual SoCamera* camera() const { return nullptr; }
 };
 
 class ObjectEditor {
@@ -48,6 +51,34 @@ public:
     // In a plane view, the point under the mouse on that view's plane; false when none is
     // accepted there (more than 10 pixels off, or not a plane view).
     virtual bool planePointUnderMouse(EditorView* view, int x, int y, SbVec3f& world) const = 0;
+
+    // The reference point of the screen-to-plane mapping: the last point drawn or placed.
+    virtual SbVec3f lastPoint() const { return lastPoint_; }
+    virtual void setLastPoint(const SbVec3f& point) { lastPoint_ = point; }
+    // The view in which mouse button 1 is held (recorded on the press, cleared on the release);
+    // null when none.
+    virtual EditorView* viewWithButtonHeld() const { return nullptr; }
+    // The editor's mode (0 select, 2 cone, 3 sphere, 4 surface, 5 cylinder, 6 cube, 7 edit the
+    // current object, 8 text, 9 directional light, 10 signal).
+    virtual void setEditMode(int /*mode*/) {}
+    // The pixel of a world point in the view (origin bottom left), through the view's camera;
+    // false without one.
+    virtual bool projectToScreen(EditorView* view, const SbVec3f& world, SbVec2s& pixel) const
+    {
+        SoCamera* camera = view ? view->camera() : nullptr;
+        if (!camera)
+            return false;
+        const SbVec2s size = view->viewportRegion().getViewportSizePixels();
+        if (size[0] <= 0 || size[1] <= 0)
+            return false;
+        SbVec3f normalized;
+        camera->getViewVolume(static_cast<float>(size[0]) / static_cast<float>(size[1])).projectToScreen(world, normalized);
+        pixel.setValue(static_cast<short>(normalized[0] * size[0]), static_cast<short>(normalized[1] * size[1]));
+        return true;
+    }
+
+private:
+    SbVec3f lastPoint_{0, 0, 0};
 };
 
 // The object attributes dialog: what it shows of the edited object.
@@ -71,6 +102,20 @@ public:
     // The transform (or its manipulator) of the object, with the object's kit.
     virtual void setCurrentObject(SoNode* transform, PickableShapeKit* kit) = 0;
     virtual void clearCurrentObject() = 0;
+
+    // What the surface tools need. Positions are world points of the scene (the editor shows
+    // them in its own display axes).
+    // Sets the edit mode (0 off, 1 face picking, 2 vertex editing) of the current surface kit;
+    // its result, or 0 without a current surface kit.
+    virtual int surfacePointCommand(int /*mode*/) { return 0; }
+    // Shows a position in the current dialog and the status bar.
+    virtual void showPosition(const SbVec3f& /*world*/) {}
+    // Shows the picked point when the surface dialog picks vertices, else the object point.
+    virtual void showPickPosition(const SbVec3f& /*picked*/, const SbVec3f& /*objectPoint*/) {}
+    // Watches point `index` of a point list: its changes are shown and become the last point.
+    virtual void attachPointSensor(SoMFVec3f* /*points*/, int /*index*/) {}
+    // Enables the surface dialog's close-face button when the current surface can close its face.
+    virtual void updateSurfaceDialog() {}
 };
 
 // A material editor bound to an object's material.

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing of one joint of the human figure. Shown while the global field
-// "drawHumanJointSwitch" is 0 (when the application has created it).
+// The drawing of one joint of the human figure: two green cylinders crossed at the joint. Shown
+// while the global field "drawHumanJointSwitch" is 0, hidden at -1, in every figure at once.
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
@@ -10,10 +10,14 @@ class HumanJointKit : public SoBaseKit {
     SO_KIT_CATALOG_ENTRY_HEADER(jointDrawSwitch);
     SO_KIT_CATALOG_ENTRY_HEADER(jointDrawSeparator);
     SO_KIT_CATALOG_ENTRY_HEADER(jointMaterial);
+    SO_KIT_CATALOG_ENTRY_HEADER(jointRotCylKit1);
+    SO_KIT_CATALOG_ENTRY_HEADER(jointRotCylKit2);
 
 public:
     static void initClass();
     HumanJointKit();
+
+    SbBool affectsState() const override { return FALSE; }
 
 protected:
     ~HumanJointKit() override;

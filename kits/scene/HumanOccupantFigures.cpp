@@ -16,9 +16,10 @@ SoBaseKit* HumanOccupantFigures::segmentLevel(SoNode* humanKit, int segment) con
     return human ? human->getHierarchyKitById(segment) : nullptr;
 }
 
-void HumanOccupantFigures::connectAnimation(SoNode*, SoSFFloat*) const
+void HumanOccupantFigures::connectAnimation(SoNode* humanKit, SoSFFloat* time) const
 {
-    // The human kit keeps its keys without engines yet; its connection to time comes with them.
+    if (HumanKit* human = asHumanKit(humanKit))
+        human->connectAnimation(time);
 }
 
 void HumanOccupantFigures::clearAnimation(SoNode* humanKit) const

@@ -1,8 +1,10 @@
 #include "kits/scene/KitClasses.h"
 
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/AxisKit.h"
 #include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/display/CubeletKit.h"
 #include "kits/display/CylinderKit.h"
 #include "kits/display/EllipsoidKit.h"
 #include "kits/display/GeometryKit.h"
@@ -34,12 +36,16 @@
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/GenericHumanGeometryKit.h"
 #include "kits/scene/HeadlightIlluminationEngine.h"
+#include "kits/scene/HumanAnimationKit.h"
 #include "kits/scene/HumanHierarchyKit.h"
 #include "kits/scene/HumanJointKit.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/HumanOccupantFigures.h"
 #include "kits/scene/HumanSegmentKit.h"
+#include "kits/scene/MarkerSphereKit.h"
+#include "kits/scene/MarkersKit.h"
 #include "kits/scene/PickableConeKit.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableCylinderKit.h"
@@ -47,7 +53,9 @@
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/PickableSphereKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
+#include "kits/scene/QELSelection.h"
 #include "kits/scene/RotatingCylinderKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/scene/SignalLightEngine.h"
@@ -86,7 +94,7 @@ namespace {
 // Each parent before its children; a kit's part types are registered before the first kit is
 // built, which happens only after all of them. Classes still to come have no function yet.
 const KitClassEntry kKitClasses[] = {
-    {"QELSelection", "Selection", nullptr},
+    {"QELSelection", "Selection", &registerClassOnce<QELSelection>},
     {"Coordinate3Manip", "Coordinate3", &registerClassOnce<Coordinate3Manip>},
     {"Translate3Dragger", "DragPointDragger", &registerClassOnce<Translate3Dragger>},
     {"XRotDragger", "Dragger", &registerClassOnce<XRotDragger>},
@@ -111,7 +119,7 @@ const KitClassEntry kKitClasses[] = {
     {"PickableShapeKit", "BaseKit", &registerClassOnce<PickableShapeKit>},
     {"PickableSphereKit", "PickableShapeKit", &registerClassOnce<PickableSphereKit>},
     {"PickableTextKit", "PickableShapeKit", &registerClassOnce<PickableTextKit>},
-    {"PickableSurfaceKit", "PickableShapeKit", nullptr},
+    {"PickableSurfaceKit", "PickableShapeKit", &registerClassOnce<PickableSurfaceKit>},
     {"PickableConeKit", "PickableShapeKit", &registerClassOnce<PickableConeKit>},
     {"PickableCylinderKit", "PickableShapeKit", &registerClassOnce<PickableCylinderKit>},
     {"PickableCubeKit", "PickableShapeKit", &registerClassOnce<PickableCubeKit>},
@@ -149,15 +157,15 @@ const KitClassEntry kKitClasses[] = {
     {"VehicleHierarchyKit", "BaseKit", &registerClassOnce<VehicleHierarchyKit>},
     {"VehicleKit", "BaseKit", &registerClassOnce<VehicleKit>},
     {"TransformEllipsoidKit", "BaseKit", &registerClassOnce<TransformEllipsoidKit>},
-    {"GenericHumanGeometryKit", "GeometryKit", nullptr},
-    {"HumanAnimationKit", "BaseKit", nullptr},
+    {"GenericHumanGeometryKit", "GeometryKit", &registerClassOnce<GenericHumanGeometryKit>},
+    {"HumanAnimationKit", "BaseKit", &registerClassOnce<HumanAnimationKit>},
     {"AllSkidsNode", "Shape", &registerClassOnce<AllSkidsNode>},
     {"ConnectionKit", "PickableObjectKit", &registerClassOnce<ConnectionKit>},
     {"CylinderKit", "BaseKit", &registerClassOnce<CylinderKit>},
     {"TransformedLightbulbKit", "BaseKit", &registerClassOnce<TransformedLightbulbKit>},
     {"VehicleAnimationKit", "BaseKit", &registerClassOnce<VehicleAnimationKit>},
-    {"MarkerSphereKit", "BaseKit", nullptr},
-    {"MarkersKit", "BaseKit", nullptr},
+    {"MarkerSphereKit", "BaseKit", &registerClassOnce<MarkerSphereKit>},
+    {"MarkersKit", "BaseKit", &registerClassOnce<MarkersKit>},
     {"DamageStudioSceneKit", "BaseKit", nullptr},
     {"DamageStudioViewKit", "BaseKit", nullptr},
     {"DamageStudioBoxKit", "BaseKit", nullptr},
@@ -167,8 +175,8 @@ const KitClassEntry kKitClasses[] = {
     {"CDCKit", "BaseKit", nullptr},
     {"ArrowheadKit", "BaseKit", nullptr},
     {"PDOFKit", "BaseKit", nullptr},
-    {"AnnotationKit", "BaseKit", nullptr},
-    {"CubeletKit", "BaseKit", nullptr},
+    {"AnnotationKit", "BaseKit", &registerClassOnce<AnnotationKit>},
+    {"CubeletKit", "BaseKit", &registerClassOnce<CubeletKit>},
     {"VectorHelperEngine", "Engine", &registerClassOnce<VectorHelperEngine>},
     {"SkyDomeKit", "BaseKit", &registerClassOnce<SkyDomeKit>},
     {"SignalLightKit", "BaseKit", &registerClassOnce<SignalLightKit>},

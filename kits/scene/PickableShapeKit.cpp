@@ -780,6 +780,11 @@ void PickableShapeKit::setPickMode(int mode)
     static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE))->whichChild = mode == 0 ? 1 : 0;
 }
 
+SoSwitch* PickableShapeKit::pickSwitch()
+{
+    return static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE));
+}
+
 int PickableShapeKit::getPickMode()
 {
     return static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE))->whichChild.getValue() == 1 ? 0 : 2;

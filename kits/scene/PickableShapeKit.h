@@ -26,6 +26,7 @@ class SoLight;
 class SoLightKit;
 class SoShape;
 class SoShapeKit;
+class SoSwitch;
 class SoTransform;
 
 class PickableShapeKit : public SoBaseKit {
@@ -114,6 +115,7 @@ public:
     // Attaches a new object to the mouse at the pixel until the next button release places it.
     void beginMouseDrag(SoNode* sceneRoot, int x, int y);
     void setDragMode(int mode) { dragMode_ = mode; }
+    int dragMode() const { return dragMode_; }
     bool isDragging() const { return dragging_; }
     bool mouseDragActive() const { return mouseDragActive_; }
 
@@ -148,6 +150,8 @@ public:
     void setPickMode(int mode);
     // 0 pickable, 2 unpickable.
     int getPickMode();
+    // The pickability switch itself: 1 pickable, 0 not, -1 the scene's pick style.
+    SoSwitch* pickSwitch();
     // 0 shows the object, -1 hides it; an earlier connection is dropped.
     void setMainSwitch(int value);
     // Connects the main switch from an integer field (an overlay's global field).
@@ -179,6 +183,10 @@ protected:
     // shape kit read without it makes its default cube: subclasses without shapes call this again
     // after reading.
     void dropObjectShape();
+
+    // For subclasses with their own mouse handling (the surface kit).
+    void setManipulatorMode(int mode) { manipulatorMode_ = mode; }
+    void setDragging(bool on) { dragging_ = on; }
 
 private:
     struct CallbackRecord {

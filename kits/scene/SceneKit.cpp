@@ -22,8 +22,6 @@
 #include "kits/scene/VehicleLightEngine.h"
 #include "kits/vehicle/VehicleKit.h"
 
-#include <Inventor/SoPath.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
@@ -42,30 +40,6 @@ namespace {
 
 const char kVehicleLightPrefix[] = "QEL_LIGHTID_";
 const char kEnvironmentLightPrefix[] = "QEL_ENVLIGHT_";
-
-// Every node of the type under the node, inside kits too, in search order.
-std::vector<SoNode*> searchAll(SoNode* node, SoType type)
-{
-    std::vector<SoNode*> found;
-    // The action and its paths ref what they pass: held here, a node nobody holds yet stays.
-    node->ref();
-    {
-        SoSearchAction search;
-        search.setType(type, TRUE);
-        search.setInterest(SoSearchAction::ALL);
-        search.setSearchingAll(TRUE);
-        const SbBool searched = SoBaseKit::isSearchingChildren();
-        SoBaseKit::setSearchingChildren(TRUE);
-        search.apply(node);
-        SoBaseKit::setSearchingChildren(searched);
-        const SoPathList& paths = search.getPaths();
-        for (int i = 0; i < paths.getLength(); ++i)
-            if (SoNode* tail = fullPathTail(paths[i]))
-                found.push_back(tail);
-    }
-    node->unrefNoDelete();
-    return found;
-}
 
 } // namespace
 
@@ -350,7 +324,7 @@ void SceneKit::attachLightEngines(SoNode* node)
     const int32_t event = vehicleMode ? 0 : shownEvent();
     if (!vehicleMode && event == 0)
         return;
-    for (SoNode* found : searchAll(node, SoSwitch::getClassTypeId())) {
+    for (SoNode* found : nodesOfType(node, SoSwitch::getClassTypeId())) {
         const std::string name = found->getName().getString();
         // Environment lights are no vehicle's: they keep their own switches.
         if (name.compare(0, std::strlen(kVehicleLightPrefix), kVehicleLightPrefix) != 0)
@@ -387,7 +361,7 @@ void SceneKit::attachSignalEngines(SoNode* node)
     } else {
         source = eventOfThisScene();
     }
-    for (SoNode* found : searchAll(node, SignalLightKit::getClassTypeId())) {
+    for (SoNode* found : nodesOfType(node, SignalLightKit::getClassTypeId())) {
         auto* engine = new SignalLightEngine;
         engine->connectInputs();
         engine->setEnabled(1);

@@ -128,21 +128,28 @@ const SbVec3f* arrowPoints()
     return points;
 }
 
-SoShapeKit* makeArrowLens(int code)
+// A shape kit of faces through the points (counter-clockwise, of no known kind).
+SoShapeKit* makeFaceKit(const SbVec3f* points, int pointCount, const int32_t* index, int indexCount)
 {
-    static const float angles[9] = {0, -kPi / 2, -kPi / 4, -3 * kPi / 4, kPi / 2, kPi / 4, 3 * kPi / 4, 0, kPi};
-    auto* lens = new SoShapeKit;
+    auto* kit = new SoShapeKit;
     auto* hints = new SoShapeHints;
     hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
     hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
-    lens->setPart("shapeHints", hints);
-    auto* points = new SoCoordinate3;
-    points->point.setValues(0, 10, arrowPoints());
-    lens->setPart("coordinate3", points);
+    kit->setPart("shapeHints", hints);
+    auto* coordinates = new SoCoordinate3;
+    coordinates->point.setValues(0, pointCount, points);
+    kit->setPart("coordinate3", coordinates);
     auto* faces = new SoIndexedFaceSet;
+    faces->coordIndex.setValues(0, indexCount, index);
+    kit->setPart("shape", faces);
+    return kit;
+}
+
+SoShapeKit* makeArrowLens(int code)
+{
+    static const float angles[9] = {0, -kPi / 2, -kPi / 4, -3 * kPi / 4, kPi / 2, kPi / 4, 3 * kPi / 4, 0, kPi};
     const int32_t index[15] = {0, 1, 2, 3, -1, 3, 4, 5, 0, -1, 6, 7, 8, 9, -1};
-    faces->coordIndex.setValues(0, 15, index);
-    lens->setPart("shape", faces);
+    SoShapeKit* lens = makeFaceKit(arrowPoints(), 10, index, 15);
     transformOf(lens)->rotation.setValue(SbVec3f(1, 0, 0), angles[code >= 1 && code <= 8 ? code : 0]);
     return lens;
 }
@@ -162,17 +169,8 @@ SoShapeKit* makeBackplate()
 // Shared by the hood and the louvers: the faces, dark, with the depth (local y) turned onto +x.
 SoShapeKit* makeShell(const std::vector<SbVec3f>& points, const std::vector<int32_t>& index)
 {
-    auto* shell = new SoShapeKit;
-    auto* hints = new SoShapeHints;
-    hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
-    hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
-    shell->setPart("shapeHints", hints);
-    auto* coordinates = new SoCoordinate3;
-    coordinates->point.setValues(0, static_cast<int>(points.size()), points.data());
-    shell->setPart("coordinate3", coordinates);
-    auto* faces = new SoIndexedFaceSet;
-    faces->coordIndex.setValues(0, static_cast<int>(index.size()), index.data());
-    shell->setPart("shape", faces);
+    SoShapeKit* shell = makeFaceKit(points.data(), static_cast<int>(points.size()), index.data(),
+                                    static_cast<int>(index.size()));
     static_cast<SoMaterial*>(shell->getPart("appearance.material", TRUE))->diffuseColor.setValue(0.1f, 0.1f, 0.1f);
     transformOf(shell)->rotation.setValue(SbVec3f(0, 0, 1), -kPi / 2);
     return shell;

@@ -146,20 +146,23 @@ void VehicleBodyKit::setUnpickable()
 
 void VehicleBodyKit::setBodyColor(float r, float g, float b)
 {
-    for (const char* part : {"vbkGenericSeparator", "vbkComplexSeparator"}) {
-        SoNode* body = getAnyPart(part, TRUE);
-        SoSearchAction search;
-        search.setName("BODY");
-        search.setInterest(SoSearchAction::FIRST);
-        search.apply(body);
-        SoPath* path = search.getPath();
-        if (!path || !path->getTail()->isOfType(SoMaterial::getClassTypeId()))
-            continue;
-        auto* material = static_cast<SoMaterial*>(path->getTail());
-        material->diffuseColor.setValue(r, g, b);
-        material->ambientColor.setValue(r, g, b);
-        material->transparency.setIgnored(TRUE);
-    }
+    for (const char* part : {"vbkGenericSeparator", "vbkComplexSeparator"})
+        colorBodyMaterial(getAnyPart(part, TRUE), r, g, b);
+}
+
+void VehicleBodyKit::colorBodyMaterial(SoNode* body, float r, float g, float b)
+{
+    SoSearchAction search;
+    search.setName("BODY");
+    search.setInterest(SoSearchAction::FIRST);
+    search.apply(body);
+    SoPath* path = search.getPath();
+    if (!path || !path->getTail()->isOfType(SoMaterial::getClassTypeId()))
+        return;
+    auto* material = static_cast<SoMaterial*>(path->getTail());
+    material->diffuseColor.setValue(r, g, b);
+    material->ambientColor.setValue(r, g, b);
+    material->transparency.setIgnored(TRUE);
 }
 
 void VehicleBodyKit::addBodyMesh(SoNode* mesh)

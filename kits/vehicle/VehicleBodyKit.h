@@ -45,6 +45,8 @@ public:
     // Diffuse and ambient colour of the first node named "BODY" of each body; its transparency
     // is ignored so that the vehicle material's shows through.
     void setBodyColor(float r, float g, float b);
+    // The same for one body that is not (yet) part of a kit.
+    static void colorBodyMaterial(SoNode* body, float r, float g, float b);
 
     // Crushed meshes: children 2 and on of the geometry switch, picked by time.
     void addBodyMesh(SoNode* mesh);

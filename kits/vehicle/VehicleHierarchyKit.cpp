@@ -26,6 +26,7 @@
 
 #include "foundation/Rotation.h"
 #include "kits/display/AxisKit.h"
+#include "kits/display/HandleLink.h"
 #include "kits/display/KitParts.h"
 #include "kits/display/VectorKit.h"
 #include "kits/display/VelocityVectorKit.h"
@@ -484,21 +485,11 @@ void VehicleHierarchyKit::attachDraggers(void (*finish)(void* data, SoDragger* d
                  {"vhkPitchRotation", &pitch->rotation, &pitchSensor_, pitchSensorCB}};
     for (const auto& link : links) {
         auto* node = static_cast<SoRotation*>(getAnyPart(link.rotation, FALSE));
-        link.handle->setValue(node->rotation.getValue());
-        node->rotation.disconnect();
-        node->rotation.connectFrom(link.handle);
-        node->rotation.enableConnection(TRUE);
-        *link.sensor = new SoFieldSensor(link.callback, node);
-        (*link.sensor)->attach(&node->rotation);
+        *link.sensor = followHandle(node->rotation, *link.handle, link.callback, node);
     }
     if (translator) {
         auto* node = static_cast<SoTranslation*>(getAnyPart("vhkLastVehicleCenterToConnectionTranslation", FALSE));
-        translator->translation.setValue(node->translation.getValue());
-        node->translation.disconnect();
-        node->translation.connectFrom(&translator->translation);
-        node->translation.enableConnection(TRUE);
-        translationSensor_ = new SoFieldSensor(translatorSensorCB, node);
-        translationSensor_->attach(&node->translation);
+        translationSensor_ = followHandle(node->translation, translator->translation, translatorSensorCB, node);
     }
     static_cast<VelocityVectorKit*>(getAnyPart("vhkVelocityVector", TRUE))->setRotationDraggerEnabled(true);
     setAnyPart("vhkYawRotator", yaw);

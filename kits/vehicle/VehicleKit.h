@@ -186,3 +186,14 @@ private:
 
 // Colours every light switch ("QEL_LIGHTID_" and a light's name) under the root from the list.
 void applyVehicleLightColors(VeLightList& lights, SoNode* root);
+
+// The complex body a geometry file gives, as loadGeometry reads it (null for no name or "none",
+// and after the one report of a missing, refused or unreadable file); no reference held.
+SoSeparator* readVehicleBodyGeometry(const VehicleKitSource& vehicle, const std::string& name, bool inImagesFolder);
+// The light list from the light switches under a complex body: claims the entries that name a
+// switch, adds the new ones, drops the rest, and renames each switch to its light.
+void scanVehicleLightSwitches(VehicleKitSource& vehicle, SoSeparator* complex);
+// The light scan a new kit's scanLights would make, without a kit: reads the vehicle's body
+// geometry, colours it as the kit does, and scans it. False (the list kept) when the vehicle
+// has no body geometry.
+bool scanVehicleBodyLights(VehicleKitSource& vehicle);

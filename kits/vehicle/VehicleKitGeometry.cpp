@@ -144,12 +144,10 @@ bool lightShapeCentre(SoSeparator* body, SoSwitch* light, SbVec3f& centre)
 
 }  // namespace
 
-void VehicleKit::loadGeometry(const std::string& name, bool inImagesFolder)
+SoSeparator* readVehicleBodyGeometry(const VehicleKitSource& vehicle, const std::string& name, bool inImagesFolder)
 {
-    if (name.empty() || strcasecmp(name.c_str(), "none") == 0) {
-        setBodyGeometry(false, nullptr);
-        return;
-    }
+    if (name.empty() || strcasecmp(name.c_str(), "none") == 0)
+        return nullptr;
     std::string path;
     if (inImagesFolder) {
         // The name comes from a case or database file: a file of the vehicle images folder.
@@ -158,32 +156,31 @@ void VehicleKit::loadGeometry(const std::string& name, bool inImagesFolder)
         case FolderFile::Outside:
             report("ErVehGeomFileRefused", "The vehicle geometry file lies outside the vehicle images folder:",
                    name);
-            setBodyGeometry(false, nullptr);
-            return;
+            return nullptr;
         case FolderFile::Missing:
             // The name stays in the records: a file that is away for a while is found again.
             report("ErVehGeomFileNotFound", "The vehicle geometry file was not found:", vehicleFolder(DP_VEHICLESIMAGES) + name);
-            setBodyGeometry(false, nullptr);
-            return;
+            return nullptr;
         }
     } else {
         path = name;
         struct stat st;
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             report("ErVehGeomFileNotFound", "The vehicle geometry file was not found:", path);
-            setBodyGeometry(false, nullptr);
-            return;
+            return nullptr;
         }
     }
-    if (!vehicle_) {
-        setBodyGeometry(false, nullptr);
-        return;
-    }
     std::string problem;
-    SoSeparator* scene = vehicle_->vehicleReadGeometry(path, problem);
+    SoSeparator* scene = vehicle.vehicleReadGeometry(path, problem);
+    if (!scene && !problem.empty())
+        kitHost().errorConsole(problem + "\n\n");
+    return scene;
+}
+
+void VehicleKit::loadGeometry(const std::string& name, bool inImagesFolder)
+{
+    SoSeparator* scene = vehicle_ ? readVehicleBodyGeometry(*vehicle_, name, inImagesFolder) : nullptr;
     if (!scene) {
-        if (!problem.empty())
-            kitHost().errorConsole(problem + "\n\n");
         setBodyGeometry(false, nullptr);
         return;
     }
@@ -218,7 +215,6 @@ void VehicleKit::scanLights()
 {
     if (!vehicle_)
         return;
-    VeLightList& lights = vehicle_->vehicleLights();
     SoSeparator* complex = body()->getComplexSeparator();
     // Without a body geometry (none named, or its file away for now) there is nothing to scan:
     // the list stored with the vehicle is kept rather than emptied.
@@ -227,10 +223,30 @@ void VehicleKit::scanLights()
     if (complex->getName() == SbName(kScanComplete))
         return;
     complex->setName(kScanComplete);
+    scanVehicleLightSwitches(*vehicle_, complex);
+}
+
+bool scanVehicleBodyLights(VehicleKitSource& vehicle)
+{
+    SoSeparator* complex = readVehicleBodyGeometry(vehicle, vehicle.vehicleGeometryFileName(), true);
+    if (!complex)
+        return false;
+    complex->ref();
+    // Coloured as the kit colours its body before its scan, so the lights read the same.
+    const float* colour = vehicle.vehicleInfo().headerVector;
+    VehicleBodyKit::colorBodyMaterial(complex, colour[0], colour[1], colour[2]);
+    scanVehicleLightSwitches(vehicle, complex);
+    complex->unref();
+    return true;
+}
+
+void scanVehicleLightSwitches(VehicleKitSource& vehicle, SoSeparator* complex)
+{
+    VeLightList& lights = vehicle.vehicleLights();
     lights.clearUsedFlags();
-    lights.ownerId = vehicle_->vehicleId();
-    const VehicleExtents extents = vehicle_->vehicleExtents();
-    const int driverSide = vehicle_->vehicleInfo().DriverSide;
+    lights.ownerId = vehicle.vehicleId();
+    const VehicleExtents extents = vehicle.vehicleExtents();
+    const int driverSide = vehicle.vehicleInfo().DriverSide;
     for (SoSwitch* light : switchesUnder(complex)) {
         const std::string switchName = light->getName().getString();
         if (switchName.compare(0, std::strlen(kLightPrefix), kLightPrefix) != 0)

@@ -2,6 +2,7 @@
 #include "CoinTestSetup.h"
 #include "EnvironmentSceneFixtures.h"
 
+#include "kits/scene/EnvironmentKit.h"
 #include "model/EnvironMesh.h"
 
 #include <Inventor/nodes/SoSeparator.h>
@@ -74,6 +75,21 @@ TEST_F(TerrainMesh, RandomMeshesWeldAsTheFirstEqualVertex)
             EXPECT_EQ(std::make_tuple(v[0], v[1], v[2]), point);
         }
     }
+}
+
+TEST_F(TerrainMesh, BuiltFromTheEnvironmentKitWithoutItsOriginSphere)
+{
+    // The calculation builds the mesh from the environment kit: its objects lie under the goods,
+    // and its origin sphere is a marker, no ground.
+    auto* kit = new EnvironmentKit;
+    kit->ref();
+    static_cast<SoSeparator*>(kit->getPart("ekTheGoods", TRUE))
+        ->addChild(makePickable(PickableShapeKit::EdTypeRoad, {flatTriangle(0, 0, 0)}));
+    EnvironMesh mesh;
+    mesh.build(kit);
+    EXPECT_EQ(mesh.faceCount(), 1);
+    EXPECT_EQ(mesh.groupCount(), 1);
+    kit->unref();
 }
 
 TEST_F(TerrainMesh, BuiltFromRoadZoneAndCurbOnlyAndSent)

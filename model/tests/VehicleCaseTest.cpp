@@ -1,13 +1,23 @@
 #include "foundation/AppServices.h"
 #include "foundation/CaseFile.h"
+#include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 #include "model/tests/VehicleTestSupport.h"
 #include "model/tests/CoinTestSetup.h"
 #include "platform/tests/TempDir.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -224,7 +234,7 @@ TEST_F(VehicleCaseTest, DamagedSectionsFailCleanlyAndKeepWhatWasRead)
     EXPECT_EQ(none.count(), 0);
 }
 
-TEST_F(VehicleCaseTest, LoadedVehiclesGetAKitAndKeepTheirLights)
+TEST_F(VehicleCaseTest, LoadedVehiclesGetAKitWhenFirstAskedAndKeepTheirLights)
 {
     VehicleManager list;
     addVehicle(list, "Sedan", "Acme", 0);
@@ -236,12 +246,147 @@ TEST_F(VehicleCaseTest, LoadedVehiclesGetAKitAndKeepTheirLights)
     VehicleManager loaded;
     ASSERT_TRUE(loaded.readSection(in, 0, false, 99));
     VehicleNode* vehicle = loaded.vehicleAt(0);
-    ASSERT_NE(vehicle->kit, nullptr);
+    // Reading builds no kit; the first request does, and later ones get the same kit.
+    EXPECT_EQ(vehicle->kit.built(), nullptr);
+    VehicleKit* kit = vehicle->kit;
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(vehicle->kit.built(), kit);
+    EXPECT_EQ(vehicle->kit.get(), kit);
+    EXPECT_EQ(kit->vehicle(), vehicle);
     EXPECT_EQ(vehicle->lights.count(), 1);
-    // A database read builds no kit.
+    // A database read builds no kit either.
     CBinFile again;
     again.openMemory(file.memory());
     VehicleManager database;
     ASSERT_TRUE(database.readSection(again, 0, true, 99));
-    EXPECT_EQ(database.vehicleAt(0)->kit, nullptr);
+    EXPECT_EQ(database.vehicleAt(0)->kit.built(), nullptr);
+}
+
+namespace {
+
+// A body with light switches: a tail light whose material is the first one named BODY (so the
+// body colour reaches it before the scan), a low beam, and a switch that holds no light.
+const char* const kLitBody = R"(#Inventor V2.1 ascii
+Separator {
+  Separator {
+    DEF QEL_LIGHT_TAILLIGHT_RIGHT Switch { whichChild 0 DEF BODY Material { diffuseColor 1 0 0 } }
+    Translation { translation -90 20 10 }
+    Sphere { radius 3 }
+  }
+  Material { diffuseColor 0.5 0.5 0.5 }
+  Cube { width 180 height 70 depth 50 }
+  Separator {
+    Translation { translation 90 -25 5 }
+    DEF QEL_LIGHT_HEADLIGHT_LO_LEFT Switch { whichChild 0 Material { diffuseColor 1 1 0.9 } }
+    Sphere { radius 3 }
+  }
+  DEF QEL_LIGHT_BRAKELIGHT Switch { Cube { } }
+}
+)";
+
+Bytes recordBytes(VehicleNode& vehicle)
+{
+    CBinFile file;
+    file.openMemory();
+    EXPECT_TRUE(vehicle.ReadWrite(file, false));
+    return file.memory();
+}
+
+Bytes sectionBytes(VehicleManager& list)
+{
+    CBinFile file;
+    file.openMemory();
+    EXPECT_TRUE(list.writeSection(file));
+    return file.memory();
+}
+
+bool readInto(VehicleManager& list, const Bytes& section, bool database)
+{
+    CBinFile file;
+    file.openMemory(section);
+    return list.readSection(file, 0, database, 99);
+}
+
+std::vector<std::string> switchNamesUnder(SoNode* root)
+{
+    std::vector<std::string> names;
+    if (!root)
+        return names;
+    SoSearchAction search;
+    search.setType(SoSwitch::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    for (int i = 0; i < search.getPaths().getLength(); ++i)
+        names.push_back(search.getPaths()[i]->getTail()->getName().getString());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(VehicleCaseTest, ReadingScansTheLightsAsABuiltKitWouldWithoutBuildingOne)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("Vehicles"));
+    std::ofstream(dir.file("Vehicles/lit.iv")) << kLitBody;
+    folderPath(DP_VEHICLESIMAGES);
+    for (bool perUser : {false, true})
+        thePathMgr().setPath(DP_VEHICLESIMAGES, dir.file("Vehicles/"), perUser);
+
+    const struct {
+        const char* what;
+        const char* geometry;
+        std::vector<const char*> stored;  // node names of the lights stored with the vehicle
+    } cases[] = {
+        {"lights found in the body", "lit.iv", {}},
+        {"a stored light claimed, one no longer in the body", "lit.iv",
+         {"QEL_LIGHT_GONE", "QEL_LIGHT_TAILLIGHT_RIGHT"}},
+        {"a body file away for now keeps the list", "away.iv", {"QEL_LIGHT_GONE"}},
+        {"no body geometry keeps the list", "none", {"QEL_LIGHT_GONE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VehicleManager list;
+        addVehicle(list, "Lit", "Acme", 0);
+        VehicleNode* source = list.vehicleAt(0);
+        copyBoundedText(source->info.description.ImageFilename, c.geometry, sizeof source->info.description.ImageFilename - 1);
+        const float colour[3] = {0.2f, 0.4f, 0.6f};
+        std::copy(colour, colour + 3, source->info.headerVector);
+        source->lights.entries.clear();
+        for (const char* node : c.stored) {
+            VeLight light;
+            std::strcpy(light.nodeName, node);
+            source->lights.add(light);
+        }
+        const Bytes stored = sectionBytes(list);
+
+        // What a read left when it built the kit and scanned the kit's body.
+        VehicleManager reference;
+        ASSERT_TRUE(readInto(reference, stored, true));
+        VehicleNode* expected = reference.vehicleAt(0);
+        expected->buildKit();
+        ASSERT_NE(expected->kit.built(), nullptr);
+        expected->kit.built()->scanLights();
+
+        VehicleManager loaded;
+        ASSERT_TRUE(readInto(loaded, stored, false));
+        VehicleNode* vehicle = loaded.vehicleAt(0);
+        EXPECT_EQ(vehicle->kit.built(), nullptr);
+        EXPECT_EQ(recordBytes(*vehicle), recordBytes(*expected));
+        EXPECT_EQ(vehicle->lights.count(), expected->lights.count());
+
+        // Saved, read and saved again: the same bytes.
+        const Bytes saved = sectionBytes(loaded);
+        VehicleManager reread;
+        ASSERT_TRUE(readInto(reread, saved, false));
+        EXPECT_EQ(sectionBytes(reread), saved);
+
+        // The kit built later scans its own body: its switches are named by their lights and
+        // the list stays.
+        VehicleKit* kit = vehicle->kit;
+        ASSERT_NE(kit, nullptr);
+        EXPECT_EQ(recordBytes(*vehicle), recordBytes(*expected));
+        EXPECT_EQ(switchNamesUnder(kit->getBodySeparator(true)),
+                  switchNamesUnder(expected->kit.built()->getBodySeparator(true)));
+    }
 }

@@ -91,7 +91,7 @@ TEST_F(ModesTest, ObjectsOfTheShippedDatabaseShowInTheirModes)
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(running->view()->objectSceneKit()) >= 0);
     EXPECT_EQ(running->view()->objectSceneKit()->mainObject(),
               reinterpret_cast<SoNode*>(document.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles)
-                                            ->vehicleAt(1)->kit));
+                                            ->vehicleAt(1)->kit.get()));
     running->settledPicture("mode-vehicle");
 
     command(cmd::ModeHuman);
@@ -107,6 +107,9 @@ TEST_F(ModesTest, ObjectsOfTheShippedDatabaseShowInTheirModes)
     EXPECT_FALSE(running->view()->selectionRoot()->findChild(running->view()->objectSceneKit()) >= 0);
     running->view()->viewer()->viewAll();
     running->settledPicture("mode-environment");
+    // The viewer moved the environment's camera rig: the stored camera became the free one and
+    // the case is modified.
+    EXPECT_EQ(document.modified(), 1);
 
     command(cmd::ModeEvent);
     running->settledPicture("mode-event");
@@ -116,6 +119,8 @@ TEST_F(ModesTest, ObjectsOfTheShippedDatabaseShowInTheirModes)
     EXPECT_EQ(running->frame()->toolBar()->timeField(cmd::FieldCurrentTime)->text(), "0.0000");
     EXPECT_EQ(running->frame()->toolBar()->timeSlider()->value(), 0);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    // Leaves without the save question the camera moves raised.
+    document.setModified(0);
 }
 
 TEST_F(ModesTest, AModeChangeRunsADueAutoSaveOfAModifiedCase)

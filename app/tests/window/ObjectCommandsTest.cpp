@@ -45,6 +45,20 @@ protected:
 
     void command(int id) { running->frame()->action(id)->trigger(); }
 
+    // An event of the case with the one vehicle.
+    CalcNode* addEventOfVehicle(const char* name, int32_t vehicleId)
+    {
+        auto* event = new CalcNode(&events());
+        std::strcpy(event->eventName, name);
+        event->info.numVehicles = 1;
+        event->info.vehicleIds[0] = vehicleId;
+        event->header.numObjectEntries = 1;
+        std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
+        event->header.objectEntries[0].headId = vehicleId;
+        events().addEvent(event);
+        return event;
+    }
+
     // Where the middle of the node named so is drawn in the view's drawing area.
     QPoint screenPointOfNamed(const char* name) const
     {
@@ -137,7 +151,7 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     };
     for (const Case& c : cases) {
         dialogs->calls.clear();
-        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), c.name);
+        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), c.name);
         running->view()->objectCommands().onClickVehCG(path);
         path->unref();
         EXPECT_EQ(dialogs->lines(), c.calls) << c.name;
@@ -146,22 +160,15 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     dialogs->clickEditorsAccept = true;
     dialogs->calls.clear();
     running->frame()->setStatusText("Before the click");
-    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "wheel1r");
+    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
     EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
     // An accepted extent dialog marks the events that use the vehicle.
-    auto* event = new CalcNode(&events());
-    std::strcpy(event->eventName, "Crossing");
-    event->info.numVehicles = 1;
-    event->info.vehicleIds[0] = vehicle->id();
-    event->header.numObjectEntries = 1;
-    std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
-    event->header.objectEntries[0].headId = vehicle->id();
-    events().addEvent(event);
-    path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit), "front");
+    CalcNode* event = addEventOfVehicle("Crossing", vehicle->id());
+    path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "front");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
     EXPECT_EQ(event->needsRecalc, 1);
@@ -190,7 +197,7 @@ TEST_F(ObjectCommandsTest, AddNewVehicleFromTheDatabaseWithAnAddedAxle)
     EXPECT_EQ(added->lights.ownerId, added->id());
     EXPECT_EQ(combo()->currentText(), "Long car");
     EXPECT_EQ(combo()->currentData().toInt(), added->id());
-    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit));
+    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit.get()));
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->view()->objectCommands().installedPickCallback(), ObjectCommands::PickCallback::Vehicle);
 
@@ -214,14 +221,7 @@ TEST_F(ObjectCommandsTest, InformationEditsMarkTheEventsOnOkOnly)
     VehicleNode* vehicle = apptest::addDatabaseVehicle(document(), 0, "Sedan");
     ASSERT_NE(vehicle, nullptr);
     command(cmd::ModeVehicle);
-    auto* event = new CalcNode(&events());
-    std::strcpy(event->eventName, "Run-off");
-    event->info.numVehicles = 1;
-    event->info.vehicleIds[0] = vehicle->id();
-    event->header.numObjectEntries = 1;
-    std::memset(&event->header.objectEntries[0], 0, sizeof(CalcObjectEntry));
-    event->header.objectEntries[0].headId = vehicle->id();
-    events().addEvent(event);
+    CalcNode* event = addEventOfVehicle("Run-off", vehicle->id());
     // Cancel marks nothing.
     command(cmd::ObjectInfo);
     EXPECT_EQ(dialogs->lines().back(), "vehicleInfo edit");
@@ -416,7 +416,7 @@ TEST_F(ObjectCommandsTest, AClickOnTheVehicleInTheViewReachesItsCallback)
     apptest::waitFor([&] { return picked != nullptr; }, 5000);
     root->removeSelectionCallback(noteSelection, &picked);
     ASSERT_NE(picked, nullptr);
-    EXPECT_TRUE(picked->containsNode(reinterpret_cast<SoNode*>(vehicles().vehicleAt(0)->kit)));
+    EXPECT_TRUE(picked->containsNode(reinterpret_cast<SoNode*>(vehicles().vehicleAt(0)->kit.get())));
     picked->unref();
     EXPECT_EQ(dialogs->lines().back(), "cgExtent top");
     // A click beside the vehicle picks nothing and opens nothing.

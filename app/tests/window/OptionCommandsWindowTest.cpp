@@ -154,6 +154,30 @@ TEST_F(OptionCommandsWindow, KitErrorsGoToTheErrorConsole)
               "VehicleKit: geometry file missing\nVehicleKit: light switch without name\n");
 }
 
+TEST_F(OptionCommandsWindow, EveryCommandOfTheShellsMenusHasAHandler)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    const int commands[] = {
+        cmd::FilePrint, cmd::FilePrintAll, cmd::FileExport, cmd::SetCameraMenu, cmd::SetCamera, cmd::Overlays,
+        cmd::SetupPositionVelocity, cmd::SetupDriverControls, cmd::SetupDamageProfiles, cmd::SetupCollisionPulse,
+        cmd::SetupVehicleMesh, cmd::SetupPayload, cmd::SetupWheels, cmd::SetupAccelerometers, cmd::SetupContacts,
+        cmd::SetupAirbags, cmd::SetupBelts, cmd::SetupSignals, cmd::CreateDatabase, cmd::ShowKeyResults,
+        cmd::ShowAxes, cmd::ShowContacts, cmd::ShowBeltAnchors, cmd::ShowVelocityVectors, cmd::ShowSkidmarks,
+        cmd::ShowTracks, cmd::ShowTargets, cmd::ShowConnections, cmd::Autoposition, cmd::DistanceTool, cmd::ShowPath,
+        cmd::Grid, cmd::SimulationControls, cmd::CalculationOptions, cmd::TorvexOptions, cmd::GetSurfaceInfo,
+        cmd::RenderOptions, cmd::PlaybackOptions, cmd::Preferences, cmd::Units, cmd::EditorLaunch, cmd::EditorClose,
+        cmd::EditorViewer, cmd::EditorMaterialColor, cmd::EditorMaterialTexture, cmd::EditorObjectAttributes,
+        cmd::ManipulatorDirect, cmd::ManipulatorJack, cmd::ManipulatorTrackball, cmd::ManipulatorCenterball,
+        cmd::ManipulatorHandleBox, cmd::ManipulatorTransformBox, cmd::ManipulatorTabBox, cmd::ShapeSurface,
+        cmd::ShapeCone, cmd::ShapeCylinder, cmd::ShapeSphere, cmd::ShapeBox, cmd::ShapeText, cmd::ShapeLight,
+        cmd::ShapeSignal, cmd::ShapeEdit, cmd::ReportAccidentHistory, cmd::ReportVariableOutput, cmd::ReportNoAction,
+        cmd::FontSize8, cmd::FontSize16, cmd::AppAbout, cmd::TechnicalSupport,
+    };
+    for (int command : commands)
+        EXPECT_TRUE(running.view()->hasHandler(command)) << command;
+}
+
 class FakePositionWindow : public PositionVelocityWindow {
 public:
     bool isVisible() const override { return true; }

@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRAApp.h"
 #include "app/CVELDRAView.h"
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 #include "app/tests/AppTestSupport.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
@@ -134,24 +134,33 @@ public:
     CVELDRAView* view() const { return app->view(); }
     CVELDRADoc* document() const { return app->document(); }
 
-    // Redraws the view until its area shows something, then keeps the window's picture.
+    // Redraws the view until its area shows something, then keeps the window's picture. Under
+    // load the X server can lag behind the resize and the first frames: the picture counts as
+    // settled once it has the window's size and the middle of the 3-D view is neither the
+    // blank white nor the black of an undrawn area.
     QImage settledPicture(const std::string& screenshotName)
     {
         QImage picture;
+        auto drawn = [&] {
+            if (picture.isNull() || picture.size() != frame()->size())
+                return false;
+            if (!view()->viewer())
+                return true;
+            QWidget* area = view()->viewer()->getGLWidget();
+            QPoint centre = area->mapTo(frame(), area->rect().center());
+            if (!picture.rect().contains(centre))
+                return false;
+            QRgb pixel = picture.pixel(centre) & 0xffffff;
+            return pixel != 0xffffff && pixel != 0;
+        };
         waitFor([&] {
             if (view()->viewer())
-                view()->viewer()->scheduleRedraw();
-            QApplication::processEvents();
-            picture = windowPicture(frame());
-            return !picture.isNull() && picture.width() > 100;
-        });
-        // The first frames can come before the GL context is ready: a few more redraws.
-        for (int i = 0; i < 5; ++i) {
-            if (view()->viewer())
                 view()->viewer()->render();
+            QApplication::processEvents();
             QTest::qWait(30);
-        }
-        picture = windowPicture(frame());
+            picture = windowPicture(frame());
+            return drawn();
+        });
         picture.save(QString::fromStdString(screenshotPath(screenshotName)));
         return picture;
     }

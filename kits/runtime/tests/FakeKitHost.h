@@ -28,6 +28,18 @@ public:
     void notifyPosVelSideslip(float angle, bool unwrap) override { angleCall("sideslip", angle, unwrap); }
     void notifyPosVelDragFinished() override { calls.push_back("drag finished"); }
 
+    bool hasActiveView() const override { return activeView; }
+    bool usesPlaneViewer() const override { return activeView && planeViewer; }
+    CameraSetup* currentCameraSetup() const override { return cameraSetup; }
+    bool keyResultsShown() const override { return keyResults; }
+    void cameraEdited() override { ++cameraEdits; }
+
+    bool activeView = false;
+    bool planeViewer = false;
+    CameraSetup* cameraSetup = nullptr;
+    bool keyResults = false;
+    int cameraEdits = 0;
+
     bool activeViewSize(int& width, int& height) const override
     {
         width = viewWidth;
@@ -35,6 +47,8 @@ public:
         return viewWidth > 0;
     }
 
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    int environmentTerrainMode() const override { return terrainMode; }
     int32_t currentEventId() const override { return currentEvent; }
     const SoNode* eventScene(int32_t eventId) const override
     {
@@ -114,6 +128,8 @@ public:
     mutable std::string lastSignalQuery;
 
     int mode = 0;
+    int terrainMode = 0;
+    std::vector<std::string> statusTexts;
     // The active view's client size; 0: no active view.
     int viewWidth = 0;
     int viewHeight = 0;

@@ -4,6 +4,7 @@
 // what they are told.
 #include "kits/scene/EditorServices.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/nodes/SoCamera.h>
@@ -22,6 +23,7 @@ public:
     SoNode* sceneRoot() const override { return root_; }
     SbViewportRegion viewportRegion() const override { return viewport_; }
     void watchMouseMoves() override { ++watchRequests; }
+    SoCamera* camera() const override { return camera_; }
 
     // The point under a pixel on the plane through `reference` facing the camera.
     bool pointOnPlane(int x, int y, const SbVec3f& reference, SbVec3f& world) const
@@ -64,9 +66,14 @@ public:
         return static_cast<FakeEditorView*>(view)->pointOnPlane(x, y, planeOffset, world);
     }
 
+    EditorView* viewWithButtonHeld() const override { return heldView; }
+    void setEditMode(int mode) override { editModes.push_back(mode); }
+
     PickableShapeKit* current = nullptr;
     std::vector<EditorView*> views;
     SbVec3f planeOffset{0, 0, 0};
+    EditorView* heldView = nullptr;
+    std::vector<int> editModes;
 };
 
 class FakeAttributes : public ObjectAttributesView {
@@ -100,9 +107,37 @@ public:
         ++clears;
     }
 
+    // The surface tools: the point command reaches the current surface kit.
+    int surfacePointCommand(int mode) override
+    {
+        pointCommands.push_back(mode);
+        if (currentKit && currentKit->isOfType(PickableSurfaceKit::getClassTypeId()))
+            return static_cast<PickableSurfaceKit*>(currentKit)->setEditMode(mode);
+        return 0;
+    }
+    void showPosition(const SbVec3f& world) override { shown.push_back(world); }
+    void showPickPosition(const SbVec3f& picked, const SbVec3f& object) override
+    {
+        pickedShown.push_back(picked);
+        objectShown.push_back(object);
+    }
+    void attachPointSensor(SoMFVec3f* points, int index) override
+    {
+        watchedPoints = points;
+        watchedIndex = index;
+    }
+    void updateSurfaceDialog() override { ++dialogUpdates; }
+
     SoNode* current = nullptr;
     PickableShapeKit* currentKit = nullptr;
     int clears = 0;
+    std::vector<int> pointCommands;
+    std::vector<SbVec3f> shown;
+    std::vector<SbVec3f> pickedShown;
+    std::vector<SbVec3f> objectShown;
+    SoMFVec3f* watchedPoints = nullptr;
+    int watchedIndex = -1;
+    int dialogUpdates = 0;
 };
 
 class FakeMaterialEditor : public MaterialEditorView {

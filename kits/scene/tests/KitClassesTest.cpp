@@ -1,6 +1,7 @@
 // The registry of our scene-graph classes: the order and parents of the start-up table, and
 // scene files that name our engines and kits.
 #include "kits/runtime/TransformIntervalEngine.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
@@ -163,26 +164,12 @@ TEST_F(KitClasses, RegisteringTwiceChangesNothing)
 
 SoNode* readScene(const std::string& text)
 {
-    SoInput in;
-    in.setBuffer(text.data(), text.size());
-    SoSeparator* root = SoDB::readAll(&in);
-    if (root)
-        root->ref();
-    return root;
+    return readSceneText(text);
 }
 
 std::string writeScene(SoNode* root)
 {
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(root);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::string text(static_cast<char*>(buffer), size);
-    std::free(buffer);
-    return text;
+    return sceneText(root);
 }
 
 const char* const kOwnScene = R"(#Inventor V2.1 ascii
@@ -290,6 +277,9 @@ void quietReadError(const SoError*, void*) {}
 TEST_F(KitClasses, AnUnknownTypeFailsWithoutLoadingALibrary)
 {
     EXPECT_STREQ(std::getenv("COIN_NO_SOTYPE_DYNLOAD"), "1");
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback(quietReadError, nullptr);
     const int before = countLoadedObjects();
     SoNode* root = readScene("#Inventor V2.1 ascii\nSeparator { NoSuchKitOfOurs { part Cube { } } }\n");
@@ -298,7 +288,7 @@ TEST_F(KitClasses, AnUnknownTypeFailsWithoutLoadingALibrary)
         root->unref();
     EXPECT_EQ(SoType::fromName("NoSuchKitOfOurs"), SoType::badType());
     EXPECT_EQ(countLoadedObjects(), before);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    SoReadError::setHandlerCallback(previous, previousData);
 }
 
 } // namespace

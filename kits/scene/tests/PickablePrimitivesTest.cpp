@@ -2,6 +2,7 @@
 // switches that only the sphere follows, the text and sphere operations, and every one of them
 // written and read back as text and in the binary format.
 #include "kits/display/PickableObjectKit.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableConeKit.h"
@@ -51,17 +52,7 @@ protected:
 
 std::string written(SoNode* node, bool binary = false)
 {
-    SoOutput out;
-    out.setBinary(binary ? TRUE : FALSE);
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(node);
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    std::string bytes(static_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return sceneText(node, binary);
 }
 
 SoSeparator* readBack(const std::string& bytes)

@@ -2,6 +2,7 @@
 // objects.
 #include "kits/display/AxisKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/HumanJointKit.h"
@@ -43,21 +44,7 @@ class SceneKits : public ::testing::Test {
 protected:
     void SetUp() override { initKitClasses(); }
 
-    static std::string writeText(SoNode* node)
-    {
-        SoOutput out;
-        size_t size = 4096;
-        void* buffer = std::malloc(size);
-        out.setBuffer(buffer, size, [](void* p, size_t s) { return std::realloc(p, s); });
-        SoWriteAction writer(&out);
-        writer.apply(node);
-        void* bytes = nullptr;
-        out.getBuffer(bytes, size);
-        std::string text(static_cast<const char*>(bytes), size);
-        out.resetBuffer();
-        std::free(bytes);
-        return text;
-    }
+    static std::string writeText(SoNode* node) { return sceneText(node); }
 
     static SoNode* readBytes(const void* bytes, size_t size)
     {
@@ -139,17 +126,8 @@ TEST_F(SceneKits, KitsSurviveABinaryScene)
                              CameraKit::getClassTypeId(), AxisKit::getClassTypeId()};
     for (const SoType& type : others)
         root->addChild(static_cast<SoNode*>(type.createInstance()));
-    SoOutput out;
-    size_t size = 4096;
-    out.setBuffer(std::malloc(size), size, [](void* p, size_t s) { return std::realloc(p, s); });
-    out.setBinary(TRUE);
-    SoWriteAction writer(&out);
-    writer.apply(root);
-    void* bytes = nullptr;
-    out.getBuffer(bytes, size);
-    SoNode* back = readBytes(bytes, size);
-    out.resetBuffer();
-    std::free(bytes);
+    const std::string bytes = sceneText(root, true);
+    SoNode* back = readBytes(bytes.data(), bytes.size());
     ASSERT_NE(back, nullptr);
     back->ref();
     auto* sep = static_cast<SoSeparator*>(back);

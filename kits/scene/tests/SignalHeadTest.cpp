@@ -1,6 +1,7 @@
 // Traffic-signal heads: one lamp's geometry (lenses, hood, louvers) and settings, and the head
 // with its layouts, placement and record import and export.
 #include "kits/display/KitParts.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/SignalLightKit.h"
@@ -591,21 +592,10 @@ TEST_F(SignalHead, ASavedHeadReadsBackWhole)
     signal.lights[3].primary.hood = 0;
     Held<PickableSignalKit> head;
     head->buildFromSignal(signal);
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction write(&out);
-    write.apply(head.get());
-    void* buffer = nullptr;
-    size_t size = 0;
-    out.getBuffer(buffer, size);
-    const std::string text(static_cast<const char*>(buffer), size);
-    std::free(buffer);
+    const std::string text = sceneText(head.get());
 
-    SoInput in;
-    in.setBuffer(text.data(), text.size());
-    SoSeparator* read = SoDB::readAll(&in);
+    SoSeparator* read = readSceneText(text);
     ASSERT_NE(read, nullptr) << text.substr(0, 400);
-    read->ref();
     ASSERT_EQ(read->getNumChildren(), 1);
     ASSERT_TRUE(read->getChild(0)->isOfType(PickableSignalKit::getClassTypeId()));
     auto* copy = static_cast<PickableSignalKit*>(read->getChild(0));

@@ -1989,3 +1989,37 @@ Error	ErPhys5704	E
 	"A text source must describe exactly one object of its kind."
 Error	ErPhys5705	E
 	"The library builder could not write the library file."
+- Application shell: reasons why events need recalculation after the set-up and editor commands
+Label	DirtyEventSetupDriverControls
+	"The driver controls changed"
+Label	DirtyEventSetupDamageProfile
+	"The damage profile changed"
+Label	DirtyEventSetupPulse
+	"The collision pulse changed"
+Label	DirtyEventSetupPayload
+	"The payload changed"
+Label	DirtyEventSetupWheels
+	"The wheels changed"
+Label	DirtyEventSetupAccel
+	"The accelerometers changed"
+Label	DirtyEventSetupContacts
+	"The contacts changed"
+Label	DirtyEventSetupAirbag
+	"The airbags changed"
+Label	DirtyEventSetupBelts
+	"The belts changed"
+Label	DirtyEventCalcOptions
+	"The calculation options changed"
+Label	DirtyEventTorvexOptions
+	"The TORVEX options changed"
+Label	DirtyEventGetSurfaceInfo
+	"The surface information options changed"
+Label	DirtyEventShowCurvedPath
+	"The curved path options changed"
+Label	DirtyEventSimulationControls
+	"The simulation controls changed"
+Label	DirtyEnvironmentTerrain
+	"The environment's terrain changed"
+- Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
+Label	PlaybackVarListBgdColor
+	"white"

@@ -104,6 +104,34 @@ public:
         return fbo_->toImage();
     }
 
+    // Draws a scene that brings its own camera and lights, as it stands; the render action's
+    // transparency as given.
+    QImage drawAsIs(SoNode* scene, const SbColor& background = SbColor(0.15f, 0.15f, 0.2f),
+                    SoGLRenderAction::TransparencyType transparency = SoGLRenderAction::SORTED_OBJECT_BLEND)
+    {
+        QOpenGLFunctions* gl = context_->functions();
+        gl->glViewport(0, 0, width_, height_);
+        gl->glClearColor(background[0], background[1], background[2], 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glEnable(GL_DEPTH_TEST);
+        SoGLRenderAction render(SbViewportRegion(static_cast<short>(width_), static_cast<short>(height_)));
+        if (!cacheContext_)
+            cacheContext_ = SoGLCacheContextElement::getUniqueCacheContext();
+        render.setCacheContext(cacheContext_);
+        render.setTransparencyType(transparency);
+        render.apply(scene);
+        gl->glFinish();
+        return fbo_->toImage();
+    }
+
+    // The depth of the current OpenGL matrix stack (model-view unless asked otherwise).
+    int matrixStackDepth(GLenum which = GL_MODELVIEW_STACK_DEPTH)
+    {
+        GLint depth = -1;
+        context_->functions()->glGetIntegerv(which, &depth);
+        return depth;
+    }
+
     // Keeps the picture as screenshots/<name>.png under the build folder; returns its path.
     static std::string keep(const QImage& image, const std::string& name)
     {
@@ -132,6 +160,8 @@ private:
     int width_;
     int height_;
     bool ready_ = false;
+    // One cache context for every drawing of this view, so render caches are used again.
+    uint32_t cacheContext_ = 0;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;

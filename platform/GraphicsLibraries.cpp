@@ -1,4 +1,4 @@
-#include "app/GraphicsLibraries.h"
+#include "platform/GraphicsLibraries.h"
 
 #include <dlfcn.h>
 #include <link.h>

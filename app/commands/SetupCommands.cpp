@@ -1,0 +1,429 @@
+#include "app/commands/SetupCommands.h"
+
+#include "app/CMainFrame.h"
+#include "app/CVELDRADoc.h"
+#include "app/CVELDRAView.h"
+#include "app/CommandIds.h"
+#include "app/DialogFactory.h"
+#include "app/commands/EventMarks.h"
+#include "app/commands/PositionVelocityWindow.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "foundation/Resources.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+EnvironmentModel* environmentOf(CVELDRADoc* document)
+{
+    auto* holder = document ? document->caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment) : nullptr;
+    return holder ? holder->model() : nullptr;
+}
+
+}  // namespace
+
+bool calcOptionsDialogOf(const std::string& methodName, CalcOptionsDialog& dialog)
+{
+    static const std::pair<const char*, CalcOptionsDialog> table[] = {
+        {"MORDEX", CalcOptionsDialog::Mordex}, {"BRUNIK", CalcOptionsDialog::Brunik},
+        {"TALVEC", CalcOptionsDialog::Talvec}, {"TALVEC4", CalcOptionsDialog::TalvecFour},
+        {"SOLPAR", CalcOptionsDialog::Solpar}, {"DOWRIN", CalcOptionsDialog::Dowrin},
+        {"FAXELT", CalcOptionsDialog::Faxelt}, {"RAVLIN", CalcOptionsDialog::Ravlin},
+        {"VUSK", CalcOptionsDialog::Vusk},     {"QOJ", CalcOptionsDialog::Qoj},
+        {"GRIMEL", CalcOptionsDialog::Grimel},
+    };
+    for (const auto& [name, which] : table)
+        if (methodName == name) {
+            dialog = which;
+            return true;
+        }
+    return false;
+}
+
+void shareVehicleMeshEntries(CalcNode& event, int32_t vehicleId)
+{
+    CaVeDataManager& vehicles = event.vehicleData;
+    const int32_t k = vehicles.indexOf(vehicleId);
+    CaVeDataNode* source = vehicles.findVehicle(vehicleId);
+    constexpr int32_t kEntries = 21;
+    if (!source || k < 0 || k >= kEntries)
+        return;
+    const CaMeshData& from = source->records.mesh;
+    for (int32_t j = 0; j < vehicles.count() && j < kEntries; ++j) {
+        if (j == k)
+            continue;
+        CaVeDataNode* other = vehicles.vehicleAt(j);
+        if (!other)
+            break;
+        CaMeshData& to = other->records.mesh;
+        to.interVehicleMu[k] = from.interVehicleMu[j];
+        to.interVehicle[k] = from.interVehicle[j];
+    }
+}
+
+void setNewEventStepDefaults(CalcNode& event)
+{
+    SimulationControls& controls = event.info.simControls;
+    controls.vehicleTrajectoryStep = event.header.word(CALC_HEADER::isThreeDimensional) != 0 ? 0.0025f : 0.02f;
+    if (event.humanData.count() > 0) {
+        controls.outputInterval = 0.005f;
+        controls.maxTime = 0.25f;
+    }
+}
+
+void initNewEventContacts(CalcNode& event)
+{
+    if (event.info.methodOptions.optionsSet == 0)
+        event.setCalcMethodDefaults();
+    if (event.header.word(CALC_HEADER::acceptsContacts) == 0)
+        return;
+    const int32_t n = event.header.usableEntries();
+    event.interactions.clear();
+    event.interactions.allocate(n * (n + 1) / 2);
+    event.initInteractions();
+}
+
+// ---- The commands
+
+class SetupCommands::StatusText {
+public:
+    StatusText(CVELDRAView& view, const char* text) : view_(view) { view_.setStatusText(text); }
+    ~StatusText() { view_.setStatusText(std::string()); }
+
+private:
+    CVELDRAView& view_;
+};
+
+SetupCommands::SetupCommands(CVELDRAView& view) : view_(view) {}
+
+void SetupCommands::registerCommands()
+{
+    const std::pair<int, void (SetupCommands::*)()> handlers[] = {
+        {cmd::SetupPositionVelocity, &SetupCommands::OnEventsetupPositionvelocity},
+        {cmd::SetupDriverControls, &SetupCommands::OnSetupDriverControls},
+        {cmd::SetupDamageProfiles, &SetupCommands::OnSetupDamageProfiles},
+        {cmd::SetupCollisionPulse, &SetupCommands::OnSetupCollisionPulse},
+        {cmd::SetupVehicleMesh, &SetupCommands::OnSetupVehicleMesh},
+        {cmd::SetupPayload, &SetupCommands::OnSetupPayload},
+        {cmd::SetupWheels, &SetupCommands::OnSetupWheels},
+        {cmd::SetupAccelerometers, &SetupCommands::OnSetupAccelerometers},
+        {cmd::SetupContacts, &SetupCommands::OnSetupContacts},
+        {cmd::SetupAirbags, &SetupCommands::OnSetupAirbags},
+        {cmd::SetupBelts, &SetupCommands::OnSetupBelts},
+        {cmd::SetupSignals, &SetupCommands::OnSetupSignals},
+        {cmd::CalculationOptions, &SetupCommands::OnOptionsCalculationOptions},
+        {cmd::TorvexOptions, &SetupCommands::OnOptionsCollisionMesh},
+        {cmd::GetSurfaceInfo, &SetupCommands::OnOptionsGetSurfaceInfo},
+        {cmd::ShowPath, &SetupCommands::OnOptionsShowPath},
+        {cmd::SimulationControls, &SetupCommands::OnOptionsSimulationControls},
+        {cmd::PlaybackOptions, &SetupCommands::OnOptionsPlayback},
+        {cmd::Overlays, &SetupCommands::OnViewOverlays},
+        {cmd::SetCameraMenu, &SetupCommands::OnViewSetCamera},
+        {cmd::SetCamera, &SetupCommands::OnViewSetCamera},
+    };
+    for (const auto& [command, handler] : handlers) {
+        auto member = handler;
+        view_.registerCommand(command, [this, member] { (this->*member)(); });
+    }
+}
+
+void SetupCommands::markCaseModified()
+{
+    if (view_.document())
+        view_.document()->setModified(1);
+}
+
+void SetupCommands::markEdited(CalcNode& event, const char* reasonKey)
+{
+    markCaseModified();
+    markEventDirty(event, reasonKey);
+}
+
+namespace {
+
+CaVeDataNode* selectedVehicle(CalcNode& event, int32_t id, const char* tag)
+{
+    return static_cast<CaVeDataNode*>(event.vehicleData.getNode(id, tag));
+}
+
+}  // namespace
+
+void SetupCommands::OnEventsetupPositionvelocity()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (view_.mode() != Mode::Event || !event)
+        return;
+    const int32_t id = view_.selectedObjectId;
+    const int position = event->header.word(0) != 0 ? 3 : 0;
+    const bool human = isIdOfKind(id, kKindBaseHU);
+    // The window stays open; so does its status text.
+    view_.setStatusText("Position Velocity Dialog");
+    if (PositionVelocityWindow* window = view_.dialogs().positionVelocity(view_.frame(), *event, id, human, position))
+        view_.positionVelocityWindow = window;
+    view_.setFocus(Qt::OtherFocusReason);
+}
+
+void SetupCommands::OnSetupDriverControls()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    view_.selectedIsHuman = view_.eventObjectsTreeOpen && isIdOfKind(view_.selectedObjectId, kKindBaseHU);
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupDriverControls");
+    if (!vehicle)
+        return;
+    StatusText status(view_, "Driver Controls Dialog");
+    CaDriverControls copy = vehicle->records.driver;
+    if (view_.dialogs().driverControls(view_.frame(), languageText("DriverData"), copy)) {
+        vehicle->records.driver = copy;
+        markEdited(*event, "DirtyEventSetupDriverControls");
+    }
+}
+
+void SetupCommands::OnSetupDamageProfiles()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupDamageProfiles");
+    if (!vehicle)
+        return;
+    StatusText status(view_, "Damage Profile Dialog");
+    VehicleDamageData copy = vehicle->records.damage;
+    if (view_.dialogs().damageProfile(view_.frame(), copy, vehicle->id())) {
+        vehicle->records.damage = copy;
+        markEdited(*event, "DirtyEventSetupDamageProfile");
+    }
+}
+
+void SetupCommands::OnSetupCollisionPulse()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupCollisionPulse");
+    if (!vehicle)
+        return;
+    StatusText status(view_, "Collision Pulse Dialog");
+    CaCollisionPulse copy = vehicle->records.pulse;
+    if (view_.dialogs().collisionPulse(view_.frame(), copy)) {
+        vehicle->records.pulse = copy;
+        markEdited(*event, "DirtyEventSetupPulse");
+    }
+}
+
+void SetupCommands::OnSetupVehicleMesh()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupVehicleMesh");
+    if (!vehicle)
+        return;
+    const std::string saved = view_.statusText();
+    view_.setStatusText("Vehicle Mesh Dialog");
+    if (view_.dialogs().vehicleMesh(view_.frame(), vehicle->records.mesh)) {
+        if (CalcManager* events = eventsOf(view_.document()))
+            events->markMeshDirty(vehicle->id());
+        shareVehicleMeshEntries(*event, vehicle->id());
+    }
+    // The mesh settings go with the event's objects; the case and the event are not marked.
+    view_.setStatusText(saved);
+}
+
+void SetupCommands::OnSetupPayload()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    PositionVelocityWindow* window = view_.positionVelocityWindow;
+    const bool windowShown = window && window->isVisible();
+    const int32_t id = view_.selectedObjectId;
+    CaVeDataNode* vehicle = isIdOfKind(id, kKindBaseVE) ? selectedVehicle(*event, id, "CVELDRAView::OnSetupPayload") : nullptr;
+    if (isIdOfKind(id, kKindBaseVE) && !vehicle)
+        return;
+    StatusText status(view_, "Payload Dialog");
+    if (!view_.dialogs().payload(view_.frame(), vehicle ? &vehicle->records.payload : nullptr))
+        return;
+    if (vehicle)
+        if (CalcManager* events = eventsOf(view_.document()))
+            events->markMeshDirty(vehicle->id());
+    if (windowShown)
+        window->redisplay();
+    markEdited(*event, "DirtyEventSetupPayload");
+}
+
+void SetupCommands::OnSetupWheels()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupWheels");
+    if (!vehicle)
+        return;
+    StatusText status(view_, "Wheels Dialog");
+    if (view_.dialogs().wheels(view_.frame(), vehicle->records))
+        markEdited(*event, "DirtyEventSetupWheels");
+}
+
+void SetupCommands::OnSetupAccelerometers()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event || !isIdOfKind(view_.selectedObjectId, kKindBaseVE))
+        return;
+    CaVeDataNode* vehicle = selectedVehicle(*event, view_.selectedObjectId, "CVELDRAView::OnSetupAccelerometers");
+    if (!vehicle)
+        return;
+    StatusText status(view_, "Accelerometers Dialog");
+    if (view_.dialogs().accelerometers(view_.frame(), vehicle->records.accelerometers))
+        markEdited(*event, "DirtyEventSetupAccel");
+}
+
+void SetupCommands::OnSetupContacts()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Contacts Dialog");
+    const int32_t id = view_.selectedObjectId;
+    // The contacts count as edited whatever button ended the dialog.
+    if (view_.dialogs().contacts(view_.frame(), event->interactions, id, isIdOfKind(id, kKindBaseHU)) != 0)
+        markEdited(*event, "DirtyEventSetupContacts");
+}
+
+void SetupCommands::OnSetupAirbags()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "AirBag Restraints Dialog");
+    if (view_.dialogs().airbags(view_.frame(), *event, view_.selectedObjectId))
+        markEdited(*event, "DirtyEventSetupAirbag");
+}
+
+void SetupCommands::OnSetupBelts()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Belt Restraints Dialog");
+    if (view_.dialogs().belts(view_.frame(), *event, view_.selectedObjectId))
+        markEdited(*event, "DirtyEventSetupBelts");
+}
+
+void SetupCommands::OnSetupSignals()
+{
+    CalcNode* event = currentEvent(view_.document());
+    EnvironmentModel* environment = environmentOf(view_.document());
+    if (view_.mode() != Mode::Event || !event || !environment)
+        return;
+    view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals);
+}
+
+void SetupCommands::OnOptionsCalculationOptions()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Calculation Options Dialog");
+    CalcOptionsDialog dialog;
+    if (!calcOptionsDialogOf(event->calcMethodName, dialog))
+        return;
+    if (view_.dialogs().calculationOptions(view_.frame(), dialog, *event))
+        markEdited(*event, "DirtyEventCalcOptions");
+}
+
+void SetupCommands::OnOptionsCollisionMesh()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "TORVEX Options Dialog");
+    TorvexOptions copy = event->info.torvexOptions;
+    if (view_.dialogs().torvexOptions(view_.frame(), *event, copy)) {
+        event->info.torvexOptions = copy;
+        markEdited(*event, "DirtyEventTorvexOptions");
+    }
+}
+
+void SetupCommands::OnOptionsGetSurfaceInfo()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Get Surface Information Options Dialog");
+    SurfaceInfoOptions copy = event->info.surfaceInfo;
+    if (!view_.dialogs().surfaceInfo(view_.frame(), copy))
+        return;
+    event->info.surfaceInfo = copy;
+    markEdited(*event, "DirtyEventGetSurfaceInfo");
+    if (EnvironmentModel* environment = environmentOf(view_.document()))
+        environment->collectSurfacePatches();
+}
+
+void SetupCommands::OnOptionsShowPath()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Show Curved Path Dialog");
+    ShowPathOptions copy = event->info.showPath;
+    if (view_.dialogs().showPath(view_.frame(), copy)) {
+        event->info.showPath = copy;
+        markEdited(*event, "DirtyEventShowCurvedPath");
+    }
+}
+
+void SetupCommands::OnOptionsSimulationControls()
+{
+    CalcNode* event = currentEvent(view_.document());
+    if (!event)
+        return;
+    StatusText status(view_, "Simulation Controls Dialog");
+    SimulationControls controls = holdSimulationControls ? heldControls : event->info.simControls;
+    if (!view_.dialogs().simulationControls(view_.frame(), controls))
+        return;
+    heldControls = controls;
+    // A calculated event keeps the controls it was calculated with; the view holds the new ones.
+    if (event->calculated) {
+        holdSimulationControls = true;
+    } else {
+        event->info.simControls = controls;
+        holdSimulationControls = false;
+    }
+    markEdited(*event, "DirtyEventSimulationControls");
+}
+
+void SetupCommands::OnOptionsPlayback()
+{
+    StatusText status(view_, "Playback Options Dialog");
+    if (view_.dialogs().playbackOptions(view_.frame()))
+        markCaseModified();
+}
+
+void SetupCommands::OnViewOverlays()
+{
+    EnvironmentModel* environment = environmentOf(view_.document());
+    if (!environment)
+        return;
+    {
+        StatusText status(view_, "Overlays Dialog");
+        environment->ConnectOverlaysToScene(environment->sceneRoot());
+        if (view_.dialogs().overlays(view_.frame(), environment->overlays()))
+            markCaseModified();
+    }
+    view_.fillCameraCombo(0);
+    view_.update();
+}
+
+void SetupCommands::OnViewSetCamera()
+{
+    view_.applyCurrentCamera();
+    StatusText status(view_, "Camera Setup Dialog");
+    if (view_.dialogs().cameraSetup(view_.frame()))
+        markCaseModified();
+}
