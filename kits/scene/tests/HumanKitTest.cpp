@@ -53,7 +53,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,37 +99,12 @@ std::vector<std::string> childTypes(SoNode* node)
     return types;
 }
 
-// The path from root to target through groups and kits alike, target at its end.
-SoPath* pathTo(SoNode* root, SoNode* target)
-{
-    std::vector<int> indices;
-    std::function<bool(SoNode*)> find = [&](SoNode* node) {
-        if (node == target)
-            return true;
-        SoChildList* children = node->getChildren();
-        for (int i = 0; children && i < children->getLength(); ++i) {
-            indices.push_back(i);
-            if (find((*children)[i]))
-                return true;
-            indices.pop_back();
-        }
-        return false;
-    };
-    if (!find(root))
-        return nullptr;
-    auto* path = new SoPath(root);
-    for (int i : indices)
-        path->append(i);
-    return path;
-}
-
 // Where the frame of target lies in root's world.
 SbMatrix frameOf(SoNode* root, SoNode* target)
 {
-    SoPath* path = pathTo(root, target);
+    SoPath* path = pathToNode(root, target);
     if (!path)
         return SbMatrix::identity();
-    path->ref();
     SoGetMatrixAction action(SbViewportRegion(100, 100));
     action.apply(path);
     path->unref();
@@ -631,7 +605,8 @@ TEST_F(HumanKits, DeselectionRemovesTheDraggers)
     arm->addDraggers(&record, nullptr);
     EXPECT_EQ(record.segmentKit, arm);
     EXPECT_TRUE(arm->hasDraggers());
-    Ref<SoPath> path(pathTo(selection.node, segmentOf(arm)));
+    Ref<SoPath> path(pathToNode(selection.node, segmentOf(arm)));
+    path->unrefNoDelete();  // held by the Ref alone
     selection->select(path.node);
     selection->deselectAll();
     EXPECT_FALSE(arm->hasDraggers());
