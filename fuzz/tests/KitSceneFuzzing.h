@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace fuzz {
@@ -34,19 +35,21 @@ inline std::string writeSceneText(SoNode* root)
 }
 
 // Reads the undamaged text (expecting `goodChildren` children), then every mutant of `plan`.
+// `work`, when given, is done on every mutant that reads and on its copy, before time moves.
 // Returns how many mutants read at all.
-inline int fuzzKitSceneText(const std::string& good, int goodChildren, const MutationPlan& plan)
+inline int fuzzKitSceneText(const std::string& good, int goodChildren, const MutationPlan& plan,
+                            const std::function<void(SoSeparator*)>& work = nullptr)
 {
     initKitClasses();
     createGlobalFields();
-    // The handler in place comes back afterwards: a null one crashes the next read error.
-    SoErrorCB* previous = SoReadError::getHandlerCallback();
-    void* previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(quietReadErrors, nullptr);
     auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
     EXPECT_NE(time, nullptr);
     if (!time)
         return 0;
+    // The handler in place comes back afterwards: a null one crashes the next read error.
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
+    SoReadError::setHandlerCallback(quietReadErrors, nullptr);
     {
         SoInput in;
         in.setBuffer(good.data(), good.size());
@@ -68,6 +71,14 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
             return;
         ++read;
         root->ref();
+        if (work) {
+            work(root);
+            if (SoNode* copy = root->copy()) {
+                copy->ref();
+                work(static_cast<SoSeparator*>(copy));
+                copy->unref();
+            }
+        }
         for (float t : {-1.0f, 0.0f, 2.5f, 1e30f}) {
             time->setValue(t);
             SoDB::getSensorManager()->processDelayQueue(FALSE);

@@ -22,6 +22,7 @@
 #include "kits/scene/KitClasses.h"
 #include "kits/scene/PickableSphereKit.h"
 #include "kits/scene/RotatingCylinderKit.h"
+#include "kits/scene/SceneKit.h"
 #include "kits/scene/tests/HumanFigure.h"
 
 #include <Inventor/SoDB.h>
@@ -52,7 +53,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,37 +99,12 @@ std::vector<std::string> childTypes(SoNode* node)
     return types;
 }
 
-// The path from root to target through groups and kits alike, target at its end.
-SoPath* pathTo(SoNode* root, SoNode* target)
-{
-    std::vector<int> indices;
-    std::function<bool(SoNode*)> find = [&](SoNode* node) {
-        if (node == target)
-            return true;
-        SoChildList* children = node->getChildren();
-        for (int i = 0; children && i < children->getLength(); ++i) {
-            indices.push_back(i);
-            if (find((*children)[i]))
-                return true;
-            indices.pop_back();
-        }
-        return false;
-    };
-    if (!find(root))
-        return nullptr;
-    auto* path = new SoPath(root);
-    for (int i : indices)
-        path->append(i);
-    return path;
-}
-
 // Where the frame of target lies in root's world.
 SbMatrix frameOf(SoNode* root, SoNode* target)
 {
-    SoPath* path = pathTo(root, target);
+    SoPath* path = pathToNode(root, target);
     if (!path)
         return SbMatrix::identity();
-    path->ref();
     SoGetMatrixAction action(SbViewportRegion(100, 100));
     action.apply(path);
     path->unref();
@@ -434,8 +409,9 @@ TEST_F(HumanKits, AnimatedSegmentCentresFollowTheHandComputedChain)
     for (int i = 0; i < 15; ++i) {
         ASSERT_NE(kit->animationEngine(i), nullptr) << i;
         EXPECT_EQ(kit->animationEngine(i)->keyTimes, (std::vector<float>{0.0f, 2.0f})) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(kit->animationEngine(i)->translationValues[1], SbVec3f(0, 0, 0)) << "joint engines carry no translation";
+        }
     }
     EXPECT_FALSE(kit->animationEngine(5)->inputValue.isConnected()) << "not driven until connected";
     kit->connectTime();
@@ -470,6 +446,47 @@ TEST_F(HumanKits, AnimatedSegmentCentresFollowTheHandComputedChain)
     for (int i = 0; i < 15; ++i)
         EXPECT_TRUE(kit->animationEngine(i)->keyTimes.empty()) << i;
     EXPECT_TRUE(kit->animationEngine(3)->inputValue.isConnected());
+}
+
+TEST_F(HumanKits, FiguresInASceneFollowTheGlobalTimeUntilTheirKeysAreCleared)
+{
+    FakeKitHost host;
+    HumanFigure human;
+    Ref<SceneKit> scene(new SceneKit);
+    auto* kit = new HumanKit(&human);
+    scene->addChild(kit);
+    std::vector<SbVec3f> joints0(15), joints2(15);
+    joints0[5] = SbVec3f(0, 0.2f, 0);
+    joints2[5] = SbVec3f(0, 0.6f, 0);
+    const SbVec3f at0(0, 0, -30), at2(40, 10, -30);
+    kit->appendAnimationKey(0.0f, *stepOf(0, at0, SbVec3f(0, 0, 0), joints0));
+    kit->appendAnimationKey(2.0f, *stepOf(2, at2, SbVec3f(0, 0, 0.4f), joints2));
+    // The scene root hands every figure in it the global time.
+    scene->connectToTime();
+    HumanHierarchyKit* root = kit->getHierarchyKitById(0);
+    HumanHierarchyKit* leg = kit->getHierarchyKitById(5);
+    const struct {
+        float time;
+        SbVec3f at;
+        float yaw, legPitch;
+    } moments[] = {{-1.0f, at0, 0.0f, 0.2f}, {1.0f, (at0 + at2) * 0.5f, 0.2f, 0.4f}, {2.0f, at2, 0.4f, 0.6f}};
+    for (const auto& m : moments) {
+        timeField()->setValue(m.time);
+        expectNear(translationOf(root->getPart("hhCGToJointTranslation", FALSE)), m.at, 1e-4f,
+                   "root at " + std::to_string(m.time));
+        float roll, pitch, yaw;
+        root->getRotation(roll, pitch, yaw);
+        EXPECT_NEAR(yaw, m.yaw, 1e-5) << m.time;
+        leg->getRotation(roll, pitch, yaw);
+        EXPECT_NEAR(pitch, m.legPitch, 1e-5) << m.time;
+    }
+    // Clearing the scene's animation empties the figure's keys; its engines stay connected.
+    scene->clearAnimationData();
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_TRUE(kit->animationEngine(i)->keyTimes.empty()) << i;
+        EXPECT_TRUE(kit->animationEngine(i)->inputValue.isConnected()) << i;
+    }
+    timeField()->setValue(-1);
 }
 
 TEST_F(HumanKits, OneJointTranslationMovesEveryFigureOfTheHuman)
@@ -588,7 +605,8 @@ TEST_F(HumanKits, DeselectionRemovesTheDraggers)
     arm->addDraggers(&record, nullptr);
     EXPECT_EQ(record.segmentKit, arm);
     EXPECT_TRUE(arm->hasDraggers());
-    Ref<SoPath> path(pathTo(selection.node, segmentOf(arm)));
+    Ref<SoPath> path(pathToNode(selection.node, segmentOf(arm)));
+    path->unrefNoDelete();  // held by the Ref alone
     selection->select(path.node);
     selection->deselectAll();
     EXPECT_FALSE(arm->hasDraggers());
