@@ -19,8 +19,12 @@
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/SoSceneManager.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/events/SoKeyboardEvent.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoEventCallback.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <QMouseEvent>
@@ -324,6 +328,30 @@ TEST_F(OptionCommandsWindow, DistanceToolPlacesAndDragsItsMarkersByClicksInTheVi
     EXPECT_TRUE(onTheBlock(markers->getMarkerPosition(1)));
     EXPECT_EQ(tool->currentMarker(), -1);
     EXPECT_EQ(markers->getNumMarkers(), 2);
+
+    // Keys stop at the view's selection: a scene node listening for them hears nothing, while
+    // it hears a mouse button.
+    auto* listener = new SoEventCallback;
+    int keys = 0, buttons = 0;
+    listener->addEventCallback(SoKeyboardEvent::getClassTypeId(), [](void* data, SoEventCallback*) {
+        ++*static_cast<int*>(data);
+    }, &keys);
+    listener->addEventCallback(SoMouseButtonEvent::getClassTypeId(), [](void* data, SoEventCallback*) {
+        ++*static_cast<int*>(data);
+    }, &buttons);
+    block->insertChild(listener, 0);
+    SoKeyboardEvent key;
+    key.setKey(SoKeyboardEvent::A);
+    key.setState(SoButtonEvent::DOWN);
+    viewer->getSceneManager()->processEvent(&key);
+    EXPECT_EQ(keys, 0);
+    SoMouseButtonEvent press;
+    press.setButton(SoMouseButtonEvent::BUTTON2);
+    press.setState(SoButtonEvent::DOWN);
+    press.setPosition(SbVec2s(5, 5));
+    viewer->getSceneManager()->processEvent(&press);
+    EXPECT_EQ(buttons, 1);
+    block->removeChild(listener);
 
     // Hidden, the tool leaves no markers and the clicks go back to the selection.
     options.hideDistanceTool();

@@ -636,6 +636,20 @@ TEST_F(HumanKits, FiguresCopiedOrReadFindTheirSegments)
         EXPECT_NE(copied->getHierarchyKitById(i), kit->getHierarchyKitById(i)) << i;
     }
     EXPECT_EQ(copied->human(), &human);
+    // The copied joints and segments follow the global switches as the originals do.
+    auto* copiedJoint = static_cast<HumanJointKit*>(copied->getHierarchyKitById(6)->getPart("hhJoint", FALSE));
+    auto* jointSwitch = static_cast<SoSwitch*>(static_cast<SoSeparator*>((*copiedJoint->getChildren())[0])->getChild(0));
+    // humSegMainSep > humSegGeomSeparator > humSegPickSwitch.
+    auto* segmentMain = static_cast<SoSeparator*>((*segmentOf(copied->getHierarchyKitById(6))->getChildren())[0]);
+    auto* pickSwitch = static_cast<SoSwitch*>(static_cast<SoSeparator*>(segmentMain->getChild(1))->getChild(0));
+    for (int value : {-1, 0}) {
+        intField("drawHumanJointSwitch")->setValue(value);
+        EXPECT_EQ(jointSwitch->whichChild.getValue(), value);
+    }
+    for (int value : {1, 0}) {
+        intField("pickHumanBodySwitch")->setValue(value);
+        EXPECT_EQ(pickSwitch->whichChild.getValue(), value);
+    }
     expectNear(originOf(frameOf(copy.node, segmentOf(copied->getHierarchyKitById(10)))),
                originOf(frameOf(scene.node, segmentOf(kit->getHierarchyKitById(10)))), 1e-4f, "copied left foot");
 
