@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FuzzSupport.h"
+#include "QuietCoinErrors.h"
 
 #include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/GlobalFields.h"
@@ -14,7 +15,6 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoSensorManager.h>
@@ -26,8 +26,6 @@
 #include <string>
 
 namespace fuzz {
-
-inline void quietReadErrors(const SoError*, void*) {}
 
 inline std::string writeSceneText(SoNode* root)
 {
@@ -46,10 +44,7 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
     EXPECT_NE(time, nullptr);
     if (!time)
         return 0;
-    // The handler in place comes back afterwards: a null one crashes the next read error.
-    SoErrorCB* previous = SoReadError::getHandlerCallback();
-    void* previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(quietReadErrors, nullptr);
+    QuietCoinErrors quiet;
     {
         SoInput in;
         in.setBuffer(good.data(), good.size());
@@ -89,7 +84,6 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
         root->unref();
         SoDB::getSensorManager()->processDelayQueue(FALSE);
     });
-    SoReadError::setHandlerCallback(previous, previousData);
     return read;
 }
 
