@@ -386,6 +386,7 @@ StoredPlacement CMainFrame::currentPlacement() const
                                                  !(state & Qt::WindowMinimized), state & Qt::WindowMaximized);
     placement.icon = flags.icon;
     placement.max = flags.max;
+    placement.rectStored = true;
     return placement;
 }
 
@@ -408,7 +409,17 @@ void CMainFrame::restorePlacement()
         QRect r = screen->availableGeometry();
         screens.push_back(WindowRect {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
-    WindowRect rect = placeOnScreens(placement.rect, screens);
+    // A first start opens at a size that shows the menus and both toolbar rows whole; a stored
+    // placement wins, brought onto the screens that exist now.
+    WindowRect rect = placement.rect;
+    if (!placement.rectStored) {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        QRect r = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int toolbarWidth = std::max(toolBar_->sizeHint().width(), toolBar_->secondRow()->sizeHint().width());
+        rect = defaultWindowRect(WindowRect {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
+                                 toolbarWidth);
+    }
+    rect = placeOnScreens(rect, screens);
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
     switch (showStateFromProfile(placement.icon, placement.max)) {
     case WindowShowState::Normal:

@@ -26,6 +26,7 @@
 #include "foundation/widgets/ProgressWnd.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "app/MainViewer.h"
 #include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
@@ -356,8 +357,15 @@ void CVELDRAView::createViewer()
     if (viewer_)
         return;
     Configuration* configuration = theConfiguration();
-    viewer_ = new SoQtExaminerViewer(this, "MainViewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    viewer_ = new MainViewer(this, "MainViewer");
     layout()->addWidget(viewer_->getWidget());
+    // The viewer's panels (thumbwheels and buttons) keep the window colour; the view's own area,
+    // seen while the viewer is hidden, takes the scene's background colour below.
+    QWidget* panels = viewer_->getWidget();
+    QPalette panelPalette = panels->palette();
+    panelPalette.setColor(QPalette::Window, QApplication::palette(panels).color(QPalette::Window));
+    panels->setPalette(panelPalette);
+    panels->setAutoFillBackground(true);
     viewer_->setAnimationEnabled(FALSE);
     if (configuration && configuration->renderOptions.renderQuality == 0.0f)
         configuration->renderOptions.renderQuality = 1.0f;

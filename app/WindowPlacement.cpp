@@ -22,21 +22,38 @@ int overlapArea(const WindowRect& a, const WindowRect& b)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-}  // namespace
-
-WindowRect parsePlacementRect(const std::string& text)
+bool readPlacementRect(const std::string& text, WindowRect& rect)
 {
     std::istringstream in(text);
     long values[4];
     for (long& value : values) {
         if (!(in >> value) || value < -1000000 || value > 1000000)
-            return kDefaultWindowRect;
+            return false;
     }
-    WindowRect rect {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+    WindowRect read {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
                      static_cast<int>(values[3])};
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return kDefaultWindowRect;
+    if (read.width() <= 0 || read.height() <= 0)
+        return false;
+    rect = read;
+    return true;
+}
+
+}  // namespace
+
+WindowRect parsePlacementRect(const std::string& text)
+{
+    WindowRect rect = kDefaultWindowRect;
+    readPlacementRect(text, rect);
     return rect;
+}
+
+WindowRect defaultWindowRect(const WindowRect& screen, int wantedWidth, int wantedHeight)
+{
+    const int width = std::max(1, std::min(screen.width(), std::max(wantedWidth, screen.width() * 4 / 5)));
+    const int height = std::max(1, std::min(screen.height(), std::max(wantedHeight, screen.height() * 4 / 5)));
+    const int left = screen.left + (screen.width() - width) / 2;
+    const int top = screen.top + (screen.height() - height) / 2;
+    return WindowRect {left, top, left + width, top + height};
 }
 
 std::string formatPlacementRect(const WindowRect& rect)
@@ -55,7 +72,9 @@ WindowRect placeOnScreens(const WindowRect& rect, const std::vector<WindowRect>&
     for (const WindowRect& screen : screens) {
         const int w = std::min(rect.right, screen.right) - std::max(rect.left, screen.left);
         const bool topOnScreen = rect.top >= screen.top - kFrameSlack && rect.top <= screen.bottom - kVisibleStripHeight;
-        if (w >= stripWidth && topOnScreen)
+        const bool fits = rect.width() <= screen.width() + 2 * kFrameSlack &&
+                          rect.height() <= screen.height() + 2 * kFrameSlack;
+        if (w >= stripWidth && topOnScreen && fits)
             return rect;
     }
     const WindowRect* target = &screens.front();
@@ -110,7 +129,7 @@ StoredPlacement readStoredPlacement(const std::string& profilePath)
 {
     StoredPlacement placement;
     std::string rect = platform::getProfileString(profilePath, kSection, "Rect", "", 200);
-    placement.rect = rect.empty() ? kDefaultWindowRect : parsePlacementRect(rect);
+    placement.rectStored = readPlacementRect(rect, placement.rect);
     placement.icon = platform::getProfileInt(profilePath, kSection, "icon", 0);
     placement.max = platform::getProfileInt(profilePath, kSection, "max", 0);
     return placement;

@@ -20,8 +20,13 @@ struct WindowRect {
     }
 };
 
-// The rectangle a window opens with when the profile holds none.
+// The rectangle a damaged "Rect" text reads as.
 constexpr WindowRect kDefaultWindowRect {10, 10, 500, 400};
+
+// Where the window opens when the profile holds no placement: centred on the screen's
+// available area, 80% of its width and height or the width and height wanted (what the
+// window's toolbars need) where those are larger, never larger than the area.
+WindowRect defaultWindowRect(const WindowRect& screen, int wantedWidth = 0, int wantedHeight = 0);
 
 // The four numbers of a "Rect" text; the default rectangle when the text is empty, does not
 // hold four numbers, or gives a rectangle without area.
@@ -30,9 +35,9 @@ WindowRect parsePlacementRect(const std::string& text);
 std::string formatPlacementRect(const WindowRect& rect);
 
 // The rectangle moved (and if need be shrunk) onto the screens: it stays where it is when a
-// strip of its top edge (where the title bar is) lies on a screen; otherwise it goes onto the
-// screen it overlaps most, or the first screen, keeping its size where that fits. No screens:
-// unchanged.
+// strip of its top edge (where the title bar is) lies on a screen and it is no larger than that
+// screen (a maximised frame's overhang aside); otherwise it goes onto the screen it overlaps
+// most, or the first screen, keeping its size where that fits. No screens: unchanged.
 WindowRect placeOnScreens(const WindowRect& rect, const std::vector<WindowRect>& screens);
 
 // A tool window brought back onto the screen (the view's ensureWindowOnScreen): a top that is
@@ -56,6 +61,9 @@ struct StoredPlacement {
     WindowRect rect = kDefaultWindowRect;
     int icon = 0;
     int max = 0;
+    // Whether rect came from the profile. Without a usable "Rect" (a first start) the window
+    // opens at defaultWindowRect of the screen.
+    bool rectStored = false;
 };
 // Reads and writes section "Window size" of the profile file.
 StoredPlacement readStoredPlacement(const std::string& profilePath);

@@ -7,6 +7,8 @@
 //     move is dropped).
 //   MouseMove/ToolDrag: a move while a marker is dragged (button held): the marker pick makes
 //     every shape pickable, picks and restores them.
+//   MouseMove/NoEnvironmentKit: a mouse move through a selection over the same shapes with no
+//     environment kit (a case scene without one): the lookup finds nothing.
 //   RayPick: a plain ray pick of the whole scene at the same pixel, for comparison.
 //   ButtonClick: a press and release through the selection (pick, filter, selection).
 // The scene is bounded once first, as the viewer does before every frame, so the separators'
@@ -67,6 +69,7 @@ PickableSurfaceKit* patchAt(float x, float y)
 
 struct View {
     QELSelection* selection = nullptr;
+    QELSelection* bare = nullptr;  // the same shapes, no environment kit
     EnvironmentKit* environment = nullptr;
     SoHandleEventAction* action = nullptr;
     double time = 0;
@@ -98,6 +101,14 @@ struct View {
         // separators keep those boxes, and picks skip what lies off the ray.
         SoGetBoundingBoxAction box(kViewport);
         box.apply(selection);
+
+        bare = new QELSelection;
+        bare->ref();
+        bare->addChild(camera);
+        auto* bareScene = new SceneKit;
+        bare->addChild(bareScene);
+        bareScene->addChild(goods);
+        box.apply(bare);
     }
 
     void apply(SoEvent& event, const SbVec2s& pixel)
@@ -107,10 +118,13 @@ struct View {
         action->setEvent(&event);
         action->apply(selection);
     }
-    void move(const SbVec2s& pixel)
+    void move(const SbVec2s& pixel, QELSelection* root = nullptr)
     {
         SoLocation2Event event;
-        apply(event, pixel);
+        event.setPosition(pixel);
+        event.setTime(SbTime(time += 0.01));
+        action->setEvent(&event);
+        action->apply(root ? root : selection);
     }
     void button(const SbVec2s& pixel, SoButtonEvent::State state)
     {
@@ -166,6 +180,15 @@ void MouseMoveToolDrag(benchmark::State& state)
     v.environment->setToolMode(EnvironmentKit::NoTool);
 }
 BENCHMARK(MouseMoveToolDrag)->Name("MouseMove/ToolDrag")->Unit(benchmark::kMillisecond);
+
+void MouseMoveNoEnvironmentKit(benchmark::State& state)
+{
+    View& v = view();
+    int64_t i = 0;
+    for (auto _ : state)
+        v.move(pixelFor(i++), v.bare);
+}
+BENCHMARK(MouseMoveNoEnvironmentKit)->Name("MouseMove/NoEnvironmentKit")->Unit(benchmark::kMillisecond);
 
 void RayPick(benchmark::State& state)
 {

@@ -25,10 +25,17 @@
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/nodes/SoComplexity.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <QGuiApplication>
 #include <QScreen>
 
-OptionCommands::OptionCommands(CVELDRAView& view) : view_(view) {}
+OptionCommands::OptionCommands(CVELDRAView& view)
+    : view_(view), markers_([this]() -> QELSelection* {
+          SoSelection* root = view_.selectionRoot();
+          return root && root->isOfType(QELSelection::getClassTypeId()) ? static_cast<QELSelection*>(root) : nullptr;
+      })
+{
+}
 
 OptionCommands::~OptionCommands()
 {

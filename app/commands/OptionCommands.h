@@ -4,11 +4,12 @@
 // and the error console. It also stands for the view towards those dialogs: the windows to
 // refresh after a settings change, and the markers of the distance tool.
 //
-// The markers live in a plain list until the view's selection has a markers kit of its own;
-// the tool's typed points and results work either way.
+// The markers are the view's marker kit, and while the tool is attached the view's selection
+// hands it the mouse first (a plain list stands in when the scene has no scene root kit).
 #include "app/options/CDistanceToolDlg.h"
 #include "app/options/CErrorDlg.h"
 #include "app/options/DistanceMeasure.h"
+#include "app/options/SceneDistanceMarkers.h"
 #include "app/options/SettingsRefresh.h"
 
 #include <QPointer>
@@ -50,9 +51,9 @@ public:
 
     // ---- DistanceToolHost
     DistanceMarkers& distanceMarkers() override { return markers_; }
-    void attachDistanceTool(CDistanceToolDlg* tool) override { attachedTool_ = tool; }
+    void attachDistanceTool(CDistanceToolDlg* tool) override { markers_.attach(tool); }
     void distanceToolClosed() override;
-    CDistanceToolDlg* attachedDistanceTool() const { return attachedTool_; }
+    CDistanceToolDlg* attachedDistanceTool() const { return markers_.attached(); }
 
 private:
     // Runs a modal dialog with its title text in the status bar, cleared afterwards.
@@ -60,8 +61,7 @@ private:
     int runWithStatus(Dialog& dialog, const char* statusText);
 
     CVELDRAView& view_;
-    MarkerList markers_;
-    CDistanceToolDlg* attachedTool_ = nullptr;
+    SceneDistanceMarkers markers_;
     QPointer<CDistanceToolDlg> distanceTool_;
     QPointer<CErrorDlg> errorConsole_;
 };

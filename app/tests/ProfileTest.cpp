@@ -64,10 +64,42 @@ TEST(WindowPlacement, WindowsComeBackOntoTheScreensThatExist)
         {{1900, -300, 2800, 400}, {primary, {1920, 0, 3840, 1080}}, {1920, 0, 2820, 700}},
         // No screens known: unchanged.
         {{5000, 5000, 9000, 8000}, {}, {5000, 5000, 9000, 8000}},
+        // On the screen but larger than it (stored on a larger screen): shrunk onto it.
+        {{0, 0, 3000, 2000}, {primary}, {0, 0, 1920, 1080}},
+        {{100, 50, 2100, 900}, {primary}, {0, 50, 1920, 900}},
+        {{-1800, 100, 700, 1100}, {left, primary}, {-1920, 80, 0, 1080}},
     };
     for (const Case& c : cases) {
         WindowRect placed = placeOnScreens(c.rect, c.screens);
         EXPECT_EQ(placed, c.placed) << formatPlacementRect(c.rect) << " -> " << formatPlacementRect(placed);
+    }
+}
+
+TEST(WindowPlacement, AFirstStartOpensCentredAtFourFifthsOfTheScreenOrWhatTheToolbarsNeed)
+{
+    struct Case {
+        WindowRect screen;
+        int wantedWidth;
+        int wantedHeight;
+        WindowRect placed;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 1024}, 0, 0, {128, 102, 1152, 921}},
+        {{0, 0, 1920, 1080}, 0, 0, {192, 108, 1728, 972}},
+        // An available area below a top panel, a screen to the left of the primary one.
+        {{0, 32, 1920, 1080}, 0, 0, {192, 137, 1728, 975}},
+        {{-1920, 0, 0, 1200}, 0, 0, {-1728, 120, -192, 1080}},
+        {{0, 0, 1, 1}, 0, 0, {0, 0, 1, 1}},
+        // Toolbars wider than four fifths: as wide as they need, up to the whole width.
+        {{0, 0, 1280, 1024}, 1200, 0, {40, 102, 1240, 921}},
+        {{0, 0, 1280, 1024}, 1500, 2000, {0, 0, 1280, 1024}},
+        {{0, 0, 1920, 1080}, 1200, 0, {192, 108, 1728, 972}},
+    };
+    for (const Case& c : cases) {
+        const WindowRect placed = defaultWindowRect(c.screen, c.wantedWidth, c.wantedHeight);
+        EXPECT_EQ(placed, c.placed) << formatPlacementRect(c.screen) << " -> " << formatPlacementRect(placed);
+        // Inside the screen, so bringing it onto the screens leaves it as it is.
+        EXPECT_EQ(placeOnScreens(placed, {c.screen}), placed);
     }
 }
 
@@ -121,12 +153,14 @@ TEST(WindowPlacement, TheProfileKeepsThePlacement)
     TempDir dir;
     const std::string profile = dir.file("QEL.ini");
     StoredPlacement none = readStoredPlacement(profile);
+    EXPECT_FALSE(none.rectStored);
     EXPECT_EQ(none.rect, kDefaultWindowRect);
     EXPECT_EQ(none.icon, 0);
     EXPECT_EQ(none.max, 0);
     StoredPlacement stored {{-1920, 30, -400, 900}, 1, 1};
     ASSERT_TRUE(writeStoredPlacement(profile, stored));
     StoredPlacement back = readStoredPlacement(profile);
+    EXPECT_TRUE(back.rectStored);
     EXPECT_EQ(back.rect, stored.rect);
     EXPECT_EQ(back.icon, 1);
     EXPECT_EQ(back.max, 1);

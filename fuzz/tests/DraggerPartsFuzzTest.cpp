@@ -2,6 +2,7 @@
 // built from them, sized, bounded, written and dragged, in a fresh process per set of files (the
 // files are read once per process).
 #include "FuzzSupport.h"
+#include "QuietCoinErrors.h"
 
 #include "kits/display/TranslateRadialDragger.h"
 #include "kits/display/XRotDragger.h"
@@ -15,7 +16,6 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/errors/SoReadError.h>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +55,12 @@ const Seed kSeeds[] = {
                                   "}\n"},
 };
 
-void quiet(const SoError*, void*) {}
-
 // Run in a fresh process by the test below, with the damaged files in the folder.
 TEST(DraggerPartsFuzzChild, BuildSizeDrag)
 {
     if (!std::getenv(kChildFlag))
         GTEST_SKIP() << "run by DraggerPartsFuzzTest.DamagedGeometryFiles";
-    SoReadError::setHandlerCallback(quiet, nullptr);
+    fuzz::QuietCoinErrors quietErrors;
     initKitClasses();
     DragScene scene(SbVec3f(6, 4, 10), 12.0f);
     auto* roll = new XRotDragger;

@@ -18,8 +18,6 @@
 #include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
-#include <Inventor/errors/SoDebugError.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoTransform.h>
 
@@ -62,27 +60,6 @@ Separator {
   SkyDomeKit { }
 }
 )";
-
-void quiet(const SoError*, void*) {}
-
-// Read and debug errors go nowhere while it lives; the handlers in place come back afterwards
-// (a null handler crashes the next error).
-struct QuietErrors {
-    SoErrorCB* read = SoReadError::getHandlerCallback();
-    void* readData = SoReadError::getHandlerData();
-    SoErrorCB* debug = SoDebugError::getHandlerCallback();
-    void* debugData = SoDebugError::getHandlerData();
-    QuietErrors()
-    {
-        SoReadError::setHandlerCallback(quiet, nullptr);
-        SoDebugError::setHandlerCallback(quiet, nullptr);
-    }
-    ~QuietErrors()
-    {
-        SoReadError::setHandlerCallback(read, readData);
-        SoDebugError::setHandlerCallback(debug, debugData);
-    }
-};
 
 // Everything the image tool and the surface editing do with what was read.
 void drive(SoNode* root)
@@ -139,7 +116,7 @@ void drive(SoNode* root)
 TEST(EnvironmentKitsFuzzTest, DamagedScenesOfEnvironmentsSkiesMarkersAndSurfaces)
 {
     FakeKitHost host;
-    QuietErrors quietErrors;
+    fuzz::QuietCoinErrors quietErrors;
     initKitClasses();
     createGlobalFields();
     {
@@ -183,7 +160,7 @@ TEST(EnvironmentKitsFuzzTest, DamagedScenesOfEnvironmentsSkiesMarkersAndSurfaces
 TEST(EnvironmentKitsFuzzTest, DamagedArrowFilesGiveAnArrowAllTheSame)
 {
     FakeKitHost host;
-    QuietErrors quietErrors;
+    fuzz::QuietCoinErrors quietErrors;
     initKitClasses();
     const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/fuzz-arrow/";
     std::filesystem::create_directories(folder);
@@ -228,7 +205,7 @@ TEST(EnvironmentKitsFuzzTest, DamagedArrowFilesGiveAnArrowAllTheSame)
 TEST(EnvironmentKitsFuzzTest, DamagedSkyImages)
 {
     FakeKitHost host;
-    QuietErrors quietErrors;
+    fuzz::QuietCoinErrors quietErrors;
     initKitClasses();
     const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/fuzz-sky/";
     std::filesystem::create_directories(folder);

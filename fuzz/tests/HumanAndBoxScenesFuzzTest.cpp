@@ -122,45 +122,14 @@ TEST(HumanAndBoxScenesFuzzTest, DamagedScenesOfFiguresRigsAndBoxes)
 {
     HumanFigure human;
     const std::string good = seedScene(human);
-    auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
-    ASSERT_NE(time, nullptr);
-    SoReadError::setHandlerCallback(fuzz::quietReadErrors, nullptr);
     fuzz::MutationPlan plan;
     plan.seed = 23;
     plan.truncations = 60;
     plan.flips = 60;
     plan.words = 20;
     plan.insertions = 60;
-    int read = 0;
-    fuzz::forEachMutant(fuzz::Bytes(good.begin(), good.end()), plan, [&](const fuzz::Mutant& m) {
-        SCOPED_TRACE(m.what);
-        SoInput in;
-        in.setBuffer(m.bytes.data(), m.bytes.size());
-        SoSeparator* root = SoDB::readAll(&in);
-        if (!root)
-            return;
-        ++read;
-        root->ref();
-        putToWork(root);
-        for (float t : {-1.0f, 1.5f, 1e30f}) {
-            time->setValue(t);
-            SoDB::getSensorManager()->processDelayQueue(FALSE);
-            SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
-            box.apply(root);
-        }
-        SoNode* copy = root->copy();
-        if (copy) {
-            copy->ref();
-            putToWork(static_cast<SoSeparator*>(copy));
-            copy->unref();
-        }
-        fuzz::writeSceneText(root);
-        root->unref();
-        SoDB::getSensorManager()->processDelayQueue(FALSE);
-    });
-    time->setValue(-1);
-    SoReadError::setHandlerCallback(nullptr, nullptr);
-    EXPECT_GT(read, 0);
+    EXPECT_GT(fuzz::fuzzKitSceneText(good, 6, plan, putToWork), 0);
+    static_cast<SoSFFloat*>(SoDB::getGlobalField("time"))->setValue(-1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FuzzSupport.h"
+#include "QuietCoinErrors.h"
 
 #include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/GlobalFields.h"
@@ -14,7 +15,6 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoSensorManager.h>
@@ -22,11 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace fuzz {
-
-inline void quietReadErrors(const SoError*, void*) {}
 
 inline std::string writeSceneText(SoNode* root)
 {
@@ -34,19 +33,18 @@ inline std::string writeSceneText(SoNode* root)
 }
 
 // Reads the undamaged text (expecting `goodChildren` children), then every mutant of `plan`.
+// `work`, when given, is done on every mutant that reads and on its copy, before time moves.
 // Returns how many mutants read at all.
-inline int fuzzKitSceneText(const std::string& good, int goodChildren, const MutationPlan& plan)
+inline int fuzzKitSceneText(const std::string& good, int goodChildren, const MutationPlan& plan,
+                            const std::function<void(SoSeparator*)>& work = nullptr)
 {
     initKitClasses();
     createGlobalFields();
-    // The handler in place comes back afterwards: a null one crashes the next read error.
-    SoErrorCB* previous = SoReadError::getHandlerCallback();
-    void* previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(quietReadErrors, nullptr);
     auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
     EXPECT_NE(time, nullptr);
     if (!time)
         return 0;
+    QuietCoinErrors quiet;
     {
         SoInput in;
         in.setBuffer(good.data(), good.size());
@@ -68,6 +66,14 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
             return;
         ++read;
         root->ref();
+        if (work) {
+            work(root);
+            if (SoNode* copy = root->copy()) {
+                copy->ref();
+                work(static_cast<SoSeparator*>(copy));
+                copy->unref();
+            }
+        }
         for (float t : {-1.0f, 0.0f, 2.5f, 1e30f}) {
             time->setValue(t);
             SoDB::getSensorManager()->processDelayQueue(FALSE);
@@ -78,7 +84,6 @@ inline int fuzzKitSceneText(const std::string& good, int goodChildren, const Mut
         root->unref();
         SoDB::getSensorManager()->processDelayQueue(FALSE);
     });
-    SoReadError::setHandlerCallback(previous, previousData);
     return read;
 }
 

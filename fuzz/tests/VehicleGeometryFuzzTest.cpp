@@ -2,6 +2,7 @@
 // their lights scanned and coloured, the kit drawn's bounding box taken, without a crash; a
 // refused file leaves the generic body.
 #include "FuzzSupport.h"
+#include "QuietCoinErrors.h"
 
 #include "foundation/PathMgr.h"
 #include "kits/scene/GlobalFields.h"
@@ -11,7 +12,6 @@
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
-#include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <gtest/gtest.h>
@@ -37,16 +37,11 @@ Separator {
 }
 )";
 
-void quiet(const SoError*, void*) {}
-
 TEST(VehicleGeometryFuzzTest, DamagedGeometryFilesLoadOrLeaveTheGenericBody)
 {
     initKitClasses();
     createGlobalFields();
-    // The handler in place comes back afterwards: a null one crashes the next read error.
-    SoErrorCB* previous = SoReadError::getHandlerCallback();
-    void* previousData = SoReadError::getHandlerData();
-    SoReadError::setHandlerCallback(quiet, nullptr);
+    fuzz::QuietCoinErrors quietErrors;
     char pattern[] = "/tmp/veldra-fuzz-vehicles-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     folderPath(DP_VEHICLESIMAGES);
@@ -82,7 +77,6 @@ TEST(VehicleGeometryFuzzTest, DamagedGeometryFilesLoadOrLeaveTheGenericBody)
         kit->unref();
     });
     EXPECT_GT(loaded, 0);
-    SoReadError::setHandlerCallback(previous, previousData);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -341,7 +341,9 @@ void AnnotationKit::copyContents(const SoFieldContainer* from, SbBool copyConnec
 SbBool AnnotationKit::readInstance(SoInput* in, unsigned short flags)
 {
     const SbBool ok = SoBaseKit::readInstance(in, flags);
-    wireParts();
+    // A kit that failed to read is thrown away: nothing to tie.
+    if (ok)
+        wireParts();
     return ok;
 }
 

@@ -19,8 +19,9 @@
 */
 #include "kits/display/CameraKit.h"
 
-#include "kits/runtime/SceneWalk.h"
 #include "kits/runtime/KitHost.h"
+#include "kits/runtime/SceneWalk.h"
+
 #include "model/records/CameraSetup.h"
 
 #include <Inventor/SoDB.h>
@@ -96,11 +97,7 @@ CameraKit::CameraKit()
     SO_KIT_ADD_CATALOG_ENTRY(ckInvertTransformList, SoGroup, FALSE, ckMainSep, "", TRUE);
     SO_KIT_INIT_INSTANCE();
 
-    SoDirectionalLight* light = SO_GET_PART(this, "ckLight", SoDirectionalLight);
-    if (light->on.isConnected())
-        light->on.disconnect();
-    if (SoField* lightSwitch = SoDB::getGlobalField("cameraLightSwitch"))
-        light->on.connectFrom(lightSwitch);
+    wireParts();
     SoBaseKit::setSearchingChildren(TRUE);
 
     SoPerspectiveCamera* camera = SO_GET_PART(this, "ckCamera", SoPerspectiveCamera);
@@ -109,13 +106,50 @@ CameraKit::CameraKit()
     camera->position = kRestPosition;
     camera->orientation = kRestOrientation;
 
-    SoCallback* callback = SO_GET_PART(this, "ckFigureTransformCB", SoCallback);
-    callback->setCallback(&CameraKit::transformCallback, this);
-
     updateSetupTransform();
     editReported_ = false;
     planeViewMode_ = -1;
     keepLevel_ = true;
+}
+
+void CameraKit::wireParts()
+{
+    SoDirectionalLight* light = SO_GET_PART(this, "ckLight", SoDirectionalLight);
+    SoField* lightSwitch = SoDB::getGlobalField("cameraLightSwitch");
+    SoField* master = nullptr;
+    if (!lightSwitch || !light->on.getConnectedField(master) || master != lightSwitch) {
+        if (light->on.isConnected())
+            light->on.disconnect();
+        if (lightSwitch)
+            light->on.connectFrom(lightSwitch);
+    }
+    SO_GET_PART(this, "ckFigureTransformCB", SoCallback)->setCallback(&CameraKit::transformCallback, this);
+}
+
+void CameraKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    inherited::copyContents(from, copyConnections);
+    const auto* source = static_cast<const CameraKit*>(from);
+    hold(eyeHead_, source->eyeHead_);
+    hold(eyeTail_, source->eyeTail_);
+    hold(targetHead_, source->targetHead_);
+    hold(targetTail_, source->targetTail_);
+    eyePoint_ = source->eyePoint_;
+    targetPoint_ = source->targetPoint_;
+    keepLevel_ = source->keepLevel_;
+    editReported_ = source->editReported_;
+    planeViewMode_ = source->planeViewMode_;
+    lastLook_ = source->lastLook_;
+    wireParts();
+}
+
+SbBool CameraKit::readInstance(SoInput* in, unsigned short flags)
+{
+    const SbBool ok = inherited::readInstance(in, flags);
+    // A kit that failed to read is thrown away: nothing to tie.
+    if (ok)
+        wireParts();
+    return ok;
 }
 
 CameraKit::~CameraKit()

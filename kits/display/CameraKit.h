@@ -55,9 +55,15 @@ public:
 
 protected:
     ~CameraKit() override;
+    // A copied or read rig draws through its own render callback (a copied callback would still
+    // call the rig it came from); a copy keeps its original's eye, target and mode.
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
 
 private:
     static void transformCallback(void* data, SoAction* action);
+    // Ties the render callback to this rig and the headlight to its global switch.
+    void wireParts();
 
     SbMatrix nodeMatrix(SoNode* head, SoNode* tail);
     SbVec3f eyeInScene();

@@ -50,21 +50,38 @@ HumanAnimationKit::HumanAnimationKit(SoNode* node)
 HumanAnimationKit::HumanAnimationKit(const float* times, SoNode* const* nodes, int count)
 {
     build();
-    auto* engine = new IntegerIntervalEngine;
-    // Held while it is set up; from then on its connection to the switch keeps it.
-    engine->ref();
-    for (int k = 0; times && k + 1 < count; ++k)
-        engine->boundaries.push_back(times[k]);
-    connectToGlobalTime(engine->inputValue);
     auto* swap = static_cast<SoSwitch*>(getAnyPart("hakSwapSep", TRUE));
     // A missing node leaves its stretch empty; the later nodes keep their places.
     for (int k = 0; nodes && k < count; ++k)
         swap->addChild(nodes[k] ? nodes[k] : new SoGroup);
+    std::vector<float> boundaries;
+    for (int k = 0; times && k + 1 < count; ++k)
+        boundaries.push_back(times[k]);
+    followTime(boundaries);
+}
+
+void HumanAnimationKit::followTime(const std::vector<float>& boundaries)
+{
+    auto* engine = new IntegerIntervalEngine;
+    // Held while it is set up; from then on its connection to the switch keeps it.
+    engine->ref();
+    engine->boundaries = boundaries;
+    connectToGlobalTime(engine->inputValue);
+    auto* swap = static_cast<SoSwitch*>(getAnyPart("hakSwapSep", TRUE));
     swap->whichChild = 0;
     if (swap->whichChild.isConnected())
         swap->whichChild.disconnect();
     swap->whichChild.connectFrom(&engine->integerResult);
     engine->unrefNoDelete();
+}
+
+void HumanAnimationKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    auto* source = const_cast<HumanAnimationKit*>(static_cast<const HumanAnimationKit*>(from));
+    IntegerIntervalEngine* engine = source->intervalEngine();
+    if (engine && !intervalEngine())
+        followTime(engine->boundaries);
 }
 
 IntegerIntervalEngine* HumanAnimationKit::intervalEngine()

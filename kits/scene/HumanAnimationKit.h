@@ -5,6 +5,8 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
+#include <vector>
+
 class IntegerIntervalEngine;
 
 class HumanAnimationKit : public SoBaseKit {
@@ -28,7 +30,11 @@ public:
 
 protected:
     ~HumanAnimationKit() override;
+    // A copy switches by the time with boundaries of its own (connections are not copied).
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     void build();
+    // A new engine with these boundaries, driven by the global time, drives the switch.
+    void followTime(const std::vector<float>& boundaries);
 };

@@ -63,3 +63,9 @@ HumanJointKit::HumanJointKit()
 }
 
 HumanJointKit::~HumanJointKit() = default;
+
+void HumanJointKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    connectToGlobalSwitch(static_cast<SoSwitch*>(getAnyPart("jointDrawSwitch", TRUE))->whichChild, "drawHumanJointSwitch");
+}

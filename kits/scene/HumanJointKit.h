@@ -21,4 +21,6 @@ public:
 
 protected:
     ~HumanJointKit() override;
+    // A copy follows "drawHumanJointSwitch" too (connections are not copied).
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 };

@@ -107,6 +107,12 @@ void HumanSegmentKit::build()
 
 HumanSegmentKit::~HumanSegmentKit() = default;
 
+void HumanSegmentKit::copyContents(const SoFieldContainer* from, SbBool copyConnections)
+{
+    SoBaseKit::copyContents(from, copyConnections);
+    connectToGlobalSwitch(static_cast<SoSwitch*>(getAnyPart("humSegPickSwitch", TRUE))->whichChild, "pickHumanBodySwitch");
+}
+
 void HumanSegmentKit::setGenericEllipsoid(const SbVec3f& position, const SbVec3f& lengths, const SbVec3f& angles)
 {
     auto* generic = static_cast<GeometryKit*>(getAnyPart("humSegGenericPrimitives", TRUE));

@@ -40,6 +40,8 @@ public:
 
 protected:
     ~HumanSegmentKit() override;
+    // A copy follows "pickHumanBodySwitch" too (connections are not copied).
+    void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
 private:
     void build();

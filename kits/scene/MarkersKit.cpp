@@ -137,6 +137,20 @@ int MarkersKit::nearerOfFirstTwo(const SbVec3f& point)
     return (point - second).length() < (point - first).length() ? 1 : 0;
 }
 
+namespace {
+
+// The pick turns shape kits pickable and back within one call: the value each switch ends with
+// is the one it had, so no cache or sensor needs to hear of it (a notification per kit would
+// also drop the separators' bounding boxes that let the pick skip what lies off the ray).
+void setQuietly(SoSFInt32& field, int32_t value)
+{
+    const SbBool notifying = field.enableNotify(FALSE);
+    field.setValue(value);
+    field.enableNotify(notifying);
+}
+
+}  // namespace
+
 bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& point, int& index, int& kind)
 {
     kind = OtherEvent;
@@ -174,7 +188,7 @@ bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& 
                 // A kit met twice is pickable already the second time.
                 if (which != 1) {
                     saved.push_back({pickSwitch, which});
-                    pickSwitch->whichChild = 1;
+                    setQuietly(pickSwitch->whichChild, 1);
                 }
                 return;
             }
@@ -191,7 +205,7 @@ bool MarkersKit::pickMarker(SoHandleEventAction* action, SoNode* root, SbVec3f& 
     pick.setPoint(event->getPosition());
     pick.apply(root);
     for (const SavedPick& s : saved)
-        s.pickSwitch->whichChild = s.whichChild;
+        setQuietly(s.pickSwitch->whichChild, s.whichChild);
 
     const SoPickedPoint* picked = pick.getPickedPoint(0);
     if (!picked)

@@ -782,6 +782,9 @@ void PickableShapeKit::setPickMode(int mode)
 
 SoSwitch* PickableShapeKit::pickSwitch()
 {
+    // The part's own field first: the marker pick asks every shape kit of a scene per mouse move.
+    if (SoNode* part = poPickSwitch.getValue(); part && part->isOfType(SoSwitch::getClassTypeId()))
+        return static_cast<SoSwitch*>(part);
     return static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE));
 }
 

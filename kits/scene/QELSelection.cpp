@@ -29,6 +29,29 @@ SoNode* findNodeOfType(SoType type, SoNode* root)
     return found;
 }
 
+namespace {
+
+// The first node of the type under node, looking only through groups and scene root kits: the
+// environment kit and the view's marker kit sit in a scene root kit's list, never among the
+// parts of an object's kit, so a lookup made for every mouse event need not enter the thousands
+// of shape kits of a large environment. Nothing below a node of the type "skip" is looked at.
+SoNode* firstInSceneLists(SoNode* node, SoType type, SoType skip)
+{
+    if (node->isOfType(type))
+        return node;
+    if (skip != SoType::badType() && node->isOfType(skip))
+        return nullptr;
+    if (node->isOfType(SoBaseKit::getClassTypeId()) && !node->isOfType(SceneKit::getClassTypeId()))
+        return nullptr;
+    SoChildList* children = node->getChildren();
+    for (int i = 0; children && i < children->getLength(); ++i)
+        if (SoNode* found = firstInSceneLists((*children)[i], type, skip))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 void QELSelection::initClass()
 {
     SO_NODE_INIT_CLASS(QELSelection, SoSelection, "Selection");
@@ -83,7 +106,8 @@ void QELSelection::handleEvent(SoHandleEventAction* action)
     if (eventHandler_ && eventHandler_->handleSelectionEvent(action, this))
         return;
 
-    auto* environment = static_cast<EnvironmentKit*>(findNodeOfType(EnvironmentKit::getClassTypeId(), this));
+    auto* environment = static_cast<EnvironmentKit*>(
+        firstInSceneLists(this, EnvironmentKit::getClassTypeId(), SoType::badType()));
     if (environment && environment->getToolMode() != EnvironmentKit::NoTool) {
         if (event->isOfType(SoLocation2Event::getClassTypeId()) && !buttonHeld_)
             return;
@@ -119,29 +143,12 @@ SoPath* QELSelection::pickFilter(void* data, const SoPickedPoint* picked)
     return new SoPath;
 }
 
-namespace {
-
-// The first marker kit under node, not entering environment kits (they keep the image tool's).
-MarkersKit* viewMarkersUnder(SoNode* node)
-{
-    if (node->isOfType(MarkersKit::getClassTypeId()))
-        return static_cast<MarkersKit*>(node);
-    if (node->isOfType(EnvironmentKit::getClassTypeId()))
-        return nullptr;
-    SoChildList* children = node->getChildren();
-    for (int i = 0; children && i < children->getLength(); ++i)
-        if (MarkersKit* found = viewMarkersUnder((*children)[i]))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
 MarkersKit* QELSelection::getMarkersKit()
 {
-    if (MarkersKit* found = viewMarkersUnder(this))
-        return found;
-    auto* scene = static_cast<SceneKit*>(findNodeOfType(SceneKit::getClassTypeId(), this));
+    // Not the image tool's markers inside the environment kit.
+    if (SoNode* found = firstInSceneLists(this, MarkersKit::getClassTypeId(), EnvironmentKit::getClassTypeId()))
+        return static_cast<MarkersKit*>(found);
+    auto* scene = static_cast<SceneKit*>(firstInSceneLists(this, SceneKit::getClassTypeId(), SoType::badType()));
     if (!scene)
         return nullptr;
     auto* markers = new MarkersKit;

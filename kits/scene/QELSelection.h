@@ -42,6 +42,7 @@ public:
 
     // The view's marker kit (for the distance tool): the first one in the scene outside the
     // environment kit, else a new one appended to the first scene root kit; null without one.
+    // Both are looked for in groups and scene root kits only, not among the parts of other kits.
     MarkersKit* getMarkersKit();
 
     // The pick filter: the picked path cut after the innermost node kit that is an object (not

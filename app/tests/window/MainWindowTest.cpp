@@ -55,9 +55,8 @@ TEST_F(MainWindowTest, StartsWithDefaultsInVehicleModeWithAnEmptyView)
                    DP_EXPORTFORMATS, DP_EXPORTOUTPUT})
         EXPECT_TRUE(platform::directoryExists(folderPath(id))) << folderIdName(id);
 
-    // At the profile's default rectangle (10, 10, 500, 400) the toolbar folds; the picture is
-    // taken at a size that shows it whole.
-    EXPECT_EQ(running.frame()->geometry().width(), 490);
+    // A first start opens at four fifths of the screen (FirstStartWindowTest); the picture is
+    // taken at a fixed size.
     running.frame()->setGeometry(20, 20, 1240, 860);
     apptest::waitFor([&] { return running.frame()->geometry().width() == 1240; });
     // Images named by a bare file name are looked for among the vehicle images first, then among

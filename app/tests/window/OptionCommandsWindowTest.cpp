@@ -13,6 +13,22 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/runtime/KitHost.h"
+#include "kits/scene/MarkersKit.h"
+#include "kits/scene/QELSelection.h"
+#include "kits/scene/SceneKit.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/events/SoKeyboardEvent.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoEventCallback.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <Inventor/nodes/SoComplexity.h>
 #include <QAction>
@@ -237,6 +253,117 @@ TEST_F(OptionCommandsWindow, ABasisChangeShiftsTheShownVehiclePosition)
     running.view()->positionVelocityWindow = nullptr;
     theConfiguration()->setUnitSystem(0);
     running.document()->setModified(0);
+}
+
+// The distance tool in the view: its markers are the scene's marker kit and it takes the view's
+// clicks before the selection does; once hidden, clicks select again.
+TEST_F(OptionCommandsWindow, DistanceToolPlacesAndDragsItsMarkersByClicksInTheView)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    // A vehicle gives the view its scene root kit.
+    ASSERT_NE(apptest::addDatabaseVehicle(*running.document(), 0, "Blue car"), nullptr);
+    running.frame()->action(cmd::ModeVehicle)->trigger();
+    SoSelection* root = running.view()->selectionRoot();
+    ASSERT_TRUE(root->isOfType(QELSelection::getClassTypeId())) << root->getTypeId().getName().getString();
+    auto* selection = static_cast<QELSelection*>(root);
+    auto* scene = static_cast<SceneKit*>(findNodeOfType(SceneKit::getClassTypeId(), root));
+    ASSERT_NE(scene, nullptr);
+    // A block of 200 units to measure on.
+    auto* block = new SoSeparator;
+    block->ref();
+    auto* material = new SoMaterial;
+    material->diffuseColor.setValue(0.3f, 0.5f, 0.8f);
+    block->addChild(material);
+    auto* cube = new SoCube;
+    cube->width = cube->height = cube->depth = 200;
+    block->addChild(cube);
+    scene->addChild(block);
+    running.frame()->setGeometry(20, 20, 880, 700);
+    apptest::waitFor([&] { return running.frame()->geometry().width() == 880; });
+    SoQtExaminerViewer* viewer = running.view()->viewer();
+    viewer->viewAll();
+    viewer->setViewing(FALSE);
+    QWidget* area = viewer->getGLWidget();
+    const QPoint middle = area->rect().center();
+
+    int selections = 0;
+    auto countSelection = [](void* data, SoPath*) { ++*static_cast<int*>(data); };
+    root->addSelectionCallback(countSelection, &selections);
+
+    OptionCommands& options = running.view()->optionCommands();
+    options.OnOptionsDistanceTool();
+    CDistanceToolDlg* tool = options.distanceTool();
+    ASSERT_NE(tool, nullptr);
+    tool->move(running.frame()->geometry().topRight() + QPoint(20, 0));
+    MarkersKit* markers = selection->getMarkersKit();
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(selection->getMarkersKit(), markers) << "one kit for the view";
+
+    // The first click puts the green "from" marker on the block, the second the red "to".
+    const auto onTheBlock = [](const SbVec3f& p) {
+        const float extent = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+        return std::fabs(extent - 100.0f) < 1.0f;
+    };
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(apptest::waitFor([&] { return markers->getNumMarkers() == 1; }, 5000));
+    EXPECT_TRUE(onTheBlock(markers->getMarkerPosition(0)));
+    const QPoint aside = middle + QPoint(40, 25);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, aside);
+    ASSERT_TRUE(apptest::waitFor([&] { return markers->getNumMarkers() == 2; }, 5000));
+    EXPECT_TRUE(onTheBlock(markers->getMarkerPosition(1)));
+    EXPECT_EQ(options.distanceMarkers().getNumMarkers(), 2);
+    EXPECT_GT(tool->value(CDistanceToolDlg::Total), 0.0f);
+    EXPECT_EQ(selections, 0) << "the tool took the clicks";
+    running.settledPicture("distance-tool-markers-in-the-view");
+
+    // A press on marker 1 takes it; a move with the button held drags it; the release ends it.
+    const SbVec3f before = markers->getMarkerPosition(1);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, aside);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(aside + QPoint(-30, -40)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &drag);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, aside + QPoint(-30, -40));
+    ASSERT_TRUE(apptest::waitFor([&] { return markers->getMarkerPosition(1) != before; }, 5000));
+    EXPECT_TRUE(onTheBlock(markers->getMarkerPosition(1)));
+    EXPECT_EQ(tool->currentMarker(), -1);
+    EXPECT_EQ(markers->getNumMarkers(), 2);
+
+    // Keys stop at the view's selection: a scene node listening for them hears nothing, while
+    // it hears a mouse button.
+    auto* listener = new SoEventCallback;
+    int keys = 0, buttons = 0;
+    listener->addEventCallback(SoKeyboardEvent::getClassTypeId(), [](void* data, SoEventCallback*) {
+        ++*static_cast<int*>(data);
+    }, &keys);
+    listener->addEventCallback(SoMouseButtonEvent::getClassTypeId(), [](void* data, SoEventCallback*) {
+        ++*static_cast<int*>(data);
+    }, &buttons);
+    block->insertChild(listener, 0);
+    SoKeyboardEvent key;
+    key.setKey(SoKeyboardEvent::A);
+    key.setState(SoButtonEvent::DOWN);
+    viewer->getSceneManager()->processEvent(&key);
+    EXPECT_EQ(keys, 0);
+    SoMouseButtonEvent press;
+    press.setButton(SoMouseButtonEvent::BUTTON2);
+    press.setState(SoButtonEvent::DOWN);
+    press.setPosition(SbVec2s(5, 5));
+    viewer->getSceneManager()->processEvent(&press);
+    EXPECT_EQ(buttons, 1);
+    block->removeChild(listener);
+
+    // Hidden, the tool leaves no markers and the clicks go back to the selection.
+    options.hideDistanceTool();
+    EXPECT_EQ(markers->getNumMarkers(), 0);
+    EXPECT_EQ(options.attachedDistanceTool(), nullptr);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(apptest::waitFor([&] { return selections > 0; }, 5000));
+    EXPECT_EQ(markers->getNumMarkers(), 0);
+    root->removeSelectionCallback(countSelection, &selections);
+    root->deselectAll();
+    scene->removeChild(block);
+    block->unref();
 }
 
 }  // namespace

@@ -116,6 +116,31 @@ TEST_F(HumanAnimationKits, MissingNodesKeepTheOthersInPlace)
     kit->unref();
 }
 
+TEST_F(HumanAnimationKits, CopiedKitsFollowTheTimeLikeTheirOriginals)
+{
+    SoNode* nodes[2] = {new SoCube, new SoMaterial};
+    const float times[1] = {5.0f};
+    auto* scene = new SoSeparator;
+    scene->ref();
+    scene->addChild(new HumanAnimationKit(times, nodes, 2));
+    scene->addChild(new HumanAnimationKit(new SoCube));
+    auto* copy = static_cast<SoSeparator*>(scene->copy());
+    copy->ref();
+    scene->unref();
+    auto* switched = static_cast<HumanAnimationKit*>(copy->getChild(0));
+    auto* single = static_cast<HumanAnimationKit*>(copy->getChild(1));
+    ASSERT_NE(switched->intervalEngine(), nullptr);
+    EXPECT_EQ(switched->intervalEngine()->boundaries, (std::vector<float>{5.0f}));
+    EXPECT_EQ(single->intervalEngine(), nullptr);
+    for (float t : {6.0f, 1.0f, 9.0f}) {
+        time()->setValue(t);
+        EXPECT_EQ(swapOf(switched)->whichChild.getValue(), t > 5.0f ? 1 : 0) << "time " << t;
+        EXPECT_EQ(swapOf(single)->whichChild.getValue(), 0) << "time " << t;
+    }
+    EXPECT_EQ(swapOf(switched)->getNumChildren(), 2);
+    copy->unref();
+}
+
 TEST_F(HumanAnimationKits, GenericGeometryKitHasTheGeometryKitParts)
 {
     auto* kit = new GenericHumanGeometryKit;

@@ -53,7 +53,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,37 +99,12 @@ std::vector<std::string> childTypes(SoNode* node)
     return types;
 }
 
-// The path from root to target through groups and kits alike, target at its end.
-SoPath* pathTo(SoNode* root, SoNode* target)
-{
-    std::vector<int> indices;
-    std::function<bool(SoNode*)> find = [&](SoNode* node) {
-        if (node == target)
-            return true;
-        SoChildList* children = node->getChildren();
-        for (int i = 0; children && i < children->getLength(); ++i) {
-            indices.push_back(i);
-            if (find((*children)[i]))
-                return true;
-            indices.pop_back();
-        }
-        return false;
-    };
-    if (!find(root))
-        return nullptr;
-    auto* path = new SoPath(root);
-    for (int i : indices)
-        path->append(i);
-    return path;
-}
-
 // Where the frame of target lies in root's world.
 SbMatrix frameOf(SoNode* root, SoNode* target)
 {
-    SoPath* path = pathTo(root, target);
+    SoPath* path = pathToNode(root, target);
     if (!path)
         return SbMatrix::identity();
-    path->ref();
     SoGetMatrixAction action(SbViewportRegion(100, 100));
     action.apply(path);
     path->unref();
@@ -363,6 +337,15 @@ TEST_F(HumanKits, MissingSegmentGeometryIsReportedOnceWithoutABox)
     kit->updateSegments();
     EXPECT_EQ(kit->getSegmentColor(12), SbColor(0, 1, 1));
     EXPECT_EQ(kit->getSegmentColor(3), SbColor(0, 0, 0));
+
+    // A segment without its contact ellipsoids: reported once as well; its colour and generic
+    // ellipsoid still follow the record.
+    segmentOf(kit->getHierarchyKitById(7))->setPart("humSegContactEllipsoids", nullptr);
+    human.segments[7].color = Vector3(1, 0, 0);
+    kit->updateSegments();
+    kit->updateSegments();
+    EXPECT_EQ(host.diagnostics, (std::vector<std::string>{"No SegKit\n", "No contacts\n"}));
+    EXPECT_EQ(kit->getSegmentColor(7), SbColor(1, 0, 0));
 }
 
 TEST_F(HumanKits, PosturesSetEverySegmentAndResetTheRoot)
@@ -631,7 +614,8 @@ TEST_F(HumanKits, DeselectionRemovesTheDraggers)
     arm->addDraggers(&record, nullptr);
     EXPECT_EQ(record.segmentKit, arm);
     EXPECT_TRUE(arm->hasDraggers());
-    Ref<SoPath> path(pathTo(selection.node, segmentOf(arm)));
+    Ref<SoPath> path(pathToNode(selection.node, segmentOf(arm)));
+    path->unrefNoDelete();  // held by the Ref alone
     selection->select(path.node);
     selection->deselectAll();
     EXPECT_FALSE(arm->hasDraggers());
@@ -661,6 +645,20 @@ TEST_F(HumanKits, FiguresCopiedOrReadFindTheirSegments)
         EXPECT_NE(copied->getHierarchyKitById(i), kit->getHierarchyKitById(i)) << i;
     }
     EXPECT_EQ(copied->human(), &human);
+    // The copied joints and segments follow the global switches as the originals do.
+    auto* copiedJoint = static_cast<HumanJointKit*>(copied->getHierarchyKitById(6)->getPart("hhJoint", FALSE));
+    auto* jointSwitch = static_cast<SoSwitch*>(static_cast<SoSeparator*>((*copiedJoint->getChildren())[0])->getChild(0));
+    // humSegMainSep > humSegGeomSeparator > humSegPickSwitch.
+    auto* segmentMain = static_cast<SoSeparator*>((*segmentOf(copied->getHierarchyKitById(6))->getChildren())[0]);
+    auto* pickSwitch = static_cast<SoSwitch*>(static_cast<SoSeparator*>(segmentMain->getChild(1))->getChild(0));
+    for (int value : {-1, 0}) {
+        intField("drawHumanJointSwitch")->setValue(value);
+        EXPECT_EQ(jointSwitch->whichChild.getValue(), value);
+    }
+    for (int value : {1, 0}) {
+        intField("pickHumanBodySwitch")->setValue(value);
+        EXPECT_EQ(pickSwitch->whichChild.getValue(), value);
+    }
     expectNear(originOf(frameOf(copy.node, segmentOf(copied->getHierarchyKitById(10)))),
                originOf(frameOf(scene.node, segmentOf(kit->getHierarchyKitById(10)))), 1e-4f, "copied left foot");
 
