@@ -36,7 +36,10 @@ CalcNode::CalcNode(CalcManager* manager)
         cameras = env->cameras();
 }
 
-CalcNode::~CalcNode() = default;
+CalcNode::~CalcNode()
+{
+    releaseScene();
+}
 
 CaseFile* CalcNode::caseFile() const
 {

@@ -28,8 +28,15 @@
 #include <string>
 #include <vector>
 
+class AllSkidsNode;
 class CalcManager;
 class CaseFile;
+class OverlayKit;
+class SceneKit;
+class SoNode;
+class SoPath;
+class VehicleKit;
+struct VeLight;
 class EnvironmentModel;
 class HumanKit;
 class HumanManager;
@@ -64,6 +71,17 @@ struct AutoConnect {
     float savedCg[kEntries][3] = {};
     // Block version 3.
     int ReadWrite(CBinFile& file, int direction);
+};
+
+// A target the view's camera can follow: a name and the path to a node of the event's scene
+// (the path is referenced while the target holds it).
+struct CameraTarget {
+    std::string name;
+    SoPath* path = nullptr;
+    CameraTarget(std::string targetName, SoPath* targetPath);
+    CameraTarget(const CameraTarget& other);
+    CameraTarget& operator=(const CameraTarget& other);
+    ~CameraTarget();
 };
 
 // The points of a curved path (20 bytes each: distance from the previous point, x, y, z, w).
@@ -208,6 +226,43 @@ public:
     void storeCollisionCount(const char* payload, int32_t length);
     void storeCollisionImpulse(const char* payload, int32_t length);
 
+    // ---- the event's scene (CalcNodeScene.cpp) -------------------------------------------------
+    // The root of the event's scene, made on first use.
+    SceneKit* sceneKit();
+    SceneKit* existingSceneKit() const { return sceneKit_; }
+    void buildSceneGraph();
+    void refreshSceneGraph() { buildSceneGraph(); }
+    void clearScene();
+    void ensureVehicleKitAndChildren(int32_t vehicleId, int position);
+    void ensureHumanKit(int32_t humanId, int position);
+    void ensureHumanSceneGraph();
+    VehicleKit* getVehicleKit(int32_t vehicleId, int position) const;
+    VehicleKit* getVehicleFromIndex(int32_t infoIndex, int position) const;
+    HumanKit* getHumanKit(int32_t humanId, int position) const;
+    // The time window (start offset, lower, upper) of every position-0 kit and of the tyre marks;
+    // (0, 0, -1) is no limit.
+    void setPlaybackTimes(float start, float current, float end);
+    // The environment, every vehicle's centre-of-gravity marker and every human kit; false when
+    // a human of the event is missing from the case.
+    bool getObjectBasedCameraInfo(std::vector<CameraTarget>& targets);
+    void attachLightSwitches(SoNode* node, bool remove);
+    VeLight* findLightByName(const std::string& lightName);
+    void updateBelts();
+    void setKitTransparencyChain(int32_t vehicleId, int position);
+    void colourLightSwitches(SoNode* node);
+    void placeEventObjects();
+    // Puts the nodes in the order of the info's vehicle ids; false ("ErOTdoNotExist") when they
+    // do not match it.
+    bool sortVehiclesByInfo(std::vector<CaVeDataNode*>& nodes) const;
+    void buildSkidmarks();
+    void buildTireTracks();
+    void buildPathSplines();
+    void buildRestraints();
+    void connectBeltsToTime();
+    AllSkidsNode* skidmarkNode() const { return skidNode_; }
+    AllSkidsNode* tireTrackNode() const { return trackNode_; }
+    OverlayKit* pathSplineOverlay() const { return pathOverlay_; }
+
     // ---- the event block ---------------------------------------------------------------------
     // Block version 9 at the block offset (0: the current position), by the case file's version.
     int ReadWrite(CBinFile& file, int32_t blockOffset, int direction, int32_t caseVersion);
@@ -265,6 +320,26 @@ private:
     std::unique_ptr<DamageStudioBlock> damageStudio_;
     std::unique_ptr<DamageStudioLists> damageStudioLists_;
     std::vector<PathPoint> pathPoints_;
+    // The scene.
+    void releaseScene();
+    void detachCameraVehicles(int32_t& eyeVehicle, int32_t& targetVehicle);
+    void reattachCameraVehicles(int32_t eyeVehicle, int32_t targetVehicle);
+    void buildVehicleKits();
+    void repositionLoadedVehicles();
+    void setupEnvironmentScene();
+    VehicleKit* newPositionKit(CaVeDataNode& node, int position);
+    HumanKit* newHumanKit(int32_t humanId, int position);
+    void seatHumanKit(HumanKit* kit, int32_t humanId, int position);
+    void addTireSamples(AllSkidsNode& node, bool tracks);
+    void placeVehicles();
+    void placeHumans();
+    SoNode* cgMarkerOf(VehicleKit* kit) const;
+    SceneKit* sceneKit_ = nullptr;
+    AllSkidsNode* skidNode_ = nullptr;
+    AllSkidsNode* trackNode_ = nullptr;
+    OverlayKit* skidOverlay_ = nullptr;
+    OverlayKit* trackOverlay_ = nullptr;
+    OverlayKit* pathOverlay_ = nullptr;
     int32_t lastPathStatus_ = 0;
     // Guards the collision slots against message 110, which arrives without the process lock.
     std::mutex collisionMutex_;

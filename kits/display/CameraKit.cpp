@@ -20,6 +20,8 @@
 #include "kits/display/CameraKit.h"
 
 #include "kits/runtime/KitHost.h"
+#include "kits/runtime/SceneWalk.h"
+
 #include "model/records/CameraSetup.h"
 
 #include <Inventor/SoDB.h>
@@ -175,7 +177,8 @@ void CameraKit::setEyePath(SoPath* path)
         return;
     }
     hold(eyeHead_, path->getHead());
-    hold(eyeTail_, path->getNodeFromTail(0));
+    // The node really at the end: a path into a kit (a vehicle's marker) shows the kit as its tail.
+    hold(eyeTail_, path->getNode(fullPathLength(path) - 1));
     updateSetupTransform();
 }
 
@@ -187,7 +190,7 @@ void CameraKit::setTargetPath(SoPath* path)
         return;
     }
     hold(targetHead_, path->getHead());
-    hold(targetTail_, path->getNodeFromTail(0));
+    hold(targetTail_, path->getNode(fullPathLength(path) - 1));
     updateSetupTransform();
 }
 
@@ -246,7 +249,11 @@ SbMatrix CameraKit::nodeMatrix(SoNode* head, SoNode* tail)
     SoSearchAction search;
     search.setNode(tail);
     search.setInterest(SoSearchAction::FIRST);
+    // The node may be a part of a kit (a vehicle's centre-of-gravity marker).
+    const SbBool searchingKits = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
     search.apply(head);
+    SoBaseKit::setSearchingChildren(searchingKits);
     SoPath* path = search.getPath();
     if (!path)
         return SbMatrix::identity();

@@ -158,17 +158,29 @@ void VelocityVectorKit::setRotationDraggerEnabled(bool on)
     setAnyPart("rotationDragger", handle);
 }
 
+namespace {
+
+// Connects the field from the output unless it already follows it. A connection made again
+// notifies the whole scene above the field: once per key, that cost more than the key itself
+// when a track of many steps is appended.
+void followOutput(SoField& field, SoEngineOutput& output)
+{
+    SoEngineOutput* source = nullptr;
+    if (field.getConnectedEngine(source) && source == &output && field.isConnectionEnabled())
+        return;
+    field.disconnect();
+    field.connectFrom(&output);
+}
+
+}  // namespace
+
 void VelocityVectorKit::appendKey(float time, float vx, float vy, float vz)
 {
     engine_->appendKey(time, vx, vy, vz);
     if (!engine_->isNotifyEnabled())
         engine_->enableNotify(TRUE);
-    auto* scale = static_cast<SoScale*>(getAnyPart("scaleNode", TRUE));
-    scale->scaleFactor.disconnect();
-    scale->scaleFactor.connectFrom(&engine_->scaleResult);
-    auto* rotation = static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE));
-    rotation->rotation.disconnect();
-    rotation->rotation.connectFrom(&engine_->rotationResult);
+    followOutput(static_cast<SoScale*>(getAnyPart("scaleNode", TRUE))->scaleFactor, engine_->scaleResult);
+    followOutput(static_cast<SoRotation*>(getAnyPart("rotationNode", TRUE))->rotation, engine_->rotationResult);
 }
 
 void VelocityVectorKit::connectToTime(SoField* source)

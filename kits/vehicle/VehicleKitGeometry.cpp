@@ -3,6 +3,8 @@
 // the complex body.
 #include "kits/vehicle/VehicleKit.h"
 
+#include "kits/runtime/SceneWalk.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -100,18 +102,12 @@ SoMaterial* childMaterial(SoSwitch* light)
     return static_cast<SoMaterial*>(light->getChild(0));
 }
 
-// Every switch under the root (derived types too), in search order.
+// Every switch under the root (derived types too, inside kits too), in traversal order.
 std::vector<SoSwitch*> switchesUnder(SoNode* root)
 {
     std::vector<SoSwitch*> found;
-    SoSearchAction search;
-    search.setType(SoSwitch::getClassTypeId(), TRUE);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(root);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); ++i)
-        found.push_back(static_cast<SoSwitch*>(paths[i]->getTail()));
+    for (SoNode* node : nodesOfType(root, SoSwitch::getClassTypeId()))
+        found.push_back(static_cast<SoSwitch*>(node));
     return found;
 }
 

@@ -23,7 +23,9 @@
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoFieldSensor.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,51 @@ TEST_F(ArrowKits, VelocityArrowDrivenByItsTrack)
     kit->clearKeys();
     EXPECT_TRUE(kit->engine()->keyTimes.empty());
     kit->setRotationDraggerEnabled(false);
+}
+
+// A track appended key by key: the arrow is connected to the engine by the first key and left so
+// by the next ones, which therefore disturb nothing above it; a key after the heading handle took
+// the arrow gives it back to the track.
+TEST_F(ArrowKits, KeysAfterTheFirstLeaveTheArrowsConnections)
+{
+    auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
+    Held<SoSeparator> scene(new SoSeparator);
+    auto* kit = new VelocityVectorKit;
+    scene->addChild(kit);
+    kit->connectToTime(time);
+    int notices = 0;
+    SoNodeSensor watch([](void* data, SoSensor*) { ++*static_cast<int*>(data); }, &notices);
+    watch.setPriority(0);  // every notification, as it happens
+    watch.attach(scene.node);
+
+    kit->appendKey(0, 880, 0, 0);
+    const int afterFirst = notices;
+    EXPECT_GT(afterFirst, 0) << "the first key connects the arrow";
+    for (int k = 1; k <= 50; ++k)
+        kit->appendKey(0.1f * float(k), 880, 8.8f * float(k), 0);
+    EXPECT_EQ(notices, afterFirst) << "later keys leave the scene alone";
+
+    auto* rotation = static_cast<SoRotation*>(kit->getPart("rotationNode", FALSE));
+    auto* scale = static_cast<SoScale*>(kit->getPart("scaleNode", FALSE));
+    SoEngineOutput* source = nullptr;
+    ASSERT_TRUE(rotation->rotation.getConnectedEngine(source));
+    EXPECT_EQ(source, &kit->engine()->rotationResult);
+    ASSERT_TRUE(scale->scaleFactor.getConnectedEngine(source));
+    EXPECT_EQ(source, &kit->engine()->scaleResult);
+    // The arrow shows the track at the time that is set afterwards, last key included.
+    time->setValue(5.0f);
+    SbVec3f x;
+    rotation->rotation.getValue().multVec(SbVec3f(1, 0, 0), x);
+    EXPECT_TRUE(x.equals(SbVec3f(880, 440, 0) / SbVec3f(880, 440, 0).length(), 1e-4f));
+
+    kit->setRotationDraggerEnabled(true);
+    ASSERT_FALSE(rotation->rotation.getConnectedEngine(source)) << "the handle holds the arrow";
+    kit->appendKey(5.1f, 0, 880, 0);
+    ASSERT_TRUE(rotation->rotation.getConnectedEngine(source));
+    EXPECT_EQ(source, &kit->engine()->rotationResult) << "the track took the arrow back";
+    kit->setRotationDraggerEnabled(false);
+    watch.detach();
+    time->setValue(0.0f);
 }
 
 TEST_F(ArrowKits, HeadingHandleTurnsWithTheArrowAndOnlyOnce)

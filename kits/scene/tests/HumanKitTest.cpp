@@ -337,6 +337,15 @@ TEST_F(HumanKits, MissingSegmentGeometryIsReportedOnceWithoutABox)
     kit->updateSegments();
     EXPECT_EQ(kit->getSegmentColor(12), SbColor(0, 1, 1));
     EXPECT_EQ(kit->getSegmentColor(3), SbColor(0, 0, 0));
+
+    // A segment without its contact ellipsoids: reported once as well; its colour and generic
+    // ellipsoid still follow the record.
+    segmentOf(kit->getHierarchyKitById(7))->setPart("humSegContactEllipsoids", nullptr);
+    human.segments[7].color = Vector3(1, 0, 0);
+    kit->updateSegments();
+    kit->updateSegments();
+    EXPECT_EQ(host.diagnostics, (std::vector<std::string>{"No SegKit\n", "No contacts\n"}));
+    EXPECT_EQ(kit->getSegmentColor(7), SbColor(1, 0, 0));
 }
 
 TEST_F(HumanKits, PosturesSetEverySegmentAndResetTheRoot)

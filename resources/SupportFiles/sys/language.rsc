@@ -2023,3 +2023,8 @@ Label	DirtyEnvironmentTerrain
 - Key-results box: the colour of its panel ("white", "gray", anything else a see-through grey)
 Label	PlaybackVarListBgdColor
 	"white"
+- Playing an event
+Error	ErEventPlayStartMsg	E
+	"The calculation of the event could not be started or did not finish."
+Error	ErOTdoNotExist	E
+	"The vehicles of the event do not match the vehicles its calculation lists."
