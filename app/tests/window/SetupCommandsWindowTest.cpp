@@ -36,11 +36,16 @@ protected:
         event = apptest::addEvent(running->document()->caseFile(), "Crash", {{CALC_HEADER::acceptsContacts, 1}});
         ASSERT_NE(event, nullptr);
         std::strcpy(event->calcMethodName, "TALVEC");
+        // Three vehicles of the case in the event, listed as the event scene expects.
         for (int i = 0; i < 3; ++i) {
-            const int32_t id = kKindBaseVE + i + 1;
+            VehicleNode* vehicle = apptest::addDatabaseVehicle(*running->document(), size_t(i), "Car " + std::to_string(i + 1));
+            ASSERT_NE(vehicle, nullptr);
+            const int32_t id = vehicle->id();
             event->vehicleData.addNode(event->vehicleData.createNode(), id);
             vehicleIds.push_back(id);
+            event->info.vehicleIds[i] = id;
         }
+        event->info.numVehicles = 3;
         view()->selectedObjectId = vehicleIds[0];
         running->frame()->action(cmd::ModeEvent)->trigger();
     }

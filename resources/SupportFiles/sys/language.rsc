@@ -2028,3 +2028,9 @@ Error	ErEventPlayStartMsg	E
 	"The calculation of the event could not be started or did not finish."
 Error	ErOTdoNotExist	E
 	"The vehicles of the event do not match the vehicles its calculation lists."
+Error	ErInvalidSceneMsg	E
+	"There is no event whose scene could be shown."
+Error	ErContactsChanged	E
+	"The contact surfaces of objects in this event have changed. The contact settings of the event are set up again."
+Error	ErNoNodeRemovedOrDeletedMsg	E
+	"The event could not be removed from the list of events."
