@@ -373,9 +373,9 @@ private:
     // Waiting loops of the process link on the stack; those among them that refuse commands
     // (the short waits for a pause answer or the end of an aborted run).
     int calculationLoops_ = 0;
+    int refusingLoops_ = 0;
     // The wait cursor is on (the waiting loops ask for it again after every input).
     bool waitCursorOn_ = false;
-    int refusingLoops_ = 0;
     bool methodPaused_ = false;
     friend class ViewPlaybackHost;
     friend class CalculationLoopScope;

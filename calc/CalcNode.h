@@ -336,6 +336,9 @@ private:
     void seatHumanKit(HumanKit* kit, int32_t humanId, int position);
     // Adds the samples of the steps from each vehicle's first step not yet in the marks.
     void addTireSamples(AllSkidsNode& node, bool tracks, std::vector<int32_t>& stepsAdded);
+    // The skid marks or the tyre tracks: their node and overlay made once, emptied and filled
+    // from every step.
+    void buildTireMarks(AllSkidsNode*& node, OverlayKit*& overlay, std::vector<int32_t>& stepsAdded, bool tracks);
     void placeVehicles();
     void placeHumans();
     SoNode* cgMarkerOf(VehicleKit* kit) const;

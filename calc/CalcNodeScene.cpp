@@ -657,47 +657,38 @@ void CalcNode::addTireSamples(AllSkidsNode& skids, bool tracks, std::vector<int3
     }
 }
 
+void CalcNode::buildTireMarks(AllSkidsNode*& node, OverlayKit*& overlay, std::vector<int32_t>& stepsAdded,
+                              bool tracks)
+{
+    if (!node) {
+        node = new AllSkidsNode;
+        node->ref();
+        node->setName(tracks ? "AllTracks" : "AllSkidmarks");
+        if (tracks)
+            node->lineMode = 1;
+        node->connectTimeTo("time");
+        overlay = new OverlayKit;
+        overlay->ref();
+        overlay->setOverlayName(tracks ? "Tracks" : "Skidmarks");
+        auto* contents = static_cast<SoGroup*>(overlay->getPart("okContents", TRUE));
+        contents->addChild(blackMaterial());
+        contents->addChild(node);
+    }
+    if (!sceneKit()->hasChild(overlay))
+        sceneKit()->addChild(overlay);
+    node->clearSkids();
+    stepsAdded.clear();
+    addTireSamples(*node, tracks, stepsAdded);
+}
+
 void CalcNode::buildSkidmarks()
 {
-    if (!skidNode_) {
-        skidNode_ = new AllSkidsNode;
-        skidNode_->ref();
-        skidNode_->setName("AllSkidmarks");
-        skidNode_->connectTimeTo("time");
-        skidOverlay_ = new OverlayKit;
-        skidOverlay_->ref();
-        skidOverlay_->setOverlayName("Skidmarks");
-        auto* contents = static_cast<SoGroup*>(skidOverlay_->getPart("okContents", TRUE));
-        contents->addChild(blackMaterial());
-        contents->addChild(skidNode_);
-    }
-    if (!sceneKit()->hasChild(skidOverlay_))
-        sceneKit()->addChild(skidOverlay_);
-    skidNode_->clearSkids();
-    skidSteps_.clear();
-    addTireSamples(*skidNode_, false, skidSteps_);
+    buildTireMarks(skidNode_, skidOverlay_, skidSteps_, false);
 }
 
 void CalcNode::buildTireTracks()
 {
-    if (!trackNode_) {
-        trackNode_ = new AllSkidsNode;
-        trackNode_->ref();
-        trackNode_->setName("AllTracks");
-        trackNode_->lineMode = 1;
-        trackNode_->connectTimeTo("time");
-        trackOverlay_ = new OverlayKit;
-        trackOverlay_->ref();
-        trackOverlay_->setOverlayName("Tracks");
-        auto* contents = static_cast<SoGroup*>(trackOverlay_->getPart("okContents", TRUE));
-        contents->addChild(blackMaterial());
-        contents->addChild(trackNode_);
-    }
-    if (!sceneKit()->hasChild(trackOverlay_))
-        sceneKit()->addChild(trackOverlay_);
-    trackNode_->clearSkids();
-    trackSteps_.clear();
-    addTireSamples(*trackNode_, true, trackSteps_);
+    buildTireMarks(trackNode_, trackOverlay_, trackSteps_, true);
 }
 
 void CalcNode::refreshTireMarks()
