@@ -154,6 +154,9 @@ public:
     EventAnimator* animator() const { return animator_.get(); }
     // Whether a waiting loop of the process link is on the stack.
     bool inCalculationLoop() const { return calculationLoops_ > 0; }
+    // Whether a short wait for the method (a pause answer, the end of an abort) is on the stack:
+    // every command is refused and the playback timers stand still.
+    bool refusingCommands() const { return refusingLoops_ > 0; }
     // The method answered a pause and has not been told to go on.
     bool methodPaused() const { return methodPaused_; }
     // The simulation controls the Simulation Controls dialog saved for a run (with the saved flag

@@ -143,23 +143,33 @@ protected:
     struct Step {
         std::function<bool()> when;
         std::function<void()> then;
+        // Runs even while the step before is still on the stack (inside the wait it started).
+        bool nested = false;
     };
     void script(std::vector<Step> steps)
     {
         steps_ = std::move(steps);
         next_ = 0;
-        driver_ = std::make_unique<QTimer>();
-        QObject::connect(driver_.get(), &QTimer::timeout, [this] {
-            if (next_ >= steps_.size() || busy_)
-                return;
-            if (!steps_[next_].when())
-                return;
-            busy_ = true;
-            const size_t current = next_++;
-            steps_[current].then();
-            busy_ = false;
-        });
-        driver_->start(30);
+        // Qt does not fire a timer again while its own tick is on the stack: a second timer
+        // drives the steps that run inside the wait a step started.
+        drivers_[0] = std::make_unique<QTimer>();
+        drivers_[1] = std::make_unique<QTimer>();
+        for (auto& driver : drivers_) {
+            QObject::connect(driver.get(), &QTimer::timeout, [this] { tick(); });
+            driver->start(30);
+        }
+    }
+    void tick()
+    {
+        if (next_ >= steps_.size() || (busy_ && !steps_[next_].nested))
+            return;
+        if (!steps_[next_].when())
+            return;
+        const bool outer = busy_;
+        busy_ = true;
+        const size_t current = next_++;
+        steps_[current].then();
+        busy_ = outer;
     }
     bool scriptDone() const { return next_ >= steps_.size(); }
 
@@ -207,7 +217,7 @@ protected:
     std::vector<Step> steps_;
     size_t next_ = 0;
     bool busy_ = false;
-    std::unique_ptr<QTimer> driver_;
+    std::unique_ptr<QTimer> drivers_[2];
 };
 
 }  // namespace
@@ -323,4 +333,45 @@ TEST_F(RunPlayTest, AMethodKilledInTheRunLeavesTheEventNotCalculated)
     command(cmd::ModeEvent);
     EXPECT_EQ(running->view()->mode(), Mode::Event);
     EXPECT_EQ(toolbarButtons()[4], 1) << "Play again";
+}
+
+TEST_F(RunPlayTest, TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTimers)
+{
+    // A method that never answers STOP: the wait of the Reset lasts until the method is killed.
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=40", "VELDRA_STANDIN_IGNORE_STOP=1"});
+    command(cmd::ModeEvent);
+    bool timersStill = false;
+    float timeBefore = -1.0f, timeAfter = -2.0f;
+    Mode modeAfter = Mode::Human;
+    script({
+        {[&] { return shownTime() > 0.3f; }, [&] { command(cmd::PlayPause); }},
+        {[&] { return running->view()->methodPaused(); }, [&] { command(cmd::PlayReset); }},
+        {[&] { return running->view()->refusingCommands(); },
+         [&] {
+             timersStill = running->view()->playbackTimers().suspended();
+             timeBefore = running->view()->currentTime();
+             // Rewind is enabled on the toolbar, and a mode change always is: both are refused.
+             command(cmd::PlayRewind);
+             command(cmd::ModeVehicle);
+             timeAfter = running->view()->currentTime();
+             modeAfter = running->view()->mode();
+             ::kill(process->processId(), SIGKILL);
+         },
+         true},
+    });
+    command(cmd::PlayPlay);
+    EXPECT_TRUE(scriptDone());
+    EXPECT_TRUE(timersStill);
+    EXPECT_GT(timeBefore, 0.0f);
+    EXPECT_EQ(timeAfter, timeBefore) << "Rewind was refused";
+    EXPECT_EQ(modeAfter, Mode::Event) << "the mode change was refused";
+    EXPECT_FALSE(running->view()->refusingCommands());
+    EXPECT_FALSE(running->view()->playbackTimers().suspended());
+    EXPECT_FALSE(process->IsConnected());
+    EXPECT_EQ(event->calculated, 0);
+    EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0}));
+    // Commands run again once the wait is over.
+    command(cmd::ModeVehicle);
+    EXPECT_EQ(running->view()->mode(), Mode::Vehicle);
 }
