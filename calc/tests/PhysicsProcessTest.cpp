@@ -339,8 +339,8 @@ TEST_F(LinkFixture, MessageCutShortKeepsZerosAndEndsTheReceiveThread)
 // calculation goes on.
 TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
 {
-    // A scribbling method may happen to leave the verification intact: either outcome is fine
-    // there, as long as the program neither blocks nor crashes.
+    // A scribbling method may happen to leave the handshake or the verification intact: either
+    // outcome is fine there, as long as the program neither blocks nor crashes.
     enum Outcome { Calculates, Refused, Either };
     struct Case {
         const char* how;
@@ -360,7 +360,18 @@ TEST_F(LinkFixture, HostileMethodsNeverBlockNorCrashTheProgram)
         link.setMethodsFolder(kMethodsFolder);
         link.setTimeouts(t);
         link.setExtraEnvironment({std::string("VELDRA_STANDIN_HOSTILE=") + c.how, "VELDRA_STANDIN_STEPS=5"});
-        ASSERT_TRUE(link.Start(&localEvent)) << c.how;
+        const size_t boxesBefore = boxes.texts().size();
+        const bool linked = link.Start(&localEvent);
+        if (!linked && c.outcome == Either) {
+            // Scribbling can already spoil the handshake: the start is refused with its one
+            // message, and the method is gone.
+            EXPECT_FALSE(link.IsConnected()) << c.how;
+            EXPECT_TRUE(processGone(link.processId())) << c.how;
+            EXPECT_EQ(boxes.texts().size(), boxesBefore + 1) << c.how;
+            boxes.clear();
+            continue;
+        }
+        ASSERT_TRUE(linked) << c.how;
         const int pid = link.processId();
         auto started = std::chrono::steady_clock::now();
         const bool verified = link.SendAndVerify();
