@@ -32,6 +32,7 @@ class CVELDRADoc;
 class CalcManager;
 class CalcNode;
 class CameraSetup;
+struct CameraEntry;
 class DialogFactory;
 class EventAnimator;
 class ProgressWnd;
@@ -149,6 +150,9 @@ public:
     void showEventScene(CalcNode& event);
     // Deletes the event selected in the toolbar's object list.
     void DeleteCalcNode();
+    // Attaches a camera kit's eye and look-at point to the event's camera targets that the
+    // camera names (none without an event or for an index outside the targets).
+    static void attachCameraTargets(CameraKit* kit, CalcNode* event, const CameraEntry& camera);
     // The event scene the view shows (none outside Event mode).
     SceneKit* eventSceneKit() const { return sceneKit_; }
     EventAnimator* animator() const { return animator_.get(); }

@@ -723,7 +723,11 @@ CameraSetup* CVELDRAView::getCurrentCameraSetup() const
         EnvironmentModel* model = environmentModel();
         return model ? &model->cameras() : nullptr;
     }
-    // The events' and the result windows' camera set-ups come with the event scene and the results.
+    if (mode_ == Mode::Event) {
+        CalcNode* event = currentEvent();
+        return event ? &event->cameras : nullptr;
+    }
+    // The result windows' camera set-ups come with the results.
     return nullptr;
 }
 
@@ -787,8 +791,7 @@ void CVELDRAView::onCameraComboChanged(int index)
     if (setup->current() < 0)
         kit->getCameraRecord(*setup);
     setup->setCurrent(camera);
-    kit->setEyePath(nullptr);
-    kit->setTargetPath(nullptr);
+    attachCameraTargets(kit, mode_ == Mode::Event ? currentEvent() : nullptr, setup->camera(camera));
     kit->setCameraRecord(*setup);
     if (document_)
         document_->setModified(1);

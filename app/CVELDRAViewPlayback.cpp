@@ -240,16 +240,9 @@ void CVELDRAView::CreateCalcNodeSG(CalcNode* event)
         sceneKit_->setBackgroundImage(bitmap, image.c_str());
     }
 
-    // The camera follows the event's current camera; a target index outside the list is none.
-    std::vector<CameraTarget> targets;
-    event->getObjectBasedCameraInfo(targets);
-    CameraEntry& camera = event->cameras.currentCamera();
-    auto targetPath = [&targets](int32_t index) -> SoPath* {
-        return index >= 0 && size_t(index) < targets.size() ? targets[size_t(index)].path : nullptr;
-    };
+    // The camera follows the event's current camera.
     if (cameraKit_) {
-        cameraKit_->setEyePath(targetPath(camera.selectedView));
-        cameraKit_->setTargetPath(targetPath(camera.viewValue));
+        attachCameraTargets(cameraKit_, event, event->cameras.currentCamera());
         cameraKit_->setCameraRecord(event->cameras);
     }
 
@@ -269,6 +262,22 @@ void CVELDRAView::CreateCalcNodeSG(CalcNode* event)
     for (int32_t i = 0; i < event->humanData.count(); ++i)
         if (KeyResultsWindow* window = event->humanData.humanAt(i)->keyResultsWindow())
             window->setShown(switches_.showKeyResults);
+}
+
+void CVELDRAView::attachCameraTargets(CameraKit* kit, CalcNode* event, const CameraEntry& camera)
+{
+    if (!kit)
+        return;
+    // The eye and the look-at point follow the event's object-based targets; an index outside
+    // the list (a damaged file among them) is none.
+    std::vector<CameraTarget> targets;
+    if (event)
+        event->getObjectBasedCameraInfo(targets);
+    auto targetPath = [&targets](int32_t index) -> SoPath* {
+        return index >= 0 && size_t(index) < targets.size() ? targets[size_t(index)].path : nullptr;
+    };
+    kit->setEyePath(targetPath(camera.selectedView));
+    kit->setTargetPath(targetPath(camera.viewValue));
 }
 
 void CVELDRAView::DeleteCalcNode()

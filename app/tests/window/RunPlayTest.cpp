@@ -375,3 +375,34 @@ TEST_F(RunPlayTest, TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTi
     command(cmd::ModeVehicle);
     EXPECT_EQ(running->view()->mode(), Mode::Vehicle);
 }
+
+TEST_F(RunPlayTest, ACameraOfTheListFollowsTheEventsTargetsAndIgnoresIndicesOutsideThem)
+{
+    // The event's cameras: one names the first target as its eye and a target beyond the list,
+    // one names indices no list has.
+    CameraSetup& cameras = event->cameras;
+    cameras.setCount(2);
+    struct Named {
+        const char* name;
+        int32_t eye, target;
+    };
+    const Named named[2] = {{"Behind the car", 0, 99}, {"Damaged", -7, 1000}};
+    for (int i = 0; i < 2; ++i) {
+        CameraEntry& camera = cameras.camera(i);
+        camera.setDefaults(named[i].name);
+        camera.selectedView = named[i].eye;
+        camera.viewValue = named[i].target;
+    }
+    cameras.setCurrent(0);
+    command(cmd::ModeEvent);
+    running->view()->fillCameraCombo(1);
+    QComboBox* list = running->frame()->toolBar()->cameraCombo();
+    ASSERT_EQ(list->count(), 2);
+    for (int index : {1, 0, 1}) {
+        running->document()->setModified(0);
+        running->view()->onCameraComboChanged(index);
+        EXPECT_EQ(cameras.current(), index);
+        EXPECT_EQ(running->document()->modified(), 1);
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
