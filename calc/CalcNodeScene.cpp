@@ -98,6 +98,20 @@ SoMaterial* blackMaterial()
     return material;
 }
 
+// The belt key of one output step of a seated human.
+BeltKeyStep beltKeyOf(const CaHuOutputTrackNode& step)
+{
+    BeltKeyStep key;
+    key.time = step.time;
+    key.kinematic = step.kinematic;
+    key.kinematicCount = hu_out::kKinematic;
+    key.joints = step.joint;
+    key.jointCount = hu_out::kJoint;
+    key.belts = step.belts;
+    key.beltCount = hu_out::kBelts;
+    return key;
+}
+
 }  // namespace
 
 EventSceneHost& eventSceneHost()
@@ -547,16 +561,7 @@ void CalcNode::buildRestraints()
             if (!kit)
                 continue;
             for (int32_t k = 0; k < node.outputTrack.count(); ++k) {
-                const CaHuOutputTrackNode& step = *node.outputTrack.stepAt(k);
-                BeltKeyStep key;
-                key.time = step.time;
-                key.kinematic = step.kinematic;
-                key.kinematicCount = hu_out::kKinematic;
-                key.joints = step.joint;
-                key.jointCount = hu_out::kJoint;
-                key.belts = step.belts;
-                key.beltCount = hu_out::kBelts;
-                kit->appendBeltKey(seat, key);
+                kit->appendBeltKey(seat, beltKeyOf(*node.outputTrack.stepAt(k)));
             }
         }
     }
@@ -602,16 +607,7 @@ void CalcNode::updateBelts()
         VehicleKit* kit = getVehicleKit(getParentObject(node.id()), 0);
         if (!kit)
             continue;
-        const CaHuOutputTrackNode& step = *node.outputTrack.stepAt(node.outputTrack.count() - 1);
-        BeltKeyStep key;
-        key.time = step.time;
-        key.kinematic = step.kinematic;
-        key.kinematicCount = hu_out::kKinematic;
-        key.joints = step.joint;
-        key.jointCount = hu_out::kJoint;
-        key.belts = step.belts;
-        key.beltCount = hu_out::kBelts;
-        kit->appendBeltKey(seat, key);
+        kit->appendBeltKey(seat, beltKeyOf(*node.outputTrack.stepAt(node.outputTrack.count() - 1)));
     }
 }
 

@@ -26,8 +26,7 @@ protected:
     {
         running = std::make_unique<apptest::RunningApp>();
         ASSERT_TRUE(running->started);
-        running->frame()->setGeometry(20, 20, 1100, 760);
-        apptest::waitFor([&] { return running->frame()->geometry().width() == 1100; });
+        running->placeForPictures();
     }
     void TearDown() override { running.reset(); }
 

@@ -392,8 +392,7 @@ TEST_F(ObjectCommandsTest, AClickOnTheVehicleInTheViewReachesItsCallback)
     };
     command(cmd::AddNewObject);
     ASSERT_EQ(vehicles().count(), 1);
-    running->frame()->setGeometry(20, 20, 1100, 760);
-    apptest::waitFor([&] { return running->frame()->geometry().width() == 1100; });
+    running->placeForPictures();
     running->view()->viewer()->viewAll();
     running->settledPicture("vehicle-added");
     // A click on the sphere at the top of the body picks a path through the vehicle's kit

@@ -48,8 +48,7 @@ protected:
     {
         running = std::make_unique<apptest::RunningApp>();
         ASSERT_TRUE(running->started);
-        running->frame()->setGeometry(20, 20, 1100, 760);
-        apptest::waitFor([&] { return running->frame()->geometry().width() == 1100; });
+        running->placeForPictures();
         CVELDRADoc& document = *running->document();
         apptest::setEnvironmentGeometry(document, std::string(VELDRA_TEST_DATA) + "/crossing.iv", "Elm Street crossing");
         VehicleNode* first = apptest::addDatabaseVehicle(document, 0, "Blue car");

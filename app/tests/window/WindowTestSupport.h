@@ -143,6 +143,13 @@ public:
         QApplication::processEvents();
     }
 
+    // The window at the size the tests take their pictures at, once the X server has it.
+    void placeForPictures()
+    {
+        frame()->setGeometry(20, 20, 1100, 760);
+        waitFor([this] { return frame()->geometry().width() == 1100; });
+    }
+
     CMainFrame* frame() const { return app->frame(); }
     CVELDRAView* view() const { return app->view(); }
     CVELDRADoc* document() const { return app->document(); }
