@@ -755,7 +755,9 @@ void CVELDRAView::applyCurrentCamera()
     CameraSetup* setup = getCurrentCameraSetup();
     if (!setup || setup->current() >= 0)
         return;
-    if (mode_ == Mode::Environment && cameraKit_)
+    // Environment mode: the environment's free camera; Event mode: the current event's (the
+    // set-up is the event's there).
+    if ((mode_ == Mode::Environment || mode_ == Mode::Event) && cameraKit_)
         cameraKit_->getCameraRecord(*setup);
 }
 

@@ -403,5 +403,11 @@ TEST_F(RunPlayTest, ACameraOfTheListFollowsTheEventsTargetsAndIgnoresIndicesOuts
         EXPECT_EQ(cameras.current(), index);
         EXPECT_EQ(running->document()->modified(), 1);
     }
+    // With the free camera current, the view's camera is kept in the event's free camera.
+    cameras.setCurrent(-1);
+    running->view()->viewer()->viewAll();
+    const SbVec3f before(cameras.freeCamera().position);
+    running->view()->applyCurrentCamera();
+    EXPECT_NE(SbVec3f(cameras.freeCamera().position), before);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
