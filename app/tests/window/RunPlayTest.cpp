@@ -111,6 +111,8 @@ protected:
         // the camera follows none.
         e->cameras.currentCamera().selectedView = 57;
         e->cameras.currentCamera().viewValue = -3;
+        // The camera above the crossing, high enough to see both paths.
+        e->cameras.currentCamera().position[2] = -2800.0f;
         events->setCurrentId(e->id());
         return e;
     }
@@ -228,7 +230,6 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
     EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0})) << "only Play before a calculation";
     EXPECT_EQ(running->frame()->toolBar()->timeField(cmd::FieldOutputInterval)->text().trimmed(), QStringLiteral("0.1000"));
-    running->view()->viewer()->viewAll();
     running->settledPicture("run-before-play");
     for (int i = 0; i < 2; ++i) {
         const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
