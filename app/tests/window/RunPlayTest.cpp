@@ -111,6 +111,8 @@ protected:
         // the camera follows none.
         e->cameras.currentCamera().selectedView = 57;
         e->cameras.currentCamera().viewValue = -3;
+        // The camera above the crossing, high enough to see both paths.
+        e->cameras.currentCamera().position[2] = -2800.0f;
         events->setCurrentId(e->id());
         return e;
     }
@@ -228,7 +230,6 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
     EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 0, 1, 0})) << "only Play before a calculation";
     EXPECT_EQ(running->frame()->toolBar()->timeField(cmd::FieldOutputInterval)->text().trimmed(), QStringLiteral("0.1000"));
-    running->view()->viewer()->viewAll();
     running->settledPicture("run-before-play");
     for (int i = 0; i < 2; ++i) {
         const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
@@ -311,6 +312,21 @@ TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
         EXPECT_NEAR(at[0], track[0], 1.0f) << "vehicle " << i << " at " << replayed;
     }
     ASSERT_TRUE(apptest::waitFor([&] { return toolbarButtons() == Buttons {1, 1, 1, 0, 0, 0}; }));
+
+    // Reverse runs back to the start; End jumps to the end. The vehicles follow both ways.
+    command(cmd::PlayReverse);
+    EXPECT_EQ(toolbarButtons(), (Buttons {0, 0, 0, 1, 0, 0})) << "reversing: only Pause";
+    ASSERT_TRUE(apptest::waitFor([&] { return toolbarButtons() == Buttons {1, 0, 0, 0, 1, 1}; }));
+    EXPECT_EQ(running->view()->currentTime(), 0.0f);
+    command(cmd::PlayEnd);
+    EXPECT_NEAR(running->view()->currentTime(), event->getEndTime(), 1e-4f);
+    EXPECT_EQ(toolbarButtons(), (Buttons {1, 1, 1, 0, 0, 0}));
+    for (int i = 0; i < 2; ++i) {
+        const SbVec3f at = shownPosition(vehicleIds[size_t(i)]);
+        const SbVec3f track = trackPosition(vehicleIds[size_t(i)], event->getEndTime());
+        EXPECT_NEAR(at[0], track[0], 1.0f) << "vehicle " << i << " at the end";
+        EXPECT_NEAR(at[1], track[1], 1.0f) << "vehicle " << i << " at the end";
+    }
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
