@@ -273,8 +273,12 @@ VehicleKit* CalcNode::newPositionKit(CaVeDataNode& node, int position)
     if (position == 0)
         kit->scanLights();
     applyVehicleLightColors(copy.lights, kit);
-    if (!isPositionCalculated(position))
+    const bool used = isPositionCalculated(position);
+    if (!used)
         kit->connectVisibilityToShowTargets();
+    // A position the method calculates shows opaque, any other half transparent (the rebuild
+    // leaves every kit half transparent).
+    kit->setTransparency(used ? 0.0f : 0.5f);
     node.setVehicleKit(position, kit);
     kit->unrefNoDelete();
     return kit;

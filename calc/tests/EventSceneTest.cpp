@@ -130,6 +130,10 @@ TEST(EventScene, OneKitPerUsedPositionAndGhostsFollowShowTargets)
     // Rest is not calculated: its kits are ghosts.
     EXPECT_FALSE(visibilityFollowsShowTargets(e.getVehicleKit(kVehicle1, 0), "vehVisibilitySwitch"));
     EXPECT_TRUE(visibilityFollowsShowTargets(e.getVehicleKit(kVehicle1, 7), "vehVisibilitySwitch"));
+    // Calculated positions show the vehicle opaque, the ghost half transparent.
+    EXPECT_FLOAT_EQ(e.getVehicleKit(kVehicle1, 0)->getTransparency(), 0.0f);
+    EXPECT_FLOAT_EQ(e.getVehicleKit(kVehicle2, 0)->getTransparency(), 0.0f);
+    EXPECT_FLOAT_EQ(e.getVehicleKit(kVehicle1, 7)->getTransparency(), 0.5f);
     EXPECT_FLOAT_EQ(materialTransparency(e.getHumanKit(kHuman1, 0)), 0.0f);
     EXPECT_FLOAT_EQ(materialTransparency(e.getHumanKit(kHuman1, 7)), 0.2f);
     EXPECT_TRUE(visibilityFollowsShowTargets(e.getHumanKit(kHuman1, 7), "humVisibilitySwitch"));
