@@ -225,6 +225,9 @@ protected:
 
 TEST_F(RunPlayTest, PlayPauseReplayContinueResetAndARunToTheEnd)
 {
+    // Environment mode builds the environment's scene from the geometry file the fixture set;
+    // the event's scene shows that scene.
+    command(cmd::ModeEnvironment);
     command(cmd::ModeEvent);
     ASSERT_EQ(running->view()->eventSceneKit(), event->existingSceneKit());
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
