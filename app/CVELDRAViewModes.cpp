@@ -425,6 +425,7 @@ void CVELDRAView::refreshFrameStatus()
     if (CalcNode* event = currentEvent()) {
         eventState.hasCurrentEvent = true;
         eventState.needsRecalculation = event->needsRecalc != 0;
+        eventState.calculated = event->calculated != 0;
         eventState.reason = std::string(event->dirtyReason, strnlen(event->dirtyReason, sizeof event->dirtyReason));
     }
     frame_->refreshStatusPanes(eventState);

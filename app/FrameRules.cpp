@@ -51,6 +51,8 @@ std::string eventStatePaneText(const EventStateView& view)
         return std::string();
     if (view.needsRecalculation)
         return languageText("DirtyEvent") + " (" + view.reason + ")";
+    if (!view.calculated)
+        return languageText("NotCalculatedEvent");
     return languageText("CleanEvent");
 }
 

@@ -34,6 +34,8 @@ struct EventStateView {
     bool eventMode = false;
     bool hasCurrentEvent = false;
     bool needsRecalculation = false;
+    // False for an event that has never been calculated (and so has nothing to recalculate).
+    bool calculated = true;
     std::string reason;
 };
 

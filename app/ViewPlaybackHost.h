@@ -88,7 +88,13 @@ public:
         const bool eventTimes = view_.mode() == Mode::Event && event;
         view_.enableTimeControls(eventTimes && event->header.word(CALC_HEADER::isSimulation) ? 4 : 1);
     }
-    void pushButtonStates() override { if (view_.frame_) view_.frame_->refreshCommandStates(); }
+    // The buttons change as a run starts, ends or is reset: the event-state pane follows.
+    void pushButtonStates() override
+    {
+        if (view_.frame_)
+            view_.frame_->refreshCommandStates();
+        view_.refreshFrameStatus();
+    }
     void runIdleOnce() override { if (view_.frame_) view_.frame_->refreshCommandStates(); }
     void showUnreachable() override { showMessage("Unreachable Code reached!"); }
     void storeCamera() override { view_.applyCurrentCamera(); }

@@ -365,6 +365,9 @@ TEST(FrameRules, StatusPanesFollowTheSettings)
     EXPECT_EQ(eventStatePaneText(event), "");
     event.hasCurrentEvent = true;
     EXPECT_EQ(eventStatePaneText(event), "Calculated");
+    // An event never calculated is not shown as calculated.
+    event.calculated = false;
+    EXPECT_EQ(eventStatePaneText(event), "Not Calculated");
     event.needsRecalculation = true;
     event.reason = "Vehicle changed";
     EXPECT_EQ(eventStatePaneText(event), "Needs Recalculation (Vehicle changed)");

@@ -105,6 +105,7 @@ TEST_F(SampleCaseWindowTest, PlayInEventModeCalculatesTheEventAndBothVehiclesCom
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(event->existingSceneKit()) >= 0);
     // The event's own camera, as the user sees it: no view-all.
     const QImage before = running->settledPicture("sample-before-play");
+    EXPECT_EQ(running->frame()->statusPane(StatusPane::EventState)->text().toStdString(), "Not Calculated");
 
     int32_t ids[2];
     float starts[2][2];
@@ -128,6 +129,7 @@ TEST_F(SampleCaseWindowTest, PlayInEventModeCalculatesTheEventAndBothVehiclesCom
     EXPECT_NEAR(running->view()->currentTime(), event->getEndTime(), 1e-4f);
     EXPECT_LT(event->getEndTime(), 4.9f) << "both rested before the event's maximum time";
     const QImage after = running->settledPicture("sample-after-run");
+    EXPECT_EQ(running->frame()->statusPane(StatusPane::EventState)->text().toStdString(), "Calculated");
 
     for (int i = 0; i < 2; ++i) {
         const CaVeDataNode* data = event->vehicleData.findVehicle(ids[i]);

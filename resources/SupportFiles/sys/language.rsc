@@ -855,6 +855,8 @@ Label	DirtyEvent
 	"Needs Recalculation"
 Label	CleanEvent
 	"Calculated"
+Label	NotCalculatedEvent
+	"Not Calculated"
 Label	ObjectComboWidth
 	"293"
 Label	MaxSimTimeWidth
