@@ -41,6 +41,7 @@
 #include "model/VehicleNode.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -821,7 +822,10 @@ void CVELDRAView::postMessage(const std::string& text)
     QMetaObject::invokeMethod(this, [text] { showMessage(text); }, Qt::QueuedConnection);
 }
 
-void CVELDRAView::postDamageStudioRefresh(int32_t) {}
+void CVELDRAView::postDamageStudioRefresh(int32_t eventId)
+{
+    QMetaObject::invokeMethod(this, [this, eventId] { refreshDamageStudioForEvent(eventId); }, Qt::QueuedConnection);
+}
 
 void CVELDRAView::postSignalsChanged()
 {

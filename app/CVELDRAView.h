@@ -14,6 +14,7 @@
 #include "app/FrameClient.h"
 #include "app/FrameRules.h"
 #include "app/PlaybackController.h"
+#include "app/ResultWindows.h"
 #include "app/commands/DisplaySwitches.h"
 #include "calc/PhysicsLinkUi.h"
 #include "kits/display/CameraKit.h"
@@ -43,6 +44,10 @@ class ObjectCommands;
 class OptionCommands;
 class EditorCommands;
 class PrintableResultWindow;
+class QCheckBox;
+class QColor;
+class QColorDialog;
+class SoOffscreenRenderer;
 class ReportCommands;
 class SetupCommands;
 class PositionVelocityWindow;
@@ -207,9 +212,9 @@ public:
     int openTrajectoryWindowCount = 0;
     // The event's position/velocity window while it exists (it registers itself).
     PositionVelocityWindow* positionVelocityWindow = nullptr;
-    // The result windows that can be printed, in the order of the toolbar's object list (they
-    // register themselves), and the current one.
-    std::vector<PrintableResultWindow*> resultWindows;
+    // The case's result windows in their seven lists (they register themselves), and the
+    // current one.
+    ResultWindowRegistry resultWindows;
     PrintableResultWindow* currentResultWindow = nullptr;
     // The commands of the Options and Help menus with the shell's own dialogs.
     OptionCommands& optionCommands() const { return *optionCommands_; }
@@ -261,6 +266,36 @@ public:
     static void ensureWindowOnScreen(QWidget* window);
     // Renders a picture of the viewer's area (for the screenshots of the tests).
     bool grabViewer(const std::string& pngPath);
+
+    // ---- Colour editors and result-window bookkeeping (CVELDRAViewUtilities.cpp)
+    // The colour editor of the current segment of the current human (with its "Apply To All
+    // Segments" box) and of the current vehicle's body; each made on first use, non-modal.
+    void OnHumcgColor();
+    void OnVehColor();
+    // An edited colour: a vehicle kit's body and its vehicle's record, or a human kit's current
+    // segment (every segment with the box ticked) and its human's segment records.
+    void onColorEdited(SoNode* kit, const QColor& colour);
+    QColorDialog* humanColourEditor() const { return humanColourEditor_; }
+    QColorDialog* vehicleColourEditor() const { return vehicleColourEditor_; }
+    QCheckBox* applyToAllSegmentsBox() const { return applyToAllBox_; }
+    // The kind of the result window with the id (0 when none): put back on the screen, with the
+    // flag renamed and raised.
+    int activateResultWindow(int32_t id, const std::string& name, int flag);
+    int currentWindowKind() const { return currentWindowKind_; }
+    void setCurrentWindowKind(int kind) { currentWindowKind_ = kind; }
+    // Result windows shown in Playback mode, hidden in every other mode.
+    void showResultWindowsForMode();
+    // Impulse data of a calculation: the current event's damage-studio data made sure of, and the
+    // damage-studio windows of the event read again.
+    void refreshDamageStudioForEvent(int32_t eventId);
+    // The animation data of the scene kits of the mode (Event: the current event's; Playback:
+    // the result windows').
+    void clearSceneAnimations();
+    // Printing a picture window: a renderer on white for the current result window's render
+    // area, for the kinds printed offscreen; freed at the end of the job.
+    void OnBeginPrinting();
+    void OnEndPrinting();
+    SoOffscreenRenderer* printRenderer() const { return printRenderer_.get(); }
 
     // ---- DocumentHost
     bool hasMainWindow() const override;
@@ -394,6 +429,10 @@ private:
     void createPlayback();
     void destroyPlayback();
     int currentWindowKind_ = -1;
+    QColorDialog* humanColourEditor_ = nullptr;
+    QColorDialog* vehicleColourEditor_ = nullptr;
+    QCheckBox* applyToAllBox_ = nullptr;
+    std::unique_ptr<SoOffscreenRenderer> printRenderer_;
     int viewEdited_ = 0;
     int loading_ = 0;
     int autoSaveTimerId_ = 0;

@@ -171,6 +171,7 @@ bool CVELDRAView::beginModeChange(Mode mode)
         configuration->currentMode = modeIndex(mode);
     if (frame_ && frame_->toolBar())
         frame_->toolBar()->objectCombo()->clear();
+    showResultWindowsForMode();
     return true;
 }
 

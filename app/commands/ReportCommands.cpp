@@ -147,8 +147,17 @@ bool ReportCommands::printWindow(PrintableResultWindow& window, QPrinter& printe
 {
     const int kind = window.kind();
     CalcNode* event = window.reportEvent();
-    if (isGraphicReportKind(kind))
-        return printPictureJob(printer, window.printPicture(), resultWindowTitle);
+    if (isGraphicReportKind(kind)) {
+        // The view keeps a renderer on white for the window's picture while the job lasts.
+        PrintableResultWindow* remembered = view_.currentResultWindow;
+        view_.currentResultWindow = &window;
+        view_.setCurrentWindowKind(kind);
+        view_.OnBeginPrinting();
+        const bool printed = printPictureJob(printer, window.printPicture(), resultWindowTitle);
+        view_.OnEndPrinting();
+        view_.currentResultWindow = remembered;
+        return printed;
+    }
     if (!isTextReportKind(kind) || !event)
         return false;
     TextPrintJob job;
@@ -193,7 +202,7 @@ bool ReportCommands::OnFilePrint()
 
 void ReportCommands::OnFilePrintAll()
 {
-    const std::vector<PrintableResultWindow*> windows = view_.resultWindows;
+    const std::vector<PrintableResultWindow*> windows = view_.resultWindows.all();
     PrintableResultWindow* remembered = view_.currentResultWindow;
     // The printer chosen for the first window serves them all.
     QPrinter printer(QPrinter::HighResolution);

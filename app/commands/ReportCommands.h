@@ -3,8 +3,10 @@
 // reports' font size, the variable export, and printing of the current result window (File >
 // Print) or of every result window in turn (File > Print All, one print dialog for all).
 //
-// Result windows take part through PrintableResultWindow: they register with the view while
-// they exist, in the order of the toolbar's object list.
+// Result windows take part through PrintableResultWindow: they register in the view's result-window
+// lists while they exist.
+#include "app/ResultWindows.h"
+
 #include <QImage>
 #include <functional>
 #include <string>
@@ -20,21 +22,6 @@ struct TableColumn;
 bool isTextReportKind(int kind);
 // Kinds printed as one picture.
 bool isGraphicReportKind(int kind);
-
-class PrintableResultWindow {
-public:
-    virtual ~PrintableResultWindow() = default;
-    virtual int kind() const = 0;
-    // The event whose results the window shows.
-    virtual CalcNode* reportEvent() const = 0;
-    // The variable list of a variable-output window (null for other kinds).
-    virtual const PlVariableList* variables() const { return nullptr; }
-    // The window's scene drawn filled (lines for a window drawn in lines) on white, at the
-    // window's size; graphic kinds only.
-    virtual QImage printPicture() { return QImage(); }
-    // Makes the window the view's current one (Print All walks the windows this way).
-    virtual void activate() {}
-};
 
 // The columns of a variable list for the printed table: owner name, label, unit and format of
 // each variable, its value at t converted to display units.

@@ -110,7 +110,9 @@ TEST_F(ReportCommandsWindow, PrintAndPrintAllOfTheResultWindows)
     MsgList& messagesSection = event->report.ensureSection(8);
     messagesSection.push_back(std::make_unique<StringMsg>("TALVEC run of Crash\nVehicle 1 slides to rest.\n"));
     FakeResultWindow text(8, event), site(14, event), mom(10, event);
-    running.view()->resultWindows = {&text, &site, &mom};
+    running.view()->resultWindows.add(ResultList::TextReport, &text);
+    running.view()->resultWindows.add(ResultList::SceneReport, &site);
+    running.view()->resultWindows.add(ResultList::SceneReport, &mom);
     running.view()->currentResultWindow = &text;
     running.view()->openResultWindowCount = 3;
     running.frame()->action(cmd::ModePlayback)->trigger();

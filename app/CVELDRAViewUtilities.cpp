@@ -1,0 +1,206 @@
+// The view's colour editors, its result-window bookkeeping and its part of printing a picture.
+#include "app/CVELDRADoc.h"
+#include "app/CVELDRAView.h"
+#include "app/commands/ObjectCommands.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "kits/scene/HumanKit.h"
+#include "kits/scene/SceneKit.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+
+#include <Inventor/Qt/SoQtRenderArea.h>
+#include <Inventor/SoOffscreenRenderer.h>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+HumanManager* humansOf(CVELDRADoc* document)
+{
+    return document ? document->caseFile().sectionAs<HumanManager>(CaseSection::Humans) : nullptr;
+}
+
+VehicleManager* vehiclesOf(CVELDRADoc* document)
+{
+    return document ? document->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
+}
+
+QColorDialog* makeColourEditor(QWidget* parent, const char* objectName, const char* title)
+{
+    auto* editor = new QColorDialog(parent);
+    editor->setObjectName(QString::fromLatin1(objectName));
+    editor->setOption(QColorDialog::NoButtons);
+    editor->setModal(false);
+    editor->setWindowTitle(QString::fromLatin1(title));
+    return editor;
+}
+
+QColor qcolour(float r, float g, float b)
+{
+    return QColor::fromRgbF(qBound(0.0f, r, 1.0f), qBound(0.0f, g, 1.0f), qBound(0.0f, b, 1.0f));
+}
+
+}  // namespace
+
+void CVELDRAView::OnHumcgColor()
+{
+    HumanManager* humans = humansOf(document_);
+    auto* human = humans ? static_cast<HumanNode*>(humans->getNode(humans->currentId(), "CVELDRAView::OnHumcgColor"))
+                         : nullptr;
+    if (!human)
+        return;
+    HumanKit* kit = human->humanKit();
+    if (!kit)
+        return;
+    if (humanColourEditor_) {
+        humanColourEditor_->disconnect(this);
+    } else {
+        humanColourEditor_ = makeColourEditor(this, "HumanColourEditor", "Color");
+        applyToAllBox_ = new QCheckBox(QStringLiteral("Apply To All Segments"), humanColourEditor_);
+        applyToAllBox_->setObjectName(QStringLiteral("ApplyToAllSegments"));
+        if (QLayout* layout = humanColourEditor_->layout())
+            layout->addWidget(applyToAllBox_);
+    }
+    setStatusText("Color Dialog");
+    applyToAllBox_->setChecked(false);
+    const int segment = objectCommands_ ? objectCommands_->currentSegment() : 0;
+    const SbColor current = kit->getSegmentColor(segment);
+    humanColourEditor_->setCurrentColor(qcolour(current[0], current[1], current[2]));
+    // The human is looked up again at every change: it may have gone while the editor is open.
+    const int32_t humanId = human->id();
+    connect(humanColourEditor_, &QColorDialog::currentColorChanged, this, [this, humanId](const QColor& colour) {
+        HumanManager* list = humansOf(document_);
+        HumanNode* edited = list ? list->findHuman(humanId) : nullptr;
+        if (edited && edited->hasSceneParts())
+            onColorEdited(reinterpret_cast<SoNode*>(edited->humanKit()), colour);
+    });
+    humanColourEditor_->show();
+    humanColourEditor_->raise();
+}
+
+void CVELDRAView::OnVehColor()
+{
+    VehicleManager* vehicles = vehiclesOf(document_);
+    auto* vehicle = vehicles
+                        ? static_cast<VehicleNode*>(vehicles->getNode(vehicles->currentId(), "CVELDRAView::OnVehColor"))
+                        : nullptr;
+    if (!vehicle)
+        return;
+    if (vehicleColourEditor_)
+        vehicleColourEditor_->disconnect(this);
+    else
+        vehicleColourEditor_ = makeColourEditor(this, "VehicleColourEditor", "Color");
+    const float* colour = vehicle->info.headerVector;
+    vehicleColourEditor_->setCurrentColor(qcolour(colour[0], colour[1], colour[2]));
+    const int32_t vehicleId = vehicle->id();
+    connect(vehicleColourEditor_, &QColorDialog::currentColorChanged, this, [this, vehicleId](const QColor& edited) {
+        VehicleManager* list = vehiclesOf(document_);
+        VehicleNode* node = list ? list->findVehicle(vehicleId) : nullptr;
+        if (node && node->kit.built())
+            onColorEdited(reinterpret_cast<SoNode*>(node->kit.built()), edited);
+    });
+    vehicleColourEditor_->show();
+    vehicleColourEditor_->raise();
+    if (CalcManager* list = events())
+        list->markMeshDirty(vehicleId);
+}
+
+void CVELDRAView::onColorEdited(SoNode* kit, const QColor& colour)
+{
+    if (!kit)
+        return;
+    const float r = float(colour.redF()), g = float(colour.greenF()), b = float(colour.blueF());
+    if (kit->isOfType(VehicleKit::getClassTypeId())) {
+        auto* vehicleKit = static_cast<VehicleKit*>(kit);
+        vehicleKit->setBodyColor(r, g, b);
+        // The record of the vehicle the kit shows (the current vehicle may have changed since).
+        if (VehicleManager* vehicles = vehiclesOf(document_))
+            for (const auto& node : vehicles->nodes())
+                if (auto* vehicle = static_cast<VehicleNode*>(node.get()); vehicle->kit.built() == vehicleKit) {
+                    vehicle->info.headerVector[0] = r;
+                    vehicle->info.headerVector[1] = g;
+                    vehicle->info.headerVector[2] = b;
+                    if (document_)
+                        document_->setModified(1);
+                }
+        return;
+    }
+    if (kit->isOfType(HumanKit::getClassTypeId())) {
+        auto* humanKit = static_cast<HumanKit*>(kit);
+        HumanNode* owner = nullptr;
+        if (HumanManager* humans = humansOf(document_))
+            for (const auto& node : humans->nodes())
+                if (auto* human = static_cast<HumanNode*>(node.get());
+                    human->hasSceneParts() && human->humanKit() == humanKit)
+                    owner = human;
+        const bool all = applyToAllBox_ && applyToAllBox_->isChecked();
+        const int current = objectCommands_ ? objectCommands_->currentSegment() : 0;
+        const int first = all ? 0 : current;
+        const int last = all ? kHumanSegmentCount - 1 : current;
+        for (int segment = first; segment <= last; ++segment) {
+            if (segment < 0 || segment >= kHumanSegmentCount)
+                continue;
+            humanKit->setSegmentColor(segment, SbColor(r, g, b));
+            if (owner && owner->segments)
+                owner->segments[segment].color = Vector3 {r, g, b};
+        }
+        if (owner && document_)
+            document_->setModified(1);
+    }
+}
+
+// ---- Result windows
+
+int CVELDRAView::activateResultWindow(int32_t id, const std::string& name, int flag)
+{
+    return ::activateResultWindow(resultWindows, id, name, flag, &CVELDRAView::ensureWindowOnScreen);
+}
+
+void CVELDRAView::showResultWindowsForMode()
+{
+    ::showResultWindowsForMode(resultWindows, mode_ == Mode::Playback,
+                               [this] { setPlaybackButtons(0, 0, 0, 0, 0, 0); });
+}
+
+void CVELDRAView::refreshDamageStudioForEvent(int32_t eventId)
+{
+    if (CalcNode* event = currentEvent())
+        event->ensureDamageStudioData();
+    reloadDamageStudioWindows(resultWindows, eventId);
+}
+
+void CVELDRAView::clearSceneAnimations()
+{
+    if (mode_ == Mode::Event) {
+        if (CalcNode* event = currentEvent())
+            if (SceneKit* kit = event->existingSceneKit())
+                kit->clearAnimationData();
+    } else if (mode_ == Mode::Playback) {
+        clearResultWindowAnimations(resultWindows);
+    }
+}
+
+// ---- Printing
+
+void CVELDRAView::OnBeginPrinting()
+{
+    if (!isOffscreenPrintKind(currentWindowKind_) || !currentResultWindow)
+        return;
+    SoQtRenderArea* area = currentResultWindow->renderArea();
+    if (!area)
+        return;
+    printRenderer_ = std::make_unique<SoOffscreenRenderer>(area->getViewportRegion());
+    printRenderer_->setBackgroundColor(SbColor(1.0f, 1.0f, 1.0f));
+}
+
+void CVELDRAView::OnEndPrinting()
+{
+    printRenderer_.reset();
+}
