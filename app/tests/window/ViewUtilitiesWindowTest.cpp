@@ -4,7 +4,10 @@
 #include "app/CommandIds.h"
 #include "app/CVELDRAView.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "calc/records/OutputTracks.h"
+#include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/scene/HumanKit.h"
+#include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleBodyKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/HumanManager.h"
@@ -196,4 +199,45 @@ TEST_F(ViewUtilitiesWindow, PictureKindsPrintThroughARendererOnWhite)
         EXPECT_EQ(view()->printRenderer(), nullptr);
         view()->currentResultWindow = nullptr;
     }
+}
+
+namespace {
+
+class TrajectoryWindow : public PrintableResultWindow {
+public:
+    int kind() const override { return 2; }
+    CalcNode* reportEvent() const override { return nullptr; }
+    SceneKit* ownSceneKit() const override { return scene; }
+    SceneKit* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ViewUtilitiesWindow, PlaybackClearsTheAnimationOfTheResultWindowsScenesOnly)
+{
+    HumanNode* human = apptest::addDatabaseHuman(document(), 0, "Anna");
+    ASSERT_NE(human, nullptr);
+    HumanKit* figure = human->humanKit();
+    ASSERT_NE(figure, nullptr);
+    auto* scene = new SceneKit;
+    scene->ref();
+    scene->addChild(figure);
+    CaHuOutputTrackNode step;
+    figure->appendAnimationKey(0.5f, step);
+    ASSERT_NE(figure->animationEngine(0), nullptr);
+    ASSERT_GT(figure->animationEngine(0)->keyTimes.size(), 0u);
+
+    TrajectoryWindow window;
+    window.scene = scene;
+    view()->resultWindows.add(ResultList::Trajectory, &window);
+    running->frame()->action(cmd::ModeVehicle)->trigger();
+    view()->clearSceneAnimations();
+    EXPECT_GT(figure->animationEngine(0)->keyTimes.size(), 0u) << "outside Playback the windows keep theirs";
+
+    running->frame()->action(cmd::ModePlayback)->trigger();
+    view()->clearSceneAnimations();
+    EXPECT_EQ(figure->animationEngine(0)->keyTimes.size(), 0u);
+
+    view()->resultWindows.remove(&window);
+    scene->unref();
 }
