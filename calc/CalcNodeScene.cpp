@@ -240,19 +240,7 @@ void CalcNode::reattachCameraVehicles(int32_t eyeVehicle, int32_t targetVehicle)
         return;
     auto pathTo = [this](int32_t vehicleId) -> SoPath* {
         SoNode* marker = vehicleId ? cgMarkerOf(getVehicleKit(vehicleId, 0)) : nullptr;
-        if (!marker)
-            return nullptr;
-        SoSearchAction search;
-        const SbBool previous = SoBaseKit::isSearchingChildren();
-        SoBaseKit::setSearchingChildren(TRUE);
-        search.setNode(marker);
-        search.setSearchingAll(TRUE);
-        search.apply(sceneKit_);
-        SoBaseKit::setSearchingChildren(previous);
-        SoPath* path = search.getPath();
-        if (path)
-            path->ref();
-        return path;
+        return marker ? pathToNode(sceneKit_, marker) : nullptr;
     };
     if (SoPath* eye = pathTo(eyeVehicle)) {
         camera->setEyePath(eye);
@@ -880,21 +868,7 @@ bool CalcNode::getObjectBasedCameraInfo(std::vector<CameraTarget>& targets)
         SoNode* marker = cgMarkerOf(kit);
         if (!marker && kit->hierarchy())
             marker = anyPartOf(kit->hierarchy(), "vhkTotalMassCGMarker", false);
-        SoPath* path = nullptr;
-        if (marker) {
-            SoSearchAction search;
-            const SbBool previous = SoBaseKit::isSearchingChildren();
-            SoBaseKit::setSearchingChildren(TRUE);
-            search.setNode(marker);
-            search.setSearchingAll(TRUE);
-        search.setSearchingAll(TRUE);
-            search.apply(scene);
-            SoBaseKit::setSearchingChildren(previous);
-            path = search.getPath();
-            if (path)
-                path->ref();  // the search lets go of its path when it ends
-        }
-        if (path) {
+        if (SoPath* path = marker ? pathToNode(scene, marker) : nullptr) {
             targets.emplace_back(node.getVehicleNode().getName(), path);
             path->unref();
         }
@@ -910,15 +884,10 @@ bool CalcNode::getObjectBasedCameraInfo(std::vector<CameraTarget>& targets)
             targets.clear();
             return false;
         }
-        SoSearchAction search;
-        const SbBool previous = SoBaseKit::isSearchingChildren();
-        SoBaseKit::setSearchingChildren(TRUE);
-        search.setNode(kit);
-        search.setSearchingAll(TRUE);
-        search.apply(scene);
-        SoBaseKit::setSearchingChildren(previous);
-        if (SoPath* path = search.getPath())
+        if (SoPath* path = pathToNode(scene, kit)) {
             targets.emplace_back(human->getName(), path);
+            path->unref();
+        }
     }
     return true;
 }

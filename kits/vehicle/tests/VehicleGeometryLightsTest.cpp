@@ -246,7 +246,7 @@ TEST_F(VehicleGeometry, ExportWritesOnlyTheNativeFormat)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("QEL_LIGHT_SCAN_COMPLETE"), std::string::npos);
     EXPECT_NE(text.find(std::string("QEL_LIGHTID_") + car->lights.entries[0].name), std::string::npos);
-    SoSeparator* back = readScene(text);
+    SoSeparator* back = readSceneText(text);
     ASSERT_NE(back, nullptr);
     back->unref();
 }

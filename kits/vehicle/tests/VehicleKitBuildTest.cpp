@@ -172,7 +172,7 @@ TEST(VehicleKitBuild, FixtureVehiclesGiveTheSceneTheirRecordsDescribe)
         kit->rebuild(1);
         EXPECT_EQ(kit->axleCount(), c.shape.axles > 3 ? 3 : c.shape.axles);
         // The written scene says what the records say.
-        SoSeparator* back = readScene(writeScene(kit.get()));
+        SoSeparator* back = readSceneText(sceneText(kit.get()));
         ASSERT_NE(back, nullptr);
         ASSERT_EQ(back->getNumChildren(), 1);
         ASSERT_TRUE(back->getChild(0)->isOfType(VehicleKit::getClassTypeId()));

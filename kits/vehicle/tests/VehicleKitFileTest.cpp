@@ -101,16 +101,16 @@ SoSeparator* everyKit()
 TEST(VehicleKitFile, EveryKitReadsBackAsInventorText)
 {
     Ref<SoSeparator> root(everyKit());
-    const std::string text = writeScene(root.get());
+    const std::string text = sceneText(root.get());
     for (const char* kit : {"TireOrWheelKit", "AxelKit", "VehicleBodyKit", "ContactPlanesKit", "AirbagKit",
                             "BeltSystemKit", "ConnectionKit", "VehicleAnimationKit"})
         EXPECT_NE(text.find(kit), std::string::npos) << kit;
-    SoSeparator* back = readScene(text);
+    SoSeparator* back = readSceneText(text);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->getNumChildren(), root->getNumChildren());
     for (int i = 0; i < root->getNumChildren(); ++i)
         EXPECT_EQ(back->getChild(i)->getTypeId(), root->getChild(i)->getTypeId());
-    EXPECT_EQ(withoutNameNumbers(writeScene(back)), withoutNameNumbers(text));
+    EXPECT_EQ(withoutNameNumbers(sceneText(back)), withoutNameNumbers(text));
     back->unref();
 }
 
@@ -121,7 +121,7 @@ TEST(VehicleKitFile, EveryKitReadsBackFromACaseFilesBinaryScene)
     Ref<SoSeparator> kits(everyKit());
     scene->addChild(kits.get());
     holder.model()->setScene(scene, false);
-    const std::string text = writeScene(kits.get());
+    const std::string text = sceneText(kits.get());
 
     CBinFile out;
     out.openMemory(std::vector<char>(16, 'p'));
@@ -134,7 +134,7 @@ TEST(VehicleKitFile, EveryKitReadsBackFromACaseFilesBinaryScene)
     SoSeparator* root = back.model()->sceneRoot();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getNumChildren(), 1);
-    EXPECT_EQ(withoutNameNumbers(writeScene(root->getChild(0))), withoutNameNumbers(text));
+    EXPECT_EQ(withoutNameNumbers(sceneText(root->getChild(0))), withoutNameNumbers(text));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // What the vehicle kit tests share: the scene graph with every kit class of the program, the
 // global fields the kits connect to, scene text round trips and a host with one event.
 #include "kits/runtime/KitHost.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
 #include "model/VehicleBodyShape.h"
@@ -82,34 +83,6 @@ inline void processSensors()
 {
     SoDB::getSensorManager()->processTimerQueue();
     SoDB::getSensorManager()->processDelayQueue(FALSE);
-}
-
-// The scene written as Inventor text or in the binary form.
-inline std::string writeScene(SoNode* node, bool binary = false)
-{
-    SoOutput out;
-    size_t size = 4096;
-    out.setBuffer(std::malloc(size), size, [](void* p, size_t s) { return std::realloc(p, s); });
-    out.setBinary(binary ? TRUE : FALSE);
-    SoWriteAction writer(&out);
-    writer.apply(node);
-    void* bytes = nullptr;
-    out.getBuffer(bytes, size);
-    std::string text(static_cast<const char*>(bytes), size);
-    out.resetBuffer();
-    std::free(bytes);
-    return text;
-}
-
-// The scene read back (referenced once; the caller unrefs), or null.
-inline SoSeparator* readScene(const std::string& text)
-{
-    SoInput in;
-    in.setBuffer(text.data(), text.size());
-    SoSeparator* root = SoDB::readAll(&in);
-    if (root)
-        root->ref();
-    return root;
 }
 
 // A case with one event: its objects, their kinds and the humans' seats and event kits.
