@@ -3,6 +3,8 @@
 #include "environment/CEnvInfoDlg.h"
 #include "environment/CEnvironmentMaterialProperties.h"
 #include "environment/COverlaysDlg.h"
+#include "environment/CEventSignalsSetupDlg.h"
+#include "calc/CalcNode.h"
 
 #include <utility>
 
@@ -36,9 +38,27 @@ bool EnvironmentDialogs::terrainMaterial(QWidget* parent, MaterialProperties& ma
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool EnvironmentDialogs::eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table)
+{
+    // An event made before its environment had signals has no record yet: the dialog edits a
+    // new one, which joins the event on OK.
+    std::vector<EventSignal> own;
+    std::vector<EventSignal>& records = event.signals.empty() ? own : event.signals;
+    if (records.empty())
+        records.emplace_back();
+    CEventSignalsSetupDlg dialog(parent);
+    dialog.setSignalStarts(static_cast<int>(records.size()), records.data(), &table);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!own.empty())
+        event.signals = own;
+    return true;
+}
+
 bool EnvironmentDialogs::provides(DialogKind dialog) const
 {
-    return dialog == DialogKind::Overlays || ForwardingDialogFactory::provides(dialog);
+    return dialog == DialogKind::Overlays || dialog == DialogKind::EventSignals ||
+           ForwardingDialogFactory::provides(dialog);
 }
 
 void installEnvironmentDialogs()

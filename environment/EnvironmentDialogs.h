@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs of environment editing in the program: the layer of the program's dialog factory
-// that opens the environment information, overlays and terrain material dialogs.
+// that opens the environment information, overlays and terrain material dialogs, the event
+// traffic signal set-up and the background image tool.
 #include "app/ForwardingDialogFactory.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ public:
                          const EnvironmentInfoServices& services) override;
     bool overlays(QWidget* parent, OverlayList& overlays, bool hasBackgroundImage) override;
     bool terrainMaterial(QWidget* parent, MaterialProperties& material) override;
+    bool eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table) override;
     bool provides(DialogKind dialog) const override;
 };
 
