@@ -5,12 +5,47 @@
 #include "environment/COverlaysDlg.h"
 #include "environment/CEventSignalsSetupDlg.h"
 #include "calc/CalcNode.h"
+#include "environment/CImageToolDlg.h"
+#include "app/CVELDRADoc.h"
+#include "app/CVELDRAView.h"
+#include "model/EnvironmentModel.h"
 
 #include <utility>
 
-EnvironmentDialogs::EnvironmentDialogs(std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath))
+EnvironmentDialogs::EnvironmentDialogs(std::unique_ptr<DialogFactory> beneath, CVELDRAView* view)
+    : ForwardingDialogFactory(std::move(beneath)), view_(view)
 {
+}
+
+EnvironmentDialogs::~EnvironmentDialogs()
+{
+    delete imageTool_.data();
+}
+
+void EnvironmentDialogs::imageTool(QWidget* parent)
+{
+    if (!view_)
+        return;
+    // One tool at a time: an open one is ended and replaced.
+    delete imageTool_.data();
+    CVELDRAView* view = view_;
+    ImageToolServices services;
+    services.kit = [view]() -> EnvironmentKit* {
+        EnvironmentModel* model = view->environmentModel();
+        return model ? model->environmentKit() : nullptr;
+    };
+    services.terrain = [view]() -> EnTerrain* {
+        EnvironmentModel* model = view->environmentModel();
+        return model ? &model->info().terrain : nullptr;
+    };
+    services.setModified = [view] {
+        if (view->document())
+            view->document()->setModified(1);
+    };
+    imageTool_ = new CImageToolDlg(std::move(services), parent);
+    imageTool_->setAttribute(Qt::WA_DeleteOnClose, false);
+    imageTool_->show();
+    imageTool_->startOnKit();
 }
 
 bool EnvironmentDialogs::environmentInfo(QWidget* parent, EnInfo& info, bool newEnvironment, bool& terrainChanged,
@@ -63,7 +98,7 @@ bool EnvironmentDialogs::provides(DialogKind dialog) const
 
 void installEnvironmentDialogs()
 {
-    addProgramDialogLayer("environment", [](CVELDRAView&, std::unique_ptr<DialogFactory> beneath) {
-        return std::make_unique<EnvironmentDialogs>(std::move(beneath));
+    addProgramDialogLayer("environment", [](CVELDRAView& view, std::unique_ptr<DialogFactory> beneath) {
+        return std::make_unique<EnvironmentDialogs>(std::move(beneath), &view);
     });
 }
