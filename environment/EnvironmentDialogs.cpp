@@ -6,6 +6,8 @@
 #include "environment/CEventSignalsSetupDlg.h"
 #include "calc/CalcNode.h"
 #include "environment/CImageToolDlg.h"
+#include "environment/CSignalLightPropertiesDlg.h"
+#include "environment/CTrafficSignalEditorDlg.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "model/EnvironmentModel.h"
@@ -20,6 +22,30 @@ EnvironmentDialogs::EnvironmentDialogs(std::unique_ptr<DialogFactory> beneath, C
 EnvironmentDialogs::~EnvironmentDialogs()
 {
     delete imageTool_.data();
+    delete signalEditor_.data();
+    delete lightPanel_.data();
+}
+
+void EnvironmentDialogs::signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
+                                      PickableSignalKit* kit)
+{
+    // One editor and one light panel, made at the first use and kept.
+    if (!lightPanel_)
+        lightPanel_ = new CSignalLightPropertiesDlg(parent);
+    if (!signalEditor_) {
+        signalEditor_ = new CTrafficSignalEditorDlg(parent);
+        signalEditor_->setLightPanel(lightPanel_);
+    }
+    signalEditor_->setSignalTable(&table);
+    signalEditor_->setRealKit(kit);
+    signalEditor_->SetGlobalPtr(&signal);
+    signalEditor_->show();
+    signalEditor_->raise();
+    signalEditor_->applyPlacement();
+    lightPanel_->setSignal(signalEditor_->working(), signalEditor_);
+    lightPanel_->show();
+    // Beside the editor, not over it.
+    lightPanel_->move(signalEditor_->frameGeometry().topRight() + QPoint(8, 0));
 }
 
 void EnvironmentDialogs::imageTool(QWidget* parent)
@@ -93,6 +119,7 @@ bool EnvironmentDialogs::eventSignals(QWidget* parent, CalcNode& event, TrafficS
 bool EnvironmentDialogs::provides(DialogKind dialog) const
 {
     return dialog == DialogKind::Overlays || dialog == DialogKind::EventSignals ||
+           dialog == DialogKind::SignalEditor ||
            ForwardingDialogFactory::provides(dialog);
 }
 

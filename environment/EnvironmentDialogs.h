@@ -9,6 +9,8 @@
 #include <memory>
 
 class CImageToolDlg;
+class CSignalLightPropertiesDlg;
+class CTrafficSignalEditorDlg;
 class CVELDRAView;
 
 class EnvironmentDialogs : public ForwardingDialogFactory {
@@ -23,14 +25,20 @@ public:
     bool terrainMaterial(QWidget* parent, MaterialProperties& material) override;
     bool eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table) override;
     void imageTool(QWidget* parent) override;
+    void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
+                      PickableSignalKit* kit) override;
     bool provides(DialogKind dialog) const override;
 
     // The open image tool, if any.
     CImageToolDlg* openImageTool() const { return imageTool_; }
+    CTrafficSignalEditorDlg* openSignalEditor() const { return signalEditor_; }
+    CSignalLightPropertiesDlg* openLightPanel() const { return lightPanel_; }
 
 private:
     CVELDRAView* view_ = nullptr;
     QPointer<CImageToolDlg> imageTool_;
+    QPointer<CTrafficSignalEditorDlg> signalEditor_;
+    QPointer<CSignalLightPropertiesDlg> lightPanel_;
 };
 
 // Adds the layer to the program's dialog factory (the program calls it once at start-up).
