@@ -3,10 +3,13 @@
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/EnvironmentDialogSupport.h"
 #include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/SceneWalk.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/SignalLightKit.h"
 
 #include <Inventor/SoPath.h>
+#include <Inventor/SoPickedPoint.h>
+
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -33,6 +36,12 @@ constexpr float kSignalEditorPi = 3.14159265358979f;
 void signalEditorSelect(void* data, SoPath* path)
 {
     static_cast<CTrafficSignalEditorDlg*>(data)->onPreviewSelect(path);
+}
+
+// The whole picked path, down to the lamp (the selection would stop at the signal's kit).
+SoPath* signalEditorPickFilter(void*, const SoPickedPoint* pick)
+{
+    return pick ? pick->getPath() : nullptr;
 }
 
 void signalEditorDeselect(void* data, SoPath*)
@@ -77,8 +86,9 @@ CTrafficSignalEditorDlg::CTrafficSignalEditorDlg(QWidget* parent) : QDialog(pare
         connectCaption(label, field);
         form->addRow(label, field);
     };
-    row(IDC_NAME_LABEL, envdlg::text("EnvSignalName") + " :", withControlId(new QLineEdit, IDC_NAME));
-    findControl<QLineEdit>(this, IDC_NAME)->setMaxLength(30);
+    auto* name = withControlId(new QLineEdit, IDC_NAME);
+    name->setMaxLength(30);
+    row(IDC_NAME_LABEL, envdlg::text("EnvSignalName") + " :", name);
     row(IDC_TYPE_LABEL, envdlg::text("EnvSignalType") + " :", withControlId(new QComboBox, IDC_TYPE));
     row(IDC_LAYOUT_LABEL, envdlg::text("EnvSignalLayout") + " :", withControlId(new QComboBox, IDC_LAYOUT));
     row(IDC_ORIENTATION_LABEL, envdlg::text("EnvSignalOrientation") + " :",
@@ -94,7 +104,6 @@ CTrafficSignalEditorDlg::CTrafficSignalEditorDlg(QWidget* parent) : QDialog(pare
     numberRow(IDC_AZIMUTH_LABEL, angleEntry_ ? coordinateCaption(*angleEntry_) : QString(), IDC_AZIMUTH);
     numberRow(IDC_ZENITH_LABEL, angleEntry_ ? componentCaption(*angleEntry_, 1) : QString(), IDC_ZENITH);
     numberRow(IDC_SEQUENCE_LABEL, sequenceEntry_ ? fieldCaption(*sequenceEntry_) : QString(), IDC_SEQUENCE);
-    findControl<QLineEdit>(this, IDC_SEQUENCE)->setReadOnly(true);
     auto* left = new QVBoxLayout;
     left->addLayout(form);
     auto* buttons = new QHBoxLayout;
@@ -111,6 +120,7 @@ CTrafficSignalEditorDlg::CTrafficSignalEditorDlg(QWidget* parent) : QDialog(pare
     previewFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     previewFrame_->setMinimumSize(220, 260);
     columns->addWidget(previewFrame_, 1);
+    findControl<QLineEdit>(this, IDC_SEQUENCE)->setReadOnly(true);
 
     connect(apply, &QPushButton::clicked, this, [this] { onApply(); });
     connect(test, &QPushButton::clicked, this, [this] {
@@ -316,6 +326,7 @@ void CTrafficSignalEditorDlg::buildPreviewScene()
     auto* kit = new PickableSignalKit;
     kit->buildFromSignal(*working_);
     root->addChild(kit);
+    root->setPickFilterCallback(signalEditorPickFilter, this);
     root->addSelectionCallback(signalEditorSelect, this);
     root->addDeselectionCallback(signalEditorDeselect, this);
     if (viewer_) {
@@ -353,9 +364,10 @@ int CTrafficSignalEditorDlg::pickedLightNumber(const SoPath* path)
 {
     if (!path)
         return 0;
+    // From the tail of the whole path (inside the kits too): the first lamp and the first signal.
     SoNode* light = nullptr;
     SoNode* signal = nullptr;
-    for (int i = path->getLength() - 1; i >= 0; --i) {
+    for (int i = fullPathLength(path) - 1; i >= 0; --i) {
         SoNode* node = path->getNode(i);
         if (!light && node->isOfType(SignalLightKit::getClassTypeId()))
             light = node;
