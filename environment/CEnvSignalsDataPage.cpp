@@ -272,6 +272,8 @@ bool CEnvSignalsDataPage::checkAndStore()
 {
     if (!startEntry_ || !overlapEntry_)
         return true;  // said when the page opened; nothing can be stored
+    if (table_.count() == 0 || anchor_ < 0)
+        return true;  // no signal: nothing shown, nothing to store
     if (timingMode_ != 0 && timingMode_ != 1)
         return false;
     float start = 0, overlap = 0;

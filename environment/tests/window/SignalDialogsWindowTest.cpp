@@ -590,3 +590,50 @@ TEST_F(SignalWindowTest, TheImageToolScalesTurnsAndPlacesAnAerialPhoto)
     owned.reset();
     kit->unref();
 }
+
+TEST_F(SignalWindowTest, TheEditorsTypeOrientationAndNameRules)
+{
+    TrafficSignalTable table;
+    table.addSignals(2);
+    table.signal(0).orientation = 1.5708f;
+    CSignalLightPropertiesDlg panel;
+    CTrafficSignalEditorDlg editor;
+    editor.setLightPanel(&panel);
+    editor.setSignalTable(&table);
+    editor.SetGlobalPtr(&table.signal(0));
+    ASSERT_TRUE(showAndWait(&editor));
+    EXPECT_EQ(findControl<QComboBox>(&editor, CTrafficSignalEditorDlg::IDC_ORIENTATION)->currentIndex(), 2);
+
+    auto* type = findControl<QComboBox>(&editor, CTrafficSignalEditorDlg::IDC_TYPE);
+    type->setCurrentIndex(0);
+    Q_EMIT type->activated(0);
+    EXPECT_EQ(table.signal(0).type, 0) << "stored at once";
+    EXPECT_EQ(table.signal(0).layout, 1);
+    EXPECT_EQ(table.signal(0).lightCount, 2);
+    EXPECT_EQ(table.signal(0).repeating, 0);
+    EXPECT_EQ(findControl<QComboBox>(&editor, CTrafficSignalEditorDlg::IDC_LAYOUT)->currentIndex(), 1);
+    type->setCurrentIndex(1);
+    Q_EMIT type->activated(1);
+    EXPECT_EQ(table.signal(0).layout, 3);
+    EXPECT_EQ(table.signal(0).repeating, 1);
+
+    // Its own name is accepted; another signal's is refused with the record unchanged.
+    auto* name = findControl<QLineEdit>(&editor, CTrafficSignalEditorDlg::IDC_NAME);
+    EXPECT_TRUE(editor.onApply());
+    const std::string own = table.signal(0).name;
+    name->setText(table.signal(1).name);
+    messages.clear();
+    EXPECT_FALSE(editor.onApply());
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(std::string(table.signal(0).name), own);
+    name->setText("");
+    EXPECT_FALSE(editor.onApply()) << "an empty name";
+
+    // A rotation reported while Apply runs is ignored; otherwise it sets the aim.
+    editor.setRotation(1.0f, 0, 0);
+    float x, y, z, azimuth, zenith, third;
+    editor.getPlacement(x, y, z, azimuth, zenith, third);
+    EXPECT_NEAR(azimuth, 1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(third, 0);
+    editor.hide();
+}
