@@ -26,6 +26,21 @@ EnvironmentDialogs::~EnvironmentDialogs()
     delete lightPanel_.data();
 }
 
+CImageToolDlg* EnvironmentDialogs::openImageTool() const
+{
+    return imageTool_.data();
+}
+
+CTrafficSignalEditorDlg* EnvironmentDialogs::openSignalEditor() const
+{
+    return signalEditor_.data();
+}
+
+CSignalLightPropertiesDlg* EnvironmentDialogs::openLightPanel() const
+{
+    return lightPanel_.data();
+}
+
 void EnvironmentDialogs::signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
                                       PickableSignalKit* kit)
 {

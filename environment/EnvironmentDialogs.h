@@ -30,9 +30,9 @@ public:
     bool provides(DialogKind dialog) const override;
 
     // The open image tool, if any.
-    CImageToolDlg* openImageTool() const { return imageTool_; }
-    CTrafficSignalEditorDlg* openSignalEditor() const { return signalEditor_; }
-    CSignalLightPropertiesDlg* openLightPanel() const { return lightPanel_; }
+    CImageToolDlg* openImageTool() const;
+    CTrafficSignalEditorDlg* openSignalEditor() const;
+    CSignalLightPropertiesDlg* openLightPanel() const;
 
 private:
     CVELDRAView* view_ = nullptr;
