@@ -121,6 +121,7 @@ TEST_F(TrafficSignalsWindowTest, ASignalPlacedTimedForTheEventAndSaved)
     ASSERT_NE(environment(), nullptr);
     TrafficSignalTable& table = environment()->info().signals;
     const int before = table.count();
+    running->settledPicture("traffic-signal-before");
 
     // The Signal tool, clicked on its toolbar (or run as its command where no bar shows it).
     QAction* signalTool = running->frame()->action(cmd::ShapeSignal);
@@ -169,6 +170,7 @@ TEST_F(TrafficSignalsWindowTest, ASignalPlacedTimedForTheEventAndSaved)
     const std::vector<SoNode*> lamps =
         running->view()->eventSceneKit() ? nodesOfType(running->view()->eventSceneKit(), SignalLightKit::getClassTypeId())
                                          : std::vector<SoNode*>();
+    EXPECT_GE(lamps.size(), 3u) << "the placed signal's lamps in the event's scene";
     for (float t : {2.0f, 20.0f, 45.0f}) {
         setGlobalFloat("time", t);
         for (SoNode* node : lamps) {
