@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -81,8 +82,9 @@ struct PreviewFixture {
     {
         editor.SetGlobalPtr(&table.signal(0));
         editor.show();
-        for (int i = 0; i < 20 && !editor.viewer(); ++i)
-            QApplication::processEvents();
+        QTest::qWaitForWindowExposed(&editor, 30000);
+        QTest::qWaitForWindowExposed(editor.viewer()->getGLWidget(), 30000);
+        editor.viewer()->render();
         editor.startTest();
     }
 };

@@ -337,6 +337,7 @@ void CTrafficSignalEditorDlg::buildPreviewScene()
         previewRoot_->unref();
     previewRoot_ = root;
     previewKit_ = kit;
+    shownStates_.fill(-1);
     showLights();
 }
 
@@ -356,8 +357,14 @@ void CTrafficSignalEditorDlg::showLights()
 {
     if (!previewKit_ || !working_)
         return;
-    for (int n = 0; n < working_->lightCount && n < kSignalLightSlots; ++n)
-        previewKit_->setLightState(n, previewLightState(n));
+    // Only the lamps whose state changed: a test tick mostly changes none.
+    for (int n = 0; n < working_->lightCount && n < kSignalLightSlots; ++n) {
+        const int state = previewLightState(n);
+        if (shownStates_[static_cast<size_t>(n)] != state) {
+            previewKit_->setLightState(n, state);
+            shownStates_[static_cast<size_t>(n)] = state;
+        }
+    }
 }
 
 int CTrafficSignalEditorDlg::pickedLightNumber(const SoPath* path)

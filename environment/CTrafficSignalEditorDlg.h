@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -106,6 +107,8 @@ private:
     QFrame* previewFrame_ = nullptr;
     SoSelection* previewRoot_ = nullptr;
     PickableSignalKit* previewKit_ = nullptr;
+    // The state each preview lamp shows (-1: not set since the preview was built).
+    std::array<int, kSignalLightSlots> shownStates_{};
     const ResourceNode* coordEntry_ = nullptr;
     const ResourceNode* angleEntry_ = nullptr;
     const ResourceNode* sequenceEntry_ = nullptr;

@@ -239,30 +239,51 @@ std::vector<ChartColumn> chartColumns(TrafficSignalTable& table, int index, floa
     std::vector<ChartColumn> columns;
     if (!inTable(table, index) || width < 2 || height <= 0)
         return columns;
-    columns.reserve(static_cast<size_t>(width - 1));
+    columns.resize(static_cast<size_t>(width - 1));
     const TrafficSignal& signal = table.signal(index);
     const int lights = std::min(signal.lightCount, kSignalLightSlots);
+    // The signal's own time as the table takes it (start offset, a repeating signal wrapped into
+    // its cycle), worked out once per column rather than once per light.
+    const double start = table.timing(index).start;
+    const double length = table.signal(index).cycleLength();
+    const bool wraps = signal.repeating && length > 0;
+    int litStates[kSignalLightSlots];
     for (int x = 0; x < width - 1; ++x) {
-        ChartColumn column;
+        ChartColumn& column = columns[static_cast<size_t>(x)];
         column.x = x;
         column.time = static_cast<float>(x) / static_cast<float>(width) * cycle;
-        const int lit = table.countLightsOn(index, column.time);
+        double local = static_cast<double>(column.time) - start;
+        if (wraps && (local < 0 || local > length)) {
+            local = std::fmod(local, length);
+            if (local < 0)
+                local += length;
+            else if (local == 0 && column.time - start > 0)
+                local = length;
+        }
+        int lit = 0;
+        for (int light = 0; light < lights; ++light) {
+            litStates[light] = signal.lightStateAt(light, static_cast<float>(local));
+            if (litStates[light] != 0)
+                ++lit;
+        }
         if (lit == 0) {
             column.bands.push_back(ChartBand{0, height, chartColour(5)});
-        } else {
-            int k = 0;
-            for (int light = 0; light < lights && k < lit; ++light) {
-                if (!table.isLightOn(index, light, column.time))
-                    continue;
-                ChartBand band;
-                band.top = static_cast<int>(static_cast<double>(height) * k / lit);
-                band.bottom = static_cast<int>(static_cast<double>(height) * (k + 1) / lit);
-                band.rgb = chartColour(table.colourAtIndex(index, light, column.time));
-                column.bands.push_back(band);
-                ++k;
-            }
+            continue;
         }
-        columns.push_back(std::move(column));
+        column.bands.reserve(static_cast<size_t>(lit));
+        int k = 0;
+        for (int light = 0; light < lights; ++light) {
+            if (litStates[light] == 0)
+                continue;
+            const SignalLightState& state = litStates[light] == 1 ? signal.lights[light].primary
+                                                                  : signal.lights[light].secondary;
+            ChartBand band;
+            band.top = static_cast<int>(static_cast<double>(height) * k / lit);
+            band.bottom = static_cast<int>(static_cast<double>(height) * (k + 1) / lit);
+            band.rgb = chartColour(state.colour);
+            column.bands.push_back(band);
+            ++k;
+        }
     }
     return columns;
 }

@@ -361,3 +361,32 @@ TEST(ImageCalibration, PixelsBetweenTheMarkers)
     placement.width = 0;
     EXPECT_FLOAT_EQ(scalePixels(placement, markers, 400), 0);
 }
+
+TEST(EventSignalChart, ColumnsAgreeWithTheTablesLightsForAShiftedRepeatingSignal)
+{
+    struct Case {
+        float start;
+        int repeating;
+    };
+    const Case cases[] = {{12.3f, 1}, {-47.5f, 1}, {12.3f, 0}, {120.0f, 1}};
+    for (const Case& c : cases) {
+        TrafficSignalTable table = tableOf(1);
+        table.signal(0).setLayout(8);
+        table.signal(0).repeating = c.repeating;
+        table.timing(0).start = c.start;
+        const float cycle = table.signal(0).cycleLength();
+        const std::vector<ChartColumn> columns = chartColumns(table, 0, cycle, 240, 80);
+        for (const ChartColumn& column : columns) {
+            std::vector<uint32_t> expected;
+            for (int light = 0; light < table.signal(0).lightCount; ++light)
+                if (table.isLightOn(0, light, column.time))
+                    expected.push_back(chartColour(table.colourAtIndex(0, light, column.time)));
+            if (expected.empty())
+                expected.push_back(chartColour(5));
+            std::vector<uint32_t> drawn;
+            for (const ChartBand& band : column.bands)
+                drawn.push_back(band.rgb);
+            ASSERT_EQ(drawn, expected) << c.start << " " << c.repeating << " at " << column.time;
+        }
+    }
+}
