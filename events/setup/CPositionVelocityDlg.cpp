@@ -19,6 +19,8 @@
 #include "model/VehicleManager.h"
 
 #include <Inventor/SbMatrix.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,6 +81,22 @@ bool autopositionOn()
 }
 
 void dragFinishCallback(void*, SoDragger*);
+
+// Kit changes made by the window itself: the draggers' field sensors that they set off run
+// while the window listens to none of them, so that an echo is never taken for a drag.
+class KitEchoGuard {
+public:
+    explicit KitEchoGuard(bool& ignoring) : ignoring_(ignoring), was_(ignoring) { ignoring_ = true; }
+    ~KitEchoGuard()
+    {
+        SoDB::getSensorManager()->processDelayQueue(FALSE);
+        ignoring_ = was_;
+    }
+
+private:
+    bool& ignoring_;
+    bool was_;
+};
 
 }  // namespace
 
@@ -255,6 +273,7 @@ void CPositionVelocityDlg::displayPosVelDlg(int position, int32_t objectId, int 
             configuration->setShowTargets(1);
             e->updatePathSplineVisibility(1);
         }
+    KitEchoGuard guard(ignoringKitEchoes_);
     detachFromScene();
     objectId_ = objectId;
     human_ = isHuman;
@@ -303,7 +322,10 @@ void CPositionVelocityDlg::displayPosVelDlg(int position, int32_t objectId, int 
                 vehicleKit_->setPosition(record->xPos, record->yPos, record->zPos);
             doAutoPosition(true);
         }
-        markChanged(before);
+        // The basis mark alone is bookkeeping, not an edit.
+        PosVel marked = before;
+        marked.flag76 = record->flag76;
+        markChanged(marked);
     }
     displayPosVelDialogData(true, true, true);
     applyEnabledState();
@@ -384,6 +406,7 @@ void CPositionVelocityDlg::onAssignedClicked()
         record = shownRecord();
     }
     if (record) {
+        KitEchoGuard guard(ignoringKitEchoes_);
         const PosVel before = *record;
         record->flag28 = assigned_->isChecked() ? 1 : 0;
         markChanged(before);
@@ -452,6 +475,7 @@ void CPositionVelocityDlg::dataEntryCB()
     PosVel* record = shownRecord();
     if (!e || !record)
         return;
+    KitEchoGuard guard(ignoringKitEchoes_);
     const PosVel before = *record;
     // Stored as shown: rounded to the precision of each field.
     const ObjectKind k = kind();
@@ -534,6 +558,7 @@ void CPositionVelocityDlg::prepareVehicle(CalcNode& e, int position)
     vehicleKit_ = e.getVehicleKit(objectId_, position);
     if (!vehicleKit_)
         return;
+    vehicleKit_->ref();
     if (!e.isPositionCalculated(position))
         vehicleKit_->setTransparency(0.5f);
     // A new kit of a unit with a payload shows its centre of gravity moved by it.
@@ -543,6 +568,8 @@ void CPositionVelocityDlg::prepareVehicle(CalcNode& e, int position)
                 node->moveOneCG(e.id(), node->calcPayloadCGAdjust(e.id(), position), Vector3(), position, 0, 0);
     vehicleKit_->attachDraggers(&dragFinishCallback);
     groundFitKit_ = e.getVehicleKit(lead, position);
+    if (groundFitKit_)
+        groundFitKit_->ref();
     doAutoPosition(!existed);
     e.buildPathSplines();
 }
@@ -554,6 +581,7 @@ void CPositionVelocityDlg::prepareHuman(CalcNode& e, int position, int segment)
     humanKit_ = e.getHumanKit(objectId_, position);
     if (!humanKit_)
         return;
+    humanKit_->ref();
     if (auto* material = static_cast<SoMaterial*>(humanKit_->getPart("humMaterial", FALSE)))
         material->transparency.setValue(e.isPositionCalculated(position) ? 0.0f : 0.2f);
     humanKit_->addSegmentDraggers(segment, nullptr);
@@ -567,6 +595,7 @@ void CPositionVelocityDlg::prepareHuman(CalcNode& e, int position, int segment)
     if (!pedestrian && carrierId > 0 && e.vehicleData.findVehicle(carrierId)) {
         containingKit_ = e.getVehicleKit(carrierId, position);
         if (containingKit_) {
+            containingKit_->ref();
             containingKit_->setTransparency(0.5f);
             containingKit_->setBodyUnpickable();
             e.kitAttached = 1;
@@ -595,20 +624,27 @@ void CPositionVelocityDlg::prepareHuman(CalcNode& e, int position, int segment)
 
 void CPositionVelocityDlg::detachFromScene()
 {
+    // The kits are held while the window shows them: the event may drop its scene meanwhile.
     if (humanKit_) {
         humanKit_->removeSegmentDraggers(std::max(segment_, 0));
+        humanKit_->unref();
         humanKit_ = nullptr;
     }
     if (containingKit_) {
         containingKit_->setTransparency(0.0f);
         containingKit_->connectBodyPickSwitch();
+        containingKit_->unref();
         containingKit_ = nullptr;
     }
     if (vehicleKit_) {
         vehicleKit_->removeDraggers();
+        vehicleKit_->unref();
         vehicleKit_ = nullptr;
     }
-    groundFitKit_ = nullptr;
+    if (groundFitKit_) {
+        groundFitKit_->unref();
+        groundFitKit_ = nullptr;
+    }
 }
 
 void CPositionVelocityDlg::doAutoPosition(bool force)
@@ -658,8 +694,9 @@ void CPositionVelocityDlg::dragTranslation(float x, float y, float z)
 {
     PosVel* record = shownRecord();
     CalcNode* e = event();
-    if (!record || !e || !isVisible())
+    if (!record || !e || !isVisible() || ignoringKitEchoes_)
         return;
+    KitEchoGuard guard(ignoringKitEchoes_);
     const PosVel before = *record;
     if (human_) {
         const std::array<float, 3> shift =
@@ -694,7 +731,7 @@ void CPositionVelocityDlg::dragTranslation(float x, float y, float z)
 void CPositionVelocityDlg::dragAngle(int which, float angle, bool unwrap)
 {
     PosVel* record = shownRecord();
-    if (!record || !isVisible() || which < 0 || which > 3)
+    if (!record || !isVisible() || which < 0 || which > 3 || ignoringKitEchoes_)
         return;
     if (which == 3 && human_)
         return;
@@ -714,8 +751,9 @@ void CPositionVelocityDlg::dragAngle(int which, float angle, bool unwrap)
 
 void CPositionVelocityDlg::dragFinished()
 {
-    if (!isVisible())
+    if (!isVisible() || ignoringKitEchoes_)
         return;
+    KitEchoGuard guard(ignoringKitEchoes_);
     doAutoPosition(false);
     if (CalcNode* e = event())
         e->buildPathSplines();
@@ -764,6 +802,7 @@ void CPositionVelocityDlg::hideAndReset()
 
 void CPositionVelocityDlg::reject()
 {
+    KitEchoGuard guard(ignoringKitEchoes_);
     detachFromScene();
     hide();
 }

@@ -121,6 +121,7 @@ private:
     bool entriesFound_ = false;
     bool filling_ = false;
     bool warningPending_ = false;
+    bool ignoringKitEchoes_ = false;
     placing::Values shown_ {};  // program units
     VehicleKit* vehicleKit_ = nullptr;
     VehicleKit* groundFitKit_ = nullptr;
