@@ -364,6 +364,13 @@ void CPositionVelocityDlg::displayPosVelDialogData(bool reload, bool convert, bo
         }
     }
     filling_ = false;
+    // Longer captions (an occupant's, other units) widen the window; it never shrinks under the
+    // user's hands.
+    if (layout())
+        layout()->activate();
+    const QSize hint = sizeHint();
+    if (hint.width() > width() || hint.height() > height())
+        resize(std::max(width(), hint.width()), std::max(height(), hint.height()));
     // A vehicle's U and V follow total, W and sideslip; a human's show the stored pair.
     if (!human_)
         updateHorizontalVelocity();

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/setup/CPayloadDlg.h"
 #include "events/setup/CPositionVelocityDlg.h"
@@ -16,11 +17,14 @@
 #include "kits/vehicle/VehicleKit.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
+#include "model/records/MessageType.h"
+#include "methods/StandInRecordLog.h"
 
 #include <Inventor/draggers/SoTranslate2Dragger.h>
 #include <QCheckBox>
 #include <QPushButton>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +76,8 @@ protected:
             ids[i] = vehicle->id();
             event->vehicleData.add(event->vehicleData.createNode(), ids[i]);
             event->vehicleData.findVehicle(ids[i])->takeCaseVehicle("placing test");
+            // As the event information dialog leaves a new event vehicle.
+            event->vehicleData.findVehicle(ids[i])->recomputeTireTerrain();
             event->info.vehicleIds[i] = ids[i];
             PosVel& start = event->vehicleData.findVehicle(ids[i])->records.positions[0];
             start.isUsed = 1;
@@ -357,6 +363,100 @@ TEST_F(PlacingWindow, PayloadOkStoresCancelDoesNotAndTheMarkersMove)
     }));
     EXPECT_EQ(std::memcmp(&kept, &vehicle(1)->records.payload, sizeof kept), 0);
     EXPECT_EQ(event->needsRecalc, 0);
+}
+
+TEST_F(PlacingWindow, ARunReceivesTheStoredRecordsAndTheSavedCaseReopensTheSame)
+{
+    // Car A placed and given a speed in the window, car B a payload through its dialog.
+    showObject(ids[0], false);
+    retype(user, field(CPositionVelocityDlg::IDC_X), QStringLiteral("-50"));
+    retype(user, field(CPositionVelocityDlg::IDC_YAW), QStringLiteral("10"));
+    QCheckBox* assigned = window()->control<QCheckBox>(CPositionVelocityDlg::IDC_ASSIGNED);
+    user.click(assigned, QPoint(6, assigned->height() / 2));
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return field(CPositionVelocityDlg::IDC_TOTAL)->isEnabled(); }));
+    retype(user, field(CPositionVelocityDlg::IDC_TOTAL), QStringLiteral("30"));
+    apply();
+    ASSERT_TRUE(messages.shown().empty()) << messages.lastText();
+    view()->setSelectedObject(ids[1], false);
+    ASSERT_TRUE(runScript({
+        {"the payload command", [] { return true; }, [&] { command(cmd::SetupPayload); }},
+        {"the dialog", [] { return shownDialog<CPayloadDlg>() != nullptr; },
+         [&] {
+             auto* d = shownDialog<CPayloadDlg>();
+             showAndWait(d);
+             QCheckBox* exists = d->control<QCheckBox>(CPayloadDlg::IDC_EXISTS);
+             user.click(exists, QPoint(6, exists->height() / 2));
+             user.sync();
+         }},
+        {"enabled", [] { return shownDialog<CPayloadDlg>()->control<QLineEdit>(CPayloadDlg::IDC_WEIGHT)->isEnabled(); },
+         [&] {
+             auto* d = shownDialog<CPayloadDlg>();
+             retype(user, d->control<QLineEdit>(CPayloadDlg::IDC_WEIGHT), QStringLiteral("250.0"));
+             user.typeKey(d, kReturn);
+             user.sync();
+         }},
+        {"closed", [] { return shownDialog<CPayloadDlg>() == nullptr; }, [] {}},
+    }));
+    ASSERT_EQ(vehicle(1)->records.payload.payloads[0].payloadExists, 1);
+
+    // The run: what the stand-in method received, message by message.
+    std::vector<std::vector<unsigned char>> positions, payloads;
+    for (int i = 0; i < 3; ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(vehicle(i)->records.positions);
+        positions.emplace_back(p, p + sizeof vehicle(i)->records.positions);
+        const auto* q = reinterpret_cast<const unsigned char*>(&vehicle(i)->records.payload);
+        payloads.emplace_back(q, q + sizeof vehicle(i)->records.payload);
+    }
+    const std::string log = environment.file("standin-record.log");
+    PhysicsProcess* process = view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
+    event->info.simControls.maxTime = 0.5f;
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::readRecordLog(log);
+    EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_POS_VEL)), positions);
+    EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_PAYLOAD)), payloads);
+
+    // Saved, opened again and saved again: the same bytes, the same records.
+    const std::string firstPath = environment.file("placing.qel");
+    const std::string secondPath = environment.file("placing-again.qel");
+    view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&, SaveAsChoice& choice) {
+        choice.path = firstPath;
+        choice.caseTitle = "Placing";
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileSave));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->document()->modified() == 0 && std::filesystem::exists(firstPath); }));
+    view()->openDialog = [&](const std::string&, std::string& path) {
+        path = firstPath;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    auto events = [&] { return running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events); };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events() && events()->count() == 1 && events()->eventAt(0) != event; }));
+    CalcNode* reopened = events()->eventAt(0);
+    for (int i = 0; i < 3; ++i) {
+        const CaVeDataNode* v = reopened->vehicleData.findVehicle(ids[i]);
+        ASSERT_NE(v, nullptr);
+        const auto* p = reinterpret_cast<const unsigned char*>(v->records.positions);
+        EXPECT_EQ(std::vector<unsigned char>(p, p + sizeof v->records.positions), positions[size_t(i)]) << i;
+    }
+    view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&, SaveAsChoice& choice) {
+        choice.path = secondPath;
+        choice.caseTitle = "Placing";
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileSaveAs));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return std::filesystem::exists(secondPath); }));
+    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+    if (getenv("VELDRA_KEEP_CASES")) {
+        std::filesystem::copy_file(firstPath, "/tmp/placing-first.qel", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(secondPath, "/tmp/placing-second.qel", std::filesystem::copy_options::overwrite_existing);
+    }
+    event = reopened;
 }
 
 }  // namespace
