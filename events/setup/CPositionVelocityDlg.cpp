@@ -5,6 +5,7 @@
 #include "app/ViewUtilities.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "events/setup/GroundFit.h"
 #include "events/setup/HumanPlacement.h"
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
@@ -332,6 +333,12 @@ void CPositionVelocityDlg::displayPosVelDlg(int position, int32_t objectId, int 
     if (!isVisible())
         show();
     raise();
+    // A human seated for the first time at a position its vehicle uses moves the vehicle's
+    // centre of gravity.
+    if (human_ && newHumanKit_)
+        if (CaVeDataNode* carrier = e->getParentVehicleData(objectId_); carrier && carrier->records.positions[position].isUsed)
+            doHumanPayloadCalc();
+    newHumanKit_ = false;
     containingShift_ = containingShift();
     applyButton_->setDefault(true);
 }
@@ -501,6 +508,7 @@ void CPositionVelocityDlg::dataEntryCB()
                 humanKit_->setSegmentRotation(segment_, record->roll, record->pitch, record->yaw);
             }
         }
+        doHumanPayloadCalc();
     } else {
         if (totalMassReference()) {
             const std::array<float, 3> rd = turnedOffset(basisOffset(), record->roll, record->pitch, record->yaw);
@@ -591,7 +599,7 @@ void CPositionVelocityDlg::prepareHuman(CalcNode& e, int position, int segment)
     humanKit_->ref();
     if (auto* material = static_cast<SoMaterial*>(humanKit_->getPart("humMaterial", FALSE)))
         material->transparency.setValue(e.isPositionCalculated(position) ? 0.0f : 0.2f);
-    humanKit_->addSegmentDraggers(segment, nullptr);
+    humanKit_->addSegmentDraggers(segment, segment == 0 ? &dragFinishCallback : nullptr);
     CaHuDataNode* node = e.humanData.findHuman(objectId_);
     HumanManager* humans = e.caseHumans();
     auto* human = humans ? static_cast<HumanNode*>(humans->findNode(objectId_)) : nullptr;
@@ -618,6 +626,7 @@ void CPositionVelocityDlg::prepareHuman(CalcNode& e, int position, int segment)
         applyPosture(node->positions, position, pedestrian, [this](int s, const SegmentAngles& a) {
             humanKit_->setSegmentRotation(s, a.roll, a.pitch, a.yaw);
         });
+    newHumanKit_ = !existed;
     // The belts of the seat, on the event's first vehicle; a pedestrian sits in no seat.
     if (isSeatLocation(human->info.location) && e.getNumVehicles() > 0)
         if (CaVeDataNode* first = e.vehicleData.findVehicle(e.getCalcVehicleId(0))) {
@@ -661,6 +670,8 @@ void CPositionVelocityDlg::doAutoPosition(bool force)
         return;
     if (!force && threeD_ && !autopositionOn())
         return;
+    if (kitPosition_ < 0 || kitPosition_ >= kNumEventPositions)
+        return;
     VehicleKit* kit = groundFitKit_;
     if (!kit || kit->isTrailer())
         return;
@@ -670,21 +681,15 @@ void CPositionVelocityDlg::doAutoPosition(bool force)
             lead = e->vehicleData.vehicleAt(i);
     if (!lead)
         return;
-    SbMatrix transform = SbMatrix::identity();
+    std::vector<ChainUnit> chain;
     for (int32_t unit : towChain(*e, lead->id())) {
         CaVeDataNode* node = e->vehicleData.findVehicle(unit);
         VehicleKit* unitKit = node ? node->getVehicleKit(kitPosition_) : nullptr;
         if (!unitKit)
             break;
-        float roll = 0, pitch = 0, yaw = 0;
-        SbMatrix next;
-        unitKit->placeOnGround(transform, roll, pitch, yaw, next);
-        PosVel& r = node->records.positions[kitPosition_];
-        r.pitch = wrapAngleNear(pitch, r.pitch);
-        r.yaw = wrapAngleNear(yaw, r.yaw);
-        r.roll = wrapAngleNear(roll, r.roll);
-        transform = next;
+        chain.push_back({unitKit, &node->records.positions[kitPosition_]});
     }
+    fitChainToGround(chain);
 }
 
 void CPositionVelocityDlg::showXYZ()
@@ -761,9 +766,59 @@ void CPositionVelocityDlg::dragFinished()
     if (!isVisible() || ignoringKitEchoes_)
         return;
     KitEchoGuard guard(ignoringKitEchoes_);
+    if (human_) {
+        // The root segment's draggers were left: the occupants' share of the vehicle's mass.
+        doHumanPayloadCalc();
+        containingShift_ = containingShift();
+        return;
+    }
     doAutoPosition(false);
     if (CalcNode* e = event())
         e->buildPathSplines();
+}
+
+void CPositionVelocityDlg::doHumanPayloadCalc()
+{
+    CalcNode* e = event();
+    if (!e || !human_ || e->header.word(CALC_HEADER::carriesHumans) == 0)
+        return;
+    if (kitPosition_ < 0 || kitPosition_ >= kNumEventPositions)
+        return;
+    const int32_t carrierId = e->getParentObject(objectId_);
+    CaVeDataNode* carrier = carrierId > 0 ? e->vehicleData.findVehicle(carrierId) : nullptr;
+    if (!carrier)
+        return;
+    PosVel& carried = carrier->records.positions[kitPosition_];
+    carried.vector64[0] = carried.vector64[1] = carried.vector64[2] = 0.0f;
+    // The new shift, rounded as the vehicle's position fields print (no unit conversion).
+    const Vector3 shift = carrier->calcPayloadCGAdjust(e->id(), kitPosition_);
+    std::string formats[3];
+    float rounded[3] = {shift.x, shift.y, shift.z};
+    for (Field f : {X, Y, Z})
+        if (const ResourceNode* entry = entryFor(ObjectKind::Vehicle, f)) {
+            formats[f] = fieldFormat(*entry);
+            rounded[f] = float(roundByFormat(formats[f], rounded[f]));
+        }
+    carrier->moveOneCG(e->id(), Vector3(rounded[0], rounded[1], rounded[2]),
+                       Vector3(containingShift_[0], containingShift_[1], containingShift_[2]), kitPosition_, 1, 1,
+                       formats[0], formats[1], formats[2]);
+    if (CalcManager* events = view_.events())
+        events->markMeshDirty(carrier->id());
+    if (VehicleKit* kit = carrier->getVehicleKit(0)) {
+        kit->setTransparency(0.2f);
+        kit->setBodyUnpickable();
+        if (kit != containingKit_) {
+            kit->ref();
+            if (containingKit_) {
+                containingKit_->setTransparency(0.0f);
+                containingKit_->connectBodyPickSwitch();
+                containingKit_->unref();
+            }
+            containingKit_ = kit;
+        }
+    }
+    // The window goes on showing the occupant's own record, which the recomputation left alone.
+    displayPosVelDialogData(true, true, false);
 }
 
 // ---- the view's calls -------------------------------------------------------------------------

@@ -82,6 +82,8 @@ public:
     // Fits the shown vehicle's tow chain to the ground at the kit position (force: whatever the
     // method and the Autoposition option).
     void doAutoPosition(bool force);
+    // Recomputes the centre of gravity of the vehicle that carries the shown occupant.
+    void doHumanPayloadCalc();
 
 protected:
     void reject() override;
@@ -122,6 +124,7 @@ private:
     bool filling_ = false;
     bool warningPending_ = false;
     bool ignoringKitEchoes_ = false;
+    bool newHumanKit_ = false;
     placing::Values shown_ {};  // program units
     VehicleKit* vehicleKit_ = nullptr;
     VehicleKit* groundFitKit_ = nullptr;

@@ -10,6 +10,8 @@
 #include "events/setup/CPositionVelocityDlg.h"
 #include "events/setup/PayloadRules.h"
 #include "events/setup/PlacingDialogs.h"
+#include "app/ViewUtilities.h"
+#include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "kits/runtime/KitHost.h"
@@ -23,6 +25,8 @@
 #include <Inventor/draggers/SoTranslate2Dragger.h>
 #include <QCheckBox>
 #include <QPushButton>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -118,8 +122,14 @@ protected:
     void showObject(int32_t id, bool human)
     {
         view()->setSelectedObject(id, human);
+        // The window refills its fields: empty ones show when the command has reached it.
+        if (window())
+            field(CPositionVelocityDlg::IDC_X)->clear();
         ASSERT_TRUE(command(cmd::SetupPositionVelocity));
-        ASSERT_TRUE(pumpUntil(pump, [&] { return window() && window()->isVisible() && window()->objectId() == id; }));
+        ASSERT_TRUE(pumpUntil(pump, [&] {
+            return window() && window()->isVisible() && window()->objectId() == id &&
+                   !field(CPositionVelocityDlg::IDC_X)->text().isEmpty();
+        }));
         ASSERT_TRUE(window()->objectId() == id);
         showAndWait(window());
     }
@@ -246,10 +256,22 @@ TEST_F(PlacingWindow, TheTrailerAndTheOccupantShowWhatTheyMayChange)
     EXPECT_NEAR(event->humanData.findHuman(humanId)->positions.at(0, 7).pitch, 85 * 3.14159265 / 180, 1e-5);
     EXPECT_NEAR(number(CPositionVelocityDlg::IDC_X), theResources()->findNode("EventXPositionOcc")->convert(-15, 1),
                 0.011);
+    // Seated where its car is in use: the car's centre of gravity was worked out again with the
+    // occupant and the car is drawn faintly see-through.
     ASSERT_NE(vehicle(0)->getVehicleKit(0), nullptr);
-    EXPECT_NEAR(vehicle(0)->getVehicleKit(0)->getTransparency(), 0.5f, 1e-6);
+    EXPECT_NEAR(vehicle(0)->getVehicleKit(0)->getTransparency(), 0.2f, 1e-6);
     saveScreenshot(w, QStringLiteral("placing-window-occupant"));
     running->settledPicture("placing-view-occupant");
+
+    // Apply on the occupant: its own record is stored and shown again, not its car's.
+    clean();
+    retype(user, field(CPositionVelocityDlg::IDC_X), QStringLiteral("-2"));
+    apply();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_NEAR(root.xPos, program("EventXPositionOcc", -2), 0.01);
+    EXPECT_NEAR(number(CPositionVelocityDlg::IDC_X), -2.0, 0.011);
+    EXPECT_NEAR(number(CPositionVelocityDlg::IDC_PITCH), 35.0, 0.011) << "the occupant's pitch, not the car's";
+    EXPECT_EQ(event->needsRecalc, 1);
 
     // Another object: the car is no longer see-through.
     showObject(ids[1], false);
@@ -457,6 +479,43 @@ TEST_F(PlacingWindow, ARunReceivesTheStoredRecordsAndTheSavedCaseReopensTheSame)
         std::filesystem::copy_file(secondPath, "/tmp/placing-second.qel", std::filesystem::copy_options::overwrite_existing);
     }
     event = reopened;
+}
+
+TEST_F(PlacingWindow, TheTotalMassBasisIsShownAndAnUnchangedApplyKeepsTheRecord)
+{
+    Configuration& configuration = *theConfiguration();
+    configuration.totalMassDimensions = 1;
+    struct Restore {
+        Configuration& c;
+        ~Restore() { c.totalMassDimensions = 0; }
+    } restore {configuration};
+    std::array<float, 3> d {};
+    for (int axis = 0; axis < 3; ++axis) {
+        int32_t status = 0;
+        d[size_t(axis)] = convertVehicleCGBasis(vehicle(1)->getVehicleNode(), axis, 1, nullptr, status, event->gravity());
+    }
+    ASSERT_GT(std::fabs(d[0]) + std::fabs(d[2]), 0.01f) << "the car's total-mass centre lies off the sprung one";
+    const ResourceNode* x = theResources()->findNode("EventXPositionVeh");
+    const ResourceNode* y = theResources()->findNode("EventYPositionVeh");
+    const ResourceNode* z = theResources()->findNode("EventZPositionVeh");
+    for (float yaw : {0.0f, 1.5707964f}) {
+        PosVel& r = vehicle(1)->records.positions[0];
+        r.flag76 = 1;  // held on the sprung-mass basis already
+        r.yaw = yaw;
+        showObject(ids[1], false);
+        const std::array<float, 3> rd = placing::turnedOffset(d, r.roll, r.pitch, r.yaw);
+        EXPECT_NEAR(number(CPositionVelocityDlg::IDC_X), x->convert(r.xPos + rd[0], 1), 0.011) << yaw;
+        EXPECT_NEAR(number(CPositionVelocityDlg::IDC_Y), y->convert(r.yPos + rd[1], 1), 0.011) << yaw;
+        EXPECT_NEAR(number(CPositionVelocityDlg::IDC_Z), z->convert(r.zPos + rd[2], 1), 0.011) << yaw;
+        const PosVel before = r;
+        apply();
+        EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+        // Stored back on the sprung-mass basis, unchanged up to the shown precision.
+        EXPECT_NEAR(r.xPos, before.xPos, x->convert(0.006f, 0)) << yaw;
+        EXPECT_NEAR(r.yPos, before.yPos, y->convert(0.006f, 0)) << yaw;
+        EXPECT_NEAR(r.zPos, before.zPos, z->convert(0.006f, 0)) << yaw;
+        EXPECT_NEAR(r.yaw, before.yaw, 0.0001f) << yaw;
+    }
 }
 
 }  // namespace
