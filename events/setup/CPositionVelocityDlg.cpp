@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdlib>
@@ -376,11 +377,31 @@ void CPositionVelocityDlg::displayPosVelDialogData(bool reload, bool convert, bo
     if (layout())
         layout()->activate();
     const QSize hint = sizeHint();
-    if (hint.width() > width() || hint.height() > height())
+    if (hint.width() > width() || hint.height() > height()) {
+        // Widened leftwards: the window keeps its right edge at the view's corner and stays on
+        // the screen.
+        const int grow = std::max(0, hint.width() - width());
         resize(std::max(width(), hint.width()), std::max(height(), hint.height()));
+        if (grow > 0)
+            move(x() - grow, y());
+        keepOnScreen();
+    }
     // A vehicle's U and V follow total, W and sideslip; a human's show the stored pair.
     if (!human_)
         updateHorizontalVelocity();
+}
+
+void CPositionVelocityDlg::keepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    int left = std::min(x(), area.right() + 1 - frameGeometry().width());
+    left = std::max(left, area.left());
+    const int top = std::max(area.top(), std::min(y(), area.bottom() + 1 - frameGeometry().height()));
+    if (left != x() || top != y())
+        move(left, top);
 }
 
 void CPositionVelocityDlg::bindFields()

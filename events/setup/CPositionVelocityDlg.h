@@ -84,6 +84,8 @@ public:
     void doAutoPosition(bool force);
     // Recomputes the centre of gravity of the vehicle that carries the shown occupant.
     void doHumanPayloadCalc();
+    // Moves the window back onto its screen where it runs over an edge.
+    void keepOnScreen();
 
 protected:
     void reject() override;

@@ -5,6 +5,8 @@
 #include "events/setup/CPayloadDlg.h"
 #include "events/setup/CPositionVelocityDlg.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLayerName = "events/setup/placing";
@@ -42,6 +44,7 @@ PositionVelocityWindow* PlacingDialogs::positionVelocity(QWidget* parent, CalcNo
         window_->adjustSize();
         const QPoint corner = view_.mapToGlobal(QPoint(view_.width(), 0));
         window_->move(corner.x() - window_->width() - 30, corner.y());
+        window_->keepOnScreen();
     }
     event.selectedObjectId = objectId;
     window_->displayPosVelDlg(position, objectId, -1);
