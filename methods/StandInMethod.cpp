@@ -107,6 +107,11 @@ std::vector<unsigned char> methodHeader(const std::string& name)
             word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
     }
     word(248, 1);  // hasCalcOptions
+    if (!reconstruction) {
+        // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
+        for (int offset : {256, 260, 268})
+            word(offset, 1);
+    }
     std::snprintf(reinterpret_cast<char*>(header.data() + 364), 31, "%s", name.c_str());
     std::snprintf(reinterpret_cast<char*>(header.data() + 395), 31, "%s", "Stand-in method");
     return header;

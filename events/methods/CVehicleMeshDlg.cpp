@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -158,8 +159,10 @@ CVehicleMeshDlg::CVehicleMeshDlg(CaMeshData& mesh, VehicleMeshContext context, Q
     connect(tessellate, &QCheckBox::clicked, this, [this] { updateEnabled(); });
     connect(modes, &QButtonGroup::idClicked, this, [this] { updateEnabled(); });
     connect(list, &QListWidget::currentRowChanged, this, [this] { showPartner(); });
-    connect(friction, &QLineEdit::editingFinished, this, [this] { commitFriction(); });
-    connect(pair, &QLineEdit::editingFinished, this, [this] { commitPair(); });
+    // What is typed for the selected partner goes into the working copy as it is typed (a text
+    // without a digit commits nothing); choosing another partner shows its own values.
+    connect(friction, &QLineEdit::textEdited, this, [this] { commitFriction(); });
+    connect(pair, &QLineEdit::textEdited, this, [this] { commitPair(); });
     connect(advanced, &QPushButton::clicked, this, [this] {
         if (context_.advanced)
             context_.advanced(this);
