@@ -48,18 +48,27 @@ CMethodOptionsDlg::CMethodOptionsDlg(CalcOptionsDialog dialog, CalcNode& event, 
         heading->setAlignment(Qt::AlignHCenter);
         layout->addWidget(heading);
     }
-    if (rules_.checksFirst)
-        buildChecks(layout);
-    buildTexts(layout);
-    if (rules_.dialog == CalcOptionsDialog::Mordex || rules_.dialog == CalcOptionsDialog::Ravlin) {
+    if (rules_.checksFirst && rules_.checksTitleKey) {
+        // The program options beside the choices, the numbers below them.
+        auto* top = new QHBoxLayout;
+        layout->addLayout(top);
+        buildChecks(top);
+        buildGroups(top);
+        buildNumbers(layout);
+    } else if (rules_.dialog == CalcOptionsDialog::Ravlin) {
         buildGroups(layout);
         buildNumbers(layout);
     } else {
+        if (rules_.checksFirst)
+            buildChecks(layout);
+        buildTexts(layout);
         buildNumbers(layout);
         buildGroups(layout);
     }
     if (!rules_.checksFirst)
         buildChecks(layout);
+    if (rules_.checksFirst && rules_.checksTitleKey)
+        buildTexts(layout);
     layout->addStretch(1);
     if (!rules_.defaultsButton.empty()) {
         auto* defaults = withControlId(new QPushButton(methodText("MORDEXDefaultButton")), IDC_DEFAULTS);
@@ -93,7 +102,7 @@ CMethodOptionsDlg::CMethodOptionsDlg(CalcOptionsDialog dialog, CalcNode& event, 
 
 CMethodOptionsDlg::~CMethodOptionsDlg() = default;
 
-void CMethodOptionsDlg::buildNumbers(QVBoxLayout* layout)
+void CMethodOptionsDlg::buildNumbers(QBoxLayout* layout)
 {
     if (rules_.numbers.empty())
         return;
@@ -104,6 +113,12 @@ void CMethodOptionsDlg::buildNumbers(QVBoxLayout* layout)
     numberSliders_.assign(n, nullptr);
     const int sections = std::max<int>(1, int(rules_.numberSections.size()));
     std::vector<QGridLayout*> grids;
+    // Several sections side by side.
+    QBoxLayout* row = layout;
+    if (sections > 1) {
+        row = new QHBoxLayout;
+        layout->addLayout(row);
+    }
     for (int s = 0; s < sections; ++s) {
         if (rules_.numberSections.empty()) {
             auto* grid = new QGridLayout;
@@ -112,7 +127,7 @@ void CMethodOptionsDlg::buildNumbers(QVBoxLayout* layout)
         } else {
             auto* box = new QGroupBox(methodText(rules_.numberSections[size_t(s)]) + QStringLiteral(" :"));
             grids.push_back(new QGridLayout(box));
-            layout->addWidget(box);
+            row->addWidget(box);
         }
         grids.back()->setColumnStretch(1, 1);
     }
@@ -142,7 +157,7 @@ void CMethodOptionsDlg::buildNumbers(QVBoxLayout* layout)
     }
 }
 
-void CMethodOptionsDlg::buildGroups(QVBoxLayout* layout)
+void CMethodOptionsDlg::buildGroups(QBoxLayout* layout)
 {
     if (rules_.groups.empty())
         return;
@@ -176,11 +191,11 @@ void CMethodOptionsDlg::buildGroups(QVBoxLayout* layout)
     }
 }
 
-void CMethodOptionsDlg::buildChecks(QVBoxLayout* layout)
+void CMethodOptionsDlg::buildChecks(QBoxLayout* layout)
 {
     if (rules_.checks.empty())
         return;
-    QVBoxLayout* column = layout;
+    QBoxLayout* column = layout;
     if (rules_.checksTitleKey) {
         auto* box = new QGroupBox(methodText(rules_.checksTitleKey) + QStringLiteral(" :"));
         column = new QVBoxLayout(box);
@@ -194,7 +209,7 @@ void CMethodOptionsDlg::buildChecks(QVBoxLayout* layout)
     }
 }
 
-void CMethodOptionsDlg::buildTexts(QVBoxLayout* layout)
+void CMethodOptionsDlg::buildTexts(QBoxLayout* layout)
 {
     for (size_t i = 0; i < rules_.texts.size(); ++i) {
         const TextRule& rule = rules_.texts[i];

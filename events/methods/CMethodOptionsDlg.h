@@ -56,10 +56,10 @@ protected:
     bool onOk() override;
 
 private:
-    void buildNumbers(class QVBoxLayout* layout);
-    void buildGroups(class QVBoxLayout* layout);
-    void buildChecks(class QVBoxLayout* layout);
-    void buildTexts(class QVBoxLayout* layout);
+    void buildNumbers(class QBoxLayout* layout);
+    void buildGroups(class QBoxLayout* layout);
+    void buildChecks(class QBoxLayout* layout);
+    void buildTexts(class QBoxLayout* layout);
     void showState(const MethodOptionsState& state);
     void updateEnabled();
     void applyDefaults();
