@@ -215,6 +215,8 @@ Error	ERR_CHANNEL	F
 	"The connection to the calculation method failed."
 Error	ERR_LICENSE	F
 	"The calculation method is not licensed on this computer."
+Error	ERR_BAD_CALC_OPTIONS	E
+	"The calculation method does not know a value of the event's calculation options. Set them again in Calculation Options."
 
 - Object lists
 Error	ErNoNodeExists	E

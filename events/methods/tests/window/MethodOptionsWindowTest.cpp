@@ -332,6 +332,42 @@ TEST_F(MethodOptionDialogsOnTheXServer, RavlinDialogRefusesAThresholdAndCancelKe
     EXPECT_EQ(e.needsRecalc, 0);
 }
 
+// A choice outside its group (from a damaged or foreign file) is kept through OK; the method
+// refuses it when the event runs: the event stays not calculated and the method's message shows.
+TEST_F(MethodOptionDialogsOnTheXServer, AChoiceTheMethodDoesNotKnowLeavesTheEventNotCalculated)
+{
+    CalcNode& e = *event();
+    copyRecordText(e.calcMethodName, "RAVLIN", sizeof e.calcMethodName);
+    e.info.methodOptions = CalcMethodOptions();
+    e.info.methodOptions.optionsSet = 1;
+    e.info.methodOptions.modes[3] = 9;  // hydroplane model
+    ASSERT_TRUE(runScript({
+        {"Calculation Options", [] { return true; },
+         [this] { ASSERT_TRUE(clickCommand(user, running->frame(), cmd::CalculationOptions)); }},
+        {"the dialog", [] { return shownDialog<CRavlinCalcOptionsDlg>() != nullptr; },
+         [&] {
+             CRavlinCalcOptionsDlg* d = shownDialog<CRavlinCalcOptionsDlg>();
+             EXPECT_EQ(d->buttonGroup(2)->checkedId(), -1) << "no hydroplane model shown";
+             clickOn(d->control<QPushButton>(kIdOk));
+         }},
+        {"closed", [] { return shownDialog<CRavlinCalcOptionsDlg>() == nullptr; }, [] {}},
+    }));
+    EXPECT_EQ(e.info.methodOptions.modes[3], 9);
+    e.calculated = 0;
+    running->frame()->action(cmd::PlayPlay)->trigger();
+    const std::string refused = languageText("ERR_BAD_CALC_OPTIONS");
+    auto said = [&] {
+        for (const auto& shown : messages.shown())
+            if (shown.text.find(refused) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil(pump, said, 60000)) << messages.lastText();
+    PhysicsProcess* process = running->view()->physicsProcess();
+    EXPECT_TRUE(pumpUntil(pump, [&] { return !process->IsConnected(); }, 30000));
+    EXPECT_EQ(e.calculated, 0);
+}
+
 TEST_F(MethodOptionDialogsOnTheXServer, TorvexDialogSetsTheCollisionMeshOptions)
 {
     CalcNode& e = *event();
