@@ -422,7 +422,7 @@ TEST_F(MethodOptionDialogsOnTheXServer, TorvexDialogSetsTheCollisionMeshOptions)
     expectMethodReceivedEvent(e, "TORVEX");
 }
 
-TEST_F(MethodOptionDialogsOnTheXServer, SurfaceInfoDialogSetsTheSearchAndGathersThePatches)
+TEST_F(MethodOptionDialogsOnTheXServer, SurfaceInfoDialogSetsTheSearchForTheMethod)
 {
     CalcNode& e = *event();
     ASSERT_TRUE(runScript({
