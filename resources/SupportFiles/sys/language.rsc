@@ -215,6 +215,8 @@ Error	ERR_CHANNEL	F
 	"The connection to the calculation method failed."
 Error	ERR_LICENSE	F
 	"The calculation method is not licensed on this computer."
+Error	ERR_BAD_CALC_OPTIONS	E
+	"The calculation method does not know a value of the event's calculation options. Set them again in Calculation Options."
 
 - Object lists
 Error	ErNoNodeExists	E
@@ -2492,6 +2494,337 @@ Error	ErImageScaleNoFactor	E
 	"The picture cannot be scaled: the two markers lie on one point, the picture has no width, or the distance typed is not above zero. Move the markers apart and type the distance between them."
 Error	ErCanNotCreateModlessDialogMsg	E
 	"The window could not be created."
+- Calculation-method options: one dialog per method, the TORVEX collision-mesh options, the vehicle
+- mesh and the surface information options (labels longer than 31 characters are kept as their
+- first 30, which is what lookups compare)
+Label	TALVECOptionsTitle
+	"TALVEC Calculation Options"
+Label	TALVECCollParameters
+	"Collision Parameters"
+Numeric	TALVECOptionsDelpsi	float	UNIT_ANGLE	rad	0.0017453	0.17453	0.00017453	0.5236	10.4f
+	"Vector spacing"
+Numeric	TALVECOptionsDelrho	float	UNIT_SMALL_LENGTH	in	0.01	2	0.001	10	10.3f
+	"Vector adjustment increment"
+Numeric	TALVECOptionsLamda	float	UNIT_LINEAR_STIFFNESS	lb/in	1	100	0.01	1000	10.2f
+	"Vector force tolerance"
+Numeric	TALVECOptionsContactMu	float	UNIT_FRICTION	*	0	1	0	2	10.3f
+	"Inter-vehicle friction"
+Numeric	TALVECOptionsContactVel	float	UNIT_VELOCITY	in/sec	0.1	50	0	500	10.2f
+	"Minimum velocity for friction"
+Numeric	TALVECOptionsRestitutn0	float	UNIT_NONE	*	0	1	0	1	10.5f
+	"Restitution constant"
+Numeric	TALVECOptionsRestitutn1	float	UNIT_PER_LENGTH	1/in	0	0.01	-1	1	10.7f
+	"Restitution linear coefficient"
+Numeric	TALVECOptionsRestitutn2	float	UNIT_NONE	*	0	0.0001	-1	1	10.4E
+	"Restitution quadratic coefficient (1/in^2)"
+Numeric	CollAccelThreshold	float	UNIT_ACCELERATION	in/sec2	0	3864	0	38640	10.3f
+	"Threshold"
+Label	SteerDOF
+	"Steer DOF"
+Label	SteerDOFOff
+	"Off"
+Label	SteerDOFNormal
+	"Normal"
+Label	SteerDOFAppend
+	"Append"
+Label	CalcOptInterVehConnectLabel
+	"Inter-Vehicle Connection"
+Label	CalcOptInterVehConnectManualLa
+	"Manual (User-Adjusted)"
+Label	CalcOptInterVehConnectAdjustTo
+	"Adjust Tow Vehicle"
+Label	CalcOptInterVehConnectAdjustTr
+	"Adjust Trailer"
+Label	CalcOptInterVehConnectAdjustBo
+	"Adjust Both Equally"
+Label	CalcOptConnectionModelLbl
+	"Connection Model"
+Label	CalcOptConnectionUseBothVehLbl
+	"Use Both Vehicles"
+Label	CalcOptConnectionUseHeavyVehLbl
+	"Use Heavier Vehicle"
+Label	CalcOptConnectionUseTowVehLbl
+	"Use Tow Veh Properties"
+Label	HydroplaneModel
+	"Hydroplane Model"
+Label	HydroplaneOff
+	"Off"
+Label	HydroplaneModel1
+	"NASA"
+Label	HydroplaneModel2
+	"NASA-TTI"
+Label	HydroplaneModel3
+	"Gallaway"
+Label	HydroplaneModel4
+	"Blythe-Day"
+Label	CalcOptAccHistBasisLbl
+	"Accident History Basis"
+Label	CalcOptAccHistBasisForce
+	"Impact Force"
+Label	CalcOptAccHistBasisAccel
+	"Acceleration"
+Label	Talvec4OptDamDataFormatLbl
+	"Damage Data Format"
+Label	Talvec4OptDamDataTradLbl
+	"Traditional"
+Label	Talvec4OptDamDataCollDataLbl
+	"Collision Data"
+Label	DamageDataFreeSpaceLbl
+	"Include Free Space"
+Label	SOLPAROptionsTitle
+	"SOLPAR Calculation Options"
+Label	SOLPARIntegrationHeading
+	"Numerical Integration Method"
+Label	SOLPARStartLabel
+	"Start"
+Label	SOLPAREuler
+	"Euler"
+Label	SOLPARModRungeKutta
+	"Modified Runge-Kutta"
+Label	SOLPARRungeKutta
+	"Runge-Kutta"
+Label	SOLPARPredCorrLabel
+	"Predictor-Corrector"
+Label	SOLPARAdamsMoulton
+	"Adams-Moulton"
+Label	SOLPARMilneHamming
+	"Milne-Hamming"
+Numeric	SOLPAROptionsMinAccel	float	UNIT_ACCELERATION	in/sec2	0	1	0	100	10.7f
+	"Minimum acceleration"
+Numeric	SOLPAROptionsPrntCritrn	float	UNIT_TIME	sec	0	1	0	10	10.4f
+	"Minimum time criterion"
+Label	GABasisTitle
+	"BRUNIK Calculation Options"
+Label	BRUNIKPathModelLabel
+	"Path Model"
+Label	BRUNIKLinearInterp
+	"Linear Interpolation"
+Label	BRUNIKSplineInterp
+	"3-D Spline Interpolation"
+Label	DOWRINOptionsTitle
+	"DOWRIN Calculation Options"
+Label	DOWRINTireModelLabel
+	"Tire Model Method"
+Label	DOWRINTireNormal
+	"Normal"
+Label	DOWRINTireRadialSpring
+	"Radial Spring"
+Label	DOWRINTireSidewall
+	"Sidewall Impact"
+Label	DOWRINBodyContact
+	"Vehicle Body vs Environment Contact"
+Label	FAXELTOptionsTitle
+	"FAXELT Calculation Options"
+Label	FAXELTTireModelLabel
+	"Tire Model Method"
+Label	FAXELTLinear
+	"Linear"
+Label	FAXELTSemiEmpirical
+	"Semi-Empirical"
+Label	FAXELTTableLookUp
+	"Table Look-Up"
+Label	GRIMELOptionsTitle
+	"GRIMEL Calculation Options"
+Label	GRIMELDownloadFileLabel
+	"Download File"
+Label	GRIMELDownloadDataLabel
+	"Download Data"
+Label	Browse
+	"Browse..."
+Label	GRIMELComponentsLabel
+	"Components"
+Label	GRIMELAllLabel
+	"All"
+Label	GRIMELSelectedLabel
+	"Selected"
+Label	GRIMELGenInfoLabel
+	"General Information/Limitations"
+Label	GRIMELDataSummaryLabel
+	"Data Summary"
+Label	GRIMELNearDeployLabel
+	"Near-Deployment"
+Label	GRIMELDeployLabel
+	"Deployment"
+Label	GRIMELCollPulseLabel
+	"Collision Pulse"
+Label	GRIMELHexDataLabel
+	"Hex Data"
+Error	ErFilenameTooLong	E
+	"The file name has %d characters; a file name must have fewer than %d."
+Error	ErFileName	E
+	"A file name may not hold any of the characters * ? | < > or a double quote."
+Label	VUSKOptionsTitle
+	"VUSK Calculation Options"
+Label	ExtFileCheckbox
+	"Use External File"
+Label	PulseFileCheckbox
+	"Use Pulse File"
+Label	PulseFileName
+	"Filename"
+Label	PulseTypeRadio
+	"Pulse Type"
+Label	PulseTypePos
+	"Position"
+Label	PulseTypeVel
+	"Velocity"
+Label	PulseTypeAcc
+	"Acceleration"
+Label	BeltContactsRadio
+	"Belt Contacts"
+Label	BeltContactsAll
+	"All Slide"
+Label	BeltContactsSome
+	"Some Slide"
+Label	BeltContactsNone
+	"None Slide"
+Label	QOJOptionsTitle
+	"QOJ Calculation Options"
+Label	QojHeatIncLabel
+	"Heat Increment"
+Label	QojUseLabel
+	"Use"
+Label	QojHeatStepIncLabel
+	"Step Increment"
+Label	QojLinearIncLabel
+	"Linear Transition"
+Numeric	QojLinearTransitionTstart	float	UNIT_TEMPERATURE	Farenheit	0	500	-100	2000	10.1f
+	"T start"
+Label	QojChamberDataLabel
+	"Chamber Data"
+Label	QojNewChamberDataLabel
+	"New Data (2006)"
+Label	QojOldChamberDataLabel
+	"Old Data (1990)"
+Label	RAVLINOptionsTitle
+	"RAVLIN Calculation Options"
+Label	CalcOptionsTireModelMethod
+	"Tire Model Method"
+Label	SemiEmpiricalFormula
+	"Semi - Empirical, Vers 1"
+Label	SemiEmpiricalFormulaV2
+	"Semi - Empirical, Vers 2"
+Label	MagicFormula
+	"Magic Formula"
+Label	CalcOptSolidAxleInertiaLbl
+	"Solid Axle Inertia"
+Label	CalcOptSolidAxleOnly
+	"Use Axle Only"
+Label	CalcOptSolidAxleAndWheels
+	"Use Axle + Wheels"
+Label	MORDEXOptionsTitle
+	"MORDEX Calculation Options"
+Label	MORDEXProgOptionsLabel
+	"Program Options"
+Label	MORDEXComVelChkIsUsed
+	"Common Velocity check"
+Label	MORDEXModDepAngIsUsed
+	"Modify Departure Angle"
+Label	MORDEXAutoSetRotLatSkidIsUsed
+	"Auto - Set Rot/Lat Skidding"
+Label	MORDEXAngMomentumIsUsed
+	"Include Angular Momentum Solution"
+Label	MORDEXSepVelBasis
+	"Separation Velocity Basis"
+Label	MORDEXSepVelNormal
+	"Normal"
+Label	MORDEXSepVelTrajSim
+	"Trajectory Simulation"
+Label	MORDEXSepVelSustained
+	"Sustained Contact"
+Label	MORDEXSepVelSideslip
+	"Iterate on Sideslip"
+Label	MORDEXConsistencyCheckLabel
+	"Consistency Checks"
+Label	MORDEXSimTestLabel
+	"Simulation Convergence Criteria"
+Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1416	10.4f
+	"PDOF range, +/-"
+Numeric	MORDEXDeltavRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Delta-V range, +/- (%/100)"
+Numeric	MORDEXKeRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"K.E. range, +/- (%/100)"
+Numeric	MORDEXNewton3rdLawTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Newton's 3rd law range, +/- (%/100)"
+Numeric	MORDEXNumRuns	float	UNIT_NONE	*	1	20	1	100	10.0f
+	"Number of runs"
+Numeric	MORDEXRestXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Rest error, X-Y (%/100)"
+Numeric	MORDEXRestHeading	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Rest error, heading (%/100)"
+Numeric	MORDEXEORXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"EOR error, X-Y (%/100)"
+Numeric	MORDEXEORHeading	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"EOR error, heading (%/100)"
+Numeric	MORDEXPOCXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"POC error, X-Y (%/100)"
+Label	MORDEXDefaultButton
+	"Apply Defaults"
+Label	TORVEXOptionsTitle
+	"TORVEX Options"
+Label	UseTorvex
+	"Use TORVEX"
+Label	TorvexIncludeEnvironmentCheckB
+	"Include Environment"
+Label	TorvexForceXYLabel
+	"Force To x-y Plane"
+Label	TorvexVersionNoLbl
+	"TORVEX Version No"
+Label	TorvexVersion3Lbl
+	"Version 3"
+Label	TorvexVersion4Lbl
+	"Version 4"
+Label	TorvexSearchLabel
+	"Search"
+Label	TorvexOptionLabel
+	"Option"
+Label	TorvexAutomaticLabel
+	"Automatic"
+Label	TorvexBoxSizeLabel
+	"Set Box Size"
+Numeric	TorvexBoxSize	float	UNIT_LENGTH	in	1	200	0.1	2000	10.2f
+	"Box size"
+Label	TorvexSmoothingLabel
+	"Smoothing"
+Label	TorvexSmoothingV1Label
+	"Version 1"
+Label	TorvexSmoothingV2Label
+	"Version 2"
+Label	TorvexTimestepsLabel
+	"Timesteps"
+Label	TorvexSetTimeCheckBox
+	"Use TORVEX Time Intervals"
+Label	DirtyEventSetupMesh
+	"The vehicle mesh changed"
+Label	TessellationOptionsTitle
+	"Vehicle Mesh"
+Label	TessellationOptionsGroup
+	"Tessellation Options"
+Label	Tessellate
+	"Tessellate"
+Label	MeshAdvancedButton
+	"Advanced..."
+Label	MeshGroupLabel
+	"Mesh Groups"
+Label	MeshGroupDamage
+	"Include in Damage"
+Label	MeshGroupAll
+	"All Groups"
+Label	MeshGroupOnlyThese
+	"Only These Groups:"
+Label	InterVehicleFriction
+	"Inter-Vehicle Options"
+Label	VSLabel
+	"vs."
+Label	GetSurfaceInfoDlgTitle
+	"Get Surface Information Options"
+Label	GetSurfaceInfoGroupTitle
+	"Search Terrain Database"
+Label	GetSurfaceMethodLabel
+	"Method"
+Label	GetSurfaceInfoDirLabel
+	"Direction"
+Numeric	GetSurfaceZValue	float	UNIT_NONE	*	0	1	-1	1	10.3f
+	"Greater than"
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"
