@@ -11,6 +11,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/PathMapping.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QProcess>
 #include <algorithm>
@@ -67,6 +68,19 @@ ProgramRun ProgressProgramRunner::run(const std::string& program, const std::vec
     if (!child.start(program, args, {}, {}, workingFolder))
         return result;
     result.started = true;
+    // A program that ends within a moment is waited for without the progress window, which
+    // would only flash and grey the main window for nothing. The moment is counted over this
+    // runner's runs, so a series of short programs gets the window (and its Cancel) too.
+    if (quietWaitLeftMs_ > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        const bool ended = child.waitForExit(quietWaitLeftMs_);
+        quietWaitLeftMs_ = std::max(0, quietWaitLeftMs_ - static_cast<int>(waited.elapsed()));
+        if (ended) {
+            result.exitCode = child.exitCode();
+            return result;
+        }
+    }
     ProgressWnd progress;
     bool cancelled = false;
     if (progress.begin(title.c_str(), true, true, parent_)) {
