@@ -154,6 +154,7 @@ void BM_NewEnvironmentOkToDrawnView(benchmark::State& state)
     MessageRecorder messages;  // answers Yes to overwriting the previous iteration's environment
     const std::string drawing = theProgram->drawing;
     std::string problem;
+    double commandMs = 0, frameMs = 0;
     for (auto _ : state) {
         BenchClock::time_point okClicked;
         bool filled = false;
@@ -184,6 +185,7 @@ void BM_NewEnvironmentOkToDrawnView(benchmark::State& state)
             findControl<QPushButton>(dialog, kIdOk)->click();
         });
         frame->action(cmd::AddNewObject)->trigger();
+        const BenchClock::time_point commandDone = BenchClock::now();
         const int before = frames;
         QElapsedTimer bound;
         bound.start();
@@ -201,7 +203,12 @@ void BM_NewEnvironmentOkToDrawnView(benchmark::State& state)
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(drawn - okClicked).count());
+        commandMs += std::chrono::duration<double, std::milli>(commandDone - okClicked).count();
+        frameMs += std::chrono::duration<double, std::milli>(drawn - commandDone).count();
     }
+    // Where the time goes: OK to the command's end, and from there to the drawn frame.
+    state.counters["command_ms"] = benchmark::Counter(commandMs, benchmark::Counter::kAvgIterations);
+    state.counters["frame_ms"] = benchmark::Counter(frameMs, benchmark::Counter::kAvgIterations);
     viewerScene->removeChild(counter);
     counter->unref();
     if (!problem.empty())
@@ -216,6 +223,7 @@ void BM_ModelImportReference(benchmark::State& state)
     const std::string translator = theProgram->home + "/data/drawconv";
     const std::string scene = theProgram->home + "/data/temp/reference.iv";
     std::string problem;
+    double translateMs = 0, importMs = 0;
     for (auto _ : state) {
         const auto start = BenchClock::now();
         std::error_code ec;
@@ -229,6 +237,7 @@ void BM_ModelImportReference(benchmark::State& state)
         while (::waitpid(child.pid(), &status, 0) < 0 && errno == EINTR) {
         }
         child.forget();
+        const auto translated = BenchClock::now();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             problem = "drawconv failed";
             break;
@@ -239,8 +248,13 @@ void BM_ModelImportReference(benchmark::State& state)
             break;
         }
         benchmark::DoNotOptimize(model.sceneRoot());
-        state.SetIterationTime(std::chrono::duration<double>(BenchClock::now() - start).count());
+        const auto imported = BenchClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(imported - start).count());
+        translateMs += std::chrono::duration<double, std::milli>(translated - start).count();
+        importMs += std::chrono::duration<double, std::milli>(imported - translated).count();
     }
+    state.counters["translate_ms"] = benchmark::Counter(translateMs, benchmark::Counter::kAvgIterations);
+    state.counters["import_ms"] = benchmark::Counter(importMs, benchmark::Counter::kAvgIterations);
     if (!problem.empty())
         state.SkipWithError(problem.c_str());
 }

@@ -30,8 +30,9 @@ public:
 };
 
 // Waits with a progress window over the parent whose Cancel kills the program. The first
-// moment of waiting (quietWaitMs over all runs of one runner) passes without the window: a
-// program that ends by then never shows it.
+// moment of waiting (quietWaitMs over all runs of one runner) passes without the window, with
+// the windows repainted and the user's input held back: a program that ends by then never
+// shows it.
 class ProgressProgramRunner : public ProgramRunner {
 public:
     static constexpr int kQuietWaitMs = 400;
