@@ -280,4 +280,5 @@ TEST_F(EnvironmentEditingWindowTest, TheDrawingsShapesTakeTheDefaultTypeChosenOn
     // The drawing's faces are curbs for the methods, no longer roads.
     EXPECT_EQ(model->info().patches.roadCount, 0);
     EXPECT_GT(model->info().patches.curbCount, 0);
+    running->document()->setModified(0);  // closes without asking to save
 }
