@@ -2343,3 +2343,22 @@ Error	ErSceneFileRefused	E
 	"The scene in the file %s cannot be used: %s. The file may be damaged."
 Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
+- Report windows and diagrams: damage profile, momentum diagram, trajectory windows, key results
+Error	ErBadCDCString	E
+	"The collision deformation code of the damage profile does not name a side (F, B, L or R) in its third character. The crush profile is not drawn."
+Error	ErWindowDeletion	E
+	"A trajectory window cannot be closed while the Video Creator is open. Close the Video Creator first."
+Label	VarSelectBtn
+	"Select Variable"
+Label	KeyResultsColumnTwoWidth
+	"65"
+Label	KeyResultsTitle
+	"Key Results"
+Label	KeyResultsVariableHeading
+	"Variable"
+Label	KeyResultsResultHeading
+	"Result"
+Label	MomentumNextBtn
+	"Next"
+Label	MomentumPreviousBtn
+	"Previous"
