@@ -146,9 +146,15 @@ SoSeparator* makeImpulseMarker(const MomentumPoints& points, SoMaterial* grey)
     marker->addChild(filled);
     auto* label = new SoSeparator;
     const float fontSize = 1.3f * radius;
+    // The diagram is turned half a turn about X: the label is turned back so that it reads
+    // upright, and stands in front of the disc on screen.
     auto* labelAt = new SoTranslation;
-    labelAt->translation.setValue(0, -0.5f * fontSize, 0.1f);
+    labelAt->translation.setValue(0, 0.5f * fontSize, -0.1f - 0.05f * radius);
     label->addChild(labelAt);
+    auto* upright = new SoRotationXYZ;
+    upright->axis = SoRotationXYZ::X;
+    upright->angle = 3.1415927f;
+    label->addChild(upright);
     auto* black = new SoMaterial;
     black->diffuseColor.setValue(0, 0, 0);
     label->addChild(black);

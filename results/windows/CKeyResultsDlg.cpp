@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -399,15 +400,76 @@ void CKeyResultsDlg::OnSelectVariable()
 
 // ---- the factory
 
+namespace {
+
+// What the calculation data owns: the dialog lives over the main window and goes with it when
+// the main window goes first, so the data holds it through a guarded pointer.
+class KeyResultsWindowHandle : public KeyResultsWindow {
+public:
+    explicit KeyResultsWindowHandle(CKeyResultsDlg* dialog) : dialog_(dialog) {}
+    ~KeyResultsWindowHandle() override { delete dialog_.data(); }
+    void setVariableList(PlVariableList* list) override
+    {
+        if (dialog_)
+            dialog_->setVariableList(list);
+    }
+    void setReconRecord(const RPT_RECON_KEY_RESULTS_DATA* record) override
+    {
+        if (dialog_)
+            dialog_->setReconRecord(record);
+    }
+    void setReconResultsSetup(const int32_t flags[16]) override
+    {
+        if (dialog_)
+            dialog_->setReconResultsSetup(flags);
+    }
+    void buildTable() override
+    {
+        if (dialog_)
+            dialog_->buildTable();
+    }
+    void updateValues(float time) override
+    {
+        if (dialog_)
+            dialog_->updateValues(time);
+    }
+    void setTitle(const std::string& title) override
+    {
+        if (dialog_)
+            dialog_->setTitle(title);
+    }
+    bool geometry(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const override
+    {
+        return dialog_ && dialog_->geometry(x, y, width, height);
+    }
+    void moveTo(int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        if (dialog_)
+            dialog_->moveTo(x, y, width, height);
+    }
+    bool exists() const override { return !dialog_.isNull(); }
+    bool isShown() const override { return dialog_ && dialog_->isVisible(); }
+    void setShown(bool shown) override
+    {
+        if (dialog_)
+            dialog_->setShown(shown);
+    }
+
+private:
+    QPointer<CKeyResultsDlg> dialog_;
+};
+
+}  // namespace
+
 class KeyResultsWindowsInstaller::Factory : public KeyResultsWindowFactory {
 public:
     explicit Factory(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
     std::unique_ptr<KeyResultsWindow> create(CalcNode& event, CaDataNode& node, bool vehicle, float time) override
     {
-        auto window = std::make_unique<CKeyResultsDlg>(event, node, vehicle, time, parent_ ? parent_() : nullptr);
-        window->setVariableList(node.variableList());
-        window->show();
-        return window;
+        auto* dialog = new CKeyResultsDlg(event, node, vehicle, time, parent_ ? parent_() : nullptr);
+        dialog->setVariableList(node.variableList());
+        dialog->show();
+        return std::make_unique<KeyResultsWindowHandle>(dialog);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <QGLWidget>
 #include <QVBoxLayout>
 
 ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
@@ -76,6 +77,22 @@ SoCamera* ReportSceneFrame::camera() const
     return viewer_->getCamera();
 }
 
+QImage ReportSceneFrame::windowPicture() const
+{
+    // Where no offscreen context can be had (a software X server) the viewer draws once on white
+    // in its own window, and that frame is read back.
+    auto* area = qobject_cast<QGLWidget*>(viewer_->getGLWidget());
+    if (!area || !area->isVisible())
+        return QImage();
+    const SbColor background = viewer_->getBackgroundColor();
+    viewer_->setBackgroundColor(SbColor(1.0f, 1.0f, 1.0f));
+    viewer_->render();
+    QImage frame = area->grabFrameBuffer();
+    viewer_->setBackgroundColor(background);
+    viewer_->scheduleRedraw();
+    return frame.convertToFormat(QImage::Format_RGB32);
+}
+
 QImage ReportSceneFrame::picture() const
 {
     SoSceneManager* manager = viewer_->getSceneManager();
@@ -88,7 +105,7 @@ QImage ReportSceneFrame::picture() const
     renderer.setComponents(SoOffscreenRenderer::RGB);
     renderer.setBackgroundColor(SbColor(1.0f, 1.0f, 1.0f));
     if (!renderer.render(scene))
-        return QImage();
+        return windowPicture();
     const unsigned char* pixels = renderer.getBuffer();
     QImage image(size[0], size[1], QImage::Format_RGB888);
     const int row = size[0] * 3;

@@ -34,5 +34,7 @@ public:
     QImage picture() const;
 
 private:
+    QImage windowPicture() const;
+
     SoQtExaminerViewer* viewer_ = nullptr;
 };
