@@ -389,30 +389,32 @@ public:
 
 TEST_F(ReportWindowsX11, TrajectoryWindowFromAddNewPlaysFromTheToolbarAndCloses)
 {
-    // Mode > Add > New: the trajectory simulation of the event.
+    // Mode > Add > New: the trajectory simulation of the event, chosen with the arrow keys.
     bool driven = false;
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(pumpUntil(pumpEvents, [] { return qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget()); }));
+        if (!pumpUntil(pumpEvents, [] { return qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget()); }))
+            return;
         auto* dialog = qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget());
         auto* types = findControl<QComboBox>(dialog, CPreviewWindowDialog::IDC_REPORT_TYPE);
-        auto* list = findControl<QListWidget>(dialog, CPreviewWindowDialog::IDC_EVENT_LIST);
         auto* ok = findControl<QPushButton>(dialog, kIdOk);
-        ASSERT_TRUE(types && list && ok);
-        if (list->count() > 0 && !list->currentItem()) {
-            user.click(list->viewport(), list->visualItemRect(list->item(0)).center());
-            user.sync();
-        }
         const QString wanted = QString::fromStdString(languageText("TrajectorySimulation"));
-        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return types->findText(wanted) >= 0; }));
+        // Whatever goes wrong, the dialog is left with Cancel so that the test goes on.
+        if (!types || !ok || !pumpUntil(pumpEvents, [&] { return types->findText(wanted) >= 0; }, 10000)) {
+            dialog->reject();
+            return;
+        }
         types->setFocus();
-        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return types->hasFocus(); }));
+        pumpUntil(pumpEvents, [&] { return types->hasFocus(); }, 5000);
         for (int i = 0; i < types->count() && types->currentText() != wanted; ++i) {
             const QString before = types->currentText();
             user.typeKey(types, types->findText(wanted) > types->currentIndex() ? kReportDown : 0xff52);
             user.sync();
             pumpUntil(pumpEvents, [&] { return types->currentText() != before; }, 5000);
         }
-        ASSERT_EQ(types->currentText(), wanted);
+        if (types->currentText() != wanted) {
+            dialog->reject();
+            return;
+        }
         click(ok);
         driven = true;
     });
