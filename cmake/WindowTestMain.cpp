@@ -1,9 +1,7 @@
-// The result-window tests run on a real X server (each test on one of its own). The X input
-// extension is left off, so that Qt takes the wheel notches the tests send through the server as
-// buttons 4 and 5, as a server without the extension delivers them; clicks and keys arrive alike.
+// Window tests run on a real X server (the virtual framebuffer of the test run), so the 3-D
+// view draws and screenshots show what a user sees. One main for every window-test program.
 #include <QApplication>
 #include <clocale>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -13,9 +11,13 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
+#ifdef VELDRA_WINDOW_TESTS_CORE_INPUT
+    // A program whose tests turn the mouse wheel through the X server: without the X input
+    // extension Qt takes the notches as buttons 4 and 5, as such a server delivers them.
     qputenv("QT_XCB_NO_XI2", "1");
+#endif
     if (qgetenv("DISPLAY").isEmpty()) {
-        std::fprintf(stderr, "The result-window tests need an X server (DISPLAY is not set).\n");
+        std::fprintf(stderr, "The window tests need an X server (DISPLAY is not set).\n");
         return 1;
     }
     QApplication app(argc, argv);
