@@ -114,7 +114,9 @@ void CKeyResultsDlg::setCell(int row, int column, const QString& text)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table_->setItem(row, column, item);
     }
-    item->setText(text);
+    // An unchanged value is not set again (every set repaints the cell).
+    if (item->text() != text)
+        item->setText(text);
 }
 
 void CKeyResultsDlg::buildTable()
@@ -267,7 +269,8 @@ void CKeyResultsDlg::updateValues(float time)
         const float shown = element.label ? element.label->convert(value, 1) : value;
         setCell(variableRows_[size_t(i)], 1, qtText(formatText("%" + (format ? *format : std::string("f")), shown)));
     }
-    layoutColumns();
+    // The rows and the window's size set the columns (buildTable and resizing lay them out):
+    // a new time changes neither.
 }
 
 void CKeyResultsDlg::layoutColumns()
