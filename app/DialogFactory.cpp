@@ -6,6 +6,9 @@
 #include "app/CFileOpen.h"
 #include "app/CommandIds.h"
 #include "app/CommandState.h"
+#include "app/CVELDRAView.h"
+#include "app/ForwardingDialogFactory.h"
+#include "app/commands/ObjectCommands.h"
 #include "results/windows/CPreviewWindowDialog.h"
 
 #include <algorithm>
@@ -62,6 +65,26 @@ public:
     bool editorViewerOptions(QWidget*) override { return false; }
 };
 
+// The report windows of the view's events: made as Edit > Add > New makes them.
+class ReportWindowDialogs : public ForwardingDialogFactory {
+public:
+    ReportWindowDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
+        : ForwardingDialogFactory(std::move(beneath)), view_(view)
+    {
+    }
+    bool provides(DialogKind dialog) const override
+    {
+        return dialog == DialogKind::ReportWindow || ForwardingDialogFactory::provides(dialog);
+    }
+    bool openReportWindow(QWidget*, int kind, CalcNode& event, const std::string& title) override
+    {
+        return view_.objectCommands().openResultWindow(kind, &event, title);
+    }
+
+private:
+    CVELDRAView& view_;
+};
+
 // The layers in the order they were added, each under its name.
 std::vector<std::pair<std::string, DialogFactoryLayer>>& programLayers()
 {
@@ -116,7 +139,8 @@ bool commandDialog(int command, DialogKind& kind)
 
 std::unique_ptr<DialogFactory> makeProgramDialogFactory(CVELDRAView& view)
 {
-    std::unique_ptr<DialogFactory> factory = std::make_unique<UnavailableDialogs>();
+    std::unique_ptr<DialogFactory> factory =
+        std::make_unique<ReportWindowDialogs>(view, std::make_unique<UnavailableDialogs>());
     for (const auto& layer : programLayers())
         if (std::unique_ptr<DialogFactory> layered = layer.second(view, std::move(factory)))
             factory = std::move(layered);

@@ -80,6 +80,11 @@ public:
     {
         return beneath_->openReportWindow(parent, kind, event, title);
     }
+    bool previewWindow(QWidget* parent, CalcManager* events, const ResultWindowTitles& titles,
+                       PreviewWindowRequest& request) override
+    {
+        return beneath_->previewWindow(parent, events, titles, request);
+    }
     bool playbackOptions(QWidget* parent) override { return beneath_->playbackOptions(parent); }
     bool cameraSetup(QWidget* parent) override { return beneath_->cameraSetup(parent); }
     bool overlays(QWidget* parent, OverlayList& overlays, bool hasBackgroundImage) override

@@ -6,8 +6,9 @@
 //   passed over by its framing), then answers the verification;
 //   on RUN it sends the output-track set-ups of its vehicles and humans, then at the event's
 //   output interval one output step per object followed by OUTPUT_STEP, until every vehicle
-//   rests (or the event's maximum time); then the key results it computed, a messages report
-//   that says what it computed, and FINISHED. An event without vehicles or humans (the link's
+//   rests (or the event's maximum time); then the key results it computed, the momentum
+//   diagrams and damage profile of its first two vehicles, a messages report that says what it
+//   computed, and FINISHED. An event without vehicles or humans (the link's
 //   own tests) gets one time step for no object per round;
 //   it pauses (PAUSED, then waits for STEP) and stops when asked through the control block
 //   or the channel, answers STOP with STOP and ends. It keeps reading while it sends.
@@ -114,6 +115,11 @@ std::vector<unsigned char> methodHeader(const std::string& name)
         for (int offset : {256, 260, 268})
             word(offset, 1);
     }
+    // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
+    // diagrams (11, 12), results (15), the site drawing of the event's scene (16) and the
+    // trajectory simulation of its output (17).
+    for (int report : {2, 10, 11, 12, 15, 16, 17})
+        word(280 + 4 * report, 1);
     std::snprintf(reinterpret_cast<char*>(header.data() + 364), 31, "%s", name.c_str());
     std::snprintf(reinterpret_cast<char*>(header.data() + 395), 31, "%s", "Stand-in method");
     return header;
@@ -670,6 +676,44 @@ private:
         return true;
     }
 
+    // The momentum diagrams and the damage profile of the first two vehicles, from their motion:
+    // momentum per unit of mass (the stand-in knows no masses) from the speed and heading at the
+    // start and at the end; no collision is computed, so the damage profile is a front profile of
+    // three zones without crush.
+    bool sendDiagrams(const standin::Motion& motion)
+    {
+        if (motion.slides.empty())
+            return true;
+        const size_t count = std::min<size_t>(2, motion.slides.size());
+        std::vector<unsigned char> momentum(568, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const standin::Slide& slide = motion.slides[i];
+            const size_t at = 8 + i * 28;
+            writeInt32(momentum.data() + at, slide.id());
+            const float before = slide.speedAt(0), after = slide.speedAt(motion.endTime);
+            const float h0 = slide.headingAt(0), h1 = slide.headingAt(motion.endTime);
+            putFloat(momentum, at + 4, before * std::cos(h0));
+            putFloat(momentum, at + 8, before * std::sin(h0));
+            putFloat(momentum, at + 16, after * std::cos(h1));
+            putFloat(momentum, at + 20, after * std::sin(h1));
+        }
+        if (!send(int32_t(MessageType::RPT_MOMENTUM_DIAGRAM_DAMAGE), momentum.data(), int32_t(momentum.size())) ||
+            !send(int32_t(MessageType::RPT_MOMENTUM_DIAGRAM_SCENE), momentum.data(), int32_t(momentum.size())))
+            return false;
+        std::vector<unsigned char> profile(5444, 0);
+        writeInt32(profile.data(), int32_t(count));
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = 4 + i * 272;
+            writeInt32(profile.data() + at, motion.slides[i].id());
+            unsigned char* damage = profile.data() + at + 4;
+            damage[0] = 1;  // a valid deformation code
+            std::memcpy(damage + 2, "12FDEW1", 7);
+            writeInt32(damage + 84, 3);
+            putFloat(profile, at + 4 + 88, 60.0f);  // width of the crush region
+        }
+        return send(int32_t(MessageType::RPT_DAMAGE_PROFILE_DATA), profile.data(), int32_t(profile.size()));
+    }
+
     bool sendReport(const standin::Motion& motion)
     {
         ReportStream text;
@@ -773,7 +817,7 @@ private:
                 return send(type, data, length);
             }))
             return;
-        if (sendKeyResults(motion) && sendReport(motion))
+        if (sendKeyResults(motion) && sendDiagrams(motion) && sendReport(motion))
             sendOpcode(PhysicsOpcode::FINISHED);
     }
 

@@ -2825,6 +2825,25 @@ Label	GetSurfaceInfoDirLabel
 	"Direction"
 Numeric	GetSurfaceZValue	float	UNIT_NONE	*	0	1	-1	1	10.3f
 	"Greater than"
+- Report windows and diagrams: damage profile, momentum diagram, trajectory windows, key results
+Error	ErBadCDCString	E
+	"The collision deformation code of the damage profile does not name a side (F, B, L or R) in its third character. The crush profile is not drawn."
+Error	ErWindowDeletion	E
+	"A trajectory window cannot be closed while the Video Creator is open. Close the Video Creator first."
+Label	VarSelectBtn
+	"Select Variable"
+Label	KeyResultsColumnTwoWidth
+	"65"
+Label	KeyResultsTitle
+	"Key Results"
+Label	KeyResultsVariableHeading
+	"Variable"
+Label	KeyResultsResultHeading
+	"Result"
+Label	MomentumNextBtn
+	"Next"
+Label	MomentumPreviousBtn
+	"Previous"
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"
