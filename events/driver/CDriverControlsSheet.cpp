@@ -253,6 +253,12 @@ void CTimeTablePage::updateRowButtons()
     sheet_.enableRowButtons(data, grid_->col() > 0 && grid_->cols() >= 3);
 }
 
+void CTimeTablePage::detachFromSheet()
+{
+    grid_->setKillFocusCallback(nullptr);
+    disconnect(grid_, nullptr, this, nullptr);
+}
+
 void CTimeTablePage::insertDuplicateRow()
 {
     grid_->commitEdit();
@@ -480,6 +486,13 @@ CDriverControlsSheet::CDriverControlsSheet(CalcNode& event, const VehicleNode& v
     if (open > 0)
         setActivePage(open);
     event.driverControlsPage = remembered;
+}
+
+CDriverControlsSheet::~CDriverControlsSheet()
+{
+    for (int i = 0; i < pageCount(); ++i)
+        if (auto* table = dynamic_cast<CTimeTablePage*>(page(i)))
+            table->detachFromSheet();
 }
 
 const CALC_HEADER& CDriverControlsSheet::header() const

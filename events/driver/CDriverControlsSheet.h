@@ -45,6 +45,8 @@ public:
     void insertDuplicateRow();
     void fillRowFromCell();
     void updateRowButtons();
+    // The grid no longer reports to the sheet (the sheet is going).
+    void detachFromSheet();
 
 protected:
     // The table kinds of the list's entries, in order.
@@ -226,6 +228,7 @@ public:
     // The sheet for the vehicle in the event, on the working copy of its driver controls.
     CDriverControlsSheet(CalcNode& event, const VehicleNode& vehicle, CaDriverControls& controls,
                          QWidget* parent = nullptr);
+    ~CDriverControlsSheet() override;
 
     CalcNode& event() const { return event_; }
     const VehicleNode& vehicle() const { return vehicle_; }

@@ -177,8 +177,11 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     point_ = withControlId(new QRadioButton(tireText("EventTireTerrainPointContact")), IDC_POINT);
     soft_ = withControlId(new QRadioButton(tireText("EventTireTerrainSoftSoil")), IDC_SOFT);
     radial_ = withControlId(new QRadioButton(tireText("EventTireTerrainRadialSpring")), IDC_RADIAL);
-    for (QRadioButton* b : {point_, soft_, radial_})
+    auto* models = new QButtonGroup(this);
+    for (QRadioButton* b : {point_, soft_, radial_}) {
         modelRow->addWidget(b);
+        models->addButton(b);
+    }
     modelRow->addStretch(1);
     layout->addLayout(modelRow);
 
@@ -211,9 +214,11 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     mu_ = addField(sideForm, "EventTireTerrainSidewallMu", IDC_MU);
     auto* countRow = new QHBoxLayout;
     const char* countKeys[3] = {"NumberTwo", "NumberFour", "NumberSix"};
+    auto* countGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         counts_[i] = withControlId(new QRadioButton(tireText(countKeys[i])), IDC_COUNT2 + i);
         countRow->addWidget(counts_[i]);
+        countGroup->addButton(counts_[i]);
         connect(counts_[i], &QRadioButton::clicked, this, [this, i] { onCountChosen(2 + 2 * i); });
     }
     sideForm->addRow(new QLabel(tireText("EventTireTerrainSidewallNumSprings") + QStringLiteral(" : ")), countRow);

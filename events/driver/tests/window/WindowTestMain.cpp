@@ -1,0 +1,21 @@
+// The driver-controls window tests run on a real X server (the virtual framebuffer of the test run), so
+// the 3-D view draws and screenshots show what a user sees.
+#include <QApplication>
+#include <clocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (the build does that) needs no window.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("DISPLAY").isEmpty()) {
+        std::fprintf(stderr, "The main window tests need an X server (DISPLAY is not set).\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
