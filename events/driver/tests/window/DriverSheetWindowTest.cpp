@@ -26,6 +26,13 @@ namespace {
 constexpr uint32_t kDown = 0xff54;
 constexpr uint32_t kLeft = 0xff51;
 
+// A picture for a person to look at, named by the scale factor it was taken at.
+void picture(QWidget* window, const QString& name)
+{
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    saveScreenshot(window, scale == QStringLiteral("1") ? name : name + QStringLiteral("-scale") + scale);
+}
+
 void pumpEvents()
 {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -44,27 +51,29 @@ protected:
         user.sync();
         pumpUntil(pumpEvents, [&] { return sheet.activeIndex() == index; });
     }
+    // A click into a cell opens its text for editing (cellClicked); the text typed then follows
+    // what the cell held, so the test takes that back first, key by key.
     void clickCell(CEditGrid* grid, int row, int column)
     {
         grid->scrollToItem(grid->item(row, column));
         pumpEvents();
         user.click(grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
         user.sync();
-        pumpUntil(pumpEvents, [&] { return grid->row() == row && grid->col() == column; });
-        pumpEvents();
-        // A click on the current cell opens its text for editing: take it back first.
-        if (grid->isEditing()) {
-            for (int k = grid->editor()->text().size(); k > 0; --k)
-                user.typeKey(grid, 0xff08);
-            user.sync();
-            pumpUntil(pumpEvents, [&] { return grid->editor()->text().isEmpty(); });
-        }
+        pumpUntil(pumpEvents, [&] { return grid->row() == row && grid->col() == column && grid->isEditing(); });
+        const int length = grid->editor()->text().size();
+        for (int k = 0; k < length; ++k)
+            user.typeKey(grid, 0xff08);
+        user.sync();
+        pumpUntil(pumpEvents, [&] { return grid->editor()->text().isEmpty(); });
     }
-    void type(QWidget* widget, const char* text)
+    // Types into the grid's cell editor and waits until the editor shows what was typed (the
+    // test scrolls the grid itself afterwards, which ends the edit).
+    void type(CEditGrid* grid, const char* text)
     {
         for (const char* p = text; *p; ++p)
-            user.typeKey(widget, static_cast<unsigned char>(*p));
+            user.typeKey(grid, static_cast<unsigned char>(*p));
         user.sync();
+        pumpUntil(pumpEvents, [&] { return grid->isEditing() && grid->editor()->text() == QString::fromLatin1(text); });
     }
     // Types a row of cells from the row's first cell, moving right with the arrow key.
     void typeRow(CEditGrid* grid, int row, const std::vector<const char*>& values)
@@ -116,7 +125,7 @@ TEST_F(DriverSheetWindow, BrakeTableTypedRefusedAndStored)
     user.typeKey(list->view(), XServerInput::kKeyReturn);
     user.sync();
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->cols() == 5; })) << list->currentIndex();
-    saveScreenshot(&sheet, QStringLiteral("driver-brake-wheel-force"));
+    picture(&sheet, QStringLiteral("driver-brake-wheel-force"));
 
     typeRow(grid, 1, {"0.5", "10", "20", "30", "40"});
     typeRow(grid, 2, {"1", "1", "2", "3", "-5"});
@@ -138,7 +147,7 @@ TEST_F(DriverSheetWindow, BrakeTableTypedRefusedAndStored)
     EXPECT_TRUE(focusInGrid(grid));
     EXPECT_EQ(grid->row(), 2);
     EXPECT_EQ(grid->col(), 4);
-    saveScreenshot(&sheet, QStringLiteral("driver-brake-out-of-range"));
+    picture(&sheet, QStringLiteral("driver-brake-out-of-range"));
 
     // Duplicate times.
     messages.clear();
@@ -156,7 +165,15 @@ TEST_F(DriverSheetWindow, BrakeTableTypedRefusedAndStored)
     typeRow(grid, 4, {"2", "5"});
     clickOk(sheet);
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !messages.shown().empty(); }));
-    EXPECT_EQ(messages.lastText(), "Row 4 of table has missing entry(ies).");
+    EXPECT_EQ(messages.lastText(), "Row 4 of table has missing entry(ies).") << [&] {
+        std::string cells;
+        for (int r = 1; r <= 4; ++r) {
+            for (int c = 0; c < 5; ++c)
+                cells += "[" + grid->textMatrix(r, c).toStdString() + "]";
+            cells += "\n";
+        }
+        return cells;
+    }();
     EXPECT_TRUE(sheet.isVisible());
     // Completed: OK stores the two rows and the third, in grid order.
     messages.clear();
@@ -199,7 +216,7 @@ TEST_F(DriverSheetWindow, TenThousandLinesPastedFromAnotherProgram)
     EXPECT_EQ(grid->textMatrix(10000, 0).trimmed().toStdString(), "99.990");
     grid->scrollToItem(grid->item(9990, 0));
     pumpEvents();
-    saveScreenshot(&sheet, QStringLiteral("driver-steer-after-long-paste"));
+    picture(&sheet, QStringLiteral("driver-steer-after-long-paste"));
     clickOk(sheet);
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); }, 120000)) << messages.lastText();
     ASSERT_EQ(controls.steer.table(0).size(), 10000u);
@@ -214,7 +231,7 @@ TEST_F(DriverSheetWindow, EveryPagePictured)
     for (driver::Page kind : sheet.pageKinds()) {
         clickTab(sheet, kind);
         pumpEvents();
-        saveScreenshot(&sheet, QStringLiteral("driver-page-%1").arg(names[static_cast<int>(kind)]));
+        picture(&sheet, QStringLiteral("driver-page-%1").arg(names[static_cast<int>(kind)]));
     }
     // The turn signal with the driver controls: its end column is shaded.
     auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
@@ -232,7 +249,7 @@ TEST_F(DriverSheetWindow, EveryPagePictured)
     EXPECT_TRUE(findControl<QLineEdit>(&sheet, CEvtLightsPage::IDC_CYCLE)->isEnabled());
     EXPECT_TRUE(findControl<QLineEdit>(&sheet, CEvtLightsPage::IDC_TOGGLE)->isEnabled());
     EXPECT_FALSE(findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID)->column1Editable);
-    saveScreenshot(&sheet, QStringLiteral("driver-page-lights-signal"));
+    picture(&sheet, QStringLiteral("driver-page-lights-signal"));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -259,7 +276,7 @@ TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
     auto* spring = findControl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING);
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return spring->count() == 6; }));
     EXPECT_FALSE(sheet.tirePage()->chooser()->button(WheelChooser::IDC_INNER)->isEnabled()) << "single tire";
-    saveScreenshot(&sheet, QStringLiteral("tire-terrain-radial-spring"));
+    picture(&sheet, QStringLiteral("tire-terrain-radial-spring"));
     // The rear axle's right wheel carries two tires: its location can be chosen.
     QComboBox* axles = sheet.tirePage()->chooser()->axleList();
     user.click(axles, QPoint(4, axles->height() / 2));
@@ -270,7 +287,7 @@ TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
     user.sync();
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return sheet.tirePage()->chooser()->axle() == 1; }));
     EXPECT_TRUE(sheet.tirePage()->chooser()->button(WheelChooser::IDC_INNER)->isEnabled());
-    saveScreenshot(&sheet, QStringLiteral("tire-terrain-dual-wheel"));
+    picture(&sheet, QStringLiteral("tire-terrain-dual-wheel"));
     QPushButton* ok = findControl<QPushButton>(&sheet, kIdOk);
     user.click(ok, ok->rect().center());
     user.sync();
