@@ -448,8 +448,10 @@ CDriverControlsSheet::CDriverControlsSheet(CalcNode& event, const VehicleNode& v
       vehicle_(vehicle), controls_(controls)
 {
     // The row buttons take the place of Apply, which this sheet does not show.
-    applyButton()->hide();
     if (auto* box = qobject_cast<QDialogButtonBox*>(applyButton()->parentWidget())) {
+        box->removeButton(applyButton());
+        applyButton()->setParent(this);
+        applyButton()->hide();
         insert_ = withControlId(new QPushButton(textOfKey("InsertDuplicateRow")), ID_INSERT_ROW);
         fill_ = withControlId(new QPushButton(textOfKey("ColumnOne")), ID_FILL_ROW);
         for (QPushButton* b : {insert_, fill_}) {
