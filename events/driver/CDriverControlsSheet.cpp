@@ -78,6 +78,7 @@ CTimeTablePage::CTimeTablePage(CDriverControlsSheet& sheet, Page page, int listI
     layout->addWidget(flag_);
     connect(list_, QOverload<int>::of(&QComboBox::activated), this, &CTimeTablePage::onTableChosen);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { updateRowButtons(); });
+    connect(grid_, &QTableWidget::itemChanged, this, [this] { checked_ = false; });
     grid_->setKillFocusCallback([this] { updateRowButtons(); });
 }
 
@@ -116,6 +117,7 @@ void CTimeTablePage::fillCells(int table, const TableCells& cells)
     grid_->fitColumnWidths();
     grid_->setRowCol(1, 0);
     caption_->setText(QString::fromStdString(captionText(table)));
+    checked_ = false;
     shown_ = table;
     selectedTable() = table;
     flag_->setVisible(flagShown(table));
@@ -202,7 +204,14 @@ bool CTimeTablePage::onKillActive()
     }
     const TableCells compact = compactRows(cells);
     storeTable(shown_, compact);
-    fillCells(shown_, compact);
+    // The grid shows the compacted table when blank rows stood between filled ones.
+    size_t filledEnd = cells.size();
+    while (filledEnd > 0 && isBlankRow(cells[filledEnd - 1]))
+        --filledEnd;
+    if (compact.size() != filledEnd)
+        fillCells(shown_, compact);
+    // Apply's checks are those of leaving, with duplicate times for a page that left them out.
+    checked_ = duplicatesOnLeave() || findDuplicateTimes(compact).kind == TableFault::None;
     if (flagWord() && flagShown(shown_))
         *flagWord() = flag_->isChecked() ? 1 : 0;
     sheet_.rememberPage(windowTitle());
@@ -211,7 +220,8 @@ bool CTimeTablePage::onKillActive()
 
 bool CTimeTablePage::onApply()
 {
-    if (shown_ < 0)
+    // Left a moment ago with its checks passed and stored: nothing has changed since.
+    if (shown_ < 0 || checked_)
         return true;
     grid_->commitEdit();
     const TableCells cells = gridCells();

@@ -80,6 +80,8 @@ protected:
     QCheckBox* flag_;
     int shown_ = -1;
     bool filling_ = false;
+    // The grid passed the checks of leaving the page and was stored; no cell changed since.
+    bool checked_ = false;
 };
 
 class CSteerPage : public CTimeTablePage {

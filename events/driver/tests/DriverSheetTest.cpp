@@ -425,3 +425,16 @@ TEST_F(TireTerrainTest, RadialLimitsFollowTheWheelAndApplyToAll)
             for (auto& tire : side.tires)
                 EXPECT_EQ(std::memcmp(&tire, &record.axles[0].sides[0].tires[0], sizeof tire), 0);
 }
+
+TEST_F(DriverSheetTest, SteerLeavesWithDuplicateTimesButOkRefusesThem)
+{
+    CDriverControlsSheet sheet(event, *car, controls);
+    auto* grid = ctl<CEditGrid>(&sheet, CSteerPage::IDC_GRID);
+    fill(grid, {{"1.0", "10"}, {"1.0", "20"}});
+    EXPECT_TRUE(sheet.setActivePage(1));
+    EXPECT_TRUE(sheet.setActivePage(0));
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.lastText(), formatText(languageText("ErDuplicateRows"), 1, 2));
+    EXPECT_EQ(sheet.activeIndex(), 0);
+}

@@ -18,6 +18,7 @@
 #include "model/VehicleManager.h"
 #include "model/records/MessageType.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -121,6 +122,8 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
 {
     // A car of the case in an event of the stand-in method, placed by the test.
     std::unique_ptr<VehicleNode> car = drivertest::makeCar("Test sedan");
+    // As a vehicle read from a file has them.
+    car->repairBrakeDesignData();
     const int32_t id = vehicles().allocateId();
     car->lights.ownerId = id;
     vehicles().addNode(car.release(), id);
@@ -170,23 +173,31 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
             user.sync();
             ASSERT_TRUE(pumpUntil(pump, [&] { return sheet.activeIndex() == 1; }));
             auto* grid = findControl<CEditGrid>(&sheet, CBrakePage::IDC_GRID);
+            // The page opens on the table left last in this event (friction): the pedal table is
+            // chosen from the list.
+            auto* list = findControl<QComboBox>(&sheet, CBrakePage::IDC_LIST);
+            user.click(list, QPoint(4, list->height() / 2));
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return list->view()->isVisible(); }));
+            user.typeKey(list->view(), XServerInput::kKeyHome);
+            user.typeKey(list->view(), XServerInput::kKeyReturn);
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return grid->cols() == 2 && !list->view()->isVisible(); }));
             const char* cells[2][2] = {{"0.1", "50"}, {"0.3", "120"}};
-            for (int r = 0; r < 2; ++r) {
-                user.click(grid->viewport(), grid->visualItemRect(grid->item(r + 1, 0)).center());
-                user.sync();
-                ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == r + 1 && grid->isEditing(); }));
+            for (int r = 0; r < 2; ++r)
                 for (int c = 0; c < 2; ++c) {
+                    user.click(grid->viewport(), grid->visualItemRect(grid->item(r + 1, c)).center());
+                    user.sync();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == r + 1 && grid->col() == c && grid->isEditing(); }));
                     for (const char* k = cells[r][c]; *k; ++k)
                         user.typeKey(grid, static_cast<unsigned char>(*k));
-                    if (c == 0)
-                        user.typeKey(grid, XServerInput::kKeyRight);
+                    user.sync();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text() == QString::fromLatin1(cells[r][c]); }));
                 }
-                user.sync();
-                ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text() == QString::fromLatin1(cells[r][1]); }));
-            }
             saveScreenshot(&sheet, QStringLiteral("driver-in-program-brake"));
         },
-        kIdOk));
+        kIdOk))
+        << messages.lastText();
     ASSERT_EQ(data->records.driver.brakes.table(0).size(), 2u);
     EXPECT_FLOAT_EQ(data->records.driver.brakes.table(0)[1].value, 120.0f);
     EXPECT_EQ(data->records.driver.brakes.tableInUse, 0);
@@ -257,6 +268,7 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     ASSERT_TRUE(command(cmd::FileSave));
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->document()->modified() == 0 && std::filesystem::exists(firstPath); }));
     const std::vector<char> table = driver.tableImage(4);
+    const std::vector<unsigned char> tireBytes = bytesOf(&data->records.tireTerrain, sizeof data->records.tireTerrain);
     running->view()->openDialog = [&](const std::string&, std::string& path) {
         path = firstPath;
         return true;
@@ -267,15 +279,35 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     const CaVeDataNode* again = reopened->vehicleData.findVehicle(id);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->records.driver.tableImage(4) == table) << "the 10,000 rows read back as written";
-    running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
-                                        SaveAsChoice& choice) {
-        choice.path = secondPath;
-        choice.caseTitle = "Driver";
+    // The driver block and the tire-terrain record read back as written.
+    const CaDriverControlsImage reread = again->records.driver.image();
+    EXPECT_EQ(bytesOf(&reread, sizeof reread), bytesOf(&image, sizeof image));
+    EXPECT_EQ(bytesOf(&again->records.tireTerrain, sizeof again->records.tireTerrain), tireBytes);
+    // Saved and opened once more: the same bytes. (The first save is of a vehicle made by the
+    // test, whose records a read completes with defaults; from then on the case is stable.)
+    auto saveAs = [&](const std::string& path) {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Driver";
+            return true;
+        };
+        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
+    };
+    const std::string thirdPath = environment.file("driver-third.qel");
+    ASSERT_TRUE(saveAs(secondPath));
+    running->view()->openDialog = [&](const std::string&, std::string& path) {
+        path = secondPath;
         return true;
     };
-    ASSERT_TRUE(command(cmd::FileSaveAs));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return std::filesystem::exists(secondPath); }));
-    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "saved again, the same bytes";
+    CalcNode* before = events().eventAt(0);
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != before; }));
+    EXPECT_TRUE(events().eventAt(0)->vehicleData.findVehicle(id)->records.driver.tableImage(4) == table);
+    ASSERT_TRUE(saveAs(thirdPath));
+    const apptest::Bytes second = apptest::fileBytes(secondPath), third = apptest::fileBytes(thirdPath);
+    EXPECT_GT(second.size(), 10000u * 32u);
+    EXPECT_TRUE(second == third) << "saved again, the same bytes; sizes " << second.size() << " and " << third.size();
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
