@@ -202,7 +202,9 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     angInc_ = addField(radialForm, "EventTireTerrainAngInc", IDC_ANG_INC);
     sidewall_ = withControlId(new QCheckBox(tireText("EventTireTerrainSidewallContact")), IDC_SIDEWALL);
     radialForm->addRow(sidewall_);
-    layout->addWidget(radialBox);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(radialBox, 0, Qt::AlignTop);
+    layout->addLayout(groups);
 
     auto* sideBox = new QGroupBox;
     sidewallGroup_ = sideBox;
@@ -230,7 +232,8 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     latDist_ = addField(sideForm, "EventTireTerrainSidewallLatDist", IDC_LAT_DIST);
     stiff_ = addField(sideForm, "EventTireTerrainSidewallStiff", IDC_STIFF);
     maxDefl_ = addField(sideForm, "EventTireTerrainSidewallMaxDefl", IDC_MAX_DEFL);
-    layout->addWidget(sideBox);
+    // The sidewall group beside the radial-spring group keeps the page low enough for a large font.
+    groups->addWidget(sideBox);
     layout->addStretch(1);
 
     // The shown tire is stored before another one is shown.
