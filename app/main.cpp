@@ -4,6 +4,7 @@
 #include "environment/EnvironmentDialogs.h"
 #include "events/driver/DriverDialogs.h"
 #include "events/methods/EventDialogs.h"
+#include "events/setup/PlacingDialogs.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     installEventDialogs();
     installDriverDialogs();
     installEnvironmentDialogs();
+    installPlacingDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";
