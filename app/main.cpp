@@ -2,6 +2,7 @@
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
 #include "environment/EnvironmentDialogs.h"
+#include "events/driver/DriverDialogs.h"
 #include "events/methods/EventDialogs.h"
 #include "events/setup/PlacingDialogs.h"
 #include "platform/Environment.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 
     // The dialogs of the subsystems beyond the shell join the view's dialog factory.
     installEventDialogs();
+    installDriverDialogs();
     installEnvironmentDialogs();
     installPlacingDialogs();
 

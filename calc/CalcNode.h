@@ -311,6 +311,14 @@ public:
     int32_t damageStudioListFlag = 0;
     int32_t verifyPositions = 0;
     int32_t selectedObjectId = 0;
+    // The driver-controls sheet while the program runs (never saved): its page titles in tab
+    // order, how many there are, the page to open next, whether the brake page was shown in this
+    // event, and the path follower's sub-page.
+    std::vector<std::string> driverControlsPageTitles;
+    int32_t driverControlsPageCount = 0;
+    int32_t driverControlsPage = 0;
+    uint8_t brakePageShown = 0;
+    int32_t pathFollowerSubPage = 0;
     int32_t currentPosition = -1;
     int32_t storedWord = 0;
     int32_t keyResultsFlag = 0;

@@ -2844,6 +2844,305 @@ Label	MomentumNextBtn
 	"Next"
 Label	MomentumPreviousBtn
 	"Previous"
+- Driver controls: the sheet, brake, steer and throttle tables, gears, lights, wheel data, tire-terrain
+Label	SteerPage
+	"Steer"
+Label	BrakePage
+	"Brake"
+Label	ThrottlePage
+	"Throttle"
+Label	GearPage
+	"Gear"
+Label	PathFollowerPage
+	"Path Follower"
+Label	WheelDataPage
+	"Wheel Data"
+Label	LightPage
+	"Lights"
+Label	ColumnOne
+	"Fill Row"
+Label	InsertDuplicateRow
+	"Insert Duplicate Row"
+Label	vsTimeHeading
+	"vs Time"
+Label	BrakePedalForceLabel
+	"Pedal Force"
+Label	BrakeWheelForceLabel
+	"Wheel Force"
+Label	BrakeFrictionLabel
+	"Wheel Friction"
+Label	SteeringWheelLabel
+	"Steering Wheel"
+Label	SteeringAxleLabel
+	"At the Wheels"
+Label	SteeringWheelTableTitle
+	"Steering Wheel Angle vs Time"
+Label	SteeringAxleTableTitle
+	"Steer Angle at the Wheels vs Time"
+Label	EventSteerTableAckermannLbl
+	"Ackermann Steering"
+Label	ThrottleWOTLabel
+	"Percent WOT"
+Label	ThrottleTractiveLabel
+	"Tractive Force"
+Label	ThrottleFrictionLabel
+	"Tractive Friction"
+Label	ThrottleWOTTableLabel
+	"Throttle (Percent WOT) vs Time"
+Label	ThrottleTractiveTableLabel
+	"Tractive Force vs Time"
+Label	ThrottleFrictionTableLabel
+	"Tractive Friction vs Time"
+Label	EventThrottleTableClutch
+	"Use Clutch/Torque Converter"
+Label	TransmissionLabel
+	"Transmission"
+Label	DifferentialLabel
+	"Differential"
+Label	NumberZero
+	"0"
+Label	NumberOne
+	"1"
+Label	NumberTwo
+	"2"
+Label	NumberThree
+	"3"
+Label	NumberFour
+	"4"
+Label	NumberFive
+	"5"
+Label	NumberSix
+	"6"
+Label	NumberSeven
+	"7"
+Label	NumberEight
+	"8"
+Label	NumberNine
+	"9"
+Label	NumberTen
+	"10"
+Label	ShiftNineth
+	"Ninth"
+Label	PreImpLabel
+	"Pre Impact"
+Label	PostImpLabel
+	"Post Impact"
+Label	GearTableLabel
+	"Table"
+Label	GearShiftCountLabel
+	"No of Shifts"
+Label	GearTimeHeading
+	"Time"
+Label	GearSelectionHeading
+	"Gear Selection"
+Label	WheelDataSkidding
+	"Rot / Lat Skidding"
+Label	VehLightNameListLbl
+	"Light Name List"
+Label	VehLightIsActiveLbl
+	"Is Active"
+Label	VehLightInUseGroup
+	"In-Use Data"
+Label	VehLightActivationLbl
+	"Activation"
+Label	VehLightActivationDriver
+	"Use Driver Controls"
+Label	VehLightActivationTable
+	"User-Entered:"
+Label	FogLight
+	"Fog Light"
+Label	DrivingLight
+	"Driving Light"
+Label	RunningLight
+	"Running Light"
+Label	EmergencyFlasherLight
+	"Emergency Flasher"
+Label	UnknownLight
+	"Unknown Light"
+Label	EventTireTerrainAxleNum
+	"Axle No"
+Label	EventTireTerrainApplyToAllTires
+	"Apply To All Tires"
+Label	EventTireTerrainSide
+	"Side"
+Label	EventTireTerrainLocn
+	"Location"
+Label	EventTireTerrainModel
+	"Tire-Terrain Model"
+Label	EventTireTerrainInnerSidewallC
+	"2 Sides"
+Label	EventTireTerrainSidewallNumSpr
+	"Number of Sidewall Springs"
+Label	EventTireTerrainSpringNo
+	"Sidewall Spring No"
+Label	TireTerrainPage
+	"Tire-Terrain"
+Label	WheelsSheetTitle
+	"Wheels"
+Error	ErDuplicateRows	E
+	"Rows %d and %d of the table have the same time. Please give every row its own time."
+Error	ErGearTimesDiff	E
+	"Two differential shifts have the same time. Please give every shift its own time."
+Error	ErGearTimesTrans	E
+	"Two transmission shifts have the same time. Please give every shift its own time."
+Error	ErGearNotChosen	E
+	"Shift %d has no gear chosen. Please choose a gear for every shift in use."
+Error	ErLightSystemNone	E
+	"This vehicle has no lights."
+Error	ErLightTableEmpty	E
+	"The activation table is empty. Please enter at least one interval."
+Error	ErLightTableEmptyCell	E
+	"A row of the activation table has an empty cell. Please fill in both times."
+Error	ErLightTimes	E
+	"Each interval must start before it ends and end before the next one starts."
+Error	ErChangeNumSpringsWarning	E
+	"Changing the number of sidewall springs rebuilds this tire's springs from its size. Continue?"
+Numeric	GearTimeDisplay	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Shift time"
+Column	BrakeTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	BrakePedalCol	float	UNIT_FORCE	lb	8.1f
+	"Pedal"
+	"Force"
+	0 200 0 *
+Column	BrakeWheelAxle1RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle1RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle1RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 1 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle1RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle1RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle1LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle1LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle1LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 1 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle1LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle1LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Left"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle2RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle2RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle2RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 2 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle2RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle2RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle2LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle2LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle2LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 2 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle2LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle2LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Left"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle3RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle3RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle3RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 3 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle3RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle3RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle3LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle3LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle3LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 3 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle3LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle3LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	SteerAngleCol	float	UNIT_ANGLE	rad	8.2f
+	"Steering Wheel"
+	"Angle"
+	-6.2831853 6.2831853 -31.415927 31.415927
+Column	ThrottleTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	ThrottleWOTPercentCol	float	UNIT_PERCENT	%	8.1f
+	"Throttle"
+	"Percent WOT"
+	0 100 0 100
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"
