@@ -168,6 +168,10 @@ public:
         return beneath_->brakeAssembly(parent, brakes, vehicle, axle, side);
     }
     void imageTool(QWidget* parent) override { beneath_->imageTool(parent); }
+    bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId) override
+    {
+        return beneath_->advancedMeshOptions(parent, event, vehicleId);
+    }
 
 private:
     std::unique_ptr<DialogFactory> beneath_;

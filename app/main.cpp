@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "environment/EnvironmentDialogs.h"
 #include "events/methods/EventDialogs.h"
+#include "events/setup/PulseDialogs.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 
     // The dialogs of the subsystems beyond the shell join the view's dialog factory.
     installEventDialogs();
+    installPulseDialogs();
     installEnvironmentDialogs();
 
     CVELDRAApp::Options options;
