@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoSelection.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,9 +49,9 @@ void meshCullRadius(void* data, float r)
     static_cast<CAdvancedMeshOptionsDlg*>(data)->onCullRadiusChanged(r);
 }
 
-QLineEdit* meshEditRow(QGridLayout* grid, int row, int labelId, int editId)
+QLineEdit* meshEditRow(QGridLayout* grid, int row, int labelId, int editId, QLabel*& label)
 {
-    auto* label = withControlId(new QLabel, labelId);
+    label = withControlId(new QLabel, labelId);
     auto* edit = withControlId(new QLineEdit, editId);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
@@ -85,26 +86,33 @@ CAdvancedMeshOptionsDlg::CAdvancedMeshOptionsDlg(const CaAdvancedMeshOptions& op
     auto* superGrid = new QGridLayout(superGroup);
     superOn_ = withControlId(new QCheckBox(QStringLiteral("On")), IDC_SUPER_ON);
     superGrid->addWidget(superOn_, 0, 0, 1, 2);
-    QLineEdit* sx = meshEditRow(superGrid, 1, IDC_SUPER_X_LABEL, IDC_SUPER_X);
-    QLineEdit* sy = meshEditRow(superGrid, 2, IDC_SUPER_Y_LABEL, IDC_SUPER_Y);
-    QLineEdit* sr = meshEditRow(superGrid, 3, IDC_SUPER_RADIUS_LABEL, IDC_SUPER_RADIUS);
-    QLineEdit* sm = meshEditRow(superGrid, 4, IDC_MAX_SIDE_LABEL, IDC_MAX_SIDE);
-    superFields_.addCoordinate("AdvancedMeshOptSuperTessCtr", 0, sx, &values_[0], control<QLabel>(IDC_SUPER_X_LABEL));
-    superFields_.addCoordinate("AdvancedMeshOptSuperTessCtr", 1, sy, &values_[1], control<QLabel>(IDC_SUPER_Y_LABEL));
-    superFields_.add("AdvancedMeshOptSuperTessRad", sr, &values_[2], control<QLabel>(IDC_SUPER_RADIUS_LABEL));
-    superFields_.add("AdvancedMeshOptMaxSide", sm, &values_[3], control<QLabel>(IDC_MAX_SIDE_LABEL));
+    QLabel* sxLabel = nullptr;
+    QLineEdit* sx = meshEditRow(superGrid, 1, IDC_SUPER_X_LABEL, IDC_SUPER_X, sxLabel);
+    QLabel* syLabel = nullptr;
+    QLineEdit* sy = meshEditRow(superGrid, 2, IDC_SUPER_Y_LABEL, IDC_SUPER_Y, syLabel);
+    QLabel* srLabel = nullptr;
+    QLineEdit* sr = meshEditRow(superGrid, 3, IDC_SUPER_RADIUS_LABEL, IDC_SUPER_RADIUS, srLabel);
+    QLabel* smLabel = nullptr;
+    QLineEdit* sm = meshEditRow(superGrid, 4, IDC_MAX_SIDE_LABEL, IDC_MAX_SIDE, smLabel);
+    superFields_.addCoordinate("AdvancedMeshOptSuperTessCtr", 0, sx, &values_[0], sxLabel);
+    superFields_.addCoordinate("AdvancedMeshOptSuperTessCtr", 1, sy, &values_[1], syLabel);
+    superFields_.add("AdvancedMeshOptSuperTessRad", sr, &values_[2], srLabel);
+    superFields_.add("AdvancedMeshOptMaxSide", sm, &values_[3], smLabel);
     left->addWidget(superGroup);
 
     auto* cullGroup = withControlId(new QGroupBox(QStringLiteral("Culling")), IDC_CULL_GROUP);
     auto* cullGrid = new QGridLayout(cullGroup);
     cullOn_ = withControlId(new QCheckBox(QStringLiteral("On")), IDC_CULL_ON);
     cullGrid->addWidget(cullOn_, 0, 0, 1, 2);
-    QLineEdit* cx = meshEditRow(cullGrid, 1, IDC_CULL_X_LABEL, IDC_CULL_X);
-    QLineEdit* cy = meshEditRow(cullGrid, 2, IDC_CULL_Y_LABEL, IDC_CULL_Y);
-    QLineEdit* cr = meshEditRow(cullGrid, 3, IDC_CULL_RADIUS_LABEL, IDC_CULL_RADIUS);
-    cullFields_.addCoordinate("AdvancedMeshOptCullCtr", 0, cx, &values_[4], control<QLabel>(IDC_CULL_X_LABEL));
-    cullFields_.addCoordinate("AdvancedMeshOptCullCtr", 1, cy, &values_[5], control<QLabel>(IDC_CULL_Y_LABEL));
-    cullFields_.add("AdvancedMeshOptCullRad", cr, &values_[6], control<QLabel>(IDC_CULL_RADIUS_LABEL));
+    QLabel* cxLabel = nullptr;
+    QLineEdit* cx = meshEditRow(cullGrid, 1, IDC_CULL_X_LABEL, IDC_CULL_X, cxLabel);
+    QLabel* cyLabel = nullptr;
+    QLineEdit* cy = meshEditRow(cullGrid, 2, IDC_CULL_Y_LABEL, IDC_CULL_Y, cyLabel);
+    QLabel* crLabel = nullptr;
+    QLineEdit* cr = meshEditRow(cullGrid, 3, IDC_CULL_RADIUS_LABEL, IDC_CULL_RADIUS, crLabel);
+    cullFields_.addCoordinate("AdvancedMeshOptCullCtr", 0, cx, &values_[4], cxLabel);
+    cullFields_.addCoordinate("AdvancedMeshOptCullCtr", 1, cy, &values_[5], cyLabel);
+    cullFields_.add("AdvancedMeshOptCullRad", cr, &values_[6], crLabel);
     // The cull region is not offered yet: its group stays disabled, its values as stored.
     cullGroup->setEnabled(false);
     left->addWidget(cullGroup);
@@ -186,6 +194,10 @@ void CAdvancedMeshOptionsDlg::buildPreviewScene(VehicleNode* vehicle)
         kit->unrefNoDelete();
     }
 
+    // The preview needs OpenGL, which the offscreen platform has not: the scene is built there,
+    // and shown nowhere.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
     viewer_ = new SoQtExaminerViewer(previewArea_, "MeshOptionsPreview", TRUE, SoQtFullViewer::BUILD_NONE);
     viewer_->setAnimationEnabled(FALSE);
     viewer_->setCameraType(SoOrthographicCamera::getClassTypeId());
