@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "environment/EnvironmentDialogs.h"
 #include "events/methods/EventDialogs.h"
+#include "events/setup/PlacingDialogs.h"
 #include "events/setup/PulseDialogs.h"
 #include "platform/Environment.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     installEventDialogs();
     installPulseDialogs();
     installEnvironmentDialogs();
+    installPlacingDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

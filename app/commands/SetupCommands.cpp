@@ -244,6 +244,7 @@ void SetupCommands::OnSetupPayload()
     if (isIdOfKind(id, kKindBaseVE) && !vehicle)
         return;
     StatusText status(view_, "Payload Dialog");
+    const CaPayloadData before = vehicle ? vehicle->records.payload : CaPayloadData();
     if (!view_.dialogs().payload(view_.frame(), vehicle ? &vehicle->records.payload : nullptr))
         return;
     if (vehicle)
@@ -251,6 +252,9 @@ void SetupCommands::OnSetupPayload()
             events->markMeshDirty(vehicle->id());
     if (windowShown)
         window->redisplay();
+    // An OK that changed nothing leaves the case and the event as they were.
+    if (vehicle && std::memcmp(&before, &vehicle->records.payload, sizeof before) == 0)
+        return;
     markEdited(*event, "DirtyEventSetupPayload");
 }
 

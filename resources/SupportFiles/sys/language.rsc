@@ -2521,3 +2521,80 @@ Error	ErPulseFileWrite	E
 	"The collision pulse file %s could not be written. The file on disk was not changed."
 Error	ErPulseNoKind	E
 	"The method of this event accepts no collision pulse."
+- Placing vehicles and humans: the position and velocity window and the payload dialog
+Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
+	"X position"
+Numeric	EventYPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
+	"Y position"
+Numeric	EventZPositionVeh	float	UNIT_LENGTH	in	-10000	10000	-100000	100000	10.2f
+	"Z position"
+Numeric	EventXPositionOcc	float	UNIT_LENGTH	in	-300	300	-1000	1000	10.2f
+	"X position in vehicle"
+Numeric	EventYPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
+	"Y position in vehicle"
+Numeric	EventZPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
+	"Z position in vehicle"
+Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+	"Roll"
+Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+	"Pitch"
+Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-62.832	62.832	10.2f
+	"Yaw"
+Numeric	EventuVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward velocity (u)"
+Numeric	EventvVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity (v)"
+Numeric	EventwVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Vertical velocity (w)"
+Numeric	EventFwdVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward segment velocity"
+Numeric	EventLatVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral segment velocity"
+Numeric	EventVertVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Vertical segment velocity"
+Label	Set
+	"Set"
+Label	PosVelTitle
+	"Position / Velocity - "
+Label	PosVelPositionGroup
+	"Position"
+Label	PosVelVelocityGroup
+	"Velocity"
+Label	PosVelAssigned
+	"Velocity is Assigned"
+Label	PosVelApply
+	"Apply"
+Label	DirtyEventSetupPosVel
+	"A position or velocity changed"
+Error	ErWVelTooBig	E
+	"The vertical velocity (W) is greater than the total velocity. Please give a vertical velocity no greater than the total."
+Error	ErVehicleNotFound	E
+	"The vehicle is not in the case."
+Error	ErHumanNotFound	E
+	"The human is not in the case."
+Error	ErResourceNoNode	E
+	"A text of the program's language file is missing."
+Coord3	EventPayloadCoords	float	UNIT_LENGTH	in	10.2f
+	"Payload CG"
+	-1000	1000	-10000	10000	X
+	-1000	1000	-10000	10000	Y
+	-1000	1000	-10000	10000	Z
+Numeric	EventPayloadWgt	float	UNIT_WEIGHT	lb	0	100000	0	1000000	10.1f
+	"Payload weight"
+Numeric	EventPayloadMass	float	UNIT_MASS	lb*sec2/in	*	*	*	*	10.3f
+	"Payload mass"
+Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+	"Payload inertia"
+	0	1000000	0	100000000	Roll
+	0	1000000	0	100000000	Pitch
+	0	1000000	0	100000000	Yaw
+Label	EventPayloadTitle
+	"Payload - "
+Label	PayloadExists
+	"Payload Exists"
+Label	PayloadCoordsGroup
+	"Centre of gravity"
+Label	PayloadInertiaGroup
+	"Moments of inertia"
+Error	ErPayloadNoEvent	E
+	"The payload cannot be stored: the vehicle is not in the current event."
