@@ -209,6 +209,11 @@ bool DialogFactory::copyEvent(QWidget*, CalcManager&)
     return false;
 }
 
+bool DialogFactory::advancedMeshOptions(QWidget*, CalcNode&, int32_t)
+{
+    return false;
+}
+
 EventObjectsWindow* DialogFactory::eventObjectsTree(QWidget*)
 {
     return nullptr;

@@ -178,6 +178,10 @@ public:
     {
         beneath_->signalEditor(parent, table, signal, kit);
     }
+    bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId) override
+    {
+        return beneath_->advancedMeshOptions(parent, event, vehicleId);
+    }
 
 private:
     std::unique_ptr<DialogFactory> beneath_;

@@ -5,6 +5,7 @@
 #include "events/driver/DriverDialogs.h"
 #include "events/methods/EventDialogs.h"
 #include "events/setup/PlacingDialogs.h"
+#include "events/setup/PulseDialogs.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     // The dialogs of the subsystems beyond the shell join the view's dialog factory.
     installEventDialogs();
     installDriverDialogs();
+    installPulseDialogs();
     installEnvironmentDialogs();
     installPlacingDialogs();
 

@@ -157,7 +157,10 @@ public:
     void createKeyResults(float time, bool reload);
     void validateKeyResultsList();
     void updateYourself();
-    void derivePulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind);
+    // Called on the event whose results supply a pulse: replaces the kind's table of the record
+    // by the vehicle's output track (acceleration: the samples reaching the threshold; times
+    // shifted to the record's start time; impulse: factors 1 and centre 0).
+    void makeCollisionPulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind);
     const RPT_DAMAGE_PROFILE_DATA* damageProfile() const { return damageProfile_.get(); }
     const RPT_MOMENTUM_DIAGRAM_DAMAGE* momentumDamage() const { return momentumDamage_.get(); }
     const RPT_MOMENTUM_DIAGRAM_SCENE* momentumScene() const { return momentumScene_.get(); }

@@ -620,10 +620,15 @@ Numeric	PulseOptionsThreshold	float	UNIT_LINEAR_ACCELERATION	in/sec2	0	*	0	*	10.
 	"Acceleration threshold"
 Numeric	PulseOptionsStart	float	UNIT_TIME	sec	0	*	*	*	10.4f
 	"Start time"
-Numeric	PulseOptionsImpulseCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord3	PulseOptionsImpulseCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Impulse centre"
-Numeric	PulseTime	float	UNIT_TIME	sec	0	*	*	*	10.4f
+	*	*	*	*	x
+	*	*	*	*	y
+	*	*	*	*	z
+Column	PulseTime	float	UNIT_TIME	sec	10.4f
 	"Time"
+	" "
+	0	*	-100	1000
 Numeric	EventBlownTireAutoStart	float	UNIT_NONE	*	0	1	0	1	10.0f
 	"Automatic start"
 Numeric	EventBlownTireStart	float	UNIT_TIME	sec	0	*	0	*	10.3f
@@ -694,8 +699,11 @@ Numeric	EventBrakeFailureDt	float	UNIT_TIME	sec	0	*	0	*	10.3f
 	"Failure duration"
 Numeric	EventBrakeFailureExtent	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Failure extent"
-Numeric	EventAccelDeviceCoord	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord3	EventAccelDeviceCoord	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Accelerometer location"
+	-1000	1000	-10000	10000	x
+	-1000	1000	-10000	10000	y
+	-1000	1000	-10000	10000	z
 Numeric	BeltAttachCoordRight	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
 	"Right attachment point"
 Numeric	BeltAttachCoordLeft	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
@@ -730,14 +738,18 @@ Numeric	InterVehicleRestitution	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Restitution"
 Numeric	InterVehicleRelaxation	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.3f
 	"Relaxation length"
-Numeric	AdvancedMeshOptSuperTessCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord2	AdvancedMeshOptSuperTessCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Super-tessellation centre"
+	*	*	*	*	x
+	*	*	*	*	y
 Numeric	AdvancedMeshOptSuperTessRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Super-tessellation radius"
 Numeric	AdvancedMeshOptMaxSide	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Super-tessellation maximum side length"
-Numeric	AdvancedMeshOptCullCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord2	AdvancedMeshOptCullCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Cull centre"
+	*	*	*	*	x
+	*	*	*	*	y
 Numeric	AdvancedMeshOptCullRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Cull radius"
 Numeric	VehKeyResVinit	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
@@ -2663,6 +2675,8 @@ Label	PulseFileName
 	"Filename"
 Label	PulseTypeRadio
 	"Pulse Type"
+- Collision pulses, accelerometers and advanced mesh options: the pulse editor's kinds, columns,
+- graph and questions, pulse files, the factors and options, the accelerometers and the mesh regions
 Label	PulseTypePos
 	"Position"
 Label	PulseTypeVel
@@ -3143,6 +3157,164 @@ Column	ThrottleWOTPercentCol	float	UNIT_PERCENT	%	8.1f
 	"Throttle"
 	"Percent WOT"
 	0 100 0 100
+Label	PulseTypeImp
+	"Impulse"
+Column	PulsePosX	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"X"
+	*	*	*	*
+Column	PulsePosY	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"Y"
+	*	*	*	*
+Column	PulsePosZ	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"Z"
+	*	*	*	*
+Column	PulsePosRoll	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Roll"
+	*	*	*	*
+Column	PulsePosPitch	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Pitch"
+	*	*	*	*
+Column	PulsePosYaw	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Yaw"
+	*	*	*	*
+Column	PulseVelU	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Forward U"
+	*	*	*	*
+Column	PulseVelV	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Lateral V"
+	*	*	*	*
+Column	PulseVelW	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Vertical W"
+	*	*	*	*
+Column	PulseVelRoll	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Roll"
+	*	*	*	*
+Column	PulseVelPitch	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Pitch"
+	*	*	*	*
+Column	PulseVelYaw	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Yaw"
+	*	*	*	*
+Column	PulseAccelX	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Forward X"
+	*	*	*	*
+Column	PulseAccelY	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Lateral Y"
+	*	*	*	*
+Column	PulseAccelZ	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Vertical Z"
+	*	*	*	*
+Column	PulseAccelRoll	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Roll"
+	*	*	*	*
+Column	PulseAccelPitch	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Pitch"
+	*	*	*	*
+Column	PulseAccelYaw	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Yaw"
+	*	*	*	*
+Column	PulseFx	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fx"
+	*	*	*	*
+Column	PulseFy	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fy"
+	*	*	*	*
+Column	PulseFz	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fz"
+	*	*	*	*
+Column	PulseMx	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"Mx"
+	*	*	*	*
+Column	PulseMy	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"My"
+	*	*	*	*
+Column	PulseMz	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"Mz"
+	*	*	*	*
+Label	EventCollPulsePosGraphTitle
+	"Position Pulse"
+Label	EventCollPulseVelGraphTitle
+	"Velocity Pulse"
+Label	EventCollPulseAccGraphTitle
+	"Acceleration Pulse"
+Label	EventCollPulseImpGraphTitle
+	"Impulse Pulse"
+Label	EventCollPulseGraphPosYTitle
+	"Displacement "
+Label	EventCollPulseGraphVelYTitle
+	"Velocity "
+Label	EventCollPulseGraphAccYTitle
+	"Acceleration "
+Label	EventCollPulseGraphImpYTitle
+	"Force "
+Label	EventCollPulseGraphXTitle
+	"Time "
+Label	EventCollPulseTitle
+	"Collision Pulse : "
+Label	ConfirmColPulseTitle
+	"Collision Pulse"
+Label	EventPulseFactorsTitle
+	"Collision Pulse In-Use Factors : "
+Label	EventPulseOptionsTitle
+	"Collision Pulse Options : "
+Label	NumberOne
+	"One"
+Label	NumberTwo
+	"Two"
+Label	NumberThree
+	"Three"
+Label	NumberFour
+	"Four"
+Label	NumberFive
+	"Five"
+Label	EventAccelDeviceDataTitle
+	"Accelerometers : "
+Label	AdvancedMeshOptLabel
+	"Advanced Mesh Options"
+Label	ConfirmChangeColPulse
+	"The table has changes that have not been applied. They will be lost. Do you want to go on?"
+Calc	EventTotalDist	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.1f
+	"Displacement"
+Calc	EventTotalVel	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.1f
+	"Velocity"
+Calc	EventTotalAcc	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+	"Acceleration"
+Calc	EventTotalImp	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Force"
+Calc	EventCollTime	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Time"
+Error	ErDuplicateRows	E
+	"Rows %d and %d of the table have the same time."
+Error	ErBadFile	E
+	"The file is not a collision pulse file, or it is damaged. Nothing was read."
+Error	ErPulseFileWrite	E
+	"The collision pulse file %s could not be written. The file on disk was not changed."
+Error	ErPulseNoKind	E
+	"The method of this event accepts no collision pulse."
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"
