@@ -219,7 +219,15 @@ bool EventDialogs::vehicleMesh(QWidget* parent, CaMeshData& mesh)
         context.partners = meshPartners(eventVehicles, vehicleId,
                                         environment ? std::string(environment->info().name) : std::string());
     }
-    // The advanced mesh options belong to the event set-up; until it brings them nothing opens.
+    // The advanced mesh options belong to the event set-up, whichever layer brings them.
+    if (event && view_.dialogs().provides(DialogKind::AdvancedMeshOptions))
+        context.advanced = [this, event, vehicleId](QWidget* owner) {
+            // They are stored on their own OK, whatever becomes of the mesh dialog.
+            if (view_.dialogs().advancedMeshOptions(owner, *event, vehicleId)) {
+                host_->setDocumentModified();
+                event->markDirty(languageText("DirtyEventSetupMesh"));
+            }
+        };
     CVehicleMeshDlg dialog(mesh, context, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

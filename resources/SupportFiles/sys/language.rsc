@@ -3281,16 +3281,6 @@ Label	EventPulseFactorsTitle
 	"Collision Pulse In-Use Factors : "
 Label	EventPulseOptionsTitle
 	"Collision Pulse Options : "
-Label	NumberOne
-	"One"
-Label	NumberTwo
-	"Two"
-Label	NumberThree
-	"Three"
-Label	NumberFour
-	"Four"
-Label	NumberFive
-	"Five"
 Label	EventAccelDeviceDataTitle
 	"Accelerometers : "
 Label	AdvancedMeshOptLabel
@@ -3307,8 +3297,6 @@ Calc	EventTotalImp	float	UNIT_FORCE	lb	*	*	*	*	10.1f
 	"Force"
 Calc	EventCollTime	float	UNIT_TIME	sec	*	*	*	*	10.3f
 	"Time"
-Error	ErDuplicateRows	E
-	"Rows %d and %d of the table have the same time."
 Error	ErBadFile	E
 	"The file is not a collision pulse file, or it is damaged. Nothing was read."
 Error	ErPulseFileWrite	E
