@@ -6,6 +6,7 @@
 #include "app/CFileOpen.h"
 #include "app/CommandIds.h"
 #include "app/CommandState.h"
+#include "app/VariableOutputDialogs.h"
 #include "results/windows/CPreviewWindowDialog.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ bool commandDialog(int command, DialogKind& kind)
 std::unique_ptr<DialogFactory> makeProgramDialogFactory(CVELDRAView& view)
 {
     std::unique_ptr<DialogFactory> factory = std::make_unique<UnavailableDialogs>();
+    // The variable export and the custom key-results list come with the results subsystem.
+    factory = std::make_unique<VariableOutputDialogs>(view, std::move(factory));
     for (const auto& layer : programLayers())
         if (std::unique_ptr<DialogFactory> layered = layer.second(view, std::move(factory)))
             factory = std::move(layered);

@@ -9,6 +9,8 @@
 #include "results/PlaybackManager.h"
 #include "results/ResultWindowMakers.h"
 #include "results/windows/CResultWindow.h"
+#include "results/windows/CVariableOutputReportDlg.h"
+#include "app/AppProfile.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -44,6 +46,29 @@ void ViewResultsHost::install()
             return made;
         });
     }
+    // The variable output window.
+    resultWindowMakers().install(kindNumber(ResultWindowKind::VariableOutput), [this](const ResultWindowRequest& request) {
+        const bool made = makeVariableOutputWindow(*this, *request.node, request.event, request.place, request.title,
+                                                   request.restoring);
+        view_.refreshResultWindowCounts();
+        return made;
+    });
+}
+
+void ViewResultsHost::markCaseModified()
+{
+    if (view_.document())
+        view_.document()->setModified(1);
+}
+
+int32_t ViewResultsHost::selectedObjectId() const
+{
+    return view_.selectedObjectId;
+}
+
+std::string ViewResultsHost::profilePath() const
+{
+    return applicationProfilePath();
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const
