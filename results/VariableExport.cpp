@@ -62,10 +62,17 @@ void appendValue(std::string& out, const PlVariableElement& element, float t, bo
     if (negate)
         v = -v;
     v = varout::convert(element, v, 1);
+    const double rounded = varout::roundToDecimals(double(v), decimals);
+    char buffer[64];
     std::string text;
-    format.append(text, varout::roundToDecimals(double(v), decimals));
-    const char* begin = text.data();
-    size_t length = text.size();
+    const char* begin = buffer;
+    int n = format.print(buffer, sizeof buffer, rounded);
+    if (n < 0) {
+        format.append(text, rounded);
+        begin = text.data();
+        n = int(text.size());
+    }
+    size_t length = size_t(n);
     trimSpaces(begin, length);
     if (centre)
         appendCentered(out, begin, length);
@@ -115,6 +122,7 @@ void OutputFileWriter::prepare()
     timeText_ = time.text;
     timeUnit_ = time.unit;
     timeFormat_ = time.format;
+    timeNumber_ = varout::NumberFormat(timeFormat_);
     columns_.clear();
     for (const VehicleColumns& vehicle : vehicles)
         for (const PlVariableElement& element : vehicle.variables.elements()) {
@@ -184,7 +192,7 @@ std::string OutputFileWriter::buildLine(int32_t row) const
         break;
     }
     const float t = float(row - 4) * interval;
-    appendCentered(line, formatText(timeFormat_, t));
+    appendCentered(line, timeNumber_(t));
     for (const Column& c : columns_) {
         next();
         appendValueCell(line, c, t);

@@ -71,6 +71,7 @@ private:
     void appendValueCell(std::string& line, const Column& column, float t) const;
     std::vector<Column> columns_;
     std::string timeText_, timeUnit_, timeFormat_;
+    varout::NumberFormat timeNumber_;
 };
 
 // The format file: the list's index sets as the indices block, written whole or not at all.

@@ -127,6 +127,14 @@ NumberFormat::NumberFormat(std::string format) : format_(std::move(format))
     plain_ = format_.size() < 16 && formatMatches(format_, {format_detail::ArgClass::Floating});
 }
 
+int NumberFormat::print(char* buffer, size_t size, double v) const
+{
+    if (!plain_)
+        return -1;
+    const int n = std::snprintf(buffer, size, format_.c_str(), v);
+    return n >= 0 && size_t(n) < size ? n : -1;
+}
+
 void NumberFormat::append(std::string& out, double v) const
 {
     if (plain_) {

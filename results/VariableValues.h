@@ -55,6 +55,9 @@ public:
     const std::string& text() const { return format_; }
     // Appends the value printed with the format.
     void append(std::string& out, double v) const;
+    // Prints into the buffer; the length, or -1 when the format needs the checked formatter or
+    // the text does not fit.
+    int print(char* buffer, size_t size, double v) const;
     std::string operator()(double v) const
     {
         std::string s;
