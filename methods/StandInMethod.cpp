@@ -21,7 +21,8 @@
 //   VELDRA_STANDIN_STEPS=<n>            output rounds of a run, whatever the motion (default: until
 //                                       every vehicle rests; 5 for an event without objects)
 //   VELDRA_STANDIN_STEP_DELAY_MS=<ms>   pause between steps (default 0)
-//   VELDRA_STANDIN_RECORD=<path>        append one line per received message ("type length")
+//   VELDRA_STANDIN_RECORD=<path>        append one line per received message, "type length hex" with
+//                                       the payload's bytes in hex (methods/StandInRecordLog.h reads it)
 //   VELDRA_STANDIN_PIPE=<path>          (benchmark) on RUN, first write the run's output messages,
 //                                       each as its 8-byte head and payload, to that named pipe
 //   VELDRA_STANDIN_SEND_LENGTH=<total>  after the header, send a message claiming that total length
@@ -411,14 +412,29 @@ private:
         cond_.notify_all();
     }
 
+    void writeRecordLine(int32_t type, const std::vector<unsigned char>& payload)
+    {
+        static const char digits[] = "0123456789abcdef";
+        std::string line = std::to_string(type) + " " + std::to_string(payload.size());
+        if (!payload.empty()) {
+            line += ' ';
+            for (unsigned char byte : payload) {
+                line += digits[byte >> 4];
+                line += digits[byte & 15];
+            }
+        }
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), record_);
+        std::fflush(record_);
+    }
+
     void readLoop()
     {
         int32_t type = 0;
         std::vector<unsigned char> payload;
         while (readMessage(type, payload)) {
             if (record_) {
-                std::fprintf(record_, "%d %zu\n", type, payload.size());
-                std::fflush(record_);
+                writeRecordLine(type, payload);
             }
             if (type != int32_t(MessageType::OPCODE)) {
                 std::lock_guard<std::mutex> lock(dataMutex_);

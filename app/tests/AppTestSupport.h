@@ -10,6 +10,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
+#include "foundation/tests/ShippedLanguage.h"
 #include "foundation/tests/TestLanguageTable.h"
 #include "calc/CalcManager.h"
 #include "model/EnvironmentHolder.h"
@@ -91,33 +92,7 @@ public:
 };
 
 // The shipped language table as the process's table, with a configuration of defaults.
-class ShippedLanguage {
-public:
-    ShippedLanguage() : previous_(theResources()), previousConfiguration_(theConfiguration())
-    {
-        table.setRootFolder(std::string(VELDRA_SOURCE_ROOT) + "/resources/");
-        std::vector<std::string> names;
-        std::vector<int32_t> values;
-        table.parseEnumHeader(table.sysFolder() + "units.h", names, values);
-        table.setUnitTypes(names);
-        table.loadLanguageFile(table.sysFolder() + "language.rsc");
-        table.loadUnitsFile(table.sysFolder() + "units.us");
-        table.computeConversionFactors();
-        setTheResources(&table);
-        setTheConfiguration(&configuration);
-    }
-    ~ShippedLanguage()
-    {
-        setTheResources(previous_);
-        setTheConfiguration(previousConfiguration_);
-    }
-    Resources table;
-    Configuration configuration;
-
-private:
-    Resources* previous_;
-    Configuration* previousConfiguration_;
-};
+using ShippedLanguage = testsupport::ShippedLanguage;
 
 // The case sections of the program, registered for the test's lifetime.
 class CaseSections {

@@ -1,32 +1,9 @@
 // One QApplication on the offscreen platform for the rule and wiring tests.
-#include <QApplication>
-#include <clocale>
-#include <gtest/gtest.h>
+#include "foundation/widgets/tests/OffscreenApplication.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "app_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
 [[maybe_unused]] ::testing::Environment* const g_qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    testsupport::OffscreenApplication::install("app_tests");
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/CBinFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/tests/ShippedLanguage.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,16 +24,9 @@ class ShippedLanguage {
 public:
     ShippedLanguage() : previous_(theResources())
     {
-        const std::string sys = std::string(VELDRA_SOURCE_ROOT) + "/resources/SupportFiles/sys/";
-        std::vector<std::string> names;
-        std::vector<int32_t> values;
         MessageRecorder quiet;
-        if (!table.parseEnumHeader(sys + "units.h", names, values))
-            throw std::runtime_error("units.h");
-        table.setUnitTypes(names);
-        if (!table.loadLanguageFile(sys + "language.rsc") || !table.loadUnitsFile(sys + "units.us"))
-            throw std::runtime_error("language.rsc: " + quiet.lastText());
-        table.computeConversionFactors();
+        if (!testsupport::loadShippedTables(table))
+            throw std::runtime_error("the shipped language or units table: " + quiet.lastText());
         setTheResources(&table);
     }
     ~ShippedLanguage() { setTheResources(previous_); }

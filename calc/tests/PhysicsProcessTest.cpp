@@ -2,6 +2,7 @@
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/MessageBox.h"
+#include "methods/StandInRecordLog.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
@@ -87,10 +88,8 @@ struct LinkFixture : ::testing::Test {
     std::vector<std::pair<int, int>> receivedByStandIn()
     {
         std::vector<std::pair<int, int>> out;
-        std::ifstream in(recordPath);
-        int type = 0, length = 0;
-        while (in >> type >> length)
-            out.emplace_back(type, length);
+        for (const standin::ReceivedMessage& message : standin::readRecordLog(recordPath))
+            out.emplace_back(message.type, int(message.bytes.size()));
         return out;
     }
 };

@@ -4,6 +4,7 @@
 #include "calc/ProcessRecordSender.h"
 #include "calc/tests/LinkTestSupport.h"
 #include "foundation/MessageBox.h"
+#include "methods/StandInRecordLog.h"
 #include "model/EnvironMesh.h"
 #include "model/EnvironmentModel.h"
 #include "model/HumanNode.h"
@@ -123,10 +124,8 @@ struct StandInRun {
         if (!process.Start(&event) || !process.SendAndVerify())
             return received;
         // The method has given its verdict: everything sent has arrived.
-        std::ifstream in(record);
-        int type = 0, length = 0;
-        while (in >> type >> length)
-            received.emplace_back(type, length);
+        for (const standin::ReceivedMessage& message : standin::readRecordLog(record))
+            received.emplace_back(message.type, int(message.bytes.size()));
         process.Stop();
         return received;
     }

@@ -2,6 +2,7 @@
 // as printf formats take what the code passes.
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/tests/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ namespace {
 TEST(EventLanguageKeys, ShippedFileHoldsEveryKey)
 {
     Resources table;
-    table.setRootFolder(std::string(VELDRA_SOURCE_ROOT) + "/resources/");
-    std::vector<std::string> names;
-    std::vector<int32_t> values;
-    ASSERT_TRUE(table.parseEnumHeader(table.sysFolder() + "units.h", names, values));
-    table.setUnitTypes(names);
-    ASSERT_TRUE(table.loadLanguageFile(table.sysFolder() + "language.rsc"));
+    ASSERT_TRUE(testsupport::loadShippedTables(table));
     for (const char* key :
          {"UntitledEvent", "ErNoCalcSelected", "ErIllegalCalcName", "ErEventTooManyHumans", "ErEventTooManyVehicles",
           "ErEventTooManyObjects", "ErEventNoObjects", "ErEIDlgSwitchHumanLocation", "ErEIDlgSwitchHumanEllipsoid",

@@ -2,6 +2,7 @@
 // formats take the numbers the code passes.
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/tests/ShippedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@ namespace {
 TEST(WidgetLanguageKeys, ShippedFileHoldsEveryKey)
 {
     Resources table;
-    table.setRootFolder(std::string(VELDRA_SOURCE_ROOT) + "/resources/");
-    std::vector<std::string> names;
-    std::vector<int32_t> values;
-    ASSERT_TRUE(table.parseEnumHeader(table.sysFolder() + "units.h", names, values));
-    table.setUnitTypes(names);
-    ASSERT_TRUE(table.loadLanguageFile(table.sysFolder() + "language.rsc"));
+    ASSERT_TRUE(testsupport::loadShippedTables(table));
     for (const char* key : {"ErFieldNotANumber", "ErNegativeValue", "ErGraphCanNotDrawMsg", "ErGraphMemNotAllotMsg",
                             "ErGraphOutOfBoundMsg", "ErGraphPointsOutBoundMsg", "ErGraphPrnNotAtchMsg",
                             "DontBugMeAnyMore", "MediumFontWidthMultiplier", "LargeFontWidthMultiplier",

@@ -1,5 +1,5 @@
-// The main window tests run on a real X server (the virtual framebuffer of the test run), so
-// the 3-D view draws and screenshots show what a user sees.
+// Window tests run on a real X server (the virtual framebuffer of the test run), so the 3-D
+// view draws and screenshots show what a user sees. One main for every window-test program.
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("DISPLAY").isEmpty()) {
-        std::fprintf(stderr, "The main window tests need an X server (DISPLAY is not set).\n");
+        std::fprintf(stderr, "The window tests need an X server (DISPLAY is not set).\n");
         return 1;
     }
     QApplication app(argc, argv);
