@@ -46,6 +46,13 @@ std::vector<std::string> ellipsoidNames(const CaDataNode* node, int segment)
     return names;
 }
 
+// The name of a body segment ("HumanSegment0" .. "HumanSegment14").
+std::string segmentText(int segment)
+{
+    const std::string key = std::string("HumanSegment") + std::to_string(segment);
+    return languageText(key);
+}
+
 std::vector<std::string> surfaceNames(const CaDataNode* node)
 {
     std::vector<std::string> names;
@@ -308,7 +315,7 @@ bool CPlVariableSelectionDlg::chooseContact()
             } else {
                 for (int segment = 0; segment < kHumanSegmentCount; ++segment) {
                     QMenu* segmentMenu =
-                        objectMenu->addMenu(qtText(languageText("HumanSegment" + std::to_string(segment))));
+                        objectMenu->addMenu(qtText(segmentText(segment)));
                     const std::vector<std::string> names = ellipsoidNames(other, segment);
                     for (size_t e = 0; e < names.size(); ++e) {
                         QAction* action = segmentMenu->addAction(qtText(names[e]));
@@ -331,7 +338,7 @@ bool CPlVariableSelectionDlg::chooseContact()
         }
     } else {
         for (int segment = 0; segment < kHumanSegmentCount; ++segment) {
-            QMenu* segmentMenu = menu.addMenu(qtText(languageText("HumanSegment" + std::to_string(segment))));
+            QMenu* segmentMenu = menu.addMenu(qtText(segmentText(segment)));
             const std::vector<std::string> names = ellipsoidNames(own, segment);
             for (size_t e = 0; e < names.size(); ++e) {
                 ContactChoice base;
