@@ -112,6 +112,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         return true;
     };
     kitHost_->statusText = [this](const std::string& text) { setStatusText(text); };
+    kitHost_->positionWindow = [this] { return positionVelocityWindow; };
     kitHost_->install();
     resultsHost_ = std::make_unique<ViewResultsHost>(*this);
     resultsHost_->install();

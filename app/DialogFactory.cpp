@@ -99,6 +99,7 @@ bool commandDialog(int command, DialogKind& kind)
         {cmd::FileExport, DialogKind::ExportVariables},
         {cmd::EditorLaunch, DialogKind::Editor},
         {cmd::EditorViewer, DialogKind::EditorViewerOptions},
+        {cmd::ShapeSignal, DialogKind::SignalEditor},
     };
     for (const auto& [id, dialog] : kTable) {
         if (id == command) {
@@ -269,3 +270,4 @@ bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
 }
 
 void DialogFactory::imageTool(QWidget*) {}
+void DialogFactory::signalEditor(QWidget*, TrafficSignalTable&, TrafficSignal&, PickableSignalKit*) {}

@@ -1,6 +1,7 @@
 #include "app/ViewKitHost.h"
 
 #include "app/CVELDRADoc.h"
+#include "app/commands/PositionVelocityWindow.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "kits/scene/HumanKit.h"
@@ -215,4 +216,51 @@ SoNode* ViewKitHost::eventHumanKit(int32_t eventId, int32_t humanId, int positio
     if (!e || position < 0 || position > 7)
         return nullptr;
     return e->getHumanKit(humanId, position);
+}
+
+// ---- the position and velocity window -------------------------------------------------------
+
+namespace {
+
+PositionVelocityWindow* shownPositionWindow(const std::function<PositionVelocityWindow*()>& window)
+{
+    return window ? window() : nullptr;
+}
+
+}  // namespace
+
+void ViewKitHost::notifyPosVelTranslation(float x, float y, float z)
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragTranslation(x, y, z);
+}
+
+void ViewKitHost::notifyPosVelRoll(float angle, bool unwrap)
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragAngle(0, angle, unwrap);
+}
+
+void ViewKitHost::notifyPosVelPitch(float angle, bool unwrap)
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragAngle(1, angle, unwrap);
+}
+
+void ViewKitHost::notifyPosVelYaw(float angle, bool unwrap)
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragAngle(2, angle, unwrap);
+}
+
+void ViewKitHost::notifyPosVelSideslip(float angle, bool unwrap)
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragAngle(3, angle, unwrap);
+}
+
+void ViewKitHost::notifyPosVelDragFinished()
+{
+    if (PositionVelocityWindow* window = shownPositionWindow(positionWindow))
+        window->dragFinished();
 }

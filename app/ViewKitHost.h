@@ -10,6 +10,7 @@
 
 class CVELDRADoc;
 class CalcNode;
+class PositionVelocityWindow;
 
 class ViewKitHost : public KitHost {
 public:
@@ -33,6 +34,13 @@ public:
     void errorConsole(const std::string& text) override;
     bool activeViewSize(int& width, int& height) const override;
     void setStatusText(const std::string& text) override;
+    // The draggers' moves go to the view's position and velocity window while it exists.
+    void notifyPosVelTranslation(float x, float y, float z) override;
+    void notifyPosVelRoll(float angle, bool unwrap) override;
+    void notifyPosVelPitch(float angle, bool unwrap) override;
+    void notifyPosVelYaw(float angle, bool unwrap) override;
+    void notifyPosVelSideslip(float angle, bool unwrap) override;
+    void notifyPosVelDragFinished() override;
 
     // The events of the open case.
     int32_t currentEventId() const override;
@@ -68,6 +76,8 @@ public:
     // The client size of the view's 3-D area, and the status bar's first pane.
     std::function<bool(int& width, int& height)> viewSize;
     std::function<void(const std::string&)> statusText;
+    // The view's position and velocity window (null while there is none).
+    std::function<PositionVelocityWindow*()> positionWindow;
 
 private:
     CalcNode* event(int32_t id) const;

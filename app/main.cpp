@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "environment/EnvironmentDialogs.h"
 #include "events/methods/EventDialogs.h"
+#include "events/setup/PlacingDialogs.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // The dialogs of the subsystems beyond the shell join the view's dialog factory.
     installEventDialogs();
     installEnvironmentDialogs();
+    installPlacingDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

@@ -22,6 +22,12 @@ public:
     virtual void hideAndReset() {}
     // The event objects window picked a human (or a vehicle) for it.
     virtual void setShowsHuman(bool /*human*/) {}
+    // The 3-D view's draggers moved the shown object (program units; for an occupant in its
+    // vehicle's axes), turned it (which: 0 roll, 1 pitch, 2 yaw, 3 the velocity's sideslip) or
+    // ended a drag. The view's kit host passes them on while the window exists.
+    virtual void dragTranslation(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void dragAngle(int /*which*/, float /*angle*/, bool /*unwrap*/) {}
+    virtual void dragFinished() {}
 };
 
 // The offset the shown position of a vehicle moves by when the dimension basis changes to

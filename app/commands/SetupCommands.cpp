@@ -242,6 +242,7 @@ void SetupCommands::OnSetupPayload()
     if (isIdOfKind(id, kKindBaseVE) && !vehicle)
         return;
     StatusText status(view_, "Payload Dialog");
+    const CaPayloadData before = vehicle ? vehicle->records.payload : CaPayloadData();
     if (!view_.dialogs().payload(view_.frame(), vehicle ? &vehicle->records.payload : nullptr))
         return;
     if (vehicle)
@@ -249,6 +250,9 @@ void SetupCommands::OnSetupPayload()
             events->markMeshDirty(vehicle->id());
     if (windowShown)
         window->redisplay();
+    // An OK that changed nothing leaves the case and the event as they were.
+    if (vehicle && std::memcmp(&before, &vehicle->records.payload, sizeof before) == 0)
+        return;
     markEdited(*event, "DirtyEventSetupPayload");
 }
 
@@ -316,7 +320,9 @@ void SetupCommands::OnSetupSignals()
     EnvironmentModel* environment = environmentOf(view_.document());
     if (view_.mode() != Mode::Event || !event || !environment)
         return;
-    view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals);
+    // The start is saved with the case; the event needs no recalculation (the lights read it).
+    if (view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals) && view_.document())
+        view_.document()->setModified(1);
 }
 
 void SetupCommands::OnOptionsCalculationOptions()

@@ -98,7 +98,12 @@ TEST_F(SetupCommandsWindow, OkMarksTheCaseAndTheEventWithTheReasonAndCancelChang
             clean();
             dialogs->answers[row.dialog] = ok;
             std::string statusWhileOpen;
-            dialogs->edit = [&](const std::string&, void*) { statusWhileOpen = frame()->getStatusText(); };
+            dialogs->edit = [&](const std::string& name, void* record) {
+                statusWhileOpen = frame()->getStatusText();
+                // The payload command marks only a change.
+                if (name == "payload" && record)
+                    static_cast<CaPayloadData*>(record)->payloads[0].weight += 100.0f;
+            };
             (setup.*row.handler)();
             ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {row.dialog}) << row.dialog;
             EXPECT_EQ(statusWhileOpen, row.status) << row.dialog;
@@ -111,6 +116,16 @@ TEST_F(SetupCommandsWindow, OkMarksTheCaseAndTheEventWithTheReasonAndCancelChang
     }
     dialogs->edit = nullptr;
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(SetupCommandsWindow, APayloadOkThatChangesNothingMarksNothing)
+{
+    clean();
+    dialogs->answers["payload"] = true;
+    view()->setupCommands().OnSetupPayload();
+    ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {"payload"});
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
 }
 
 TEST_F(SetupCommandsWindow, CopiesAreWrittenBackOnlyAfterOk)

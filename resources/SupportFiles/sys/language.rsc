@@ -2420,3 +2420,229 @@ Error	ErPlNoEditableVOItems	E
 	"None of the variables in this window can be edited."
 Error	ErVarOutCellNotANumber	E
 	"Row %d, column %d : '%s' is not a number.\n\nPlease type a number written with a decimal point, or leave the cell empty for 0."
+
+- Traffic signals and the background image tool: the environment's signals page, the signal editor and its light panel, the event signal set-up, the image tool
+Label	EnvSigSeqPageNameListLbl
+	"Signals"
+Label	EnvSignalLayout
+	"Layout"
+Label	EnvSigSeqPageChkIsActiveLbl
+	"Is Active"
+Label	EventLightInUseLbl
+	" In-use Data "
+Label	EnvSigSeqPageTimingLbl
+	"Signal Timing"
+Label	EnvSigSeqPageFollowLbl
+	"Follow"
+Label	EnvSigSeqPageRepeatingLbl
+	"Repeating"
+Numeric	EnvSigSeqPageTimeStart	float	UNIT_TIME	sec	0	600	0	3600	10.2f
+	"Start Time"
+Numeric	EnvSigSeqPageTimeOverlap	float	UNIT_TIME	sec	0	60	-600	600	10.2f
+	"Overlap"
+Label	EnvSignalTypeFlashing
+	"Flashing"
+Label	EnvSignalTypeSequence
+	"Sequence"
+Label	EnvSignalLayout1Light
+	"1 Light"
+Label	EnvSignalLayout2Light
+	"2 Lights"
+Label	EnvSignalLayout3x1Light
+	"3 x 1 Lights"
+Label	EnvSignalLayout4x1Light
+	"4 x 1 Lights"
+Label	EnvSignalLayout5x1Light
+	"5 x 1 Lights"
+Label	EnvSignalLayout2x2Light
+	"2 x 2 Lights"
+Label	EnvSignalLayout2x3Light
+	"2 x 3 Lights"
+Label	EnvSignalLayout2x4Light
+	"2 x 4 Lights"
+Label	EnvSignalLayout1p2x1Light
+	"1 + 2 x 1 Lights"
+Label	EnvSignalLayout2x1p1Light
+	"2 x 1 + 1 Lights"
+Label	EnvSignalLayout1p2x2Light
+	"1 + 2 x 2 Lights"
+Label	EnvSignalLayout2x2p1Light
+	"2 x 2 + 1 Lights"
+Error	ErTrafficSignalSequenceLength	W
+	"The traffic signals of this environment have different sequence lengths."
+Label	EnvSignalTitle
+	"Traffic Signal Editor"
+Coord3	EnvSignalCoord	float	UNIT_LENGTH	in	10.2f
+	"Position"
+	-100000	100000	-1000000	1000000	X
+	-100000	100000	-1000000	1000000	Y
+	-2000	2000	-100000	100000	Z
+Coord2	EnvSignalAngle	float	UNIT_ANGLE	rad	10.2f
+	"Aim"
+	-3.1416	3.1416	-6.2832	6.2832	Azimuth
+	-1.5708	1.5708	-3.1416	3.1416	Zenith
+Numeric	EnvSignalSeqTime	float	UNIT_TIME	sec	*	*	*	*	10.2f
+	"Sequence Length"
+Label	EnvSignalName
+	"Name"
+Label	EnvSignalType
+	"Type"
+Label	EnvSignalOrientation
+	"Orientation"
+Label	ApplyButn
+	"Apply"
+Label	EnvSignalTest
+	"Test"
+Label	EnvSignalTestNext
+	"Next"
+Label	EnvSignalOrientVert
+	"Vertical"
+Label	EnvSignalOrientVert180
+	"Vertical, turned 180"
+Label	EnvSignalOrientHorzMinus90
+	"Horizontal, -90"
+Label	EnvSignalOrientHorzPlus90
+	"Horizontal, +90"
+Error	ErDuplicateSignalName	E
+	"Every traffic signal needs a name of its own. Please type a name that no other signal of the environment has."
+Label	EnvSigLightPropsTitle
+	"Signal Light Properties"
+Label	EnvSigLightPropsLightLbl
+	"Light"
+Label	EnvSigLightPropsLight1
+	"Primary"
+Label	EnvSigLightPropsLight2
+	"Secondary"
+Label	EnvSigLightPropsActive
+	"Active"
+Label	EnvSigLightPropsShape
+	"Shape"
+Label	Color
+	"Color"
+Label	EnvSigLightPropsFlasherLbl
+	" Flasher "
+Label	EnvSigLightPropsFlashChkBoxLbl
+	"Flashing"
+Label	EnvSigLightPropsShroud
+	"Shroud"
+Label	EnvSigLightPropsLouvers
+	"Louvers"
+Numeric	EnvSigLightPropsTimeStart	float	UNIT_TIME	sec	0	300	0	3600	10.2f
+	"Start"
+Numeric	EnvSigLightPropsTimeDuration	float	UNIT_TIME	sec	0	300	0	1000000	10.2f
+	"Duration"
+Numeric	EnvSigLightPropsTimeCycle	float	UNIT_TIME	sec	0.1	10	0.01	100	10.2f
+	"Flash Cycle"
+Label	EventTrafficSignalSetupTitle
+	"Event Traffic Signal Set-up"
+Label	EventTrafficSignalName
+	"First Signal"
+Numeric	EventTrafficSignalStartAt	float	UNIT_TIME	sec	0	60	0	60	10.2f
+	"Event starts at"
+Label	ImageToolTitle
+	"Image Tool"
+Label	ImageToolTabScale
+	"Scale"
+Label	ImageToolTabRotate
+	"Rotate"
+Label	ImageToolTabOrigin
+	"Origin"
+Label	ScalePage
+	"Scale"
+Label	RotatePage
+	"Rotate"
+Label	OriginPage
+	"Origin"
+Label	ImageToolReset
+	"Reset"
+Numeric	ImgScaleDistance	float	UNIT_LENGTH	in	1	100000	0.01	10000000	10.2f
+	"Distance between the markers"
+Numeric	ImgScalePixels	float	UNIT_NONE	*	1	10000	0	100000	10.0f
+	"Pixels"
+Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+	"Rotation"
+Coord2	ImgOriginMove	float	UNIT_LENGTH	in	10.2f
+	"Origin"
+	-100000	100000	-10000000	10000000	X
+	-100000	100000	-10000000	10000000	Y
+Error	ErImageScaleNoFactor	E
+	"The picture cannot be scaled: the two markers lie on one point, the picture has no width, or the distance typed is not above zero. Move the markers apart and type the distance between them."
+Error	ErCanNotCreateModlessDialogMsg	E
+	"The window could not be created."
+- Placing vehicles and humans: the position and velocity window and the payload dialog
+Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
+	"X position"
+Numeric	EventYPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
+	"Y position"
+Numeric	EventZPositionVeh	float	UNIT_LENGTH	in	-10000	10000	-100000	100000	10.2f
+	"Z position"
+Numeric	EventXPositionOcc	float	UNIT_LENGTH	in	-300	300	-1000	1000	10.2f
+	"X position in vehicle"
+Numeric	EventYPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
+	"Y position in vehicle"
+Numeric	EventZPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
+	"Z position in vehicle"
+Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+	"Roll"
+Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+	"Pitch"
+Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-62.832	62.832	10.2f
+	"Yaw"
+Numeric	EventuVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward velocity (u)"
+Numeric	EventvVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral velocity (v)"
+Numeric	EventwVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Vertical velocity (w)"
+Numeric	EventFwdVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Forward segment velocity"
+Numeric	EventLatVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Lateral segment velocity"
+Numeric	EventVertVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Vertical segment velocity"
+Label	Set
+	"Set"
+Label	PosVelTitle
+	"Position / Velocity - "
+Label	PosVelPositionGroup
+	"Position"
+Label	PosVelVelocityGroup
+	"Velocity"
+Label	PosVelAssigned
+	"Velocity is Assigned"
+Label	PosVelApply
+	"Apply"
+Label	DirtyEventSetupPosVel
+	"A position or velocity changed"
+Error	ErWVelTooBig	E
+	"The vertical velocity (W) is greater than the total velocity. Please give a vertical velocity no greater than the total."
+Error	ErVehicleNotFound	E
+	"The vehicle is not in the case."
+Error	ErHumanNotFound	E
+	"The human is not in the case."
+Error	ErResourceNoNode	E
+	"A text of the program's language file is missing."
+Coord3	EventPayloadCoords	float	UNIT_LENGTH	in	10.2f
+	"Payload CG"
+	-1000	1000	-10000	10000	X
+	-1000	1000	-10000	10000	Y
+	-1000	1000	-10000	10000	Z
+Numeric	EventPayloadWgt	float	UNIT_WEIGHT	lb	0	100000	0	1000000	10.1f
+	"Payload weight"
+Numeric	EventPayloadMass	float	UNIT_MASS	lb*sec2/in	*	*	*	*	10.3f
+	"Payload mass"
+Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+	"Payload inertia"
+	0	1000000	0	100000000	Roll
+	0	1000000	0	100000000	Pitch
+	0	1000000	0	100000000	Yaw
+Label	EventPayloadTitle
+	"Payload - "
+Label	PayloadExists
+	"Payload Exists"
+Label	PayloadCoordsGroup
+	"Centre of gravity"
+Label	PayloadInertiaGroup
+	"Moments of inertia"
+Error	ErPayloadNoEvent	E
+	"The payload cannot be stored: the vehicle is not in the current event."
