@@ -13,6 +13,8 @@
 #include "results/windows/ReportWindowMakers.h"
 #include "app/DialogFactory.h"
 #include "app/commands/ReportCommands.h"
+#include "results/windows/CVariableOutputReportDlg.h"
+#include "app/AppProfile.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -59,6 +61,13 @@ void ViewResultsHost::install()
         return view_.dialogs().customKeyResults(parent, event, objectId, list);
     };
     CKeyResultsDlg::keyResultsShown = [this](bool shown) { view_.setKeyResultsShown(shown ? 1 : 0); };
+    // The variable output window.
+    resultWindowMakers().install(kindNumber(ResultWindowKind::VariableOutput), [this](const ResultWindowRequest& request) {
+        const bool made = makeVariableOutputWindow(*this, *request.node, request.event, request.place, request.title,
+                                                   request.restoring);
+        view_.refreshResultWindowCounts();
+        return made;
+    });
 }
 
 void ViewResultsHost::connectReportCommands(ReportCommands& commands)
@@ -68,6 +77,22 @@ void ViewResultsHost::connectReportCommands(ReportCommands& commands)
         for (PrintableResultWindow* window : view_.resultWindows.list(ResultList::TextReport))
             window->refresh();
     };
+}
+
+void ViewResultsHost::markCaseModified()
+{
+    if (view_.document())
+        view_.document()->setModified(1);
+}
+
+int32_t ViewResultsHost::selectedObjectId() const
+{
+    return view_.selectedObjectId;
+}
+
+std::string ViewResultsHost::profilePath() const
+{
+    return applicationProfilePath();
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const

@@ -40,6 +40,9 @@ public:
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;
     QWidget* resultWindowParent() override;
+    void markCaseModified() override;
+    int32_t selectedObjectId() const override;
+    std::string profilePath() const override;
 
 private:
     CVELDRAView& view_;

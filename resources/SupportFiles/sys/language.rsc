@@ -2357,6 +2357,83 @@ Error	ErSceneFileRefused	E
 	"The scene in the file %s cannot be used: %s. The file may be damaged."
 Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
+- Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
+Numeric	ExportOutputInterval	float	UNIT_TIME	sec	0.001	10	0.0001	1000	.4f
+	"Output interval"
+Label	ExportSeparatorCharacter
+	"	"
+Label	ExportVariablesTitle
+	"Export Variables"
+Label	EventSelectionList
+	"Events"
+Label	ExportFormats
+	"Export formats"
+Label	ExportNewBtn
+	"New..."
+Label	ExportCoordSysLbl
+	"Sign convention"
+Label	ExportCoordSysSaeLbl
+	"SAE"
+Label	ExportCoordSysTradLbl
+	"Traditional"
+Label	ExportExportBtn
+	"Export..."
+Label	ExportFormatSaveAsTitle
+	"Variable Export Format File Save As Dialog"
+Label	ExportOutputSaveAsTitle
+	"Variable Export File Save As Dialog"
+Error	QuSaveExportFormat	Q
+	"Do you want to save this export format under a name of its own?\n\nNo keeps it for this export only."
+Error	ErUntitledFilename	Q
+	"The name untitled is meant for formats kept for one export only. Do you want to use it anyway?"
+Error	ErExportVarsNotWritten	W
+	"Some variables of the format are not recorded for every vehicle and were not written for the event "
+Error	ErVarOutFileNotWritten	E
+	"The file %s could not be written (%s). Nothing was changed."
+Label	SelectVarOutDataTitle
+	"Select Output Variables - "
+Label	VarSelObjectName
+	"Object name"
+Label	VarSelOutputGroups
+	"Output groups"
+Label	VarSelVariables
+	"Variables"
+Label	VarSelClearSelection
+	"Clear Selection"
+Label	VarSelClearAll
+	"Clear All Selections"
+Label	VarSelMultiple
+	"Multiple"
+Error	ErInvalidGroup	E
+	"Please choose an output group and a variable first."
+Label	ConfirmVarTitle
+	"Clear All Selections"
+Label	ConfirmRemovalText
+	"Every variable chosen for this object will be removed from the list."
+Label	VarSelContactOwnSurface
+	"Contact surface"
+Label	VarSelContactSegment
+	"Segment"
+Label	VarSelContactEllipsoid
+	"Ellipsoid"
+Label	VarSelectBtn
+	"Select..."
+Label	GraphBtn
+	"Graph..."
+Label	VarOutPrintBtn
+	"Print..."
+Label	CaVarEditTitle
+	"Edit Output Values"
+Label	VarOutGraphTitle
+	"Variable Output Graph - "
+Error	GraphTooManySets	W
+	"Only the first %d variables can be drawn in one graph."
+Error	GraphTooManyUnits	W
+	"Only variables of one unit can be drawn in one graph: the first %d are drawn."
+Error	ErPlNoEditableVOItems	E
+	"None of the variables in this window can be edited."
+Error	ErVarOutCellNotANumber	E
+	"Row %d, column %d : '%s' is not a number.\n\nPlease type a number written with a decimal point, or leave the cell empty for 0."
 
 - Traffic signals and the background image tool: the environment's signals page, the signal editor and its light panel, the event signal set-up, the image tool
 Label	EnvSigSeqPageNameListLbl
