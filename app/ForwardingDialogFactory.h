@@ -101,11 +101,6 @@ public:
     }
     std::unique_ptr<EditorSession> createEditor(QWidget* parent) override { return beneath_->createEditor(parent); }
     bool editorViewerOptions(QWidget* parent) override { return beneath_->editorViewerOptions(parent); }
-    bool previewWindow(QWidget* parent, CalcManager* events, const ResultWindowTitles& titles,
-                       PreviewWindowRequest& request) override
-    {
-        return beneath_->previewWindow(parent, events, titles, request);
-    }
     bool humanBodyData(QWidget* parent, HumanBodyDataRequest& request) override
     {
         return beneath_->humanBodyData(parent, request);

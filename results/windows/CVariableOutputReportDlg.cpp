@@ -1,4 +1,5 @@
 #include "results/windows/CVariableOutputReportDlg.h"
+#include "results/PlayPrevNode.h"
 
 #include "calc/CaDataNode.h"
 #include "calc/CalcNode.h"

@@ -2921,8 +2921,6 @@ Error	ErBadCDCString	E
 	"The collision deformation code of the damage profile does not name a side (F, B, L or R) in its third character. The crush profile is not drawn."
 Error	ErWindowDeletion	E
 	"A trajectory window cannot be closed while the Video Creator is open. Close the Video Creator first."
-Label	VarSelectBtn
-	"Select Variable"
 Label	KeyResultsColumnTwoWidth
 	"65"
 Label	KeyResultsTitle
