@@ -51,6 +51,21 @@ inline std::vector<ReceivedMessage> readRecordLog(const std::string& path)
     return out;
 }
 
+// The messages of the last pass: the program sends the data again to a fresh method when the
+// first pass made it prepare something (the vehicles' body meshes); the run uses the last pass.
+// A pass starts with the BEGIN_DATA opcode (an opcode message, type 1, holding 1).
+inline std::vector<ReceivedMessage> lastPass(const std::vector<ReceivedMessage>& log)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const ReceivedMessage& m = log[i];
+        if (m.type == 1 && m.bytes.size() == 4 && m.bytes[0] == 1 && m.bytes[1] == 0 && m.bytes[2] == 0 &&
+            m.bytes[3] == 0)
+            start = i;
+    }
+    return std::vector<ReceivedMessage>(log.begin() + static_cast<long>(start), log.end());
+}
+
 // The payloads of one message type, in order.
 inline std::vector<std::vector<unsigned char>> messagesOfType(const std::vector<ReceivedMessage>& log, int type)
 {

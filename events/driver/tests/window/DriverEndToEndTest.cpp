@@ -239,7 +239,7 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     PhysicsProcess* process = running->view()->physicsProcess();
     ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
         << messages.lastText();
-    const std::vector<standin::ReceivedMessage> log = standin::readRecordLog(recordPath);
+    const std::vector<standin::ReceivedMessage> log = standin::lastPass(standin::readRecordLog(recordPath));
     const CaDriverControls& driver = data->records.driver;
     const CaDriverControlsImage image = driver.image();
     auto only = [&](MessageType type) {

@@ -120,7 +120,7 @@ protected:
         EXPECT_TRUE(process.SendAndVerify()) << messages.lastText();
         if (process.IsConnected())
             process.Stop();
-        return standin::readRecordLog(log);
+        return standin::lastPass(standin::readRecordLog(log));
     }
     // The event record the method received equals the event's record, byte for byte.
     void expectMethodReceivedEvent(CalcNode& e, const std::string& what)

@@ -306,7 +306,7 @@ TEST_F(CollisionPulseWindowTest, DISABLED_TheRecordsReachTheMethodAsStored)
     running->frame()->action(cmd::PlayPlay)->trigger();
     ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
         << messages.lastText();
-    const auto log = standin::readRecordLog(recordPath);
+    const auto log = standin::lastPass(standin::readRecordLog(recordPath));
     auto bytesOf = [](const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         return std::vector<unsigned char>(b, b + n);

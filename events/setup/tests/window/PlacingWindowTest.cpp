@@ -438,7 +438,7 @@ TEST_F(PlacingWindow, ARunReceivesTheStoredRecordsAndTheSavedCaseReopensTheSame)
     ASSERT_TRUE(command(cmd::PlayPlay));
     ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
         << messages.lastText();
-    const auto received = standin::readRecordLog(log);
+    const auto received = standin::lastPass(standin::readRecordLog(log));
     EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_POS_VEL)), positions);
     EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_PAYLOAD)), payloads);
 
