@@ -1,9 +1,12 @@
 #include "events/setup/RestraintRules.h"
 
+#include "calc/CaHuDataNode.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "foundation/Resources.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +18,48 @@ const char* seatLabel(int seat)
     static const char* const labels[kSeatCount] = {"(F/R)", "(F/C)", "(F/L)", "(B/R)", "(B/C)",
                                                    "(B/L)", "(R/R)", "(R/C)", "(R/L)"};
     return seat >= 0 && seat < kSeatCount ? labels[seat] : "";
+}
+
+std::vector<Occupant> eventOccupants(const CalcNode& event, const CalcManager& events, const HumanManager& humans)
+{
+    std::vector<Occupant> occupants;
+    for (int32_t i = 0; i < event.getNumEventObjects(); ++i) {
+        const int32_t id = event.getEventObjectId(i);
+        if (events.getObjectType(id) != 0)
+            continue;
+        const HumanNode* human = humans.findHuman(id);
+        if (!human)
+            continue;
+        Occupant o;
+        o.id = id;
+        o.name = human->getName();
+        o.location = human->info.location;
+        const CaHuDataNode* data = event.humanData.findHuman(id);
+        o.hasData = data != nullptr;
+        o.hasKit = data && data->getHumanKit(0);
+        occupants.push_back(std::move(o));
+    }
+    return occupants;
+}
+
+int32_t restraintVehicleId(const CalcNode& event, const CalcManager& events)
+{
+    for (int32_t i = 0; i < event.getNumEventObjects(); ++i) {
+        const int32_t id = event.getEventObjectId(i);
+        if (events.getObjectType(id) == 1)
+            return id;
+    }
+    return 0;
+}
+
+std::array<int, 15> humanEllipsoidCounts(const HumanNode& human)
+{
+    std::array<int, 15> counts {};
+    if (!human.hasRecords())
+        return counts;
+    for (int g = 0; g < 15 && g < kHumanSegmentCount; ++g)
+        counts[size_t(g)] = std::clamp<int>(human.segments[size_t(g)].ellipsoids.count, 0, 3);
+    return counts;
 }
 
 std::vector<SeatRow> seatRows(const std::vector<Occupant>& occupants)

@@ -11,6 +11,9 @@
 #include <vector>
 
 class CalcManager;
+class CalcNode;
+class HumanManager;
+class HumanNode;
 class ResourceNode;
 
 namespace contacts {
@@ -28,6 +31,15 @@ struct Occupant {
     bool hasData = false;   // its calculation data in the event exists
     bool hasKit = false;    // ... and has a human kit at position 0
 };
+
+// The human objects of the event in event-object order: those the case's human list holds, with
+// their names, locations and whether the event has their data and a kit at position 0.
+std::vector<Occupant> eventOccupants(const CalcNode& event, const CalcManager& events, const HumanManager& humans);
+// The vehicle whose belts and airbags the dialogs edit: the event's first object of kind vehicle
+// (0 when there is none). Its records are used throughout, never another vehicle's.
+int32_t restraintVehicleId(const CalcNode& event, const CalcManager& events);
+// The ellipsoid counts of a human's fifteen segments (at most 3 each; 0 without records).
+std::array<int, 15> humanEllipsoidCounts(const HumanNode& human);
 
 struct SeatRow {
     std::string text;

@@ -6,6 +6,9 @@
 #include "calc/CalcNode.h"
 #include "events/setup/RestraintRules.h"
 #include "foundation/Resources.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/VehicleManager.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -196,6 +199,48 @@ TEST_F(RestraintUnits, AnOccupiedVehicleNeedsACurrentEventWithAVehicleOfData)
     event->header.objectEntries[0].headId = 0x20001;
     std::fill(std::begin(event->header.objectEntries[0].memberIds), std::end(event->header.objectEntries[0].memberIds), -1);
     EXPECT_FALSE(eventHasOccupiedVehicle(events)) << "a vehicle id without calculation data or kit";
+}
+
+TEST_F(RestraintUnits, OccupantsAndTheVehicleComeFromTheEventsObjects)
+{
+    apptest::CaseSections sections;
+    CaseFile file;
+    apptest::addSampleObjects(file);
+    auto* humans = file.sectionAs<HumanManager>(CaseSection::Humans);
+    auto* vehicles = file.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    auto rear = std::make_unique<HumanNode>(true, false);
+    std::strcpy(rear->info.name, "Rear");
+    rear->info.location = 7;
+    humans->addNode(rear.release());
+    const int32_t driver = humans->idAt(0), back = humans->idAt(1), car = vehicles->idAt(0);
+    CalcNode* event = apptest::addEvent(file, "Crash");
+    ASSERT_NE(event, nullptr);
+    auto& events = *file.sectionAs<CalcManager>(CaseSection::Events);
+    EXPECT_EQ(restraintVehicleId(*event, events), 0);
+    event->header.numObjectEntries = 3;
+    const int32_t order[] = {back, car, driver};
+    for (int i = 0; i < 3; ++i) {
+        event->header.objectEntries[i].headId = order[i];
+        std::fill(std::begin(event->header.objectEntries[i].memberIds), std::end(event->header.objectEntries[i].memberIds), -1);
+    }
+    event->vehicleData.addNode(event->vehicleData.createNode(), car);
+    event->humanData.addNode(event->humanData.createNode(), driver);
+    EXPECT_EQ(restraintVehicleId(*event, events), car);
+    const std::vector<Occupant> occupants = eventOccupants(*event, events, *humans);
+    ASSERT_EQ(occupants.size(), 2u);
+    EXPECT_EQ(occupants[0].id, back);
+    EXPECT_EQ(occupants[0].location, 7);
+    EXPECT_FALSE(occupants[0].hasData);
+    EXPECT_EQ(occupants[1].name, "Driver");
+    EXPECT_TRUE(occupants[1].hasData);
+    EXPECT_FALSE(occupants[1].hasKit);
+    EXPECT_EQ(startingSeat(occupants, back, false), 0) << "the rear occupant has no data in the event";
+    EXPECT_EQ(seatRows(occupants).front().text, "Driver (F/R)");
+    EXPECT_FALSE(eventHasOccupiedVehicle(events)) << "the vehicle has no kit";
+    for (int n : humanEllipsoidCounts(*humans->findHuman(driver))) {
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 3);
+    }
 }
 
 }  // namespace
