@@ -174,7 +174,8 @@ CommandState commandState(int command, const CommandContext& c)
     }
     const bool editing = c.mode == Mode::Environment && c.editorOpen;
     if (editorCommand(command)) {
-        state.enabled = editing;
+        // Without a 3-D editor the Signal tool still places a signal and opens its editor.
+        state.enabled = editing || (command == cmd::ShapeSignal && c.mode == Mode::Environment && c.hasEnvironment);
         return state;
     }
     switch (command) {

@@ -98,6 +98,7 @@ bool commandDialog(int command, DialogKind& kind)
         {cmd::FileExport, DialogKind::ExportVariables},
         {cmd::EditorLaunch, DialogKind::Editor},
         {cmd::EditorViewer, DialogKind::EditorViewerOptions},
+        {cmd::ShapeSignal, DialogKind::SignalEditor},
     };
     for (const auto& [id, dialog] : kTable) {
         if (id == command) {
@@ -266,3 +267,4 @@ bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
 }
 
 void DialogFactory::imageTool(QWidget*) {}
+void DialogFactory::signalEditor(QWidget*, TrafficSignalTable&, TrafficSignal&, PickableSignalKit*) {}

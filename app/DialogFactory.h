@@ -59,6 +59,8 @@ class PlayPrevNode;
 class ResultWindowTitles;
 class QWidget;
 class TrafficSignalTable;
+class PickableSignalKit;
+struct TrafficSignal;
 class VehicleCalcRecords;
 struct CaAccelerometerData;
 struct CaMeshData;
@@ -160,6 +162,7 @@ enum class DialogKind {
     ExportVariables,
     Editor,
     EditorViewerOptions,
+    SignalEditor,
 };
 
 // The dialog a command opens when that is all the command does; false for another command.
@@ -276,6 +279,10 @@ public:
     virtual bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side);
     // The image tool of the environment (modeless): opened or brought to the front.
     virtual void imageTool(QWidget* parent);
+    // The traffic signal editor and its light panel (modeless) on a signal of the table and its
+    // object in the scene (may be null); Apply writes the signal and rebuilds the object.
+    virtual void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
+                              PickableSignalKit* kit);
 };
 
 // The program's factory for the view: the shell's own dialogs, every dialog still to come

@@ -168,6 +168,11 @@ public:
         return beneath_->brakeAssembly(parent, brakes, vehicle, axle, side);
     }
     void imageTool(QWidget* parent) override { beneath_->imageTool(parent); }
+    void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
+                      PickableSignalKit* kit) override
+    {
+        beneath_->signalEditor(parent, table, signal, kit);
+    }
 
 private:
     std::unique_ptr<DialogFactory> beneath_;

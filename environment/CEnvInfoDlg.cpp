@@ -1,5 +1,6 @@
 #include "environment/CEnvInfoDlg.h"
 
+#include "environment/CEnvSignalsDataPage.h"
 #include "environment/EnvironmentDialogSupport.h"
 #include "environment/EnvironmentRules.h"
 #include "foundation/Configuration.h"
@@ -61,6 +62,7 @@ CEnvInfoDlg::CEnvInfoDlg(EnInfo& record, bool editExisting, const EnvironmentInf
     addPage(new CEnvInfoSkyPage(working_, services_), "EnvironInfoSkyPage");
     addPage(new CEnvInfoPhysicalPage(working_), "EnvironInfoPhysicalDataPage");
     addPage(new CEnvInfoLocationPage(working_, services_), "EnvironInfoLocationPage");
+    addPage(new CEnvSignalsDataPage(working_), "EnvironInfoTrafficSignalPage");
     layout->addWidget(makeOkCancel());
     findControl<QLineEdit>(this, IDC_NAME)->setFocus();
 }

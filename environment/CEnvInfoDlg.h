@@ -1,6 +1,6 @@
 #pragma once
 // The environment information dialog: name, date and time of the accident above a tab of pages
-// (terrain, sky, physical data, location; the traffic signals page joins them when it exists).
+// (terrain, sky, physical data, location, traffic signals).
 // It edits a working copy of the environment's record; OK validates every page in order and only
 // then writes the copy back and says whether the terrain or the sky image changed.
 #include "environment/CEnvInfoPages.h"
@@ -16,7 +16,7 @@ class CEnvInfoDlg : public CQelDialog {
 public:
     enum { IDD = 539, IDC_NAME = 4294, IDC_NAME_LABEL = 4293, IDC_DATE = 4296, IDC_DATE_LABEL = 4295,
            IDC_TIME = 4298, IDC_TIME_LABEL = 4297, IDC_TABS = 3870 };
-    enum Page { TerrainPage = 0, SkyPage = 1, PhysicalPage = 2, LocationPage = 3 };
+    enum Page { TerrainPage = 0, SkyPage = 1, PhysicalPage = 2, LocationPage = 3, SignalsPage = 4 };
 
     // record: the environment's own record, written on OK. editExisting: an existing environment
     // (0: a new one, which takes the configuration's defaults). The change flags come preset by

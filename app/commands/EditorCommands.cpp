@@ -1,4 +1,5 @@
 #include "app/commands/EditorCommands.h"
+
 #include "app/AppHelpers.h"
 
 #include "app/CMainFrame.h"
@@ -10,6 +11,7 @@
 #include "app/commands/EventMarks.h"
 #include "calc/CalcManager.h"
 #include "foundation/Configuration.h"
+#include "kits/scene/PickableSignalKit.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 
@@ -148,8 +150,11 @@ void EditorCommands::OnEditShape()
 
 void EditorCommands::startShapeTool(const ShapeTool& tool)
 {
-    if (!editor_)
+    if (!editor_) {
+        if (tool.kind == 8)
+            insertSignalWithoutEditor();
         return;
+    }
     OnEditShape();
     EnvironmentModel* environment = environmentOf(view_.document());
     TrafficSignal* signal = nullptr;
@@ -164,6 +169,27 @@ void EditorCommands::startShapeTool(const ShapeTool& tool)
         editor_->selectCurrentObject();
     if (tool.kind == 8)
         swapEditorPanels(false);
+}
+
+void EditorCommands::insertSignalWithoutEditor()
+{
+    EnvironmentModel* environment = environmentOf(view_.document());
+    if (!environment || !environment->sceneRoot())
+        return;
+    TrafficSignalTable& table = environment->info().signals;
+    TrafficSignal* signal = table.findById(table.addSignals(1));
+    if (!signal)
+        return;
+    // The new signal's head stands in the environment's scene at the origin until placed.
+    auto* kit = new PickableSignalKit;
+    kit->buildFromSignal(*signal);
+    kit->setSignalId(signal->id);
+    kit->bSignalKit = 1;
+    kit->setSurfaceType(6);
+    environment->sceneRoot()->addChild(kit);
+    if (view_.document())
+        view_.document()->setModified(1);
+    view_.dialogs().signalEditor(view_.frame(), table, *signal, kit);
 }
 
 void EditorCommands::swapEditorPanels(bool attributes)

@@ -73,6 +73,9 @@ public:
     void OnEditShape();
     void startShapeTool(const ShapeTool& tool);
     void swapEditorPanels(bool attributes);
+    // Until there is a 3-D editor: a new signal of the environment, its head in the scene, and
+    // the signal editor on it.
+    void insertSignalWithoutEditor();
 
 private:
     CVELDRAView& view_;

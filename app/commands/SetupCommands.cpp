@@ -320,7 +320,9 @@ void SetupCommands::OnSetupSignals()
     EnvironmentModel* environment = environmentOf(view_.document());
     if (view_.mode() != Mode::Event || !event || !environment)
         return;
-    view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals);
+    // The start is saved with the case; the event needs no recalculation (the lights read it).
+    if (view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals) && view_.document())
+        view_.document()->setModified(1);
 }
 
 void SetupCommands::OnOptionsCalculationOptions()

@@ -68,7 +68,7 @@ TEST_F(EnvironmentDialogsTest, OkStoresThePagesAndTheCalculationCopies)
     EnvironmentInfoServices services;
     CEnvInfoDlg dialog(record, true, services);
     EXPECT_EQ(findControl<QLineEdit>(&dialog, CEnvInfoDlg::IDC_DATE)->text(), "21/06/2010");
-    EXPECT_EQ(dialog.tabs()->count(), 4);
+    EXPECT_EQ(dialog.tabs()->count(), 5) << "terrain, sky, physical data, location, traffic signals";
     typeInto(&dialog, CEnvInfoDlg::IDC_NAME, QString(40, 'n'));
     typeInto(&dialog, CEnvInfoDlg::IDC_DATE, "17/12/2026");
     typeInto(&dialog, CEnvInfoDlg::IDC_TIME, "14:30");

@@ -83,9 +83,11 @@ TrafficSignal& TrafficSignal::operator=(const TrafficSignal& other)
     type = other.type;
     repeating = other.repeating;
     layout = other.layout;
-    std::memcpy(values48, other.values48, sizeof(values48));
+    std::memcpy(position, other.position, sizeof(position));
+    azimuth = other.azimuth;
+    zenith = other.zenith;
     orientation = other.orientation;
-    value72 = other.value72;
+    currentLight = other.currentLight;
     cycle = other.cycle;
     value80 = other.value80;
     value84 = other.value84;
@@ -331,8 +333,8 @@ int TrafficSignal::transfer(CBinFile& file, int direction)
         return 0;
     if (!file.transferString(name, sizeof(name), direction))
         return 0;
-    if (!transferAll(file, direction, object, type, layout, values48[0], values48[1], values48[2], values48[3],
-                     values48[4], orientation, value72, cycle, value80, value84, repeating))
+    if (!transferAll(file, direction, object, type, layout, position[0], position[1], position[2], azimuth,
+                     zenith, orientation, currentLight, cycle, value80, value84, repeating))
         return 0;
     for (int k = 0; k < 2; ++k)
         if (!transferAll(file, direction, pairs[k], pairs[k + 2], pairs[k + 4]))

@@ -49,9 +49,11 @@ struct TrafficSignal {
     int32_t object;
     int32_t type;
     int32_t layout;  // 1 to 12
-    int32_t values48[5];
+    float position[3];  // program length units
+    float azimuth;      // radians
+    float zenith;
     float orientation;
-    int32_t value72;
+    int32_t currentLight;  // the light the editor shows
     float cycle;  // seconds, recomputed from the lights
     float value80;
     float value84;
@@ -120,6 +122,9 @@ int signalLightIndexFromName(const char* name);
 class TrafficSignalTable {
 public:
     int32_t count() const { return static_cast<int32_t>(signals_.size()); }
+    // The signal the environment's signals page shows first (stored with the table).
+    int32_t currentIndex() const { return kept_; }
+    void setCurrentIndex(int32_t value) { kept_ = value; }
     int32_t keptValue() const { return kept_; }
     void setKeptValue(int32_t value) { kept_ = value; }
     TrafficSignal& signal(int index) { return signals_[static_cast<size_t>(index)]; }

@@ -11,6 +11,7 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "environment/EnvironmentDialogs.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "model/LocationDatabase.h"
 #include "model/VdbCatalog.h"
@@ -155,6 +156,17 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     input.typeKey(running->frame(), 'y', XServerInput::kControl);
     input.sync();
     EXPECT_TRUE(apptest::waitFor([&] { return opened == 1; }, 10000)) << "Ctrl+Y did not reach the layer";
+
+    // The Signal tool opens the traffic signal editor, which the environment's layer brings.
+    command(cmd::ModeEnvironment);
+    EXPECT_FALSE(enabled(cmd::ShapeSignal)) << "no layer brings the signal editor";
+    installEnvironmentDialogs();
+    struct RemoveEnvironmentLayer {
+        ~RemoveEnvironmentLayer() { removeProgramDialogLayer("environment"); }
+    } removeEnvironmentLayer;
+    running->view()->setDialogFactory(nullptr);
+    EXPECT_TRUE(enabled(cmd::ShapeSignal));
+    EXPECT_FALSE(enabled(cmd::EditorLaunch)) << "the 3-D editor is still to come";
 }
 
 TEST_F(ShellDetailsWindowTest, PlaybackModeWithNothingToPlayHasNoPlaybackButtons)

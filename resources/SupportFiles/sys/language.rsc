@@ -2343,6 +2343,155 @@ Error	ErSceneFileRefused	E
 	"The scene in the file %s cannot be used: %s. The file may be damaged."
 Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
+
+- Traffic signals and the background image tool: the environment's signals page, the signal editor and its light panel, the event signal set-up, the image tool
+Label	EnvSigSeqPageNameListLbl
+	"Signals"
+Label	EnvSignalLayout
+	"Layout"
+Label	EnvSigSeqPageChkIsActiveLbl
+	"Is Active"
+Label	EventLightInUseLbl
+	" In-use Data "
+Label	EnvSigSeqPageTimingLbl
+	"Signal Timing"
+Label	EnvSigSeqPageFollowLbl
+	"Follow"
+Label	EnvSigSeqPageRepeatingLbl
+	"Repeating"
+Numeric	EnvSigSeqPageTimeStart	float	UNIT_TIME	sec	0	600	0	3600	10.2f
+	"Start Time"
+Numeric	EnvSigSeqPageTimeOverlap	float	UNIT_TIME	sec	0	60	-600	600	10.2f
+	"Overlap"
+Label	EnvSignalTypeFlashing
+	"Flashing"
+Label	EnvSignalTypeSequence
+	"Sequence"
+Label	EnvSignalLayout1Light
+	"1 Light"
+Label	EnvSignalLayout2Light
+	"2 Lights"
+Label	EnvSignalLayout3x1Light
+	"3 x 1 Lights"
+Label	EnvSignalLayout4x1Light
+	"4 x 1 Lights"
+Label	EnvSignalLayout5x1Light
+	"5 x 1 Lights"
+Label	EnvSignalLayout2x2Light
+	"2 x 2 Lights"
+Label	EnvSignalLayout2x3Light
+	"2 x 3 Lights"
+Label	EnvSignalLayout2x4Light
+	"2 x 4 Lights"
+Label	EnvSignalLayout1p2x1Light
+	"1 + 2 x 1 Lights"
+Label	EnvSignalLayout2x1p1Light
+	"2 x 1 + 1 Lights"
+Label	EnvSignalLayout1p2x2Light
+	"1 + 2 x 2 Lights"
+Label	EnvSignalLayout2x2p1Light
+	"2 x 2 + 1 Lights"
+Error	ErTrafficSignalSequenceLength	W
+	"The traffic signals of this environment have different sequence lengths."
+Label	EnvSignalTitle
+	"Traffic Signal Editor"
+Coord3	EnvSignalCoord	float	UNIT_LENGTH	in	10.2f
+	"Position"
+	-100000	100000	-1000000	1000000	X
+	-100000	100000	-1000000	1000000	Y
+	-2000	2000	-100000	100000	Z
+Coord2	EnvSignalAngle	float	UNIT_ANGLE	rad	10.2f
+	"Aim"
+	-3.1416	3.1416	-6.2832	6.2832	Azimuth
+	-1.5708	1.5708	-3.1416	3.1416	Zenith
+Numeric	EnvSignalSeqTime	float	UNIT_TIME	sec	*	*	*	*	10.2f
+	"Sequence Length"
+Label	EnvSignalName
+	"Name"
+Label	EnvSignalType
+	"Type"
+Label	EnvSignalOrientation
+	"Orientation"
+Label	ApplyButn
+	"Apply"
+Label	EnvSignalTest
+	"Test"
+Label	EnvSignalTestNext
+	"Next"
+Label	EnvSignalOrientVert
+	"Vertical"
+Label	EnvSignalOrientVert180
+	"Vertical, turned 180"
+Label	EnvSignalOrientHorzMinus90
+	"Horizontal, -90"
+Label	EnvSignalOrientHorzPlus90
+	"Horizontal, +90"
+Error	ErDuplicateSignalName	E
+	"Every traffic signal needs a name of its own. Please type a name that no other signal of the environment has."
+Label	EnvSigLightPropsTitle
+	"Signal Light Properties"
+Label	EnvSigLightPropsLightLbl
+	"Light"
+Label	EnvSigLightPropsLight1
+	"Primary"
+Label	EnvSigLightPropsLight2
+	"Secondary"
+Label	EnvSigLightPropsActive
+	"Active"
+Label	EnvSigLightPropsShape
+	"Shape"
+Label	Color
+	"Color"
+Label	EnvSigLightPropsFlasherLbl
+	" Flasher "
+Label	EnvSigLightPropsFlashChkBoxLbl
+	"Flashing"
+Label	EnvSigLightPropsShroud
+	"Shroud"
+Label	EnvSigLightPropsLouvers
+	"Louvers"
+Numeric	EnvSigLightPropsTimeStart	float	UNIT_TIME	sec	0	300	0	3600	10.2f
+	"Start"
+Numeric	EnvSigLightPropsTimeDuration	float	UNIT_TIME	sec	0	300	0	1000000	10.2f
+	"Duration"
+Numeric	EnvSigLightPropsTimeCycle	float	UNIT_TIME	sec	0.1	10	0.01	100	10.2f
+	"Flash Cycle"
+Label	EventTrafficSignalSetupTitle
+	"Event Traffic Signal Set-up"
+Label	EventTrafficSignalName
+	"First Signal"
+Numeric	EventTrafficSignalStartAt	float	UNIT_TIME	sec	0	60	0	60	10.2f
+	"Event starts at"
+Label	ImageToolTitle
+	"Image Tool"
+Label	ImageToolTabScale
+	"Scale"
+Label	ImageToolTabRotate
+	"Rotate"
+Label	ImageToolTabOrigin
+	"Origin"
+Label	ScalePage
+	"Scale"
+Label	RotatePage
+	"Rotate"
+Label	OriginPage
+	"Origin"
+Label	ImageToolReset
+	"Reset"
+Numeric	ImgScaleDistance	float	UNIT_LENGTH	in	1	100000	0.01	10000000	10.2f
+	"Distance between the markers"
+Numeric	ImgScalePixels	float	UNIT_NONE	*	1	10000	0	100000	10.0f
+	"Pixels"
+Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+	"Rotation"
+Coord2	ImgOriginMove	float	UNIT_LENGTH	in	10.2f
+	"Origin"
+	-100000	100000	-10000000	10000000	X
+	-100000	100000	-10000000	10000000	Y
+Error	ErImageScaleNoFactor	E
+	"The picture cannot be scaled: the two markers lie on one point, the picture has no width, or the distance typed is not above zero. Move the markers apart and type the distance between them."
+Error	ErCanNotCreateModlessDialogMsg	E
+	"The window could not be created."
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"

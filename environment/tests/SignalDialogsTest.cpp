@@ -1,0 +1,164 @@
+// The traffic-signal dialogs driven through their widgets on the offscreen platform: what the
+// signals page opens on and stores, the light panel's enabling rules, and the signal editor's
+// type, orientation and name rules.
+#include "EnvironmentTestSupport.h"
+
+#include "environment/CEnvInfoDlg.h"
+#include "environment/CEnvSignalsDataPage.h"
+#include "environment/CSignalLightPropertiesDlg.h"
+#include "foundation/MessageBox.h"
+#include "foundation/widgets/ControlIds.h"
+
+#include <Inventor/SoDB.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class SignalDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SoDB::init(); }
+    ShippedEnvironmentLanguage language;
+    MessageRecorder messages;
+};
+
+QWidget* signalControl(QWidget* parent, int id)
+{
+    return findControl<QWidget>(parent, id);
+}
+
+}  // namespace
+
+TEST_F(SignalDialogsTest, AnEnvironmentWithoutSignalsShowsNothingAndStoresNothing)
+{
+    EnInfo record;
+    EnvironmentInfoServices services;
+    CEnvInfoDlg dialog(record, true, services);
+    QWidget* page = dialog.page(CEnvInfoDlg::SignalsPage);
+    EXPECT_EQ(findControl<QListWidget>(page, CEnvSignalsDataPage::IDC_LIST)->count(), 0);
+    for (int id : {CEnvSignalsDataPage::IDC_ACTIVE, CEnvSignalsDataPage::IDC_TYPE, CEnvSignalsDataPage::IDC_START,
+                   CEnvSignalsDataPage::IDC_FOLLOW_RADIO, CEnvSignalsDataPage::IDC_OVERLAP,
+                   CEnvSignalsDataPage::IDC_REPEATING})
+        EXPECT_FALSE(signalControl(page, id)->isEnabled()) << id;
+    findControl<QPushButton>(&dialog, kIdOk)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(record.signals.count(), 0);
+}
+
+TEST_F(SignalDialogsTest, ThePageOpensOnTheStoredSignalAndOkWritesItBackUnchanged)
+{
+    struct Case {
+        int stored, shown;
+    };
+    const Case cases[] = {{2, 2}, {9, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        EnInfo record;
+        record.signals.addSignals(3);
+        record.signals.setCurrentIndex(c.stored);
+        record.signals.timing(2).start = 7.5f;
+        record.signals.signal(2).repeating = 0;
+        EnvironmentInfoServices services;
+        CEnvInfoDlg dialog(record, true, services);
+        auto* page = static_cast<CEnvSignalsDataPage*>(dialog.page(CEnvInfoDlg::SignalsPage));
+        EXPECT_EQ(page->anchor(), c.shown) << c.stored;
+        EXPECT_EQ(findControl<QListWidget>(page, CEnvSignalsDataPage::IDC_LIST)->currentRow(), c.shown);
+        EXPECT_TRUE(signalControl(page, CEnvSignalsDataPage::IDC_FOLLOW_RADIO)->isEnabled());
+        findControl<QPushButton>(&dialog, kIdOk)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_NEAR(record.signals.timing(2).start, 7.5f, 1e-4) << c.stored;
+        EXPECT_EQ(record.signals.signal(2).repeating, 0);
+        EXPECT_EQ(record.signals.currentIndex(), c.shown);
+    }
+}
+
+TEST_F(SignalDialogsTest, OneSignalAlwaysStartsAtAFixedTime)
+{
+    EnInfo record;
+    record.signals.addSignals(1);
+    record.signals.timing(0).mode = 1;  // stored as following: nothing to follow
+    EnvironmentInfoServices services;
+    CEnvInfoDlg dialog(record, true, services);
+    QWidget* page = dialog.page(CEnvInfoDlg::SignalsPage);
+    EXPECT_FALSE(signalControl(page, CEnvSignalsDataPage::IDC_FOLLOW_RADIO)->isEnabled());
+    EXPECT_EQ(findControl<QComboBox>(page, CEnvSignalsDataPage::IDC_FOLLOW)->count(), 0);
+    findControl<QCheckBox>(page, CEnvSignalsDataPage::IDC_REPEATING)->click();
+    EXPECT_EQ(record.signals.timing(0).mode, 1) << "the dialog's own copy changed, not the record";
+    findControl<QPushButton>(&dialog, kIdOk)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(record.signals.timing(0).mode, 0);
+    EXPECT_EQ(record.signals.signal(0).repeating, 0);
+}
+
+TEST_F(SignalDialogsTest, DifferentSequenceLengthsAreReportedOnce)
+{
+    EnInfo record;
+    record.signals.addSignals(3);
+    record.signals.signal(1).cycle = 60.02f;
+    record.signals.signal(2).cycle = 70;
+    EnvironmentInfoServices services;
+    CEnvInfoDlg dialog(record, true, services);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("sequence lengths"), std::string::npos) << messages.lastText();
+}
+
+TEST_F(SignalDialogsTest, TheLightPanelEnablesWhatTheStateAndTypeAllow)
+{
+    TrafficSignal signal;
+    signal.setLayout(3);
+    CSignalLightPropertiesDlg panel;
+    panel.setSignal(&signal, nullptr);
+    auto* active = findControl<QCheckBox>(&panel, CSignalLightPropertiesDlg::IDC_ACTIVE);
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_FALSE(active->isEnabled()) << "the primary state is always in use";
+    EXPECT_TRUE(signalControl(&panel, CSignalLightPropertiesDlg::IDC_START)->isEnabled());
+    EXPECT_FALSE(signalControl(&panel, CSignalLightPropertiesDlg::IDC_CYCLE)->isEnabled());
+
+    // The secondary state switched off: only the state combo and Active stay.
+    auto* state = findControl<QComboBox>(&panel, CSignalLightPropertiesDlg::IDC_STATE);
+    state->setCurrentIndex(1);
+    Q_EMIT state->activated(1);
+    EXPECT_EQ(panel.getStateIndex(), 1);
+    EXPECT_TRUE(active->isEnabled());
+    EXPECT_FALSE(active->isChecked());
+    for (int id : {CSignalLightPropertiesDlg::IDC_SHAPE, CSignalLightPropertiesDlg::IDC_COLOR,
+                   CSignalLightPropertiesDlg::IDC_START, CSignalLightPropertiesDlg::IDC_APPLY})
+        EXPECT_FALSE(signalControl(&panel, id)->isEnabled()) << id;
+
+    // A colour chosen is stored at once into the source.
+    state->setCurrentIndex(0);
+    Q_EMIT state->activated(0);
+    auto* colour = findControl<QComboBox>(&panel, CSignalLightPropertiesDlg::IDC_COLOR);
+    colour->setCurrentIndex(3);
+    Q_EMIT colour->activated(3);
+    EXPECT_EQ(signal.lights[0].primary.colour, 3);
+
+    // A flashing-type signal: start and duration are the layout's; only its flash cycle is edited.
+    TrafficSignal flashing;
+    flashing.type = 0;
+    flashing.setLayout(1);
+    panel.setSignal(&flashing, nullptr);
+    EXPECT_FALSE(signalControl(&panel, CSignalLightPropertiesDlg::IDC_START)->isEnabled());
+    EXPECT_FALSE(signalControl(&panel, CSignalLightPropertiesDlg::IDC_FLASHING)->isEnabled());
+    EXPECT_TRUE(signalControl(&panel, CSignalLightPropertiesDlg::IDC_CYCLE)->isEnabled());
+}
+
+TEST_F(SignalDialogsTest, ATimeOutOfRangeInThePanelStoresNothing)
+{
+    TrafficSignal signal;
+    signal.setLayout(3);
+    CSignalLightPropertiesDlg panel;
+    panel.setSignal(&signal, nullptr);
+    findControl<QLineEdit>(&panel, CSignalLightPropertiesDlg::IDC_START)->setText("99999");
+    EXPECT_FALSE(panel.applyChanges());
+    EXPECT_FALSE(messages.shown().empty());
+    EXPECT_FLOAT_EQ(signal.lights[0].primary.start, 0);
+}
