@@ -2569,6 +2569,3 @@ Label	PayloadInertiaGroup
 	"Moments of inertia"
 Error	ErPayloadNoEvent	E
 	"The payload cannot be stored: the vehicle is not in the current event."
-# Contacts and restraints
-Error	ErMatFileWriteFailed	E
-	"The material file could not be written."
