@@ -123,6 +123,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     objectCommands_->registerCommands();
     reportCommands_ = std::make_unique<ReportCommands>(*this);
     reportCommands_->registerCommands();
+    resultsHost_->connectReportCommands(*reportCommands_);
     createPlayback();
     registerPlaybackCommands();
     setupCommands_ = std::make_unique<SetupCommands>(*this);

@@ -67,7 +67,7 @@ bool setupState(int command, const CommandContext& c, bool& enabled)
         enabled = vehicleChoice && c.header(52) && v.present && v.type != 7 && v.type != 8;
         break;
     case cmd::SetupCollisionPulse:
-        enabled = vehicleChoice && anyHeader(c, {152, 156, 160, 164, 168});
+        enabled = vehicleChoice && anyHeader(c, {152, 156, 160, 164});
         break;
     case cmd::SetupVehicleMesh:
         enabled = vehicleChoice && c.hasCurrentEvent && c.header(260);

@@ -6,6 +6,10 @@
 #include "app/CFileOpen.h"
 #include "app/CommandIds.h"
 #include "app/CommandState.h"
+#include "app/CVELDRAView.h"
+#include "app/ForwardingDialogFactory.h"
+#include "app/commands/ObjectCommands.h"
+#include "app/VariableOutputDialogs.h"
 #include "results/windows/CPreviewWindowDialog.h"
 
 #include <algorithm>
@@ -62,6 +66,26 @@ public:
     bool editorViewerOptions(QWidget*) override { return false; }
 };
 
+// The report windows of the view's events: made as Edit > Add > New makes them.
+class ReportWindowDialogs : public ForwardingDialogFactory {
+public:
+    ReportWindowDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
+        : ForwardingDialogFactory(std::move(beneath)), view_(view)
+    {
+    }
+    bool provides(DialogKind dialog) const override
+    {
+        return dialog == DialogKind::ReportWindow || ForwardingDialogFactory::provides(dialog);
+    }
+    bool openReportWindow(QWidget*, int kind, CalcNode& event, const std::string& title) override
+    {
+        return view_.objectCommands().openResultWindow(kind, &event, title);
+    }
+
+private:
+    CVELDRAView& view_;
+};
+
 // The layers in the order they were added, each under its name.
 std::vector<std::pair<std::string, DialogFactoryLayer>>& programLayers()
 {
@@ -116,7 +140,10 @@ bool commandDialog(int command, DialogKind& kind)
 
 std::unique_ptr<DialogFactory> makeProgramDialogFactory(CVELDRAView& view)
 {
-    std::unique_ptr<DialogFactory> factory = std::make_unique<UnavailableDialogs>();
+    std::unique_ptr<DialogFactory> factory =
+        std::make_unique<ReportWindowDialogs>(view, std::make_unique<UnavailableDialogs>());
+    // The variable export and the custom key-results list come with the results subsystem.
+    factory = std::make_unique<VariableOutputDialogs>(view, std::move(factory));
     for (const auto& layer : programLayers())
         if (std::unique_ptr<DialogFactory> layered = layer.second(view, std::move(factory)))
             factory = std::move(layered);
@@ -181,6 +208,11 @@ bool DialogFactory::eventInfo(QWidget*, HumanManager&, VehicleManager&, CalcNode
 }
 
 bool DialogFactory::copyEvent(QWidget*, CalcManager&)
+{
+    return false;
+}
+
+bool DialogFactory::advancedMeshOptions(QWidget*, CalcNode&, int32_t)
 {
     return false;
 }

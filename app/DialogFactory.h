@@ -163,6 +163,8 @@ enum class DialogKind {
     Editor,
     EditorViewerOptions,
     SignalEditor,
+    // Opened by the vehicle mesh dialog's "Advanced...", not by a command.
+    AdvancedMeshOptions,
 };
 
 // The dialog a command opens when that is all the command does; false for another command.
@@ -193,6 +195,10 @@ public:
     // The blow-out, brake, displacement and tire-terrain pages edit the vehicle's records in place.
     virtual bool wheels(QWidget* parent, VehicleCalcRecords& records) = 0;
     virtual bool accelerometers(QWidget* parent, CaAccelerometerData& accelerometers) = 0;
+    // The advanced mesh options (the super-tessellation and cull regions) of a vehicle of the
+    // event, edited in place on OK (the vehicle mesh dialog's "Advanced..." opens it); true when
+    // they changed. Default: Cancel.
+    virtual bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId);
     // The dialog's own result: 0 when it could not be shown, 1 OK, 2 Cancel.
     virtual int contacts(QWidget* parent, CaContactData& contacts, int32_t selectedId, bool isHuman) = 0;
     virtual bool airbags(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;

@@ -80,6 +80,11 @@ public:
     {
         return beneath_->openReportWindow(parent, kind, event, title);
     }
+    bool previewWindow(QWidget* parent, CalcManager* events, const ResultWindowTitles& titles,
+                       PreviewWindowRequest& request) override
+    {
+        return beneath_->previewWindow(parent, events, titles, request);
+    }
     bool playbackOptions(QWidget* parent) override { return beneath_->playbackOptions(parent); }
     bool cameraSetup(QWidget* parent) override { return beneath_->cameraSetup(parent); }
     bool overlays(QWidget* parent, OverlayList& overlays, bool hasBackgroundImage) override
@@ -172,6 +177,10 @@ public:
                       PickableSignalKit* kit) override
     {
         beneath_->signalEditor(parent, table, signal, kit);
+    }
+    bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId) override
+    {
+        return beneath_->advancedMeshOptions(parent, event, vehicleId);
     }
 
 private:

@@ -46,9 +46,15 @@ void showResultWindowsForMode(const ResultWindowRegistry& windows, bool playback
     }
     if (windows.list(ResultList::Trajectory).empty() && noTrajectoryWindow)
         noTrajectoryWindow();
-    for (ResultList list : {ResultList::TextReport, ResultList::SceneReport, ResultList::VariableOutput})
+    for (ResultList list : {ResultList::TextReport, ResultList::VariableOutput})
         for (PrintableResultWindow* window : windows.list(list))
             showOrHide(window);
+    // Graphic reports take their event's records again on entering Playback mode.
+    for (PrintableResultWindow* window : windows.list(ResultList::SceneReport)) {
+        if (playback)
+            window->rebuildScene();
+        showOrHide(window);
+    }
     for (PrintableResultWindow* window : windows.list(ResultList::DamageProfile)) {
         if (playback)
             window->rebuildScene();

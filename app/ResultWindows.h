@@ -15,8 +15,8 @@ class QWidget;
 int activateResultWindow(const ResultWindowRegistry& windows, int32_t id, const std::string& name, int flag,
                          const std::function<void(QWidget*)>& putOnScreen = nullptr);
 
-// Shows every result window in playback mode and hides them otherwise; trajectory and damage
-// profile windows rebuild their scene and damage-studio windows refresh before they are shown.
+// Shows every result window in playback mode and hides them otherwise; trajectory, graphic
+// report and damage profile windows rebuild their scene and damage-studio windows refresh before they are shown.
 // noTrajectoryWindow runs when there is no trajectory window (the playback buttons go off).
 void showResultWindowsForMode(const ResultWindowRegistry& windows, bool playback,
                               const std::function<void()>& noTrajectoryWindow);

@@ -8,7 +8,13 @@
 #include "foundation/Configuration.h"
 #include "results/PlaybackManager.h"
 #include "results/ResultWindowMakers.h"
+#include "results/windows/CKeyResultsDlg.h"
 #include "results/windows/CResultWindow.h"
+#include "results/windows/ReportWindowMakers.h"
+#include "app/DialogFactory.h"
+#include "app/commands/ReportCommands.h"
+#include "results/windows/CVariableOutputReportDlg.h"
+#include "app/AppProfile.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -21,6 +27,9 @@ ViewResultsHost::~ViewResultsHost()
 {
     if (!installed_)
         return;
+    keyResultsWindows_.reset();
+    CKeyResultsDlg::selectVariables = nullptr;
+    CKeyResultsDlg::keyResultsShown = nullptr;
     for (int32_t kind = 0; kind < kResultWindowKindCount; ++kind)
         resultWindowMakers().install(kind, nullptr);
     setResultsHost(previous_);
@@ -44,6 +53,46 @@ void ViewResultsHost::install()
             return made;
         });
     }
+    // The report windows: text and graphic reports and the trajectory simulation.
+    installReportWindowMakers(*this, [this] { view_.refreshResultWindowCounts(); });
+    // The key-results windows of the events' objects, over the main window.
+    keyResultsWindows_ = std::make_unique<KeyResultsWindowsInstaller>([this]() -> QWidget* { return view_.frame(); });
+    CKeyResultsDlg::selectVariables = [this](QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) {
+        return view_.dialogs().customKeyResults(parent, event, objectId, list);
+    };
+    CKeyResultsDlg::keyResultsShown = [this](bool shown) { view_.setKeyResultsShown(shown ? 1 : 0); };
+    // The variable output window.
+    resultWindowMakers().install(kindNumber(ResultWindowKind::VariableOutput), [this](const ResultWindowRequest& request) {
+        const bool made = makeVariableOutputWindow(*this, *request.node, request.event, request.place, request.title,
+                                                   request.restoring);
+        view_.refreshResultWindowCounts();
+        return made;
+    });
+}
+
+void ViewResultsHost::connectReportCommands(ReportCommands& commands)
+{
+    // A new report font size reaches the open text reports at once.
+    commands.invalidateReportWindows = [this] {
+        for (PrintableResultWindow* window : view_.resultWindows.list(ResultList::TextReport))
+            window->refresh();
+    };
+}
+
+void ViewResultsHost::markCaseModified()
+{
+    if (view_.document())
+        view_.document()->setModified(1);
+}
+
+int32_t ViewResultsHost::selectedObjectId() const
+{
+    return view_.selectedObjectId;
+}
+
+std::string ViewResultsHost::profilePath() const
+{
+    return applicationProfilePath();
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const

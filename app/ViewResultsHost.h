@@ -6,7 +6,11 @@
 #include "results/ResultsHost.h"
 #include "results/windows/ResultWindowHost.h"
 
+#include <memory>
+
 class CVELDRAView;
+class KeyResultsWindowsInstaller;
+class ReportCommands;
 
 class ViewResultsHost : public ResultsHost, public ResultWindowHost {
 public:
@@ -15,6 +19,8 @@ public:
 
     // Installs the host and the makers; the destructor removes them again.
     void install();
+    // The report commands' font sizes reach the open text report windows.
+    void connectReportCommands(ReportCommands& commands);
 
     // ---- ResultsHost
     std::vector<int32_t> openWindowIds(ResultList list) const override;
@@ -34,9 +40,13 @@ public:
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;
     QWidget* resultWindowParent() override;
+    void markCaseModified() override;
+    int32_t selectedObjectId() const override;
+    std::string profilePath() const override;
 
 private:
     CVELDRAView& view_;
+    std::unique_ptr<KeyResultsWindowsInstaller> keyResultsWindows_;
     ResultsHost* previous_ = nullptr;
     bool installed_ = false;
 };

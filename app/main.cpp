@@ -2,8 +2,10 @@
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
 #include "environment/EnvironmentDialogs.h"
+#include "events/driver/DriverDialogs.h"
 #include "events/methods/EventDialogs.h"
 #include "events/setup/PlacingDialogs.h"
+#include "events/setup/PulseDialogs.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@ int main(int argc, char** argv)
 
     // The dialogs of the subsystems beyond the shell join the view's dialog factory.
     installEventDialogs();
+    installDriverDialogs();
+    installPulseDialogs();
     installEnvironmentDialogs();
     installPlacingDialogs();
 

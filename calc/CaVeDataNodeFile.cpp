@@ -255,13 +255,18 @@ int32_t caseVersionOf(const CaVeDataNode& node)
     return file ? file->fileVersion() : CaseFile::kNewestVersion;
 }
 
+// Springs from the tire sizes for every tire whose springs are still blank; springs the user set
+// on the tire-terrain page are kept when the case is read again.
 void recomputeSprings(VehicleCalcRecords& records, const VehicleNode& vehicle)
 {
     const int axles = std::clamp<int32_t>(vehicle.info.NumAxles, 0, 3);
     for (int a = 0; a < axles; ++a)
         for (int s = 0; s < 2; ++s)
-            for (int t = 0; t < 2; ++t)
-                records.tireTerrain.initFromVehicle(vehicle.info, vehicle.wheels, kTireParser, a, s, t);
+            for (int t = 0; t < 2; ++t) {
+                const TireTerrainTire& tire = records.tireTerrain.axles[a].sides[s].tires[t];
+                if (tire.radialDist[0] == 0.0f && tire.lateralDist[0] == 0.0f && tire.maxDeflection[0] == 0.0f)
+                    records.tireTerrain.initFromVehicle(vehicle.info, vehicle.wheels, kTireParser, a, s, t);
+            }
 }
 
 }  // namespace

@@ -157,7 +157,10 @@ public:
     void createKeyResults(float time, bool reload);
     void validateKeyResultsList();
     void updateYourself();
-    void derivePulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind);
+    // Called on the event whose results supply a pulse: replaces the kind's table of the record
+    // by the vehicle's output track (acceleration: the samples reaching the threshold; times
+    // shifted to the record's start time; impulse: factors 1 and centre 0).
+    void makeCollisionPulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind);
     const RPT_DAMAGE_PROFILE_DATA* damageProfile() const { return damageProfile_.get(); }
     const RPT_MOMENTUM_DIAGRAM_DAMAGE* momentumDamage() const { return momentumDamage_.get(); }
     const RPT_MOMENTUM_DIAGRAM_SCENE* momentumScene() const { return momentumScene_.get(); }
@@ -311,6 +314,14 @@ public:
     int32_t damageStudioListFlag = 0;
     int32_t verifyPositions = 0;
     int32_t selectedObjectId = 0;
+    // The driver-controls sheet while the program runs (never saved): its page titles in tab
+    // order, how many there are, the page to open next, whether the brake page was shown in this
+    // event, and the path follower's sub-page.
+    std::vector<std::string> driverControlsPageTitles;
+    int32_t driverControlsPageCount = 0;
+    int32_t driverControlsPage = 0;
+    uint8_t brakePageShown = 0;
+    int32_t pathFollowerSubPage = 0;
     int32_t currentPosition = -1;
     int32_t storedWord = 0;
     int32_t keyResultsFlag = 0;

@@ -183,11 +183,11 @@ void CalcNode::updateYourself()
         if (pulse.sourceEventId < 0 || !manager())
             continue;
         if (CalcNode* source = manager()->getEvent(pulse.sourceEventId, "CalcNode::updateYourself"))
-            source->derivePulse(node->id(), pulse, pulse.pulseType);
+            source->makeCollisionPulse(node->id(), pulse, pulse.pulseType);
     }
 }
 
-void CalcNode::derivePulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind)
+void CalcNode::makeCollisionPulse(int32_t vehicleId, CaCollisionPulse& pulse, int32_t kind)
 {
     struct Columns {
         int group;

@@ -11,6 +11,11 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
+#ifdef VELDRA_WINDOW_TESTS_CORE_INPUT
+    // A program whose tests turn the mouse wheel through the X server: without the X input
+    // extension Qt takes the notches as buttons 4 and 5, as such a server delivers them.
+    qputenv("QT_XCB_NO_XI2", "1");
+#endif
     if (qgetenv("DISPLAY").isEmpty()) {
         std::fprintf(stderr, "The window tests need an X server (DISPLAY is not set).\n");
         return 1;

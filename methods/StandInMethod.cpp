@@ -6,13 +6,16 @@
 //   passed over by its framing), then answers the verification;
 //   on RUN it sends the output-track set-ups of its vehicles and humans, then at the event's
 //   output interval one output step per object followed by OUTPUT_STEP, until every vehicle
-//   rests (or the event's maximum time); then the key results it computed, a messages report
-//   that says what it computed, and FINISHED. An event without vehicles or humans (the link's
+//   rests (or the event's maximum time); then the key results it computed, the momentum
+//   diagrams and damage profile of its first two vehicles, a messages report that says what it
+//   computed, and FINISHED. An event without vehicles or humans (the link's
 //   own tests) gets one time step for no object per round;
 //   it pauses (PAUSED, then waits for STEP) and stops when asked through the control block
 //   or the channel, answers STOP with STOP and ends. It keeps reading while it sends.
 // Tests change its behaviour through the environment:
 //   VELDRA_STANDIN_VERIFY_ERROR=<code>  refuse the data, reporting that error code first
+//   (without it, a method refuses an event whose calculation options hold a choice or flag it
+//   does not know, with ERR_BAD_CALC_OPTIONS, and names the option on its standard error)
 //   VELDRA_STANDIN_DIE=verify|run       end abruptly before the verdict / in the middle of a run
 //   VELDRA_STANDIN_IGNORE_STOP=1        never answer STOP
 //   VELDRA_STANDIN_STOP_AT=verify|run|stop  stop its own process (SIGSTOP) and so stay alive without
@@ -107,9 +110,64 @@ std::vector<unsigned char> methodHeader(const std::string& name)
             word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
     }
     word(248, 1);  // hasCalcOptions
+    if (!reconstruction) {
+        // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
+        for (int offset : {256, 260, 268})
+            word(offset, 1);
+    }
+    // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
+    // diagrams (11, 12), results (15), the site drawing of the event's scene (16) and the
+    // trajectory simulation of its output (17).
+    for (int report : {2, 10, 11, 12, 15, 16, 17})
+        word(280 + 4 * report, 1);
     std::snprintf(reinterpret_cast<char*>(header.data() + 364), 31, "%s", name.c_str());
     std::snprintf(reinterpret_cast<char*>(header.data() + 395), 31, "%s", "Stand-in method");
     return header;
+}
+
+// The event record's message, and the code of a refused calculation option (ErrorRet.h).
+constexpr int32_t kCalcInfoMessage = 47;
+constexpr int32_t kBadCalcOptions = -23;
+
+// The choices and flags each method reads from the event record's method options, with the
+// values it knows: "choice n" at byte 616 + 4n, "flag n" at byte 576 + 4n. Answers the first slot
+// holding another value (empty when every one is known, or the options were never set).
+std::string refusedOptionSlot(const std::string& name, const std::vector<unsigned char>& info)
+{
+    struct Slot {
+        bool flag;
+        int index;
+        int32_t low, high;
+    };
+    static const std::vector<std::pair<std::string, std::vector<Slot>>> table = {
+        {"TALVEC4", {{false, 0, 0, 2}, {false, 1, 0, 3}, {false, 2, 0, 1}, {false, 3, 0, 1}, {false, 4, 0, 2},
+                     {false, 5, 0, 1}, {true, 0, 0, 1}}},
+        {"SOLPAR", {{false, 0, 0, 2}, {false, 1, 0, 1}}},
+        {"BRUNIK", {{false, 0, 0, 1}, {false, 1, 0, 1}}},
+        {"DOWRIN", {{false, 0, 0, 2}, {false, 2, 0, 2}, {true, 0, 0, 1}}},
+        {"FAXELT", {{false, 0, 0, 2}}},
+        {"GRIMEL", {{false, 0, 0, 1}, {true, 0, 0, 1}, {true, 1, 0, 1}, {true, 2, 0, 1}, {true, 3, 0, 1},
+                    {true, 4, 0, 1}, {true, 5, 0, 1}}},
+        {"VUSK", {{false, 0, 0, 2}, {false, 1, 0, 2}, {true, 0, 0, 1}, {true, 1, 0, 1}}},
+        {"QOJ", {{false, 0, 0, 1}, {false, 1, 0, 1}}},
+        {"RAVLIN", {{false, 1, 0, 2}, {false, 2, 0, 2}, {false, 3, 0, 4}, {false, 4, 0, 2}, {false, 5, 0, 1},
+                    {true, 0, 0, 1}, {true, 2, 0, 1}}},
+        {"MORDEX", {{false, 0, 0, 3}, {false, 1, 1, 1000}, {true, 0, 0, 1}, {true, 1, 0, 1}, {true, 2, 0, 1},
+                    {true, 3, 0, 1}}},
+    };
+    constexpr size_t kOptionsSet = 416, kFlags = 576, kChoices = 616;
+    if (info.size() < kChoices + 40 || readInt32(info.data() + kOptionsSet) == 0)
+        return std::string();
+    for (const auto& [method, slots] : table) {
+        if (method != name)
+            continue;
+        for (const Slot& slot : slots) {
+            const int32_t value = readInt32(info.data() + (slot.flag ? kFlags : kChoices) + 4 * size_t(slot.index));
+            if (value < slot.low || value > slot.high)
+                return std::string(slot.flag ? "flag " : "choice ") + std::to_string(slot.index);
+        }
+    }
+    return std::string();
 }
 
 // The whole memory behind a descriptor, mapped a second time, for the hostile behaviours.
@@ -439,6 +497,8 @@ private:
             if (type != int32_t(MessageType::OPCODE)) {
                 std::lock_guard<std::mutex> lock(dataMutex_);
                 data_.take(type, payload.data(), int32_t(payload.size()));
+                if (type == kCalcInfoMessage)
+                    calcInfo_ = payload;
                 continue;
             }
             if (payload.size() < 4)
@@ -480,8 +540,20 @@ private:
             dieAbruptly();
         if (stopAt_ == "verify")
             std::raise(SIGSTOP);
-        if (verifyError_ != 0) {
-            send(int32_t(MessageType::ERROR_MSG), &verifyError_, 4);
+        int32_t refusal = verifyError_;
+        std::vector<unsigned char> info;
+        {
+            std::lock_guard<std::mutex> lock(dataMutex_);
+            info = calcInfo_;
+        }
+        const std::string slot = refusedOptionSlot(name_, info);
+        if (refusal == 0 && !slot.empty()) {
+            std::fprintf(stderr, "%s: the calculation option %s holds a value the method does not know\n",
+                         name_.c_str(), slot.c_str());
+            refusal = kBadCalcOptions;
+        }
+        if (refusal != 0) {
+            send(int32_t(MessageType::ERROR_MSG), &refusal, 4);
             send(int32_t(MessageType::VERIFY_ERROR), nullptr, 0);
         } else {
             send(int32_t(MessageType::VERIFY_SUCCESS), nullptr, 0);
@@ -604,6 +676,44 @@ private:
         return true;
     }
 
+    // The momentum diagrams and the damage profile of the first two vehicles, from their motion:
+    // momentum per unit of mass (the stand-in knows no masses) from the speed and heading at the
+    // start and at the end; no collision is computed, so the damage profile is a front profile of
+    // three zones without crush.
+    bool sendDiagrams(const standin::Motion& motion)
+    {
+        if (motion.slides.empty())
+            return true;
+        const size_t count = std::min<size_t>(2, motion.slides.size());
+        std::vector<unsigned char> momentum(568, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const standin::Slide& slide = motion.slides[i];
+            const size_t at = 8 + i * 28;
+            writeInt32(momentum.data() + at, slide.id());
+            const float before = slide.speedAt(0), after = slide.speedAt(motion.endTime);
+            const float h0 = slide.headingAt(0), h1 = slide.headingAt(motion.endTime);
+            putFloat(momentum, at + 4, before * std::cos(h0));
+            putFloat(momentum, at + 8, before * std::sin(h0));
+            putFloat(momentum, at + 16, after * std::cos(h1));
+            putFloat(momentum, at + 20, after * std::sin(h1));
+        }
+        if (!send(int32_t(MessageType::RPT_MOMENTUM_DIAGRAM_DAMAGE), momentum.data(), int32_t(momentum.size())) ||
+            !send(int32_t(MessageType::RPT_MOMENTUM_DIAGRAM_SCENE), momentum.data(), int32_t(momentum.size())))
+            return false;
+        std::vector<unsigned char> profile(5444, 0);
+        writeInt32(profile.data(), int32_t(count));
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = 4 + i * 272;
+            writeInt32(profile.data() + at, motion.slides[i].id());
+            unsigned char* damage = profile.data() + at + 4;
+            damage[0] = 1;  // a valid deformation code
+            std::memcpy(damage + 2, "12FDEW1", 7);
+            writeInt32(damage + 84, 3);
+            putFloat(profile, at + 4 + 88, 60.0f);  // width of the crush region
+        }
+        return send(int32_t(MessageType::RPT_DAMAGE_PROFILE_DATA), profile.data(), int32_t(profile.size()));
+    }
+
     bool sendReport(const standin::Motion& motion)
     {
         ReportStream text;
@@ -707,7 +817,7 @@ private:
                 return send(type, data, length);
             }))
             return;
-        if (sendKeyResults(motion) && sendReport(motion))
+        if (sendKeyResults(motion) && sendDiagrams(motion) && sendReport(motion))
             sendOpcode(PhysicsOpcode::FINISHED);
     }
 
@@ -744,6 +854,7 @@ private:
     int channelFd_ = -1;
     int controlFd_ = -1;
     int32_t verifyError_ = 0;
+    std::vector<unsigned char> calcInfo_;  // the last event record received
     std::string die_;
     std::string stopAt_;
     bool ignoreStop_ = false;

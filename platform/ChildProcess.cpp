@@ -1,11 +1,14 @@
 #include "platform/ChildProcess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,12 +121,36 @@ int ChildProcess::exitCode()
 
 bool ChildProcess::waitForExit(int timeoutMs)
 {
-    for (int waited = 0;; waited += 10) {
+    if (hasExited())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const auto msLeft = [deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(left.count(), 0));
+    };
+    // A descriptor of the process becomes readable the moment it ends: the wait returns then,
+    // not at the next look. Where the kernel offers none, it looks every 10 ms.
+#ifdef SYS_pidfd_open
+    const int process = pid_ > 0 && timeoutMs > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
+    if (process >= 0) {
+        for (;;) {
+            pollfd ready {process, POLLIN, 0};
+            if (::poll(&ready, 1, msLeft()) < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        ::close(process);
         if (hasExited())
             return true;
-        if (waited >= timeoutMs)
+    }
+#endif
+    for (;;) {
+        if (hasExited())
+            return true;
+        const int left = msLeft();
+        if (left <= 0)
             return false;
-        timespec ts {0, 10 * 1000000L};
+        timespec ts {0, std::min(left, 10) * 1000000L};
         nanosleep(&ts, nullptr);
     }
 }

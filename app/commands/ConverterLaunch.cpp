@@ -11,6 +11,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/PathMapping.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QProcess>
 #include <algorithm>
@@ -67,6 +69,31 @@ ProgramRun ProgressProgramRunner::run(const std::string& program, const std::vec
     if (!child.start(program, args, {}, {}, workingFolder))
         return result;
     result.started = true;
+    // A program that ends within a moment is waited for without the progress window, which
+    // would only flash and grey the main window for nothing. The moment is counted over this
+    // runner's runs, so a series of short programs gets the window (and its Cancel) too. The
+    // windows are repainted meanwhile; the user's input waits until the program has ended.
+    if (quietWaitLeftMs_ > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        const int quiet = quietWaitLeftMs_;
+        bool ended = false;
+        for (;;) {
+            const int left = quiet - static_cast<int>(waited.elapsed());
+            if (left <= 0)
+                break;
+            if ((ended = child.waitForExit(std::min(left, 20))))
+                break;
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers |
+                                                QEventLoop::ExcludeSocketNotifiers);
+        }
+        quietWaitLeftMs_ = std::max(0, quiet - static_cast<int>(waited.elapsed()));
+        if (ended) {
+            result.exitCode = child.exitCode();
+            return result;
+        }
+    }
     ProgressWnd progress;
     bool cancelled = false;
     if (progress.begin(title.c_str(), true, true, parent_)) {

@@ -5,9 +5,9 @@
 // built from them.
 //
 // Programs get an argument list (no shell, no quoting) and a working folder of their own; the
-// view waits with a progress window whose Cancel ends the program. A conversion counts only
-// when the program ends with status 0 and its output was written anew (an old output is
-// deleted before the run). Create DB builds the libraries into a staging folder and puts them
+// view waits, after a first moment, with a progress window whose Cancel ends the program. A
+// conversion counts only when the program ends with status 0 and its output was written anew
+// (an old output is deleted before the run). Create DB builds the libraries into a staging folder and puts them
 // in place only when every source was converted, so a failure leaves the previous libraries.
 #include <functional>
 #include <string>
@@ -29,15 +29,24 @@ public:
                            const std::string& workingFolder, const std::string& title) = 0;
 };
 
-// Waits with a progress window over the parent whose Cancel kills the program.
+// Waits with a progress window over the parent whose Cancel kills the program. The first
+// moment of waiting (quietWaitMs over all runs of one runner) passes without the window, with
+// the windows repainted and the user's input held back: a program that ends by then never
+// shows it.
 class ProgressProgramRunner : public ProgramRunner {
 public:
-    explicit ProgressProgramRunner(QWidget* parent) : parent_(parent) {}
+    static constexpr int kQuietWaitMs = 400;
+
+    explicit ProgressProgramRunner(QWidget* parent, int quietWaitMs = kQuietWaitMs)
+        : parent_(parent), quietWaitLeftMs_(quietWaitMs)
+    {
+    }
     ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
                    const std::string& title) override;
 
 private:
     QWidget* parent_;
+    int quietWaitLeftMs_;
 };
 
 // The result code in the first line of a library builder's listing file; the fallback when the

@@ -355,29 +355,37 @@ void ObjectCommands::addNewResultWindow()
         return;
     view_.document()->setModified(1);
     CalcNode* event = events ? events->getEvent(request.eventId, "CVELDRAView::OnModeAddNew") : nullptr;
-    const std::optional<ResultWindowPlace> place = newWindowPlace(request.kind, event);
+    openResultWindow(request.kind, event, request.title);
+}
+
+bool ObjectCommands::openResultWindow(int kind, CalcNode* event, const std::string& title)
+{
+    PlaybackManager* manager = view_.playbackManager();
+    if (!manager || !event)
+        return false;
+    const std::optional<ResultWindowPlace> place = newWindowPlace(kind, event);
     if (!place)
-        return;
+        return false;
     if (place->list == ResultList::DamageStudio)
         event->ensureDamageStudioData();
-    auto node = std::make_unique<PreviewNode>(manager, request.kind, request.eventId);
-    node->setName(request.title);
+    auto node = std::make_unique<PreviewNode>(manager, kind, event->id());
+    node->setName(title);
     PlayPrevNode* added = node.get();
     const int32_t id = manager->addResultNode(std::move(node));
     if (id == 0)
-        return;
+        return false;
     ResultWindowRequest make;
     make.node = added;
     make.event = event;
     make.place = *place;
-    make.title = request.title;
+    make.title = title;
     if (!resultWindowMakers().make(make)) {
         // No window of that kind can be made: no node stays behind without one.
         manager->removeNode(id);
-        return;
+        return false;
     }
     // The title is taken once the window exists.
-    view_.resultWindowTitles.add(request.title);
+    view_.resultWindowTitles.add(title);
     if (place->list == ResultList::Trajectory || place->list == ResultList::DamageProfile ||
         place->list == ResultList::DamageStudio) {
         view_.setPlaybackButtons(0, 0, 0, 0, 1, 1);
@@ -388,9 +396,10 @@ void ObjectCommands::addNewResultWindow()
         view_.updateTimeSlider();
     }
     QComboBox* combo = view_.frame()->toolBar()->objectCombo();
-    combo->addItem(qs(request.title), id);
+    combo->addItem(qs(title), id);
     combo->setCurrentIndex(combo->count() - 1);
     view_.selectResultWindow(id);
+    return true;
 }
 
 void ObjectCommands::editResultWindow(int32_t id, int index)

@@ -69,6 +69,9 @@ public:
 
     // The segment number of the human segment clicked last.
     int currentSegment() const { return currentSegment_; }
+    // Makes the result window of the kind for the event with the title (its node listed in the
+    // case, the window in the toolbar's list and made current); false when none could be made.
+    bool openResultWindow(int kind, CalcNode* event, const std::string& title);
 
 private:
     void addNewHuman();

@@ -22,6 +22,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/QelManager.h"
 #include "foundation/Resources.h"
+#include "results/windows/CVariableOutputReportDlg.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/nodes/SoComplexity.h>
@@ -232,4 +233,11 @@ void OptionCommands::editCustomKeyResults()
         }
     }
     view_.dialogs().customKeyResults(view_.frame(), *event, id, list);
+}
+
+void OptionCommands::refillVariableOutputWindows()
+{
+    for (PrintableResultWindow* window : view_.resultWindows.list(ResultList::VariableOutput))
+        if (auto* table = dynamic_cast<CVariableOutputReportDlg*>(window))
+            table->fillGrid();
 }

@@ -48,6 +48,8 @@ public:
     void unitsChanged() override;
     bool customKeyResultsEditable() override;
     void editCustomKeyResults() override;
+    // Every open variable output window shows its table again (units or settings changed).
+    void refillVariableOutputWindows() override;
 
     // ---- DistanceToolHost
     DistanceMarkers& distanceMarkers() override { return markers_; }

@@ -17,6 +17,8 @@
 #include "foundation/Resources.h"
 
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QDir>
 #include <QPrinter>
 
 namespace {
@@ -89,6 +91,13 @@ std::vector<TableColumn> tableColumnsOf(const PlVariableList& list)
 ReportCommands::ReportCommands(CVELDRAView& view) : view_(view)
 {
     choosePrinter = [this](QPrinter& printer) {
+        // Without a printer the dialog offers a PDF file in the home folder.
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            QString name = resultWindowTitle.empty() ? QStringLiteral("report") : QString::fromStdString(resultWindowTitle);
+            name.replace(QLatin1Char('/'), QLatin1Char('_'));
+            printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
+        }
         QPrintDialog dialog(&printer, view_.frame());
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         return dialog.exec() == QDialog::Accepted;

@@ -204,9 +204,11 @@ void SetupCommands::OnSetupCollisionPulse()
     if (!vehicle)
         return;
     StatusText status(view_, "Collision Pulse Dialog");
-    CaCollisionPulse copy = vehicle->records.pulse;
+    CaCollisionPulse copy;
+    copy.assignWhole(vehicle->records.pulse);
     if (view_.dialogs().collisionPulse(view_.frame(), copy)) {
-        vehicle->records.pulse = copy;
+        // A table the editor emptied stays empty.
+        vehicle->records.pulse.assignWhole(copy);
         markEdited(*event, "DirtyEventSetupPulse");
     }
 }

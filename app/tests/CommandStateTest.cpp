@@ -80,7 +80,7 @@ TEST(CommandRules, SetUpCommandsFollowTheMethodAndTheTreeChoice)
     };
     const Case words[] = {
         {cmd::SetupDamageProfiles, {52}},
-        {cmd::SetupCollisionPulse, {152, 156, 160, 164, 168}},
+        {cmd::SetupCollisionPulse, {152, 156, 160, 164}},
         {cmd::SetupVehicleMesh, {260}},
         {cmd::SetupPayload, {64, 68, 72, 76, 80, 84}},
         {cmd::SetupWheels, {192, 200, 212, 216, 220}},
@@ -99,6 +99,11 @@ TEST(CommandRules, SetUpCommandsFollowTheMethodAndTheTreeChoice)
             EXPECT_TRUE(enabled(c.command, one)) << c.command << " word " << word;
         }
     }
+    // The word after the four pulse kinds accepts no pulse of its own.
+    CommandContext afterPulseKinds = all;
+    afterPulseKinds.headerWords = {};
+    setWords(afterPulseKinds, {168});
+    EXPECT_FALSE(enabled(cmd::SetupCollisionPulse, afterPulseKinds));
 
     // Vehicle types and objects that take no such set-up.
     CommandContext type7 = all;

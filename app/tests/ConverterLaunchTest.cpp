@@ -3,8 +3,12 @@
 // sources that the program then opens.
 #include "app/commands/ConverterLaunch.h"
 #include "app/tests/AppTestSupport.h"
+#include "foundation/widgets/ControlIds.h"
+#include "foundation/widgets/ProgressWnd.h"
 #include "model/VdbCatalog.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +77,47 @@ TEST_F(Converters, TheTranslatorGetsTheDrawingPathUnchangedAsOneArgument)
     EXPECT_EQ(slurp(output + ".args"), drawing + "\n" + output + "\n") << "exactly these, not upper-cased";
     EXPECT_NE(slurp(output).find("#Inventor"), std::string::npos) << "the new scene";
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// Counts the progress windows shown, and presses the Cancel of each once it shows.
+class ProgressCanceller : public QObject {
+public:
+    ProgressCanceller() { qApp->installEventFilter(this); }
+    ~ProgressCanceller() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && receiver->objectName() == QLatin1String("ProgressWnd")) {
+            ++shown;
+            // Posted: the waiting loop delivers posted events, as it does the user's click.
+            if (auto* cancel = findControl<QPushButton>(static_cast<QWidget*>(receiver), ProgressWnd::IDC_CANCEL))
+                QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+        }
+        return false;
+    }
+    int shown = 0;
+};
+
+TEST_F(Converters, AShortRunShowsNoProgressWindowALongOneGetsItsCancel)
+{
+    ProgressCanceller canceller;
+    // A first moment longer than any start of the shell, however loaded the machine.
+    ProgressProgramRunner quick(nullptr, 120000);
+    ProgramRun run = quick.run("/bin/sh", {"sh", "-c", "exit 3"}, std::string(), "Short");
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(canceller.shown, 0) << "a program that ends at once shows no window";
+
+    // A program that runs on: the window comes after the first moment, and its Cancel ends it.
+    ProgressProgramRunner slow(nullptr, 50);
+    run = slow.run("/bin/sleep", {"sleep", "120"}, std::string(), "Long");
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(canceller.shown, 1);
+    // The moment is used up: the runner's next program shows the window at once.
+    run = slow.run("/bin/sleep", {"sleep", "120"}, std::string(), "Long");
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_EQ(canceller.shown, 2);
 }
 
 TEST_F(Converters, AFailingTranslatorChangesNothingAndSaysSo)

@@ -114,7 +114,8 @@ TEST_F(ResultWindowsTest, PlaybackShowsEveryWindowAfterRebuildingAndOtherModesHi
     EXPECT_EQ(trajectory.rebuilds, 1);
     EXPECT_EQ(profile.rebuilds, 1);
     EXPECT_EQ(studio.refreshes, 1);
-    EXPECT_EQ(text.rebuilds + scene.rebuilds + video.rebuilds, 0);
+    EXPECT_EQ(scene.rebuilds, 1) << "graphic reports take their event's records again";
+    EXPECT_EQ(text.rebuilds + video.rebuilds, 0);
     EXPECT_EQ(noTrajectory, 0);
 
     showResultWindowsForMode(windows, false, [&] { ++noTrajectory; });

@@ -36,6 +36,15 @@ CaCollisionPulse& CaCollisionPulse::operator=(const CaCollisionPulse& other)
     return *this;
 }
 
+void CaCollisionPulse::assignWhole(const CaCollisionPulse& other)
+{
+    if (this == &other)
+        return;
+    *this = other;
+    for (int k = 0; k < kNumKinds; ++k)
+        tables_[k] = other.tables_[k];
+}
+
 bool CaCollisionPulse::allocTable(int k, int32_t n)
 {
     if (!validKind(k))

@@ -55,6 +55,9 @@ public:
     CaCollisionPulse(const CaCollisionPulse& other);
     // A table that is empty in the other record keeps its own rows.
     CaCollisionPulse& operator=(const CaCollisionPulse& other);
+    // The other record as it is, empty tables included (what an editor's copy is taken and
+    // given back with).
+    void assignWhole(const CaCollisionPulse& other);
 
     // Replaces table k by n zeroed rows; false (and the table empty) when memory runs out.
     bool allocTable(int k, int32_t n);

@@ -18,6 +18,9 @@ float springRadialDistance(int k, int32_t n, float rimRadius, float unloadedRadi
 
 void setSprings(TireTerrainTire& t, int32_t n, float w, float r, float R, float extraDeflection)
 {
+    // A stored count other than 2, 4 or 6 (a damaged record) is read as 4: it divides by count + 1.
+    if (n != 2 && n != 4 && n != 6)
+        n = 4;
     for (int k = 1; k <= 6; ++k) {
         t.radialDist[k - 1] = springRadialDistance(k, n, r, R);
         t.lateralDist[k - 1] = w / 2.0f;

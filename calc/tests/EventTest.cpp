@@ -318,12 +318,12 @@ TEST(Event, PulsesDerivedFromAnotherEventsOutput)
     }
     CaCollisionPulse pulse;
     pulse.pulseStartTime = 0.5f;
-    source->derivePulse(kVehicle1, pulse, CaCollisionPulse::position);
+    source->makeCollisionPulse(kVehicle1, pulse, CaCollisionPulse::position);
     ASSERT_EQ(pulse.count(CaCollisionPulse::position), 4);
     EXPECT_FLOAT_EQ(pulse.table(0)[0].time, 0.5f);
     EXPECT_EQ(pulse.table(0)[3].values[0], 3.0f);
     pulse.pulseThreshold = 2.0f;
-    source->derivePulse(kVehicle1, pulse, CaCollisionPulse::acceleration);
+    source->makeCollisionPulse(kVehicle1, pulse, CaCollisionPulse::acceleration);
     ASSERT_EQ(pulse.count(CaCollisionPulse::acceleration), 2);
     EXPECT_FLOAT_EQ(pulse.table(2)[0].time, 0.5f);
     EXPECT_FLOAT_EQ(pulse.table(2)[1].time, 0.6f);
@@ -331,7 +331,7 @@ TEST(Event, PulsesDerivedFromAnotherEventsOutput)
     // Nothing above the threshold: one row at the start time, and the message.
     MessageRecorder recorder;
     pulse.pulseThreshold = 100.0f;
-    source->derivePulse(kVehicle1, pulse, CaCollisionPulse::acceleration);
+    source->makeCollisionPulse(kVehicle1, pulse, CaCollisionPulse::acceleration);
     ASSERT_EQ(pulse.count(2), 1);
     EXPECT_EQ(pulse.table(2)[0].time, 0.5f);
     EXPECT_EQ(recorder.lastText(), languageText("ErNoPulseDataFound"));

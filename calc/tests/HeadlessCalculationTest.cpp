@@ -162,6 +162,23 @@ void checkEvent(const CalcNode& e, float gravity, const std::string& when)
         EXPECT_NEAR(key->initialDecel, a, 1e-3f);
         EXPECT_NEAR(key->finalVelocity, 0.0f, 1e-3f);
         EXPECT_EQ(key->deltaV, 0.0f) << "no collision claimed";
+        // The momentum diagrams: per unit of mass, the speed along the heading before, at rest after.
+        for (const RPT_MOMENTUM_DIAGRAM_DAMAGE* momentum : {e.momentumDamage(), e.momentumScene()}) {
+            ASSERT_NE(momentum, nullptr);
+            EXPECT_EQ(momentum->entries[i].id, v.id());
+            EXPECT_NEAR(momentum->entries[i].first[0], v0 * std::cos(kStarts[i].yaw), 0.01f);
+            EXPECT_NEAR(momentum->entries[i].first[1], v0 * std::sin(kStarts[i].yaw), 0.01f);
+            EXPECT_NEAR(momentum->entries[i].second[0], 0.0f, 0.01f);
+        }
+        // The damage profile: a front profile of three zones without crush.
+        const RPT_DAMAGE_PROFILE_DATA* profile = e.damageProfile();
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->count, 2);
+        EXPECT_EQ(profile->entries[i].id, v.id());
+        EXPECT_EQ(profile->entries[i].damage.CDC[2], 'F');
+        EXPECT_EQ(profile->entries[i].damage.numZones, 3);
+        EXPECT_FLOAT_EQ(profile->entries[i].damage.width, 60.0f);
+        EXPECT_FLOAT_EQ(profile->entries[i].damage.crushDepths[0], 0.0f);
     }
     // The event lasts until the slower-stopping vehicle rests.
     const float end = std::max(kStarts[0].speed / (0.7f * gravity), kStarts[1].speed / (kPatchFriction * gravity));

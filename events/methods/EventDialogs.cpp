@@ -1,6 +1,7 @@
 #include "events/methods/EventDialogs.h"
 
 #include "app/CMainFrame.h"
+#include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/commands/PositionVelocityWindow.h"
@@ -10,7 +11,15 @@
 #include "events/methods/CCopyEventDialog.h"
 #include "events/methods/CEventHumVehDlg.h"
 #include "events/methods/CEventInfoDlg.h"
+#include "events/methods/CGetSurfaceInfoDlg.h"
+#include "events/methods/CMethodOptionsDlg.h"
 #include "events/methods/CSimulationControlsDlg.h"
+#include "events/methods/CTorvexOptionsDlg.h"
+#include "events/methods/CVehicleMeshDlg.h"
+#include "app/AppHelpers.h"
+#include "app/CommandIds.h"
+#include "foundation/Configuration.h"
+#include "model/EnvironmentModel.h"
 #include "foundation/CaseFile.h"
 #include "foundation/PathMgr.h"
 #include "model/HumanManager.h"
@@ -109,7 +118,16 @@ EventDialogs::~EventDialogs() = default;
 
 bool EventDialogs::provides(DialogKind dialog) const
 {
-    return dialog == DialogKind::SimulationControls || ForwardingDialogFactory::provides(dialog);
+    switch (dialog) {
+    case DialogKind::SimulationControls:
+    case DialogKind::CalculationOptions:
+    case DialogKind::TorvexOptions:
+    case DialogKind::VehicleMesh:
+    case DialogKind::SurfaceInfo:
+        return true;
+    default:
+        return ForwardingDialogFactory::provides(dialog);
+    }
 }
 
 bool EventDialogs::eventInfo(QWidget* parent, HumanManager& humans, VehicleManager& vehicles, CalcNode& event,
@@ -145,6 +163,87 @@ EventObjectsWindow* EventDialogs::eventObjectsTree(QWidget* parent)
     auto* window = new CEventHumVehDlg(*host_, parent);
     window->initialise();
     return window;
+}
+
+bool EventDialogs::calculationOptions(QWidget* parent, CalcOptionsDialog dialog, CalcNode& event)
+{
+    CVELDRADoc* document = view_.document();
+    std::unique_ptr<CMethodOptionsDlg> options =
+        makeMethodOptionsDialog(dialog, event, document ? document->getGravity() : 1.0f, parent);
+    return options && options->exec() == QDialog::Accepted;
+}
+
+bool EventDialogs::torvexOptions(QWidget* parent, CalcNode& event, TorvexOptions& options)
+{
+    Configuration* settings = theConfiguration();
+    CTorvexOptionsDlg dialog(event, options, settings ? &settings->bUseTorvexIntervals : nullptr,
+                             [this](const std::string& trajectory, const std::string& output) {
+                                 CMainFrame* frame = view_.frame();
+                                 CMainToolBar* bar = frame ? frame->toolBar() : nullptr;
+                                 if (!bar)
+                                     return;
+                                 if (QLabel* field = bar->timeField(cmd::FieldIntegrationStep))
+                                     field->setText(QString::fromStdString(trajectory));
+                                 if (QLabel* field = bar->timeField(cmd::FieldOutputInterval))
+                                     field->setText(QString::fromStdString(output));
+                             },
+                             parent);
+    if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.options();
+    return true;
+}
+
+bool EventDialogs::vehicleMesh(QWidget* parent, CaMeshData& mesh)
+{
+    CalcManager* events = host_->caseEvents();
+    CalcNode* event = events ? events->findEvent(events->currentId()) : nullptr;
+    VehicleManager* vehicles = host_->caseVehicles();
+    const int32_t vehicleId = view_.selectedObjectId;
+    VehicleMeshContext context;
+    if (vehicles)
+        if (VehicleNode* vehicle = vehicles->findVehicle(vehicleId))
+            context.vehicleName = vehicle->getName();
+    if (event) {
+        context.pairIndex = meshPairIndex(torvexPairValueMode(event->info.torvexOptions));
+        // The header word at byte 268 says whether the method takes per-partner pair values.
+        context.pairEditable = event->header.word(268) != 0;
+        std::vector<std::pair<int32_t, std::string>> eventVehicles;
+        for (int32_t k = 0; k < event->vehicleData.count(); ++k) {
+            CaVeDataNode* node = event->vehicleData.vehicleAt(k);
+            const int32_t id = node ? node->id() : 0;
+            VehicleNode* vehicle = vehicles ? vehicles->findVehicle(id) : nullptr;
+            eventVehicles.emplace_back(id, vehicle ? vehicle->getName() : std::string());
+        }
+        EnvironmentModel* environment = environmentOf(view_.document());
+        context.partners = meshPartners(eventVehicles, vehicleId,
+                                        environment ? std::string(environment->info().name) : std::string());
+    }
+    // The advanced mesh options belong to the event set-up, whichever layer brings them.
+    if (event && view_.dialogs().provides(DialogKind::AdvancedMeshOptions))
+        context.advanced = [this, event, vehicleId](QWidget* owner) {
+            // They are stored on their own OK, whatever becomes of the mesh dialog.
+            if (view_.dialogs().advancedMeshOptions(owner, *event, vehicleId)) {
+                host_->setDocumentModified();
+                event->markDirty(languageText("DirtyEventSetupMesh"));
+            }
+        };
+    CVehicleMeshDlg dialog(mesh, context, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    host_->setDocumentModified();
+    if (event)
+        event->markDirty(languageText("DirtyEventSetupMesh"));
+    return true;
+}
+
+bool EventDialogs::surfaceInfo(QWidget* parent, SurfaceInfoOptions& options)
+{
+    CGetSurfaceInfoDlg dialog(options, parent);
+    if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.options();
+    return true;
 }
 
 void installEventDialogs()

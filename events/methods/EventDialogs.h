@@ -45,6 +45,13 @@ public:
     bool simulationControls(QWidget* parent, SimulationControls& controls) override;
     EventObjectsWindow* eventObjectsTree(QWidget* parent) override;
 
+    // The options of the current event: one dialog per method, the TORVEX options, the vehicle
+    // mesh of the view's selected vehicle and the surface information options.
+    bool calculationOptions(QWidget* parent, CalcOptionsDialog dialog, CalcNode& event) override;
+    bool torvexOptions(QWidget* parent, CalcNode& event, TorvexOptions& options) override;
+    bool vehicleMesh(QWidget* parent, CaMeshData& mesh) override;
+    bool surfaceInfo(QWidget* parent, SurfaceInfoOptions& options) override;
+
     EventDialogHost& host() { return *host_; }
 
 private:

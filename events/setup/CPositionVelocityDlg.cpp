@@ -308,8 +308,10 @@ void CPositionVelocityDlg::displayPosVelDlg(int position, int32_t objectId, int 
     if (CalcManager* events = view_.events())
         name = events->getObjectName(objectId);
     std::string title = languageText("Set") + " " + languageText("PosVelTitle") + name;
-    if (human_)
-        title += " ( " + languageText("HumanSegment" + std::to_string(segment_)) + " )";
+    if (human_) {
+        const std::string segmentKey = std::string("HumanSegment") + std::to_string(segment_);
+        title += " ( " + languageText(segmentKey) + " )";
+    }
     setWindowTitle(QString::fromStdString(title));
 
     // Fill: a vehicle's record is brought to the sprung-mass basis once, then shown with the

@@ -33,14 +33,8 @@ std::string kindText(int32_t kind)
 
 CResultWindow::CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
                              const std::string& title, bool restoring)
-    : QDialog(host.resultWindowParent()), host_(host), node_(node), nodeId_(node.id()), event_(event), place_(place),
-      title_(title)
+    : CResultWindow(host, node, event, place, title, OwnContent {})
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("ResultWindow%1").arg(nodeId_));
-    setSizeGripEnabled(true);
-    setWindowTitle(qtText(title_));
-
     body_ = new QVBoxLayout(this);
     auto* heading = new QLabel(this);
     heading->setObjectName(QStringLiteral("ResultWindowHeading"));
@@ -60,13 +54,28 @@ CResultWindow::CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNod
     } else {
         body_->addStretch(1);
     }
+    const QFontMetrics metrics(font());
+    openWindow(restoring, QSize(metrics.averageCharWidth() * 60, metrics.height() * 20));
+}
 
+CResultWindow::CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
+                             const std::string& title, OwnContent)
+    : QDialog(host.resultWindowParent()), host_(host), node_(node), nodeId_(node.id()), event_(event), place_(place),
+      title_(title)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("ResultWindow%1").arg(nodeId_));
+    setSizeGripEnabled(true);
+    setWindowTitle(qtText(title_));
     host_.resultWindows().add(place_.list, this);
+}
+
+void CResultWindow::openWindow(bool restoring, QSize defaultSize)
+{
     if (restoring && node_.width > 0 && node_.height > 0) {
         setGeometry(node_.x, node_.y, node_.width, node_.height);
     } else {
-        const QFontMetrics metrics(font());
-        resize(metrics.averageCharWidth() * 60, metrics.height() * 20);
+        resize(defaultSize);
         if (restoring)
             move(node_.x, node_.y);
     }

@@ -44,6 +44,21 @@ public:
     void closeWindow() override;
 
 protected:
+    // A kind's own window: registered and titled, without the common content and not yet shown;
+    // it builds its content and then calls openWindow.
+    struct OwnContent {};
+    CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
+                  const std::string& title, OwnContent);
+    // Places the window (a restored one at its node's rectangle, else at the default size), shows
+    // it and writes its place into the node.
+    void openWindow(bool restoring, QSize defaultSize);
+    ResultWindowHost& host() const { return host_; }
+    CalcNode* event() const { return event_; }
+    const std::string& title() const { return title_; }
+    bool hasLeft() const { return left_; }
+    // Carries out a retitle the event's rename asked for (the window's kind text, "-", the
+    // event's name).
+    void renewTitleIfAsked();
     // The layout below which a kind's window puts its own content.
     QVBoxLayout* body() const { return body_; }
     bool event(QEvent* event) override;
@@ -52,10 +67,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
     void storePlace();
-    void renewTitleIfAsked();
     void leave();
+
+private:
 
     ResultWindowHost& host_;
     PlayPrevNode& node_;

@@ -3,6 +3,7 @@
 // titles of the open windows, the case's result-window list (which owns the window's node), and
 // the view's bookkeeping when a window becomes active or closes. The view implements it.
 #include <cstdint>
+#include <string>
 
 class PlaybackManager;
 class QWidget;
@@ -24,4 +25,12 @@ public:
     virtual void resultWindowClosed(int32_t nodeId) = 0;
     // The widget result windows are made over (they stay on top of it).
     virtual QWidget* resultWindowParent() = 0;
+
+    // ---- the variable output window
+    // The case changed (values edited, variables chosen): it asks before it is closed unsaved.
+    virtual void markCaseModified() {}
+    // The object the view has selected (the selection dialog starts on it); 0 when none.
+    virtual int32_t selectedObjectId() const { return 0; }
+    // The application's profile file (questions the user switched off are kept there).
+    virtual std::string profilePath() const { return std::string(); }
 };

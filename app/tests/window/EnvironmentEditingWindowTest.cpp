@@ -1,19 +1,23 @@
 // A new environment made as a user makes it in the running program: the environment
 // information dialog driven with clicks and keys through the X server, a drawing chosen in the
 // file dialog and translated, haze chosen; the 3-D view's picture afterwards, overlays hidden,
-// and the case saved and read back.
+// and the case saved and read back. The Default Type chosen on the terrain page reaches the
+// drawing's shapes.
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "environment/CEnvInfoDlg.h"
 #include "environment/COverlaysDlg.h"
 #include "environment/EnvironmentDialogs.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
+#include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/PickableShapeKit.h"
 #include "model/EnvironmentModel.h"
 #include "model/OverlayList.h"
 #include "translator/tests/SitePlan.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/fields/SoSFInt32.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 
 #include <QAction>
@@ -218,4 +222,63 @@ TEST_F(EnvironmentEditingWindowTest, ANewEnvironmentFromADrawingThroughTheDialog
     EXPECT_TRUE(bytesA == bytesB) << "sizes " << bytesA.size() << " and " << bytesB.size() << ", first difference at "
                                   << firstDifference << " [" << apptest::hexAround(bytesA, firstDifference) << "] ["
                                   << apptest::hexAround(bytesB, firstDifference) << "]";
+}
+
+TEST_F(EnvironmentEditingWindowTest, TheDrawingsShapesTakeTheDefaultTypeChosenOnTheTerrainPage)
+{
+    std::filesystem::create_symlink(std::string(VELDRA_BUILD_ROOT) + "/resources/drawconv",
+                                    environment.dataRoot() + "drawconv");
+    const std::string drawing = folder + "/site.dxf";
+    std::ofstream(drawing) << translatortest::sitePlanDrawing();
+    command(cmd::ModeEnvironment);
+
+    bool driven = false;
+    whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
+        QWidget* terrain = dialog->page(CEnvInfoDlg::TerrainPage);
+        click(findControl<QWidget>(terrain, CEnvInfoTerrainPage::IDC_MAP));
+        whenModal<QFileDialog>([&](QFileDialog* files) {
+            auto* fileName = files->findChild<QLineEdit*>("fileNameEdit");
+            fileName->setFocus();
+            type(fileName, drawing);
+            ASSERT_TRUE(pumpUntil(pump, [&] { return fileName->text().toStdString() == drawing; }));
+            input.typeKey(fileName, kReturnKey);
+            input.sync();
+        });
+        click(findControl<QWidget>(terrain, CEnvInfoTerrainPage::IDC_MAP_OPEN));
+        auto* mapFile = findControl<QLineEdit>(terrain, CEnvInfoTerrainPage::IDC_MAP_FILE);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return mapFile->text() == "site.dxf"; })) << messages.lastText();
+        // Default Type: two down from Road is Curb.
+        auto* types = findControl<QComboBox>(terrain, CEnvInfoTerrainPage::IDC_TYPE_LIST);
+        ASSERT_EQ(types->currentIndex(), 2);
+        click(types);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return types->view()->isVisible(); }));
+        input.typeKey(types->view(), kDownKey);
+        input.typeKey(types->view(), kDownKey);
+        input.typeKey(types->view(), kReturnKey);
+        input.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return types->currentIndex() == 4; })) << types->currentIndex();
+        click(findControl<QWidget>(dialog, kIdOk));
+        driven = true;
+    });
+    command(cmd::AddNewObject);
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+
+    EnvironmentModel* model = running->view()->environmentModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->info().terrain.defaultSurfaceType, 4);
+    auto* objects = static_cast<SoGroup*>(model->environmentKit()->getPart("ekEnvLights", FALSE));
+    ASSERT_NE(objects, nullptr);
+    int kits = 0;
+    for (int i = 0; i < objects->getNumChildren(); ++i) {
+        if (!objects->getChild(i)->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        ++kits;
+        EXPECT_EQ(static_cast<PickableShapeKit*>(objects->getChild(i))->poSurfaceType.getValue(), 4) << i;
+    }
+    EXPECT_GT(kits, 0);
+    // The drawing's faces are curbs for the methods, no longer roads.
+    EXPECT_EQ(model->info().patches.roadCount, 0);
+    EXPECT_GT(model->info().patches.curbCount, 0);
+    running->document()->setModified(0);  // closes without asking to save
 }

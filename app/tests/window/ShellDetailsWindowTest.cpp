@@ -111,9 +111,10 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     XServerInput input;
     ASSERT_TRUE(input.connected());
     command(cmd::ModeEvent);
-    const int eventCommands[] = {cmd::CalculationOptions, cmd::GetSurfaceInfo, cmd::PlaybackOptions,
-                                 cmd::SetCameraMenu,      cmd::SetCamera,      cmd::Overlays,
-                                 cmd::EditorViewer,       cmd::FileVideo};
+    // (The method options, TORVEX, vehicle mesh and surface information dialogs come with the
+    // event dialogs' layer too.)
+    const int eventCommands[] = {cmd::ShowPath,  cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera,
+                                 cmd::Overlays,  cmd::EditorViewer,    cmd::FileVideo};
     for (int id : eventCommands)
         EXPECT_FALSE(enabled(id)) << id;
     // The simulation controls come with the event dialogs' layer, which this program leaves out.

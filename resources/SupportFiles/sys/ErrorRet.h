@@ -26,4 +26,5 @@ enum ErrorRet {
     ERR_TIME_LIMIT = -20,
     ERR_CHANNEL = -21,
     ERR_LICENSE = -22,
+    ERR_BAD_CALC_OPTIONS = -23,
 };

@@ -215,6 +215,8 @@ Error	ERR_CHANNEL	F
 	"The connection to the calculation method failed."
 Error	ERR_LICENSE	F
 	"The calculation method is not licensed on this computer."
+Error	ERR_BAD_CALC_OPTIONS	E
+	"The calculation method does not know a value of the event's calculation options. Set them again in Calculation Options."
 
 - Object lists
 Error	ErNoNodeExists	E
@@ -618,10 +620,15 @@ Numeric	PulseOptionsThreshold	float	UNIT_LINEAR_ACCELERATION	in/sec2	0	*	0	*	10.
 	"Acceleration threshold"
 Numeric	PulseOptionsStart	float	UNIT_TIME	sec	0	*	*	*	10.4f
 	"Start time"
-Numeric	PulseOptionsImpulseCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord3	PulseOptionsImpulseCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Impulse centre"
-Numeric	PulseTime	float	UNIT_TIME	sec	0	*	*	*	10.4f
+	*	*	*	*	x
+	*	*	*	*	y
+	*	*	*	*	z
+Column	PulseTime	float	UNIT_TIME	sec	10.4f
 	"Time"
+	" "
+	0	*	-100	1000
 Numeric	EventBlownTireAutoStart	float	UNIT_NONE	*	0	1	0	1	10.0f
 	"Automatic start"
 Numeric	EventBlownTireStart	float	UNIT_TIME	sec	0	*	0	*	10.3f
@@ -692,8 +699,11 @@ Numeric	EventBrakeFailureDt	float	UNIT_TIME	sec	0	*	0	*	10.3f
 	"Failure duration"
 Numeric	EventBrakeFailureExtent	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Failure extent"
-Numeric	EventAccelDeviceCoord	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord3	EventAccelDeviceCoord	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Accelerometer location"
+	-1000	1000	-10000	10000	x
+	-1000	1000	-10000	10000	y
+	-1000	1000	-10000	10000	z
 Numeric	BeltAttachCoordRight	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
 	"Right attachment point"
 Numeric	BeltAttachCoordLeft	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
@@ -728,14 +738,18 @@ Numeric	InterVehicleRestitution	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Restitution"
 Numeric	InterVehicleRelaxation	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.3f
 	"Relaxation length"
-Numeric	AdvancedMeshOptSuperTessCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord2	AdvancedMeshOptSuperTessCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Super-tessellation centre"
+	*	*	*	*	x
+	*	*	*	*	y
 Numeric	AdvancedMeshOptSuperTessRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Super-tessellation radius"
 Numeric	AdvancedMeshOptMaxSide	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Super-tessellation maximum side length"
-Numeric	AdvancedMeshOptCullCtr	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+Coord2	AdvancedMeshOptCullCtr	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Cull centre"
+	*	*	*	*	x
+	*	*	*	*	y
 Numeric	AdvancedMeshOptCullRad	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Cull radius"
 Numeric	VehKeyResVinit	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
@@ -2343,6 +2357,83 @@ Error	ErSceneFileRefused	E
 	"The scene in the file %s cannot be used: %s. The file may be damaged."
 Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
+- Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
+Numeric	ExportOutputInterval	float	UNIT_TIME	sec	0.001	10	0.0001	1000	.4f
+	"Output interval"
+Label	ExportSeparatorCharacter
+	"	"
+Label	ExportVariablesTitle
+	"Export Variables"
+Label	EventSelectionList
+	"Events"
+Label	ExportFormats
+	"Export formats"
+Label	ExportNewBtn
+	"New..."
+Label	ExportCoordSysLbl
+	"Sign convention"
+Label	ExportCoordSysSaeLbl
+	"SAE"
+Label	ExportCoordSysTradLbl
+	"Traditional"
+Label	ExportExportBtn
+	"Export..."
+Label	ExportFormatSaveAsTitle
+	"Variable Export Format File Save As Dialog"
+Label	ExportOutputSaveAsTitle
+	"Variable Export File Save As Dialog"
+Error	QuSaveExportFormat	Q
+	"Do you want to save this export format under a name of its own?\n\nNo keeps it for this export only."
+Error	ErUntitledFilename	Q
+	"The name untitled is meant for formats kept for one export only. Do you want to use it anyway?"
+Error	ErExportVarsNotWritten	W
+	"Some variables of the format are not recorded for every vehicle and were not written for the event "
+Error	ErVarOutFileNotWritten	E
+	"The file %s could not be written (%s). Nothing was changed."
+Label	SelectVarOutDataTitle
+	"Select Output Variables - "
+Label	VarSelObjectName
+	"Object name"
+Label	VarSelOutputGroups
+	"Output groups"
+Label	VarSelVariables
+	"Variables"
+Label	VarSelClearSelection
+	"Clear Selection"
+Label	VarSelClearAll
+	"Clear All Selections"
+Label	VarSelMultiple
+	"Multiple"
+Error	ErInvalidGroup	E
+	"Please choose an output group and a variable first."
+Label	ConfirmVarTitle
+	"Clear All Selections"
+Label	ConfirmRemovalText
+	"Every variable chosen for this object will be removed from the list."
+Label	VarSelContactOwnSurface
+	"Contact surface"
+Label	VarSelContactSegment
+	"Segment"
+Label	VarSelContactEllipsoid
+	"Ellipsoid"
+Label	VarSelectBtn
+	"Select..."
+Label	GraphBtn
+	"Graph..."
+Label	VarOutPrintBtn
+	"Print..."
+Label	CaVarEditTitle
+	"Edit Output Values"
+Label	VarOutGraphTitle
+	"Variable Output Graph - "
+Error	GraphTooManySets	W
+	"Only the first %d variables can be drawn in one graph."
+Error	GraphTooManyUnits	W
+	"Only variables of one unit can be drawn in one graph: the first %d are drawn."
+Error	ErPlNoEditableVOItems	E
+	"None of the variables in this window can be edited."
+Error	ErVarOutCellNotANumber	E
+	"Row %d, column %d : '%s' is not a number.\n\nPlease type a number written with a decimal point, or leave the cell empty for 0."
 
 - Traffic signals and the background image tool: the environment's signals page, the signal editor and its light panel, the event signal set-up, the image tool
 Label	EnvSigSeqPageNameListLbl
@@ -2492,6 +2583,801 @@ Error	ErImageScaleNoFactor	E
 	"The picture cannot be scaled: the two markers lie on one point, the picture has no width, or the distance typed is not above zero. Move the markers apart and type the distance between them."
 Error	ErCanNotCreateModlessDialogMsg	E
 	"The window could not be created."
+- Calculation-method options: one dialog per method, the TORVEX collision-mesh options, the vehicle
+- mesh and the surface information options (labels longer than 31 characters are kept as their
+- first 30, which is what lookups compare)
+Label	TALVECOptionsTitle
+	"TALVEC Calculation Options"
+Label	TALVECCollParameters
+	"Collision Parameters"
+Numeric	TALVECOptionsDelpsi	float	UNIT_ANGLE	rad	0.0017453	0.17453	0.00017453	0.5236	10.4f
+	"Vector spacing"
+Numeric	TALVECOptionsDelrho	float	UNIT_SMALL_LENGTH	in	0.01	2	0.001	10	10.3f
+	"Vector adjustment increment"
+Numeric	TALVECOptionsLamda	float	UNIT_LINEAR_STIFFNESS	lb/in	1	100	0.01	1000	10.2f
+	"Vector force tolerance"
+Numeric	TALVECOptionsContactMu	float	UNIT_FRICTION	*	0	1	0	2	10.3f
+	"Inter-vehicle friction"
+Numeric	TALVECOptionsContactVel	float	UNIT_VELOCITY	in/sec	0.1	50	0	500	10.2f
+	"Minimum velocity for friction"
+Numeric	TALVECOptionsRestitutn0	float	UNIT_NONE	*	0	1	0	1	10.5f
+	"Restitution constant"
+Numeric	TALVECOptionsRestitutn1	float	UNIT_PER_LENGTH	1/in	0	0.01	-1	1	10.7f
+	"Restitution linear coefficient"
+Numeric	TALVECOptionsRestitutn2	float	UNIT_NONE	*	0	0.0001	-1	1	10.4E
+	"Restitution quadratic coefficient (1/in^2)"
+Numeric	CollAccelThreshold	float	UNIT_ACCELERATION	in/sec2	0	3864	0	38640	10.3f
+	"Threshold"
+Label	SteerDOF
+	"Steer DOF"
+Label	SteerDOFOff
+	"Off"
+Label	SteerDOFNormal
+	"Normal"
+Label	SteerDOFAppend
+	"Append"
+Label	CalcOptInterVehConnectLabel
+	"Inter-Vehicle Connection"
+Label	CalcOptInterVehConnectManualLa
+	"Manual (User-Adjusted)"
+Label	CalcOptInterVehConnectAdjustTo
+	"Adjust Tow Vehicle"
+Label	CalcOptInterVehConnectAdjustTr
+	"Adjust Trailer"
+Label	CalcOptInterVehConnectAdjustBo
+	"Adjust Both Equally"
+Label	CalcOptConnectionModelLbl
+	"Connection Model"
+Label	CalcOptConnectionUseBothVehLbl
+	"Use Both Vehicles"
+Label	CalcOptConnectionUseHeavyVehLbl
+	"Use Heavier Vehicle"
+Label	CalcOptConnectionUseTowVehLbl
+	"Use Tow Veh Properties"
+Label	HydroplaneModel
+	"Hydroplane Model"
+Label	HydroplaneOff
+	"Off"
+Label	HydroplaneModel1
+	"NASA"
+Label	HydroplaneModel2
+	"NASA-TTI"
+Label	HydroplaneModel3
+	"Gallaway"
+Label	HydroplaneModel4
+	"Blythe-Day"
+Label	CalcOptAccHistBasisLbl
+	"Accident History Basis"
+Label	CalcOptAccHistBasisForce
+	"Impact Force"
+Label	CalcOptAccHistBasisAccel
+	"Acceleration"
+Label	Talvec4OptDamDataFormatLbl
+	"Damage Data Format"
+Label	Talvec4OptDamDataTradLbl
+	"Traditional"
+Label	Talvec4OptDamDataCollDataLbl
+	"Collision Data"
+Label	DamageDataFreeSpaceLbl
+	"Include Free Space"
+Label	SOLPAROptionsTitle
+	"SOLPAR Calculation Options"
+Label	SOLPARIntegrationHeading
+	"Numerical Integration Method"
+Label	SOLPARStartLabel
+	"Start"
+Label	SOLPAREuler
+	"Euler"
+Label	SOLPARModRungeKutta
+	"Modified Runge-Kutta"
+Label	SOLPARRungeKutta
+	"Runge-Kutta"
+Label	SOLPARPredCorrLabel
+	"Predictor-Corrector"
+Label	SOLPARAdamsMoulton
+	"Adams-Moulton"
+Label	SOLPARMilneHamming
+	"Milne-Hamming"
+Numeric	SOLPAROptionsMinAccel	float	UNIT_ACCELERATION	in/sec2	0	1	0	100	10.7f
+	"Minimum acceleration"
+Numeric	SOLPAROptionsPrntCritrn	float	UNIT_TIME	sec	0	1	0	10	10.4f
+	"Minimum time criterion"
+Label	GABasisTitle
+	"BRUNIK Calculation Options"
+Label	BRUNIKPathModelLabel
+	"Path Model"
+Label	BRUNIKLinearInterp
+	"Linear Interpolation"
+Label	BRUNIKSplineInterp
+	"3-D Spline Interpolation"
+Label	DOWRINOptionsTitle
+	"DOWRIN Calculation Options"
+Label	DOWRINTireModelLabel
+	"Tire Model Method"
+Label	DOWRINTireNormal
+	"Normal"
+Label	DOWRINTireRadialSpring
+	"Radial Spring"
+Label	DOWRINTireSidewall
+	"Sidewall Impact"
+Label	DOWRINBodyContact
+	"Vehicle Body vs Environment Contact"
+Label	FAXELTOptionsTitle
+	"FAXELT Calculation Options"
+Label	FAXELTTireModelLabel
+	"Tire Model Method"
+Label	FAXELTLinear
+	"Linear"
+Label	FAXELTSemiEmpirical
+	"Semi-Empirical"
+Label	FAXELTTableLookUp
+	"Table Look-Up"
+Label	GRIMELOptionsTitle
+	"GRIMEL Calculation Options"
+Label	GRIMELDownloadFileLabel
+	"Download File"
+Label	GRIMELDownloadDataLabel
+	"Download Data"
+Label	Browse
+	"Browse..."
+Label	GRIMELComponentsLabel
+	"Components"
+Label	GRIMELAllLabel
+	"All"
+Label	GRIMELSelectedLabel
+	"Selected"
+Label	GRIMELGenInfoLabel
+	"General Information/Limitations"
+Label	GRIMELDataSummaryLabel
+	"Data Summary"
+Label	GRIMELNearDeployLabel
+	"Near-Deployment"
+Label	GRIMELDeployLabel
+	"Deployment"
+Label	GRIMELCollPulseLabel
+	"Collision Pulse"
+Label	GRIMELHexDataLabel
+	"Hex Data"
+Error	ErFilenameTooLong	E
+	"The file name has %d characters; a file name must have fewer than %d."
+Error	ErFileName	E
+	"A file name may not hold any of the characters * ? | < > or a double quote."
+Label	VUSKOptionsTitle
+	"VUSK Calculation Options"
+Label	ExtFileCheckbox
+	"Use External File"
+Label	PulseFileCheckbox
+	"Use Pulse File"
+Label	PulseFileName
+	"Filename"
+Label	PulseTypeRadio
+	"Pulse Type"
+- Collision pulses, accelerometers and advanced mesh options: the pulse editor's kinds, columns,
+- graph and questions, pulse files, the factors and options, the accelerometers and the mesh regions
+Label	PulseTypePos
+	"Position"
+Label	PulseTypeVel
+	"Velocity"
+Label	PulseTypeAcc
+	"Acceleration"
+Label	BeltContactsRadio
+	"Belt Contacts"
+Label	BeltContactsAll
+	"All Slide"
+Label	BeltContactsSome
+	"Some Slide"
+Label	BeltContactsNone
+	"None Slide"
+Label	QOJOptionsTitle
+	"QOJ Calculation Options"
+Label	QojHeatIncLabel
+	"Heat Increment"
+Label	QojUseLabel
+	"Use"
+Label	QojHeatStepIncLabel
+	"Step Increment"
+Label	QojLinearIncLabel
+	"Linear Transition"
+Numeric	QojLinearTransitionTstart	float	UNIT_TEMPERATURE	Farenheit	0	500	-100	2000	10.1f
+	"T start"
+Label	QojChamberDataLabel
+	"Chamber Data"
+Label	QojNewChamberDataLabel
+	"New Data (2006)"
+Label	QojOldChamberDataLabel
+	"Old Data (1990)"
+Label	RAVLINOptionsTitle
+	"RAVLIN Calculation Options"
+Label	CalcOptionsTireModelMethod
+	"Tire Model Method"
+Label	SemiEmpiricalFormula
+	"Semi - Empirical, Vers 1"
+Label	SemiEmpiricalFormulaV2
+	"Semi - Empirical, Vers 2"
+Label	MagicFormula
+	"Magic Formula"
+Label	CalcOptSolidAxleInertiaLbl
+	"Solid Axle Inertia"
+Label	CalcOptSolidAxleOnly
+	"Use Axle Only"
+Label	CalcOptSolidAxleAndWheels
+	"Use Axle + Wheels"
+Label	MORDEXOptionsTitle
+	"MORDEX Calculation Options"
+Label	MORDEXProgOptionsLabel
+	"Program Options"
+Label	MORDEXComVelChkIsUsed
+	"Common Velocity check"
+Label	MORDEXModDepAngIsUsed
+	"Modify Departure Angle"
+Label	MORDEXAutoSetRotLatSkidIsUsed
+	"Auto - Set Rot/Lat Skidding"
+Label	MORDEXAngMomentumIsUsed
+	"Include Angular Momentum Solution"
+Label	MORDEXSepVelBasis
+	"Separation Velocity Basis"
+Label	MORDEXSepVelNormal
+	"Normal"
+Label	MORDEXSepVelTrajSim
+	"Trajectory Simulation"
+Label	MORDEXSepVelSustained
+	"Sustained Contact"
+Label	MORDEXSepVelSideslip
+	"Iterate on Sideslip"
+Label	MORDEXConsistencyCheckLabel
+	"Consistency Checks"
+Label	MORDEXSimTestLabel
+	"Simulation Convergence Criteria"
+Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1416	10.4f
+	"PDOF range, +/-"
+Numeric	MORDEXDeltavRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Delta-V range, +/- (%/100)"
+Numeric	MORDEXKeRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"K.E. range, +/- (%/100)"
+Numeric	MORDEXNewton3rdLawTest	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Newton's 3rd law range, +/- (%/100)"
+Numeric	MORDEXNumRuns	float	UNIT_NONE	*	1	20	1	100	10.0f
+	"Number of runs"
+Numeric	MORDEXRestXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Rest error, X-Y (%/100)"
+Numeric	MORDEXRestHeading	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Rest error, heading (%/100)"
+Numeric	MORDEXEORXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"EOR error, X-Y (%/100)"
+Numeric	MORDEXEORHeading	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"EOR error, heading (%/100)"
+Numeric	MORDEXPOCXY	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"POC error, X-Y (%/100)"
+Label	MORDEXDefaultButton
+	"Apply Defaults"
+Label	TORVEXOptionsTitle
+	"TORVEX Options"
+Label	UseTorvex
+	"Use TORVEX"
+Label	TorvexIncludeEnvironmentCheckB
+	"Include Environment"
+Label	TorvexForceXYLabel
+	"Force To x-y Plane"
+Label	TorvexVersionNoLbl
+	"TORVEX Version No"
+Label	TorvexVersion3Lbl
+	"Version 3"
+Label	TorvexVersion4Lbl
+	"Version 4"
+Label	TorvexSearchLabel
+	"Search"
+Label	TorvexOptionLabel
+	"Option"
+Label	TorvexAutomaticLabel
+	"Automatic"
+Label	TorvexBoxSizeLabel
+	"Set Box Size"
+Numeric	TorvexBoxSize	float	UNIT_LENGTH	in	1	200	0.1	2000	10.2f
+	"Box size"
+Label	TorvexSmoothingLabel
+	"Smoothing"
+Label	TorvexSmoothingV1Label
+	"Version 1"
+Label	TorvexSmoothingV2Label
+	"Version 2"
+Label	TorvexTimestepsLabel
+	"Timesteps"
+Label	TorvexSetTimeCheckBox
+	"Use TORVEX Time Intervals"
+Label	DirtyEventSetupMesh
+	"The vehicle mesh changed"
+Label	TessellationOptionsTitle
+	"Vehicle Mesh"
+Label	TessellationOptionsGroup
+	"Tessellation Options"
+Label	Tessellate
+	"Tessellate"
+Label	MeshAdvancedButton
+	"Advanced..."
+Label	MeshGroupLabel
+	"Mesh Groups"
+Label	MeshGroupDamage
+	"Include in Damage"
+Label	MeshGroupAll
+	"All Groups"
+Label	MeshGroupOnlyThese
+	"Only These Groups:"
+Label	InterVehicleFriction
+	"Inter-Vehicle Options"
+Label	VSLabel
+	"vs."
+Label	GetSurfaceInfoDlgTitle
+	"Get Surface Information Options"
+Label	GetSurfaceInfoGroupTitle
+	"Search Terrain Database"
+Label	GetSurfaceMethodLabel
+	"Method"
+Label	GetSurfaceInfoDirLabel
+	"Direction"
+Numeric	GetSurfaceZValue	float	UNIT_NONE	*	0	1	-1	1	10.3f
+	"Greater than"
+- Report windows and diagrams: damage profile, momentum diagram, trajectory windows, key results
+Error	ErBadCDCString	E
+	"The collision deformation code of the damage profile does not name a side (F, B, L or R) in its third character. The crush profile is not drawn."
+Error	ErWindowDeletion	E
+	"A trajectory window cannot be closed while the Video Creator is open. Close the Video Creator first."
+Label	KeyResultsColumnTwoWidth
+	"65"
+Label	KeyResultsTitle
+	"Key Results"
+Label	KeyResultsVariableHeading
+	"Variable"
+Label	KeyResultsResultHeading
+	"Result"
+Label	MomentumNextBtn
+	"Next"
+Label	MomentumPreviousBtn
+	"Previous"
+- Driver controls: the sheet, brake, steer and throttle tables, gears, lights, wheel data, tire-terrain
+Label	SteerPage
+	"Steer"
+Label	BrakePage
+	"Brake"
+Label	ThrottlePage
+	"Throttle"
+Label	GearPage
+	"Gear"
+Label	PathFollowerPage
+	"Path Follower"
+Label	WheelDataPage
+	"Wheel Data"
+Label	LightPage
+	"Lights"
+Label	ColumnOne
+	"Fill Row"
+Label	InsertDuplicateRow
+	"Insert Duplicate Row"
+Label	vsTimeHeading
+	"vs Time"
+Label	BrakePedalForceLabel
+	"Pedal Force"
+Label	BrakeWheelForceLabel
+	"Wheel Force"
+Label	BrakeFrictionLabel
+	"Wheel Friction"
+Label	SteeringWheelLabel
+	"Steering Wheel"
+Label	SteeringAxleLabel
+	"At the Wheels"
+Label	SteeringWheelTableTitle
+	"Steering Wheel Angle vs Time"
+Label	SteeringAxleTableTitle
+	"Steer Angle at the Wheels vs Time"
+Label	EventSteerTableAckermannLbl
+	"Ackermann Steering"
+Label	ThrottleWOTLabel
+	"Percent WOT"
+Label	ThrottleTractiveLabel
+	"Tractive Force"
+Label	ThrottleFrictionLabel
+	"Tractive Friction"
+Label	ThrottleWOTTableLabel
+	"Throttle (Percent WOT) vs Time"
+Label	ThrottleTractiveTableLabel
+	"Tractive Force vs Time"
+Label	ThrottleFrictionTableLabel
+	"Tractive Friction vs Time"
+Label	EventThrottleTableClutch
+	"Use Clutch/Torque Converter"
+Label	TransmissionLabel
+	"Transmission"
+Label	DifferentialLabel
+	"Differential"
+Label	NumberZero
+	"0"
+Label	NumberOne
+	"1"
+Label	NumberTwo
+	"2"
+Label	NumberThree
+	"3"
+Label	NumberFour
+	"4"
+Label	NumberFive
+	"5"
+Label	NumberSix
+	"6"
+Label	NumberSeven
+	"7"
+Label	NumberEight
+	"8"
+Label	NumberNine
+	"9"
+Label	NumberTen
+	"10"
+Label	ShiftNineth
+	"Ninth"
+Label	PreImpLabel
+	"Pre Impact"
+Label	PostImpLabel
+	"Post Impact"
+Label	GearTableLabel
+	"Table"
+Label	GearShiftCountLabel
+	"No of Shifts"
+Label	GearTimeHeading
+	"Time"
+Label	GearSelectionHeading
+	"Gear Selection"
+Label	WheelDataSkidding
+	"Rot / Lat Skidding"
+Label	VehLightNameListLbl
+	"Light Name List"
+Label	VehLightIsActiveLbl
+	"Is Active"
+Label	VehLightInUseGroup
+	"In-Use Data"
+Label	VehLightActivationLbl
+	"Activation"
+Label	VehLightActivationDriver
+	"Use Driver Controls"
+Label	VehLightActivationTable
+	"User-Entered:"
+Label	FogLight
+	"Fog Light"
+Label	DrivingLight
+	"Driving Light"
+Label	RunningLight
+	"Running Light"
+Label	EmergencyFlasherLight
+	"Emergency Flasher"
+Label	UnknownLight
+	"Unknown Light"
+Label	EventTireTerrainAxleNum
+	"Axle No"
+Label	EventTireTerrainApplyToAllTires
+	"Apply To All Tires"
+Label	EventTireTerrainSide
+	"Side"
+Label	EventTireTerrainLocn
+	"Location"
+Label	EventTireTerrainModel
+	"Tire-Terrain Model"
+Label	EventTireTerrainInnerSidewallC
+	"2 Sides"
+Label	EventTireTerrainSidewallNumSpr
+	"Number of Sidewall Springs"
+Label	EventTireTerrainSpringNo
+	"Sidewall Spring No"
+Label	TireTerrainPage
+	"Tire-Terrain"
+Label	WheelsSheetTitle
+	"Wheels"
+Error	ErDuplicateRows	E
+	"Rows %d and %d of the table have the same time. Please give every row its own time."
+Error	ErGearTimesDiff	E
+	"Two differential shifts have the same time. Please give every shift its own time."
+Error	ErGearTimesTrans	E
+	"Two transmission shifts have the same time. Please give every shift its own time."
+Error	ErGearNotChosen	E
+	"Shift %d has no gear chosen. Please choose a gear for every shift in use."
+Error	ErLightSystemNone	E
+	"This vehicle has no lights."
+Error	ErLightTableEmpty	E
+	"The activation table is empty. Please enter at least one interval."
+Error	ErLightTableEmptyCell	E
+	"A row of the activation table has an empty cell. Please fill in both times."
+Error	ErLightTimes	E
+	"Each interval must start before it ends and end before the next one starts."
+Error	ErChangeNumSpringsWarning	E
+	"Changing the number of sidewall springs rebuilds this tire's springs from its size. Continue?"
+Numeric	GearTimeDisplay	float	UNIT_TIME	sec	0	*	0	*	10.3f
+	"Shift time"
+Column	BrakeTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	BrakePedalCol	float	UNIT_FORCE	lb	8.1f
+	"Pedal"
+	"Force"
+	0 200 0 *
+Column	BrakeWheelAxle1RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle1RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle1RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 1 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle1RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle1RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle1LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle1LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle1LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 1 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle1LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 1 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle1LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 1 Left"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle2RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle2RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle2RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 2 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle2RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle2RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle2LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle2LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle2LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 2 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle2LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 2 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle2LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 2 Left"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle3RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Right"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle3RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Right"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle3RCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 3 Right"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle3RCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Right"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle3RCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Right"
+	"Friction"
+	0 1 0 2
+Column	BrakeWheelAxle3LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Left"
+	"Force"
+	0 5000 0 *
+Column	BrakeFrictionAxle3LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerWheelAxle3LCol	float	UNIT_ANGLE	rad	8.2f
+	"Axle 3 Left"
+	"Steer Angle"
+	-0.8 0.8 -1.5707964 1.5707964
+Column	ThrottleTractAxle3LCol	float	UNIT_FORCE	lb	8.1f
+	"Axle 3 Left"
+	"Tractive Force"
+	0 5000 * *
+Column	ThrottleFrictionAxle3LCol	float	UNIT_FRICTION	*	8.3f
+	"Axle 3 Left"
+	"Friction"
+	0 1 0 2
+Column	SteerTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	SteerAngleCol	float	UNIT_ANGLE	rad	8.2f
+	"Steering Wheel"
+	"Angle"
+	-6.2831853 6.2831853 -31.415927 31.415927
+Column	ThrottleTimeCol	float	UNIT_TIME	sec	8.3f
+	"Event"
+	"Time"
+	0 20 0 *
+Column	ThrottleWOTPercentCol	float	UNIT_PERCENT	%	8.1f
+	"Throttle"
+	"Percent WOT"
+	0 100 0 100
+Label	PulseTypeImp
+	"Impulse"
+Column	PulsePosX	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"X"
+	*	*	*	*
+Column	PulsePosY	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"Y"
+	*	*	*	*
+Column	PulsePosZ	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Position"
+	"Z"
+	*	*	*	*
+Column	PulsePosRoll	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Roll"
+	*	*	*	*
+Column	PulsePosPitch	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Pitch"
+	*	*	*	*
+Column	PulsePosYaw	float	UNIT_ANGLE	rad	10.4f
+	"Angle"
+	"Yaw"
+	*	*	*	*
+Column	PulseVelU	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Forward U"
+	*	*	*	*
+Column	PulseVelV	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Lateral V"
+	*	*	*	*
+Column	PulseVelW	float	UNIT_VELOCITY	in/sec	10.2f
+	"Velocity"
+	"Vertical W"
+	*	*	*	*
+Column	PulseVelRoll	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Roll"
+	*	*	*	*
+Column	PulseVelPitch	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Pitch"
+	*	*	*	*
+Column	PulseVelYaw	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.4f
+	"Angular vel."
+	"Yaw"
+	*	*	*	*
+Column	PulseAccelX	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Forward X"
+	*	*	*	*
+Column	PulseAccelY	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Lateral Y"
+	*	*	*	*
+Column	PulseAccelZ	float	UNIT_LINEAR_ACCELERATION	in/sec2	10.2f
+	"Acceleration"
+	"Vertical Z"
+	*	*	*	*
+Column	PulseAccelRoll	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Roll"
+	*	*	*	*
+Column	PulseAccelPitch	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Pitch"
+	*	*	*	*
+Column	PulseAccelYaw	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	10.3f
+	"Angular acc."
+	"Yaw"
+	*	*	*	*
+Column	PulseFx	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fx"
+	*	*	*	*
+Column	PulseFy	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fy"
+	*	*	*	*
+Column	PulseFz	float	UNIT_FORCE	lb	10.1f
+	"Force"
+	"Fz"
+	*	*	*	*
+Column	PulseMx	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"Mx"
+	*	*	*	*
+Column	PulseMy	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"My"
+	*	*	*	*
+Column	PulseMz	float	UNIT_TORQUE	in*lb	10.1f
+	"Moment"
+	"Mz"
+	*	*	*	*
+Label	EventCollPulsePosGraphTitle
+	"Position Pulse"
+Label	EventCollPulseVelGraphTitle
+	"Velocity Pulse"
+Label	EventCollPulseAccGraphTitle
+	"Acceleration Pulse"
+Label	EventCollPulseImpGraphTitle
+	"Impulse Pulse"
+Label	EventCollPulseGraphPosYTitle
+	"Displacement "
+Label	EventCollPulseGraphVelYTitle
+	"Velocity "
+Label	EventCollPulseGraphAccYTitle
+	"Acceleration "
+Label	EventCollPulseGraphImpYTitle
+	"Force "
+Label	EventCollPulseGraphXTitle
+	"Time "
+Label	EventCollPulseTitle
+	"Collision Pulse : "
+Label	ConfirmColPulseTitle
+	"Collision Pulse"
+Label	EventPulseFactorsTitle
+	"Collision Pulse In-Use Factors : "
+Label	EventPulseOptionsTitle
+	"Collision Pulse Options : "
+Label	EventAccelDeviceDataTitle
+	"Accelerometers : "
+Label	AdvancedMeshOptLabel
+	"Advanced Mesh Options"
+Label	ConfirmChangeColPulse
+	"The table has changes that have not been applied. They will be lost. Do you want to go on?"
+Calc	EventTotalDist	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.1f
+	"Displacement"
+Calc	EventTotalVel	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.1f
+	"Velocity"
+Calc	EventTotalAcc	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+	"Acceleration"
+Calc	EventTotalImp	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Force"
+Calc	EventCollTime	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Time"
+Error	ErBadFile	E
+	"The file is not a collision pulse file, or it is damaged. Nothing was read."
+Error	ErPulseFileWrite	E
+	"The collision pulse file %s could not be written. The file on disk was not changed."
+Error	ErPulseNoKind	E
+	"The method of this event accepts no collision pulse."
 - Placing vehicles and humans: the position and velocity window and the payload dialog
 Numeric	EventXPositionVeh	float	UNIT_LENGTH	in	-100000	100000	-1000000	1000000	10.2f
 	"X position"

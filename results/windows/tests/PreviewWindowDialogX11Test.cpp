@@ -17,6 +17,7 @@
 #include "results/PreviewWindowRules.h"
 #include "results/windows/CPreviewWindowDialog.h"
 #include "results/windows/CResultWindow.h"
+#include "results/windows/ReportTextView.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -591,11 +592,11 @@ TEST(PreviewWindowDialogX11, TheAnalystsRoadThroughMenusAndKeysBringsEveryWindow
     QComboBox* combo = frame->toolBar()->objectCombo();
     EXPECT_EQ(combo->count(), 2);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
-    // The report texts fit their restored windows: no scroll bar across.
+    // The report texts fit their restored windows: the bar across stands disabled.
     for (PrintableResultWindow* window : view.resultWindows.all()) {
-        auto* text = window->widget()->findChild<QPlainTextEdit*>();
+        auto* text = window->widget()->findChild<ReportTextView*>();
         ASSERT_TRUE(text);
-        EXPECT_TRUE(pumpUntil(pump, [&] { return !text->horizontalScrollBar()->isVisible(); }));
+        EXPECT_TRUE(pumpUntil(pump, [&] { return !text->horizontalScrollBar()->isEnabled(); }));
     }
     for (size_t i = 0; i < 2; ++i)
         savePicture(view.resultWindows.all()[i]->widget(), "analyst-road-reopened-window" + std::to_string(i));

@@ -34,7 +34,7 @@ void XServerInput::sync()
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
-void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press)
+void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button)
 {
     QWidget* top = widget->window();
     // The X server counts device pixels: with a scale factor (QT_SCALE_FACTOR) a widget's
@@ -45,7 +45,7 @@ void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press)
     xcb_button_press_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = static_cast<uint8_t>(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE);
-    event.detail = 1;
+    event.detail = button;
     event.time = XCB_CURRENT_TIME;
     event.root = root_;
     event.event = static_cast<xcb_window_t>(top->winId());
@@ -54,7 +54,7 @@ void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press)
     event.root_y = static_cast<int16_t>(global.y());
     event.event_x = static_cast<int16_t>(local.x());
     event.event_y = static_cast<int16_t>(local.y());
-    event.state = press ? 0 : XCB_BUTTON_MASK_1;
+    event.state = press || button != 1 ? 0 : XCB_BUTTON_MASK_1;
     event.same_screen = 1;
     xcb_send_event(connection_, 0, event.event, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
                    reinterpret_cast<const char*>(&event));
@@ -66,6 +66,16 @@ void XServerInput::click(QWidget* widget, QPoint pos)
         return;
     sendButton(widget, pos, true);
     sendButton(widget, pos, false);
+    xcb_flush(connection_);
+}
+
+void XServerInput::wheel(QWidget* widget, QPoint pos, bool up)
+{
+    if (!connection_)
+        return;
+    // The X server reports one notch of the wheel as a press and release of button 4 (up) or 5.
+    sendButton(widget, pos, true, up ? 4 : 5);
+    sendButton(widget, pos, false, up ? 4 : 5);
     xcb_flush(connection_);
 }
 

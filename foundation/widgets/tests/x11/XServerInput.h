@@ -21,6 +21,8 @@ public:
     bool connected() const { return connection_ != nullptr; }
     // A left click at a point of the widget (its own coordinates).
     void click(QWidget* widget, QPoint pos);
+    // One notch of the mouse wheel at a point of the widget, away from the user (up) or towards.
+    void wheel(QWidget* widget, QPoint pos, bool up);
     // A key press and release for the keysym (a Latin-1 character such as 'a', 'A' or '5', or a
     // function key such as 0xffc2 for F5) sent to the window that holds the widget, with the
     // modifier keys of the X state mask held (kShift, kControl); a keysym of a key's shifted level
@@ -45,7 +47,7 @@ public:
 
 private:
     uint8_t keycodeOf(uint32_t keysym, bool* shifted = nullptr);
-    void sendButton(QWidget* widget, QPoint pos, bool press);
+    void sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button = 1);
     xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;
 };

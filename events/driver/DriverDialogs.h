@@ -1,0 +1,25 @@
+#pragma once
+// The driver-controls sheet in the program: the layer of the program's dialog factory that opens
+// it for the vehicle selected in the view, in the current event.
+#include "app/ForwardingDialogFactory.h"
+
+class CVELDRAView;
+
+class DriverDialogs : public ForwardingDialogFactory {
+public:
+    DriverDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
+
+    bool provides(DialogKind dialog) const override;
+    // OK answers true only when a record of the copy changed, so an unchanged vehicle's event is
+    // neither written nor marked for recalculation.
+    bool driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls) override;
+
+private:
+    CVELDRAView& view_;
+};
+
+// Whether two driver-control blocks differ in anything that is saved or sent.
+bool driverControlsDiffer(const CaDriverControls& a, const CaDriverControls& b);
+
+// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+void installDriverDialogs();

@@ -1,0 +1,300 @@
+// The driver-controls sheet and the tire-terrain page on the X server, driven by clicks and keys
+// sent through it: tables typed, refused and stored, the arrow keys, a long paste from another
+// program, and a picture of every page.
+#include "app/tests/AppTestSupport.h"
+#include "events/driver/CDriverControlsSheet.h"
+#include "events/driver/CTireTerrainPage.h"
+#include "events/driver/tests/DriverSheetSupport.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/widgets/tests/x11/X11TestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace drivertest;
+
+namespace {
+
+constexpr uint32_t kDown = 0xff54;
+constexpr uint32_t kLeft = 0xff51;
+
+// A picture for a person to look at, named by the scale factor it was taken at.
+void picture(QWidget* window, const QString& name)
+{
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    saveScreenshot(window, scale == QStringLiteral("1") ? name : name + QStringLiteral("-scale") + scale);
+}
+
+void pumpEvents()
+{
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class DriverSheetWindow : public ::testing::Test {
+protected:
+    DriverSheetWindow() { acceptEveryControl(event); }
+
+    void clickTab(CDriverControlsSheet& sheet, driver::Page kind)
+    {
+        const auto& kinds = sheet.pageKinds();
+        const int index = static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+        QTabBar* bar = sheet.tabs()->tabBar();
+        user.click(bar, bar->tabRect(index).center());
+        user.sync();
+        pumpUntil(pumpEvents, [&] { return sheet.activeIndex() == index; });
+    }
+    // A click into a cell opens its text for editing (cellClicked); the text typed then follows
+    // what the cell held, so the test takes that back first, key by key.
+    void clickCell(CEditGrid* grid, int row, int column)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        pumpEvents();
+        user.click(grid->viewport(), grid->visualItemRect(grid->item(row, column)).center());
+        user.sync();
+        pumpUntil(pumpEvents, [&] { return grid->row() == row && grid->col() == column && grid->isEditing(); });
+        const int length = grid->editor()->text().size();
+        for (int k = 0; k < length; ++k)
+            user.typeKey(grid, 0xff08);
+        user.sync();
+        pumpUntil(pumpEvents, [&] { return grid->editor()->text().isEmpty(); });
+    }
+    // Types into the grid's cell editor and waits until the editor shows what was typed (the
+    // test scrolls the grid itself afterwards, which ends the edit).
+    void type(CEditGrid* grid, const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            user.typeKey(grid, static_cast<unsigned char>(*p));
+        user.sync();
+        pumpUntil(pumpEvents, [&] { return grid->isEditing() && grid->editor()->text() == QString::fromLatin1(text); });
+    }
+    // Types a row of cells from the row's first cell, moving right with the arrow key.
+    void typeRow(CEditGrid* grid, int row, const std::vector<const char*>& values)
+    {
+        clickCell(grid, row, 0);
+        for (size_t c = 0; c < values.size(); ++c) {
+            type(grid, values[c]);
+            if (c + 1 < values.size()) {
+                user.typeKey(grid, XServerInput::kKeyRight);
+                user.sync();
+                pumpUntil(pumpEvents, [&] { return grid->col() == static_cast<int>(c) + 1; });
+            }
+        }
+    }
+    void clickOk(CDriverControlsSheet& sheet)
+    {
+        QPushButton* ok = findControl<QPushButton>(&sheet, kIdOk);
+        user.click(ok, ok->rect().center());
+        user.sync();
+        pumpEvents();
+    }
+    bool focusInGrid(CEditGrid* grid)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    }
+
+    apptest::ShippedLanguage language;
+    MessageRecorder messages;
+    XServerInput user;
+    CalcNode event;
+    std::unique_ptr<VehicleNode> car = makeCar();
+    CaDriverControls controls;
+};
+
+TEST_F(DriverSheetWindow, BrakeTableTypedRefusedAndStored)
+{
+    CDriverControlsSheet sheet(event, *car, controls);
+    ASSERT_TRUE(showAndWait(&sheet));
+    ASSERT_TRUE(user.connected());
+    clickTab(sheet, driver::Page::Brake);
+    auto* list = findControl<QComboBox>(&sheet, CBrakePage::IDC_LIST);
+    auto* grid = findControl<CEditGrid>(&sheet, CBrakePage::IDC_GRID);
+    // The wheel-force table, chosen with the keyboard.
+    user.click(list, QPoint(4, list->height() / 2));
+    user.sync();
+    pumpUntil(pumpEvents, [&] { return list->view()->isVisible(); });
+    user.typeKey(list->view(), kDown);
+    user.typeKey(list->view(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->cols() == 5; })) << list->currentIndex();
+    picture(&sheet, QStringLiteral("driver-brake-wheel-force"));
+
+    typeRow(grid, 1, {"0.5", "10", "20", "30", "40"});
+    typeRow(grid, 2, {"1", "1", "2", "3", "-5"});
+    // The arrows move the cell while the editor is open, and stop at column 0.
+    user.typeKey(grid, kDown);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->row() == 3; }));
+    EXPECT_EQ(grid->textMatrix(2, 4).trimmed().toStdString(), "-5.0");
+    for (int k = 0; k < 6; ++k)
+        user.typeKey(grid, kLeft);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->col() == 0; }));
+
+    // Out of range: the range message, the sheet open, the focus on the cell in the grid.
+    clickOk(sheet);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !messages.shown().empty(); }));
+    EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(focusInGrid(grid));
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 4);
+    picture(&sheet, QStringLiteral("driver-brake-out-of-range"));
+
+    // Duplicate times.
+    messages.clear();
+    clickCell(grid, 2, 4);
+    type(grid, "4");
+    clickCell(grid, 2, 0);
+    type(grid, "0.5");
+    clickOk(sheet);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), formatText(languageText("ErDuplicateRows"), 1, 2));
+    // A half-filled row.
+    messages.clear();
+    clickCell(grid, 2, 0);
+    type(grid, "1");
+    typeRow(grid, 4, {"2", "5"});
+    clickOk(sheet);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), "Row 4 of table has missing entry(ies).") << [&] {
+        std::string cells;
+        for (int r = 1; r <= 4; ++r) {
+            for (int c = 0; c < 5; ++c)
+                cells += "[" + grid->textMatrix(r, c).toStdString() + "]";
+            cells += "\n";
+        }
+        return cells;
+    }();
+    EXPECT_TRUE(sheet.isVisible());
+    // Completed: OK stores the two rows and the third, in grid order.
+    messages.clear();
+    clickCell(grid, 4, 2);
+    type(grid, "6");
+    user.typeKey(grid, XServerInput::kKeyRight);
+    type(grid, "7");
+    user.typeKey(grid, XServerInput::kKeyRight);
+    type(grid, "8");
+    clickOk(sheet);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const auto& rows = controls.brakes.table(1);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].time, 1.0f);
+    EXPECT_EQ(rows[1].wheels[3], 4.0f);
+    EXPECT_EQ(rows[2].wheels[3], 8.0f);
+    EXPECT_EQ(controls.brakes.tableInUse, 1);
+}
+
+TEST_F(DriverSheetWindow, TenThousandLinesPastedFromAnotherProgram)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += formatText("%.2f\t%.1f\n", i * 0.01, (i % 360) - 180.0);
+    CDriverControlsSheet sheet(event, *car, controls);
+    ASSERT_TRUE(showAndWait(&sheet));
+    auto* grid = findControl<CEditGrid>(&sheet, CSteerPage::IDC_GRID);
+    XClipboardOwner spreadsheet(text.c_str());
+    ASSERT_TRUE(spreadsheet.owns());
+    ASSERT_TRUE(pumpUntil(pumpEvents, [] { return !QApplication::clipboard()->ownsClipboard(); }));
+    clickCell(grid, 1, 0);
+    user.typeKey(grid, 'v', XServerInput::kControl);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->rows() > 10000 && !grid->textMatrix(10000, 1).isEmpty(); },
+                          120000))
+        << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_EQ(grid->textMatrix(10000, 0).trimmed().toStdString(), "99.990");
+    grid->scrollToItem(grid->item(9990, 0));
+    pumpEvents();
+    picture(&sheet, QStringLiteral("driver-steer-after-long-paste"));
+    clickOk(sheet);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); }, 120000)) << messages.lastText();
+    ASSERT_EQ(controls.steer.table(0).size(), 10000u);
+    EXPECT_FLOAT_EQ(controls.steer.table(0)[9999].time, 99.99f);
+}
+
+TEST_F(DriverSheetWindow, EveryPagePictured)
+{
+    CDriverControlsSheet sheet(event, *car, controls);
+    ASSERT_TRUE(showAndWait(&sheet));
+    const char* names[] = {"steer", "brake", "throttle", "gear", "path-follower", "wheel-data", "lights"};
+    for (driver::Page kind : sheet.pageKinds()) {
+        clickTab(sheet, kind);
+        pumpEvents();
+        picture(&sheet, QStringLiteral("driver-page-%1").arg(names[static_cast<int>(kind)]));
+    }
+    // The turn signal with the driver controls: its end column is shaded.
+    auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+    const QRect row = list->visualItemRect(list->item(2));
+    user.click(list->viewport(), row.center());
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] {
+        return static_cast<CEvtLightsPage*>(sheet.activePage())->currentLight() == 2;
+    })) << sheet.activeIndex() << " " << list->currentRow() << " " << messages.lastText();
+    // Made active, the signal's cycle time and angle open; its end column refuses editing.
+    auto* active = findControl<QCheckBox>(&sheet, CEvtLightsPage::IDC_ACTIVE);
+    user.click(active, QPoint(6, active->height() / 2));
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return active->isChecked(); }));
+    EXPECT_TRUE(findControl<QLineEdit>(&sheet, CEvtLightsPage::IDC_CYCLE)->isEnabled());
+    EXPECT_TRUE(findControl<QLineEdit>(&sheet, CEvtLightsPage::IDC_TOGGLE)->isEnabled());
+    EXPECT_FALSE(findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID)->column1Editable);
+    picture(&sheet, QStringLiteral("driver-page-lights-signal"));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
+{
+    car->wheels[1][0].numTires = 2;
+    CaTireTerrainData record;
+    record.initFromVehicle(car->info, car->wheels, driver::tireParser());
+    CTireTerrainSheet sheet(record, *car);
+    ASSERT_TRUE(showAndWait(&sheet));
+    auto click = [&](QWidget* w) {
+        user.click(w, QPoint(6, w->height() / 2));
+        user.sync();
+    };
+    auto* radial = findControl<QRadioButton>(&sheet, CTireTerrainPage::IDC_RADIAL);
+    click(radial);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return radial->isChecked(); }));
+    auto* sidewall = findControl<QCheckBox>(&sheet, CTireTerrainPage::IDC_SIDEWALL);
+    click(sidewall);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return sidewall->isChecked(); }));
+    auto* six = findControl<QRadioButton>(&sheet, CTireTerrainPage::IDC_COUNT6);
+    messages.answerNext(MsgAnswer::Ok);
+    click(six);
+    auto* spring = findControl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return spring->count() == 6; }));
+    EXPECT_FALSE(sheet.tirePage()->chooser()->button(WheelChooser::IDC_INNER)->isEnabled()) << "single tire";
+    picture(&sheet, QStringLiteral("tire-terrain-radial-spring"));
+    // The rear axle's right wheel carries two tires: its location can be chosen.
+    QComboBox* axles = sheet.tirePage()->chooser()->axleList();
+    user.click(axles, QPoint(4, axles->height() / 2));
+    user.sync();
+    pumpUntil(pumpEvents, [&] { return axles->view()->isVisible(); });
+    user.typeKey(axles->view(), kDown);
+    user.typeKey(axles->view(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return sheet.tirePage()->chooser()->axle() == 1; }));
+    EXPECT_TRUE(sheet.tirePage()->chooser()->button(WheelChooser::IDC_INNER)->isEnabled());
+    picture(&sheet, QStringLiteral("tire-terrain-dual-wheel"));
+    QPushButton* ok = findControl<QPushButton>(&sheet, kIdOk);
+    user.click(ok, ok->rect().center());
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+    EXPECT_EQ(record.axles[0].sides[0].tires[0].numSprings, 6);
+    EXPECT_EQ(record.axles[0].sides[0].tires[0].contactModel, 2) << messages.lastText();
+    EXPECT_EQ(record.selectedAxle, 1);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The pulse editor's table rules without a window: grid rows, the rows of the table, the check
+// for unsaved edits, the rows stored, the graph's points of each kind, the rows a paste grows
+// the grid to, and the kind the editor starts on.
+#include "app/tests/AppTestSupport.h"
+#include "events/setup/PulseTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Cells of a grid as text, row 0 the headings.
+class PulseCells {
+public:
+    void set(int row, int column, const std::string& text) { cells_[{row, column}] = text; }
+    void setRow(int row, std::initializer_list<const char*> texts)
+    {
+        int c = 0;
+        for (const char* t : texts)
+            set(row, c++, t);
+    }
+    GridCellText reader() const
+    {
+        return [this](int row, int column) {
+            auto it = cells_.find({row, column});
+            return it == cells_.end() ? std::string() : it->second;
+        };
+    }
+
+private:
+    std::map<std::pair<int, int>, std::string> cells_;
+};
+
+// Columns that keep program units and print with two decimals.
+class PlainPulseColumns : public PulseColumns {
+public:
+    float toProgram(int, double value) const override { return float(value); }
+    std::string cellText(int, float value) const override { return formatNumber("%.2f", value); }
+};
+
+PulseRow tableRow(float time, float a, float b = 0, float c = 0)
+{
+    PulseRow row{};
+    row.time = time;
+    row.values[0] = a;
+    row.values[1] = b;
+    row.values[2] = c;
+    return row;
+}
+
+}  // namespace
+
+TEST(PulseTable, GridRowsForATable)
+{
+    const std::pair<int, int> cases[] = {{0, 51}, {1, 52}, {30, 52}, {51, 52}, {52, 53}, {60, 61}, {10000, 10001}};
+    for (auto [rows, grid] : cases)
+        EXPECT_EQ(pulseGridRows(rows), grid) << rows;
+}
+
+TEST(PulseTable, TheTableEndsAtTheFirstBlankTime)
+{
+    PulseCells cells;
+    cells.setRow(1, {"0.0", "1", "2", "3", "4", "5", "6"});
+    cells.setRow(2, {" 0.1", "1", "2", "3", "4", "5", "6"});
+    cells.set(3, 0, "   ");
+    cells.set(3, 1, "7");
+    cells.setRow(4, {"0.3", "1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(countPulseTableRows(cells.reader(), 51), 2);
+    EXPECT_EQ(countPulseTableRows(cells.reader(), 2), 1);
+    EXPECT_EQ(countPulseTableRows(cells.reader(), 1), 0);
+    EXPECT_EQ(countPulseTableRows(PulseCells().reader(), 51), 0);
+}
+
+TEST(PulseTable, ChangedCheck)
+{
+    const PlainPulseColumns columns;
+    const std::vector<PulseRow> table = {tableRow(0.0f, 1.5f), tableRow(0.1f, 2.25f)};
+    PulseCells loaded;
+    loaded.setRow(1, {"0.00", "1.50", "0.00", "0.00", "0.00", "0.00", "0.00"});
+    loaded.setRow(2, {"0.10", "2.25", "0.00", "0.00", "0.00", "0.00", "0.00"});
+    EXPECT_FALSE(isPulseTableChanged(loaded.reader(), 52, 2, table, columns));
+
+    PulseCells edited = loaded;
+    edited.set(2, 1, "2.26");
+    EXPECT_TRUE(isPulseTableChanged(edited.reader(), 52, 2, table, columns));
+    PulseCells longer = loaded;
+    longer.setRow(3, {"0.2", "0", "0", "0", "0", "0", "0"});
+    EXPECT_TRUE(isPulseTableChanged(longer.reader(), 52, 2, table, columns));
+    PulseCells shorter = loaded;
+    shorter.set(2, 0, "");
+    EXPECT_TRUE(isPulseTableChanged(shorter.reader(), 52, 2, table, columns));
+    // The same number written otherwise is no change; a value the format rounds is none either.
+    PulseCells rewritten = loaded;
+    rewritten.set(2, 1, "2.250");
+    EXPECT_FALSE(isPulseTableChanged(rewritten.reader(), 52, 2, table, columns));
+    const std::vector<PulseRow> finer = {tableRow(0.0f, 1.5f), tableRow(0.1f, 2.2512f)};
+    EXPECT_FALSE(isPulseTableChanged(loaded.reader(), 52, 2, finer, columns));
+
+    // Nothing loaded: one row of zeros is no change, a non-zero cell is.
+    PulseCells zeros;
+    zeros.setRow(1, {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"});
+    EXPECT_FALSE(isPulseTableChanged(zeros.reader(), 51, 0, {}, columns));
+    zeros.set(1, 6, "0.01");
+    EXPECT_TRUE(isPulseTableChanged(zeros.reader(), 51, 0, {}, columns));
+    EXPECT_FALSE(isPulseTableChanged(PulseCells().reader(), 51, 0, {}, columns));
+}
+
+TEST(PulseTable, RowsStoredFromTheGridInProgramUnits)
+{
+    apptest::ShippedLanguage language;
+    const LanguagePulseColumns columns(CaCollisionPulse::velocity);
+    ASSERT_NE(columns.entry(0), nullptr);
+    ASSERT_NE(columns.entry(6), nullptr);
+    EXPECT_EQ(columns.entry(1)->label, "PulseVelU");
+    PulseCells cells;
+    cells.setRow(1, {"0.0000", "100.00", "0", "0", "0", "0", "0.5"});
+    cells.setRow(2, {"0.0100", "90.00", "1", "0", "0", "0", "0"});
+    const std::vector<PulseRow> rows = pulseRowsFromGrid(cells.reader(), 52, columns);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FLOAT_EQ(rows[1].time, 0.01f);
+    EXPECT_FLOAT_EQ(rows[0].values[0], columns.entry(1)->convert(100.0f, 0));
+    EXPECT_FLOAT_EQ(rows[0].values[5], columns.entry(6)->convert(0.5f, 0));
+    // Shown again as the grid writes it.
+    EXPECT_EQ(columns.cellText(0, rows[1].time), formatNumber(columns.format(0), 0.01));
+}
+
+TEST(PulseTable, GraphPointsOfEachKind)
+{
+    auto same = [](float v) { return v; };
+    CaCollisionPulse pulse;
+    pulse.factors[0] = 2;
+    pulse.factors[1] = 1;
+    pulse.factors[2] = 1;
+    pulse.allocTable(CaCollisionPulse::position, 3);
+    pulse.table(0)[0] = tableRow(0.5f, 10, 0, 0);
+    pulse.table(0)[1] = tableRow(0.6f, 13, 4, 0);
+    pulse.table(0)[2] = tableRow(0.7f, 13, 4, 2.9f);
+    const auto position = pulseGraphPoints(pulse, CaCollisionPulse::position, same);
+    ASSERT_EQ(position.size(), 3u);
+    // The first row has no step before it: (its time, 0); factors are not applied.
+    EXPECT_EQ(position[0].x, 0.5f);
+    EXPECT_EQ(position[0].y, 0.0f);
+    EXPECT_EQ(position[1].y, 5.0f);
+    EXPECT_EQ(position[2].y, 2.0f);  // 2.9 truncated
+
+    for (int kind : {1, 2, 3}) {
+        pulse.allocTable(kind, 2);
+        pulse.table(kind)[0] = tableRow(0.0f, 1.5f, 0, 0);
+        pulse.table(kind)[1] = tableRow(0.1f, 3.0f, 4.0f, 0);
+    }
+    auto half = [](float v) { return v / 2; };
+    const auto velocity = pulseGraphPoints(pulse, CaCollisionPulse::velocity, half);
+    EXPECT_EQ(velocity[0].y, 1.0f);  // 1.5 x 2 = 3, shown 1.5, truncated
+    EXPECT_EQ(velocity[1].y, 3.0f);  // |(6, 4, 0)| = 7.2 -> 7, shown 3.5 -> 3
+    const auto acceleration = pulseGraphPoints(pulse, CaCollisionPulse::acceleration, half);
+    EXPECT_FLOAT_EQ(acceleration[0].y, 1.5f);
+    EXPECT_FLOAT_EQ(acceleration[1].y, float(std::sqrt(52.0) / 2));
+    const auto impulse = pulseGraphPoints(pulse, CaCollisionPulse::impulse, same);
+    EXPECT_EQ(impulse[1].y, 7.0f);
+    EXPECT_EQ(impulse[1].x, 0.1f);
+
+    CaCollisionPulse empty;
+    empty.freeTable(CaCollisionPulse::acceleration);
+    const auto none = pulseGraphPoints(empty, CaCollisionPulse::acceleration, same);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].x, 0.0f);
+    EXPECT_EQ(none[0].y, 0.0f);
+}
+
+TEST(PulseTable, APasteGrowsTheGridToItsLinesAndFiftyOneRows)
+{
+    EXPECT_EQ(pulsePasteLineCount(""), 0);
+    EXPECT_EQ(pulsePasteLineCount("1\t2"), 1);
+    EXPECT_EQ(pulsePasteLineCount("1\t2\n"), 1);
+    EXPECT_EQ(pulsePasteLineCount("1\n2\n3"), 3);
+    EXPECT_EQ(pulsePasteLineCount("1\r\n2\r\n"), 2);
+    EXPECT_EQ(pulseGridRowsForPaste("1\n2\n3\n"), 54);
+}
+
+TEST(PulseTable, TheKindTheEditorStartsOn)
+{
+    const bool all[4] = {true, true, true, true};
+    const bool positionAndImpulse[4] = {true, false, false, true};
+    const bool velocityOnly[4] = {false, true, false, false};
+    const bool none[4] = {false, false, false, false};
+    EXPECT_EQ(startingPulseKind(1, all), 1);
+    EXPECT_EQ(startingPulseKind(2, positionAndImpulse), 0);
+    EXPECT_EQ(startingPulseKind(3, positionAndImpulse), 3);
+    EXPECT_EQ(startingPulseKind(9, velocityOnly), 1);
+    EXPECT_EQ(startingPulseKind(-1, all), 2);
+    EXPECT_EQ(startingPulseKind(2, none), -1);
+    EXPECT_STREQ(pulseKindInfo(CaCollisionPulse::impulse).extension, ".ImpPulse");
+    EXPECT_STREQ(pulseKindInfo(CaCollisionPulse::velocity).columnKeys[2], "PulseVelW");
+}
