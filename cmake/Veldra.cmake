@@ -85,3 +85,42 @@ function(veldra_discover_window_tests target)
     PROPERTIES ENVIRONMENT "${ARG_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# veldra_event_window_tests(<target> LIBS <libs...> [SCALED_FILTER <filter>])
+# The window tests of a folder (tests/window/*.cpp) as one program on the xcb platform with the
+# shared window-test main and the X input helper, run at scale 1 and, for the tests the filter
+# names (all by default), at scale 1.5; it needs the shipped root folder, the stand-in methods and
+# the generic database and sample case where the build makes them.
+function(veldra_event_window_tests target)
+  if(NOT VELDRA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SCALED_FILTER" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/window/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/cmake/WindowTestMain.cpp
+    ${CMAKE_SOURCE_DIR}/foundation/widgets/tests/x11/XServerInput.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt5::Test PkgConfig::XCB GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE VELDRA_TEST_DATA="${CMAKE_SOURCE_DIR}/app/tests/data"
+    VELDRA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" VELDRA_BUILD_ROOT="${CMAKE_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${target} PRIVATE <QtWidgets> <QtTest>)
+  add_dependencies(${target} veldra_resources veldra_methods)
+  foreach(made veldra_generic_database veldra_sample_case_file)
+    if(TARGET ${made})
+      add_dependencies(${target} ${made})
+    endif()
+  endforeach()
+  veldra_leak_check_options(${target})
+  veldra_discover_window_tests(${target} ENV QT_SCALE_FACTOR=1)
+  if(ARG_SCALED_FILTER)
+    veldra_discover_window_tests(${target} TEST_PREFIX "scale1.5." TEST_FILTER "${ARG_SCALED_FILTER}"
+      ENV QT_SCALE_FACTOR=1.5)
+  else()
+    veldra_discover_window_tests(${target} TEST_PREFIX "scale1.5." ENV QT_SCALE_FACTOR=1.5)
+  endif()
+endfunction()
