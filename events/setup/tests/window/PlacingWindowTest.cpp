@@ -136,9 +136,13 @@ protected:
     void apply()
     {
         QPushButton* button = window()->control<QPushButton>(CPositionVelocityDlg::IDC_APPLY);
+        // The window's own handler is connected first, so once this one runs Apply is done.
+        bool clicked = false;
+        const QMetaObject::Connection seen = QObject::connect(button, &QPushButton::clicked, [&] { clicked = true; });
         user.click(button, button->rect().center());
         user.sync();
-        pumpUntil(pump, [&] { return QApplication::focusWidget() != button; }, 3000);
+        pumpUntil(pump, [&] { return clicked; }, 10000);
+        QObject::disconnect(seen);
         for (int i = 0; i < 5; ++i)
             pump();
     }
