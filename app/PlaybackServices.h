@@ -4,6 +4,7 @@
 // the video services of the results subsystem (the Video Creator window, the video writer, the
 // in-view replay player and the outside player). The view installs the real ones; tests install
 // fakes with a clock of their own.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
     virtual ~VideoWriter() = default;
     // Non-zero when the file could be opened (an old file of that name is replaced).
     virtual int open(const std::string& path, int width, int height, int framesPerSecond, int option) = 0;
+    // Keeps the frame the Video Creator just rendered for it: RGB24 rows, top row first, each
+    // bytesPerLine long. The writer copies what it needs before returning.
+    virtual void setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine) = 0;
     // Writes the frame last rendered for it.
     virtual void addFrame() = 0;
     virtual void close() = 0;

@@ -80,6 +80,7 @@ public:
         this->option = option;
         return openResult;
     }
+    void setRenderedFrame(const uint8_t*, int, int, int) override {}
     void addFrame() override { ++frames; }
     void close() override { ++closes; }
     void convertToMpeg() override { ++conversions; }
