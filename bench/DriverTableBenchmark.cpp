@@ -65,8 +65,12 @@ void BM_DriverBrakeTablePasteCheckStore(benchmark::State& state)
         grid->setRowCol(1, 0);
         grid->paste();
         sheet.accept();
-        if (controls.brakes.table(1).size() != kRows || !s.messages.shown().empty())
-            state.SkipWithError("the table was not stored whole");
+        if (controls.brakes.table(1).size() != kRows || !s.messages.shown().empty()) {
+            static std::string why;
+            why = "the table was not stored whole (" + std::to_string(controls.brakes.table(1).size()) + " rows; " +
+                  s.messages.lastText() + ")";
+            state.SkipWithError(why.c_str());
+        }
     }
 }
 BENCHMARK(BM_DriverBrakeTablePasteCheckStore)->Unit(benchmark::kMillisecond);

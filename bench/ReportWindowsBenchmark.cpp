@@ -2,7 +2,9 @@
 // commands' page loop beside the same lines drawn with QPainter on a QPdfWriter in the same run
 // (goal: within 1.5 times); and updateValues of ten key-results windows of 30 variables each per
 // playback step beside the same valueInStep calls (goal: within 3 times). The "vs_plain" counter
-// of each measure is its time over its plain counterpart's, measured in the same run.
+// of each measure is its time over its plain counterpart's, measured in the same run. The key
+// results write their texts when the table is drawn: "texts_us" is reading every Result text
+// after a step, apart from the measured time.
 #include "app/commands/ReportPrinting.h"
 #include "platform/tests/TempDir.h"
 #include "results/tests/ResultsTestSupport.h"
@@ -127,28 +129,52 @@ struct KeyResultsFixture {
 void BM_KeyResultsPerPlaybackStep(benchmark::State& state)
 {
     static KeyResultsFixture fixture;
-    double windowsTime = 0, plainTime = 0;
+    double windowsTime = 0, plainTime = 0, textsTime = 0;
     int step = 0;
     float sink = 0;
-    for (auto _ : state) {
-        const float t = 0.01f * float(step++ % kKeySteps) + 0.004f;
-        auto start = std::chrono::steady_clock::now();
+    int textSize = 0;
+    auto updateWindows = [&](float t) {
+        const auto start = std::chrono::steady_clock::now();
         for (auto& window : fixture.windows)
             window->updateValues(t);
-        const double once = secondsSince(start);
-        windowsTime += once;
-        start = std::chrono::steady_clock::now();
+        return secondsSince(start);
+    };
+    auto plainLookups = [&](float t) {
+        const auto start = std::chrono::steady_clock::now();
         for (CaVeDataNode* vehicle : fixture.vehicles) {
             const CaVeOutputTrackNode* found = vehicle->outputTrack.findStepAtTime(t);
             for (const PlVariableElement& element : vehicle->variableList()->elements())
                 sink += element.valueInStep(*found);
         }
-        plainTime += secondsSince(start);
+        return secondsSince(start);
+    };
+    for (auto _ : state) {
+        // A time between two steps of the track (after its last step there is none).
+        const float t = 0.01f * float(step % (kKeySteps - 1)) + 0.004f;
+        // The first to read a step finds it outside the cache: the two take turns at it.
+        double once = 0;
+        if (step++ % 2 == 0) {
+            once = updateWindows(t);
+            plainTime += plainLookups(t);
+        } else {
+            plainTime += plainLookups(t);
+            once = updateWindows(t);
+        }
+        windowsTime += once;
         state.SetIterationTime(once);
+        // What drawing the windows then writes: the text of every Result cell (not timed above).
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& window : fixture.windows)
+            for (int r = 0; r < window->table()->rowCount(); ++r)
+                if (const QTableWidgetItem* item = window->table()->item(r, 1))
+                    textSize += item->text().size();
+        textsTime += secondsSince(start);
     }
     benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(textSize);
     state.counters["plain_us"] = 1e6 * plainTime / double(state.iterations());
     state.counters["vs_plain"] = plainTime > 0 ? windowsTime / plainTime : 0;
+    state.counters["texts_us"] = 1e6 * textsTime / double(state.iterations());
 }
 BENCHMARK(BM_KeyResultsPerPlaybackStep)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

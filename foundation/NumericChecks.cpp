@@ -152,11 +152,48 @@ int checkFieldRange(double value, const ResourceNode& entry)
 
 int checkGridCellRange(double value, const ResourceNode& entry, int row, int column)
 {
+    return GridCellRangeCheck(entry).check(value, row, column);
+}
+
+GridCellRangeCheck::GridCellRangeCheck(const ResourceNode& entry) : entry_(entry)
+{
     if (entry.kind != ResourceKind::Column)
+        return;
+    checked_ = true;
+    format_ = "%" + entry.format;
+    unit_ = messageUnit(entry);
+    const ResourceLimits limits = displayLimits(entry, 0);
+    const Rounded typicalMin = rounded(format_, limits.typicalMin);
+    const Rounded typicalMax = rounded(format_, limits.typicalMax);
+    const Rounded validMin = rounded(format_, limits.validMin);
+    const Rounded validMax = rounded(format_, limits.validMax);
+    typicalMin_ = typicalMin.value;
+    typicalMax_ = typicalMax.value;
+    validMin_ = validMin.value;
+    validMax_ = validMax.value;
+    typicalMinText_ = typicalMin.text;
+    typicalMaxText_ = typicalMax.text;
+    validMinText_ = validMin.text;
+    validMaxText_ = validMax.text;
+}
+
+int GridCellRangeCheck::check(double value, int row, int column) const
+{
+    if (!checked_)
         return 0;
-    const std::string subject = entry.text + " " + entry.text2 + " " + formatText("row(%d) , ", row) +
+    // A cell is compared as typed, not rounded by its format.
+    const bool invalid = validMin_ > value || value > validMax_;
+    if (!invalid && !(typicalMin_ > value || value > typicalMax_))
+        return 0;
+    const std::string subject = entry_.text + " " + entry_.text2 + " " + formatText("row(%d) , ", row) +
                                 formatText("col(%d)", column + 1);
-    return checkLimits(value, "%" + entry.format, false, displayLimits(entry, 0), subject, messageUnit(entry));
+    const std::string typed = formatNumber(format_, value);
+    if (invalid) {
+        showRangeError({subject, validMinText_, validMaxText_, typed, unit_});
+        return 1;
+    }
+    showRangeWarning({subject, typicalMinText_, typicalMaxText_, typed, unit_});
+    return 0;
 }
 
 int checkCoordRange(double value, const ResourceNode& entry, int component)

@@ -27,6 +27,20 @@ double roundByFormat(const std::string& format, double value);
 int checkFieldRange(double value, const ResourceNode& entry);
 // A cell of a grid against a Column entry; row as given, column counted from 0.
 int checkGridCellRange(double value, const ResourceNode& entry, int row, int column);
+// checkGridCellRange made ready once for the cells of one column: the limits are converted and
+// rounded once, and texts are written only for a message (a table of ten thousand rows).
+class GridCellRangeCheck {
+public:
+    explicit GridCellRangeCheck(const ResourceNode& entry);
+    int check(double value, int row, int column) const;
+
+private:
+    const ResourceNode& entry_;
+    bool checked_ = false;
+    std::string format_, unit_;
+    double typicalMin_ = 0, typicalMax_ = 0, validMin_ = 0, validMax_ = 0;
+    std::string typicalMinText_, typicalMaxText_, validMinText_, validMaxText_;
+};
 // One component (0 x, 1 y, 2 z) of a Coord2 or Coord3 entry.
 int checkCoordRange(double value, const ResourceNode& entry, int component);
 

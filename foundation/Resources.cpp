@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -1068,13 +1069,16 @@ float Resources::convertUnits(int unitType, float value, int toDisplay) const
 
 float convertSpecialUnits(const std::string& from, const std::string& to, float value)
 {
-    if (from == "Farenheit")
+    // Compared as views: the lengths decide most cases (playback converts every shown value).
+    using namespace std::string_view_literals;
+    const std::string_view source = from, target = to;
+    if (source == "Farenheit"sv)
         return static_cast<float>((static_cast<double>(value) - 32.0) / 1.8);
-    if (from == "Celsius")
+    if (source == "Celsius"sv)
         return static_cast<float>(static_cast<double>(value) * 1.8 + 32.0);
-    if (from == "in/sec2" && to == "g")
+    if (source == "in/sec2"sv && target == "g"sv)
         return value / appServices().getGravity();
-    if (from == "g" && to == "in/sec2")
+    if (source == "g"sv && target == "in/sec2"sv)
         return value * appServices().getGravity();
     return value;
 }

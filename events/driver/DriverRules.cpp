@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace driver {
 
@@ -371,15 +372,20 @@ TableFault checkRanges(const TableCells& cells, const TableColumns& columns)
     std::vector<const ResourceNode*> entries;
     for (const TableColumn& c : columns)
         entries.push_back(entryOf(c.key));
+    // Each column's limits are made ready at its first filled cell.
+    std::vector<std::optional<GridCellRangeCheck>> ranges(columns.size());
     for (size_t r = 0; r < cells.size(); ++r) {
         if (isBlankRow(cells[r]))
             continue;
         for (size_t c = 0; c < columns.size(); ++c) {
             if (!entries[c])
                 continue;
-            const std::string text = c < cells[r].size() ? cells[r][c] : std::string();
+            static const std::string noText;
+            const std::string& text = c < cells[r].size() ? cells[r][c] : noText;
             const double value = isBlankCell(text) ? 0.0 : readNumber(text);
-            if (checkGridCellRange(value, *entries[c], static_cast<int>(r) + 1, static_cast<int>(c)) != 0) {
+            if (!ranges[c])
+                ranges[c].emplace(*entries[c]);
+            if (ranges[c]->check(value, static_cast<int>(r) + 1, static_cast<int>(c)) != 0) {
                 TableFault fault;
                 fault.kind = TableFault::Range;
                 fault.row = static_cast<int>(r) + 1;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -89,6 +90,28 @@ TEST(NumericChecks, GridCellSubjectNamesRowAndColumn)
     recorder.clear();
     EXPECT_EQ(checkGridCellRange(7, language.entry("TestCol"), 1, 0), 0);
     EXPECT_NE(recorder.lastText().find("Warning : Force (lb) row(1) , col(1) is out of usual range"), std::string::npos);
+}
+
+TEST(NumericChecks, AGridColumnCheckMadeOnceAnswersAsEachCellCheck)
+{
+    TestLanguageTable language(kEntries);
+    const GridCellRangeCheck column(language.entry("TestCol"));
+    const GridCellRangeCheck notAColumn(language.entry("TestTyp"));
+    // Inside, below the typical range, beyond the valid range, then inside again: the limits and
+    // texts made once serve every cell.
+    const double values[] = {5.0, 7.0, 10.0004, -2.0, 5.0, 0.5};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const int row = int(i) + 1;
+        MessageRecorder each;
+        const int expected = checkGridCellRange(values[i], language.entry("TestCol"), row, 1);
+        const std::vector<std::string> expectedTexts = each.texts();
+        each.clear();
+        EXPECT_EQ(column.check(values[i], row, 1), expected) << values[i];
+        EXPECT_EQ(each.texts(), expectedTexts) << values[i];
+        each.clear();
+        EXPECT_EQ(notAColumn.check(1e9, row, 1), 0) << "only column entries are checked";
+        EXPECT_TRUE(each.texts().empty());
+    }
 }
 
 TEST(NumericChecks, CoordinatesCompareWithTheTrueLimits)

@@ -15,8 +15,11 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 int CEditWnd::replaceFlag = 0;
 
@@ -68,15 +71,6 @@ std::string shownText(const std::string& text)
     return shown;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 // The field width of a printf format ("%8.3f" gives 8); 0 without one.
 int formatFieldWidth(const QString& format)
 {
@@ -100,6 +94,103 @@ bool isPasteKey(QKeyEvent* event)
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+bool isPasteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isPasteDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a pasted value: blanks around an optional sign, digits with at most one decimal point
+// ("2", "-1.5", "3.", ".5") and an optional exponent ("1e-3"). Anything else ("1,5", "abc",
+// "0x10", "inf", a number too large for a double) is no pastable number. A scan instead of a
+// regular expression: a paste of ten thousand rows reads fifty thousand values.
+bool readPastedNumber(const char* text, size_t size, double& value)
+{
+    if (size >= 400)
+        return false;
+    size_t i = 0;
+    while (i < size && isPasteSpace(text[i]))
+        ++i;
+    const size_t start = i;
+    if (i < size && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < size && isPasteDigit(text[i]))
+        ++i, ++digits;
+    if (i < size && text[i] == '.') {
+        ++i;
+        size_t fraction = 0;
+        while (i < size && isPasteDigit(text[i]))
+            ++i, ++fraction;
+        // A point needs a digit on one side at least.
+        if (digits == 0 && fraction == 0)
+            return false;
+    } else if (digits == 0) {
+        return false;
+    }
+    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < size && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        size_t exponent = 0;
+        while (i < size && isPasteDigit(text[i]))
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    const size_t end = i;
+    while (i < size && isPasteSpace(text[i]))
+        ++i;
+    if (i != size)
+        return false;
+    char number[400];
+    std::memcpy(number, text + start, end - start);
+    number[end - start] = '\0';
+    value = std::strtod(number, nullptr);
+    // A number too large for a double would be stored as "inf".
+    return std::isfinite(value);
+}
+
+// A value's text without the blanks, tabs and carriage returns around it.
+std::pair<size_t, size_t> trimmedPart(const std::string& text, size_t begin, size_t end)
+{
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
+        --end;
+    return {begin, end};
+}
+
+// A column's printf format made ready for many values. A format of one floating conversion is
+// handed to snprintf as it stands, which writes what formatNumber writes for it; any other
+// format goes through formatNumber.
+class PreparedCellFormat {
+public:
+    explicit PreparedCellFormat(std::string format)
+        : format_(std::move(format)), direct_(formatMatches(format_, {format_detail::ArgClass::Floating}))
+    {
+    }
+
+    QString text(double value) const
+    {
+        if (direct_) {
+            char small[128];
+            const int n = std::snprintf(small, sizeof small, format_.c_str(), value);
+            if (n >= 0 && n < static_cast<int>(sizeof small))
+                return QString::fromUtf8(small, n);
+        }
+        return QString::fromStdString(formatNumber(format_, value));
+    }
+
+private:
+    std::string format_;
+    bool direct_;
+};
 
 }  // namespace
 
@@ -232,10 +323,12 @@ void CEditGrid::setRows(int rows)
 {
     const int old = rowCount();
     setRowCount(std::max(rows, 0));
-    for (int r = old; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            setTextMatrix(r, c, QString());
-    styleFixedCells();
+    {
+        // Thousands of new cells repaint the grid once.
+        const CellBatch batch(*this);
+        styleFixedCells(0, std::min(old, rowCount()), 0, columnCount());
+        addEmptyCells(old, rowCount(), 0, columnCount());
+    }
     hideFixedRows();
     startOnFirstDataRow();
 }
@@ -244,10 +337,11 @@ void CEditGrid::setCols(int cols)
 {
     const int old = columnCount();
     setColumnCount(std::max(cols, 0));
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = old; c < columnCount(); ++c)
-            setTextMatrix(r, c, QString());
-    styleFixedCells();
+    {
+        const CellBatch batch(*this);
+        styleFixedCells(0, rowCount(), 0, std::min(old, columnCount()));
+        addEmptyCells(0, rowCount(), old, columnCount());
+    }
     hideFixedRows();
     startOnFirstDataRow();
 }
@@ -305,16 +399,25 @@ void CEditGrid::setFixedCols(int cols)
 
 void CEditGrid::styleFixedCells()
 {
+    styleFixedCells(0, rowCount(), 0, columnCount());
+}
+
+void CEditGrid::styleFixedCells(int firstRow, int endRow, int firstColumn, int endColumn)
+{
     const QBrush fixed = palette().button();
     const QBrush normal = palette().base();
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
+    const CellBatch batch(*this);
+    for (int r = firstRow; r < endRow; ++r) {
+        for (int c = firstColumn; c < endColumn; ++c) {
             QTableWidgetItem* it = item(r, c);
             if (!it)
                 continue;
             bool isFixed = r < fixedRows_ || c < fixedCols_;
             it->setBackground(isFixed ? fixed : normal);
-            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            const Qt::ItemFlags flags = isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (it->flags() != flags)
+                it->setFlags(flags);
+            noteCellChanged(r, c);
         }
     }
 }
@@ -355,17 +458,99 @@ void CEditGrid::setTextMatrix(int row, int col, const QString& text)
         return;
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
+        // The text goes in before the item joins the table: one change, not two.
+        it = new QTableWidgetItem(text);
         bool isFixed = row < fixedRows_ || col < fixedCols_;
         it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (isFixed)
             it->setBackground(palette().button());
         it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
         setItem(row, col, it);
+    } else {
+        it->setText(text);
     }
-    it->setText(text);
-    if (row < fixedRows_)
-        updateHeadings(col);
+    noteCellChanged(row, col);
+    if (row < fixedRows_) {
+        // The header hears of its new text only once the batch's signals flow again.
+        if (batchDepth_ > 0)
+            batchHeadings_.push_back(col);
+        else
+            updateHeadings(col);
+    }
+}
+
+void CEditGrid::addEmptyCells(int firstRow, int endRow, int firstColumn, int endColumn)
+{
+    // The cells are copies of two styled empty cells (a heading's and a value's), as
+    // setTextMatrix and styleFixedCells would make them; a copy shares its data until it is set.
+    QTableWidgetItem fixedCell{QString()};
+    fixedCell.setFlags(Qt::ItemIsEnabled);
+    fixedCell.setBackground(palette().button());
+    fixedCell.setTextAlignment(Qt::AlignCenter);
+    QTableWidgetItem valueCell{QString()};
+    valueCell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    valueCell.setTextAlignment(kRight);
+    valueCell.setBackground(palette().base());
+    const CellBatch batch(*this);
+    for (int r = firstRow; r < endRow; ++r) {
+        for (int c = firstColumn; c < endColumn; ++c) {
+            if (item(r, c))
+                continue;
+            const bool isFixed = r < fixedRows_ || c < fixedCols_;
+            setItem(r, c, new QTableWidgetItem(isFixed ? fixedCell : valueCell));
+            noteCellChanged(r, c);
+            if (r < fixedRows_)
+                batchHeadings_.push_back(c);
+        }
+    }
+}
+
+CEditGrid::CellBatch::CellBatch(CEditGrid& grid) : grid_(grid)
+{
+    if (grid_.batchDepth_++ == 0) {
+        grid_.batchModelWasBlocked_ = grid_.model()->blockSignals(true);
+        grid_.batchTop_ = grid_.batchLeft_ = grid_.batchBottom_ = grid_.batchRight_ = -1;
+        grid_.batchHeadings_.clear();
+    }
+}
+
+CEditGrid::CellBatch::~CellBatch()
+{
+    if (--grid_.batchDepth_ == 0)
+        grid_.endCellBatch();
+}
+
+void CEditGrid::noteCellChanged(int row, int column)
+{
+    if (batchDepth_ == 0)
+        return;
+    if (batchTop_ < 0) {
+        batchTop_ = batchBottom_ = row;
+        batchLeft_ = batchRight_ = column;
+        return;
+    }
+    batchTop_ = std::min(batchTop_, row);
+    batchBottom_ = std::max(batchBottom_, row);
+    batchLeft_ = std::min(batchLeft_, column);
+    batchRight_ = std::max(batchRight_, column);
+}
+
+void CEditGrid::endCellBatch()
+{
+    QAbstractItemModel* cells = model();
+    cells->blockSignals(batchModelWasBlocked_);
+    std::vector<int> headings;
+    headings.swap(batchHeadings_);
+    std::sort(headings.begin(), headings.end());
+    headings.erase(std::unique(headings.begin(), headings.end()), headings.end());
+    for (int column : headings)
+        updateHeadings(column);
+    // The rows or columns may have gone since the change was noted.
+    const int bottom = std::min(batchBottom_, rowCount() - 1), right = std::min(batchRight_, columnCount() - 1);
+    if (batchTop_ < 0 || batchTop_ > bottom || batchLeft_ > right || batchModelWasBlocked_)
+        return;
+    // One change for the whole range: the view repaints once and itemChanged is heard once.
+    Q_EMIT cells->dataChanged(cells->index(batchTop_, batchLeft_), cells->index(bottom, right));
 }
 
 QString CEditGrid::columnFormat(int column) const
@@ -1054,10 +1239,13 @@ void CEditGrid::changeEvent(QEvent* event)
 
 void CEditGrid::alignColumnsLeft()
 {
+    const CellBatch batch(*this);
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c))
+            if (QTableWidgetItem* it = item(r, c)) {
                 it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+                noteCellChanged(r, c);
+            }
 }
 
 float CEditGrid::fontWidthMultiplier() const
@@ -1084,9 +1272,8 @@ float CEditGrid::fontWidthMultiplierFor(int dpi)
 
 bool CEditGrid::isPastableNumber(const std::string& text)
 {
-    static const std::regex number(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)");
-    // A number too large for a double would be stored as "inf".
-    return text.size() < 400 && std::regex_match(text, number) && std::isfinite(std::strtod(text.c_str(), nullptr));
+    double value = 0;
+    return readPastedNumber(text.data(), text.size(), value);
 }
 
 void CEditGrid::paste()
@@ -1097,29 +1284,36 @@ void CEditGrid::paste()
 void CEditGrid::pasteText(const std::string& clipboard)
 {
     // Lines at line feeds (a final one adds no line); a carriage return before it is dropped.
-    std::vector<std::vector<std::string>> lines;
+    // The values are kept as places in the text (first and one past last character): line j
+    // holds values lineStarts[j] to lineStarts[j + 1] - 1.
+    std::vector<std::pair<size_t, size_t>> values;
+    std::vector<size_t> lineStarts;
     size_t pos = 0;
     while (pos < clipboard.size()) {
-        size_t eol = clipboard.find('\n', pos);
-        std::string line = clipboard.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> values;
-        size_t start = 0;
+        const size_t eol = clipboard.find('\n', pos);
+        size_t lineEnd = eol == std::string::npos ? clipboard.size() : eol;
+        if (lineEnd > pos && clipboard[lineEnd - 1] == '\r')
+            --lineEnd;
+        lineStarts.push_back(values.size());
+        size_t start = pos;
         for (;;) {
-            size_t tab = line.find('\t', start);
-            values.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos)
+            const size_t tab = clipboard.find('\t', start);
+            if (tab == std::string::npos || tab >= lineEnd) {
+                values.emplace_back(start, lineEnd);
                 break;
+            }
+            values.emplace_back(start, tab);
             start = tab + 1;
         }
-        lines.push_back(std::move(values));
         if (eol == std::string::npos)
             break;
         pos = eol + 1;
     }
-    const int count = static_cast<int>(lines.size());
-    const int n = count == 0 ? 0 : static_cast<int>(lines[0].size());
+    lineStarts.push_back(values.size());
+    const int count = static_cast<int>(lineStarts.size()) - 1;
+    auto lineSize = [&lineStarts](int j) { return static_cast<int>(lineStarts[j + 1] - lineStarts[j]); };
+    auto value = [&](int j, int k) { return values[lineStarts[j] + static_cast<size_t>(k)]; };
+    const int n = count == 0 ? 0 : lineSize(0);
     int usable = columnCount() - fixedCols_;
     if (options.pasteColumnLimit > 0)
         usable = std::min(usable, options.pasteColumnLimit);
@@ -1142,8 +1336,8 @@ void CEditGrid::pasteText(const std::string& clipboard)
         failures.push_back({"ErPasteTooFewCols",
                             "Unable to paste data from clipboard - reason: too few columns to be pasted.", n, usable});
     // Every line must have as many values as the first, or values would land in wrong columns.
-    for (const auto& line : lines) {
-        int k = static_cast<int>(line.size());
+    for (int j = 0; j < count; ++j) {
+        int k = lineSize(j);
         if (k > n) {
             failures.push_back({"ErPasteTooManyCols",
                                 "Unable to paste data from clipboard - reason: too many columns to be pasted.", k, n});
@@ -1185,11 +1379,18 @@ void CEditGrid::pasteText(const std::string& clipboard)
 
     const int r0 = row(), c0 = col();
     // Every value must be a number written with a decimal point, or nothing is pasted: a comma
-    // decimal or a word would otherwise become a wrong number without a word said.
+    // decimal or a word would otherwise become a wrong number without a word said. A blank
+    // value (NaN here) leaves its cell empty, as an empty edit does.
+    std::vector<double> numbers(static_cast<size_t>(count) * static_cast<size_t>(n));
     for (int j = 0; j < count; ++j) {
         for (int k = 0; k < n; ++k) {
-            const std::string value = trimmed(lines[j][k]);
-            if (value.empty() || isPastableNumber(value))
+            const auto [begin, end] = trimmedPart(clipboard, value(j, k).first, value(j, k).second);
+            double& number = numbers[static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(k)];
+            if (begin == end) {
+                number = std::nan("");
+                continue;
+            }
+            if (readPastedNumber(clipboard.data() + begin, end - begin, number))
                 continue;
             const int cellRow = count == 1 ? r0 : r0 + j;
             const int cellCol = count == 1 ? c0 + k : fixedCols_ + k;
@@ -1197,33 +1398,44 @@ void CEditGrid::pasteText(const std::string& clipboard)
             if (!findLanguageText("ErPasteNotANumber", text))
                 text = "Unable to paste data from clipboard - reason: row %d, column %d holds '%s', which is not a "
                        "number written with a decimal point.";
-            showMessage(formatText(text, cellRow, cellCol + 1, shownText(value)));
+            showMessage(formatText(text, cellRow, cellCol + 1, shownText(clipboard.substr(begin, end - begin))));
             return;
         }
     }
 
-    // A blank value leaves its cell empty, as an empty edit does.
-    auto formatted = [this](int column, const std::string& value) {
-        QString format = column < static_cast<int>(columnFormats.size()) ? QString::fromStdString(columnFormats[column])
-                                                                         : QString();
-        if (format.contains(QLatin1String("%s")))
-            format = QStringLiteral("%7.4f");
-        const std::string number = trimmed(value);
-        return number.empty() ? QString() : formatCellValue(format, std::strtod(number.c_str(), nullptr));
+    // Each column's format is made ready once; a text column takes the numbers as "%7.4f".
+    std::vector<std::unique_ptr<PreparedCellFormat>> formats(static_cast<size_t>(std::max(columnCount(), 0)));
+    auto formatted = [this, &formats, &numbers, n](int column, int j, int k) {
+        const double number = numbers[static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(k)];
+        if (std::isnan(number))
+            return QString();
+        if (column < 0 || column >= static_cast<int>(formats.size()))
+            return formatCellValue(QString(), number);
+        std::unique_ptr<PreparedCellFormat>& format = formats[static_cast<size_t>(column)];
+        if (!format) {
+            std::string text = column < static_cast<int>(columnFormats.size()) ? columnFormats[column] : std::string();
+            if (text.find("%s") != std::string::npos)
+                text = "%7.4f";
+            format = std::make_unique<PreparedCellFormat>(text.empty() ? std::string("%f") : text);
+        }
+        return format->text(number);
     };
     if (count == 1) {
         // The first value goes to the editor over the current cell, the rest to the cells after it.
         if (!editor_->isVisible())
             openEditor(QString());
-        editor_->setText(trimmedLeft(formatted(c0, lines[0][0])));
+        editor_->setText(trimmedLeft(formatted(c0, 0, 0)));
+        const CellBatch batch(*this);
         for (int k = 1; k < n; ++k)
-            setTextMatrix(r0, c0 + k, formatted(c0 + k, lines[0][k]));
+            setTextMatrix(r0, c0 + k, formatted(c0 + k, 0, k));
         return;
     }
+    // Thousands of rows repaint the grid once and tell the listeners once.
+    const CellBatch batch(*this);
     for (int j = 0; j < count; ++j) {
         for (int k = 0; k < n; ++k) {
             const int c = fixedCols_ + k;
-            const QString text = formatted(c, lines[j][k]);
+            const QString text = formatted(c, j, k);
             setTextMatrix(r0 + j, c, text);
             if (j == 0 && c == c0 && editor_->isVisible() && editRow_ == r0 && editCol_ == c0)
                 editor_->setText(trimmedLeft(text));

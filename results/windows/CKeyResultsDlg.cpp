@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <cstdio>
+#include <cstring>
 
 std::function<bool(QWidget*, CalcNode&, int32_t, PlVariableList&)> CKeyResultsDlg::selectVariables;
 std::function<void(bool)> CKeyResultsDlg::keyResultsShown;
@@ -42,6 +44,92 @@ std::string keyResultsEntryText(const ResourceNode* entry)
 }
 
 }  // namespace
+
+// The Result cell of a variable. Playback sets its value at every step, often faster than the
+// screen is drawn: the text is written from the value and the variable's format only when
+// something reads it (the table painting the cell, a copy), and only once per value.
+class KeyResultValueItem : public QTableWidgetItem {
+public:
+    KeyResultValueItem() : QTableWidgetItem(QTableWidgetItem::UserType + 1)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Takes the value shown with the printf format (without its "%"); true when the text changes.
+    bool setValue(float value, const std::string* format)
+    {
+        bool changed = !hasValue_ || std::memcmp(&value, &value_, sizeof value) != 0;
+        // A language entry's format is written once, when the entry is read: it is compared
+        // only when the variable's entry is another.
+        if (format != formatSource_) {
+            formatSource_ = format;
+            const std::string& wanted = format ? *format : kDefaultFormat;
+            if (wanted != format_) {
+                setFormat(wanted);
+                changed = true;
+            }
+        }
+        if (!changed)
+            return false;
+        value_ = value;
+        hasValue_ = true;
+        written_ = false;
+        return true;
+    }
+
+    QVariant data(int role) const override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && hasValue_) {
+            if (!written_) {
+                text_ = valueText();
+                written_ = true;
+            }
+            return text_;
+        }
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        // A text set from outside replaces the value.
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            hasValue_ = false;
+        QTableWidgetItem::setData(role, value);
+    }
+
+private:
+    void setFormat(const std::string& format)
+    {
+        format_ = format;
+        printfFormat_ = "%" + format;
+        direct_ = formatMatches(printfFormat_, {format_detail::ArgClass::Floating});
+    }
+
+    // What formatText writes for the value; a format of one floating conversion goes to
+    // snprintf straight, without formatText's checks and copies.
+    QString valueText() const
+    {
+        if (direct_) {
+            char small[128];
+            const int n = std::snprintf(small, sizeof small, printfFormat_.c_str(), double(value_));
+            if (n >= 0 && n < int(sizeof small))
+                return QString::fromUtf8(small, n);
+        }
+        return qtText(formatText(printfFormat_, value_));
+    }
+
+    static const std::string kDefaultFormat;
+    float value_ = 0.0f;
+    bool hasValue_ = false;
+    const std::string* formatSource_ = nullptr;
+    std::string format_ = kDefaultFormat;
+    std::string printfFormat_ = "%" + kDefaultFormat;
+    bool direct_ = true;
+    mutable bool written_ = false;
+    mutable QString text_;
+};
+
+const std::string KeyResultValueItem::kDefaultFormat = "f";
 
 std::string CKeyResultsDlg::keyResultsObjectName() const
 {
@@ -122,6 +210,7 @@ void CKeyResultsDlg::setCell(int row, int column, const QString& text)
 void CKeyResultsDlg::buildTable()
 {
     const int top = table_->verticalScrollBar()->value();
+    valueItems_.clear();
     table_->clearContents();
     table_->setRowCount(0);
     if (isReconstruction()) {
@@ -260,17 +349,38 @@ void CKeyResultsDlg::updateValues(float time)
         resultsHost().bodyToEarth(earthOffsets, vehicleStep->kinematic[3], vehicleStep->kinematic[4],
                                   vehicleStep->kinematic[5]);
     }
+    bool changed = false;
     for (int32_t i = 0; i < variables_->count() && size_t(i) < variableRows_.size(); ++i) {
         const PlVariableElement& element = variables_->at(i);
         float value = vehicle_ ? element.valueInStep(*vehicleStep) : element.valueInHumanStep(*humanStep);
         if (totalMassBasis)
             value += cgBasisCorrection(element.identity.v, element.identity.group() == 0 ? earthOffsets : offsets);
-        const std::string* format = element.displayFormat();
         const float shown = element.label ? element.label->convert(value, 1) : value;
-        setCell(variableRows_[size_t(i)], 1, qtText(formatText("%" + (format ? *format : std::string("f")), shown)));
+        if (valueItem(i) && valueItems_[size_t(i)]->setValue(shown, element.displayFormat()))
+            changed = true;
     }
+    // The cells are written when they are drawn: the table is drawn once for all of them.
+    if (changed && table_->isVisible())
+        table_->viewport()->update();
     // The rows and the window's size set the columns (buildTable and resizing lay them out):
     // a new time changes neither.
+}
+
+bool CKeyResultsDlg::valueItem(int32_t variable)
+{
+    if (size_t(variable) < valueItems_.size() && valueItems_[size_t(variable)])
+        return true;
+    const int row = variableRows_[size_t(variable)];
+    if (row < 0 || row >= table_->rowCount())
+        return false;
+    if (valueItems_.size() <= size_t(variable))
+        valueItems_.resize(size_t(variable) + 1, nullptr);
+    if (!valueItems_[size_t(variable)]) {
+        auto* item = new KeyResultValueItem;
+        table_->setItem(row, 1, item);
+        valueItems_[size_t(variable)] = item;
+    }
+    return true;
 }
 
 void CKeyResultsDlg::layoutColumns()

@@ -13,6 +13,7 @@
 class CaDataNode;
 class CaHuDataNode;
 class CaVeDataNode;
+class KeyResultValueItem;
 class QPushButton;
 class QTableWidget;
 
@@ -62,6 +63,8 @@ private:
     std::string keyResultsObjectName() const;
     QColor objectColour() const;
     void setCell(int row, int column, const QString& text);
+    // Makes the Result cell of the variable when it has none; false when its row is not in the table.
+    bool valueItem(int32_t variable);
 
     CalcNode& event_;
     CaDataNode& node_;
@@ -74,6 +77,8 @@ private:
     QPushButton* select_ = nullptr;
     QTableWidget* table_ = nullptr;
     std::vector<int> variableRows_;
+    // The Result cells of the variables (owned by the table; made at the first value).
+    std::vector<KeyResultValueItem*> valueItems_;
     static bool selectionInProgress_;
 };
 

@@ -492,10 +492,53 @@ TEST(CEditGrid, PastableNumbers)
         {"1.5", true},   {"-2", true},    {"+3.", true},   {".5", true},     {" 4.25 ", true}, {"1e-3", true},
         {"2.5E+4", true}, {"1,5", false}, {"0,8", false},  {"abc", false},   {"", false},      {"0x10", false},
         {"inf", false},  {"nan", false},  {"1.5.2", false}, {"1 000", false}, {"-", false},     {"1e", false},
-        {"1e999", false}, {"-1e400", false},
+        {"1e999", false}, {"-1e400", false}, {".", false},   {"+", false},     {"e5", false},    {"1.e5", true},
+        {".e1", false},  {"1e+", false},  {"--1", false},  {"1 e5", false},  {"\v1.5\f", true}, {"1.5x", false},
     };
     for (auto [text, pastable] : cases)
         EXPECT_EQ(CEditGrid::isPastableNumber(text), pastable) << '"' << text << '"';
+    EXPECT_FALSE(CEditGrid::isPastableNumber(std::string("1\0", 2))) << "a NUL byte is no blank";
+}
+
+TEST(CEditGrid, ManyCellsAtOnceAreOneChangeOfTheGrid)
+{
+    TableDialog t(3, 3, 1);
+    QSignalSpy changed(t.grid, &QTableWidget::itemChanged);
+    t.grid->setRows(300);
+    EXPECT_EQ(changed.count(), 1) << "growing the table is one change";
+    // Rows added at once look as the rows made one by one.
+    for (int c = 0; c < 3; ++c) {
+        const QTableWidgetItem* made = t.grid->item(1, c);
+        const QTableWidgetItem* added = t.grid->item(250, c);
+        ASSERT_NE(added, nullptr) << c;
+        EXPECT_EQ(added->flags(), made->flags()) << c;
+        EXPECT_EQ(added->background(), made->background()) << c;
+        EXPECT_EQ(added->textAlignment(), made->textAlignment()) << c;
+        EXPECT_EQ(added->text(), QString()) << c;
+    }
+
+    changed.clear();
+    t.grid->setRowCol(1, 1);
+    MessageRecorder recorder;
+    t.grid->pasteText("1\t2\n3\t4\n5\t6\n");
+    EXPECT_TRUE(recorder.shown().empty()) << recorder.lastText();
+    EXPECT_EQ(changed.count(), 1) << "a paste of many cells is one change";
+    EXPECT_EQ(t.cell(3, 2), QStringLiteral("   6.000"));
+
+    changed.clear();
+    t.grid->setTextMatrix(5, 1, QStringLiteral("7"));
+    EXPECT_EQ(changed.count(), 1) << "a single cell is heard at once";
+
+    // A heading set within a batch reaches the header when the batch ends.
+    {
+        const CEditGrid::CellBatch batch(*t.grid);
+        t.grid->setTextMatrix(0, 1, QStringLiteral("Speed"));
+        t.grid->setTextMatrix(0, 2, QStringLiteral("Force"));
+        EXPECT_EQ(changed.count(), 1) << "nothing is heard while the batch lives";
+    }
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(t.grid->horizontalHeaderItem(1)->text(), QStringLiteral("Speed"));
+    EXPECT_EQ(t.grid->horizontalHeaderItem(2)->text(), QStringLiteral("Force"));
 }
 
 struct RefusedPaste {

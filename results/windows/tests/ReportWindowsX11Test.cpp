@@ -15,6 +15,7 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "foundation/Configuration.h"
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/ControlIds.h"
@@ -511,6 +512,19 @@ TEST_F(ReportWindowsX11, KeyResultsFollowThePlaybackTime)
     ASSERT_NE(table->item(3, 0), nullptr);
     EXPECT_FALSE(table->item(3, 1)->text().trimmed().isEmpty());
     EXPECT_NE(values(), atStart) << "the values follow the time";
+    // The Result cell shows the variable's value at the window's time in display units, written
+    // with the variable's format.
+    const Configuration* settings = theConfiguration();
+    if (!settings || settings->totalMassDimensions != 1) {
+        const PlVariableElement& x = vehicle->variableList()->at(0);
+        const CaVeOutputTrackNode* step = vehicle->outputTrack.findStepAtTime(keys->time());
+        ASSERT_NE(step, nullptr);
+        const float value = x.valueInStep(*step);
+        const std::string format = "%" + (x.displayFormat() ? *x.displayFormat() : std::string("f"));
+        EXPECT_EQ(table->item(2, 1)->text().toStdString(),
+                  formatText(format, x.label ? x.label->convert(value, 1) : value));
+        EXPECT_EQ(table->item(2, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
     // The close box hides it (Show Key Results off); it is never destroyed by the user.
     user.requestClose(keys);
     user.sync();
