@@ -339,6 +339,8 @@ CPathTabCtrl::CPathTabCtrl(CDriverControlsSheet& sheet, CaPathFollower& record)
               new CPathFollowerFilterPage(sheet, record)};
     for (int i = 0; i < kPathTabCount; ++i)
         addTab(pages_[i], pathText(pathTabKey(i)));
+    // A clicked tab takes the focus, so the arrow keys choose the next sub-page from there.
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 void CPathTabCtrl::createPages()

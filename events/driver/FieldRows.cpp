@@ -27,6 +27,12 @@ int FieldRows::add(QGridLayout* grid, int line, const std::string& key, int edit
     row.key = key;
     row.prefix = prefix;
     row.label = new QLabel;
+    // The caption is there from the start, so the window is laid out at its final size.
+    const ResourceNode* captionEntry = rowEntry(key);
+    QString caption = captionEntry ? fieldCaption(*captionEntry) : QString::fromStdString(key) + QStringLiteral(" :");
+    if (!prefix.isEmpty())
+        caption = prefix + QLatin1Char(' ') + caption;
+    row.label->setText(caption);
     row.edit = withControlId(new QLineEdit, editId);
     row.edit->setMinimumWidth(row.edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000")));
     grid->addWidget(row.label, line, column);
@@ -49,18 +55,12 @@ void FieldRows::show(int index, float programValue)
     Row& row = rows_.at(index);
     const ResourceNode* entry = rowEntry(row.key);
     if (!entry) {
-        row.label->setText(QString::fromStdString(row.key) + QStringLiteral(" :"));
         row.edit->setText(QString::number(programValue));
         return;
     }
-    QString caption = fieldCaption(*entry);
-    if (!row.prefix.isEmpty())
-        caption = row.prefix + QLatin1Char(' ') + caption;
-    if (row.label->text().isEmpty())
-        connectCaption(row.label, row.edit);
-    // The mnemonic chosen once stays with the caption.
-    if (plainCaption(row.label->text()) != plainCaption(caption)) {
-        row.label->setText(caption);
+    // The caption takes its mnemonic once the page sits in its window.
+    if (!row.mnemonic) {
+        row.mnemonic = true;
         connectCaption(row.label, row.edit);
     }
     const double display = entry->convert(programValue, 1);

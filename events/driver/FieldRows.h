@@ -20,6 +20,7 @@ public:
         CQelSlider* slider = nullptr;  // null for a row without slider
         QLineEdit* edit = nullptr;
         QString prefix;  // put before the entry's caption ("x", a component name)
+        bool mnemonic = false;
     };
 
     // Adds a row on a line of the grid, from the given column; the edit takes the control id.

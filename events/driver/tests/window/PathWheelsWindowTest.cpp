@@ -127,15 +127,22 @@ TEST_F(DriverSheetWindowPathWheels, PathFollowerSubPagesRefusedStoredAndPictured
     }
     // A lag time out of range typed on the filter sub-page, then the driver sub-page chosen with
     // the keyboard: OK shows the filter sub-page again with the message and the focus on the field.
-    clickOn(findControl<QCheckBox>(&sheet, CPathFollowerFilterPage::IDC_USE));
+    auto* filterBox = findControl<QCheckBox>(&sheet, CPathFollowerFilterPage::IDC_USE);
+    ASSERT_TRUE(filterBox->isEnabled());
+    clickOn(filterBox, QPoint(6, filterBox->height() / 2));
+    ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return filterBox->isChecked(); }));
     auto* lagEdit = findControl<QLineEdit>(&sheet, CPathFollowerFilterPage::IDC_FIRST_EDIT);
     ASSERT_TRUE(lagEdit->isEnabled());
     typeInto(lagEdit, "-2");
+    // The filter tab clicked, then Left three times: speed, steering, then the driver sub-page.
     clickOn(tabs->tabBar(), tabs->tabBar()->tabRect(4).center());
-    user.typeKey(tabs->tabBar(), XServerInput::kKeyHome);
-    user.typeKey(tabs->tabBar(), 0xff53);  // Right: the driver sub-page
-    user.sync();
-    ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return tabs->currentIndex() == 1; }));
+    ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return tabs->tabBar()->hasFocus(); }));
+    for (int expected = 3; expected >= 1; --expected) {
+        user.typeKey(tabs->tabBar(), 0xff51);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return tabs->currentIndex() == expected; }))
+            << tabs->currentIndex();
+    }
     EXPECT_TRUE(tabs->subPage(1)->isVisible()) << "a tab chosen with the keyboard shows its sub-page";
     const CaPathFollower before = controls.pathFollower;
     clickButton(sheet, kIdOk);
@@ -171,7 +178,7 @@ TEST_F(DriverSheetWindowPathWheels, PathFollowerCancelAfterSwitchingTabsStoresNo
     clickTab(page->tabControl(), 1);
     typeInto(findControl<QLineEdit>(&sheet, CPathFollowerDriverPage::IDC_FIRST_EDIT + 2), "3");
     clickTab(page->tabControl(), 3);
-    clickOn(page->useBox());
+    clickOn(page->useBox(), QPoint(6, page->useBox()->height() / 2));
     clickTab(sheet.tabs(), sheet.tabs()->indexOf(sheet.pageOf(Page::WheelData)));
     clickButton(sheet, kIdCancel);
     ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return !sheet.isVisible(); }));
@@ -226,7 +233,9 @@ TEST_F(DriverSheetWindowPathWheels, WheelsSheetRefusalOnAnotherWheelOkAndCancel)
         auto* blowout = static_cast<CBlowoutPage*>(sheet.pageOf(WheelsPage::Blowout));
         chooseAxle(blowout->chooser(), 1);
         clickOn(blowout->chooser()->button(WheelChooser::IDC_LEFT));
-        clickOn(findControl<QCheckBox>(&sheet, CBlowoutPage::IDC_BLOWN));
+        auto* blown = findControl<QCheckBox>(&sheet, CBlowoutPage::IDC_BLOWN);
+        clickOn(blown, QPoint(6, blown->height() / 2));
+        ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return blown->isChecked(); }));
         typeInto(findControl<QLineEdit>(&sheet, CBlowoutPage::IDC_FIRST_EDIT + kBlowStart), "1.5");
         wheelPicture(&sheet, QStringLiteral("wheels-blowout-typed"));
         clickButton(sheet, kIdOk);
