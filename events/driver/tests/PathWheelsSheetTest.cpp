@@ -397,3 +397,41 @@ TEST_F(WheelsSheetTest, DamageAndBrakeControlsFollowTheirRules)
     EXPECT_EQ(records.wheelDamage.axles[0].sides[0].autoStart, 1);
     EXPECT_EQ(records.brakes.axles[0].sides[0].isFailed, 1);
 }
+
+TEST_F(WheelsSheetTest, AMissingLanguageEntrySwitchesThePageOffWithOneMessage)
+{
+    // The table without the drum temperature entry (the lookup passes over unit conversions).
+    language.table.findNode("EventBrakeDrumT0")->kind = ResourceKind::Convert;
+    records.brakes.axles[0].sides[0].liningT0 = 99.0f;
+    const CaBrakeData before = records.brakes;
+    CWheelsSheet sheet(event, *car, records);
+    auto* brakes = static_cast<CBrakesPage*>(sheet.pageOf(WheelsPage::Brakes));
+    ASSERT_TRUE(sheet.setActivePage(sheet.tabs()->indexOf(brakes)));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("Unable to find resource for \"EventBrakeDrumT0\"!"), std::string::npos)
+        << messages.lastText();
+    EXPECT_TRUE(brakes->switchedOff());
+    EXPECT_FALSE(brakes->isEnabled());
+    // The sheet goes on: other pages can be shown, OK closes it, the brake record is as it was.
+    ASSERT_TRUE(sheet.setActivePage(0));
+    ASSERT_TRUE(sheet.setActivePage(sheet.tabs()->indexOf(brakes)));
+    EXPECT_EQ(messages.shown().size(), 1u) << "one message for the page";
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(std::memcmp(&before, &records.brakes, sizeof before), 0);
+}
+
+TEST_F(PathFollowerPageTest, AMissingLanguageEntrySwitchesTheSpeedSubPageOff)
+{
+    language.table.findNode("EventDriverBrakeCor")->kind = ResourceKind::Convert;
+    controls.pathFollower.brakeCor = 3.0f;
+    CDriverControlsSheet sheet(event, *car, controls);
+    CPathFollowerNewDlg* page = openPage(sheet);
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    EXPECT_EQ(messages.lastText(), "Unable to find resource for \"EventDriverBrakeCor\"!");
+    EXPECT_TRUE(page->tabControl()->subPage(3)->switchedOff());
+    EXPECT_FALSE(page->tabControl()->subPage(3)->isEnabled());
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(controls.pathFollower.brakeCor, 3.0f);
+}
