@@ -452,8 +452,11 @@ bool CPathFollowerNewDlg::onApply()
     else if (ver2_->isChecked())
         stored.modelVersion = 1;
     static_cast<CPathFollowerMethodPage*>(tabs_->subPage(2))->setPathFollowerOn(use_->isChecked());
-    if (!tabs_->storePages())
+    if (!tabs_->storePages()) {
+        // The sheet may show this page again for the refusal: it opens on the refused sub-page.
+        sheet_.event().pathFollowerSubPage = tabs_->currentIndex();
         return false;
+    }
     record_.usePathFollower = stored.usePathFollower;
     record_.modelVersion = stored.modelVersion;
     return true;

@@ -117,7 +117,7 @@ private:
     bool filling_ = false;
 };
 
-// The wheels sheet with its tire-terrain page, until the sheet's other pages exist.
+// A sheet of the tire-terrain page alone (the wheels sheet holds it among its other pages).
 class CTireTerrainSheet : public CQelPropertySheet {
     Q_OBJECT
 public:

@@ -135,6 +135,20 @@ TEST_F(PathFollowerPageTest, ARefusalOnAHiddenSubPageShowsItAndStoresNothingOfIt
     EXPECT_TRUE(anyMessageWith(messages, "'ten' is not a number")) << messages.lastText();
 }
 
+TEST_F(PathFollowerPageTest, OkFromAnotherPageBringsTheRefusedSubPage)
+{
+    CDriverControlsSheet sheet(event, *car, controls);
+    CPathFollowerNewDlg* page = openPage(sheet);
+    page->tabControl()->setCurrentIndex(1);
+    pathCtl<QLineEdit>(&sheet, CPathFollowerSpeedPage::IDC_FIRST_EDIT + 1)->setText("2");  // pedal 0..1
+    ASSERT_TRUE(sheet.setActivePage(sheet.tabs()->indexOf(sheet.pageOf(Page::WheelData))));
+    sheet.accept();
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.activePage(), page);
+    EXPECT_EQ(page->tabControl()->currentIndex(), 3);
+    EXPECT_TRUE(anyMessageWith(messages, "out of range")) << messages.lastText();
+}
+
 TEST_F(PathFollowerPageTest, PathFollowerOffDisablesEveryControlButOkStillChecks)
 {
     acceptAll(event, {kVariableSteering, kSpeedFollower, kNeuroMuscularFilter});
