@@ -323,12 +323,10 @@ void CEditGrid::setRows(int rows)
 {
     const int old = rowCount();
     setRowCount(std::max(rows, 0));
-    {
-        // Thousands of new cells repaint the grid once.
-        const CellBatch batch(*this);
-        styleFixedCells(0, std::min(old, rowCount()), 0, columnCount());
-        addEmptyCells(old, rowCount(), 0, columnCount());
-    }
+    for (int r = old; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            setTextMatrix(r, c, QString());
+    styleFixedCells();
     hideFixedRows();
     startOnFirstDataRow();
 }
@@ -337,11 +335,10 @@ void CEditGrid::setCols(int cols)
 {
     const int old = columnCount();
     setColumnCount(std::max(cols, 0));
-    {
-        const CellBatch batch(*this);
-        styleFixedCells(0, rowCount(), 0, std::min(old, columnCount()));
-        addEmptyCells(0, rowCount(), old, columnCount());
-    }
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = old; c < columnCount(); ++c)
+            setTextMatrix(r, c, QString());
+    styleFixedCells();
     hideFixedRows();
     startOnFirstDataRow();
 }
@@ -399,25 +396,16 @@ void CEditGrid::setFixedCols(int cols)
 
 void CEditGrid::styleFixedCells()
 {
-    styleFixedCells(0, rowCount(), 0, columnCount());
-}
-
-void CEditGrid::styleFixedCells(int firstRow, int endRow, int firstColumn, int endColumn)
-{
     const QBrush fixed = palette().button();
     const QBrush normal = palette().base();
-    const CellBatch batch(*this);
-    for (int r = firstRow; r < endRow; ++r) {
-        for (int c = firstColumn; c < endColumn; ++c) {
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
             QTableWidgetItem* it = item(r, c);
             if (!it)
                 continue;
             bool isFixed = r < fixedRows_ || c < fixedCols_;
             it->setBackground(isFixed ? fixed : normal);
-            const Qt::ItemFlags flags = isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (it->flags() != flags)
-                it->setFlags(flags);
-            noteCellChanged(r, c);
+            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         }
     }
 }
@@ -458,99 +446,17 @@ void CEditGrid::setTextMatrix(int row, int col, const QString& text)
         return;
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        // The text goes in before the item joins the table: one change, not two.
-        it = new QTableWidgetItem(text);
+        it = new QTableWidgetItem;
         bool isFixed = row < fixedRows_ || col < fixedCols_;
         it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (isFixed)
             it->setBackground(palette().button());
         it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
         setItem(row, col, it);
-    } else {
-        it->setText(text);
     }
-    noteCellChanged(row, col);
-    if (row < fixedRows_) {
-        // The header hears of its new text only once the batch's signals flow again.
-        if (batchDepth_ > 0)
-            batchHeadings_.push_back(col);
-        else
-            updateHeadings(col);
-    }
-}
-
-void CEditGrid::addEmptyCells(int firstRow, int endRow, int firstColumn, int endColumn)
-{
-    // The cells are copies of two styled empty cells (a heading's and a value's), as
-    // setTextMatrix and styleFixedCells would make them; a copy shares its data until it is set.
-    QTableWidgetItem fixedCell{QString()};
-    fixedCell.setFlags(Qt::ItemIsEnabled);
-    fixedCell.setBackground(palette().button());
-    fixedCell.setTextAlignment(Qt::AlignCenter);
-    QTableWidgetItem valueCell{QString()};
-    valueCell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    valueCell.setTextAlignment(kRight);
-    valueCell.setBackground(palette().base());
-    const CellBatch batch(*this);
-    for (int r = firstRow; r < endRow; ++r) {
-        for (int c = firstColumn; c < endColumn; ++c) {
-            if (item(r, c))
-                continue;
-            const bool isFixed = r < fixedRows_ || c < fixedCols_;
-            setItem(r, c, new QTableWidgetItem(isFixed ? fixedCell : valueCell));
-            noteCellChanged(r, c);
-            if (r < fixedRows_)
-                batchHeadings_.push_back(c);
-        }
-    }
-}
-
-CEditGrid::CellBatch::CellBatch(CEditGrid& grid) : grid_(grid)
-{
-    if (grid_.batchDepth_++ == 0) {
-        grid_.batchModelWasBlocked_ = grid_.model()->blockSignals(true);
-        grid_.batchTop_ = grid_.batchLeft_ = grid_.batchBottom_ = grid_.batchRight_ = -1;
-        grid_.batchHeadings_.clear();
-    }
-}
-
-CEditGrid::CellBatch::~CellBatch()
-{
-    if (--grid_.batchDepth_ == 0)
-        grid_.endCellBatch();
-}
-
-void CEditGrid::noteCellChanged(int row, int column)
-{
-    if (batchDepth_ == 0)
-        return;
-    if (batchTop_ < 0) {
-        batchTop_ = batchBottom_ = row;
-        batchLeft_ = batchRight_ = column;
-        return;
-    }
-    batchTop_ = std::min(batchTop_, row);
-    batchBottom_ = std::max(batchBottom_, row);
-    batchLeft_ = std::min(batchLeft_, column);
-    batchRight_ = std::max(batchRight_, column);
-}
-
-void CEditGrid::endCellBatch()
-{
-    QAbstractItemModel* cells = model();
-    cells->blockSignals(batchModelWasBlocked_);
-    std::vector<int> headings;
-    headings.swap(batchHeadings_);
-    std::sort(headings.begin(), headings.end());
-    headings.erase(std::unique(headings.begin(), headings.end()), headings.end());
-    for (int column : headings)
-        updateHeadings(column);
-    // The rows or columns may have gone since the change was noted.
-    const int bottom = std::min(batchBottom_, rowCount() - 1), right = std::min(batchRight_, columnCount() - 1);
-    if (batchTop_ < 0 || batchTop_ > bottom || batchLeft_ > right || batchModelWasBlocked_)
-        return;
-    // One change for the whole range: the view repaints once and itemChanged is heard once.
-    Q_EMIT cells->dataChanged(cells->index(batchTop_, batchLeft_), cells->index(bottom, right));
+    it->setText(text);
+    if (row < fixedRows_)
+        updateHeadings(col);
 }
 
 QString CEditGrid::columnFormat(int column) const
@@ -1239,13 +1145,10 @@ void CEditGrid::changeEvent(QEvent* event)
 
 void CEditGrid::alignColumnsLeft()
 {
-    const CellBatch batch(*this);
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c)) {
+            if (QTableWidgetItem* it = item(r, c))
                 it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-                noteCellChanged(r, c);
-            }
 }
 
 float CEditGrid::fontWidthMultiplier() const
@@ -1425,13 +1328,10 @@ void CEditGrid::pasteText(const std::string& clipboard)
         if (!editor_->isVisible())
             openEditor(QString());
         editor_->setText(trimmedLeft(formatted(c0, 0, 0)));
-        const CellBatch batch(*this);
         for (int k = 1; k < n; ++k)
             setTextMatrix(r0, c0 + k, formatted(c0 + k, 0, k));
         return;
     }
-    // Thousands of rows repaint the grid once and tell the listeners once.
-    const CellBatch batch(*this);
     for (int j = 0; j < count; ++j) {
         for (int k = 0; k < n; ++k) {
             const int c = fixedCols_ + k;

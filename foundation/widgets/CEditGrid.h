@@ -162,19 +162,6 @@ public:
     // ".5", "1e-3"); "1,5", "abc", "0x10" and "inf" do not.
     static bool isPastableNumber(const std::string& text);
 
-    // Cells set while a CellBatch lives reach the view and the listeners as one change when the
-    // last batch ends (one repaint, one itemChanged) instead of one per cell; batches nest.
-    class CellBatch {
-    public:
-        explicit CellBatch(CEditGrid& grid);
-        ~CellBatch();
-        CellBatch(const CellBatch&) = delete;
-        CellBatch& operator=(const CellBatch&) = delete;
-
-    private:
-        CEditGrid& grid_;
-    };
-
     // The result-window table: event ids of rows 1 to 10 and how many rows hold events.
     // Setting the events makes this grid that table: column 0 of rows 1 to 10 gets a check box
     // (ids 1001 and up) whose state is the row's flag.
@@ -208,9 +195,6 @@ private:
     void openEditor(const QString& text);
     void placeEditor();
     void styleFixedCells();
-    void styleFixedCells(int firstRow, int endRow, int firstColumn, int endColumn);
-    // Empty cells where the range has none, styled as heading or value cells.
-    void addEmptyCells(int firstRow, int endRow, int firstColumn, int endColumn);
     void startOnFirstDataRow();
     QString columnFormat(int column) const;
     QString formatCellValue(const QString& format, double value) const;
@@ -226,9 +210,6 @@ private:
     void hideFixedRows();
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
     void createRowCheckBoxes();
-    // A cell whose text or look changed: while a batch lives it joins the batch's range.
-    void noteCellChanged(int row, int column);
-    void endCellBatch();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -240,12 +221,6 @@ private:
     PasteGrowHook* growHook_ = nullptr;
     ResultWindowEvents* resultEvents_ = nullptr;
     std::array<QCheckBox*, 11> rowBoxes_{};
-    // The open cell batches, whether the model's signals were blocked before the first, the
-    // range of cells changed within them and the heading columns to refresh after them.
-    int batchDepth_ = 0;
-    bool batchModelWasBlocked_ = false;
-    int batchTop_ = -1, batchLeft_ = -1, batchBottom_ = -1, batchRight_ = -1;
-    std::vector<int> batchHeadings_;
 };
 
 // The cell texts of a grid, for the row tests of the numeric checks

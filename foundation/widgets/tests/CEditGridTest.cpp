@@ -500,47 +500,6 @@ TEST(CEditGrid, PastableNumbers)
     EXPECT_FALSE(CEditGrid::isPastableNumber(std::string("1\0", 2))) << "a NUL byte is no blank";
 }
 
-TEST(CEditGrid, ManyCellsAtOnceAreOneChangeOfTheGrid)
-{
-    TableDialog t(3, 3, 1);
-    QSignalSpy changed(t.grid, &QTableWidget::itemChanged);
-    t.grid->setRows(300);
-    EXPECT_EQ(changed.count(), 1) << "growing the table is one change";
-    // Rows added at once look as the rows made one by one.
-    for (int c = 0; c < 3; ++c) {
-        const QTableWidgetItem* made = t.grid->item(1, c);
-        const QTableWidgetItem* added = t.grid->item(250, c);
-        ASSERT_NE(added, nullptr) << c;
-        EXPECT_EQ(added->flags(), made->flags()) << c;
-        EXPECT_EQ(added->background(), made->background()) << c;
-        EXPECT_EQ(added->textAlignment(), made->textAlignment()) << c;
-        EXPECT_EQ(added->text(), QString()) << c;
-    }
-
-    changed.clear();
-    t.grid->setRowCol(1, 1);
-    MessageRecorder recorder;
-    t.grid->pasteText("1\t2\n3\t4\n5\t6\n");
-    EXPECT_TRUE(recorder.shown().empty()) << recorder.lastText();
-    EXPECT_EQ(changed.count(), 1) << "a paste of many cells is one change";
-    EXPECT_EQ(t.cell(3, 2), QStringLiteral("   6.000"));
-
-    changed.clear();
-    t.grid->setTextMatrix(5, 1, QStringLiteral("7"));
-    EXPECT_EQ(changed.count(), 1) << "a single cell is heard at once";
-
-    // A heading set within a batch reaches the header when the batch ends.
-    {
-        const CEditGrid::CellBatch batch(*t.grid);
-        t.grid->setTextMatrix(0, 1, QStringLiteral("Speed"));
-        t.grid->setTextMatrix(0, 2, QStringLiteral("Force"));
-        EXPECT_EQ(changed.count(), 1) << "nothing is heard while the batch lives";
-    }
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(t.grid->horizontalHeaderItem(1)->text(), QStringLiteral("Speed"));
-    EXPECT_EQ(t.grid->horizontalHeaderItem(2)->text(), QStringLiteral("Force"));
-}
-
 struct RefusedPaste {
     const char* text;
     int row, col;
