@@ -3455,3 +3455,58 @@ Label	PayloadInertiaGroup
 	"Moments of inertia"
 Error	ErPayloadNoEvent	E
 	"The payload cannot be stored: the vehicle is not in the current event."
+- Results: playback options and camera set-up dialogs
+Numeric	OpPlayOpInterval	float	UNIT_TIME	sec	0.01	1	0.001	2	.4f
+	"Playback Interval"
+Label	OpPlayOpTitle
+	"Playback Options"
+Coord3	EnvCameraPos	float	UNIT_LENGTH	in	10.1f
+	"Camera position"
+	-1000000	1000000	-100000000	100000000	X
+	-1000000	1000000	-100000000	100000000	Y
+	-1000000	1000000	-100000000	100000000	Z
+Coord3	EnvPictureCenter	float	UNIT_LENGTH	in	10.1f
+	"Look-at point"
+	-1000000	1000000	-100000000	100000000	X
+	-1000000	1000000	-100000000	100000000	Y
+	-1000000	1000000	-100000000	100000000	Z
+Coord2	EnvClipPlanes	float	UNIT_LENGTH	in	10.1f
+	"Clipping planes"
+	1	10000	0.01	100000000	Near
+	100	10000000	1	1000000000	Far
+Numeric	EnvCameraLens	float	UNIT_NONE	*	15	300	1	2000	10.1f
+	"Focal length (mm)"
+Numeric	EnScaleToZ	float	UNIT_LENGTH	in	*	*	0	100000000	10.2f
+	"Scale (per inch of screen)"
+Label	GraphicSize
+	"Size"
+Label	ViewFrom
+	"View from"
+Label	LookAt
+	"Look at"
+Label	ObjectNameLabel
+	"Object"
+Label	LookAtObjectNameLabel
+	"Object"
+Label	CameraLabel
+	"Cameras"
+Label	AddCameraButtonLabel
+	"Save..."
+Label	DeleteCameraButtonLabel
+	"Delete..."
+Label	RenameCameraButtonLabel
+	"Rename Camera"
+Label	CameraSetupTitle
+	"Camera Set-up"
+Label	Camera2DAddButtonLabel
+	"Add Camera"
+Label	Camera2DDeleteButtonLabel
+	"Delete"
+Label	OKButn
+	"OK"
+Label	CancelButn
+	"Cancel"
+Error	ErCameraSetupNoScene	E
+	"The scene shown has no camera set-up; the cameras were not stored."
+Error	ErCameraLastCamera	W
+	"The last camera cannot be deleted: a scene keeps at least one camera."
