@@ -126,7 +126,13 @@ bool CameraSetupEditor::deleteCurrent()
 
 void CameraSetupEditor::markEdited()
 {
-    working_.setCurrent(damageStudio_ ? 0 : -1);
+    if (damageStudio_) {
+        working_.setCurrent(0);
+        return;
+    }
+    // The edited view starts from the camera shown, lens included (the fields hold no lens angle).
+    working_.copyCurrentToFree();
+    working_.setCurrent(-1);
 }
 
 namespace camerarules {

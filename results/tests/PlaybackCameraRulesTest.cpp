@@ -94,6 +94,9 @@ TEST(CameraSetupRules, TheListShowsTheEditedViewFirstAndMapsRowsToCameras)
     EXPECT_EQ(editor.selectedRow(), 0);
     EXPECT_EQ(editor.cameraOfRow(0), -1);
     EXPECT_EQ(editor.cameraOfRow(2), 1);
+    // The edited view starts as a copy of the camera shown, lens and all.
+    EXPECT_FLOAT_EQ(editor.working().freeCamera().position[0], 200);
+    EXPECT_FLOAT_EQ(editor.working().freeCamera().heightAngle, editor.working().camera(1).heightAngle);
     // The edits went to the free camera, not to the camera that was current.
     editor.storeFields(valuesAt(7));
     EXPECT_FLOAT_EQ(editor.working().freeCamera().position[0], 7);
