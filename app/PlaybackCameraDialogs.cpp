@@ -60,6 +60,10 @@ CameraDialogScene cameraDialogSceneOf(CVELDRAView& view)
     default:
         scene.mode = CameraDialogScene::Playback;
         if (PlaybackManager* manager = view.playbackManager()) {
+            // The current result window's cameras (the view names them only while a Video
+            // Creator is open).
+            if (!scene.setup)
+                scene.setup = manager->getCurrentCameraSetup();
             scene.kit = manager->getCurrentCameraKit();
             scene.targets = manager->getCurrentObjectBasedCameraInfo();
         }

@@ -114,10 +114,10 @@ void CCameraDlg::build()
                                    plane_ ? C2DCameraSetUpDialog::IDC_VIEW_FROM_LABEL : IDC_VIEW_FROM_GROUP);
     auto* viewFromForm = new QFormLayout(viewFrom);
     auto* objectLabel = new QLabel(qtText(languageText("ObjectNameLabel") + " :"));
+    QLabel* lookAtCaption = nullptr;
     viewFromList_ = withControlId(new QComboBox,
                                   plane_ ? int(C2DCameraSetUpDialog::IDC_VIEW_FROM_LIST) : int(IDC_VIEW_FROM_LIST));
     viewFromForm->addRow(objectLabel, viewFromList_);
-    connectCaption(objectLabel, viewFromList_);
     addField(viewFrom, "EnvCameraPos", 0, plane_ ? int(C2DCameraSetUpDialog::IDC_X) : int(IDC_EYE_X), &eye_[0]);
     addField(viewFrom, "EnvCameraPos", 1, plane_ ? int(C2DCameraSetUpDialog::IDC_Y) : int(IDC_EYE_Y), &eye_[1]);
     zEdit_ = addField(viewFrom, "EnvCameraPos", 2, plane_ ? int(C2DCameraSetUpDialog::IDC_Z) : int(IDC_EYE_Z), &eye_[2]);
@@ -129,7 +129,7 @@ void CCameraDlg::build()
         auto* lookAtLabel = new QLabel(qtText(languageText("LookAtObjectNameLabel") + " :"));
         lookAtList_ = withControlId(new QComboBox, IDC_LOOK_AT_LIST);
         lookAtForm->addRow(lookAtLabel, lookAtList_);
-        connectCaption(lookAtLabel, lookAtList_);
+        lookAtCaption = lookAtLabel;
         addField(lookAt, "EnvPictureCenter", 0, IDC_LOOK_AT_X, &lookAt_[0]);
         addField(lookAt, "EnvPictureCenter", 1, IDC_LOOK_AT_Y, &lookAt_[1]);
         addField(lookAt, "EnvPictureCenter", 2, IDC_LOOK_AT_Z, &lookAt_[2]);
@@ -160,7 +160,11 @@ void CCameraDlg::build()
     }
     top->addWidget(buttons);
 
+    // Captions take their mnemonic letters once every control is in the window.
     fields().load();
+    connectCaption(objectLabel, viewFromList_);
+    if (lookAtCaption)
+        connectCaption(lookAtCaption, lookAtList_);
     fillCameraList();
     refreshFields();
 

@@ -3471,7 +3471,7 @@ Coord3	EnvPictureCenter	float	UNIT_LENGTH	in	10.1f
 	-1000000	1000000	-100000000	100000000	Y
 	-1000000	1000000	-100000000	100000000	Z
 Coord2	EnvClipPlanes	float	UNIT_LENGTH	in	10.1f
-	"Clipping planes"
+	"clipping plane"
 	1	10000	0.01	100000000	Near
 	100	10000000	1	1000000000	Far
 Numeric	EnvCameraLens	float	UNIT_NONE	*	15	300	1	2000	10.1f
@@ -3479,7 +3479,7 @@ Numeric	EnvCameraLens	float	UNIT_NONE	*	15	300	1	2000	10.1f
 Numeric	EnScaleToZ	float	UNIT_LENGTH	in	*	*	0	100000000	10.2f
 	"Scale (per inch of screen)"
 Label	GraphicSize
-	"Size"
+	"Lens"
 Label	ViewFrom
 	"View from"
 Label	LookAt
