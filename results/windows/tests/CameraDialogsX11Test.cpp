@@ -3,6 +3,7 @@
 // refused outside its range and rounded to whole frames, a camera saved under a new name and
 // then under the same name again, Apply followed by Cancel, and the plane dialog's scale.
 #include "app/CMainFrame.h"
+#include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
@@ -261,6 +262,10 @@ TEST(CameraDialogsX11, SaveOverwritesByNameAndCancelAfterApplyRestoresTheView)
     EXPECT_NEAR(camDisplay("EnvCameraPos", cameras.camera(1).position[0]), 5.0f, 1e-4);
     EXPECT_TRUE(running.document()->modified());
     EXPECT_NEAR(camDisplay("EnvCameraPos", camKitEyeX(*view.cameraKit(), cameras)), 5.0f, 1e-3);
+    // The toolbar's camera list names the cameras, the saved one chosen.
+    QComboBox* combo = running.frame()->toolBar()->cameraCombo();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText().toStdString(), "Side");
 
     // Apply shows the typed camera at once; Cancel puts back the camera of the opening.
     driven = false;
@@ -348,5 +353,41 @@ TEST(CameraDialogsX11, PlaneDialogSetsTheHeightFromTheScale)
     EXPECT_FLOAT_EQ(stored.orientation[1], stored.position[1]);
     EXPECT_FLOAT_EQ(stored.orientation[2], 0);
     EXPECT_EQ(stored.viewValue, stored.selectedView);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// Environment mode: the environment's cameras look at a point, never at an object; Escape
+// without Apply leaves the scene and its cameras as they were.
+TEST(CameraDialogsX11, EscapeWithoutApplyLeavesTheEnvironmentCamerasAlone)
+{
+    apptest::AppEnvironment environment;
+    apptest::RunningApp running({camSamplePath()});
+    ASSERT_TRUE(running.started);
+    MessageRecorder messages;
+    XServerInput user;
+    ASSERT_TRUE(user.connected());
+    CVELDRAView& view = *running.view();
+    view.onCommand(cmd::ModeEnvironment);
+    CameraSetup* cameras = view.getCurrentCameraSetup();
+    ASSERT_TRUE(cameras && view.cameraKit());
+    running.frame()->refreshCommandStates();
+    ASSERT_TRUE(running.frame()->action(cmd::SetCameraMenu)->isEnabled());
+    const int count = cameras->count();
+    const float eyeBefore = camKitEyeX(*view.cameraKit(), *cameras);
+
+    bool driven = false;
+    camWhenModal<CCameraDlg>([&](CCameraDlg* dialog) {
+        auto* eyeX = findControl<QLineEdit>(dialog, CCameraDlg::IDC_EYE_X);
+        EXPECT_FALSE(findControl<QComboBox>(dialog, CCameraDlg::IDC_LOOK_AT_LIST)->isEnabled());
+        camReplaceText(user, eyeX, "77");
+        camSavePicture(dialog, "camera-setup-environment");
+        driven = true;
+        user.typeKey(eyeX, 0xff1b);
+        user.sync();
+    });
+    running.frame()->action(cmd::SetCameraMenu)->trigger();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(cameras->count(), count);
+    EXPECT_NEAR(camKitEyeX(*view.cameraKit(), *cameras), eyeBefore, 1e-3);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
