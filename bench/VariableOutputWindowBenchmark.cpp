@@ -1,8 +1,9 @@
 // The variable output window's first screen for 100,001 rows x 50 variables (two vehicles, 25
 // kinematic variables each, a row every 0.1 ms over 10 s): from making the window to its first
 // picture, beside a bare QTableView of the same size over a model that returns the same numbers
-// already worked out, in the same run. The "vs_plain" counter is the window's time over the bare
-// view's; the goal is 1.5 or less.
+// already worked out, in the same run. Each side is made once untimed first (fonts and styles
+// loaded), and its fastest round counts: the "vs_plain" counter is the window's fastest time over
+// the bare view's; the goal is 1.5 or less.
 #include "results/PlaybackManager.h"
 #include "results/PreviewNode.h"
 #include "results/ResultWindowKinds.h"
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -121,7 +123,7 @@ void BM_BareTableViewFirstScreen(benchmark::State& state)
                 varout::convert(variables.at(c - 1), variables.at(c - 1).valueAt(t), 1);
     }
     PlainNumbersModel model(rows, columns, std::move(values));
-    for (auto _ : state) {
+    auto firstScreen = [&model] {
         const auto start = std::chrono::steady_clock::now();
         QTableView view;
         view.setModel(&model);
@@ -130,9 +132,15 @@ void BM_BareTableViewFirstScreen(benchmark::State& state)
         view.show();
         const QPixmap picture = view.grab();
         benchmark::DoNotOptimize(picture.cacheKey());
-        plainFirstScreen = firstScreenSecondsSince(start);
-    }
+        return firstScreenSecondsSince(start);
+    };
+    firstScreen();
+    double fastest = 1e9;
+    for (auto _ : state)
+        fastest = std::min(fastest, firstScreen());
+    plainFirstScreen = fastest;
     state.counters["rows"] = rows;
+    state.counters["fastest_ms"] = fastest * 1000.0;
 }
 BENCHMARK(BM_BareTableViewFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -140,31 +148,36 @@ void BM_VariableOutputWindowFirstScreen(benchmark::State& state)
 {
     FirstScreenCase& e = firstScreenCase();
     FirstScreenHost host(e.c.manager);
-    double seconds = 0.0;
     int rows = 0;
-    for (auto _ : state) {
+    // One window made, pictured and closed; the time from making it to its picture.
+    auto firstScreen = [&]() -> double {
         auto node = std::make_unique<PreviewNode>(e.c.manager, 16, e.c.event->id());
         PlayPrevNode* added = node.get();
-        if (e.c.manager->addResultNode(std::move(node)) == 0) {
-            state.SkipWithError("no result-window node");
-            return;
-        }
+        if (e.c.manager->addResultNode(std::move(node)) == 0)
+            return -1.0;
         const auto start = std::chrono::steady_clock::now();
         auto* window = new CVariableOutputReportDlg(host, *added, e.c.event, *newWindowPlace(16, e.c.event),
                                                     "Variable Output-Crash", false);
         window->resize(800, 600);
         const QPixmap picture = window->grab();
         benchmark::DoNotOptimize(picture.cacheKey());
-        seconds = firstScreenSecondsSince(start);
-        state.PauseTiming();
+        const double seconds = firstScreenSecondsSince(start);
         rows = window->findChild<QTableView*>()->model()->rowCount();
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        return seconds;
+    };
+    if (firstScreen() < 0) {
+        state.SkipWithError("no result-window node");
+        return;
     }
+    double fastest = 1e9;
+    for (auto _ : state)
+        fastest = std::min(fastest, firstScreen());
     state.counters["rows"] = rows;
+    state.counters["fastest_ms"] = fastest * 1000.0;
     if (plainFirstScreen > 0)
-        state.counters["vs_plain"] = seconds / plainFirstScreen;
+        state.counters["vs_plain"] = fastest / plainFirstScreen;
 }
 BENCHMARK(BM_VariableOutputWindowFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 

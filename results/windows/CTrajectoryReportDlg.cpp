@@ -146,7 +146,7 @@ void CTrajectoryReportDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         // Escape switches between viewing and selecting; it never closes the window.
-        SoQtExaminerViewer* viewer = frame_->viewer();
+        SoQtFullViewer* viewer = frame_->viewer();
         viewer->setViewing(viewer->isViewing() ? FALSE : TRUE);
         event->accept();
         return;

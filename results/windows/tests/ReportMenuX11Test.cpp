@@ -7,6 +7,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "app/ResultWindows.h"
+#include "app/ViewKitHost.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CaHuDataNode.h"
@@ -28,6 +29,7 @@
 #include "results/PreviewNode.h"
 #include "results/tests/ResultsTestSupport.h"
 #include "results/windows/CCommReportsDlg.h"
+#include "results/windows/CCommSceneReportsDlg.h"
 #include "results/windows/CKeyResultsDlg.h"
 #include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/CTrajectoryReportDlg.h"
@@ -35,6 +37,7 @@
 #include "results/windows/ReportSceneFrame.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/Qt/viewers/SoQtPlaneViewer.h>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -277,8 +280,34 @@ TEST_F(ReportMenuX11, TrajectoryWindowTakesTheEnvironmentBackgroundAndPlaysToIts
     event->report.setTimes(0.0f, 0.0f, end);
     view().updateTimeSlider();
     EXPECT_FLOAT_EQ(view().maxTime(), end);
+    EXPECT_FALSE(window->sceneFrame()->isPlaneViewer());
     window->closeWindow();
     ASSERT_TRUE(pumpUntil(rmPump, [&] { return view().resultWindows.list(ResultList::Trajectory).empty(); }));
+
+    // While the main view works with a plane viewer, the trajectory and graphic windows do too.
+    view().kitHost()->planeViewer = [] { return true; };
+    ASSERT_TRUE(view().objectCommands().openResultWindow(15, event, "Trajectory-plane"));
+    ASSERT_TRUE(view().objectCommands().openResultWindow(14, event, "Site Drawing-plane"));
+    auto* plane = dynamic_cast<CTrajectoryReportDlg*>(view().resultWindows.list(ResultList::Trajectory).at(0));
+    auto* site = dynamic_cast<CCommSceneReportsDlg*>(view().resultWindows.list(ResultList::SceneReport).at(0));
+    ASSERT_TRUE(plane && site);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
+    EXPECT_TRUE(plane->sceneFrame()->isPlaneViewer());
+    EXPECT_TRUE(site->sceneFrame()->isPlaneViewer());
+    EXPECT_NE(dynamic_cast<SoQtPlaneViewer*>(plane->sceneFrame()->viewer()), nullptr);
+    // Escape still switches the plane viewer between viewing and selecting.
+    const bool viewing = plane->sceneFrame()->viewer()->isViewing();
+    plane->activateWindow();
+    user.typeKey(plane, XServerInput::kKeyEscape);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(rmPump, [&] { return plane->sceneFrame()->viewer()->isViewing() != viewing; }));
+    EXPECT_TRUE(plane->isVisible());
+    rmKeepPicture(plane, "trajectory-plane-viewer");
+    plane->closeWindow();
+    site->close();
+    ASSERT_TRUE(pumpUntil(rmPump, [&] { return view().resultWindows.all().empty(); }));
+    view().kitHost()->planeViewer = nullptr;
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
