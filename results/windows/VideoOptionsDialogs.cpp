@@ -190,7 +190,8 @@ CVideoOptionsDlg::CVideoOptionsDlg(VideoOptionsContext& context, bool allowRecor
     const int sizeIndex = config ? config->videoCompressorIndex : 0;
     size->setCurrentIndex(sizeIndex >= 0 && sizeIndex < size->count() ? sizeIndex : -1);
 
-    const int speed = config ? int(config->videoFrameRate) : 30;
+    // A damaged stored speed (below 1, no number, far too large) shows as a speed the slider has.
+    const int speed = config ? int(std::min(recordingSpeed(config->videoFrameRate), 300.0f)) : 30;
     if (speedEntry_)
         setupFieldSlider(*speedEntry_, slider, speed);
     speedShown->setText(QString::fromStdString(speedText(this->speed())));

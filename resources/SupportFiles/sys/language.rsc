@@ -3519,5 +3519,5 @@ Label	VideoNoDefaultRecording
 	"There is no default recording (%s) to save. Record a playback of the Video Creator first."
 Label	VideoSaveCopyFailed
 	"The recording could not be saved as %s. A file of that name is unchanged."
-Label	VideoReplayCannotPlay
+Error	ErVideoCannotPlay	E
 	"The video file %s cannot be played.\n%s"
