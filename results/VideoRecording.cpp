@@ -1,5 +1,6 @@
 #include "results/VideoRecording.h"
 
+#include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 
@@ -185,6 +186,12 @@ float recordingTimeStep(float storedSpeed)
 }
 
 // ---- recorder
+
+void configureVideoRecorder(VideoRecorder& recorder, const Configuration& configuration)
+{
+    recorder.setCompressOptions(CompressionOptions::fromBytes(configuration.aviCompressionOptions));
+    recorder.setAviFormat(configuration.videoFormat != 1);
+}
 
 bool VideoRecorder::open(const std::string& path, int width, int height, int framesPerSecond)
 {

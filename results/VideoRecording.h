@@ -66,6 +66,13 @@ float recordingSpeed(float stored);
 // The simulated time between two recorded frames.
 float recordingTimeStep(float storedSpeed);
 
+class Configuration;
+class VideoRecorder;
+
+// Sets the main frame's recorder from the settings at start-up: the compression block, and MPEG
+// output when the stored video type is 1.
+void configureVideoRecorder(VideoRecorder& recorder, const Configuration& configuration);
+
 // Writes one recording. Frames are kept by setRenderedFrame and written by addFrame; the file is
 // written beside its target and replaces it only when closed whole, so an old recording survives
 // a failed open, a failed frame or an abandoned recording. Errors are kept as a message for the

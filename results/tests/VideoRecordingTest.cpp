@@ -1,6 +1,7 @@
 // The recording rules (sizes, speed label, extension stripping, the compression block kept in the
 // settings) and the recorder on real files: frames written are read back, a folder that cannot be
 // written leaves an old recording in place, the MPEG conversion and the compressor test.
+#include "foundation/Configuration.h"
 #include "platform/tests/TempDir.h"
 #include "results/VideoRecording.h"
 
@@ -134,6 +135,22 @@ TEST(CompressionBlock, RoundTripKeepsTheSettingsAndZeroesTheReferences)
     damaged.toBytes(rewritten);
     for (int i = 24; i < 40; ++i)
         EXPECT_EQ(rewritten[i], 0);
+}
+
+TEST(CompressionBlock, TheSettingsConfigureTheRecorder)
+{
+    Configuration config;
+    VideoRecorder recorder;
+    configureVideoRecorder(recorder, config);
+    EXPECT_TRUE(recorder.isAviFormat());
+    EXPECT_EQ(recorder.compressOptions().codec(), video::Codec::FullFrames);
+    CompressionOptions::forCodec(video::Codec::MotionJpeg, 5, 9000).toBytes(config.aviCompressionOptions);
+    config.videoFormat = 1;
+    configureVideoRecorder(recorder, config);
+    EXPECT_FALSE(recorder.isAviFormat());
+    EXPECT_EQ(recorder.extension(), ".mp4");
+    EXPECT_EQ(recorder.compressOptions().codec(), video::Codec::MotionJpeg);
+    EXPECT_EQ(recorder.compressOptions().effectiveQuality(), 9000);
 }
 
 TEST(VideoRecorder, FullFramesAreReadBackEqualAndTheOldFileIsReplacedOnlyWhenWhole)
