@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -30,6 +33,42 @@ std::string recordingFileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ffprobe's view of a recording: codec_name, width, height, nb_read_frames, format_name, duration.
+std::map<std::string, std::string> probeRecording(const std::string& path)
+{
+    std::map<std::string, std::string> out;
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=codec_name,width,height,nb_read_frames:format=format_name,duration "
+                                "-of default=noprint_wrappers=1 '" + path + "' 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        const size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            out[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    ::pclose(pipe);
+    return out;
+}
+
+double recordingPsnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+    }
+    const double mse = sum / double(a.size());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 }  // namespace
@@ -250,4 +289,70 @@ TEST(VideoRecorder, TheCompressorTestLeavesNothingBehind)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
     EXPECT_FALSE(testCompressor(CompressionOptions(), dir.file("missing"), 0.0333f, message));
     EXPECT_FALSE(message.empty());
+}
+
+// Every compressor of this machine at recording sizes from the size list (852 is no multiple of 8:
+// its last columns once came back black), through the recorder as
+// a playback writes it, then the MPEG conversion of the stored MPEG type: what ffprobe sees (
+// container, codec, size, frames, duration = frames / 30) and the frames read back.
+TEST(VideoRecorder, EachCompressorAndSizeAsFfprobeSeesIt)
+{
+    TempDir dir;
+    constexpr int kFrames = 6;
+    const std::map<video::Codec, std::string> ffprobeCodec = {{video::Codec::FullFrames, "rawvideo"},
+                                                             {video::Codec::Mpeg4Part2, "mpeg4"},
+                                                             {video::Codec::MotionJpeg, "mjpeg"},
+                                                             {video::Codec::H264, "h264"}};
+    for (video::Codec codec : video::aviCodecs())
+        for (int sizeIndex : {0, 2, 5}) {
+            int width = 0, height = 0;
+            getVideoFrameSize(sizeIndex, width, height);
+            const std::string path = dir.file("Default.avi");
+            const std::string what = std::string(video::codecName(codec)) + " " + std::to_string(width);
+            VideoRecorder recorder;
+            recorder.setCompressOptions(CompressionOptions::forCodec(codec, 0, 9000));
+            ASSERT_TRUE(recorder.open(path, width, height, 30)) << what << ": " << recorder.error();
+            for (int i = 0; i < kFrames; ++i) {
+                const auto frame = recordingTestFrame(width, height, i);
+                recorder.setRenderedFrame(frame.data(), width, height, width * 3);
+                ASSERT_TRUE(recorder.addFrame()) << what;
+            }
+            ASSERT_TRUE(recorder.close()) << what;
+            auto seen = probeRecording(path);
+            EXPECT_EQ(seen["format_name"], "avi") << what;
+            EXPECT_EQ(seen["codec_name"], ffprobeCodec.at(codec)) << what;
+            EXPECT_EQ(seen["width"], std::to_string(width)) << what;
+            EXPECT_EQ(seen["height"], std::to_string(height)) << what;
+            EXPECT_EQ(seen["nb_read_frames"], std::to_string(kFrames)) << what;
+            EXPECT_NEAR(std::atof(seen["duration"].c_str()), kFrames / 30.0, 0.02) << what;
+
+            video::Reader reader;
+            ASSERT_TRUE(reader.open(path)) << what;
+            video::Frame frame;
+            for (int i = 0; i < kFrames; ++i) {
+                ASSERT_TRUE(reader.readNext(frame)) << what;
+                const auto rendered = recordingTestFrame(width, height, i);
+                if (codec == video::Codec::FullFrames)
+                    EXPECT_EQ(frame.rgb, rendered) << what << " frame " << i;
+                else
+                    EXPECT_GT(recordingPsnr(frame.rgb, rendered), 40.0) << what << " frame " << i;
+            }
+            reader.closeFile();
+
+            if (codec == video::Codec::FullFrames && sizeIndex == 0) {
+                std::string message;
+                ASSERT_TRUE(convertRecordingToMpeg(path, mpegPathFor(path), message)) << message;
+                seen = probeRecording(mpegPathFor(path));
+                EXPECT_NE(seen["format_name"].find("mp4"), std::string::npos) << seen["format_name"];
+                EXPECT_EQ(seen["codec_name"], ffprobeCodec.at(video::mp4Codec()));
+                EXPECT_EQ(seen["width"], "640");
+                EXPECT_EQ(seen["nb_read_frames"], std::to_string(kFrames));
+                EXPECT_NEAR(std::atof(seen["duration"].c_str()), kFrames / 30.0, 0.02);
+                ASSERT_TRUE(reader.open(mpegPathFor(path)));
+                for (int i = 0; i < kFrames; ++i) {
+                    ASSERT_TRUE(reader.readNext(frame));
+                    EXPECT_GT(recordingPsnr(frame.rgb, recordingTestFrame(width, height, i)), 28.0) << "mp4 frame " << i;
+                }
+            }
+        }
 }
