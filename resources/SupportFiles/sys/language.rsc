@@ -3510,6 +3510,72 @@ Error	ErCameraSetupNoScene	E
 	"The scene shown has no camera set-up; the cameras were not stored."
 Error	ErCameraLastCamera	W
 	"The last camera cannot be deleted: a scene keeps at least one camera."
+
+- Video files: the video options dialog, the MPEG compression dialog, the compressor choice, recording and replay messages
+Label	VideoTitle
+	"Video"
+Label	VideoFormat
+	" Video Format "
+Label	VideoType
+	"Type"
+Label	VideoFormatAVI
+	"AVI"
+Label	VideoFormatMPEG
+	"MPEG"
+Label	VideoFormatFrames
+	"Single Frames"
+Label	VideoCompressor
+	"Compressor"
+Label	VideoSelect
+	"Select..."
+Label	VideoRecordingSize
+	"Recording size"
+Label	VideoSpeed
+	"Recording speed"
+Label	VideoFileIOLbl
+	" Video File "
+Label	NewButn
+	"New"
+Label	VideoComprLblFullFrame
+	"Full Frames(Uncompressed)"
+Label	VideoSizeDefault
+	"640 x 480 (default)"
+Label	VideoSizeDVD
+	"720 x 480 (DVD)"
+Label	VideoSize480p
+	"852 x 480 (480p wide)"
+Label	VideoSize720i
+	"1280 x 720 (720p)"
+Label	VideoSize1080i
+	"1920 x 1080 (1080i)"
+Label	VideoSize1080p
+	"1920 x 1080 (1080p)"
+Label	VideoSpeedLbl
+	"frames/s"
+Label	VideoSpeedRealTime
+	"real time"
+Label	VideoSpeedSloMo
+	" x slow motion"
+Numeric	VideoRecordingSpeed	float	UNIT_NONE	*	1	300	1	300	10.0f
+	"Recording speed"
+Label	VideoMpegCompressLbl
+	"MPEG Compression"
+Numeric	VideoMpegCompRatio	float	UNIT_NONE	*	1	100	1	100	10.0f
+	"Compression ratio"
+Label	VideoCompressorTitle
+	"Video Compressor"
+Label	VideoKeyFrameEvery
+	"Key frame every (frames, 0 automatic)"
+Label	VideoQuality
+	"Quality"
+Error	ErCompression	E
+	"The video compressor could not be set up. Choose another compressor with Select... in the Video dialog."
+Label	VideoNoDefaultRecording
+	"There is no default recording (%s) to save. Record a playback of the Video Creator first."
+Label	VideoSaveCopyFailed
+	"The recording could not be saved as %s. A file of that name is unchanged."
+Error	ErVideoCannotPlay	E
+	"The video file %s cannot be played.\n%s"
 - Path follower and wheels: the path-follower tabs, the steering ways, the wheels sheet's pages
 Label	EventDriverPathSourcePage
 	"Path"
