@@ -61,7 +61,11 @@ protected:
         buildCase();
         ASSERT_TRUE(clickCommand(user, running->frame(), cmd::ModeEvent));
         ASSERT_TRUE(pumpUntil(pump, [&] { return view()->mode() == Mode::Event; }));
+        // The event's scene, as choosing the event shows it: the car's and the driver's kits.
+        if (!car()->getVehicleKit(0))
+            view()->setCalcScene();
         ASSERT_TRUE(pumpUntil(pump, [&] { return car()->getVehicleKit(0) != nullptr; }, 30000));
+        ASSERT_NE(event->humanData.findHuman(humanId)->getHumanKit(0), nullptr);
         clean();
     }
     void TearDown() override
@@ -109,9 +113,11 @@ protected:
         event->vehicleData.add(event->vehicleData.createNode(), carId);
         event->vehicleData.findVehicle(carId)->takeCaseVehicle("contacts test");
         event->vehicleData.findVehicle(carId)->recomputeTireTerrain();
+        event->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
         event->info.vehicleIds[0] = carId;
         event->info.numVehicles = 1;
         event->humanData.add(event->humanData.createNode(), humanId);
+        event->humanData.findHuman(humanId)->positions.at(0, 0).isUsed = 1;
         event->info.humanIds[0] = humanId;
         event->info.numHumans = 1;
         CALC_HEADER& h = event->header;
@@ -211,6 +217,10 @@ TEST_F(ContactsWindow, PairsAreMadeWithClicksAndOnlyAChangingOkStoresAndMarksThe
     view()->setSelectedObject(humanId, true);
     running->frame()->refreshCommandStates();
     ASSERT_TRUE(running->frame()->action(cmd::SetupContacts)->isEnabled());
+    // The event starts with its human-vehicle pairs switched off.
+    for (int32_t i = 0; i < event->interactions.count(); ++i)
+        for (ContactEntry& e : event->interactions.at(i).contacts)
+            e.inUse = 0;
     const CaContactData before = event->interactions;
     const std::vector<int> sources = humanCodes();
     ASSERT_GE(sources.size(), 2u);
@@ -242,12 +252,11 @@ TEST_F(ContactsWindow, PairsAreMadeWithClicksAndOnlyAChangingOkStoresAndMarksThe
         open(cmd::SetupContacts),
         opened<CContactsDlg>(cmd::SetupContacts, [&](CContactsDlg* d) { clickRow(user, d->sources(), 0); }),
         {"the targets", [] { return shownDialog<CContactsDlg>()->targets()->isEnabled(); },
-         [&] {
-             CContactsDlg* d = shownDialog<CContactsDlg>();
-             clickRow(user, d->targets(), 0);
-             clickRow(user, d->targets(), 2);
-             clickRow(user, d->sources(), 1);
-         }},
+         [&] { clickRow(user, shownDialog<CContactsDlg>()->targets(), 0); }},
+        {"the first target", [] { return shownDialog<CContactsDlg>()->targets()->item(0)->isSelected(); },
+         [&] { clickRow(user, shownDialog<CContactsDlg>()->targets(), 2); }},
+        {"the third target", [] { return shownDialog<CContactsDlg>()->targets()->item(2)->isSelected(); },
+         [&] { clickRow(user, shownDialog<CContactsDlg>()->sources(), 1); }},
         {"two sources", [] { return shownDialog<CContactsDlg>()->sources()->selectedItems().size() == 2; },
          [&] {
              CContactsDlg* d = shownDialog<CContactsDlg>();
