@@ -70,7 +70,7 @@ CBeltRestraintSystemDlg::CBeltRestraintSystemDlg(const CaBeltRestraints& record,
     const QString slackUnit =
         units_.slack && units_.slack->unitName() ? QString::fromStdString(*units_.slack->unitName()) : QString();
     const QString captions[4] = {
-        beltText("BeltAttachCoordLeft") + QStringLiteral(" (") + unit + QStringLiteral(") - i :"),
+        beltText("BeltAttachPoint") + QStringLiteral(" (") + unit + QStringLiteral(") - i :"),
         QStringLiteral("j :"), QStringLiteral("k :"),
         beltText("BeltSlack") + QStringLiteral(" (") + slackUnit + QStringLiteral(") :")};
     const int labelIds[4] = {2482, 2483, 2484, 2485};

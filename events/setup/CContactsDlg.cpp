@@ -321,6 +321,7 @@ void CContactsDlg::onSegmentsChanged()
             return;
         control<QLineEdit>(IDC_MATERIAL)
             ->setText(QString::fromStdString(std::string(material->name, strnlen(material->name, sizeof material->name))));
+        control<QLineEdit>(IDC_MATERIAL)->setCursorPosition(0);
     } else if (focus >= 0) {
         setRowSelected(segments_, focus, false);
     }
@@ -484,6 +485,7 @@ void CContactsDlg::editMaterial()
                            codesOf(selectedRows(segments_), target_.itemCodes), edited);
         control<QLineEdit>(IDC_MATERIAL)
             ->setText(QString::fromStdString(std::string(edited.name, strnlen(edited.name, sizeof edited.name))));
+        control<QLineEdit>(IDC_MATERIAL)->setCursorPosition(0);
     }
     previousSegments_ = 0;
 }

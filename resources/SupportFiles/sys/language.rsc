@@ -3531,6 +3531,8 @@ Label	TorsoBeltLabel
 	"Torso Belt"
 Label	LapBeltLabel
 	"Lap Belt"
+Label	BeltAttachPoint
+	"Attachment point"
 Label	BeltLeftSide
 	"Left"
 Label	BeltRightSide
