@@ -299,4 +299,12 @@ TEST_F(ContactDialogsOffscreen, AirbagRowsAutoStartAndMissingEllipsoids)
     EXPECT_EQ(bag.autoStart, 1);
     EXPECT_EQ(bag.beginFill, 0.0123456f) << "an unchanged time keeps its stored value";
     EXPECT_EQ(bag.fillDuration, 0.0456789f);
+
+    // Without the vehicle's scene OK says why and stays open; nothing is taken.
+    c.cannotStoreKey = "ErRestraintNoVehicle";
+    CAirbagRestraintSystemDlg blocked(record, c);
+    blocked.control<QCheckBox>(CAirbagRestraintSystemDlg::IDC_IN_USE)->setChecked(false);
+    messages.clear();
+    EXPECT_FALSE(contactDialogOk(blocked));
+    EXPECT_TRUE(contactDialogSaid(messages, "ErRestraintNoVehicle"));
 }
