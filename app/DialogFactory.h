@@ -199,7 +199,8 @@ public:
     // event, edited in place on OK (the vehicle mesh dialog's "Advanced..." opens it); true when
     // they changed. Default: Cancel.
     virtual bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId);
-    // The dialog's own result: 0 when it could not be shown, 1 OK, 2 Cancel.
+    // 0 when the dialog could not be shown, 1 when OK changed the table, 2 for Cancel or an OK
+    // that changed nothing.
     virtual int contacts(QWidget* parent, CaContactData& contacts, int32_t selectedId, bool isHuman) = 0;
     virtual bool airbags(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;
     virtual bool belts(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;

@@ -3576,6 +3576,96 @@ Label	VideoSaveCopyFailed
 	"The recording could not be saved as %s. A file of that name is unchanged."
 Error	ErVideoCannotPlay	E
 	"The video file %s cannot be played.\n%s"
+
+- Contacts and restraints: contact interactions, combined materials, belts and airbags
+Label	ContactsDlgTitle
+	"Contact Interactions : "
+Label	ContactsObjectLabel
+	"Object : "
+Label	ContactsTargetObject
+	"Target Object : "
+Label	ContactsSources
+	"Source (s) : "
+Label	ContactsTargets
+	"Target (s) : "
+Label	ContactsSegments
+	"Segment(s) :"
+Label	ContactsFor
+	"For : "
+Label	ContactsMultiple
+	"Multiple"
+Label	ContactsCurrentMaterial
+	"Current Material : "
+Label	ContactsMaterialGroup
+	"Combined Material Properties : "
+Label	ContactsEditMaterial
+	"Edit ..."
+Label	ContactsSelectAll
+	"Select All"
+Label	ContactsDeselectAll
+	"Deselect All"
+Error	ErContactRecordFull	E
+	"The two objects already have 250 contact pairs: no further pair can be added."
+Error	ErContactTableFull	E
+	"The event has no free interaction record left for these two objects: the pair cannot be added."
+Label	ComMaterialDlgTitle
+	"Material Properties : "
+Label	ComMaterialDefaultName
+	"Default Combined Material"
+Numeric	ComMaterialConst	float	UNIT_FORCE	lb	0	10000	-100000	100000	10.1f
+	"Force Constant"
+Numeric	ComMaterialStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	0	100000	-10000000	10000000	10.1f
+	"Linear Stiffness"
+Numeric	ComMaterialStiff2	float	UNIT_NONE	*	-100000	100000	-10000000	10000000	10.1f
+	"Quadratic Stiffness (lb / in^2)"
+Numeric	ComMaterialStiff3	float	UNIT_NONE	*	-100000	100000	-10000000	10000000	10.2f
+	"Cubic Stiffness (lb / in^3)"
+Numeric	ComMaterialDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	1000	0	100000	10.2f
+	"Damping Coefficient"
+Numeric	ComMaterialFriction	float	UNIT_FRICTION	*	0	1.2	0	5	10.3f
+	"Friction Coefficient"
+Numeric	ComMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	1	100000	0	10000000	10.1f
+	"Unloading Slope"
+Numeric	ComMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.3f
+	"Maximum Penetration per Step"
+Numeric	ComMaterialEdgeConst	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Edge Constant"
+Label	ComMaterialGraphTitle
+	"Force - Deflection"
+Label	ComMaterialXTitle
+	"Deflection "
+Label	ComMaterialYTitle
+	"Force "
+Label	ComMaterialOpenTitle
+	"Open Combined Materials"
+Label	ComMaterialSaveTitle
+	"Save As Combined Materials"
+Label	EventBeltRestraintsTitle
+	"Belt Restraint System - "
+Label	BeltRestraintsFor
+	"Belt Restraints For : "
+Label	BeltSegmentLabel
+	"Belt Segment : "
+Label	BeltAttachedTo
+	"Belt Attached To : "
+Label	TorsoBeltLabel
+	"Torso Belt"
+Label	LapBeltLabel
+	"Lap Belt"
+Label	BeltAttachPoint
+	"Attachment point"
+Label	BeltLeftSide
+	"Left"
+Label	BeltRightSide
+	"Right"
+Label	EventAirbagsTitle
+	"Airbag Restraint System"
+Label	AirbagRestraintsFor
+	"Airbag Restraints For : "
+Label	AirbagContacts
+	"Airbag Contacts : "
+Error	ErRestraintNoVehicle	E
+	"The restraints cannot be stored: the event has no vehicle with its scene loaded, or no occupant."
 - Path follower and wheels: the path-follower tabs, the steering ways, the wheels sheet's pages
 Label	EventDriverPathSourcePage
 	"Path"
