@@ -301,5 +301,10 @@ bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
     return false;
 }
 
+bool DialogFactory::playbackSignals(QWidget*, EventSignal&, TrafficSignalTable&)
+{
+    return false;
+}
+
 void DialogFactory::imageTool(QWidget*) {}
 void DialogFactory::signalEditor(QWidget*, TrafficSignalTable&, TrafficSignal&, PickableSignalKit*) {}

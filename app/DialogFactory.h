@@ -59,6 +59,7 @@ class PlayPrevNode;
 class ResultWindowTitles;
 class QWidget;
 class TrafficSignalTable;
+struct EventSignal;
 class PickableSignalKit;
 struct TrafficSignal;
 class VehicleCalcRecords;
@@ -206,6 +207,9 @@ public:
     virtual bool belts(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;
     // The event's signal list against the environment's signal table.
     virtual bool eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table) = 0;
+    // A playback window's own signal start (its "Traffic Signals..." button) against the
+    // environment's signal table; written only on OK. Default: Cancel.
+    virtual bool playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table);
 
     // ---- Options of the current event
     // The options dialog of a method family; each reads the current event itself. Grimel's

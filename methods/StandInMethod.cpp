@@ -109,6 +109,14 @@ std::vector<unsigned char> methodHeader(const std::string& name)
         for (int offset : {92, 96, 100, 104, 108, 112, 116, 124, 128, 228, 232, 236, 240})
             word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
     }
+    if (!reconstruction) {
+        // Collision pulses of all four kinds (position, velocity, acceleration, impulse) as input,
+        // and its results can supply each kind to another event.
+        for (int kind = 0; kind < 4; ++kind) {
+            word(152 + 4 * kind, 1);
+            word(172 + 4 * kind, 1);
+        }
+    }
     word(248, 1);  // hasCalcOptions
     if (!reconstruction) {
         // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
