@@ -18,6 +18,7 @@
 #include "model/VehicleNode.h"
 
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <algorithm>
 
@@ -129,7 +130,8 @@ void PlaybackScene::makeVaks(SyncTable& table, CalcManager& events)
                 SoNode* model = vehicleSwappable(events, uses[i].eventId, uses[i].objectId);
                 if (model)
                     attachLightEngines(model, events, uses[i].eventId, uses[i].objectId);
-                models.push_back(model);
+                // An empty stand-in keeps the later models on their own segments.
+                models.push_back(model ? model : new SoSeparator);
                 if (i > 0)
                     vak.boundaries.push_back(float(uses[i].start));
             }
