@@ -13,6 +13,7 @@
 #include "results/ResultWindowMakers.h"
 #include "results/ResultsHost.h"
 #include "results/SyncTable.h"
+#include "results/windows/CAuditDlg.h"
 #include "results/windows/QtText.h"
 #include "results/windows/ReportSceneFrame.h"
 #include "results/windows/ResultWindowHost.h"
@@ -71,6 +72,10 @@ CPlayBackDlg::CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWin
     : CResultWindow(host, node, nullptr, place, title, OwnContent {})
 {
     g_openVideoCreator = this;
+    openAuditTrail = [](CPlayBackDlg& window) {
+        CAuditDlg dialog(window.playbackNode(), &window);
+        dialog.exec();
+    };
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildControls();

@@ -21,6 +21,7 @@
 #include "results/PreviewNode.h"
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
+#include "results/windows/CAuditDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
 
@@ -30,6 +31,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -209,6 +214,54 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_EQ(vaks[0].kit->modelCount(), 2);
     EXPECT_EQ(table.driverAt(car, shift - 0.1).eventId, first->id());
     EXPECT_EQ(table.driverAt(car, shift + 0.1).eventId, second->id());
+
+    // The audit trail lists the car's two uses and the other vehicle's; printed without a printer
+    // into a PDF, whose page is turned into a picture.
+    const std::string pdf = environment.file("audit.pdf");
+    CAuditDlg::choosePrinter = [&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    std::vector<AuditRow> audited;
+    bool printed = false;
+    // A timer polls the modal dialog and never waits itself: print with a click, then Enter.
+    int step = 0;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* audit = qobject_cast<CAuditDlg*>(QApplication::activeModalWidget());
+        if (!audit)
+            return;
+        if (step == 0) {
+            audited = audit->rows();
+            EXPECT_FALSE(window->auditButton()->isEnabled());
+            apptest::windowPicture(audit).save(QString::fromStdString(videoCreatorPicture("audit")));
+            user.click(audit->printButton(), audit->printButton()->rect().center());
+            user.sync();
+            step = 1;
+        } else if (step == 1 && std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0) {
+            printed = true;
+            user.typeKey(audit, XServerInput::kKeyReturn);
+            user.sync();
+            step = 2;
+        }
+    });
+    poll.start();
+    click(window->auditButton(), window->auditButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return printed && !QApplication::activeModalWidget(); }, 60000));
+    poll.stop();
+    EXPECT_TRUE(window->auditButton()->isEnabled());
+    ASSERT_GE(audited.size(), 3u);
+    EXPECT_EQ(audited[0].preview, "Preview #1");
+    EXPECT_EQ(audited.back().preview, "Preview #2");
+    {
+        QProcess pages;
+        pages.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                 QString::fromStdString(pdf),
+                                                 QString::fromStdString(videoCreatorPicture("audit-page"))});
+        pages.waitForFinished(60000);
+    }
 
     // Pictures before, at and after the hand-over; the recorder's frame at 640 x 360.
     const std::pair<const char*, float> moments[] = {{"before", 0.5f * shift}, {"at", shift}, {"after", shift + 0.5f * end}};
