@@ -625,8 +625,15 @@ float CVELDRAView::GetMaxSimulationTimeOfTrajs()
                 CalcNode* shown = window->reportEvent();
                 CalcNode* event =
                     shown ? list->getEvent(shown->id(), "CVELDRAView::GetMaxSimulationTimeOfTrajs") : nullptr;
-                if (event)
-                    maxTime = std::max(maxTime, event->getEndTime());
+                if (!event)
+                    continue;
+                maxTime = std::max(maxTime, event->getEndTime());
+                // A trajectory window plays its event to the end of its playback window (time
+                // shift plus end), which the Video Creator may have moved past the last step.
+                // Times read from a case file count only when they are finite.
+                const float playedTo = event->report.timeOffset() + event->report.endTime();
+                if (kind == ResultList::Trajectory && std::isfinite(playedTo))
+                    maxTime = std::max(maxTime, playedTo);
             }
     }
     enableTimeControls(maxTime > 0.0f ? 5 : 1);

@@ -1,6 +1,7 @@
 #include "events/driver/CDriverControlsSheet.h"
 
 #include "calc/CalcNode.h"
+#include "events/driver/CPathFollowerNewDlg.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "model/VehicleNode.h"
@@ -477,7 +478,7 @@ CDriverControlsSheet::CDriverControlsSheet(CalcNode& event, const VehicleNode& v
     sanitizeGearData(controls_.gear, static_cast<int>(transmissionGearKeys(vehicle.drivetrain).size()),
                      static_cast<int>(differentialGearKeys(vehicle.drivetrain).size()), differential);
 
-    kinds_ = sheetPages(vehicle, event.header);
+    kinds_ = sheetPages(vehicle, event.header, true);
     event.driverControlsPageTitles.clear();
     for (Page kind : kinds_) {
         event.driverControlsPageTitles.push_back(languageText(pageKey(kind)));
@@ -488,7 +489,7 @@ CDriverControlsSheet::CDriverControlsSheet(CalcNode& event, const VehicleNode& v
         case Page::Gear: addPage(new CGearPage(*this)); break;
         case Page::WheelData: addPage(new CWheelDataPage(*this)); break;
         case Page::Light: addPage(new CEvtLightsPage(*this)); break;
-        case Page::PathFollower: break;
+        case Page::PathFollower: addPage(new CPathFollowerNewDlg(*this, controls_.pathFollower)); break;
         }
     }
     event.driverControlsPageCount = static_cast<int32_t>(kinds_.size());

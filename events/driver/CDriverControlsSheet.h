@@ -1,6 +1,6 @@
 #pragma once
 // The driver-controls sheet of one vehicle of the current event and its pages: the steer, brake
-// and throttle tables, gear shifts, wheel data and lights. Every page edits the working copy of
+// and throttle tables, gear shifts, the path follower, wheel data and lights. Every page edits the working copy of
 // the vehicle's driver controls that the sheet is given; nothing reaches the event before the
 // caller writes the copy back after OK. The sheet keeps its page titles and the page in use in
 // the event while the program runs.

@@ -154,6 +154,11 @@ void WheelChooser::setLocked(bool locked)
     locationBox_->setEnabled(dualWheel && !locked);
 }
 
+void WheelChooser::setLocationShown(bool shown)
+{
+    locationBox_->setVisible(shown);
+}
+
 // ============================================================================ the page
 
 CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode& vehicle)

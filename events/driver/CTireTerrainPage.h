@@ -33,6 +33,8 @@ public:
     bool dual(int axle, int side) const;
     // While locked (apply to all tires) the axle and side cannot be changed.
     void setLocked(bool locked);
+    // Pages of one brake or one damage per wheel have no location to choose.
+    void setLocationShown(bool shown);
 
     QComboBox* axleList() const { return axle_; }
     QRadioButton* button(int id) const;
@@ -115,7 +117,7 @@ private:
     bool filling_ = false;
 };
 
-// The wheels sheet with its tire-terrain page, until the sheet's other pages exist.
+// A sheet of the tire-terrain page alone (the wheels sheet holds it among its other pages).
 class CTireTerrainSheet : public CQelPropertySheet {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
-// The driver-controls sheet in the program: the layer of the program's dialog factory that opens
-// it for the vehicle selected in the view, in the current event.
+// The driver-controls and wheels sheets in the program: the layer of the program's dialog factory
+// that opens them for the vehicle selected in the view, in the current event.
 #include "app/ForwardingDialogFactory.h"
 
 class CVELDRAView;
@@ -13,6 +13,9 @@ public:
     // OK answers true only when a record of the copy changed, so an unchanged vehicle's event is
     // neither written nor marked for recalculation.
     bool driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls) override;
+    // The wheels sheet edits the records in place; true when a record changed, also when an Apply
+    // changed it before Cancel, so the event is marked for recalculation whenever it changed.
+    bool wheels(QWidget* parent, VehicleCalcRecords& records) override;
 
 private:
     CVELDRAView& view_;

@@ -27,8 +27,7 @@ bool steerApplicable(const VehicleNode& vehicle, const CALC_HEADER& header);
 bool throttleApplicable(const VehicleNode& vehicle, const CALC_HEADER& header);
 bool gearApplicable(const VehicleNode& vehicle, const CALC_HEADER& header);
 bool pathFollowerApplicable(const VehicleNode& vehicle, const CALC_HEADER& header);
-// The pages the sheet shows, in its fixed order. The path follower is not offered by this
-// sheet yet (withPathFollower false).
+// The pages the sheet shows, in its fixed order (the path-follower page only withPathFollower).
 std::vector<Page> sheetPages(const VehicleNode& vehicle, const CALC_HEADER& header, bool withPathFollower = false);
 // The page to open: the first page whose title equals the remembered one, else the first.
 int pageToOpen(const std::vector<std::string>& titles, int remembered, int count);

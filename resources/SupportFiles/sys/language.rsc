@@ -532,15 +532,15 @@ Numeric	EventWheelData_L_Lock	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Left lock-up"
 Numeric	EventWheelData_Steer	float	UNIT_ANGLE	rad	-0.8	0.8	*	*	10.2f
 	"Steer angle"
-Numeric	EventDriverTstart	float	UNIT_TIME	sec	*	*	*	*	10.3f
+Numeric	EventDriverTstart	float	UNIT_TIME	sec	0	10	0	*	10.3f
 	"Start time"
-Numeric	EventDriverdtSample	float	UNIT_TIME	sec	*	*	*	*	10.3f
+Numeric	EventDriverdtSample	float	UNIT_TIME	sec	0.01	1	0.001	*	10.3f
 	"Sample interval"
-Numeric	EventDriverPreviewDist	float	UNIT_TIME	sec	*	*	*	*	10.3f
+Numeric	EventDriverPreviewDist	float	UNIT_TIME	sec	0.1	5	0	*	10.3f
 	"Preview time"
-Numeric	EventDriverMaxPathError	float	UNIT_LENGTH	in	*	*	*	*	10.2f
+Numeric	EventDriverMaxPathError	float	UNIT_LENGTH	in	0	240	0	*	10.2f
 	"Maximum path error"
-Numeric	EventDriverMaxLatAccel	float	UNIT_LINEAR_ACCELERATION	in/sec2	*	*	*	*	10.2f
+Numeric	EventDriverMaxLatAccel	float	UNIT_LINEAR_ACCELERATION	in/sec2	0	386.4	0	*	10.2f
 	"Maximum lateral acceleration"
 Numeric	EventDriverInitialSteer	float	UNIT_ANGLE	rad	*	*	*	*	10.3f
 	"Initial steer angle"
@@ -558,33 +558,33 @@ Numeric	EventDriverSteerTorqCor	float	UNIT_NONE	*	*	*	*	*	10.4f
 	"Steer torque correction gain"
 Numeric	EventDriverSteerTorqDamp	float	UNIT_NONE	*	*	*	*	*	10.4f
 	"Steer torque damping gain"
-Numeric	EventDriverMaxSpeedError	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
+Numeric	EventDriverMaxSpeedError	float	UNIT_VELOCITY	in/sec	0	176	0	*	10.2f
 	"Maximum speed error"
-Numeric	EventDriverMaxThrottlePedal	float	UNIT_NONE	*	*	*	*	*	10.3f
+Numeric	EventDriverMaxThrottlePedal	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Maximum throttle pedal"
-Numeric	EventDriverMaxBrakePedal	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+Numeric	EventDriverMaxBrakePedal	float	UNIT_FORCE	lb	0	300	0	*	10.1f
 	"Maximum brake pedal force"
-Numeric	EventDriverInitThrottlePedal	float	UNIT_NONE	*	*	*	*	*	10.3f
+Numeric	EventDriverInitThrottlePedal	float	UNIT_NONE	*	0	1	0	1	10.3f
 	"Initial throttle pedal"
 Numeric	EventDriverThrottleCor	float	UNIT_NONE	*	*	*	*	*	10.6f
 	"Throttle correction gain"
 Numeric	EventDriverThrottleDamp	float	UNIT_NONE	*	*	*	*	*	10.6f
 	"Throttle damping gain"
-Numeric	EventDriverInitBrakePedal	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+Numeric	EventDriverInitBrakePedal	float	UNIT_FORCE	lb	0	300	0	*	10.1f
 	"Initial brake pedal force"
 Numeric	EventDriverBrakeCor	float	UNIT_NONE	*	*	*	*	*	10.6f
 	"Brake correction gain"
 Numeric	EventDriverBrakeDamp	float	UNIT_NONE	*	*	*	*	*	10.6f
 	"Brake damping gain"
-Numeric	EventDriverPedalSwitchDelay	float	UNIT_TIME	sec	*	*	*	*	10.3f
+Numeric	EventDriverPedalSwitchDelay	float	UNIT_TIME	sec	0	2	0	*	10.3f
 	"Pedal switch delay"
-Numeric	EventDriverTimeLag	float	UNIT_TIME	sec	*	*	*	*	10.4f
+Numeric	EventDriverTimeLag	float	UNIT_TIME	sec	0	1	0	*	10.4f
 	"Time lag"
-Numeric	EventDriverTimeLead	float	UNIT_TIME	sec	*	*	*	*	10.5f
+Numeric	EventDriverTimeLead	float	UNIT_TIME	sec	0	1	0	*	10.5f
 	"Time lead"
-Numeric	EventDriverTimeDelay	float	UNIT_TIME	sec	*	*	*	*	10.4f
+Numeric	EventDriverTimeDelay	float	UNIT_TIME	sec	0	1	0	*	10.4f
 	"Time delay"
-Numeric	EventDriverMinPreviewDist	float	UNIT_LENGTH	in	*	*	*	*	10.1f
+Numeric	EventDriverMinPreviewDist	float	UNIT_LENGTH	in	0	1200	0	*	10.1f
 	"Minimum preview distance"
 Label	HeadLight
 	"Head light"
@@ -687,9 +687,9 @@ Numeric	EventWheelDamageMomentRate	float	UNIT_NONE	*	0	*	0	*	10.1f
 	"Moment rate"
 Numeric	EventWheelDamageMomentMax	float	UNIT_TORQUE	in*lb	0	*	0	*	10.1f
 	"Maximum moment"
-Numeric	EventBrakeLiningT0	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+Numeric	EventBrakeLiningT0	float	UNIT_TEMPERATURE	Farenheit	0	800	-40	2000	10.1f
 	"Lining temperature at start"
-Numeric	EventBrakeDrumT0	float	UNIT_TEMPERATURE	Farenheit	*	*	*	*	10.1f
+Numeric	EventBrakeDrumT0	float	UNIT_TEMPERATURE	Farenheit	0	800	-40	2000	10.1f
 	"Drum temperature at start"
 Numeric	EventBrakeAdjustSlack	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
 	"Adjustment slack"
@@ -3501,3 +3501,74 @@ Error	ErCameraAttachmentGone	E
 	"Camera attachment point has disappeared!"
 Error	ErCameraLookAtGone	E
 	"Camera lookAt point has disappeared!"
+- Path follower and wheels: the path-follower tabs, the steering ways, the wheels sheet's pages
+Label	EventDriverPathSourcePage
+	"Path"
+Label	EventDriverDriverPage
+	"Driver"
+Label	EventDriverMethodPage
+	"Steering"
+Label	EventDriverSpeedPage
+	"Speed"
+Label	EventDriverFilterPage
+	"Filter"
+Label	EventDriverThrottleLbl
+	" Throttle "
+Label	EventDriverBrakeLbl
+	" Brake "
+Label	EventDriverUsePathFollower
+	"Use Path Follower"
+Label	EventDriverModelLbl
+	"Model :"
+Label	EventDriverPathDataSource
+	"Path Data Source :"
+Label	EventDriverPathFromPositions
+	"Position/Velocity Dialog"
+Label	EventDriverPathFromTable
+	"Table"
+Label	EventDriverDriverGroup
+	" Driver Properties"
+Label	EventDriverVariableSteering
+	"Variable Steering"
+Label	EventDriverVariableTorque
+	"Variable Torque"
+Label	EventDriverUseSpeedFollower
+	"Use Speed Follower"
+Label	EventDriverUseFilter
+	"Use Neuro Muscular Filter"
+Label	EventDriverFilterGroup
+	" Neuro-Muscular Filter Parameters "
+Error	ErVarSteeringNotAllowed	E
+	"The calculation method does not allow the path follower to steer by variable steering."
+Error	ErVarTorqueNotAllowed	E
+	"The calculation method does not allow the path follower to steer by variable torque."
+Label	EventSetupWheelsBlowout
+	"Blow-out"
+Label	EventSetupWheelsDamage
+	"Displacement"
+Label	EventSetupWheelsBrake
+	"Brakes"
+Label	EventSetupWheelsTireTerrain
+	"Tire-Terrain"
+Label	EventBlownTireIsBlown
+	"Tire is Blown"
+Label	EventBrakeDesignerLabel
+	"Brake Designer"
+Label	EventBrakeFailureLabel
+	"Brake Failure"
+Label	EventBrakeFailureCheckBox
+	"Brake Is Failed"
+Label	EventWheelDispAxleNum
+	"Axle No"
+Label	EventWheelDispLabel
+	"Displacement"
+Label	EventWheelDispSide
+	"Side"
+Label	EventWheelDamaged
+	"Wheel is Damaged"
+Label	EventWheelDamageUseTorvex
+	"Use TORVEX"
+Label	WheelDataCaption
+	"Wheel Data : "
+Error	ErWheelsPageDisabled	E
+	"The page %s is switched off: its language entries are missing."
