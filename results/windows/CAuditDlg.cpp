@@ -93,6 +93,11 @@ void CAuditDlg::onPrint()
 
 int CAuditDlg::printTo(QPrinter& printer) const
 {
+    return printLines(printer, auditPrintLines(rows_));
+}
+
+int CAuditDlg::printLines(QPrinter& printer, const std::vector<std::string>& lines)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
@@ -110,7 +115,7 @@ int CAuditDlg::printTo(QPrinter& printer) const
     const double bottom = printer.pageRect(QPrinter::DevicePixel).height();
     int pages = 1;
     double y = top + lineHeight;
-    for (const std::string& line : auditPrintLines(rows_)) {
+    for (const std::string& line : lines) {
         if (y > bottom) {
             printer.newPage();
             ++pages;

@@ -21,8 +21,10 @@ public:
     QPushButton* printButton() const { return print_; }
     const std::vector<AuditRow>& rows() const { return rows_; }
 
-    // Prints the lines; the number of pages printed (0 when the printer could not start).
+    // Prints the rows' lines; the number of pages printed (0 when the printer could not start).
     int printTo(QPrinter& printer) const;
+    // Prints lines from half an inch below the top, starting a new page when one is full.
+    static int printLines(QPrinter& printer, const std::vector<std::string>& lines);
     // Lets the user choose the printer; false: nothing is printed. Tests replace it.
     static std::function<bool(QPrinter&, QWidget*)> choosePrinter;
 

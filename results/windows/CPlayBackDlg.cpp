@@ -19,6 +19,7 @@
 #include "results/windows/ResultWindowHost.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/Qt/viewers/SoQtFullViewer.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
@@ -442,7 +443,7 @@ void CPlayBackDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Cancel) {
         // Escape switches between viewing and selecting; it never closes the window.
-        SoQtExaminerViewer* viewer = frame_->viewer();
+        SoQtFullViewer* viewer = frame_->viewer();
         viewer->setViewing(viewer->isViewing() ? FALSE : TRUE);
         event->accept();
         return;
