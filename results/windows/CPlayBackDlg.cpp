@@ -166,7 +166,7 @@ void CPlayBackDlg::buildControls()
         ioLayout->addWidget(new QLabel(videoCreatorText(key, fallback) + QStringLiteral(" :"), io), line, 0);
         ioLayout->addWidget(field, line++, 1);
     }
-    lower->addWidget(io);
+    lower->addWidget(io, 2);
     connect(name_, &QLineEdit::textEdited, this, &CPlayBackDlg::onNameEdited);
 
     // The table of trajectory windows and the buttons.
@@ -188,6 +188,7 @@ void CPlayBackDlg::buildControls()
     grid_->setResultWindowEvents(this);
     grid_->fitColumnWidths();
     grid_->setColumnHidden(1, true);
+    grid_->setColumnWidth(0, grid_->fontMetrics().height() + 12);
     tableLayout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     apply_ = new QPushButton(videoCreatorText("PlayBkApplyButton", "Apply"), table);
@@ -205,7 +206,8 @@ void CPlayBackDlg::buildControls()
         buttons->addWidget(b);
     }
     tableLayout->addLayout(buttons);
-    lower->addWidget(table, 1);
+    // The table gets the larger share: its three time columns should show without scrolling.
+    lower->addWidget(table, 3);
     connect(apply_, &QPushButton::clicked, this, &CPlayBackDlg::onApplyClicked);
     connect(audit_, &QPushButton::clicked, this, [this] {
         if (!openAuditTrail)
