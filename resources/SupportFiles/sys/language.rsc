@@ -3666,6 +3666,52 @@ Label	AirbagContacts
 	"Airbag Contacts : "
 Error	ErRestraintNoVehicle	E
 	"The restraints cannot be stored: the event has no vehicle with its scene loaded, or no occupant."
+
+- Video Creator: its window and table of played events, the sync table, the playback scene and the audit trail
+Label	PlayBkWinActiveTrajSimList
+	" Active Trajectory Simulation Windows "
+Label	PlayBkWinInOut
+	" Input / Output "
+Label	PlayBkWindowName
+	"Window Name"
+Label	PlayBkWindowSource
+	"Source"
+Label	PlayBkWindowDestination
+	"Destination"
+Label	PlayBkWindowRecInfo
+	"Recording Information"
+Label	PlayBkKeyResultsButton
+	"Key Results  ..."
+Label	PlayBkTrafficSignalsButton
+	"Traffic Signals..."
+Label	PlayBkAuditTrailButton
+	"Audit Trail  ..."
+Label	PlayBkApplyButton
+	"Apply"
+Numeric	DtLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Dt"
+Numeric	TsLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Ts"
+Numeric	TeLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Te"
+Label	PlayBkWindowTitle
+	"Video Creator"
+Label	AuditTrailDialog
+	"Audit Trail"
+Label	AuditTrailPrintButton
+	"Print"
+Error	ErSyncTable	E
+	"The playback cannot be synchronised: one of its trajectory windows no longer exists."
+Error	ErMissingVAK	E
+	"A vehicle of the playback has no model and is left out of the scene."
+Error	ErMissingChildInVAK	E
+	"A towed unit of the playback has no model of its own and is left out of the scene."
+Error	OnCloseVideoCreatorMsg	Q
+	"Close the Video Creator? Every event gets its own start and end times back."
+Error	ErCameraAttachmentGone	E
+	"Camera attachment point has disappeared!"
+Error	ErCameraLookAtGone	E
+	"Camera lookAt point has disappeared!"
 - Path follower and wheels: the path-follower tabs, the steering ways, the wheels sheet's pages
 Label	EventDriverPathSourcePage
 	"Path"
