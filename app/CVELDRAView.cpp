@@ -201,6 +201,7 @@ void CVELDRAView::registerOwnCommands()
     registerCommand(cmd::ModeEnvironment, [this] { OnModeEnvironment(); });
     registerCommand(cmd::ModeEvent, [this] { OnModeEvent(); });
     registerCommand(cmd::ModePlayback, [this] { OnModePlayback(); });
+    registerCommand(cmd::FileVideo, [this] { OnFileVideo(); });
     for (int command : {cmd::ShowAxes, cmd::ShowContacts, cmd::ShowBeltAnchors, cmd::ShowVelocityVectors,
                         cmd::ShowSkidmarks, cmd::ShowTracks, cmd::ShowTargets, cmd::ShowConnections,
                         cmd::Autoposition})
@@ -259,6 +260,7 @@ CommandContext CVELDRAView::commandContext() const
     }
     context.openResultWindowCount = openResultWindowCount;
     context.openTrajectoryWindowCount = openTrajectoryWindowCount;
+    context.videoCreatorVisible = !resultWindows.list(ResultList::VideoCreator).empty();
     context.timedResultWindowCount =
         std::max<int>(openTrajectoryWindowCount, int(resultWindows.list(ResultList::Trajectory).size())) +
         int(resultWindows.list(ResultList::DamageProfile).size() + resultWindows.list(ResultList::DamageStudio).size() +

@@ -98,6 +98,8 @@ public:
     void OnModeEnvironment();
     void OnModeEvent();
     void OnModePlayback();
+    // File > Video Creator: opens the Video Creator window (or brings the open one forward).
+    void OnFileVideo();
     // Enters a mode as its command does.
     void enterMode(Mode mode);
 

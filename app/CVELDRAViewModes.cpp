@@ -20,6 +20,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "kits/scene/AerialPhotoSurface.h"
+#include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/SceneKit.h"
 #include "model/EnvironmentHolder.h"
@@ -488,39 +490,20 @@ void CVELDRAView::setEnvironmentScene(int flip, float scale, bool full)
             environmentScene_->setMainObject(model->environmentKit());
     } else if (info.textureFile.changed) {
         info.textureFile.changed = 0;
-        // The reference image on a plane: four corners, the image as its texture, turned about z
-        // and moved in x and y.
-        const float* bounds = info.terrain.aerialBounds;
-        const float* origin = info.terrain.aerialOrigin;
+        // The aerial photo as the environment kit's image surface, so that the image tool finds,
+        // measures and places it: its corners at the stored bounds, turned by the stored angle and
+        // moved so that the stored origin point lies at the scene's origin. It sits in a group
+        // of its own, which keeps it in the kit's goods when the pickable objects are gathered.
+        const EnTerrain& terrain = info.terrain;
+        AerialPhotoPlacement placement;
+        std::copy(terrain.aerialBounds, terrain.aerialBounds + 4, placement.bounds);
+        placement.angle = terrain.aerialOrigin[0];
+        placement.originX = terrain.aerialOrigin[1];
+        placement.originY = terrain.aerialOrigin[2];
         auto* root = new SoSeparator;
         auto* plane = new SoSeparator;
         plane->setName("ReferenceImagePlane");
-        auto* transform = new SoTransform;
-        transform->rotation.setValue(SbVec3f(0, 0, 1), origin[0]);
-        transform->translation.setValue(origin[1], origin[2], 0);
-        auto* texture = new SoTexture2;
-        texture->filename.setValue(info.textureFile.path);
-        auto* coordinates = new SoTextureCoordinate2;
-        coordinates->point.set1Value(0, 0, 0);
-        coordinates->point.set1Value(1, 1, 0);
-        coordinates->point.set1Value(2, 1, 1);
-        coordinates->point.set1Value(3, 0, 1);
-        auto* binding = new SoTextureCoordinateBinding;
-        binding->value = SoTextureCoordinateBinding::PER_VERTEX;
-        auto* corners = new SoCoordinate3;
-        corners->point.set1Value(0, bounds[0], bounds[1], 0);
-        corners->point.set1Value(1, bounds[2], bounds[1], 0);
-        corners->point.set1Value(2, bounds[2], bounds[3], 0);
-        corners->point.set1Value(3, bounds[0], bounds[3], 0);
-        auto* face = new SoIndexedFaceSet;
-        const int32_t index[] = {3, 2, 1, 0, -1};
-        face->coordIndex.setValues(0, 5, index);
-        plane->addChild(transform);
-        plane->addChild(texture);
-        plane->addChild(coordinates);
-        plane->addChild(binding);
-        plane->addChild(corners);
-        plane->addChild(face);
+        plane->addChild(makeAerialPhotoSurface(info.textureFile.path, placement));
         root->addChild(plane);
         model->setScene(root, false);
         model->ConnectOverlaysToScene(model->sceneRoot());
@@ -625,8 +608,15 @@ float CVELDRAView::GetMaxSimulationTimeOfTrajs()
                 CalcNode* shown = window->reportEvent();
                 CalcNode* event =
                     shown ? list->getEvent(shown->id(), "CVELDRAView::GetMaxSimulationTimeOfTrajs") : nullptr;
-                if (event)
-                    maxTime = std::max(maxTime, event->getEndTime());
+                if (!event)
+                    continue;
+                maxTime = std::max(maxTime, event->getEndTime());
+                // A trajectory window plays its event to the end of its playback window (time
+                // shift plus end), which the Video Creator may have moved past the last step.
+                // Times read from a case file count only when they are finite.
+                const float playedTo = event->report.timeOffset() + event->report.endTime();
+                if (kind == ResultList::Trajectory && std::isfinite(playedTo))
+                    maxTime = std::max(maxTime, playedTo);
             }
     }
     enableTimeControls(maxTime > 0.0f ? 5 : 1);

@@ -16,6 +16,8 @@
 #include "model/VehicleNode.h"
 #include "results/PlaybackManager.h"
 #include "results/PlayPrevNode.h"
+#include "results/PlaybackNode.h"
+#include "results/ResultWindowMakers.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/SoOffscreenRenderer.h>
@@ -304,4 +306,33 @@ void CVELDRAView::OnBeginPrinting()
 void CVELDRAView::OnEndPrinting()
 {
     printRenderer_.reset();
+}
+
+void CVELDRAView::OnFileVideo()
+{
+    PlaybackManager* manager = playbackManager();
+    if (!manager)
+        return;
+    // One Video Creator at a time: the open one comes forward.
+    const std::vector<PrintableResultWindow*>& open = resultWindows.list(ResultList::VideoCreator);
+    if (!open.empty()) {
+        open.front()->activate();
+        return;
+    }
+    auto owned = std::make_unique<PlaybackNode>(manager);
+    PlaybackNode* node = owned.get();
+    if (manager->addResultNode(std::move(owned)) == 0)
+        return;
+    ResultWindowRequest request;
+    request.node = node;
+    request.place = ResultWindowPlace {ResultList::VideoCreator, kindNumber(ResultWindowKind::Playback)};
+    request.title = "Video Creator";
+    if (!resultWindowMakers().make(request)) {
+        manager->removeNode(node->id());
+        return;
+    }
+    if (document_)
+        document_->setModified(1);
+    refreshResultWindowCounts();
+    fillResultWindowCombo();
 }

@@ -9,6 +9,7 @@
 #include "app/CVELDRAView.h"
 #include "app/ForwardingDialogFactory.h"
 #include "app/commands/ObjectCommands.h"
+#include "app/PlaybackCameraDialogs.h"
 #include "app/VariableOutputDialogs.h"
 #include "results/windows/CPreviewWindowDialog.h"
 
@@ -144,6 +145,8 @@ std::unique_ptr<DialogFactory> makeProgramDialogFactory(CVELDRAView& view)
         std::make_unique<ReportWindowDialogs>(view, std::make_unique<UnavailableDialogs>());
     // The variable export and the custom key-results list come with the results subsystem.
     factory = std::make_unique<VariableOutputDialogs>(view, std::move(factory));
+    // Options > Playback and View > Set Camera come with the results subsystem too.
+    factory = std::make_unique<PlaybackCameraDialogs>(view, std::move(factory));
     for (const auto& layer : programLayers())
         if (std::unique_ptr<DialogFactory> layered = layer.second(view, std::move(factory)))
             factory = std::move(layered);
@@ -294,6 +297,11 @@ bool DialogFactory::interVehicleConnection(QWidget*, VeConnection&)
 }
 
 bool DialogFactory::brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int, int)
+{
+    return false;
+}
+
+bool DialogFactory::playbackSignals(QWidget*, EventSignal&, TrafficSignalTable&)
 {
     return false;
 }

@@ -59,6 +59,7 @@ class PlayPrevNode;
 class ResultWindowTitles;
 class QWidget;
 class TrafficSignalTable;
+struct EventSignal;
 class PickableSignalKit;
 struct TrafficSignal;
 class VehicleCalcRecords;
@@ -199,12 +200,16 @@ public:
     // event, edited in place on OK (the vehicle mesh dialog's "Advanced..." opens it); true when
     // they changed. Default: Cancel.
     virtual bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId);
-    // The dialog's own result: 0 when it could not be shown, 1 OK, 2 Cancel.
+    // 0 when the dialog could not be shown, 1 when OK changed the table, 2 for Cancel or an OK
+    // that changed nothing.
     virtual int contacts(QWidget* parent, CaContactData& contacts, int32_t selectedId, bool isHuman) = 0;
     virtual bool airbags(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;
     virtual bool belts(QWidget* parent, CalcNode& event, int32_t selectedId) = 0;
     // The event's signal list against the environment's signal table.
     virtual bool eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table) = 0;
+    // A playback window's own signal start (its "Traffic Signals..." button) against the
+    // environment's signal table; written only on OK. Default: Cancel.
+    virtual bool playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table);
 
     // ---- Options of the current event
     // The options dialog of a method family; each reads the current event itself. Grimel's

@@ -59,6 +59,10 @@ public:
     {
         return beneath_->eventSignals(parent, event, table);
     }
+    bool playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table) override
+    {
+        return beneath_->playbackSignals(parent, start, table);
+    }
     bool calculationOptions(QWidget* parent, CalcOptionsDialog dialog, CalcNode& event) override
     {
         return beneath_->calculationOptions(parent, dialog, event);

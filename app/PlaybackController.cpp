@@ -95,21 +95,30 @@ void PlaybackController::openRecording()
         state_.recordingActive = 1;
         return;
     }
+    // The writer replaces an old recording only once the new one is closed whole; an old MPEG file
+    // made from an earlier recording goes now, so that it is never offered for the new one.
     std::error_code ec;
     const std::string old = defaultVideoPath(video_.writer->extension());
-    if (std::filesystem::exists(old, ec))
+    if (old != defaultVideoPath(".avi") && std::filesystem::exists(old, ec))
         std::filesystem::remove(old, ec);
     state_.videoWriterOpen = video_.writer->open(defaultVideoPath(".avi"), frameWidth, frameHeight, 30, 0);
     state_.recordingActive = 1;
 }
 
-void PlaybackController::renderFrame()
+bool PlaybackController::renderFrame()
 {
     if (!video_.creator || !video_.writer)
-        return;
+        return true;
     video_.creator->renderFrameToWriter(*video_.writer, frameWidth, frameHeight);
-    if (state_.videoWriterOpen)
-        video_.writer->addFrame();
+    if (!state_.videoWriterOpen)
+        return true;
+    video_.writer->addFrame();
+    if (!video_.writer->frameFailed())
+        return true;
+    // The writer reported the failure and dropped the file: nothing more is written, and the
+    // playback stops as a Pause stops it.
+    state_.videoWriterOpen = 0;
+    return false;
 }
 
 void PlaybackController::closeRecording(bool convert)
@@ -156,7 +165,10 @@ void PlaybackController::playPlaybackMode()
         openRecording();
         host_.refreshTimeStep();
         host_.updateTimeSlider();
-        renderFrame();
+        if (!renderFrame()) {
+            closeRecording(false);
+            return;
+        }
     } else if (videoCase == kOutsidePlayer) {
         if (video_.externalPlayer)
             video_.externalPlayer(video_.creator->recordedVideoPath());
@@ -484,7 +496,10 @@ void PlaybackController::onTimer(int id)
             restartStepTimer = true;
             host_.refreshDamageStudioWindows();
             host_.showTime();
-            renderFrame();
+            if (!renderFrame()) {
+                pause();
+                return;
+            }
             goToTime(state_.currentTime);
             host_.updateTimeSlider();
             setCurrentTime(state_.currentTime + state_.timeStep);
@@ -524,7 +539,10 @@ void PlaybackController::onTimer(int id)
             host_.refreshDamageStudioWindows();
             host_.showTime();
             goToTime(state_.currentTime);
-            renderFrame();
+            if (!renderFrame()) {
+                pause();
+                return;
+            }
         }
         if (state_.currentTime <= 0.0f && id == PlaybackTimers::kStep)
             backwardEnd();

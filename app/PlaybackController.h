@@ -164,7 +164,8 @@ private:
     void playEventMode();
     void startPlaybackTimer();
     void openRecording();
-    void renderFrame();
+    // Renders and writes one frame; false when the writer failed (the recording must stop).
+    bool renderFrame();
     void closeRecording(bool convert);
     void publishRecording();
     std::string defaultVideoPath(const std::string& extension) const;

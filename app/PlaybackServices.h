@@ -41,10 +41,13 @@ public:
     virtual void setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine) = 0;
     // Writes the frame last rendered for it.
     virtual void addFrame() = 0;
+    // True once a frame could not be written: the writer said why and dropped the unfinished file
+    // (an older recording of that name stays); the recording must stop.
+    virtual bool frameFailed() const { return false; }
     virtual void close() = 0;
-    // Converts the file just closed to MPEG.
+    // Converts the file just closed to MPEG (in the background; the result is reported once).
     virtual void convertToMpeg() = 0;
-    // ".avi", or ".mpg" when the writer is set to MPEG.
+    // ".avi", or ".mp4" when the writer is set to MPEG.
     virtual std::string extension() const = 0;
     // Whether the configuration asks for MPEG output.
     virtual bool mpegOutput() const = 0;
@@ -62,8 +65,10 @@ public:
     virtual void resume() = 0;
     // Seeks to the start and pauses.
     virtual void rewind() = 0;
-    // Moves by that many frames (negative: back).
+    // -1 moves back by a hundredth of the length (at least one frame), never before the start;
+    // any other value shows that frame (the End command passes length() - 1).
     virtual void step(int frames) = 0;
+    // Position and length in frames; at the end of a forward replay the position equals the length.
     virtual int position() const = 0;
     virtual int length() const = 0;
 };

@@ -9,6 +9,8 @@
 #include "results/PlaybackManager.h"
 #include "results/ResultWindowMakers.h"
 #include "results/windows/CKeyResultsDlg.h"
+#include "results/windows/CPlayBackDlg.h"
+#include "app/PlaybackController.h"
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportWindowMakers.h"
 #include "app/DialogFactory.h"
@@ -42,7 +44,7 @@ void ViewResultsHost::install()
     installed_ = true;
     previous_ = setResultsHost(this);
     // Until a kind brings a window of its own, the common result window shows it. The Video
-    // Creator's window comes with its own subsystem part: a stored one gets no window yet.
+    // Creator has its own window (below).
     for (int32_t kind = 0; kind < kResultWindowKindCount; ++kind) {
         if (kind == kindNumber(ResultWindowKind::Playback))
             continue;
@@ -53,6 +55,8 @@ void ViewResultsHost::install()
             return made;
         });
     }
+    // The Video Creator window, new from File > Video Creator or restored with its case.
+    installVideoCreatorMaker(*this, [this] { view_.refreshResultWindowCounts(); });
     // The report windows: text and graphic reports and the trajectory simulation.
     installReportWindowMakers(*this, [this] { view_.refreshResultWindowCounts(); });
     // The key-results windows of the events' objects, over the main window.
@@ -186,6 +190,19 @@ bool ViewResultsHost::caseLoading() const
 void ViewResultsHost::resultWindowActivated(int32_t nodeId)
 {
     view_.selectResultWindow(nodeId);
+}
+
+void ViewResultsHost::setVideoCreator(VideoCreatorWindow* window)
+{
+    VideoServices services = view_.playback().video();
+    services.creator = window;
+    view_.setVideoServices(services);
+}
+
+void ViewResultsHost::videoCreatorApplied()
+{
+    view_.setPlaybackButtons(0, 0, 0, 0, 1, 1);
+    view_.updateTimeSlider();
 }
 
 void ViewResultsHost::resultWindowClosed(int32_t nodeId)

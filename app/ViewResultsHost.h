@@ -36,6 +36,8 @@ public:
     ResultWindowRegistry& resultWindows() override;
     ResultWindowTitles& resultWindowTitles() override;
     PlaybackManager* playbackManager() override;
+    void setVideoCreator(VideoCreatorWindow* window) override;
+    void videoCreatorApplied() override;
     bool caseLoading() const override;
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;

@@ -4,6 +4,7 @@
 #include "environment/EnvironmentDialogs.h"
 #include "events/driver/DriverDialogs.h"
 #include "events/methods/EventDialogs.h"
+#include "events/setup/ContactDialogs.h"
 #include "events/setup/PlacingDialogs.h"
 #include "events/setup/PulseDialogs.h"
 #include "platform/Environment.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     installPulseDialogs();
     installEnvironmentDialogs();
     installPlacingDialogs();
+    installContactDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

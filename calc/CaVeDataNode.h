@@ -41,6 +41,7 @@ public:
     int32_t storedOffsetFlag = 0;
 
     VehicleNode& getVehicleNode() const { return *vehicle_; }
+    bool hasVehicleNode() const { return vehicle_ != nullptr; }
 
     // The kits of the eight positions; storing takes a reference, releasing drops it.
     VehicleKit* getVehicleKit(int position) const;

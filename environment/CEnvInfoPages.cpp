@@ -7,6 +7,9 @@
 #include "foundation/widgets/ControlIds.h"
 #include "model/LocationDatabase.h"
 
+#include <Inventor/SoDB.h>
+#include <Inventor/nodes/SoTexture2.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -115,8 +118,20 @@ bool chooseCheckedFile(QWidget* parent, const envdlg::FileRequest& request, bool
 // The aspect of an image file: height / width, 1 when it cannot be read or has no width.
 float imageAspect(const std::string& storedPath)
 {
-    QImageReader reader(QString::fromStdString(diskPathOf(storedPath)));
-    const QSize size = reader.size();
+    const std::string path = diskPathOf(storedPath);
+    QImageReader reader(QString::fromStdString(path));
+    QSize size = reader.size();
+    // A format the scene reads and Qt does not (an SGI image): the scene's texture tells.
+    if (size.width() <= 0 && SoDB::isInitialized()) {
+        auto* texture = new SoTexture2;
+        texture->ref();
+        texture->filename.setValue(path.c_str());
+        SbVec2s pixels(0, 0);
+        int components = 0;
+        texture->image.getValue(pixels, components);
+        size = QSize(pixels[0], pixels[1]);
+        texture->unref();
+    }
     return size.width() > 0 ? static_cast<float>(size.height()) / static_cast<float>(size.width()) : 1.0f;
 }
 

@@ -16,6 +16,11 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+// A signal's name holds up to 30 characters; the list shows that many.
+constexpr int kSignalNameShown = static_cast<int>(sizeof(TrafficSignal::name)) - 1;
+}  // namespace
+
 void SignalChartWidget::setSignal(TrafficSignalTable* table, int index, float cycle)
 {
     table_ = table;
@@ -33,10 +38,28 @@ void SignalChartWidget::paintEvent(QPaintEvent* event)
     const QRect area = contentsRect();
     const std::vector<signalrules::ChartColumn> columns =
         signalrules::chartColumns(*table_, index_, cycle_, area.width(), area.height());
-    for (const signalrules::ChartColumn& column : columns)
+    // A signal changes its lights a few times a cycle: neighbouring columns that show the same
+    // bands are painted as one rectangle (the picture is the same, column for column).
+    auto sameBands = [](const signalrules::ChartColumn& a, const signalrules::ChartColumn& b) {
+        if (a.bands.size() != b.bands.size())
+            return false;
+        for (size_t i = 0; i < a.bands.size(); ++i)
+            if (a.bands[i].top != b.bands[i].top || a.bands[i].bottom != b.bands[i].bottom ||
+                a.bands[i].rgb != b.bands[i].rgb)
+                return false;
+        return true;
+    };
+    for (size_t first = 0; first < columns.size();) {
+        size_t end = first + 1;
+        while (end < columns.size() && columns[end].x == columns[end - 1].x + 1 && sameBands(columns[first], columns[end]))
+            ++end;
+        const signalrules::ChartColumn& column = columns[first];
+        const int width = columns[end - 1].x - column.x + 1;
         for (const signalrules::ChartBand& band : column.bands)
-            painter.fillRect(area.left() + column.x, area.top() + band.top, 1, band.bottom - band.top,
+            painter.fillRect(area.left() + column.x, area.top() + band.top, width, band.bottom - band.top,
                              QColor(QRgb(band.rgb)));
+        first = end;
+    }
 }
 
 CEventSignalsSetupDlg::CEventSignalsSetupDlg(QWidget* parent) : CQelDialog(parent)
@@ -46,11 +69,16 @@ CEventSignalsSetupDlg::CEventSignalsSetupDlg(QWidget* parent) : CQelDialog(paren
     auto* form = makeFormWithOkCancel();
     auto* nameLabel = withControlId(new QLabel(envdlg::text("EventTrafficSignalName") + " :"), IDC_NAME_LABEL);
     auto* first = withControlId(new QComboBox, IDC_FIRST);
+    // Wide enough for a whole signal name before the list is filled (it is filled on showing).
+    first->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    first->setMinimumContentsLength(kSignalNameShown);
     connectCaption(nameLabel, first);
     form->addRow(nameLabel, first);
     chart_ = withControlId(new SignalChartWidget, IDC_CHART);
     chart_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    chart_->setMinimumSize(240, 60);
+    // The chart a cycle wide in readable steps, in the font's measure so that it grows with
+    // the scale factor.
+    chart_->setMinimumSize(fontMetrics().averageCharWidth() * 48, fontMetrics().height() * 4);
     form->addRow(chart_);
     auto* startLabel = withControlId(new QLabel, IDC_START_LABEL);
     auto* start = withControlId(new QLineEdit, IDC_START);

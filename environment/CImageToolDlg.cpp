@@ -140,6 +140,10 @@ CImageToolDlg::CImageToolDlg(ImageToolServices services, QWidget* parent)
     buttons->addWidget(reset);
     layout->addLayout(buttons);
 
+    // Room for a whole value in every edit, also beside a long label on a scaled desktop.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 12);
+
     connect(apply, &QPushButton::clicked, this, [this] { applyCurrentPage(); });
     connect(reset, &QPushButton::clicked, this, [this] { resetCurrentPage(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {

@@ -131,6 +131,14 @@ bool EnvironmentDialogs::eventSignals(QWidget* parent, CalcNode& event, TrafficS
     return true;
 }
 
+bool EnvironmentDialogs::playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table)
+{
+    // The window's one record: the dialog edits a copy and writes it back on OK.
+    CEventSignalsSetupDlg dialog(parent);
+    dialog.setSignalStarts(1, &start, &table);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool EnvironmentDialogs::provides(DialogKind dialog) const
 {
     return dialog == DialogKind::Overlays || dialog == DialogKind::EventSignals ||

@@ -24,6 +24,7 @@ public:
     bool overlays(QWidget* parent, OverlayList& overlays, bool hasBackgroundImage) override;
     bool terrainMaterial(QWidget* parent, MaterialProperties& material) override;
     bool eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table) override;
+    bool playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table) override;
     void imageTool(QWidget* parent) override;
     void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
                       PickableSignalKit* kit) override;

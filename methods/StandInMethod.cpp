@@ -109,6 +109,14 @@ std::vector<unsigned char> methodHeader(const std::string& name)
         for (int offset : {92, 96, 100, 104, 108, 112, 116, 124, 128, 228, 232, 236, 240})
             word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
     }
+    if (!reconstruction) {
+        // Collision pulses of all four kinds (position, velocity, acceleration, impulse) as input,
+        // and its results can supply each kind to another event.
+        for (int kind = 0; kind < 4; ++kind) {
+            word(152 + 4 * kind, 1);
+            word(172 + 4 * kind, 1);
+        }
+    }
     word(248, 1);  // hasCalcOptions
     if (!reconstruction) {
         // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
@@ -116,9 +124,9 @@ std::vector<unsigned char> methodHeader(const std::string& name)
             word(offset, 1);
     }
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
-    // diagrams (11, 12), results (15), the site drawing of the event's scene (16) and the
-    // trajectory simulation of its output (17).
-    for (int report : {2, 10, 11, 12, 15, 16, 17})
+    // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
+    // trajectory simulation (17) and variable output (18) of its output.
+    for (int report : {2, 10, 11, 12, 15, 16, 17, 18})
         word(280 + 4 * report, 1);
     std::snprintf(reinterpret_cast<char*>(header.data() + 364), 31, "%s", name.c_str());
     std::snprintf(reinterpret_cast<char*>(header.data() + 395), 31, "%s", "Stand-in method");

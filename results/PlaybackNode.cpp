@@ -9,7 +9,11 @@
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 #include "results/PlaybackManager.h"
+#include "results/PlaybackScene.h"
 #include "results/PreviewNode.h"
+#include "results/SyncTable.h"
+#include "calc/CalcManager.h"
+#include "kits/vehicle/VehicleAnimationKit.h"
 #include "results/ResultWindowKinds.h"
 
 #include <Inventor/SoPath.h>
@@ -70,6 +74,10 @@ PlaybackNode::PlaybackNode(PlaybackManager* manager)
 PlaybackNode::~PlaybackNode()
 {
     unrefTrajsims();
+    if (scene_) {
+        sceneKit_->clear();
+        scene_.reset();
+    }
     drivers_.reset();
     separator_->unref();
     sceneKit_->clearAnimationData();
@@ -168,7 +176,16 @@ CameraTargetList PlaybackNode::getCameraTargets()
         if (path)
             path->unref();
     }
-    // The animation kits' attach points follow once the Video Creator builds its scene.
+    // Then the attach point of every vehicle animation kit, named after its vehicle.
+    if (scene_)
+        for (const PlaybackVak& vak : scene_->vaks()) {
+            SoNode* attach = vak.kit ? vak.kit->getPart("vakAttachPoint", TRUE) : nullptr;
+            SoPath* path = attach ? pathToNode(sceneKit_, attach) : nullptr;
+            if (!path)
+                continue;
+            addNameAndPath(targets, vak.name.c_str(), path);
+            path->unref();
+        }
     return targets;
 }
 
@@ -193,4 +210,50 @@ void PlaybackNode::unrefTrajsims()
 void PlaybackNode::rebuildSyncTable()
 {
     drivers_ = syncTableBuilder() ? syncTableBuilder()(*this) : nullptr;
+}
+
+SyncTable* PlaybackNode::syncTable() const
+{
+    return dynamic_cast<SyncTable*>(drivers_.get());
+}
+
+void PlaybackNode::makeScene()
+{
+    SyncTable* table = syncTable();
+    CaseFile* file = manager() ? manager()->container() : nullptr;
+    CalcManager* events = file ? file->sectionAs<CalcManager>(CaseSection::Events) : nullptr;
+    if (!table || !events)
+        return;
+    if (!scene_)
+        scene_ = std::make_unique<PlaybackScene>();
+    auto* holder = file->sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    EnvironmentModel* environment = holder ? holder->model() : nullptr;
+    scene_->build(*sceneKit_, *table, *events, environment ? environment->sceneRoot() : nullptr);
+
+    // The camera follows the targets its set-up names, while they exist.
+    CameraTargetList targets = getCameraTargets();
+    CameraEntry& camera = cameras_.currentCamera();
+    const int32_t count = int32_t(targets.size());
+    bool reset = false;
+    if (camera.selectedView >= 0 && camera.selectedView < count) {
+        cameraKit_->setEyePath(targets[size_t(camera.selectedView)].path);
+    } else {
+        showMessageKey("ErCameraAttachmentGone");
+        camera.selectedView = 0;
+        camera.viewValue = 0;
+        camera.text[0] = 0;
+        cameraKit_->setEyePath(nullptr);
+        reset = true;
+    }
+    if (reset || camera.viewValue <= 0) {
+        cameraKit_->setTargetPath(nullptr);
+    } else if (camera.viewValue < count) {
+        cameraKit_->setTargetPath(targets[size_t(camera.viewValue)].path);
+    } else {
+        showMessageKey("ErCameraLookAtGone");
+        camera.viewValue = 0;
+        camera.text[0] = 0;
+        cameraKit_->setTargetPath(nullptr);
+    }
+    clearNameAndPaths(targets);
 }

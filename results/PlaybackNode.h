@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 
+class PlaybackScene;
 class SceneKit;
 class SoSeparator;
+class SyncTable;
 
 // Which event drives a played object at a time: the Video Creator's sync table answers it for
 // the playback variable lists.
@@ -73,6 +75,14 @@ public:
     void rebuildSyncTable();
     using SyncTableBuilder = std::function<std::unique_ptr<PlaybackDrivers>(PlaybackNode&)>;
     static void setSyncTableBuilder(SyncTableBuilder builder);
+    // The sync table when the installed builder made one.
+    SyncTable* syncTable() const;
+
+    // Builds the played scene into the node's scene kit from the sync table (the environment as
+    // main object) and attaches the camera of the node's set-up; a camera whose eye or look-at
+    // target is gone is told so and set free. Nothing without a sync table.
+    void makeScene();
+    const PlaybackScene* playbackScene() const { return scene_.get(); }
 
 private:
     CameraSetup cameras_;
@@ -80,4 +90,5 @@ private:
     SoSeparator* separator_ = nullptr;
     CameraKit* cameraKit_ = nullptr;
     std::unique_ptr<PlaybackDrivers> drivers_;
+    std::unique_ptr<PlaybackScene> scene_;
 };

@@ -291,8 +291,8 @@ void SetupCommands::OnSetupContacts()
         return;
     StatusText status(view_, "Contacts Dialog");
     const int32_t id = view_.selectedObjectId;
-    // The contacts count as edited whatever button ended the dialog.
-    if (view_.dialogs().contacts(view_.frame(), event->interactions, id, isIdOfKind(id, kKindBaseHU)) != 0)
+    // Only an OK that changed the table marks the event.
+    if (view_.dialogs().contacts(view_.frame(), event->interactions, id, isIdOfKind(id, kKindBaseHU)) == 1)
         markEdited(*event, "DirtyEventSetupContacts");
 }
 

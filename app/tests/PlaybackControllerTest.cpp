@@ -225,7 +225,7 @@ TEST(PlaybackController, RecordingWritesAFramePerTickAndPublishesTheFile)
     rig.controller.play();
     ASSERT_EQ(rig.writer.opened.size(), 1u);
     EXPECT_EQ(rig.writer.opened[0], movies.path() + "/Default.avi");
-    EXPECT_FALSE(std::filesystem::exists(movies.file("Default.avi"))) << "the old file went first";
+    EXPECT_TRUE(std::filesystem::exists(movies.file("Default.avi"))) << "the writer replaces it when closed whole";
     EXPECT_EQ(rig.writer.fps, 30);
     EXPECT_EQ(rig.writer.width, 1280);
     EXPECT_EQ(rig.writer.height, 720);
@@ -259,6 +259,37 @@ TEST(PlaybackController, RecordingWritesAFramePerTickAndPublishesTheFile)
     failing.timers.advance(300);
     EXPECT_EQ(failing.writer.frames, 0) << "nothing is written to a file that did not open";
     EXPECT_EQ(failing.state.direction, 2) << "playback goes on";
+
+    // A frame that cannot be written ends the recording there: no more frames, the playback paused,
+    // the recording closed without a conversion of what the writer dropped.
+    Rig broken;
+    broken.withCreator(0, 1, movies.path());
+    broken.writer.failAtFrame = 3;
+    broken.controller.play();
+    broken.timers.advance(1000);
+    EXPECT_EQ(broken.writer.frames, 3);
+    EXPECT_EQ(broken.state.direction, 0);
+    EXPECT_EQ(broken.state.recordingActive, 0);
+    EXPECT_FALSE(broken.timers.isRunning(100));
+    EXPECT_EQ(buttonsOf(broken.state), (Buttons {1, 1, 1, 0, 1, 1}));
+
+    Rig brokenAtOnce;
+    brokenAtOnce.withCreator(0, 1, movies.path());
+    brokenAtOnce.writer.failAtFrame = 1;
+    brokenAtOnce.controller.play();
+    brokenAtOnce.timers.advance(1000);
+    EXPECT_EQ(brokenAtOnce.writer.frames, 1);
+    EXPECT_EQ(brokenAtOnce.state.recordingActive, 0);
+    EXPECT_FALSE(brokenAtOnce.timers.isRunning(100));
+
+    // An MPEG recording removes the MPEG file of the last one (it is made again), never the AVI.
+    Rig mpeg;
+    mpeg.withCreator(0, 1, movies.path());
+    mpeg.writer.mpeg = true;
+    std::ofstream(movies.file("Default.mp4")) << "old";
+    mpeg.controller.play();
+    EXPECT_FALSE(std::filesystem::exists(movies.file("Default.mp4")));
+    EXPECT_TRUE(std::filesystem::exists(movies.file("Default.avi")));
 }
 
 // The replay of a recorded video: started once, resumed after a pause, stepped back frame by

@@ -81,10 +81,16 @@ public:
         return openResult;
     }
     void setRenderedFrame(const uint8_t*, int, int, int) override {}
-    void addFrame() override { ++frames; }
+    void addFrame() override
+    {
+        ++frames;
+        if (failAtFrame > 0 && frames >= failAtFrame)
+            failed = true;
+    }
+    bool frameFailed() const override { return failed; }
     void close() override { ++closes; }
     void convertToMpeg() override { ++conversions; }
-    std::string extension() const override { return mpeg ? ".mpg" : ".avi"; }
+    std::string extension() const override { return mpeg ? ".mp4" : ".avi"; }
     bool mpegOutput() const override { return mpeg; }
 
     int openResult = 1;
@@ -92,6 +98,8 @@ public:
     std::vector<std::string> opened;
     int width = 0, height = 0, fps = 0, option = -1;
     int frames = 0, closes = 0, conversions = 0;
+    int failAtFrame = 0;  // the frame whose write fails (0: none)
+    bool failed = false;
 };
 
 class FakePlayer : public VideoReplayPlayer {

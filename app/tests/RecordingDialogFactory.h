@@ -21,7 +21,7 @@ public:
     std::vector<Call> calls;
     // The answer of each dialog by name (OK when true); Cancel for a dialog not named.
     std::map<std::string, bool> answers;
-    // The result contacts answers (1 OK, 2 Cancel, 0 not shown).
+    // The result contacts answers (1 OK with a change, 2 Cancel or nothing changed, 0 not shown).
     int contactsResult = 2;
     // Runs while the dialog is "open": the dialog's name and the record it edits.
     std::function<void(const std::string&, void*)> edit;

@@ -19,9 +19,24 @@ void ContactEntry::initContactMaterial(MaterialProperties& material)
 
 // ---------------------------------------------------------------------------------------------
 
-ContactEntry::ContactEntry() : inUse(0), pad1{}, seg1(-1), ell1(-1), seg2(-1), ell2(-1)
+namespace {
+
+// The material every new entry starts with, built once.
+const MaterialProperties& contactEntryPrototype()
 {
-    initContactMaterial(material);
+    static const MaterialProperties prototype = [] {
+        MaterialProperties m;
+        ContactEntry::initContactMaterial(m);
+        return m;
+    }();
+    return prototype;
+}
+
+}  // namespace
+
+ContactEntry::ContactEntry()
+    : inUse(0), pad1{}, seg1(-1), ell1(-1), seg2(-1), ell2(-1), material(contactEntryPrototype())
+{
 }
 
 ContactEntry::ContactEntry(const ContactEntry& other) : ContactEntry()
@@ -60,13 +75,9 @@ ContactInteraction::ContactInteraction(const ContactInteraction& other) : Contac
 
 ContactInteraction& ContactInteraction::operator=(const ContactInteraction& other)
 {
-    if (this == &other)
-        return *this;
-    inUse = other.inUse;
-    id1 = other.id1;
-    id2 = other.id2;
-    for (int i = 0; i < kNumEntries; ++i)
-        contacts[i] = other.contacts[i];
+    // Every member is plain data: the record is copied as the image it is.
+    if (this != &other)
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(ContactInteraction));
     return *this;
 }
 

@@ -5,7 +5,10 @@
 
 #include "environment/CEnvInfoDlg.h"
 #include "environment/CEnvSignalsDataPage.h"
+#include "environment/CEventSignalsSetupDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
+#include "environment/EnvironmentDialogs.h"
+#include "foundation/Resources.h"
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/ControlIds.h"
 
@@ -17,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -161,4 +165,47 @@ TEST_F(SignalDialogsTest, ATimeOutOfRangeInThePanelStoresNothing)
     EXPECT_FALSE(panel.applyChanges());
     EXPECT_FALSE(messages.shown().empty());
     EXPECT_FLOAT_EQ(signal.lights[0].primary.start, 0);
+}
+
+// The playback window's "Traffic Signals..." button reaches the event signal set-up through the
+// program's dialog factory: OK writes the window's one start record, Cancel leaves it.
+TEST_F(SignalDialogsTest, APlaybackWindowsSignalStartIsSetThroughTheFactory)
+{
+    TrafficSignalTable table;
+    table.addSignals(1);
+    EnvironmentDialogs layer(nullptr);
+    const ResourceNode* entry = theResources()->findNode("EventTrafficSignalStartAt");
+    ASSERT_NE(entry, nullptr);
+    struct Answer {
+        std::string start;
+        bool ok;
+    };
+    auto answerWith = [](Answer answer) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+            auto* dialog = qobject_cast<CEventSignalsSetupDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START)->setText(QString::fromStdString(answer.start));
+            if (answer.ok)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        poll->start();
+    };
+
+    EventSignal start;
+    start.startTime = 2;
+    answerWith({"9.5", false});
+    EXPECT_FALSE(layer.playbackSignals(nullptr, start, table));
+    EXPECT_FLOAT_EQ(start.startTime, 2) << "Cancel keeps the record";
+
+    answerWith({"9.5", true});
+    EXPECT_TRUE(layer.playbackSignals(nullptr, start, table)) << messages.lastText();
+    EXPECT_NEAR(start.startTime, entry->convert(9.5f, 0), 1e-4);
+    EXPECT_EQ(start.id, 0) << "the first active signal";
 }

@@ -53,6 +53,8 @@ QLineEdit* meshEditRow(QGridLayout* grid, int row, int labelId, int editId, QLab
 {
     label = withControlId(new QLabel, labelId);
     auto* edit = withControlId(new QLineEdit, editId);
+    // Room for a value of the fields' formats beside the longest label.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 10);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;

@@ -20,7 +20,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QWindow>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,7 +88,9 @@ CColPulseDlg::CColPulseDlg(const CaCollisionPulse& pulse, const PulseEditorConte
     connectCaption(sourceLabel, sourceList_);
     connectCaption(kindLabel, kindList_);
 
-    auto* middle = new QHBoxLayout;
+    // The table above its graph: the seven columns then keep the dialog's whole width, which a
+    // scaled desktop's screen leaves room for.
+    auto* middle = new QVBoxLayout;
     grid_ = withControlId(new CEditGrid, IDC_GRID);
     grid_->setAccessibleName(QStringLiteral("Collision pulse table"));
     grid_->setFixedRows(1);
@@ -91,7 +98,7 @@ CColPulseDlg::CColPulseDlg(const CaCollisionPulse& pulse, const PulseEditorConte
     grid_->setPasteGrowHook(this);
     middle->addWidget(grid_, 3);
     graphArea_ = withControlId(new QWidget, IDC_GRAPH);
-    graphArea_->setMinimumSize(fontMetrics().averageCharWidth() * 50, fontMetrics().height() * 20);
+    graphArea_->setMinimumSize(fontMetrics().averageCharWidth() * 50, fontMetrics().height() * 12);
     middle->addWidget(graphArea_, 2);
     top->addLayout(middle, 1);
     graph_.setWindow(graphArea_);
@@ -109,8 +116,8 @@ CColPulseDlg::CColPulseDlg(const CaCollisionPulse& pulse, const PulseEditorConte
     buttons->addStretch(1);
     buttons->addWidget(makeOkCancel());
     top->addLayout(buttons);
-    grid_->setMinimumWidth(fontMetrics().averageCharWidth() * 80);
-    grid_->setMinimumHeight(fontMetrics().height() * 16);
+    // The heading row and about eight rows of values.
+    grid_->setMinimumHeight(fontMetrics().height() * 14);
 
     connect(apply, &QPushButton::clicked, this, &CColPulseDlg::onApply);
     connect(print, &QPushButton::clicked, this, &CColPulseDlg::onPrint);
@@ -256,7 +263,41 @@ void CColPulseDlg::fillGrid()
     }
     grid_->setPalette(palette);
     grid_->fitColumnWidths();
+    fitGridWidth();
     loadedRows_ = n;
+}
+
+void CColPulseDlg::fitGridWidth()
+{
+    int columns = 0;
+    for (int c = 0; c < grid_->columnCount(); ++c)
+        columns += grid_->columnWidth(c);
+    const int wanted = columns + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + 2;
+    // Past the screen's width the grid scrolls instead.
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : wanted;
+    grid_->setMinimumWidth(std::max(fontMetrics().averageCharWidth() * 40, std::min(wanted, room)));
+}
+
+void CColPulseDlg::showEvent(QShowEvent* event)
+{
+    CQelDialog::showEvent(event);
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    const QSize inside = size().boundedTo(free.size() - (frame.size() - size()));
+    if (inside != size())
+        resize(inside);
+    frame = frameGeometry();
+    // Wholly on the screen, its left and top edges first.
+    frame.moveRight(std::min(frame.right(), free.right()));
+    frame.moveBottom(std::min(frame.bottom(), free.bottom()));
+    frame.moveLeft(std::max(frame.left(), free.left()));
+    frame.moveTop(std::max(frame.top(), free.top()));
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 void CColPulseDlg::updateGraph()

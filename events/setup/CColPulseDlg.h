@@ -81,8 +81,12 @@ public:
 
 protected:
     bool onOk() override;
+    // Kept within the screen's free area (a scaled desktop may be smaller than the dialog).
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The grid wide enough for its seven columns, within what the screen allows.
+    void fitGridWidth();
     void fillKindList();
     void fillDataSourceList();
     void fillGrid();

@@ -413,8 +413,10 @@ struct Reader::State {
         const int w = codec->width, h = codec->height;
         if (frame->width != w || frame->height != h || frame->format < 0)
             return false;
+        // Full chroma interpolation: the fast converter leaves the last columns of a width that is
+        // no multiple of 8 (852 pixels) black.
         scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
-                                      SWS_BICUBIC, nullptr, nullptr, nullptr);
+                                      SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
         if (!scaler)
             return false;
         out.width = w;

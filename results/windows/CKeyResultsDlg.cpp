@@ -9,6 +9,8 @@
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
 #include "model/VehicleNode.h"
 #include "results/KeyResultsRules.h"
 #include "results/ResultWindowKinds.h"
@@ -16,6 +18,7 @@
 #include "results/windows/QtText.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -486,13 +489,24 @@ QColor CKeyResultsDlg::objectColour() const
         const float* c = static_cast<CaVeDataNode&>(node_).getVehicleNode().vehicleInfo().headerVector;
         return QColor(int(c[0] * 255), int(c[1] * 255), int(c[2] * 255));
     }
-    return QColor(155, 155, 155);
+    // A human's first body segment colour; a human no longer in the case paints nothing. The
+    // quiet lookup: a missing human must not raise a message on every paint.
+    HumanManager* humans = event_.caseHumans();
+    auto* human = humans ? dynamic_cast<HumanNode*>(humans->findNode(node_.id())) : nullptr;
+    if (!human)
+        return QColor();
+    if (!human->segments)
+        return QColor(155, 155, 155);
+    const Vector3& c = human->segments[0].color;
+    const auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return QColor(channel(c.x), channel(c.y), channel(c.z));
 }
 
 void CKeyResultsDlg::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), objectColour());
+    if (const QColor colour = objectColour(); colour.isValid())
+        painter.fillRect(rect(), colour);
     QDialog::paintEvent(event);
 }
 

@@ -3,7 +3,9 @@
 #include "calc/CalcNode.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
+#include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
+#include "model/EnvironmentModel.h"
 #include "kits/scene/SceneKit.h"
 #include "results/PreviewNode.h"
 #include "results/ResultsHost.h"
@@ -84,7 +86,22 @@ void CTrajectoryReportDlg::refreshTrajectoryScene()
         kit->setMainObject(environment);
     kit->clearAnimationData();
     kit->connectToTime();
-    frame_->setBackground(0.07f, 0.54f, 0.84f);
+    // The environment's background colour, and its background picture when it has one.
+    EnvironmentModel* environmentModel = shown->environment();
+    if (environmentModel) {
+        const float* sky = environmentModel->info().sky.skyColor;
+        frame_->setBackground(sky[0], sky[1], sky[2]);
+    } else {
+        frame_->setBackground(0.07f, 0.54f, 0.84f);
+    }
+    kit->removeBackgroundImage();
+    if (environmentModel && environmentModel->hasBackgroundImage()) {
+        const std::string image = environmentModel->backgroundImagePath();
+        auto* bitmap = new BitmapKit(image.c_str(), frame_->viewer());
+        bitmap->ref();
+        kit->setBackgroundImage(bitmap, image.c_str());
+        bitmap->unref();
+    }
     if (const Configuration* settings = theConfiguration())
         node().applyRenderOptions(settings->renderOptions);
     resultsHost().applyRenderAreaOptions(place().list, windowId());
@@ -129,7 +146,7 @@ void CTrajectoryReportDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         // Escape switches between viewing and selecting; it never closes the window.
-        SoQtExaminerViewer* viewer = frame_->viewer();
+        SoQtFullViewer* viewer = frame_->viewer();
         viewer->setViewing(viewer->isViewing() ? FALSE : TRUE);
         event->accept();
         return;

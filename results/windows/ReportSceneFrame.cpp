@@ -1,8 +1,10 @@
 #include "results/windows/ReportSceneFrame.h"
 
 #include "kits/display/CameraKit.h"
+#include "kits/runtime/KitHost.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/Qt/viewers/SoQtPlaneViewer.h>
 #include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -19,8 +21,15 @@ ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
     auto* host = new QWidget(this);
     host->setObjectName(QStringLiteral("ReportSceneViewer"));
     layout->addWidget(host);
-    viewer_ = new SoQtExaminerViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
-    viewer_->setAnimationEnabled(FALSE);
+    // The windows look at their scenes the way the main view does.
+    plane_ = kitHost().usesPlaneViewer();
+    if (plane_) {
+        viewer_ = new SoQtPlaneViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    } else {
+        auto* examiner = new SoQtExaminerViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+        examiner->setAnimationEnabled(FALSE);
+        viewer_ = examiner;
+    }
     viewer_->setAutoClipping(TRUE);
     auto* hostLayout = new QVBoxLayout(host);
     hostLayout->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +39,11 @@ ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
 ReportSceneFrame::~ReportSceneFrame()
 {
     viewer_->setSceneGraph(nullptr);
-    delete viewer_;
+    // The viewers are deleted as what they are (the common base hides its destructor).
+    if (plane_)
+        delete static_cast<SoQtPlaneViewer*>(viewer_);
+    else
+        delete static_cast<SoQtExaminerViewer*>(viewer_);
 }
 
 void ReportSceneFrame::setScene(SoNode* root)

@@ -1,6 +1,6 @@
 #pragma once
-// The 3-D frame of the graphic report and trajectory windows: an examiner viewer (animation off)
-// embedded in the window, which is also the render area the window's node asks for (title,
+// The 3-D frame of the graphic report and trajectory windows: an examiner viewer (animation off),
+// or a plane viewer while the main view works with one, embedded in the window, which is also the render area the window's node asks for (title,
 // redraw, render, camera). Its picture for printing is the viewer's scene drawn offscreen on
 // white at the viewer's size.
 #include "results/PlayPrevNode.h"
@@ -10,7 +10,7 @@
 
 class SoCamera;
 class SoNode;
-class SoQtExaminerViewer;
+class SoQtFullViewer;
 
 class ReportSceneFrame : public QWidget, public ResultViewer {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
     explicit ReportSceneFrame(QWidget* parent);
     ~ReportSceneFrame() override;
 
-    SoQtExaminerViewer* viewer() const { return viewer_; }
+    SoQtFullViewer* viewer() const { return viewer_; }
+    bool isPlaneViewer() const { return plane_; }
     // Shows the scene; the viewer uses the first camera in it (a camera kit's camera too).
     void setScene(SoNode* root);
     void setBackground(float red, float green, float blue);
@@ -36,5 +37,6 @@ public:
 private:
     QImage windowPicture() const;
 
-    SoQtExaminerViewer* viewer_ = nullptr;
+    SoQtFullViewer* viewer_ = nullptr;
+    bool plane_ = false;
 };

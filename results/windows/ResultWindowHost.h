@@ -9,6 +9,7 @@ class PlaybackManager;
 class QWidget;
 class ResultWindowRegistry;
 class ResultWindowTitles;
+class VideoCreatorWindow;
 
 class ResultWindowHost {
 public:
@@ -33,4 +34,11 @@ public:
     virtual int32_t selectedObjectId() const { return 0; }
     // The application's profile file (questions the user switched off are kept there).
     virtual std::string profilePath() const { return std::string(); }
+
+    // ---- the Video Creator
+    // The open Video Creator window that playback and recording drive; null when it closes.
+    virtual void setVideoCreator(VideoCreatorWindow* /*window*/) {}
+    // The Video Creator was applied to the window itself: Play and End on, the time slider
+    // follows the played events.
+    virtual void videoCreatorApplied() {}
 };

@@ -153,15 +153,15 @@ TEST_F(SetupCommandsWindow, CopiesAreWrittenBackOnlyAfterOk)
     dialogs->edit = nullptr;
 }
 
-TEST_F(SetupCommandsWindow, ContactsMarkEvenOnCancel)
+TEST_F(SetupCommandsWindow, ContactsMarkOnlyWhenOkChangedThem)
 {
     SetupCommands& setup = view()->setupCommands();
     for (int result : {2, 1, 0}) {
         clean();
         dialogs->contactsResult = result;
         setup.OnSetupContacts();
-        EXPECT_EQ(event->needsRecalc, result != 0 ? 1 : 0) << result;
-        EXPECT_EQ(running->document()->modified(), result != 0 ? 1 : 0) << result;
+        EXPECT_EQ(event->needsRecalc, result == 1 ? 1 : 0) << result;
+        EXPECT_EQ(running->document()->modified(), result == 1 ? 1 : 0) << result;
     }
     EXPECT_EQ(dialogs->calls.back().detail, std::to_string(vehicleIds[0]) + " vehicle");
 }

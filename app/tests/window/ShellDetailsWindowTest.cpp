@@ -113,10 +113,12 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     command(cmd::ModeEvent);
     // (The method options, TORVEX, vehicle mesh and surface information dialogs come with the
     // event dialogs' layer too.)
-    const int eventCommands[] = {cmd::ShowPath,  cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera,
-                                 cmd::Overlays,  cmd::EditorViewer,    cmd::FileVideo};
+    const int eventCommands[] = {cmd::ShowPath, cmd::Overlays, cmd::EditorViewer, cmd::FileVideo};
     for (int id : eventCommands)
         EXPECT_FALSE(enabled(id)) << id;
+    // The playback options and the camera set-up come with the program's own factory.
+    for (int id : {cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera})
+        EXPECT_TRUE(enabled(id)) << id;
     // The simulation controls come with the event dialogs' layer, which this program leaves out.
     EXPECT_FALSE(enabled(cmd::SimulationControls));
     command(cmd::ModeEnvironment);

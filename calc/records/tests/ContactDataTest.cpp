@@ -154,6 +154,29 @@ TEST(ContactData, CopyReplacesTheArray)
     EXPECT_EQ(writeRecord(b), writeRecord(a));
 }
 
+// A copy holds its source's bytes, whatever the copy held before: what the method receives of
+// the contacts dialog's table does not depend on the table's history.
+TEST(ContactData, CopiesHoldTheSourcesBytes)
+{
+    CaContactData a = twoInteractions();
+    ContactEntry& e = a.at(1).contacts[7];
+    std::memset(e.material.name, 'x', sizeof e.material.name);
+    std::memcpy(e.material.name, "Kneebolster", 12);  // bytes after the end of the name
+    e.pad1[1] = 5;
+    CaContactData fresh(a);
+    CaContactData used;
+    used.allocate(2);
+    std::memset(used.at(1).contacts[7].material.name, 'y', sizeof e.material.name);
+    used = a;
+    for (const CaContactData* copy : {&fresh, &used})
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(std::memcmp(&copy->at(i), &a.at(i), sizeof(ContactInteraction)), 0) << i;
+    const ContactEntry defaults;
+    MaterialProperties combined;
+    ContactEntry::initContactMaterial(combined);
+    EXPECT_EQ(std::memcmp(&defaults.material, &combined, sizeof combined), 0) << "a new entry's material";
+}
+
 TEST(ContactData, SendsTheCountAndOnlyThenTheInteractions)
 {
     RecordingSender sender;

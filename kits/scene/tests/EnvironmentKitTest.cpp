@@ -4,6 +4,7 @@
 #include "kits/display/tests/DragScene.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/runtime/tests/FakeKitHost.h"
+#include "kits/scene/AerialPhotoSurface.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
@@ -32,7 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -467,3 +472,75 @@ TEST_F(Environment, TheRotationHandleOutline)
 }
 
 }  // namespace
+
+namespace {
+
+// An uncompressed SGI image of the size, every pixel grey, written to the path.
+bool writeGreyRgbImage(const std::string& path, int width, int height)
+{
+    std::vector<unsigned char> bytes(512, 0);
+    auto be16 = [&](size_t at, int v) {
+        bytes[at] = static_cast<unsigned char>(v >> 8);
+        bytes[at + 1] = static_cast<unsigned char>(v);
+    };
+    be16(0, 474);  // magic
+    bytes[2] = 0;  // not compressed
+    bytes[3] = 1;  // a byte per channel
+    be16(4, 3);    // dimensions
+    be16(6, width);
+    be16(8, height);
+    be16(10, 3);  // channels
+    bytes[19] = 255;  // largest pixel value
+    bytes.resize(bytes.size() + static_cast<size_t>(width * height * 3), 128);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+// The aerial photo as the view builds it from the environment record: the kit finds it as its
+// image surface and reads back the stored width, angle and origin, with the origin's sign as its
+// own placement writes it; the surface is no ground patch.
+TEST_F(Environment, TheAerialPhotoSurfaceIsTheKitsImageWithTheStoredPlacement)
+{
+    char folder[] = "/tmp/aerialXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/photo.rgb";
+    ASSERT_TRUE(writeGreyRgbImage(path, 40, 30));
+
+    AerialPhotoPlacement placement;
+    const float bounds[4] = {-400, -300, 400, 300};
+    std::copy(bounds, bounds + 4, placement.bounds);
+    placement.angle = 0.5f;
+    placement.originX = 110;
+    placement.originY = -50;
+    auto* kit = new EnvironmentKit;
+    kit->ref();
+    auto* goods = static_cast<SoSeparator*>(kit->getPart("ekTheGoods", TRUE));
+    auto* holder = new SoSeparator;
+    holder->addChild(makeAerialPhotoSurface(path.c_str(), placement));
+    goods->addChild(holder);
+
+    ASSERT_NE(kit->imageSurface(), nullptr);
+    EXPECT_EQ(kit->imageSurface()->poSurfaceType.getValue(), int(PickableShapeKit::EdTypeOther));
+    float width = 0, height = 0;
+    kit->getImagePixelSize(width, height);
+    EXPECT_EQ(width, 40.0f);
+    EXPECT_EQ(height, 30.0f);
+    ImagePlacement p;
+    kit->getImagePlacement(p);
+    EXPECT_NEAR(p.width, 800.0f, 1e-3f);
+    EXPECT_NEAR(p.angle, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.originX, 110.0f, 1e-4f);
+    EXPECT_NEAR(p.originY, -50.0f, 1e-4f);
+    // The kit's own placement of the same values makes the same transform.
+    const SbVec3f before = kit->imageTransform()->translation.getValue();
+    kit->applyImagePlacement(p.width, p.angle, p.originX, p.originY);
+    EXPECT_TRUE(kit->imageTransform()->translation.getValue().equals(before, 1e-4f));
+    kit->unref();
+    std::remove(path.c_str());
+    rmdir(folder);
+}

@@ -3455,6 +3455,263 @@ Label	PayloadInertiaGroup
 	"Moments of inertia"
 Error	ErPayloadNoEvent	E
 	"The payload cannot be stored: the vehicle is not in the current event."
+- Results: playback options and camera set-up dialogs
+Numeric	OpPlayOpInterval	float	UNIT_TIME	sec	0.01	1	0.001	2	.4f
+	"Playback Interval"
+Label	OpPlayOpTitle
+	"Playback Options"
+Coord3	EnvCameraPos	float	UNIT_LENGTH	in	10.1f
+	"Camera position"
+	-1000000	1000000	-100000000	100000000	X
+	-1000000	1000000	-100000000	100000000	Y
+	-1000000	1000000	-100000000	100000000	Z
+Coord3	EnvPictureCenter	float	UNIT_LENGTH	in	10.1f
+	"Look-at point"
+	-1000000	1000000	-100000000	100000000	X
+	-1000000	1000000	-100000000	100000000	Y
+	-1000000	1000000	-100000000	100000000	Z
+Coord2	EnvClipPlanes	float	UNIT_LENGTH	in	10.1f
+	"clipping plane"
+	1	10000	0.01	100000000	Near
+	100	10000000	1	1000000000	Far
+Numeric	EnvCameraLens	float	UNIT_NONE	*	15	300	1	2000	10.1f
+	"Focal length (mm)"
+Numeric	EnScaleToZ	float	UNIT_LENGTH	in	*	*	0	100000000	10.2f
+	"Scale (per inch of screen)"
+Label	GraphicSize
+	"Lens"
+Label	ViewFrom
+	"View from"
+Label	LookAt
+	"Look at"
+Label	ObjectNameLabel
+	"Object"
+Label	LookAtObjectNameLabel
+	"Object"
+Label	CameraLabel
+	"Cameras"
+Label	AddCameraButtonLabel
+	"Save..."
+Label	DeleteCameraButtonLabel
+	"Delete..."
+Label	RenameCameraButtonLabel
+	"Rename Camera"
+Label	CameraSetupTitle
+	"Camera Set-up"
+Label	Camera2DAddButtonLabel
+	"Add Camera"
+Label	Camera2DDeleteButtonLabel
+	"Delete"
+Label	OKButn
+	"OK"
+Label	CancelButn
+	"Cancel"
+Error	ErCameraSetupNoScene	E
+	"The scene shown has no camera set-up; the cameras were not stored."
+Error	ErCameraLastCamera	W
+	"The last camera cannot be deleted: a scene keeps at least one camera."
+
+- Video files: the video options dialog, the MPEG compression dialog, the compressor choice, recording and replay messages
+Label	VideoTitle
+	"Video"
+Label	VideoFormat
+	" Video Format "
+Label	VideoType
+	"Type"
+Label	VideoFormatAVI
+	"AVI"
+Label	VideoFormatMPEG
+	"MPEG"
+Label	VideoFormatFrames
+	"Single Frames"
+Label	VideoCompressor
+	"Compressor"
+Label	VideoSelect
+	"Select..."
+Label	VideoRecordingSize
+	"Recording size"
+Label	VideoSpeed
+	"Recording speed"
+Label	VideoFileIOLbl
+	" Video File "
+Label	NewButn
+	"New"
+Label	VideoComprLblFullFrame
+	"Full Frames(Uncompressed)"
+Label	VideoSizeDefault
+	"640 x 480 (default)"
+Label	VideoSizeDVD
+	"720 x 480 (DVD)"
+Label	VideoSize480p
+	"852 x 480 (480p wide)"
+Label	VideoSize720i
+	"1280 x 720 (720p)"
+Label	VideoSize1080i
+	"1920 x 1080 (1080i)"
+Label	VideoSize1080p
+	"1920 x 1080 (1080p)"
+Label	VideoSpeedLbl
+	"frames/s"
+Label	VideoSpeedRealTime
+	"real time"
+Label	VideoSpeedSloMo
+	" x slow motion"
+Numeric	VideoRecordingSpeed	float	UNIT_NONE	*	1	300	1	300	10.0f
+	"Recording speed"
+Label	VideoMpegCompressLbl
+	"MPEG Compression"
+Numeric	VideoMpegCompRatio	float	UNIT_NONE	*	1	100	1	100	10.0f
+	"Compression ratio"
+Label	VideoCompressorTitle
+	"Video Compressor"
+Label	VideoKeyFrameEvery
+	"Key frame every (frames, 0 automatic)"
+Label	VideoQuality
+	"Quality"
+Error	ErCompression	E
+	"The video compressor could not be set up. Choose another compressor with Select... in the Video dialog."
+Label	VideoNoDefaultRecording
+	"There is no default recording (%s) to save. Record a playback of the Video Creator first."
+Label	VideoSaveCopyFailed
+	"The recording could not be saved as %s. A file of that name is unchanged."
+Error	ErVideoCannotPlay	E
+	"The video file %s cannot be played.\n%s"
+
+- Contacts and restraints: contact interactions, combined materials, belts and airbags
+Label	ContactsDlgTitle
+	"Contact Interactions : "
+Label	ContactsObjectLabel
+	"Object : "
+Label	ContactsTargetObject
+	"Target Object : "
+Label	ContactsSources
+	"Source (s) : "
+Label	ContactsTargets
+	"Target (s) : "
+Label	ContactsSegments
+	"Segment(s) :"
+Label	ContactsFor
+	"For : "
+Label	ContactsMultiple
+	"Multiple"
+Label	ContactsCurrentMaterial
+	"Current Material : "
+Label	ContactsMaterialGroup
+	"Combined Material Properties : "
+Label	ContactsEditMaterial
+	"Edit ..."
+Label	ContactsSelectAll
+	"Select All"
+Label	ContactsDeselectAll
+	"Deselect All"
+Error	ErContactRecordFull	E
+	"The two objects already have 250 contact pairs: no further pair can be added."
+Error	ErContactTableFull	E
+	"The event has no free interaction record left for these two objects: the pair cannot be added."
+Label	ComMaterialDlgTitle
+	"Material Properties : "
+Label	ComMaterialDefaultName
+	"Default Combined Material"
+Numeric	ComMaterialConst	float	UNIT_FORCE	lb	0	10000	-100000	100000	10.1f
+	"Force Constant"
+Numeric	ComMaterialStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	0	100000	-10000000	10000000	10.1f
+	"Linear Stiffness"
+Numeric	ComMaterialStiff2	float	UNIT_NONE	*	-100000	100000	-10000000	10000000	10.1f
+	"Quadratic Stiffness (lb / in^2)"
+Numeric	ComMaterialStiff3	float	UNIT_NONE	*	-100000	100000	-10000000	10000000	10.2f
+	"Cubic Stiffness (lb / in^3)"
+Numeric	ComMaterialDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	1000	0	100000	10.2f
+	"Damping Coefficient"
+Numeric	ComMaterialFriction	float	UNIT_FRICTION	*	0	1.2	0	5	10.3f
+	"Friction Coefficient"
+Numeric	ComMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	1	100000	0	10000000	10.1f
+	"Unloading Slope"
+Numeric	ComMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.3f
+	"Maximum Penetration per Step"
+Numeric	ComMaterialEdgeConst	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Edge Constant"
+Label	ComMaterialGraphTitle
+	"Force - Deflection"
+Label	ComMaterialXTitle
+	"Deflection "
+Label	ComMaterialYTitle
+	"Force "
+Label	ComMaterialOpenTitle
+	"Open Combined Materials"
+Label	ComMaterialSaveTitle
+	"Save As Combined Materials"
+Label	EventBeltRestraintsTitle
+	"Belt Restraint System - "
+Label	BeltRestraintsFor
+	"Belt Restraints For : "
+Label	BeltSegmentLabel
+	"Belt Segment : "
+Label	BeltAttachedTo
+	"Belt Attached To : "
+Label	TorsoBeltLabel
+	"Torso Belt"
+Label	LapBeltLabel
+	"Lap Belt"
+Label	BeltAttachPoint
+	"Attachment point"
+Label	BeltLeftSide
+	"Left"
+Label	BeltRightSide
+	"Right"
+Label	EventAirbagsTitle
+	"Airbag Restraint System"
+Label	AirbagRestraintsFor
+	"Airbag Restraints For : "
+Label	AirbagContacts
+	"Airbag Contacts : "
+Error	ErRestraintNoVehicle	E
+	"The restraints cannot be stored: the event has no vehicle with its scene loaded, or no occupant."
+
+- Video Creator: its window and table of played events, the sync table, the playback scene and the audit trail
+Label	PlayBkWinActiveTrajSimList
+	" Active Trajectory Simulation Windows "
+Label	PlayBkWinInOut
+	" Input / Output "
+Label	PlayBkWindowName
+	"Window Name"
+Label	PlayBkWindowSource
+	"Source"
+Label	PlayBkWindowDestination
+	"Destination"
+Label	PlayBkWindowRecInfo
+	"Recording Information"
+Label	PlayBkKeyResultsButton
+	"Key Results  ..."
+Label	PlayBkTrafficSignalsButton
+	"Traffic Signals..."
+Label	PlayBkAuditTrailButton
+	"Audit Trail  ..."
+Label	PlayBkApplyButton
+	"Apply"
+Numeric	DtLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Dt"
+Numeric	TsLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Ts"
+Numeric	TeLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
+	"Te"
+Label	PlayBkWindowTitle
+	"Video Creator"
+Label	AuditTrailDialog
+	"Audit Trail"
+Label	AuditTrailPrintButton
+	"Print"
+Error	ErSyncTable	E
+	"The playback cannot be synchronised: one of its trajectory windows no longer exists."
+Error	ErMissingVAK	E
+	"A vehicle of the playback has no model and is left out of the scene."
+Error	ErMissingChildInVAK	E
+	"A towed unit of the playback has no model of its own and is left out of the scene."
+Error	OnCloseVideoCreatorMsg	Q
+	"Close the Video Creator? Every event gets its own start and end times back."
+Error	ErCameraAttachmentGone	E
+	"Camera attachment point has disappeared!"
+Error	ErCameraLookAtGone	E
+	"Camera lookAt point has disappeared!"
 - Path follower and wheels: the path-follower tabs, the steering ways, the wheels sheet's pages
 Label	EventDriverPathSourcePage
 	"Path"

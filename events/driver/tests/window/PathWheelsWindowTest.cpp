@@ -203,11 +203,11 @@ TEST_F(DriverSheetWindowPathWheels, WheelsSheetRefusalOnAnotherWheelOkAndCancel)
         auto* brakes = static_cast<CBrakesPage*>(sheet.pageOf(WheelsPage::Brakes));
         chooseAxle(brakes->chooser(), 1);
         clickOn(brakes->chooser()->button(WheelChooser::IDC_LEFT));
-        ASSERT_EQ(brakes->shownWheel().side, 1);
+        ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return brakes->shownWheel().side == 1; }));
         auto* drum = findControl<QLineEdit>(&sheet, CBrakesPage::IDC_FIRST_EDIT + kBrakeDrum);
         typeInto(drum, "5000");
         chooseAxle(brakes->chooser(), 0);
-        ASSERT_EQ(brakes->shownWheel().axle, 0);
+        ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return brakes->shownWheel().axle == 0; }));
         clickButton(sheet, kIdOk);
         ASSERT_TRUE(pumpUntil(pumpWheelEvents, [&] { return !messages.shown().empty(); }));
         EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();

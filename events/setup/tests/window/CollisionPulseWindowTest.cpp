@@ -60,7 +60,8 @@ protected:
         running->frame()->action(cmd::ModeEvent)->trigger();
         event = events().getCurrentNode();
         ASSERT_NE(event, nullptr);
-        // The sample's method takes no pulse: this event's copy of its description is told it does.
+        // The sample's copy of its method's header was written without the pulse kinds the
+        // stand-in offers (it takes the method's own header at the next run): set them here.
         for (int k = 0; k < 4; ++k)
             event->header.setWord(CALC_HEADER::acceptsPulse + 4 * k, 1);
         event->header.setWord(CALC_HEADER::acceptsAccelerometers, 1);
@@ -140,6 +141,12 @@ protected:
     std::string recordPath;
 };
 
+// A picture's name for the scale factor of the run (both runs use the same font DPI).
+QString scaled(const char* name)
+{
+    return QString::fromLatin1(name) + (qEnvironmentVariable("QT_SCALE_FACTOR", "1") == "1.5" ? "-scale1.5" : "-scale1");
+}
+
 // Shown, exposed and active, so that a picture shows the window itself.
 bool shownOnScreen(QWidget* window)
 {
@@ -170,7 +177,7 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
         {"Ctrl+U", [] { return true; },
          [&] { user.typeKey(running->frame(), 'u', XServerInput::kControl); user.sync(); }},
         {"the editor", [&] { return editor() && shownOnScreen(editor()); }, [] {}},
-        {"the editor drawn", [] { return true; }, [&] { saveScreenshot(editor(), "collision-pulse-editor"); }},
+        {"the editor drawn", [] { return true; }, [&] { saveScreenshot(editor(), scaled("collision-pulse-editor")); }},
         // A time out of range in row 2, then row 3 given the time of row 2, then only a time.
         {"a time out of range", [] { return true; }, [&] { typeIntoCell(2, 0, "5000"); }},
         {"the range message", [&] { return messageShown("out of range"); },
@@ -191,7 +198,7 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
         {"10,000 rows", [&] { return editor()->countTableRows() == 10000; },
          [&] {
              editor()->onApply();
-             saveScreenshot(editor(), "collision-pulse-pasted");
+             saveScreenshot(editor(), scaled("collision-pulse-pasted"));
              // Another kind with edits in the grid: the question.
              typeIntoCell(5, 1, "7", false);
              user.typeKey(QApplication::focusWidget(), kTab);  // stores the cell
@@ -210,7 +217,7 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
          [] {}},
         {"the question drawn", [] { return true; },
          [&] {
-             saveScreenshot(shownDialog<ConfirmDlg>(), "collision-pulse-question");
+             saveScreenshot(shownDialog<ConfirmDlg>(), scaled("collision-pulse-question"));
              QPushButton* cancel =
                  shownDialog<ConfirmDlg>()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
              user.click(cancel, QPoint(cancel->width() / 2, cancel->height() / 2));
@@ -235,15 +242,16 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
 
 // The pulse, the accelerometers and the advanced mesh options of the vehicle reach the stand-in
 // method byte for byte as the event holds them after the dialogs stored them.
-// Not yet dependable: it stops while the accelerometers dialog opens under the test script.
-TEST_F(CollisionPulseWindowTest, DISABLED_TheRecordsReachTheMethodAsStored)
+TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
 {
     // The accelerometers: the first device placed with keys, stored with OK.
     running->frame()->refreshCommandStates();
     ASSERT_TRUE(running->frame()->action(cmd::SetupAccelerometers)->isEnabled());
     ASSERT_TRUE(runScript({
+        // From the Set-up menu with clicks: the dialog's modal loop then runs from the event loop,
+        // not inside this step (a step that opened it itself would wait for it to close).
         {"Accelerometers", [] { return true; },
-         [&] { running->frame()->action(cmd::SetupAccelerometers)->trigger(); }},
+         [&] { ASSERT_TRUE(clickCommand(user, running->frame(), cmd::SetupAccelerometers)); }},
         {"the dialog", [&] { auto* d = shownDialog<CAccelerometersDlg>(); return d && shownOnScreen(d); },
          [&] {
              auto* d = shownDialog<CAccelerometersDlg>();
@@ -257,7 +265,7 @@ TEST_F(CollisionPulseWindowTest, DISABLED_TheRecordsReachTheMethodAsStored)
              auto* d = shownDialog<CAccelerometersDlg>();
              retype(user, findControl<QLineEdit>(d, CAccelerometersDlg::IDC_X), "12.5");
              retype(user, findControl<QLineEdit>(d, CAccelerometersDlg::IDC_Y), "-3.25");
-             saveScreenshot(d, "accelerometers");
+             saveScreenshot(d, scaled("accelerometers"));
              QPushButton* ok = findControl<QPushButton>(d, kIdOk);
              user.click(ok, QPoint(ok->width() / 2, ok->height() / 2));
              user.sync();
@@ -291,7 +299,7 @@ TEST_F(CollisionPulseWindowTest, DISABLED_TheRecordsReachTheMethodAsStored)
         {"the preview drawn", [] { return true; },
          [&] {
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
-             saveScreenshot(d, "advanced-mesh-options");
+             saveScreenshot(d, scaled("advanced-mesh-options"));
              QPushButton* ok = findControl<QPushButton>(d, kIdOk);
              user.click(ok, QPoint(ok->width() / 2, ok->height() / 2));
              user.sync();

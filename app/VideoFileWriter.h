@@ -1,0 +1,47 @@
+#pragma once
+// The main frame's video writer: records the frames the Video Creator renders through the results
+// subsystem's recorder, shows each failure once, and converts a finished AVI recording to MPEG on a
+// worker thread, one conversion at a time, reporting the end by a queued signal.
+#include "app/PlaybackServices.h"
+#include "results/VideoRecording.h"
+
+#include <QObject>
+#include <QString>
+
+#include <thread>
+
+class VideoFileWriter : public QObject, public VideoWriter {
+    Q_OBJECT
+public:
+    explicit VideoFileWriter(QObject* parent = nullptr);
+    ~VideoFileWriter() override;
+
+    // option is ignored: the compressor comes from the compression options, never from a dialog.
+    int open(const std::string& path, int width, int height, int framesPerSecond, int option) override;
+    void setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine) override;
+    void addFrame() override;
+    bool frameFailed() const override { return frameFailed_; }
+    void close() override;
+    void convertToMpeg() override;
+    std::string extension() const override { return recorder_.extension(); }
+    bool mpegOutput() const override { return !recorder_.isAviFormat(); }
+
+    // The recorder whose options and format the settings set (the options dialog uses it too).
+    VideoRecorder& recorder() { return recorder_; }
+    bool conversionRunning() const;
+
+Q_SIGNALS:
+    // A conversion ended: the MPEG file is whole (ok) or the message was shown.
+    void conversionFinished(bool ok, const QString& mpegPath);
+
+private:
+    void startConversion(const std::string& aviPath);
+    void onConversionDone(bool ok, const QString& mpegPath, const QString& message);
+
+    VideoRecorder recorder_;
+    bool frameFailed_ = false;
+    bool lastRecordingWhole_ = false;
+    std::thread worker_;
+    bool converting_ = false;
+    std::string pendingConversion_;  // a recording waiting for the running conversion to end
+};

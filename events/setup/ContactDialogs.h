@@ -1,0 +1,29 @@
+#pragma once
+// The contacts, belts and airbags dialogs in the program: the layer of the program's dialog
+// factory that opens them for the main view's current event.
+#include "app/ForwardingDialogFactory.h"
+
+#include <memory>
+
+class CVELDRAView;
+
+class ContactDialogs : public ForwardingDialogFactory {
+public:
+    ContactDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
+
+    bool provides(DialogKind dialog) const override;
+
+    // 1 when OK changed the table (then taken back into the event's), 2 for Cancel or an OK that
+    // changed nothing, 0 when the dialog could not be shown.
+    int contacts(QWidget* parent, CaContactData& contacts, int32_t selectedId, bool isHuman) override;
+    // True when OK changed the event's record (the caller then marks the event).
+    bool airbags(QWidget* parent, CalcNode& event, int32_t selectedId) override;
+    bool belts(QWidget* parent, CalcNode& event, int32_t selectedId) override;
+
+private:
+    CVELDRAView& view_;
+};
+
+// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+void installContactDialogs();
+void removeContactDialogs();

@@ -1,0 +1,366 @@
+#include "results/VideoRecording.h"
+
+#include "foundation/Configuration.h"
+#include "foundation/FormatText.h"
+#include "foundation/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t fourCc(char a, char b, char c, char d)
+{
+    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;
+}
+
+uint32_t readWordLe(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void writeWordLe(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+// Whether a file can be made in the folder of path (the folder exists and is writable).
+bool recordingFolderWritable(const std::string& path)
+{
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return false;
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+// ---- compression block
+
+CompressionOptions CompressionOptions::fromBytes(const uint8_t* bytes)
+{
+    CompressionOptions o;
+    o.streamType = readWordLe(bytes);
+    o.handler = readWordLe(bytes + 4);
+    o.keyFrameEvery = readWordLe(bytes + 8);
+    o.quality = readWordLe(bytes + 12);
+    o.bytesPerSecond = readWordLe(bytes + 16);
+    o.flags = readWordLe(bytes + 20);
+    // Words 6 to 9 are the format and parameter references of a running compressor: dropped.
+    o.interleaveEvery = readWordLe(bytes + 40);
+    return o;
+}
+
+void CompressionOptions::toBytes(uint8_t* bytes) const
+{
+    std::memset(bytes, 0, kBytes);
+    writeWordLe(bytes, streamType);
+    writeWordLe(bytes + 4, handler);
+    writeWordLe(bytes + 8, keyFrameEvery);
+    writeWordLe(bytes + 12, quality);
+    writeWordLe(bytes + 16, bytesPerSecond);
+    writeWordLe(bytes + 20, flags);
+    writeWordLe(bytes + 40, interleaveEvery);
+}
+
+uint32_t handlerForCodec(video::Codec codec)
+{
+    switch (codec) {
+    case video::Codec::FullFrames: return fourCc('D', 'I', 'B', ' ');
+    case video::Codec::Mpeg4Part2: return fourCc('F', 'M', 'P', '4');
+    case video::Codec::MotionJpeg: return fourCc('M', 'J', 'P', 'G');
+    case video::Codec::H264: return fourCc('H', '2', '6', '4');
+    }
+    return 0;
+}
+
+CompressionOptions CompressionOptions::forCodec(video::Codec codec, int keyFrameEvery, int quality)
+{
+    CompressionOptions o;
+    o.streamType = kStreamType;
+    o.handler = handlerForCodec(codec);
+    o.keyFrameEvery = uint32_t(std::clamp(keyFrameEvery, 0, 300));
+    o.quality = uint32_t(std::clamp(quality, 0, 10000));
+    o.flags = kFlagValid | (keyFrameEvery > 0 ? kFlagKeyFrames : 0);
+    return o;
+}
+
+video::Codec CompressionOptions::codec() const
+{
+    for (video::Codec c : {video::Codec::Mpeg4Part2, video::Codec::MotionJpeg, video::Codec::H264})
+        if (handler == handlerForCodec(c))
+            return c;
+    return video::Codec::FullFrames;
+}
+
+int CompressionOptions::effectiveQuality() const
+{
+    if (quality > 10000)  // -1 (the compressor's default) or damage
+        return kDefaultQuality;
+    if (quality == 0 && handler == 0)
+        return kDefaultQuality;
+    return int(quality);
+}
+
+int CompressionOptions::effectiveKeyFrameInterval() const
+{
+    return keyFrameEvery > 300 ? 0 : int(keyFrameEvery);
+}
+
+// ---- recording rules
+
+std::string stripExtension(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return path;
+    return path.substr(0, dot);
+}
+
+void getVideoFrameSize(int index, int& width, int& height)
+{
+    switch (index) {
+    case 1: width = 720; height = 480; return;
+    case 2: width = 852; height = 480; return;
+    case 3: width = 1280; height = 720; return;
+    case 4:
+    case 5: width = 1920; height = 1080; return;
+    default: width = 640; height = 480; return;
+    }
+}
+
+int getVideoSizeIndex(int width, int height)
+{
+    if (width == 1920 && height == 1080)
+        return 5;
+    for (int i = 0; i < 4; ++i) {
+        int w = 0, h = 0;
+        getVideoFrameSize(i, w, h);
+        if (w == width && h == height)
+            return i;
+    }
+    return -1;
+}
+
+const std::vector<std::string>& videoSizeKeys()
+{
+    static const std::vector<std::string> keys = {"VideoSizeDefault", "VideoSizeDVD",   "VideoSize480p",
+                                                  "VideoSize720i",    "VideoSize1080i", "VideoSize1080p"};
+    return keys;
+}
+
+std::string videoSpeedLabel(int speed, const std::string& framesLabel, const std::string& realTime,
+                            const std::string& slowMotion)
+{
+    std::string text = std::to_string(speed) + " " + framesLabel + " (";
+    const double factor = double(speed) / 30.0;
+    if (factor > 0.99 && factor < 1.01) {
+        text += realTime;
+    } else {
+        char number[32];
+        std::snprintf(number, sizeof number, "%4.1f", factor);
+        text += number + slowMotion;
+    }
+    return text + ")";
+}
+
+float recordingSpeed(float stored)
+{
+    return std::isfinite(stored) && stored >= 1.0f ? stored : 30.0f;
+}
+
+float recordingTimeStep(float storedSpeed)
+{
+    return 1.0f / recordingSpeed(storedSpeed);
+}
+
+// ---- recorder
+
+void configureVideoRecorder(VideoRecorder& recorder, const Configuration& configuration)
+{
+    recorder.setCompressOptions(CompressionOptions::fromBytes(configuration.aviCompressionOptions));
+    recorder.setAviFormat(configuration.videoFormat != 1);
+}
+
+bool VideoRecorder::open(const std::string& path, int width, int height, int framesPerSecond)
+{
+    if (encoder_.isOpen())
+        close();
+    path_ = path;
+    error_.clear();
+    frames_ = 0;
+    if (!recordingFolderWritable(path)) {
+        error_ = formatText("Unable to open %s for writing.  Permission was denied, or the parent directory does "
+                            "not exist.\nAvi file will not be written.",
+                            path.c_str());
+        return false;
+    }
+    codec_ = options_.codec();
+    if (!video::encoderAvailable(codec_)) {
+        error_ = languageText("ErCompression") + "\n" + video::codecName(codec_);
+        return false;
+    }
+    video::EncoderSettings settings;
+    settings.container = video::Container::Avi;
+    settings.codec = codec_;
+    settings.width = width;
+    settings.height = height;
+    settings.framesPerSecond = framesPerSecond >= 1 ? framesPerSecond : 30;
+    settings.keyFrameInterval = options_.effectiveKeyFrameInterval();
+    settings.quality = options_.effectiveQuality();
+    if (!encoder_.open(path, settings)) {
+        error_ = encoder_.error();
+        return false;
+    }
+    frameWidth_ = frameHeight_ = 0;
+    frame_.clear();
+    return true;
+}
+
+void VideoRecorder::setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine)
+{
+    if (!rgb || width <= 0 || height <= 0 || bytesPerLine < width * 3)
+        return;
+    frame_.resize(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&frame_[size_t(y) * size_t(width) * 3], rgb + size_t(y) * size_t(bytesPerLine), size_t(width) * 3);
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+bool VideoRecorder::addFrame()
+{
+    if (!encoder_.isOpen())
+        return false;
+    if (frame_.empty()) {
+        // Nothing was rendered (the render area could not draw): a black frame keeps the timing.
+        frameWidth_ = encoder_.width();
+        frameHeight_ = encoder_.height();
+        frame_.assign(size_t(frameWidth_) * size_t(frameHeight_) * 3, 0);
+    }
+    if (!encoder_.addFrame(frame_.data(), frameWidth_, frameHeight_, frameWidth_ * 3)) {
+        error_ = encoder_.error();
+        encoder_.abandon();
+        return false;
+    }
+    ++frames_;
+    return true;
+}
+
+bool VideoRecorder::close()
+{
+    if (!encoder_.isOpen())
+        return true;
+    if (!encoder_.close()) {
+        error_ = encoder_.error();
+        return false;
+    }
+    return true;
+}
+
+void VideoRecorder::abandon()
+{
+    encoder_.abandon();
+}
+
+std::string VideoRecorder::compressorName() const
+{
+    if (!encoder_.isOpen())
+        return std::string();
+    return codec_ == video::Codec::FullFrames ? std::string() : video::codecName(codec_);
+}
+
+// ---- conversion and compressor test
+
+std::string mpegPathFor(const std::string& aviPath)
+{
+    return stripExtension(aviPath) + ".mp4";
+}
+
+bool convertRecordingToMpeg(const std::string& aviPath, const std::string& mpegPath, std::string& message)
+{
+    video::Reader reader;
+    if (!reader.open(aviPath)) {
+        message = reader.error();
+        return false;
+    }
+    video::EncoderSettings settings;
+    settings.container = video::Container::Mp4;
+    settings.codec = video::mp4Codec();
+    settings.width = reader.width() & ~1;
+    settings.height = reader.height() & ~1;
+    settings.framesPerSecond = std::max(1, int(std::lround(reader.framesPerSecond())));
+    video::Encoder encoder;
+    if (!encoder.open(mpegPath, settings)) {
+        message = encoder.error();
+        return false;
+    }
+    video::Frame frame;
+    while (reader.readNext(frame)) {
+        if (!encoder.addFrame(frame.rgb.data(), frame.width, frame.height, frame.width * 3)) {
+            message = encoder.error();
+            encoder.abandon();
+            return false;
+        }
+    }
+    if (!reader.error().empty() && encoder.framesWritten() < reader.frameCount()) {
+        message = reader.error();
+        encoder.abandon();
+        return false;
+    }
+    if (encoder.framesWritten() == 0) {
+        message = "The recording " + aviPath + " holds no frames to convert.";
+        encoder.abandon();
+        return false;
+    }
+    if (!encoder.close()) {
+        message = encoder.error();
+        return false;
+    }
+    return true;
+}
+
+bool testCompressor(const CompressionOptions& options, const std::string& folder, float interval,
+                    std::string& message)
+{
+    int rate = 30;
+    if (std::isfinite(interval) && interval > 0.0f)
+        rate = std::max(1, int(1.0f / interval));
+    std::string pattern = (std::filesystem::path(folder) / "veldra-compressor-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        message = formatText("Unable to open %s for writing.  Permission was denied, or the parent directory does "
+                             "not exist.\nAvi file will not be written.",
+                             pattern.c_str());
+        return false;
+    }
+    ::close(fd);
+    const std::string reserved(name.data());
+    const std::string path = reserved + ".avi";
+    bool ok = false;
+    {
+        VideoRecorder recorder;
+        recorder.setCompressOptions(options);
+        if (recorder.open(path, 640, 480, rate) && recorder.addFrame() && recorder.close())
+            ok = true;
+        else
+            message = recorder.error();
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(reserved, ec);
+    return ok;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// Recording the Video Creator's playback to a video file, without widgets: the compression block
+// the settings keep, the recording sizes and speed label, the recorder that writes the frames the
+// Video Creator renders, the MPEG conversion of a finished AVI and the compressor test.
+#include "platform/video/VideoFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The 44-byte compression block of the settings file: eleven little-endian 32-bit words (stream
+// type, handler code, key-frame interval, quality, bytes per second, flags, format reference and
+// size, parameter reference and size, interleave). The handler code names our codec, the key-frame
+// interval and the quality are used; the references are meaningless in a file and always zero.
+struct CompressionOptions {
+    static constexpr size_t kBytes = 44;
+    static constexpr uint32_t kStreamType = 0x63646976;  // "vidc"
+    static constexpr uint32_t kFlagKeyFrames = 0x4;
+    static constexpr uint32_t kFlagValid = 0x8;
+    static constexpr int kDefaultQuality = 7500;
+
+    uint32_t streamType = 0;
+    uint32_t handler = 0;  // 0: full frames
+    uint32_t keyFrameEvery = 0;
+    uint32_t quality = 0;
+    uint32_t bytesPerSecond = 0;
+    uint32_t flags = 0;
+    uint32_t interleaveEvery = 0;
+
+    // Any 44 bytes give a usable block: references dropped, an unknown handler read as full frames
+    // when the settings are used.
+    static CompressionOptions fromBytes(const uint8_t* bytes);
+    void toBytes(uint8_t* bytes) const;
+
+    // The options for a codec, as the compressor choice keeps them.
+    static CompressionOptions forCodec(video::Codec codec, int keyFrameEvery, int quality);
+    // The codec the handler names; full frames for zero or a handler of no codec of ours.
+    video::Codec codec() const;
+    // Quality 0 .. 10000; the default for a block that holds none (all zero or -1).
+    int effectiveQuality() const;
+    // Frames between key frames, 0 (the encoder's choice) .. 300.
+    int effectiveKeyFrameInterval() const;
+};
+
+// The handler code of a codec: "DIB " for full frames, "FMP4", "MJPG", "H264".
+uint32_t handlerForCodec(video::Codec codec);
+
+// The path up to its last "." at an index of 1 or more; the path itself when there is none.
+std::string stripExtension(const std::string& path);
+
+// Recording sizes by index: 0 640x480, 1 720x480, 2 852x480, 3 1280x720, 4 and 5 1920x1080; any
+// other index 640x480.
+void getVideoFrameSize(int index, int& width, int& height);
+// The index of a recording size (5 for 1920x1080), -1 for another size.
+int getVideoSizeIndex(int width, int height);
+// The language keys of the size list, in index order.
+const std::vector<std::string>& videoSizeKeys();
+
+// "30 fps (real time)": the speed, a blank, the frames label, then either the real-time text or the
+// factor s / 30 ("%4.1f") and the slow-motion text, in parentheses.
+std::string videoSpeedLabel(int speed, const std::string& framesLabel, const std::string& realTime,
+                            const std::string& slowMotion);
+// The stored recording speed, or 30 when the stored one is below 1 or no number (damaged settings
+// would otherwise make the recording step 1 / 0).
+float recordingSpeed(float stored);
+// The simulated time between two recorded frames.
+float recordingTimeStep(float storedSpeed);
+
+class Configuration;
+class VideoRecorder;
+
+// Sets the main frame's recorder from the settings at start-up: the compression block, and MPEG
+// output when the stored video type is 1.
+void configureVideoRecorder(VideoRecorder& recorder, const Configuration& configuration);
+
+// Writes one recording. Frames are kept by setRenderedFrame and written by addFrame; the file is
+// written beside its target and replaces it only when closed whole, so an old recording survives
+// a failed open, a failed frame or an abandoned recording. Errors are kept as a message for the
+// caller to show once.
+class VideoRecorder {
+public:
+    VideoRecorder() = default;
+    VideoRecorder(const VideoRecorder&) = delete;
+    VideoRecorder& operator=(const VideoRecorder&) = delete;
+
+    void setCompressOptions(const CompressionOptions& options) { options_ = options; }
+    const CompressionOptions& compressOptions() const { return options_; }
+    // true: the recording ends as an AVI file; false: it is converted to MPEG afterwards.
+    void setAviFormat(bool avi) { aviFormat_ = avi; }
+    bool isAviFormat() const { return aviFormat_; }
+    // ".avi", or ".mp4" when the recording is converted to MPEG.
+    std::string extension() const { return aviFormat_ ? ".avi" : ".mp4"; }
+
+    // Opens an AVI recording with the compressor of the options; a rate below 1 is taken as 30.
+    // False with error() when the folder cannot be written or the compressor is missing.
+    bool open(const std::string& path, int width, int height, int framesPerSecond);
+    void setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine);
+    // Writes the frame last rendered. False at the first failure (with error()): the recording is
+    // then abandoned and the old file stays.
+    bool addFrame();
+    // Finishes the file. False with error() when it cannot be put in place.
+    bool close();
+    void abandon();
+    bool isOpen() const { return encoder_.isOpen(); }
+    int64_t framesWritten() const { return frames_; }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+    // The name of the compressor of the open recording; empty when closed.
+    std::string compressorName() const;
+
+private:
+    CompressionOptions options_;
+    bool aviFormat_ = true;
+    video::Encoder encoder_;
+    std::string path_;
+    std::string error_;
+    std::vector<uint8_t> frame_;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int64_t frames_ = 0;
+    video::Codec codec_ = video::Codec::FullFrames;
+};
+
+// The MPEG file made from a recording: the path without its extension, then ".mp4".
+std::string mpegPathFor(const std::string& aviPath);
+// Re-encodes the AVI recording as an MP4 file beside it (H.264, or MPEG-4 Part 2 without an H.264
+// encoder); an existing file of that name is replaced only when the new one is whole. False with
+// a message naming the file.
+bool convertRecordingToMpeg(const std::string& aviPath, const std::string& mpegPath, std::string& message);
+
+// Loads the compressor of the options by writing one frame at 640x480 to a private, uniquely
+// named file in the folder, which is removed again. The rate is 1 / interval, at least 1 frame per
+// second (30 for no interval). False with a message when the compressor cannot record.
+bool testCompressor(const CompressionOptions& options, const std::string& folder, float interval,
+                    std::string& message);

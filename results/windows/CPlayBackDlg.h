@@ -1,0 +1,112 @@
+#pragma once
+// The Video Creator window: several calculated events played together in one 3-D scene. Above,
+// the viewer of the playback scene; below, the input/output group (window name, source and
+// destination of the playback) and the table of the case's trajectory windows, in which the
+// analyst ticks the events to play and sets each one's time shift Dt, start Ts and end Te.
+// Apply writes the times into the events and rebuilds the sync table and the scene. Escape
+// switches the viewer between viewing and selecting; closing asks first and gives every event
+// of the case its own times back.
+#include "app/PlaybackServices.h"
+#include "foundation/widgets/CEditGrid.h"
+#include "results/VideoCreatorRules.h"
+#include "results/windows/CResultWindow.h"
+
+#include <functional>
+#include <memory>
+
+class CameraKit;
+class PlaybackNode;
+class QComboBox;
+class QGroupBox;
+class QImage;
+class QLineEdit;
+class QPushButton;
+class ReportSceneFrame;
+class SoSelection;
+
+class CPlayBackDlg : public CResultWindow, public VideoCreatorWindow, public ResultWindowEvents {
+    Q_OBJECT
+public:
+    CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWindowPlace place, const std::string& title,
+                 bool restoring);
+    ~CPlayBackDlg() override;
+
+    // The open Video Creator window, or none (one is open at a time).
+    static CPlayBackDlg* current();
+
+    PlaybackNode& playbackNode() const;
+    CEditGrid* grid() const { return grid_; }
+    ReportSceneFrame* sceneFrame() const { return frame_; }
+    QPushButton* applyButton() const { return apply_; }
+    QPushButton* auditButton() const { return audit_; }
+    const std::vector<TrajectoryRow>& rows() const { return rows_; }
+
+    // Lists the case's trajectory windows (the row flags stay as they are) and applies.
+    void fillTrajSimTable();
+    // Writes each row's times into its event, the list into the node, rebuilds the sync table
+    // and the scene; the case is not marked modified.
+    void apply();
+    // The largest Te of the ticked rows (0 when none).
+    float maxPlaybackTime() const;
+    // The scene offscreen at a size, as the writer gets it (RGB).
+    QImage renderFrame(int width, int height) const;
+
+    // ---- VideoCreatorWindow
+    int videoSource() const override;
+    int videoDestination() const override;
+    std::string recordedVideoPath() const override { return recordedVideoPath_; }
+    void setRecordedVideoPath(const std::string& path) override { recordedVideoPath_ = path; }
+    int sourceCount() const override;
+    void addSource(const std::string& text) override;
+    void prepareScene() override { apply(); }
+    void hideViewer() override;
+    void renderFrameToWriter(VideoWriter& writer, int width, int height) override;
+    void releaseRecordingRoot() override {}
+
+    // ---- ResultWindowEvents (the table's time rules)
+    bool eventEndTime(int32_t eventId, float& endTime) override;
+    void setEventStartTime(int32_t, float) override {}
+    void setEventEndTime(int32_t, float) override {}
+    void rowCheckChanged(int row, bool checked) override;
+
+    // ---- PrintableResultWindow
+    QImage printPicture() override;
+    SoQtRenderArea* renderArea() const override;
+    void rebuildScene() override { apply(); }
+    SceneKit* ownSceneKit() const override;
+    // The document closing its windows: no question.
+    void closeWindow() override;
+
+    // Opens the audit trail of the window's sync table (modal); the button is disabled meanwhile.
+    std::function<void(CPlayBackDlg&)> openAuditTrail;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void fitViewer();
+    void onApplyClicked();
+    void onNameEdited(const QString& text);
+
+    ReportSceneFrame* frame_ = nullptr;
+    QWidget* frameHolder_ = nullptr;
+    SoSelection* selectionRoot_ = nullptr;
+    CEditGrid* grid_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QComboBox* source_ = nullptr;
+    QComboBox* destination_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* keyResults_ = nullptr;
+    QPushButton* signals_ = nullptr;
+    QPushButton* audit_ = nullptr;
+    std::vector<TrajectoryRow> rows_;
+    std::string recordedVideoPath_;
+    bool forcedClose_ = false;
+};
+
+// Installs the window's maker for the Video Creator kind and the sync-table builder that reads
+// the table's row flags; made runs after each window is made.
+void installVideoCreatorMaker(ResultWindowHost& host, const std::function<void()>& made);

@@ -1,0 +1,315 @@
+// The Video Creator on the X server (QT_SCALE_FACTOR 1 and 1.5), driven with keys and clicks: the
+// sample case's event run by the stand-in method and copied into a second event that shares its
+// car, both shown in trajectory windows; File > Video Creator lists and ticks both, Dt is typed
+// (a negative one refused), Apply hands the car over from one event to the other, Play runs the
+// time, Escape switches viewing and never closes, and closing asks and gives every event its own
+// times back.
+#include "app/CommandIds.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/tests/x11/X11TestSupport.h"
+#include "kits/runtime/GlobalFieldLinks.h"
+#include "kits/vehicle/VehicleAnimationKit.h"
+#include "results/PlaybackManager.h"
+#include "results/PlaybackNode.h"
+#include "results/PlaybackScene.h"
+#include "results/PreviewNode.h"
+#include "results/ResultWindowMakers.h"
+#include "results/SyncTable.h"
+#include "results/windows/CAuditDlg.h"
+#include "results/windows/CPlayBackDlg.h"
+#include "results/windows/ReportSceneFrame.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTimer>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+void pumpVideoCreator()
+{
+    QApplication::processEvents();
+}
+
+std::string videoCreatorPicture(const std::string& name)
+{
+    return apptest::screenshotPath("video-creator-" + name + "-scale" +
+                                   qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString());
+}
+
+void setSceneTime(float t)
+{
+    if (auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time")))
+        time->setValue(t);
+}
+
+class VideoCreatorX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(user.connected());
+        const std::string sample = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
+        std::filesystem::copy_file(sample, environment.file("Crossing.qel"));
+        running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {environment.file("Crossing.qel")});
+        ASSERT_TRUE(running->started);
+        running->placeForPictures();
+        PhysicsProcess* process = view().physicsProcess();
+        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+        command(cmd::ModeEvent);
+        first = events()->getCurrentNode();
+        ASSERT_NE(first, nullptr);
+        command(cmd::PlayPlay);
+        ASSERT_TRUE(apptest::waitFor([&] { return first->calculated == 1 && !process->IsConnected(); }, 120000));
+        // The second event: a copy of the first with its results, so it holds the same car.
+        second = new CalcNode(events());
+        second->copyFrom(*first, true);
+        std::snprintf(second->eventName, sizeof second->eventName, "%s", "Impact");
+        events()->addEvent(second);
+        command(cmd::ModePlayback);
+        ASSERT_EQ(view().mode(), Mode::Playback);
+        for (CalcNode* e : {first, second}) {
+            auto node = std::make_unique<PreviewNode>(manager(), 15, e->id());
+            PreviewNode* made = node.get();
+            manager()->addResultNode(std::move(node));
+            ResultWindowRequest request;
+            request.node = made;
+            request.event = e;
+            request.place = ResultWindowPlace {ResultList::Trajectory, 15};
+            request.title = "Trajectory-" + e->getName();
+            ASSERT_TRUE(resultWindowMakers().make(request));
+        }
+        view().refreshResultWindowCounts();
+    }
+    void TearDown() override
+    {
+        if (running && running->view())
+            running->document()->setModified(0);
+        running.reset();
+    }
+
+    CVELDRAView& view() const { return *running->view(); }
+    CalcManager* events() const { return running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events); }
+    PlaybackManager* manager() const { return view().playbackManager(); }
+    void command(int id) { running->frame()->action(id)->trigger(); }
+    void click(QWidget* widget, QPoint at)
+    {
+        user.click(widget, at);
+        user.sync();
+    }
+    // Types a value into a cell of the table and ends with Enter.
+    void typeIntoCell(CEditGrid* grid, int row, int column, const std::string& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        click(grid->viewport(), cell.center());
+        pumpUntil(pumpVideoCreator, [&] { return grid->row() == row && grid->col() == column; }, 5000);
+        if (!grid->hasFocus())
+            grid->setFocus(Qt::MouseFocusReason);
+        pumpUntil(pumpVideoCreator, [&] { return grid->hasFocus(); }, 5000);
+        // The first key opens the cell's editor on its text: emptied, then the value.
+        user.typeKey(grid, '0');
+        user.sync();
+        auto* editor = grid->findChild<CEditWnd*>();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return editor->isVisible() && editor->hasFocus(); }));
+        for (int i = 0; i < 10; ++i)
+            user.typeKey(editor, 0xff08);  // BackSpace
+        for (char c : text)
+            user.typeKey(editor, uint32_t(static_cast<unsigned char>(c)));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return editor->text().toStdString() == text; }))
+            << editor->text().toStdString();
+        user.typeKey(QApplication::focusWidget(), XServerInput::kKeyReturn);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
+    }
+    void keepPicture(CPlayBackDlg* window, const std::string& name)
+    {
+        window->sceneFrame()->viewer()->render();
+        QApplication::processEvents();
+        apptest::windowPicture(window).save(QString::fromStdString(videoCreatorPicture(name)));
+    }
+
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+    XServerInput user;
+    std::unique_ptr<apptest::RunningApp> running;
+    CalcNode* first = nullptr;
+    CalcNode* second = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
+{
+    const float end = first->getEndTime();
+    ASSERT_GT(end, 1.0f);
+    running->frame()->refreshCommandStates();
+    ASSERT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    running->frame()->refreshCommandStates();
+    EXPECT_FALSE(running->frame()->action(cmd::FileVideo)->isEnabled());
+
+    // Both trajectory windows are listed and ticked.
+    CEditGrid* grid = window->grid();
+    ASSERT_EQ(window->rows().size(), 2u);
+    EXPECT_EQ(grid->textMatrix(2, 2).toStdString(), "Impact");
+    for (int r : {1, 2}) {
+        EXPECT_TRUE(grid->rowCheckBox(r)->isChecked()) << r;
+        EXPECT_EQ(CEditGrid::rowFlag(r), 1) << r;
+    }
+
+    // A negative shift is refused; the second event starts a little before the first one ends.
+    window->activateWindow();
+    typeIntoCell(grid, 1, 3, "-1");
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000))
+        << grid->textMatrix(1, 3).toStdString() << " at " << grid->row() << "," << grid->col() << " editing "
+        << grid->isEditing() << " active " << (QApplication::activeWindow() == window);
+    EXPECT_EQ(messages.lastText(), languageText("ErNegativeValue"));
+    EXPECT_EQ(grid->textMatrix(1, 3).trimmed().toStdString(), "0.0000");
+    messages.clear();
+    const float shift = 0.5f * end;
+    typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
+    EXPECT_NEAR(grid->textMatrix(2, 4).toDouble(), shift, 1e-3);
+    EXPECT_NEAR(grid->textMatrix(2, 5).toDouble(), shift + end, 1e-3);
+
+    // Apply: one vehicle kit for the shared car, handing over at the second event's start.
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    EXPECT_NEAR(second->report.timeOffset(), shift, 1e-3);
+    EXPECT_TRUE(window->auditButton()->isEnabled());
+    PlaybackNode& node = window->playbackNode();
+    ASSERT_NE(node.syncTable(), nullptr);
+    ASSERT_NE(node.playbackScene(), nullptr);
+    const SyncTable& table = *node.syncTable();
+    EXPECT_EQ(table.eventCount(), 2);
+    const std::vector<EventObject> objects = table.allObjects();
+    ASSERT_FALSE(objects.empty());
+    const EventObject car = objects.front();
+    const auto uses = table.uses(car);
+    ASSERT_EQ(uses.size(), 2u);
+    EXPECT_EQ(uses[0].eventId, first->id());
+    EXPECT_EQ(uses[1].eventId, second->id());
+    EXPECT_NEAR(uses[1].start, shift, 1e-3);
+    const auto& vaks = node.playbackScene()->vaks();
+    ASSERT_FALSE(vaks.empty());
+    EXPECT_EQ(vaks[0].kit->modelCount(), 2);
+    EXPECT_EQ(table.driverAt(car, shift - 0.1).eventId, first->id());
+    EXPECT_EQ(table.driverAt(car, shift + 0.1).eventId, second->id());
+
+    // The audit trail lists the car's two uses and the other vehicle's; printed without a printer
+    // into a PDF, whose page is turned into a picture.
+    const std::string pdf = environment.file("audit.pdf");
+    CAuditDlg::choosePrinter = [&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    std::vector<AuditRow> audited;
+    bool printed = false;
+    // A timer polls the modal dialog and never waits itself: print with a click, then Enter.
+    int step = 0;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* audit = qobject_cast<CAuditDlg*>(QApplication::activeModalWidget());
+        if (!audit)
+            return;
+        if (step == 0) {
+            audited = audit->rows();
+            EXPECT_FALSE(window->auditButton()->isEnabled());
+            apptest::windowPicture(audit).save(QString::fromStdString(videoCreatorPicture("audit")));
+            user.click(audit->printButton(), audit->printButton()->rect().center());
+            user.sync();
+            step = 1;
+        } else if (step == 1 && std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0) {
+            printed = true;
+            user.typeKey(audit, XServerInput::kKeyReturn);
+            user.sync();
+            step = 2;
+        }
+    });
+    poll.start();
+    click(window->auditButton(), window->auditButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return printed && !QApplication::activeModalWidget(); }, 60000));
+    poll.stop();
+    EXPECT_TRUE(window->auditButton()->isEnabled());
+    ASSERT_GE(audited.size(), 3u);
+    EXPECT_EQ(audited[0].preview, "Preview #1");
+    EXPECT_EQ(audited.back().preview, "Preview #2");
+    {
+        QProcess pages;
+        pages.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                 QString::fromStdString(pdf),
+                                                 QString::fromStdString(videoCreatorPicture("audit-page"))});
+        pages.waitForFinished(60000);
+    }
+
+    // Pictures before, at and after the hand-over; the recorder's frame at 640 x 360.
+    const std::pair<const char*, float> moments[] = {{"before", 0.5f * shift}, {"at", shift}, {"after", shift + 0.5f * end}};
+    for (const auto& [name, t] : moments) {
+        setSceneTime(t);
+        keepPicture(window, name);
+        const QImage frame = window->renderFrame(640, 360);
+        if (!frame.isNull()) {
+            EXPECT_EQ(frame.size(), QSize(640, 360));
+            frame.save(QString::fromStdString(videoCreatorPicture(std::string("frame-") + name)));
+        }
+    }
+
+    // Play from the toolbar: the time runs on.
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return running->frame()->action(cmd::PlayPlay)->isEnabled(); }));
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(apptest::waitFor([&] { return view().currentTime() > 0.1f; }, 60000));
+    command(cmd::PlayPause);
+
+    // Escape switches viewing and selecting; the window stays.
+    const bool viewing = window->sceneFrame()->viewer()->isViewing();
+    window->activateWindow();
+    user.typeKey(window, XServerInput::kKeyEscape);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->sceneFrame()->viewer()->isViewing() != viewing; }));
+    EXPECT_TRUE(window->isVisible());
+
+    // Closing asks: No keeps the window and the times, Yes gives every event its own times.
+    messages.clear();
+    messages.answerNext(MsgAnswer::No);
+    user.requestClose(window);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), languageText("OnCloseVideoCreatorMsg"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NEAR(second->report.timeOffset(), shift, 1e-3);
+    QPointer<QWidget> alive(window);
+    messages.answerNext(MsgAnswer::Yes);
+    user.requestClose(window);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return alive.isNull(); }));
+    for (CalcNode* e : {first, second}) {
+        EXPECT_EQ(e->report.timeOffset(), 0.0f);
+        EXPECT_EQ(e->report.beginTime(), 0.0f);
+        EXPECT_EQ(e->report.endTime(), e->getEndTime());
+    }
+    EXPECT_EQ(CPlayBackDlg::current(), nullptr);
+    EXPECT_EQ(manager()->videoCreatorNode(), nullptr);
+    running->frame()->refreshCommandStates();
+    EXPECT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+}
