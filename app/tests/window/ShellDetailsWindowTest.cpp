@@ -113,9 +113,11 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     command(cmd::ModeEvent);
     // (The method options, TORVEX, vehicle mesh and surface information dialogs come with the
     // event dialogs' layer too.)
-    const int eventCommands[] = {cmd::ShowPath, cmd::Overlays, cmd::EditorViewer, cmd::FileVideo};
+    const int eventCommands[] = {cmd::ShowPath, cmd::Overlays, cmd::EditorViewer};
     for (int id : eventCommands)
         EXPECT_FALSE(enabled(id)) << id;
+    // File > Video Creator plays result windows together: Playback mode only.
+    EXPECT_FALSE(enabled(cmd::FileVideo));
     // The playback options and the camera set-up come with the program's own factory.
     for (int id : {cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera})
         EXPECT_TRUE(enabled(id)) << id;
