@@ -220,6 +220,11 @@ bool DialogFactory::advancedMeshOptions(QWidget*, CalcNode&, int32_t)
     return false;
 }
 
+bool DialogFactory::crushStiffness(QWidget*, CrushStiffness, VehicleDamageData&, int)
+{
+    return false;
+}
+
 EventObjectsWindow* DialogFactory::eventObjectsTree(QWidget*)
 {
     return nullptr;

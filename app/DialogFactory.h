@@ -166,7 +166,12 @@ enum class DialogKind {
     SignalEditor,
     // Opened by the vehicle mesh dialog's "Advanced...", not by a command.
     AdvancedMeshOptions,
+    // Opened by the damage-profile dialog's "A Stiff..." and "B Stiff...", not by a command.
+    CrushStiffness,
 };
+
+// The coefficients a crush stiffness zone dialog edits.
+enum class CrushStiffness { A, B };
 
 // The dialog a command opens when that is all the command does; false for another command.
 bool commandDialog(int command, DialogKind& kind);
@@ -200,6 +205,10 @@ public:
     // event, edited in place on OK (the vehicle mesh dialog's "Advanced..." opens it); true when
     // they changed. Default: Cancel.
     virtual bool advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId);
+    // The A or B crush stiffness coefficients of the damage record's nine zones (the zones beyond
+    // its zone count are shown disabled), written into the record only on OK. side: the damage
+    // profile's side (0 front, 1 back, 2 right, 3 left; another names none). Default: Cancel.
+    virtual bool crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side);
     // 0 when the dialog could not be shown, 1 when OK changed the table, 2 for Cancel or an OK
     // that changed nothing.
     virtual int contacts(QWidget* parent, CaContactData& contacts, int32_t selectedId, bool isHuman) = 0;

@@ -186,6 +186,10 @@ public:
     {
         return beneath_->advancedMeshOptions(parent, event, vehicleId);
     }
+    bool crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side) override
+    {
+        return beneath_->crushStiffness(parent, which, record, side);
+    }
 
 private:
     std::unique_ptr<DialogFactory> beneath_;

@@ -375,10 +375,15 @@ void SetupCommands::OnOptionsShowPath()
         return;
     StatusText status(view_, "Show Curved Path Dialog");
     ShowPathOptions copy = event->info.showPath;
-    if (view_.dialogs().showPath(view_.frame(), copy)) {
-        event->info.showPath = copy;
-        markEdited(*event, "DirtyEventShowCurvedPath");
-    }
+    if (!view_.dialogs().showPath(view_.frame(), copy))
+        return;
+    // An OK that changed nothing leaves the event as it was.
+    if (std::memcmp(&copy, &event->info.showPath, sizeof copy) == 0)
+        return;
+    event->info.showPath = copy;
+    markEdited(*event, "DirtyEventShowCurvedPath");
+    // The path display follows the new choice.
+    event->buildPathSplines();
 }
 
 void SetupCommands::OnOptionsSimulationControls()

@@ -138,27 +138,12 @@ void CAirbagRestraintSystemDlg::enableAirbag()
 
 void CAirbagRestraintSystemDlg::onSeatChosen(int row)
 {
-    const int seat = seats_->itemData(row).toInt();
-    if (seat == seat_)
-        return;
-    contacts::AirbagValues v;
-    if (!readAirbag(v)) {
+    const bool moved = contacts::moveToSeat<contacts::AirbagValues>(
+        context_.occupants, seat_, seats_->itemData(row).toInt(),
+        [this](contacts::AirbagValues& v) { return readAirbag(v); },
+        [this](int seat, const contacts::AirbagValues& v) { edit_.store(seat, rows_, v); }, [this] { loadAirbag(); });
+    if (!moved)
         selectSeatRow(seat_);
-        return;
-    }
-    const contacts::Occupant* occupant = contacts::occupantOfSeat(context_.occupants, seat);
-    if (!occupant || !occupant->hasData) {
-        selectSeatRow(seat_);
-        return;
-    }
-    if (!occupant->hasKit) {
-        showMessageKey("ErHumanNotFound");
-        selectSeatRow(seat_);
-        return;
-    }
-    edit_.store(seat_, rows_, v);
-    seat_ = seat;
-    loadAirbag();
 }
 
 void CAirbagRestraintSystemDlg::onInUse()

@@ -182,28 +182,13 @@ void CBeltRestraintSystemDlg::enableBelt()
 
 void CBeltRestraintSystemDlg::onSeatChosen(int row)
 {
-    const int seat = seats_->itemData(row).toInt();
-    if (seat == seat_)
-        return;
     // The belt being left is checked first; a bad value keeps it shown.
-    contacts::BeltValues v;
-    if (!readBelt(v)) {
+    const bool moved = contacts::moveToSeat<contacts::BeltValues>(
+        context_.occupants, seat_, seats_->itemData(row).toInt(),
+        [this](contacts::BeltValues& v) { return readBelt(v); },
+        [this](int seat, const contacts::BeltValues& v) { edit_.store(seat, belt_, v); }, [this] { loadBelt(); });
+    if (!moved)
         selectSeatRow(seat_);
-        return;
-    }
-    const contacts::Occupant* occupant = contacts::occupantOfSeat(context_.occupants, seat);
-    if (!occupant || !occupant->hasData) {
-        selectSeatRow(seat_);
-        return;
-    }
-    if (!occupant->hasKit) {
-        showMessageKey("ErHumanNotFound");
-        selectSeatRow(seat_);
-        return;
-    }
-    edit_.store(seat_, belt_, v);
-    seat_ = seat;
-    loadBelt();
 }
 
 void CBeltRestraintSystemDlg::onBeltChosen(int row)

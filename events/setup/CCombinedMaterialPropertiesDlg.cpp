@@ -1,5 +1,6 @@
 #include "events/setup/CCombinedMaterialPropertiesDlg.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/PathMgr.h"
@@ -171,8 +172,9 @@ bool CCombinedMaterialPropertiesDlg::readValues()
         char* end = nullptr;
         const double value = std::strtod(typed.c_str(), &end);
         if (typed.empty() || (end && *end != '\0')) {
-            const std::string field = entries_[i] ? languageText(entries_[i]->label) : std::string();
-            showMessage(languageText("ErFieldNotANumber") + " " + field + ": \"" + typed + "\"");
+            const std::string field = entries_[i] ? entries_[i]->realName() : std::string();
+            showMessage(formatText(languageText("ErFieldNotANumber"), field, typed.substr(0, 40)), MsgButtons::Ok,
+                        MsgIcon::Error);
             edit(i)->setFocus();
             edit(i)->selectAll();
             return false;

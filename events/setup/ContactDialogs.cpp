@@ -10,7 +10,10 @@
 #include "events/setup/CAirbagRestraintSystemDlg.h"
 #include "events/setup/CBeltRestraintSystemDlg.h"
 #include "events/setup/CContactsDlg.h"
+#include "events/setup/CShowPathDlg.h"
+#include "events/setup/CStiffDlg.h"
 #include "events/setup/ContactPairs.h"
+#include "events/setup/ShowPathRules.h"
 #include "foundation/Resources.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/HumanManager.h"
@@ -91,6 +94,7 @@ ContactDialogs::ContactDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory>
 bool ContactDialogs::provides(DialogKind dialog) const
 {
     return dialog == DialogKind::Contacts || dialog == DialogKind::Airbags || dialog == DialogKind::Belts ||
+           dialog == DialogKind::CrushStiffness || dialog == DialogKind::ShowPath ||
            ForwardingDialogFactory::provides(dialog);
 }
 
@@ -199,6 +203,26 @@ bool ContactDialogs::airbags(QWidget* parent, CalcNode& event, int32_t selectedI
     if (VehicleKit* kit = data->getVehicleKit(0))
         kit->buildAirbags(data->records.airbags);
     return changed;
+}
+
+bool ContactDialogs::crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side)
+{
+    const std::string sideKey = stiffness::damageSideKey(side);
+    if (which == CrushStiffness::A) {
+        CAStiffDlg dialog(record, sideKey, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    CBStiffDlg dialog(record, sideKey, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ContactDialogs::showPath(QWidget* parent, ShowPathOptions& options)
+{
+    CShowPathDlg dialog(options, parent);
+    if (dialog.exec() != QDialog::Accepted || showpath::sameShowPath(dialog.options(), options))
+        return false;
+    options = dialog.options();
+    return true;
 }
 
 void installContactDialogs()

@@ -1,6 +1,6 @@
 #pragma once
-// The contacts, belts and airbags dialogs in the program: the layer of the program's dialog
-// factory that opens them for the main view's current event.
+// The contacts, belts, airbags, crush stiffness zone and show-path dialogs in the program: the
+// layer of the program's dialog factory that opens them for the main view's current event.
 #include "app/ForwardingDialogFactory.h"
 
 #include <memory>
@@ -19,6 +19,10 @@ public:
     // True when OK changed the event's record (the caller then marks the event).
     bool airbags(QWidget* parent, CalcNode& event, int32_t selectedId) override;
     bool belts(QWidget* parent, CalcNode& event, int32_t selectedId) override;
+    // True on OK, which wrote the nine coefficients into the record.
+    bool crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side) override;
+    // True when OK changed the options (the caller then stores and marks them).
+    bool showPath(QWidget* parent, ShowPathOptions& options) override;
 
 private:
     CVELDRAView& view_;

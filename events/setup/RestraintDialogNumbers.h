@@ -3,6 +3,7 @@
 // message naming the field and the focus; a value outside the entry's valid range gets the range
 // check's message and the focus. A text the user left as it was shown gives the value shown, so
 // that display units do not wear down the stored value.
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -24,8 +25,9 @@ inline bool readRestraintNumber(QLineEdit* edit, const ResourceNode* entry, cons
     char* end = nullptr;
     const double number = std::strtod(typed.c_str(), &end);
     if (typed.empty() || (end && *end != '\0')) {
-        showMessage(languageText("ErFieldNotANumber") + " " + (entry ? languageText(entry->label) : std::string()) +
-                    ": \"" + typed + "\"");
+        showMessage(formatText(languageText("ErFieldNotANumber"), entry ? entry->realName() : std::string(),
+                               typed.substr(0, 40)),
+                    MsgButtons::Ok, MsgIcon::Error);
         edit->setFocus();
         edit->selectAll();
         return false;

@@ -4,6 +4,7 @@
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -85,6 +86,18 @@ const Occupant* occupantOfSeat(const std::vector<Occupant>& occupants, int seat)
         if (o.location == seat)
             return &o;
     return nullptr;
+}
+
+bool seatTakesRestraints(const std::vector<Occupant>& occupants, int seat)
+{
+    const Occupant* occupant = occupantOfSeat(occupants, seat);
+    if (!occupant || !occupant->hasData)
+        return false;
+    if (!occupant->hasKit) {
+        showMessageKey("ErHumanNotFound");
+        return false;
+    }
+    return true;
 }
 
 int startingSeat(const std::vector<Occupant>& occupants, int32_t selectedId, bool needKit)

@@ -54,6 +54,30 @@ const Occupant* occupantOfSeat(const std::vector<Occupant>& occupants, int seat)
 // that qualifies; -1 when none does. The belts ask for a kit, the airbags for data.
 int startingSeat(const std::vector<Occupant>& occupants, int32_t selectedId, bool needKit);
 
+// Whether the set-up can move to the seat: its first occupant has data in the event (else no,
+// silently) and a human kit (else no, with "ErHumanNotFound").
+bool seatTakesRestraints(const std::vector<Occupant>& occupants, int seat);
+
+// A move of the belt or airbag set-up to the chosen seat. The values shown for the seat being
+// left are read first (read answers false after saying why, and the seat stays); then the chosen
+// seat must take restraints; only then are the values stored for the seat left (store(seat,
+// values)), the seat becomes the chosen one and load() shows it. False when the seat stays (the
+// caller shows its row again); true also when the chosen seat is the one shown.
+template <typename Values, typename Read, typename Store, typename Load>
+bool moveToSeat(const std::vector<Occupant>& occupants, int& seat, int chosen, Read&& read, Store&& store,
+                Load&& load)
+{
+    if (chosen == seat)
+        return true;
+    Values values;
+    if (!read(values) || !seatTakesRestraints(occupants, chosen))
+        return false;
+    store(seat, values);
+    seat = chosen;
+    load();
+    return true;
+}
+
 // The conversions of the shown values (null: none, as in tests without a language table).
 struct BeltUnits {
     const ResourceNode* coordRight = nullptr;

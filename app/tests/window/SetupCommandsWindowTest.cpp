@@ -13,6 +13,7 @@
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <QAction>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,9 +101,11 @@ TEST_F(SetupCommandsWindow, OkMarksTheCaseAndTheEventWithTheReasonAndCancelChang
             std::string statusWhileOpen;
             dialogs->edit = [&](const std::string& name, void* record) {
                 statusWhileOpen = frame()->getStatusText();
-                // The payload command marks only a change.
+                // The payload and show-path commands mark only a change.
                 if (name == "payload" && record)
                     static_cast<CaPayloadData*>(record)->payloads[0].weight += 100.0f;
+                if (name == "showPath" && record)
+                    static_cast<ShowPathOptions*>(record)->pathType ^= 1;
             };
             (setup.*row.handler)();
             ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {row.dialog}) << row.dialog;
@@ -126,6 +129,18 @@ TEST_F(SetupCommandsWindow, APayloadOkThatChangesNothingMarksNothing)
     ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {"payload"});
     EXPECT_EQ(running->document()->modified(), 0);
     EXPECT_EQ(event->needsRecalc, 0);
+}
+
+TEST_F(SetupCommandsWindow, AShowPathOkThatChangesNothingMarksNothing)
+{
+    clean();
+    const ShowPathOptions before = event->info.showPath;
+    dialogs->answers["showPath"] = true;
+    view()->setupCommands().OnOptionsShowPath();
+    ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {"showPath"});
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
+    EXPECT_EQ(std::memcmp(&before, &event->info.showPath, sizeof before), 0);
 }
 
 TEST_F(SetupCommandsWindow, CopiesAreWrittenBackOnlyAfterOk)

@@ -163,7 +163,9 @@ TEST_F(ContactDialogsOffscreen, TheMaterialGraphNewAndItsChecks)
     messages.clear();
     edit(2)->setText(QStringLiteral("abc"));
     EXPECT_FALSE(contactDialogOk(dialog));
-    EXPECT_NE(messages.lastText().find(languageText("ErFieldNotANumber")), std::string::npos) << messages.lastText();
+    // The message names the field and the text typed.
+    EXPECT_NE(messages.lastText().find("'abc' is not a number"), std::string::npos) << messages.lastText();
+    EXPECT_EQ(messages.lastText().find("%s"), std::string::npos) << messages.lastText();
     // New: the defaults, then OK stores them with the typed name; a name too long is refused.
     dialog.makeNew();
     EXPECT_EQ(dialog.nameText(), languageText("ComMaterialDefaultName"));

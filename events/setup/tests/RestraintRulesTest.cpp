@@ -5,6 +5,7 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "events/setup/RestraintRules.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -53,6 +54,52 @@ TEST(RestraintRules, SeatRowsListOccupantsBySeatWithTheirLabels)
     for (const Row& r : starts)
         EXPECT_EQ(startingSeat(occupants, r.selected, r.needKit), r.seat) << std::hex << r.selected;
     EXPECT_EQ(startingSeat({{1, "Nobody", 2, true, false}}, 1, true), -1);
+}
+
+TEST(RestraintRules, AMoveToAnotherSeatStoresTheSeatLeftOnlyWhenEveryCheckPasses)
+{
+    MessageRecorder messages;
+    const std::vector<Occupant> occupants {
+        {0x10001, "Driver", 0, true, true},
+        {0x10002, "No kit", 2, true, false},
+        {0x10003, "No data", 4, false, false},
+        {0x10004, "Rear", 8, true, true},
+    };
+    struct Row {
+        int chosen;
+        bool readable;
+        bool moved;
+        int seatAfter;
+        const char* stores;  // "" none, else the seat stored, then "load"
+        bool said;           // "ErHumanNotFound"
+    } const rows[] = {
+        {8, true, true, 8, "0 load", false},
+        {0, true, true, 0, "", false},        // the seat shown: nothing to do
+        {8, false, false, 0, "", false},      // a bad value keeps the seat
+        {2, true, false, 0, "", true},        // an occupant without a kit
+        {4, true, false, 0, "", false},       // no data: silently
+        {5, true, false, 0, "", false},       // nobody there
+    };
+    for (const Row& r : rows) {
+        messages.clear();
+        int seat = 0;
+        std::string log;
+        const bool moved = moveToSeat<int>(
+            occupants, seat, r.chosen,
+            [&](int& v) {
+                v = 7;
+                return r.readable;
+            },
+            [&](int from, const int& v) {
+                EXPECT_EQ(v, 7);
+                log += std::to_string(from);
+            },
+            [&] { log += " load"; });
+        EXPECT_EQ(moved, r.moved) << r.chosen;
+        EXPECT_EQ(seat, r.seatAfter) << r.chosen;
+        EXPECT_EQ(log, r.stores) << r.chosen;
+        EXPECT_EQ(messages.shown().size(), r.said ? 1u : 0u) << r.chosen;
+    }
 }
 
 TEST(RestraintRules, BeltsLoadAndStoreSlacksAtTheirOffsetsOnACopy)

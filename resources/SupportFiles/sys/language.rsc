@@ -3783,3 +3783,32 @@ Label	WheelDataCaption
 	"Wheel Data : "
 Error	ErWheelsPageDisabled	E
 	"The page %s is switched off: its language entries are missing."
+- Crush stiffness zones and the curved path: the A and B stiffness dialogs of a damage profile's zones, the show-path dialog
+Label	EventAStiffnessTitle
+	"A Stiffness Coefficients"
+Label	EventBStiffnessTitle
+	"B Stiffness Coefficients"
+Label	RightSide
+	"Right Side"
+Label	LeftSide
+	"Left Side"
+Label	StiffAllSameAsZone1
+	"All Same As Zone 1"
+Label	ShowPathTitle
+	"Show Path"
+Label	ShowPathChkLbl
+	"Show Curved Path"
+Label	ShowPathGrpLbl
+	" Path Options "
+Label	ShowPathTypeLbl
+	"Path Type"
+Label	ShowPathCircularCurveLbl
+	"Circular Curve"
+Label	ShowPathSpiralCurveLbl
+	"Spiral Curve"
+Label	ShowPathTangentToLbl
+	"Path Tangent To"
+Label	ShowPathTangentHeadingLbl
+	"Heading Vector"
+Label	ShowPathTangentVelocityLbl
+	"Velocity Vector"
