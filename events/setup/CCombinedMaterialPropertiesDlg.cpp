@@ -80,6 +80,9 @@ CCombinedMaterialPropertiesDlg::CCombinedMaterialPropertiesDlg(MaterialPropertie
 
     auto* body = new QHBoxLayout;
     auto* grid = new QGridLayout;
+    // In the window before the captions pick their mnemonic letters, so that each picks its own.
+    layout->addLayout(body, 1);
+    body->addLayout(grid);
     for (int i = 0; i < contacts::kCombinedFieldCount; ++i) {
         const Field& f = kFields[i];
         QString caption;
@@ -93,14 +96,13 @@ CCombinedMaterialPropertiesDlg::CCombinedMaterialPropertiesDlg(MaterialPropertie
         s->setMinimumWidth(fontMetrics().averageCharWidth() * 14);
         auto* e = withControlId(new QLineEdit, f.edit);
         e->setMaximumWidth(fontMetrics().averageCharWidth() * 14);
-        connectCaption(label, e);
         grid->addWidget(label, i, 0);
         grid->addWidget(s, i, 1);
         grid->addWidget(e, i, 2);
+        connectCaption(label, e);
         if (entries_[i])
             s->attachEdit(e, sliderScaleForField(*entries_[i]), fieldFormat(*entries_[i]));
     }
-    body->addLayout(grid);
     auto* graphWidget = withControlId(new QWidget, IDC_GRAPH);
     graphWidget->setMinimumSize(fontMetrics().averageCharWidth() * 50, fontMetrics().height() * 16);
     graphWidget->setAutoFillBackground(true);
@@ -110,7 +112,6 @@ CCombinedMaterialPropertiesDlg::CCombinedMaterialPropertiesDlg(MaterialPropertie
     graphWidget->setPalette(white);
     graph_.setWindow(graphWidget);
     body->addWidget(graphWidget, 1);
-    layout->addLayout(body, 1);
 
     auto* commands = new QHBoxLayout;
     const auto button = [&](int id, const QString& caption, void (CCombinedMaterialPropertiesDlg::*run)()) {

@@ -48,6 +48,8 @@ CStiffDlg::CStiffDlg(const stiffness::StiffnessTwin& twin, VehicleDamageData& re
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
+    // In the window before the captions pick their mnemonic letters, so that each picks its own.
+    layout->addLayout(grid);
     for (int z = 0; z < stiffness::kZoneCount; ++z) {
         const ResourceNode* entry = entries_[size_t(z)];
         auto* label = withControlId(new QLabel(entry ? fieldCaption(*entry) : QString()), twin.firstLabel + z);
@@ -57,10 +59,10 @@ CStiffDlg::CStiffDlg(const stiffness::StiffnessTwin& twin, VehicleDamageData& re
         slider->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
         auto* edit = withControlId(new QLineEdit, twin.firstEdit + z);
         edit->setMaximumWidth(fontMetrics().averageCharWidth() * 16);
-        connectCaption(label, edit);
         grid->addWidget(label, z, 0);
         grid->addWidget(slider, z, 1);
         grid->addWidget(edit, z, 2);
+        connectCaption(label, edit);
         if (entry)
             slider->attachEdit(edit, sliderScaleForField(*entry), fieldFormat(*entry));
         const bool inUse = zones_.inUse(z);
@@ -68,7 +70,6 @@ CStiffDlg::CStiffDlg(const stiffness::StiffnessTwin& twin, VehicleDamageData& re
         slider->setEnabled(inUse);
         edit->setEnabled(inUse);
     }
-    layout->addLayout(grid);
     auto* allSameRow = new QHBoxLayout;
     auto* allSame = withControlId(new QPushButton(QString::fromStdString(languageText("StiffAllSameAsZone1"))),
                                   twin.allSameButton);

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -150,6 +151,16 @@ TEST_F(ContactDialogsOffscreen, TheMaterialGraphNewAndItsChecks)
     const MaterialProperties original = material;
     CCombinedMaterialPropertiesDlg dialog(material, "Pair");
     auto edit = [&](int field) { return dialog.control<QLineEdit>(CCombinedMaterialPropertiesDlg::kFields[field].edit); };
+    // No two captions share a mnemonic letter.
+    QString letters;
+    for (const CCombinedMaterialPropertiesDlg::Field& f : CCombinedMaterialPropertiesDlg::kFields) {
+        const QString caption = dialog.control<QLabel>(f.label)->text();
+        const int mark = caption.indexOf(QLatin1Char('&'));
+        if (mark < 0)
+            continue;
+        EXPECT_FALSE(letters.contains(caption[mark + 1].toLower())) << caption.toStdString();
+        letters += caption[mark + 1].toLower();
+    }
     // Deflection 6 in display units: eight points; a slope of 0: no unloading line and its message.
     const ResourceNode* deflection = theResources()->findNode("ComMaterialDeflMax");
     ASSERT_NE(deflection, nullptr);

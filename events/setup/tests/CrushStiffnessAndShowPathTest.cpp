@@ -241,6 +241,15 @@ TEST_F(StiffnessOffscreen, TheDialogsShowTheZonesInUseAndWriteOnlyOnOk)
         const ResourceNode* entry = theResources()->findNode(zoneKey(twin, 0));
         EXPECT_EQ(plainCaption(dialog->zoneLabel(0)->text()).toStdString(),
                   entry->realName() + " (" + *entry->unitName() + ")");
+        // Each caption has a mnemonic letter of its own.
+        QString letters;
+        for (int z = 0; z < kZoneCount; ++z) {
+            const QString caption = dialog->zoneLabel(z)->text();
+            const int mark = caption.indexOf(QLatin1Char('&'));
+            ASSERT_GE(mark, 0) << caption.toStdString();
+            EXPECT_FALSE(letters.contains(caption[mark + 1].toLower())) << caption.toStdString();
+            letters += caption[mark + 1].toLower();
+        }
         for (int z = 0; z < kZoneCount; ++z) {
             EXPECT_EQ(dialog->zoneEdit(z)->isEnabled(), z < 3) << z;
             EXPECT_EQ(dialog->zoneSlider(z)->isEnabled(), z < 3) << z;
