@@ -268,6 +268,11 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
 void CTireTerrainPage::onInitPage()
 {
     working_ = target_;
+    // The spring chosen last opens the page; a value from an edited profile is kept within the six
+    // slots here and within the shown tire's spring count when the tire is shown.
+    const std::string path = platform::applicationProfilePath();
+    if (!path.empty())
+        spring_ = std::clamp(platform::getProfileInt(path, "WheelTireTerr", "SpringIdx", 0), 0, 5);
 }
 
 void CTireTerrainPage::onSetActive()

@@ -13,10 +13,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace drivertest;
@@ -250,6 +252,117 @@ TEST_F(DriverSheetWindow, EveryPagePictured)
     EXPECT_TRUE(findControl<QLineEdit>(&sheet, CEvtLightsPage::IDC_TOGGLE)->isEnabled());
     EXPECT_FALSE(findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID)->column1Editable);
     picture(&sheet, QStringLiteral("driver-page-lights-signal"));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(DriverSheetWindow, LightsChosenTogetherWithCtrlAndShiftClicks)
+{
+    // Six lights: head, brake, signal of the car, then a second headlight, a tail light and a
+    // second brake light.
+    const struct {
+        const char* name;
+        int type;
+    } more[] = {{"Head Right", 1}, {"Tail Left", 5}, {"Brake Right", 6}};
+    for (const auto& l : more) {
+        VeLight light;
+        std::strcpy(light.name, l.name);
+        light.lightType = l.type;
+        car->lights.entries.push_back(light);
+    }
+    controls.lights.syncWithVehicle(car->lights);
+    const CaLightData before = controls.lights;
+    auto selectedRows = [](QListWidget* list) {
+        std::vector<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows.push_back(i);
+        return rows;
+    };
+    // Opens the lights page on a light, clicks the button (to make it active or to switch it by the
+    // table) and types its one interval.
+    auto openOnLight = [&](CDriverControlsSheet& sheet, int row, int buttonId, const char* start, const char* end) {
+        ASSERT_TRUE(showAndWait(&sheet));
+        clickTab(sheet, driver::Page::Light);
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        user.click(list->viewport(), list->visualItemRect(list->item(row)).center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] {
+            return page->currentLight() == row && selectedRows(list) == std::vector<int>{row};
+        })) << messages.lastText();
+        auto* button = findControl<QAbstractButton>(&sheet, buttonId);
+        user.click(button, QPoint(6, button->height() / 2));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return button->isChecked(); }));
+        typeRow(findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID), 1, {start, end});
+    };
+    // Ctrl+click: the tail light joins the headlight (one group); the brake light does not.
+    {
+        CDriverControlsSheet sheet(event, *car, controls);
+        openOnLight(sheet, 0, CEvtLightsPage::IDC_ACTIVE, "2", "9");
+        if (HasFatalFailure())
+            return;
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        // A brake light is neither the headlight's kind nor of its group: it does not stay chosen.
+        user.click(list->viewport(), list->visualItemRect(list->item(5)).center(), XServerInput::kControl);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return list->currentRow() == 5; }));
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return selectedRows(list) == std::vector<int>{0}; }));
+        EXPECT_EQ(page->multiSelection(), std::vector<int>{0});
+        user.click(list->viewport(), list->visualItemRect(list->item(4)).center(), XServerInput::kControl);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return page->multiSelection() == std::vector<int>{0, 4}; }))
+            << page->multiSelection().size();
+        EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 4}));
+        EXPECT_EQ(page->currentLight(), 0) << "the controls keep showing the headlight";
+        picture(&sheet, QStringLiteral("driver-page-lights-ctrl-selection"));
+        clickOk(sheet);
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+    }
+    for (int i : {0, 4}) {
+        const LightEntry& e = controls.lights.entries[i];
+        EXPECT_EQ(e.isActive, 1) << i;
+        EXPECT_EQ(e.activation, 1) << i;
+        EXPECT_EQ(e.numRows, 1) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].start, 2.0f) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].end, 9.0f) << i;
+    }
+    EXPECT_EQ(controls.lights.entries[4].type, 5) << "kinds never change";
+    for (int i : {1, 2, 3, 5})
+        EXPECT_EQ(std::memcmp(&controls.lights.entries[i], &before.entries[i], sizeof(LightEntry)), 0) << i;
+
+    // Shift+click from one brake light to the other: the lights between, of other kinds, drop out.
+    const CaLightData afterCtrl = controls.lights;
+    {
+        CDriverControlsSheet sheet(event, *car, controls);
+        openOnLight(sheet, 1, CEvtLightsPage::IDC_TABLE_RADIO, "3", "7");
+        if (HasFatalFailure())
+            return;
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        user.click(list->viewport(), list->visualItemRect(list->item(5)).center(), XServerInput::kShift);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return page->multiSelection() == std::vector<int>{1, 5}; }))
+            << page->multiSelection().size();
+        EXPECT_EQ(selectedRows(list), (std::vector<int>{1, 5}));
+        EXPECT_EQ(page->currentLight(), 1);
+        picture(&sheet, QStringLiteral("driver-page-lights-shift-selection"));
+        clickOk(sheet);
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+    }
+    for (int i : {1, 5}) {
+        const LightEntry& e = controls.lights.entries[i];
+        EXPECT_EQ(e.type, 6) << i;
+        EXPECT_EQ(e.isActive, 1) << i;
+        EXPECT_EQ(e.activation, 1) << i;
+        EXPECT_EQ(e.numRows, 1) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].start, 3.0f) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].end, 7.0f) << i;
+    }
+    for (int i : {0, 2, 3, 4})
+        EXPECT_EQ(std::memcmp(&controls.lights.entries[i], &afterCtrl.entries[i], sizeof(LightEntry)), 0) << i;
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
