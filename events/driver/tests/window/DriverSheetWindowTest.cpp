@@ -294,7 +294,15 @@ TEST_F(DriverSheetWindow, LightsChosenTogetherWithCtrlAndShiftClicks)
         user.click(button, QPoint(6, button->height() / 2));
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return button->isChecked(); }));
-        typeRow(findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID), 1, {start, end});
+        // Each cell of the first row clicked, emptied and typed.
+        auto* grid = findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID);
+        const char* texts[2] = {start, end};
+        for (int c = 0; c < 2; ++c) {
+            clickCell(grid, 1, c);
+            type(grid, texts[c]);
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->editor()->text() == QString::fromLatin1(texts[c]); }))
+                << c << " " << grid->editor()->text().toStdString();
+        }
     };
     // Ctrl+click: the tail light joins the headlight (one group); the brake light does not.
     {
