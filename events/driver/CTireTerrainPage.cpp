@@ -459,7 +459,9 @@ bool CTireTerrainPage::onApply()
         refresh();
     };
     // Every tire of the vehicle is checked; the first failure stays shown with its field focused.
-    for (int a = 0; a < axles; ++a)
+    // Each wheel, axle and side chosen in the record is chosen again once it has been checked.
+    for (int a = 0; a < axles; ++a) {
+        const int32_t storedSide = working_.axles[a].selectedSide;
         for (int s = 0; s < 2; ++s) {
             const int stored = working_.axles[a].sides[s].selectedTire == 1 ? 1 : 0;
             const std::vector<int> locations = chooser_->dual(a, s) ? std::vector<int>{0, 1} : std::vector<int>{stored};
@@ -471,6 +473,8 @@ bool CTireTerrainPage::onApply()
             }
             working_.axles[a].sides[s].selectedTire = stored;
         }
+        working_.axles[a].selectedSide = storedSide;
+    }
     select(shownAxle, shownSide, shownLocation);
     storeShownTire();
     if (applyAll_->isChecked()) {

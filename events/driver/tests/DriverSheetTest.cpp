@@ -473,6 +473,9 @@ TEST_F(TireTerrainTest, SpringCountRebuildsFromTheTire)
     record.axles[0].sides[0].tires[0].contactModel = 2;
     record.axles[0].sides[0].tires[0].sidewallContact = 1;
     record.axles[0].sides[0].tires[0].numSprings = 17;  // damaged: read as 4
+    // Wheels chosen on other axles: the third axle's left wheel, the second axle's inner left tire.
+    record.axles[2].selectedSide = 1;
+    record.axles[1].sides[1].selectedTire = 1;
     CTireTerrainSheet sheet(record, *car);
     auto* spring = ctl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING);
     EXPECT_EQ(spring->count(), 4);
@@ -493,6 +496,12 @@ TEST_F(TireTerrainTest, SpringCountRebuildsFromTheTire)
     sheet.accept();
     ASSERT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(record.axles[0].sides[0].tires[0].numSprings, 6);
+    // The check of every tire leaves the wheels chosen in the record as they were.
+    EXPECT_EQ(record.selectedAxle, 0);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(record.axles[a].selectedSide, a == 2 ? 1 : 0) << a;
+        EXPECT_EQ(record.axles[a].sides[1].selectedTire, a == 1 ? 1 : 0) << a;
+    }
     // The checks pass every spring through its edit box (two decimals).
     EXPECT_NEAR(record.axles[0].sides[0].tires[0].radialDist[0], rim + (R - rim) / 7.0f, 0.005);
     EXPECT_NEAR(record.axles[0].sides[0].tires[0].radialDist[5], rim + 6.0f * (R - rim) / 7.0f, 0.005);

@@ -8,6 +8,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
+#include "platform/ApplicationProfile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,13 @@ void pumpEvents()
 
 class DriverSheetWindow : public ::testing::Test {
 protected:
-    DriverSheetWindow() { acceptEveryControl(event); }
+    DriverSheetWindow()
+    {
+        acceptEveryControl(event);
+        // The pages remember choices in the application profile: one of the test's own.
+        platform::setApplicationProfilePath(profile.filePath("VELDRA.ini").toStdString());
+    }
+    ~DriverSheetWindow() override { platform::setApplicationProfilePath(std::string()); }
 
     void clickTab(CDriverControlsSheet& sheet, driver::Page kind)
     {
@@ -103,6 +111,7 @@ protected:
         return focus && (focus == grid || grid->isAncestorOf(focus));
     }
 
+    QTemporaryDir profile;
     apptest::ShippedLanguage language;
     MessageRecorder messages;
     XServerInput user;
@@ -416,6 +425,35 @@ TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
     EXPECT_EQ(record.axles[0].sides[0].tires[0].numSprings, 6);
     EXPECT_EQ(record.axles[0].sides[0].tires[0].contactModel, 2) << messages.lastText();
     EXPECT_EQ(record.selectedAxle, 1);
+
+    // On the front tire with its six sidewall springs, the third spring chosen with the keyboard
+    // opens the page the next time.
+    record.selectedAxle = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        CTireTerrainSheet again(record, *car);
+        ASSERT_TRUE(showAndWait(&again));
+        auto* springs = findControl<QComboBox>(&again, CTireTerrainPage::IDC_SPRING);
+        if (opening == 0) {
+            EXPECT_EQ(springs->currentIndex(), 0);
+            ASSERT_TRUE(springs->isEnabled()) << "the front right tire is shown again";
+            user.click(springs, QPoint(4, springs->height() / 2));
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return springs->view()->isVisible(); }));
+            user.typeKey(springs->view(), kDown);
+            user.typeKey(springs->view(), kDown);
+            user.typeKey(springs->view(), XServerInput::kKeyReturn);
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return again.tirePage()->shownSpring() == 2; }));
+        } else {
+            EXPECT_EQ(again.tirePage()->shownSpring(), 2);
+            EXPECT_EQ(springs->currentIndex(), 2);
+            picture(&again, QStringLiteral("tire-terrain-third-spring-again"));
+        }
+        QPushButton* close = findControl<QPushButton>(&again, kIdOk);
+        user.click(close, close->rect().center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !again.isVisible(); })) << messages.lastText();
+    }
 }
 
 }  // namespace
