@@ -196,6 +196,9 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     auto addField = [](QFormLayout* form, const char* key, int id) {
         auto* label = new QLabel;
         auto* edit = withControlId(new QLineEdit, id);
+        // Wide enough for a formatted value at any font size, so a narrow group does not cut it.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000")) +
+                              edit->fontMetrics().averageCharWidth() * 2);
         const ResourceNode* entry = tireEntry(key);
         label->setText(entry ? fieldCaption(*entry) : tireText(key));
         form->addRow(label, edit);
