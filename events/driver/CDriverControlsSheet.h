@@ -199,6 +199,8 @@ public:
     // The light whose settings the controls show; -1 while none.
     int currentLight() const { return current_; }
     const std::vector<int>& multiSelection() const { return multi_; }
+    // Switched off because language entries of its numbers are missing: nothing is stored.
+    bool switchedOff() const { return switchedOff_; }
 
 private:
     void showLight(int index);
@@ -220,6 +222,7 @@ private:
     int current_ = -1;
     std::vector<int> multi_;
     bool switching_ = false;
+    bool switchedOff_ = false;
 };
 
 class CDriverControlsSheet : public CQelPropertySheet {

@@ -130,6 +130,20 @@ void CEvtLightsPage::onInitPage()
     const VehicleNode& vehicle = sheet_.vehicle();
     if (vehicle.lights.count() == 0)
         showMessageKey("ErLightSystemNone");
+    // Without the numbers' language entries nothing could be shown, converted or checked: each
+    // missing entry is named once, the page is switched off and the lights record left as it was.
+    bool missing = false;
+    for (const char* key : {"VehLightCycleTime", "VehLightToggleAng", "VehLightTimeStart", "VehLightTimeEnd"}) {
+        if (!lightEntry(key)) {
+            showMessage(std::string("Unable to find resource for \"") + key + "\"!");
+            missing = true;
+        }
+    }
+    if (missing) {
+        switchedOff_ = true;
+        setEnabled(false);
+        return;
+    }
     lights.syncWithVehicle(vehicle.lights);
     // A stored current entry outside the entries shows the first light.
     clampCurrentLight(lights);
@@ -327,6 +341,8 @@ void CEvtLightsPage::onSelectionChanged()
 
 bool CEvtLightsPage::onKillActive()
 {
+    if (switchedOff_)
+        return true;
     if (current_ >= 0) {
         if (!validateShown())
             return false;

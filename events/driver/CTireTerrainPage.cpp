@@ -196,6 +196,9 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
     auto addField = [](QFormLayout* form, const char* key, int id) {
         auto* label = new QLabel;
         auto* edit = withControlId(new QLineEdit, id);
+        // Wide enough for a formatted value at any font size, so a narrow group does not cut it.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000")) +
+                              edit->fontMetrics().averageCharWidth() * 2);
         const ResourceNode* entry = tireEntry(key);
         label->setText(entry ? fieldCaption(*entry) : tireText(key));
         form->addRow(label, edit);
@@ -268,6 +271,11 @@ CTireTerrainPage::CTireTerrainPage(CaTireTerrainData& target, const VehicleNode&
 void CTireTerrainPage::onInitPage()
 {
     working_ = target_;
+    // The spring chosen last opens the page; a value from an edited profile is kept within the six
+    // slots here and within the shown tire's spring count when the tire is shown.
+    const std::string path = platform::applicationProfilePath();
+    if (!path.empty())
+        spring_ = std::clamp(platform::getProfileInt(path, "WheelTireTerr", "SpringIdx", 0), 0, 5);
 }
 
 void CTireTerrainPage::onSetActive()
@@ -454,7 +462,9 @@ bool CTireTerrainPage::onApply()
         refresh();
     };
     // Every tire of the vehicle is checked; the first failure stays shown with its field focused.
-    for (int a = 0; a < axles; ++a)
+    // Each wheel, axle and side chosen in the record is chosen again once it has been checked.
+    for (int a = 0; a < axles; ++a) {
+        const int32_t storedSide = working_.axles[a].selectedSide;
         for (int s = 0; s < 2; ++s) {
             const int stored = working_.axles[a].sides[s].selectedTire == 1 ? 1 : 0;
             const std::vector<int> locations = chooser_->dual(a, s) ? std::vector<int>{0, 1} : std::vector<int>{stored};
@@ -466,6 +476,8 @@ bool CTireTerrainPage::onApply()
             }
             working_.axles[a].sides[s].selectedTire = stored;
         }
+        working_.axles[a].selectedSide = storedSide;
+    }
     select(shownAxle, shownSide, shownLocation);
     storeShownTire();
     if (applyAll_->isChecked()) {

@@ -138,7 +138,7 @@ bool CWheelRecordPage::onApply()
 // ============================================================================ blow-out
 
 CBlowoutPage::CBlowoutPage(CWheelsSheet& sheet, CaBlowOut& target)
-    : CWheelRecordPage(sheet, WheelsPage::Blowout, blowoutRowKeys(), true), target_(target), working_(target)
+    : CWheelRecordPageOf(sheet, WheelsPage::Blowout, blowoutRowKeys(), target)
 {
     auto* flags = new QHBoxLayout;
     blown_ = withControlId(new QCheckBox(wheelText("EventBlownTireIsBlown")), IDC_BLOWN);
@@ -154,11 +154,6 @@ CBlowoutPage::CBlowoutPage(CWheelsSheet& sheet, CaBlowOut& target)
     box_->addStretch(1);
     connect(blown_, &QCheckBox::clicked, this, [this] { rules(); });
     connect(auto_, &QCheckBox::clicked, this, [this] { rules(); });
-}
-
-WheelPick CBlowoutPage::storedPick() const
-{
-    return pickOf(working_, sheet_.axles());
 }
 
 void CBlowoutPage::showWheel(const WheelPick& p)
@@ -205,7 +200,7 @@ WheelFault CBlowoutPage::sweep() const
 // ============================================================================ brakes
 
 CBrakesPage::CBrakesPage(CWheelsSheet& sheet, CaBrakeData& target)
-    : CWheelRecordPage(sheet, WheelsPage::Brakes, brakeRowKeys(), false), target_(target), working_(target)
+    : CWheelRecordPageOf(sheet, WheelsPage::Brakes, brakeRowKeys(), target)
 {
     auto* designer = new QGroupBox(wheelText("EventBrakeDesignerLabel"));
     auto* designerGrid = new QGridLayout(designer);
@@ -233,11 +228,6 @@ CBrakesPage::CBrakesPage(CWheelsSheet& sheet, CaBrakeData& target)
     failure_->setEnabled(failure);
     connect(failed_, &QCheckBox::clicked, this, [this] { rules(); });
     connect(auto_, &QCheckBox::clicked, this, [this] { rules(); });
-}
-
-WheelPick CBrakesPage::storedPick() const
-{
-    return pickOf(working_, sheet_.axles());
 }
 
 void CBrakesPage::showWheel(const WheelPick& p)
@@ -290,7 +280,7 @@ WheelFault CBrakesPage::sweep() const
 // ============================================================================ displacement and damage
 
 CDisplacementPage::CDisplacementPage(CWheelsSheet& sheet, CaWheelDamage& target)
-    : CWheelRecordPage(sheet, WheelsPage::Displacement, damageRowKeys(), false), target_(target), working_(target)
+    : CWheelRecordPageOf(sheet, WheelsPage::Displacement, damageRowKeys(), target)
 {
     auto* flags = new QHBoxLayout;
     damaged_ = withControlId(new QCheckBox(wheelText("EventWheelDamaged")), IDC_DAMAGED);
@@ -319,11 +309,6 @@ CDisplacementPage::CDisplacementPage(CWheelsSheet& sheet, CaWheelDamage& target)
     box_->addStretch(1);
     for (QCheckBox* b : {damaged_, auto_, torvex_})
         connect(b, &QCheckBox::clicked, this, [this] { rules(); });
-}
-
-WheelPick CDisplacementPage::storedPick() const
-{
-    return pickOf(working_, sheet_.axles());
 }
 
 void CDisplacementPage::showWheel(const WheelPick& p)

@@ -9,6 +9,8 @@
 #include "events/driver/WheelRules.h"
 #include "foundation/widgets/CQelPropertySheet.h"
 
+#include <type_traits>
+
 class CalcNode;
 class CTireTerrainPage;
 class CWheelsSheet;
@@ -67,82 +69,90 @@ private:
     void onWheelChosen();
 };
 
-class CBlowoutPage : public CWheelRecordPage {
-    Q_OBJECT
+// A per-wheel page on a working copy of one record of the vehicle: the copy is taken when the page
+// opens and reaches the record on Apply and OK. Records with an inner and an outer tire per wheel
+// also keep the tire last chosen on each wheel.
+template <typename Record>
+class CWheelRecordPageOf : public CWheelRecordPage {
 public:
-    enum { IDD = 164, IDC_BLOWN = 4300, IDC_AUTO = 4301, IDC_FIRST_EDIT = 4302 };
-    CBlowoutPage(CWheelsSheet& sheet, CaBlowOut& target);
-    const CaBlowOut& working() const { return working_; }
+    const Record& working() const { return working_; }
 
 protected:
+    CWheelRecordPageOf(CWheelsSheet& sheet, driver::WheelsPage kind, const std::vector<std::string>& keys,
+                       Record& target);
+
     void copyIn() override { working_ = target_; }
     void copyOut() override { target_ = working_; }
     driver::WheelPick storedPick() const override;
     int32_t storedSide(int axle) const override { return working_.axles[axle].selectedSide; }
     int32_t storedLocation(int axle, int side) const override
     {
-        return working_.axles[axle].sides[side].selectedTire;
+        if constexpr (kPerTire)
+            return working_.axles[axle].sides[side].selectedTire;
+        else
+            return 0;
     }
     void selectInWorking(const driver::WheelPick& pick) override { driver::selectPick(working_, pick); }
+
+    Record& target_;
+    Record working_;
+
+private:
+    template <typename R, typename = void>
+    struct PerTire : std::false_type {};
+    template <typename R>
+    struct PerTire<R, std::void_t<decltype(std::declval<R&>().axles[0].sides[0].selectedTire)>> : std::true_type {};
+    static constexpr bool kPerTire = PerTire<Record>::value;
+};
+
+class CBlowoutPage : public CWheelRecordPageOf<CaBlowOut> {
+    Q_OBJECT
+public:
+    enum { IDD = 164, IDC_BLOWN = 4300, IDC_AUTO = 4301, IDC_FIRST_EDIT = 4302 };
+    CBlowoutPage(CWheelsSheet& sheet, CaBlowOut& target);
+
+protected:
     void showWheel(const driver::WheelPick& pick) override;
     bool storeWheel(const driver::WheelPick& pick) override;
     driver::WheelFault sweep() const override;
 
 private:
     void rules();
-    CaBlowOut& target_;
-    CaBlowOut working_;
     QCheckBox* blown_;
     QCheckBox* auto_;
 };
 
-class CBrakesPage : public CWheelRecordPage {
+class CBrakesPage : public CWheelRecordPageOf<CaBrakeData> {
     Q_OBJECT
 public:
     enum { IDD = 166, IDC_FAILED = 4320, IDC_AUTO = 4321, IDC_FIRST_EDIT = 4322 };
     CBrakesPage(CWheelsSheet& sheet, CaBrakeData& target);
-    const CaBrakeData& working() const { return working_; }
 
 protected:
-    void copyIn() override { working_ = target_; }
-    void copyOut() override { target_ = working_; }
-    driver::WheelPick storedPick() const override;
-    int32_t storedSide(int axle) const override { return working_.axles[axle].selectedSide; }
-    void selectInWorking(const driver::WheelPick& pick) override { driver::selectPick(working_, pick); }
     void showWheel(const driver::WheelPick& pick) override;
     bool storeWheel(const driver::WheelPick& pick) override;
     driver::WheelFault sweep() const override;
 
 private:
     void rules();
-    CaBrakeData& target_;
-    CaBrakeData working_;
     QGroupBox* failure_;
     QCheckBox* failed_;
     QCheckBox* auto_;
 };
 
-class CDisplacementPage : public CWheelRecordPage {
+class CDisplacementPage : public CWheelRecordPageOf<CaWheelDamage> {
     Q_OBJECT
 public:
     enum { IDD = 165, IDC_DAMAGED = 4340, IDC_AUTO = 4341, IDC_TORVEX = 4342, IDC_FIRST_EDIT = 4343 };
     CDisplacementPage(CWheelsSheet& sheet, CaWheelDamage& target);
-    const CaWheelDamage& working() const { return working_; }
 
 protected:
-    void copyIn() override { working_ = target_; }
-    void copyOut() override { target_ = working_; }
-    driver::WheelPick storedPick() const override;
-    int32_t storedSide(int axle) const override { return working_.axles[axle].selectedSide; }
-    void selectInWorking(const driver::WheelPick& pick) override { driver::selectPick(working_, pick); }
     void showWheel(const driver::WheelPick& pick) override;
     bool storeWheel(const driver::WheelPick& pick) override;
     driver::WheelFault sweep() const override;
 
 private:
     void rules();
-    CaWheelDamage& target_;
-    CaWheelDamage working_;
     QCheckBox* damaged_;
     QCheckBox* auto_;
     QCheckBox* torvex_;
@@ -176,3 +186,16 @@ private:
     CaTireTerrainData tireBefore_;
     std::vector<driver::WheelsPage> kinds_;
 };
+
+template <typename Record>
+CWheelRecordPageOf<Record>::CWheelRecordPageOf(CWheelsSheet& sheet, driver::WheelsPage kind,
+                                               const std::vector<std::string>& keys, Record& target)
+    : CWheelRecordPage(sheet, kind, keys, kPerTire), target_(target), working_(target)
+{
+}
+
+template <typename Record>
+driver::WheelPick CWheelRecordPageOf<Record>::storedPick() const
+{
+    return driver::pickOf(working_, sheet_.axles());
+}

@@ -8,14 +8,18 @@
 #include "events/driver/tests/DriverSheetSupport.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
+#include "platform/ApplicationProfile.h"
+#include "platform/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -300,6 +304,60 @@ TEST_F(DriverSheetTest, LightsWithAStaleCurrentEntry)
     EXPECT_TRUE(sheet.setActivePage(0));
 }
 
+TEST_F(DriverSheetTest, LightsWithAMissingLanguageEntryNameItAndLeaveTheRecord)
+{
+    // A record built for other lights: opening the page normally rebuilds it for the vehicle's.
+    controls.lights.syncWithVehicle(car->lights);
+    controls.lights.entries[0].cycleTime = 2.5f;
+    car->lights.value2 = 8;
+    const std::vector<char> before = controls.lightEntriesImage();
+    for (const char* key : {"VehLightCycleTime", "VehLightToggleAng", "VehLightTimeStart", "VehLightTimeEnd"}) {
+        SCOPED_TRACE(key);
+        // The lookup passes over unit conversions: the entry is as good as missing.
+        ResourceNode* entry = language.table.findNode(key);
+        ASSERT_NE(entry, nullptr);
+        entry->kind = ResourceKind::Convert;
+        messages.clear();
+        CaDriverControls working = controls;
+        {
+            CDriverControlsSheet sheet(event, *car, working);
+            ASSERT_TRUE(sheet.setActivePage(tabOf(sheet, driver::Page::Light)));
+            auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{std::string("Unable to find resource for \"") + key +
+                                                                 "\"!"});
+            EXPECT_TRUE(page->switchedOff());
+            EXPECT_FALSE(page->isEnabled());
+            EXPECT_EQ(page->currentLight(), -1);
+            // The sheet goes on: other pages, back again without a second message, OK.
+            ASSERT_TRUE(sheet.setActivePage(0));
+            ASSERT_TRUE(sheet.setActivePage(tabOf(sheet, driver::Page::Light)));
+            EXPECT_EQ(messages.shown().size(), 1u);
+            sheet.accept();
+            EXPECT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+        }
+        EXPECT_EQ(working.lightEntriesImage(), before) << "the lights record is left as it was";
+        EXPECT_EQ(working.lights.sourceStamp, controls.lights.sourceStamp);
+        entry->kind = ResourceKind::Numeric;
+    }
+}
+
+TEST_F(DriverSheetTest, LightsOfAVehicleWithoutLights)
+{
+    car->lights.entries.clear();
+    car->lights.value2 = 9;
+    CDriverControlsSheet sheet(event, *car, controls);
+    ASSERT_TRUE(sheet.setActivePage(tabOf(sheet, driver::Page::Light)));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{languageText("ErLightSystemNone")});
+    EXPECT_EQ(ctl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST)->count(), 0);
+    for (int id : {CEvtLightsPage::IDC_LIST, CEvtLightsPage::IDC_TYPE, CEvtLightsPage::IDC_ACTIVE,
+                   CEvtLightsPage::IDC_DRIVER, CEvtLightsPage::IDC_TABLE_RADIO, CEvtLightsPage::IDC_GRID,
+                   CEvtLightsPage::IDC_CYCLE, CEvtLightsPage::IDC_TOGGLE})
+        EXPECT_FALSE(ctl<QWidget>(&sheet, id)->isEnabled()) << id;
+    sheet.accept();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(controls.lights.count(), 0);
+}
+
 TEST_F(DriverSheetTest, WheelDataRowsOfMissingAxles)
 {
     car->info.NumAxles = 1;
@@ -352,7 +410,62 @@ TEST_F(DriverSheetTest, OkUnchangedIsNoChange)
 
 // ---------------------------------------------------------------------------- tire-terrain
 
-class TireTerrainTest : public DriverSheetTest {};
+class TireTerrainTest : public DriverSheetTest {
+protected:
+    TireTerrainTest() { platform::setApplicationProfilePath(profile()); }
+    ~TireTerrainTest() override { platform::setApplicationProfilePath(std::string()); }
+    std::string profile() const { return dir.filePath("VELDRA.ini").toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(TireTerrainTest, TheSpringChosenLastOpensThePage)
+{
+    CaTireTerrainData record;
+    TireTerrainTire& tire = record.axles[0].sides[0].tires[0];
+    tire.contactModel = 2;
+    tire.sidewallContact = 1;
+    tire.numSprings = 4;
+    for (int k = 0; k < 6; ++k)
+        tire.stiffness[k] = 10.0f + k;
+    const ResourceNode* stiffness = language.table.findNode("EventTireTerrainSidewallStiff");
+    ASSERT_NE(stiffness, nullptr);
+    // The profile's value as written by hand or by an older page: kept within the tire's springs.
+    const struct {
+        const char* stored;
+        int numSprings;
+        int shown;
+    } cases[] = {{nullptr, 4, 0}, {"2", 4, 2}, {"3", 4, 3}, {"5", 4, 3}, {"5", 2, 1}, {"-4", 6, 0},
+                 {"spring", 6, 0}, {"99999999999", 6, 5}, {"4", 6, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        QFile::remove(QString::fromStdString(profile()));
+        if (c.stored)
+            ASSERT_TRUE(platform::writeProfileString(profile(), "WheelTireTerr", "SpringIdx", c.stored));
+        tire.numSprings = c.numSprings;
+        CaTireTerrainData working = record;
+        CTireTerrainSheet sheet(working, *car);
+        EXPECT_EQ(sheet.tirePage()->shownSpring(), c.shown);
+        EXPECT_EQ(ctl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING)->currentIndex(), c.shown);
+        EXPECT_NEAR(ctl<QLineEdit>(&sheet, CTireTerrainPage::IDC_STIFF)->text().trimmed().toDouble(),
+                    stiffness->convert(10.0f + c.shown, 1), 0.01);
+    }
+    // Choosing a spring writes it; the next opening shows it again.
+    {
+        tire.numSprings = 6;
+        CaTireTerrainData working = record;
+        CTireTerrainSheet sheet(working, *car);
+        auto* springs = ctl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING);
+        springs->setCurrentIndex(5);
+        Q_EMIT springs->activated(5);
+        EXPECT_EQ(platform::getProfileInt(profile(), "WheelTireTerr", "SpringIdx", -1), 5);
+    }
+    CaTireTerrainData working = record;
+    CTireTerrainSheet sheet(working, *car);
+    EXPECT_EQ(sheet.tirePage()->shownSpring(), 5);
+    EXPECT_NEAR(ctl<QLineEdit>(&sheet, CTireTerrainPage::IDC_STIFF)->text().trimmed().toDouble(),
+                stiffness->convert(15.0f, 1), 0.01);
+}
 
 TEST_F(TireTerrainTest, SpringCountRebuildsFromTheTire)
 {
@@ -360,6 +473,9 @@ TEST_F(TireTerrainTest, SpringCountRebuildsFromTheTire)
     record.axles[0].sides[0].tires[0].contactModel = 2;
     record.axles[0].sides[0].tires[0].sidewallContact = 1;
     record.axles[0].sides[0].tires[0].numSprings = 17;  // damaged: read as 4
+    // Wheels chosen on other axles: the third axle's left wheel, the second axle's inner left tire.
+    record.axles[2].selectedSide = 1;
+    record.axles[1].sides[1].selectedTire = 1;
     CTireTerrainSheet sheet(record, *car);
     auto* spring = ctl<QComboBox>(&sheet, CTireTerrainPage::IDC_SPRING);
     EXPECT_EQ(spring->count(), 4);
@@ -380,6 +496,12 @@ TEST_F(TireTerrainTest, SpringCountRebuildsFromTheTire)
     sheet.accept();
     ASSERT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(record.axles[0].sides[0].tires[0].numSprings, 6);
+    // The check of every tire leaves the wheels chosen in the record as they were.
+    EXPECT_EQ(record.selectedAxle, 0);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(record.axles[a].selectedSide, a == 2 ? 1 : 0) << a;
+        EXPECT_EQ(record.axles[a].sides[1].selectedTire, a == 1 ? 1 : 0) << a;
+    }
     // The checks pass every spring through its edit box (two decimals).
     EXPECT_NEAR(record.axles[0].sides[0].tires[0].radialDist[0], rim + (R - rim) / 7.0f, 0.005);
     EXPECT_NEAR(record.axles[0].sides[0].tires[0].radialDist[5], rim + 6.0f * (R - rim) / 7.0f, 0.005);

@@ -5,152 +5,45 @@
 //
 // The position and velocity window is not part of this test: the vehicle's start position is
 // given to its records by the test.
-#include "app/CommandIds.h"
-#include "calc/CalcManager.h"
-#include "calc/CalcNode.h"
-#include "calc/PhysicsProcess.h"
 #include "events/driver/CDriverControlsSheet.h"
 #include "events/driver/CTireTerrainPage.h"
-#include "events/driver/DriverDialogs.h"
-#include "events/driver/tests/DriverSheetSupport.h"
-#include "events/methods/tests/window/EventWindowSupport.h"
-#include "methods/StandInRecordLog.h"
-#include "model/VehicleManager.h"
-#include "model/records/MessageType.h"
+#include "events/driver/tests/window/DriverProgramFixture.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <cstring>
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace eventwindow;
+using drivertest::bytesOf;
 
-class DriverDialogsInstalled {
-public:
-    DriverDialogsInstalled() { installDriverDialogs(); }
-    ~DriverDialogsInstalled() { removeProgramDialogLayer("events/driver"); }
-};
-
-std::vector<unsigned char> bytesOf(const void* data, size_t size)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    return std::vector<unsigned char>(p, p + size);
-}
-
-std::vector<unsigned char> bytesOf(const std::vector<char>& data)
-{
-    return std::vector<unsigned char>(data.begin(), data.end());
-}
-
-class DriverEndToEnd : public ::testing::Test {
+class DriverEndToEnd : public drivertest::DriverProgramTest {
 protected:
-    void SetUp() override
-    {
-        running = std::make_unique<apptest::RunningApp>();
-        ASSERT_TRUE(running->started);
-        running->placeForPictures();
-        ASSERT_TRUE(user.connected());
-        recordPath = environment.file("standin-record.txt");
-        PhysicsProcess* process = running->view()->physicsProcess();
-        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-        process->setExtraEnvironment({"VELDRA_STANDIN_RECORD=" + recordPath});
-    }
-    void TearDown() override
-    {
-        script.stop();
-        if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr;
-            process && process->IsConnected())
-            process->Stop();
-        if (running)
-            running->document()->setModified(0);
-        running.reset();
-    }
-    CaseFile& caseFile() { return running->document()->caseFile(); }
-    VehicleManager& vehicles() { return *caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles); }
-    CalcManager& events() { return *caseFile().sectionAs<CalcManager>(CaseSection::Events); }
-    bool command(int id)
-    {
-        running->frame()->refreshCommandStates();
-        return clickCommand(user, running->frame(), id);
-    }
-    ::testing::AssertionResult runScript(std::vector<Script::Step> steps, int boundMs = 60000)
-    {
-        script.run(std::move(steps), boundMs);
-        if (!pumpUntil(pump, [&] { return script.done(); }, boundMs))
-            return ::testing::AssertionFailure() << "waiting for: " << script.waitingFor();
-        if (!script.failed().empty())
-            return ::testing::AssertionFailure() << "gave up waiting for: " << script.failed();
-        return ::testing::AssertionSuccess();
-    }
-    void clickButton(QWidget* sheet, int id)
-    {
-        auto* button = findControl<QPushButton>(sheet, id);
-        user.click(button, button->rect().center());
-        user.sync();
-    }
-    // The sheet opened by the command, then the steps inside it, then it closes.
+    // The driver-controls sheet opened by its command, the steps inside it, then it closes.
     ::testing::AssertionResult inSheet(std::function<void(CDriverControlsSheet&)> act, int closeWith)
     {
-        return runScript({
-            {"Driver Controls", [] { return true; }, [this] { ASSERT_TRUE(command(cmd::SetupDriverControls)); }},
-            {"the sheet", [] { return shownDialog<CDriverControlsSheet>() != nullptr; },
-             [this, act, closeWith] {
-                 CDriverControlsSheet* sheet = shownDialog<CDriverControlsSheet>();
-                 act(*sheet);
-                 clickButton(sheet, closeWith);
-             }},
-            {"the sheet closed", [] { return shownDialog<CDriverControlsSheet>() == nullptr; }, [] {}},
-        });
+        return DriverProgramTest::inSheet<CDriverControlsSheet>(cmd::SetupDriverControls, std::move(act), closeWith);
     }
-
-    apptest::AppEnvironment environment;
-    EventDialogsInstalled eventDialogs;
-    DriverDialogsInstalled driverDialogs;
-    std::unique_ptr<apptest::RunningApp> running;
-    XServerInput user;
-    MessageRecorder messages;
-    Script script;
-    std::string recordPath;
 };
 
 TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
 {
     // A car of the case in an event of the stand-in method, placed by the test.
-    std::unique_ptr<VehicleNode> car = drivertest::makeCar("Test sedan");
-    // As a vehicle read from a file has them.
-    car->repairBrakeDesignData();
-    const int32_t id = vehicles().allocateId();
-    car->lights.ownerId = id;
-    vehicles().addNode(car.release(), id);
-    CalcNode* event = apptest::addEvent(caseFile(), "TALVEC, Driver", {{4, 1}});
-    ASSERT_NE(event, nullptr);
-    for (int offset : {92, 96, 100, 104, 108, 112, 116, 124, 128})
-        event->header.setWord(offset, 1);
-    std::strcpy(event->calcMethodName, "TALVEC");
-    event->info.numVehicles = 1;
-    event->info.vehicleIds[0] = id;
-    event->info.simControls.maxTime = 0.5f;
-    event->info.simControls.outputInterval = 0.05f;
-    event->vehicleData.add(event->vehicleData.createNode(), id);
-    CaVeDataNode* data = event->vehicleData.findVehicle(id);
-    ASSERT_TRUE(data->takeCaseVehicle("DriverEndToEnd"));
-    data->recomputeTireTerrain();
-    data->records.driver.initWheelDefaults(data->getVehicleNode().info);
-    event->InitVehicleNodeCopies();
+    const PlacedCar placed =
+        addCarEvent("Test sedan", "TALVEC, Driver", {92, 96, 100, 104, 108, 112, 116, 124, 128});
+    ASSERT_NE(placed.data, nullptr);
+    CalcNode* event = placed.event;
+    CaVeDataNode* data = placed.data;
+    const int32_t id = placed.id;
     PosVel& p = data->records.positions[0];
     p.isUsed = 1;
     p.xPos = -600.0f;
     p.yPos = 0.0f;
     p.zPos = -20.0f;
     p.uVel = p.totalVel = 500.0f;
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    running->view()->setSelectedObject(id, false);
+    ASSERT_TRUE(selectInEventMode(id));
 
     // Cancel: nothing reaches the event.
     const CaDriverControls original = data->records.driver;
@@ -235,26 +128,17 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     }
 
     // The run: what the stand-in received is what the records hold.
-    ASSERT_TRUE(command(cmd::PlayPlay));
-    PhysicsProcess* process = running->view()->physicsProcess();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const std::vector<standin::ReceivedMessage> log = standin::lastPass(standin::readRecordLog(recordPath));
+    ASSERT_TRUE(runToTheEnd(*event));
     const CaDriverControls& driver = data->records.driver;
     const CaDriverControlsImage image = driver.image();
-    auto only = [&](MessageType type) {
-        auto all = standin::messagesOfType(log, int(type));
-        EXPECT_EQ(all.size(), 1u) << int(type);
-        return all.empty() ? std::vector<unsigned char>() : all.front();
-    };
-    EXPECT_EQ(only(MessageType::CALCVEH_DRIVER), bytesOf(&image, sizeof image));
-    EXPECT_EQ(only(MessageType::CALCVEH_TIRE_TERRAIN),
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DRIVER), bytesOf(&image, sizeof image));
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_TIRE_TERRAIN),
               bytesOf(&data->records.tireTerrain, sizeof data->records.tireTerrain));
-    EXPECT_EQ(only(MessageType::CALCVEH_DYN_BRAKES_PEDAL_TABLE), bytesOf(driver.tableImage(3)));
-    EXPECT_EQ(only(MessageType::CALCVEH_DYN_BRAKES_WHEEL_TABLE), bytesOf(driver.tableImage(4)));
-    EXPECT_EQ(only(MessageType::CALCVEH_DYN_BRAKES_WHEEL_TABLE).size(), 10000u * 32u);
-    EXPECT_EQ(only(MessageType::CALCVEH_DYN_STEER_STEER_TABLE), bytesOf(driver.tableImage(6)));
-    EXPECT_EQ(only(MessageType::CALCVEH_DYN_THROTTLE_WOT_TABLE), bytesOf(driver.tableImage(0)));
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DYN_BRAKES_PEDAL_TABLE), bytesOf(driver.tableImage(3)));
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DYN_BRAKES_WHEEL_TABLE), bytesOf(driver.tableImage(4)));
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DYN_BRAKES_WHEEL_TABLE).size(), 10000u * 32u);
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DYN_STEER_STEER_TABLE), bytesOf(driver.tableImage(6)));
+    EXPECT_EQ(receivedOnce(MessageType::CALCVEH_DYN_THROTTLE_WOT_TABLE), bytesOf(driver.tableImage(0)));
 
     // Saved, opened and saved again: the same bytes, the long table whole.
     const std::string firstPath = environment.file("driver-first.qel");
@@ -269,12 +153,7 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->document()->modified() == 0 && std::filesystem::exists(firstPath); }));
     const std::vector<char> table = driver.tableImage(4);
     const std::vector<unsigned char> tireBytes = bytesOf(&data->records.tireTerrain, sizeof data->records.tireTerrain);
-    running->view()->openDialog = [&](const std::string&, std::string& path) {
-        path = firstPath;
-        return true;
-    };
-    ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != event; }));
+    ASSERT_TRUE(reopen(firstPath));
     CalcNode* reopened = events().eventAt(0);
     const CaVeDataNode* again = reopened->vehicleData.findVehicle(id);
     ASSERT_NE(again, nullptr);
@@ -285,26 +164,11 @@ TEST_F(DriverEndToEnd, EditedRunSavedAndReopened)
     EXPECT_EQ(bytesOf(&again->records.tireTerrain, sizeof again->records.tireTerrain), tireBytes);
     // Saved and opened once more: the same bytes. (The first save is of a vehicle made by the
     // test, whose records a read completes with defaults; from then on the case is stable.)
-    auto saveAs = [&](const std::string& path) {
-        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
-                                               SaveAsChoice& choice) {
-            choice.path = path;
-            choice.caseTitle = "Driver";
-            return true;
-        };
-        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
-    };
     const std::string thirdPath = environment.file("driver-third.qel");
-    ASSERT_TRUE(saveAs(secondPath));
-    running->view()->openDialog = [&](const std::string&, std::string& path) {
-        path = secondPath;
-        return true;
-    };
-    CalcNode* before = events().eventAt(0);
-    ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != before; }));
+    ASSERT_TRUE(saveAs(secondPath, "Driver"));
+    ASSERT_TRUE(reopen(secondPath));
     EXPECT_TRUE(events().eventAt(0)->vehicleData.findVehicle(id)->records.driver.tableImage(4) == table);
-    ASSERT_TRUE(saveAs(thirdPath));
+    ASSERT_TRUE(saveAs(thirdPath, "Driver"));
     const apptest::Bytes second = apptest::fileBytes(secondPath), third = apptest::fileBytes(thirdPath);
     EXPECT_GT(second.size(), 10000u * 32u);
     EXPECT_TRUE(second == third) << "saved again, the same bytes; sizes " << second.size() << " and " << third.size();

@@ -8,15 +8,19 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
+#include "platform/ApplicationProfile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace drivertest;
@@ -40,7 +44,13 @@ void pumpEvents()
 
 class DriverSheetWindow : public ::testing::Test {
 protected:
-    DriverSheetWindow() { acceptEveryControl(event); }
+    DriverSheetWindow()
+    {
+        acceptEveryControl(event);
+        // The pages remember choices in the application profile: one of the test's own.
+        platform::setApplicationProfilePath(profile.filePath("VELDRA.ini").toStdString());
+    }
+    ~DriverSheetWindow() override { platform::setApplicationProfilePath(std::string()); }
 
     void clickTab(CDriverControlsSheet& sheet, driver::Page kind)
     {
@@ -101,6 +111,7 @@ protected:
         return focus && (focus == grid || grid->isAncestorOf(focus));
     }
 
+    QTemporaryDir profile;
     apptest::ShippedLanguage language;
     MessageRecorder messages;
     XServerInput user;
@@ -253,6 +264,125 @@ TEST_F(DriverSheetWindow, EveryPagePictured)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
+TEST_F(DriverSheetWindow, LightsChosenTogetherWithCtrlAndShiftClicks)
+{
+    // Six lights: head, brake, signal of the car, then a second headlight, a tail light and a
+    // second brake light.
+    const struct {
+        const char* name;
+        int type;
+    } more[] = {{"Head Right", 1}, {"Tail Left", 5}, {"Brake Right", 6}};
+    for (const auto& l : more) {
+        VeLight light;
+        std::strcpy(light.name, l.name);
+        light.lightType = l.type;
+        car->lights.entries.push_back(light);
+    }
+    controls.lights.syncWithVehicle(car->lights);
+    const CaLightData before = controls.lights;
+    auto selectedRows = [](QListWidget* list) {
+        std::vector<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows.push_back(i);
+        return rows;
+    };
+    // Opens the lights page on a light, clicks the button (to make it active or to switch it by the
+    // table) and types its one interval.
+    auto openOnLight = [&](CDriverControlsSheet& sheet, int row, int buttonId, const char* start, const char* end) {
+        ASSERT_TRUE(showAndWait(&sheet));
+        clickTab(sheet, driver::Page::Light);
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        user.click(list->viewport(), list->visualItemRect(list->item(row)).center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] {
+            return page->currentLight() == row && selectedRows(list) == std::vector<int>{row};
+        })) << messages.lastText();
+        auto* button = findControl<QAbstractButton>(&sheet, buttonId);
+        user.click(button, QPoint(6, button->height() / 2));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return button->isChecked(); }));
+        // Each cell of the first row clicked, emptied and typed.
+        auto* grid = findControl<CEditGrid>(&sheet, CEvtLightsPage::IDC_GRID);
+        const char* texts[2] = {start, end};
+        for (int c = 0; c < 2; ++c) {
+            clickCell(grid, 1, c);
+            type(grid, texts[c]);
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return grid->editor()->text() == QString::fromLatin1(texts[c]); }))
+                << c << " " << grid->editor()->text().toStdString();
+        }
+    };
+    // Ctrl+click: the tail light joins the headlight (one group); the brake light does not.
+    {
+        CDriverControlsSheet sheet(event, *car, controls);
+        openOnLight(sheet, 0, CEvtLightsPage::IDC_ACTIVE, "2", "9");
+        if (HasFatalFailure())
+            return;
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        // A brake light is neither the headlight's kind nor of its group: it does not stay chosen.
+        user.click(list->viewport(), list->visualItemRect(list->item(5)).center(), XServerInput::kControl);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return list->currentRow() == 5; }));
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return selectedRows(list) == std::vector<int>{0}; }));
+        EXPECT_EQ(page->multiSelection(), std::vector<int>{0});
+        user.click(list->viewport(), list->visualItemRect(list->item(4)).center(), XServerInput::kControl);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return page->multiSelection() == std::vector<int>{0, 4}; }))
+            << page->multiSelection().size();
+        EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 4}));
+        EXPECT_EQ(page->currentLight(), 0) << "the controls keep showing the headlight";
+        picture(&sheet, QStringLiteral("driver-page-lights-ctrl-selection"));
+        clickOk(sheet);
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+    }
+    for (int i : {0, 4}) {
+        const LightEntry& e = controls.lights.entries[i];
+        EXPECT_EQ(e.isActive, 1) << i;
+        EXPECT_EQ(e.activation, 1) << i;
+        EXPECT_EQ(e.numRows, 1) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].start, 2.0f) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].end, 9.0f) << i;
+    }
+    EXPECT_EQ(controls.lights.entries[4].type, 5) << "kinds never change";
+    for (int i : {1, 2, 3, 5})
+        EXPECT_EQ(std::memcmp(&controls.lights.entries[i], &before.entries[i], sizeof(LightEntry)), 0) << i;
+
+    // Shift+click from one brake light to the other: the lights between, of other kinds, drop out.
+    const CaLightData afterCtrl = controls.lights;
+    {
+        CDriverControlsSheet sheet(event, *car, controls);
+        openOnLight(sheet, 1, CEvtLightsPage::IDC_TABLE_RADIO, "3", "7");
+        if (HasFatalFailure())
+            return;
+        auto* page = static_cast<CEvtLightsPage*>(sheet.activePage());
+        auto* list = findControl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+        user.click(list->viewport(), list->visualItemRect(list->item(5)).center(), XServerInput::kShift);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return page->multiSelection() == std::vector<int>{1, 5}; }))
+            << page->multiSelection().size();
+        EXPECT_EQ(selectedRows(list), (std::vector<int>{1, 5}));
+        EXPECT_EQ(page->currentLight(), 1);
+        picture(&sheet, QStringLiteral("driver-page-lights-shift-selection"));
+        clickOk(sheet);
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !sheet.isVisible(); })) << messages.lastText();
+    }
+    for (int i : {1, 5}) {
+        const LightEntry& e = controls.lights.entries[i];
+        EXPECT_EQ(e.type, 6) << i;
+        EXPECT_EQ(e.isActive, 1) << i;
+        EXPECT_EQ(e.activation, 1) << i;
+        EXPECT_EQ(e.numRows, 1) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].start, 3.0f) << i;
+        EXPECT_FLOAT_EQ(e.rows[0].end, 7.0f) << i;
+    }
+    for (int i : {0, 2, 3, 4})
+        EXPECT_EQ(std::memcmp(&controls.lights.entries[i], &afterCtrl.entries[i], sizeof(LightEntry)), 0) << i;
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
 TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
 {
     car->wheels[1][0].numTires = 2;
@@ -295,6 +425,35 @@ TEST_F(DriverSheetWindow, TireTerrainPageSpringsAndPicture)
     EXPECT_EQ(record.axles[0].sides[0].tires[0].numSprings, 6);
     EXPECT_EQ(record.axles[0].sides[0].tires[0].contactModel, 2) << messages.lastText();
     EXPECT_EQ(record.selectedAxle, 1);
+
+    // On the front tire with its six sidewall springs, the third spring chosen with the keyboard
+    // opens the page the next time.
+    record.selectedAxle = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        CTireTerrainSheet again(record, *car);
+        ASSERT_TRUE(showAndWait(&again));
+        auto* springs = findControl<QComboBox>(&again, CTireTerrainPage::IDC_SPRING);
+        if (opening == 0) {
+            EXPECT_EQ(springs->currentIndex(), 0);
+            ASSERT_TRUE(springs->isEnabled()) << "the front right tire is shown again";
+            user.click(springs, QPoint(4, springs->height() / 2));
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return springs->view()->isVisible(); }));
+            user.typeKey(springs->view(), kDown);
+            user.typeKey(springs->view(), kDown);
+            user.typeKey(springs->view(), XServerInput::kKeyReturn);
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return again.tirePage()->shownSpring() == 2; }));
+        } else {
+            EXPECT_EQ(again.tirePage()->shownSpring(), 2);
+            EXPECT_EQ(springs->currentIndex(), 2);
+            picture(&again, QStringLiteral("tire-terrain-third-spring-again"));
+        }
+        QPushButton* close = findControl<QPushButton>(&again, kIdOk);
+        user.click(close, close->rect().center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !again.isVisible(); })) << messages.lastText();
+    }
 }
 
 }  // namespace

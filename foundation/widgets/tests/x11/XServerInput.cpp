@@ -34,7 +34,7 @@ void XServerInput::sync()
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
-void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button)
+void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button, uint16_t modifiers)
 {
     QWidget* top = widget->window();
     // The X server counts device pixels: with a scale factor (QT_SCALE_FACTOR) a widget's
@@ -54,18 +54,18 @@ void XServerInput::sendButton(QWidget* widget, QPoint pos, bool press, uint8_t b
     event.root_y = static_cast<int16_t>(global.y());
     event.event_x = static_cast<int16_t>(local.x());
     event.event_y = static_cast<int16_t>(local.y());
-    event.state = press || button != 1 ? 0 : XCB_BUTTON_MASK_1;
+    event.state = static_cast<uint16_t>(modifiers | (press || button != 1 ? 0 : XCB_BUTTON_MASK_1));
     event.same_screen = 1;
     xcb_send_event(connection_, 0, event.event, press ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
                    reinterpret_cast<const char*>(&event));
 }
 
-void XServerInput::click(QWidget* widget, QPoint pos)
+void XServerInput::click(QWidget* widget, QPoint pos, uint16_t modifiers)
 {
     if (!connection_)
         return;
-    sendButton(widget, pos, true);
-    sendButton(widget, pos, false);
+    sendButton(widget, pos, true, 1, modifiers);
+    sendButton(widget, pos, false, 1, modifiers);
     xcb_flush(connection_);
 }
 

@@ -19,8 +19,9 @@ public:
     XServerInput& operator=(const XServerInput&) = delete;
 
     bool connected() const { return connection_ != nullptr; }
-    // A left click at a point of the widget (its own coordinates).
-    void click(QWidget* widget, QPoint pos);
+    // A left click at a point of the widget (its own coordinates), with the modifier keys of the
+    // X state mask held (kShift, kControl), as a Ctrl+click or Shift+click in a list.
+    void click(QWidget* widget, QPoint pos, uint16_t modifiers = 0);
     // One notch of the mouse wheel at a point of the widget, away from the user (up) or towards.
     void wheel(QWidget* widget, QPoint pos, bool up);
     // A key press and release for the keysym (a Latin-1 character such as 'a', 'A' or '5', or a
@@ -47,7 +48,7 @@ public:
 
 private:
     uint8_t keycodeOf(uint32_t keysym, bool* shifted = nullptr);
-    void sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button = 1);
+    void sendButton(QWidget* widget, QPoint pos, bool press, uint8_t button = 1, uint16_t modifiers = 0);
     xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;
 };
