@@ -3,12 +3,16 @@
 // car, both shown in trajectory windows; File > Video Creator lists and ticks both, Dt is typed
 // (a negative one refused), Apply hands the car over from one event to the other, Play runs the
 // time, Escape switches viewing and never closes, and closing asks and gives every event its own
-// times back.
+// times back. With the default video file as destination Play records the playback, and the
+// recording is replayed in the window with Play, Pause, Reverse and End.
+#include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
+#include "app/ViewVideo.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
@@ -21,6 +25,7 @@
 #include "results/PreviewNode.h"
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
+#include "results/VideoRecording.h"
 #include "results/windows/CAuditDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
@@ -30,13 +35,16 @@
 #include <Inventor/fields/SoSFFloat.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,4 +320,187 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_EQ(manager()->videoCreatorNode(), nullptr);
     running->frame()->refreshCommandStates();
     EXPECT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+}
+
+namespace {
+
+// ffprobe's view of a recording's video stream and container (key=value lines).
+std::map<std::string, std::string> probeRecording(const std::string& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,width,height,nb_read_frames:format=format_name,duration"),
+                 QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), QString::fromStdString(path)});
+    probe.waitForFinished(60000);
+    std::map<std::string, std::string> out;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            out[line.left(equals).trimmed().toStdString()] = line.mid(equals + 1).trimmed().toStdString();
+    }
+    return out;
+}
+
+// The mean difference of two pictures of one size, per colour channel (0-255).
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size() || x.isNull())
+        return 255.0;
+    double sum = 0.0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(x.width()) * x.height() * 3);
+}
+
+}  // namespace
+
+TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
+{
+    Configuration* settings = theConfiguration();
+    ASSERT_NE(settings, nullptr);
+    settings->videoFormat = 0;
+    settings->videoCompressorIndex = 0;
+    settings->videoFrameRate = 30.0f;
+    std::memset(settings->aviCompressionOptions, 0, sizeof settings->aviCompressionOptions);
+    std::memset(settings->m_AviCompressionName, 0, sizeof settings->m_AviCompressionName);
+    ASSERT_NE(view().video(), nullptr);
+    view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+    const std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::create_directories(movies);
+
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    // No recording yet: the source is the window alone; the settings a recording is made with.
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "AVI");
+    EXPECT_EQ(window->recordingInfo(1).toStdString(), "Full Frames(Uncompressed)");
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSizeDefault"));
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), "30 frames/s (real time)");
+
+    // The second event takes the shared car over half-way through the first one.
+    const float shift = 0.5f * first->getEndTime();
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+
+    // The destination becomes the default video file, chosen in its list with the keyboard.
+    QComboBox* destination = window->destinationList();
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+    EXPECT_EQ(view().playback().videoCase(), 1);
+    for (int b = 0; b < 6; ++b)
+        EXPECT_EQ(view().playbackButton(b), 1) << b;
+    EXPECT_NEAR(view().playbackState().timeStep, 1.0f / 30.0f, 1e-6f);
+    keepPicture(window, "record-destination");
+
+    // Play records the playback: one frame per thirtieth of a second of the time line, and the
+    // first one when it starts.
+    QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
+    ASSERT_NE(play, nullptr);
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator,
+                          [&] { return view().playbackState().recordingActive == 0 && view().playbackState().direction == 0; },
+                          120000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string recording = movies + (movies.back() == '/' ? "" : "/") + "Default.avi";
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    const int64_t frames = view().video()->writer().recorder().framesWritten();
+    const float played = view().playbackState().maxTime;
+    ASSERT_GT(played, 0.5f);
+    EXPECT_GE(frames, int64_t(played * 30.0f));
+    EXPECT_LE(frames, int64_t(played * 30.0f) + 3);
+    const auto probe = probeRecording(recording);
+    EXPECT_EQ(probe.count("format_name") ? probe.at("format_name") : std::string(), "avi");
+    EXPECT_EQ(probe.count("codec_name") ? probe.at("codec_name") : std::string(), "rawvideo");
+    EXPECT_EQ(probe.count("width") ? probe.at("width") : std::string(), "640");
+    EXPECT_EQ(probe.count("height") ? probe.at("height") : std::string(), "480");
+    EXPECT_EQ(probe.count("nb_read_frames") ? std::atoll(probe.at("nb_read_frames").c_str()) : -1, frames);
+    EXPECT_NEAR(probe.count("duration") ? std::atof(probe.at("duration").c_str()) : -1.0, double(frames) / 30.0, 0.04);
+
+    // The recording is offered as the source; chosen with the keyboard, it replaces the viewer.
+    QComboBox* source = window->sourceList();
+    ASSERT_EQ(source->count(), 2);
+    EXPECT_EQ(window->recordedVideoPath(), recording);
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 1; }));
+    CVideoWndPlay& player = view().video()->player();
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_EQ(player.length(), int(frames));
+    EXPECT_TRUE(window->replayFrame()->isVisible());
+    EXPECT_FALSE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 1);
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), languageText("VideoSpeedUnknown"));
+    // Replayed full frames are the pictures the window renders.
+    setSceneTime(0.0f);
+    const QImage startPicture = window->renderFrame(640, 480);
+    ASSERT_FALSE(player.currentImage().isNull());
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+
+    auto toolButton = [&](int id) {
+        return running->frame()->toolBar()->widgetForAction(running->frame()->action(id));
+    };
+    auto replayPicture = [&](const std::string& name) {
+        QApplication::processEvents();
+        apptest::windowPicture(window).save(QString::fromStdString(videoCreatorPicture(name)));
+    };
+    // Play, then Pause on the way.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() >= int(frames) / 2; }, 30000));
+    click(toolButton(cmd::PlayPause), toolButton(cmd::PlayPause)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !player.running(); }));
+    const int paused = player.position();
+    EXPECT_GT(paused, 0);
+    EXPECT_LT(paused, int(frames));
+    replayPicture("replay-paused");
+    // Play again runs to the end: the position reaches the length.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length(); }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(2) == 1; }));
+    // Reverse steps back to the start.
+    click(toolButton(cmd::PlayReverse), toolButton(cmd::PlayReverse)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == 0; }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(5) == 1; }));
+    replayPicture("replay-start");
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+    // End shows the last frame.
+    click(toolButton(cmd::PlayEnd), toolButton(cmd::PlayEnd)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length() - 1; }));
+    replayPicture("replay-end");
+    // The car handed over to the second event has moved on.
+    EXPECT_GT(meanDifference(player.currentImage(), startPicture), 0.5);
+    setSceneTime(float(frames - 1) / 30.0f);
+    EXPECT_LT(meanDifference(player.currentImage(), window->renderFrame(640, 480)), 1.0);
+
+    // Back to the live scene: the viewer returns, the replay is closed.
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff52);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 0; }));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 2);
+    window->closeWindow();
 }
