@@ -29,6 +29,7 @@
 #include "results/windows/CAuditDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
+#include "results/windows/VideoOptionsDialogs.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoDB.h>
@@ -375,7 +376,7 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
     const std::string movies = view().playback().moviesFolder;
     ASSERT_FALSE(movies.empty());
-    std::filesystem::create_directories(movies);
+    std::filesystem::remove_all(movies);
 
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
@@ -409,10 +410,33 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     EXPECT_NEAR(view().playbackState().timeStep, 1.0f / 30.0f, 1e-6f);
     keepPicture(window, "record-destination");
 
+    QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
+    QWidget* pause = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPause));
+    QWidget* rewind = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayRewind));
+    ASSERT_TRUE(play && pause && rewind);
+
+    // Without the movies folder the recording cannot be opened: said once, the playback goes on,
+    // nothing is written.
+    messages.clear();
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find("Unable to open"), std::string::npos) << messages.lastText();
+    EXPECT_NE(messages.lastText().find("parent directory does not exist"), std::string::npos);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() > 0.1f; }, 10000));
+    click(pause, pause->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().direction == 0; }));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(movies));
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(1) == 1; }));
+    click(rewind, rewind->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() == 0.0f; }));
+    messages.clear();
+    std::filesystem::create_directories(movies);
+
     // Play records the playback: one frame per thirtieth of a second of the time line, and the
     // first one when it starts.
-    QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
-    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
     click(play, play->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
     ASSERT_TRUE(pumpUntil(pumpVideoCreator,
@@ -502,5 +526,44 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     EXPECT_FALSE(player.isOpen());
     EXPECT_TRUE(window->sceneFrame()->isVisible());
     EXPECT_EQ(destination->count(), 2);
+
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+
+    // Video Setup ...: the 720p size chosen with the keyboard; the recording information shows it
+    // and the viewer takes its shape while the playback goes to the file.
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        asked = true;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
+        auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
+        size->setFocus(Qt::OtherFocusReason);
+        while (size->currentIndex() < 3) {
+            user.typeKey(size, 0xff54);
+            user.sync();
+            QApplication::processEvents();
+        }
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoCompressorIndex, 3);
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSize720i"));
+    EXPECT_LE(std::abs(window->sceneFrame()->width() * 9 - window->sceneFrame()->height() * 16), 16)
+        << window->sceneFrame()->width() << " x " << window->sceneFrame()->height();
+    keepPicture(window, "video-setup-720p");
+    settings->videoCompressorIndex = 0;
     window->closeWindow();
 }
