@@ -43,6 +43,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -564,6 +565,44 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     EXPECT_LE(std::abs(window->sceneFrame()->width() * 9 - window->sceneFrame()->height() * 16), 16)
         << window->sceneFrame()->width() << " x " << window->sceneFrame()->height();
     keepPicture(window, "video-setup-720p");
+
+    // A stored MPEG type: the dialog keeps it, Play records and the recording is converted to
+    // H.264 in MP4 in the background; the converted file is then offered as the source.
     settings->videoCompressorIndex = 0;
+    settings->videoFormat = 1;
+    asked = false;
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        asked = true;
+        EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoFormat, 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "MPEG");
+    EXPECT_FALSE(view().video()->writer().recorder().isAviFormat());
+    ASSERT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->sourceList()->count() == 2; }, 180000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string converted = stripExtension(recording) + ".mp4";
+    EXPECT_EQ(window->recordedVideoPath(), converted);
+    const int64_t recorded = view().video()->writer().recorder().framesWritten();
+    const auto mpeg = probeRecording(converted);
+    EXPECT_NE((mpeg.count("format_name") ? mpeg.at("format_name") : std::string()).find("mp4"), std::string::npos);
+    EXPECT_EQ(mpeg.count("codec_name") ? mpeg.at("codec_name") : std::string(), "h264");
+    EXPECT_EQ(mpeg.count("width") ? mpeg.at("width") : std::string(), "640");
+    EXPECT_EQ(mpeg.count("nb_read_frames") ? std::atoll(mpeg.at("nb_read_frames").c_str()) : -1, recorded);
+    EXPECT_NEAR(mpeg.count("duration") ? std::atof(mpeg.at("duration").c_str()) : -1.0, double(recorded) / 30.0, 0.04);
+    settings->videoFormat = 0;
     window->closeWindow();
 }
