@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMainToolBar.h"
+#include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "foundation/Configuration.h"
 #include "results/VideoRecording.h"
@@ -33,10 +34,16 @@ VideoCreatorServices ViewVideo::services()
     s.player = &player_;
     s.currentVideoFile = &currentVideoFile_;
     s.moviesFolder = view_.playback().moviesFolder;
-    s.playbackInterval = view_.getDisplayTimeStep();
+    if (CVELDRADoc* document = view_.document())
+        s.playbackInterval = document->caseFile().timing().frameInterval;
     s.setReplayFrame = [this](QWidget* frame) { player_.setFrameWidget(frame); };
     s.setPlaybackButtons = [this](int reset, int rewind, int reverse, int pause, int play, int end) {
         view_.setPlaybackButtons(reset, rewind, reverse, pause, play, end);
+    };
+    s.playbackButton = [this](int index) { return view_.playbackButton(index); };
+    s.goToStart = [this] {
+        view_.goToTime(0.0f);
+        view_.showTime(false);
     };
     s.stopReplayTimers = [this] {
         view_.playbackTimers().kill(PlaybackTimers::kReplayWatch);

@@ -109,8 +109,9 @@ protected:
 private:
     void buildControls();
     void buildVideoControls(QGridLayout* layout, int line);
-    // Lets go of the replay when the window closes.
+    // Lets go of the replay when the window closes; the playback buttons saved for it come back.
     void releaseVideo();
+    void restoreSavedButtons();
     void fitViewer();
     void onApplyClicked();
     void onNameEdited(const QString& text);
@@ -132,6 +133,9 @@ private:
     QPushButton* videoSetup_ = nullptr;
     QLabel* recordingInfo_[4] = {};
     QWidget* replayFrame_ = nullptr;
+    // The playback buttons as they were before a recorded file became the source.
+    int savedButtons_[6] = {};
+    bool buttonsSaved_ = false;
 };
 
 // Installs the window's maker for the Video Creator kind and the sync-table builder that reads

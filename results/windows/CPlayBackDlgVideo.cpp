@@ -128,7 +128,20 @@ void CPlayBackDlg::onSourceChange()
     const bool live = videoSource() == 0;
     if (services.enableTimeSlider)
         services.enableTimeSlider(live);
+    if (videoDestination() == 0) {
+        if (!live && services.playbackButton) {
+            // The states are given back when the source returns to the live scene.
+            for (int i = 0; i < 6; ++i)
+                savedButtons_[i] = services.playbackButton(i);
+            buttonsSaved_ = true;
+        } else if (live && services.goToStart) {
+            services.goToStart();
+        }
+        if (services.setPlaybackButtons)
+            services.setPlaybackButtons(0, 0, 0, 0, 1, 1);
+    }
     if (live) {
+        restoreSavedButtons();
         if (services.player)
             services.player->stop();
         {
@@ -278,8 +291,20 @@ void CPlayBackDlg::onVideoSetup()
     showRecordingInfo();
 }
 
+void CPlayBackDlg::restoreSavedButtons()
+{
+    if (!buttonsSaved_)
+        return;
+    buttonsSaved_ = false;
+    const VideoCreatorServices services = host().videoCreatorServices();
+    if (services.setPlaybackButtons)
+        services.setPlaybackButtons(savedButtons_[0], savedButtons_[1], savedButtons_[2], savedButtons_[3],
+                                    savedButtons_[4], savedButtons_[5]);
+}
+
 void CPlayBackDlg::releaseVideo()
 {
+    restoreSavedButtons();
     const VideoCreatorServices services = host().videoCreatorServices();
     if (services.stopReplayTimers)
         services.stopReplayTimers();

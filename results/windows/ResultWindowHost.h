@@ -25,6 +25,9 @@ struct VideoCreatorServices {
     std::function<void(QWidget*)> setReplayFrame;
     // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End; 1 enables).
     std::function<void(int, int, int, int, int, int)> setPlaybackButtons;
+    std::function<int(int index)> playbackButton;
+    // Moves the playback to its start and shows it there.
+    std::function<void()> goToStart;
     // Stops the view's replay timers (forward watch and backward step).
     std::function<void()> stopReplayTimers;
     // Enables or disables the toolbar's time slider; refreshes the time step and the slider.
