@@ -288,6 +288,33 @@ std::vector<ChartColumn> chartColumns(TrafficSignalTable& table, int index, floa
     return columns;
 }
 
+std::vector<ChartRect> chartRects(const std::vector<ChartColumn>& columns)
+{
+    const auto sameBands = [](const ChartColumn& a, const ChartColumn& b) {
+        if (a.bands.size() != b.bands.size())
+            return false;
+        for (size_t i = 0; i < a.bands.size(); ++i)
+            if (a.bands[i].top != b.bands[i].top || a.bands[i].bottom != b.bands[i].bottom ||
+                a.bands[i].rgb != b.bands[i].rgb)
+                return false;
+        return true;
+    };
+    std::vector<ChartRect> rects;
+    for (size_t first = 0; first < columns.size();) {
+        size_t end = first + 1;
+        while (end < columns.size() && columns[end].x == columns[end - 1].x + 1 &&
+               sameBands(columns[first], columns[end]))
+            ++end;
+        const ChartColumn& column = columns[first];
+        const int width = columns[end - 1].x - column.x + 1;
+        for (const ChartBand& band : column.bands)
+            if (band.bottom > band.top)
+                rects.push_back(ChartRect{column.x, band.top, width, band.bottom - band.top, band.rgb});
+        first = end;
+    }
+    return rects;
+}
+
 Calibration calibrateScale(ImagePlacement placement, ImageMarkerPair markers, float knownDistance)
 {
     Calibration result{placement, markers, {}};
