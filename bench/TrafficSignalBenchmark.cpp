@@ -117,12 +117,13 @@ BENCHMARK(BM_ChartWidgetChanged)->Name("Chart/WidgetChanged")->Unit(benchmark::k
 struct PreviewFixture {
     TrafficSignalTable table = eightLightTable();
     CTrafficSignalEditorDlg editor;
+    bool shown = false;
     PreviewFixture()
     {
         editor.SetGlobalPtr(&table.signal(0));
         editor.show();
-        QTest::qWaitForWindowExposed(&editor, 30000);
-        QTest::qWaitForWindowExposed(editor.viewer()->getGLWidget(), 30000);
+        shown = QTest::qWaitForWindowExposed(&editor, 30000) &&
+                QTest::qWaitForWindowExposed(editor.viewer()->getGLWidget(), 30000);
         editor.viewer()->render();
         editor.startTest();
     }
@@ -131,6 +132,10 @@ struct PreviewFixture {
 void BM_PreviewTick(benchmark::State& state)
 {
     PreviewFixture fixture;
+    if (!fixture.shown) {
+        state.SkipWithError("the signal editor's preview was never shown");
+        return;
+    }
     for (auto _ : state) {
         fixture.editor.tick();
         if (!fixture.editor.testRunning())
@@ -143,6 +148,10 @@ BENCHMARK(BM_PreviewTick)->Name("Preview/TestTick")->Unit(benchmark::kMicrosecon
 void BM_PreviewRedraw(benchmark::State& state)
 {
     PreviewFixture fixture;
+    if (!fixture.shown) {
+        state.SkipWithError("the signal editor's preview was never shown");
+        return;
+    }
     for (auto _ : state)
         fixture.editor.viewer()->render();
 }
