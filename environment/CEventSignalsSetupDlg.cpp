@@ -62,11 +62,10 @@ const SignalChartWidget::Drawn& SignalChartWidget::drawn(const QSize& size)
     if (d.valid && d.size == size && std::memcmp(&d.signal, &signal, sizeof(TrafficSignal)) == 0 &&
         std::memcmp(&d.start, &start, sizeof(float)) == 0)
         return d;
-    const std::vector<signalrules::ChartColumn> columns =
-        signalrules::chartColumns(*table_, index_, cycle_, size.width(), size.height());
-    d.rects = signalrules::chartRects(columns);
-    d.columns = static_cast<int>(columns.size());
-    // Taken after the columns: working them out brings the signal's stored cycle length up to date.
+    d.rects = signalrules::chartRects(*table_, index_, cycle_, size.width(), size.height());
+    // With any rectangle every column but the last is drawn.
+    d.columns = d.rects.empty() ? 0 : size.width() - 1;
+    // Taken after the rectangles: working them out brings the signal's stored cycle length up to date.
     std::memcpy(static_cast<void*>(&d.signal), &table_->signal(index_), sizeof(TrafficSignal));
     d.start = table_->timing(index_).start;
     d.size = size;

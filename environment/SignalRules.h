@@ -106,6 +106,8 @@ struct ChartRect {
     uint32_t rgb = 0;
 };
 std::vector<ChartRect> chartRects(const std::vector<ChartColumn>& columns);
+// The same rectangles sampled straight from the signal, without the columns in between.
+std::vector<ChartRect> chartRects(TrafficSignalTable& table, int index, float cycle, int width, int height);
 
 // ---- Background image calibration
 enum class ImageStep { Scale = 0, Rotate = 1, Origin = 2 };

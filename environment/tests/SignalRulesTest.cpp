@@ -454,6 +454,21 @@ TEST(EventSignalChart, RectanglesPaintTheSamePictureAsTheColumns)
         const std::vector<ChartRect> rects = chartRects(columns);
         EXPECT_EQ(paintedRects(rects, c.width, c.height), paintedColumns(columns, c.width, c.height))
             << "signal " << c.signal << ", " << c.width << " x " << c.height;
+        // Sampled straight from the signal: the very same rectangles.
+        const std::vector<ChartRect> direct = chartRects(table, 0, cycle, c.width, c.height);
+        ASSERT_EQ(direct.size(), rects.size()) << "signal " << c.signal << ", " << c.width << " x " << c.height;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_EQ(direct[i].x, rects[i].x) << i;
+            EXPECT_EQ(direct[i].top, rects[i].top) << i;
+            EXPECT_EQ(direct[i].width, rects[i].width) << i;
+            EXPECT_EQ(direct[i].height, rects[i].height) << i;
+            EXPECT_EQ(direct[i].rgb, rects[i].rgb) << i;
+        }
+        // Every drawn column is painted from top to bottom (the widget paints no background there).
+        const std::vector<uint32_t> grid = paintedRects(rects, c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width - 1; ++x)
+                ASSERT_NE(grid[static_cast<size_t>(y * c.width + x)], kUnpainted) << x << ", " << y;
         for (const ChartRect& rect : rects) {
             EXPECT_GT(rect.width, 0);
             EXPECT_GT(rect.height, 0);
@@ -481,4 +496,9 @@ TEST(EventSignalChart, NeighbouringColumnsOfTheSameLightsAreOneRectangle)
         EXPECT_EQ(rects[i].height, 90) << i;
     }
     EXPECT_TRUE(chartRects({}).empty());
+    // No signal, or no room: nothing.
+    EXPECT_TRUE(chartRects(table, 1, 60, 200, 90).empty());
+    EXPECT_TRUE(chartRects(table, -1, 60, 200, 90).empty());
+    EXPECT_TRUE(chartRects(table, 0, 60, 1, 90).empty());
+    EXPECT_TRUE(chartRects(table, 0, 60, 200, 0).empty());
 }
