@@ -37,6 +37,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -46,6 +49,7 @@
 #include <QRadioButton>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -538,12 +542,16 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     // Video Setup ...: the 720p size chosen with the keyboard; the recording information shows it
     // and the viewer takes its shape while the playback goes to the file.
     bool asked = false;
+    QElapsedTimer askedClock;
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
         if (!dialog || asked || !dialog->isVisible())
             return;
+        askedClock.start();
         asked = true;
         apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
         auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
@@ -574,8 +582,11 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     QObject::disconnect(&poll, nullptr, nullptr, nullptr);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
         if (!dialog || asked || !dialog->isVisible())
             return;
+        askedClock.start();
         asked = true;
         EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
         user.typeKey(dialog, XServerInput::kKeyReturn);
@@ -604,5 +615,102 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     EXPECT_EQ(mpeg.count("nb_read_frames") ? std::atoll(mpeg.at("nb_read_frames").c_str()) : -1, recorded);
     EXPECT_NEAR(mpeg.count("duration") ? std::atof(mpeg.at("duration").c_str()) : -1.0, double(recorded) / 30.0, 0.04);
     settings->videoFormat = 0;
+    window->closeWindow();
+}
+
+TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
+{
+    // A file that only looks like a recording in the movies folder, opened through Video Setup ...
+    // and its file dialog.
+    std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::create_directories(movies);
+    if (movies.back() != '/')
+        movies += '/';
+    const std::string damaged = movies + "damaged.avi";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "RIFF\x10\x00\x00\x00" "AVI LIST" << std::string(200, '\x7f');
+    }
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+
+    int step = 0;
+    qint64 typedAt = 0;
+    QElapsedTimer since;
+    since.start();
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (since.elapsed() > 30000) {
+            // Something did not answer: the dialogs are closed so that the test ends and says so.
+            if (auto* open = qobject_cast<QDialog*>(modal)) {
+                apptest::windowPicture(open).save(QString::fromStdString(videoCreatorPicture("stuck-dialog")));
+                open->reject();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<CVideoOptionsDlg*>(modal); dialog && dialog->isVisible()) {
+            if (step == 0) {
+                step = 1;
+                QWidget* open = dialog->control(CVideoOptionsDlg::IDC_OPEN);
+                user.click(open, open->rect().center());
+                user.sync();
+            } else if (step == 3) {
+                step = 4;
+                EXPECT_EQ(dialog->filePath(), damaged);
+                user.typeKey(dialog, XServerInput::kKeyReturn);
+                user.sync();
+            }
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !files->isVisible() || !files->isActiveWindow())
+            return;
+        if (step == 1) {
+            // The name typed into the dialog's name box, once the dialog has the keyboard.
+            step = 2;
+            typedAt = since.elapsed();
+            name->setFocus(Qt::OtherFocusReason);
+            name->clear();
+            for (char c : std::string("damaged.avi"))
+                user.typeKey(name, uint32_t(static_cast<unsigned char>(c)));
+            user.sync();
+        } else if (step == 2 && name->text() == QStringLiteral("damaged.avi")) {
+            step = 3;
+            user.typeKey(name, XServerInput::kKeyReturn);
+            user.sync();
+        } else if (step == 2 && since.elapsed() - typedAt > 3000) {
+            step = 1;  // keys lost while the dialog settled: typed again
+        }
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return step == 4 && !QApplication::activeModalWidget(); }, 60000))
+        << "step " << step;
+    poll.stop();
+    ASSERT_EQ(window->sourceList()->count(), 2);
+    EXPECT_EQ(window->sourceList()->itemText(1).toStdString(), "damaged.avi");
+    EXPECT_EQ(window->recordedVideoPath(), damaged);
+
+    // Chosen as the source, the file is named in a message; the live scene stays on view.
+    messages.clear();
+    QComboBox* source = window->sourceList();
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find(damaged), std::string::npos) << messages.lastText();
+    EXPECT_FALSE(view().video()->player().isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_FALSE(window->replayFrame()->isVisible());
+    keepPicture(window, "damaged-source");
     window->closeWindow();
 }
