@@ -591,10 +591,10 @@ float CVELDRAView::getDisplayTimeStep() const
     }
     if (mode_ == Mode::Playback) {
         // A recording of the Video Creator's live playback steps by one frame of the recording
-        // speed instead.
+        // speed instead (its whole frames per second, within the speeds the settings offer).
         if (playbackController_ && playbackController_->videoCase() == 1)
             if (const Configuration* settings = theConfiguration())
-                return recordingTimeStep(settings->videoFrameRate);
+                return 1.0f / std::floor(std::min(recordingSpeed(settings->videoFrameRate), 300.0f));
         return document_ ? document_->caseFile().timing().frameInterval : 0.0f;
     }
     return 0.0f;

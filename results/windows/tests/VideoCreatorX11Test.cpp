@@ -414,6 +414,13 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
         EXPECT_EQ(view().playbackButton(b), 1) << b;
     EXPECT_NEAR(view().playbackState().timeStep, 1.0f / 30.0f, 1e-6f);
     keepPicture(window, "record-destination");
+    // The step is one frame of the whole recording speed; damaged speeds are taken as 30 or 300.
+    for (auto [stored, step] : {std::pair<float, float> {45.6f, 1.0f / 45.0f}, {0.0f, 1.0f / 30.0f},
+                                {-3.0f, 1.0f / 30.0f}, {1e12f, 1.0f / 300.0f}, {30.0f, 1.0f / 30.0f}}) {
+        settings->videoFrameRate = stored;
+        view().updateTimeSlider();
+        EXPECT_NEAR(view().playbackState().timeStep, step, 1e-7f) << stored;
+    }
 
     QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
     QWidget* pause = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPause));
