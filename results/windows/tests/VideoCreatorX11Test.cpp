@@ -9,6 +9,12 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "environment/CEventSignalsSetupDlg.h"
+#include "environment/EnvironmentDialogs.h"
+#include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/KitHost.h"
+#include "model/EnvironmentModel.h"
+#include "model/records/SignalTable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
@@ -22,6 +28,7 @@
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
 #include "results/windows/CAuditDlg.h"
+#include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
 
@@ -33,6 +40,10 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
@@ -63,6 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.connected());
+        installEnvironmentDialogs();
         const std::string sample = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
         std::filesystem::copy_file(sample, environment.file("Crossing.qel"));
         running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {environment.file("Crossing.qel")});
@@ -137,6 +149,39 @@ protected:
         user.typeKey(QApplication::focusWidget(), XServerInput::kKeyReturn);
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
+    }
+    // Runs the action on the modal dialog of that class once it is shown and active.
+    template <typename T>
+    static void whenModal(std::function<void(T*)> action)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, action] {
+            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
+                return;
+            if (!found->isActiveWindow()) {
+                found->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            action(found);
+        });
+        poll->start();
+    }
+    // Replaces the text of a line edit by typing: End, BackSpaces, the text.
+    void retype(QLineEdit* edit, const std::string& text)
+    {
+        click(edit, edit->rect().center());
+        user.typeKey(edit, 0xff57);  // End
+        for (int i = 0; i < edit->text().size() + 2; ++i)
+            user.typeKey(edit, 0xff08);  // BackSpace
+        for (char c : text)
+            user.typeKey(edit, uint32_t(static_cast<unsigned char>(c)));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return edit->text().toStdString() == text; }, 10000))
+            << edit->text().toStdString();
     }
     void keepPicture(CPlayBackDlg* window, const std::string& name)
     {
@@ -312,4 +357,168 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_EQ(manager()->videoCreatorNode(), nullptr);
     running->frame()->refreshCommandStates();
     EXPECT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+}
+
+// Traffic Signals opens the event signal set-up on the window's own start record (disabled while
+// the environment has no active signal): OK stores the start and the lamps of the playback run
+// on it, Cancel leaves it. Key Results chooses variables for each vehicle and human of the ticked
+// events, offered once each; OK keeps them in the case's playback variable lists.
+TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
+{
+    EnvironmentModel* environment = view().environmentModel();
+    ASSERT_NE(environment, nullptr);
+    TrafficSignalTable& signalTable = environment->info().signals;
+    for (int i = 0; i < signalTable.count(); ++i)
+        signalTable.timing(i).active = 0;
+    // The object table a method's description gives: every vehicle and human of the event (the
+    // stand-in method leaves it empty).
+    for (CalcNode* e : {first, second}) {
+        e->header.numObjectEntries = 0;
+        for (int32_t i = 0; i < e->vehicleData.count(); ++i)
+            e->header.objectEntries[e->header.numObjectEntries++] = CalcObjectEntry {e->vehicleData.dataAt(i)->id()};
+        for (int32_t i = 0; i < e->humanData.count(); ++i)
+            e->header.objectEntries[e->header.numObjectEntries++] = CalcObjectEntry {e->humanData.dataAt(i)->id()};
+    }
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    PlaybackNode& node = window->playbackNode();
+    EXPECT_FALSE(window->trafficSignalsButton()->isEnabled()) << "no active signal";
+    EXPECT_TRUE(window->keyResultsButton()->isEnabled());
+
+    // A signal made active: Apply enables the button.
+    const int firstNew = signalTable.count();
+    signalTable.addSignals(1);
+    ASSERT_EQ(signalTable.countActive(), 1);
+    const float cycle = signalTable.signal(firstNew).cycleLength();
+    ASSERT_GT(cycle, 12.3f);
+    window->activateWindow();
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->trafficSignalsButton()->isEnabled(); }));
+    keepPicture(window, "buttons");
+
+    // Cancel after typing keeps the record; OK stores the start typed and the first active signal.
+    running->document()->setModified(0);
+    bool cancelled = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "4.00");
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text().remove('&').toLower().contains(QStringLiteral("cancel")))
+                cancel = b;
+        ASSERT_TRUE(cancel);
+        click(cancel, cancel->rect().center());
+        cancelled = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return cancelled && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(node.signal.id, -1);
+    EXPECT_EQ(node.signal.startTime, 0.0f);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    bool accepted = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "12.30");
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("signals")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        accepted = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return accepted && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_NEAR(node.signal.startTime, 12.3f, 1e-4);
+    EXPECT_EQ(node.signal.id, 0) << "the first active signal";
+    EXPECT_EQ(running->document()->modified(), 1);
+    // The playback's lamps take the window's start.
+    float start = 0.0f;
+    EXPECT_EQ(kitHost().openPlaybackScene(), node.sceneKit());
+    EXPECT_TRUE(kitHost().signalStartTime(KitHost::PlaybackSignals, kitHost().openPlaybackId(), start));
+    EXPECT_NEAR(start, 12.3f, 1e-4);
+
+    // Key Results: the shared car is offered once; a variable chosen with a click is kept.
+    PlaybackManager& results = *manager();
+    bool chose = false;
+    int32_t chosenObject = 0;
+    std::vector<int32_t> offered;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        offered = dialog->objectIds();
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
+        ASSERT_GT(groups->count(), 0);
+        click(groups->viewport(), groups->visualItemRect(groups->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 0; }));
+        click(variables->viewport(), variables->visualItemRect(variables->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(0)->isSelected(); }));
+        chosenObject = dialog->currentObject;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("key-results")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        chose = true;
+    });
+    running->document()->setModified(0);
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return chose && !QApplication::activeModalWidget(); }, 20000));
+    const int objectsInEvent = first->vehicleData.count() + first->humanData.count();
+    EXPECT_EQ(int(offered.size()), objectsInEvent) << "each object of the two events once";
+    PlaybackVarListMgr& lists = results.varLists();
+    EXPECT_EQ(lists.eventCount(), 2);
+    const int32_t slot = lists.vehicleSlot(chosenObject);
+    ASSERT_GE(slot, 0) << "object " << chosenObject << " of " << lists.vehicleCount() << " vehicles, "
+                       << lists.humanCount() << " humans; first listed " << (lists.vehicleCount() ? lists.vehicleId(0) : 0)
+                       << ", objects in the event " << first->getNumEventObjects();
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+    EXPECT_EQ(running->document()->modified(), 1);
+
+    // Unticking the second row and applying leaves only the first event in the lists.
+    QCheckBox* box = window->grid()->rowCheckBox(2);
+    click(box, box->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [] { return CEditGrid::rowFlag(2) == 0; }));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return lists.eventCount() == 1; }));
+    EXPECT_EQ(lists.eventId(0), first->id());
+    EXPECT_EQ(lists.vehicleList(lists.vehicleSlot(chosenObject)).count(), 1) << "the car is still played";
+    running->document()->setModified(0);
+    window->closeWindow();
+}
+
+// Made narrow, the trajectory table scrolls across with clicks on its bar until the last time
+// column shows; each event's name starts at the left edge of its column, as the heading does.
+TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeading)
+{
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    // As narrow as its controls let it be (at the larger scale the screen makes it so already).
+    window->resize(std::max(window->minimumSizeHint().width(), 600), window->height());
+    pumpUntil(pumpVideoCreator, [&] { return window->width() <= std::max(window->minimumSizeHint().width(), 600); });
+    QScrollBar* across = grid->horizontalScrollBar();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return across->isVisible() && across->maximum() > 0; }))
+        << "the table fits in " << grid->viewport()->width();
+    keepPicture(window, "narrow-table");
+    const auto teShows = [&] {
+        const QRect te = grid->visualRect(grid->model()->index(1, 5));
+        return te.right() <= grid->viewport()->width() && te.left() >= 0;
+    };
+    EXPECT_FALSE(teShows());
+    // Clicks on the bar's right end (its arrow) move the table across.
+    const int startValue = across->value();
+    for (int i = 0; i < 60 && !teShows(); ++i) {
+        click(across, QPoint(across->width() - across->height() / 2, across->height() / 2));
+        pumpVideoCreator();
+    }
+    EXPECT_GT(across->value(), startValue);
+    EXPECT_TRUE(teShows()) << across->value() << " of " << across->maximum();
+    keepPicture(window, "narrow-table-scrolled");
+
+    // The names and their heading both start at the left.
+    for (int r = 1; r <= int(window->rows().size()); ++r)
+        EXPECT_TRUE(grid->item(r, 2)->textAlignment() & Qt::AlignLeft) << r;
+    ASSERT_NE(grid->horizontalHeaderItem(2), nullptr);
+    EXPECT_TRUE(grid->horizontalHeaderItem(2)->textAlignment() & Qt::AlignLeft);
+    running->document()->setModified(0);
+    window->closeWindow();
 }
