@@ -48,6 +48,8 @@
 #include <QTimer>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -521,4 +523,101 @@ TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeadin
     EXPECT_TRUE(grid->horizontalHeaderItem(2)->textAlignment() & Qt::AlignLeft);
     running->document()->setModified(0);
     window->closeWindow();
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A case saved with its Video Creator open comes back with the window: the same rows with the
+// same Dt, Ts and Te (every listed row ticked, as the window opens), the same cameras, the
+// playback's signal start; saved again it gives the same bytes.
+TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
+{
+    const float end = first->getEndTime();
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    window->activateWindow();
+    const float shift = 0.25f * end;
+    typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
+    typeIntoCell(grid, 1, 5, formatText("%.4f", 0.75f * end));
+
+    // A named camera beside the free one, and the viewer's camera moved.
+    PlaybackNode& node = window->playbackNode();
+    CameraSetup& cameras = *node.getCameraSetup();
+    CameraEntry overhead;
+    overhead.setDefaults("Overhead");
+    overhead.position[2] = -2500.0f;
+    cameras.camera(cameras.count()) = overhead;
+    cameras.setCount(cameras.count() + 1);
+    node.signal.id = 0;
+    node.signal.startTime = 4.5f;
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    keepPicture(window, "before-saving");
+
+    std::vector<std::vector<std::string>> cells;
+    for (int r = 1; r <= int(window->rows().size()); ++r) {
+        cells.emplace_back();
+        for (int c = 2; c <= 5; ++c)
+            cells.back().push_back(grid->textMatrix(r, c).trimmed().toStdString());
+    }
+    ASSERT_EQ(cells.size(), 2u);
+    const CameraSetup savedCameras = cameras;
+    const QRect place = window->geometry();
+
+    const std::string path = environment.file("video.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(path, "Video")) << messages.lastText();
+    running->document()->setModified(0);  // as File > Save leaves it
+    ASSERT_TRUE(running->document()->openDocumentFile(path)) << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return CPlayBackDlg::current() && CPlayBackDlg::current() != window; }));
+    CPlayBackDlg* reopened = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    EXPECT_EQ(reopened->geometry(), place);
+    ASSERT_EQ(reopened->rows().size(), 2u);
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(reopened->grid()->textMatrix(r, c).trimmed().toStdString(), cells[size_t(r - 1)][size_t(c - 2)])
+                << r << "," << c;
+        EXPECT_TRUE(reopened->grid()->rowCheckBox(r)->isChecked()) << r;
+    }
+    const CameraSetup& restored = *reopened->playbackNode().getCameraSetup();
+    ASSERT_EQ(restored.count(), savedCameras.count());
+    EXPECT_EQ(restored.current(), savedCameras.current());
+    for (int i = 0; i < restored.count(); ++i) {
+        EXPECT_STREQ(restored.camera(i).name, savedCameras.camera(i).name) << i;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(restored.camera(i).position[k], savedCameras.camera(i).position[k]) << i;
+            EXPECT_FLOAT_EQ(restored.camera(i).orientation[k], savedCameras.camera(i).orientation[k]) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(reopened->playbackNode().signal.startTime, 4.5f);
+    EXPECT_EQ(reopened->playbackNode().signal.id, 0);
+    // The events play on the times of the table again.
+    CalcManager* reread = events();
+    ASSERT_EQ(reread->count(), 2);
+    EXPECT_NEAR(reread->eventAt(1)->report.timeOffset(), shift, 1e-4);
+    EXPECT_NEAR(reread->eventAt(0)->report.endTime(), 0.75f * end, 1e-4);
+    keepPicture(reopened, "reopened");
+
+    // Saved again: the same bytes.
+    const std::string again = environment.file("video-again.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(again, "Video")) << messages.lastText();
+    const std::string before = fileBytes(path);
+    const std::string after = fileBytes(again);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_TRUE(before == after) << "the two saves differ";
+    for (const std::string& text : messages.texts())
+        ADD_FAILURE() << text;
+    running->document()->setModified(0);
 }
