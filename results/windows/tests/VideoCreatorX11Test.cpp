@@ -376,10 +376,15 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     // stand-in method leaves it empty).
     for (CalcNode* e : {first, second}) {
         e->header.numObjectEntries = 0;
+        auto add = [e](int32_t id) {
+            CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
+            entry = CalcObjectEntry {};
+            entry.headId = id;
+        };
         for (int32_t i = 0; i < e->vehicleData.count(); ++i)
-            e->header.objectEntries[e->header.numObjectEntries++] = CalcObjectEntry {e->vehicleData.dataAt(i)->id()};
+            add(e->vehicleData.dataAt(i)->id());
         for (int32_t i = 0; i < e->humanData.count(); ++i)
-            e->header.objectEntries[e->header.numObjectEntries++] = CalcObjectEntry {e->humanData.dataAt(i)->id()};
+            add(e->humanData.dataAt(i)->id());
     }
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
