@@ -7,6 +7,7 @@
 //    same run (goal: within 1.2x).
 // 2. Apply: the sync table and the playback scene built for the ten events, beside
 //    CalcNode::buildSceneGraph of the same ten events, alternated in the same run (goal: within 2x).
+// The tracks take about 5 GB at 20,000 steps (--steps makes them shorter).
 // Needs an OpenGL context: run under the X virtual framebuffer, for example
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./veldra_video_creator_bench
 // Options: --frames N, --steps N, --rounds N, --png PATH (one frame of the playback, and PATH
