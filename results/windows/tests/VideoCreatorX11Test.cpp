@@ -478,6 +478,24 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     EXPECT_EQ(lists.index().size(), 1u);
     EXPECT_EQ(running->document()->modified(), 1);
 
+    // A second variable chosen and Cancel: the lists keep the one chosen before.
+    bool keptOut = false;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 1; }));
+        EXPECT_TRUE(variables->item(0)->isSelected()) << "the lists' choice is shown";
+        click(variables->viewport(), variables->visualItemRect(variables->item(1)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(1)->isSelected(); }));
+        dialog->activateWindow();
+        user.typeKey(dialog, XServerInput::kKeyEscape);
+        user.sync();
+        keptOut = true;
+    });
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return keptOut && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+
     // Unticking the second row and applying leaves only the first event in the lists.
     QCheckBox* box = window->grid()->rowCheckBox(2);
     click(box, box->rect().center());
@@ -625,4 +643,45 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     for (const std::string& text : messages.texts())
         ADD_FAILURE() << text;
     running->document()->setModified(0);
+}
+
+// Key Results offers every vehicle of the played events, then every human, each once, in the
+// order of the events given.
+TEST_F(VideoCreatorX11, KeyResultsOffersTheObjectsOfEveryPlayedEventOnce)
+{
+    ASSERT_GE(first->vehicleData.count(), 2);
+    const int32_t a = first->vehicleData.dataAt(0)->id();
+    const int32_t b = first->vehicleData.dataAt(1)->id();
+    auto eventOf = [this](const char* name, int32_t vehicle) {
+        auto* e = new CalcNode(events());
+        std::snprintf(e->eventName, sizeof e->eventName, "%s", name);
+        e->vehicleData.add(e->vehicleData.createNode(), vehicle);
+        events()->addEvent(e);
+        return e;
+    };
+    CalcNode* onlyA = eventOf("Only A", a);
+    CalcNode* onlyB = eventOf("Only B", b);
+    std::vector<int32_t> both;
+    for (int32_t i = 0; i < first->vehicleData.count(); ++i)
+        both.push_back(first->vehicleData.dataAt(i)->id());
+    for (int32_t i = 0; i < first->humanData.count(); ++i)
+        both.push_back(first->humanData.dataAt(i)->id());
+    struct Case {
+        std::vector<CalcNode*> played;
+        std::vector<int32_t> offered;
+    };
+    const Case cases[] = {
+        {{onlyB, onlyA}, {b, a}},
+        {{onlyA}, {a}},
+        {{onlyA, first}, both},
+        {{first, second}, both},
+    };
+    for (const Case& c : cases) {
+        CPlVariableSelectionDlg dialog(CPlVariableSelectionDlg::Mode::Playback, c.played.front(), nullptr);
+        for (CalcNode* e : c.played)
+            dialog.addEventId(e->id());
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.exec();
+        EXPECT_EQ(dialog.objectIds(), c.offered) << c.played.front()->getName() << " first of " << c.played.size();
+    }
 }
