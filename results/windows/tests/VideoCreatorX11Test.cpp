@@ -152,6 +152,23 @@ protected:
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
     }
+    // The object table a method's description gives: every vehicle and human of the event (the
+    // stand-in method leaves it empty).
+    void fillObjectTables()
+    {
+        for (CalcNode* e : {first, second}) {
+            e->header.numObjectEntries = 0;
+            auto add = [e](int32_t id) {
+                CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
+                entry = CalcObjectEntry {};
+                entry.headId = id;
+            };
+            for (int32_t i = 0; i < e->vehicleData.count(); ++i)
+                add(e->vehicleData.dataAt(i)->id());
+            for (int32_t i = 0; i < e->humanData.count(); ++i)
+                add(e->humanData.dataAt(i)->id());
+        }
+    }
     // Runs the action on the modal dialog of that class once it is shown and active.
     template <typename T>
     static void whenModal(std::function<void(T*)> action)
@@ -372,20 +389,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     TrafficSignalTable& signalTable = environment->info().signals;
     for (int i = 0; i < signalTable.count(); ++i)
         signalTable.timing(i).active = 0;
-    // The object table a method's description gives: every vehicle and human of the event (the
-    // stand-in method leaves it empty).
-    for (CalcNode* e : {first, second}) {
-        e->header.numObjectEntries = 0;
-        auto add = [e](int32_t id) {
-            CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
-            entry = CalcObjectEntry {};
-            entry.headId = id;
-        };
-        for (int32_t i = 0; i < e->vehicleData.count(); ++i)
-            add(e->vehicleData.dataAt(i)->id());
-        for (int32_t i = 0; i < e->humanData.count(); ++i)
-            add(e->humanData.dataAt(i)->id());
-    }
+    fillObjectTables();
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
@@ -564,6 +568,7 @@ std::string fileBytes(const std::string& path)
 TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
 {
     const float end = first->getEndTime();
+    fillObjectTables();
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
@@ -587,6 +592,13 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     click(window->applyButton(), window->applyButton()->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
     keepPicture(window, "before-saving");
+    // A variable of the first vehicle for the on-screen box.
+    PlaybackVarListMgr& lists = manager()->varLists();
+    lists.Init();
+    ASSERT_GT(lists.vehicleCount(), 0);
+    const int32_t boxed = lists.vehicleId(0);
+    ASSERT_TRUE(lists.vehicleList(0).addVariable(first, first->vehicleData.findVehicle(boxed), {0, 1}));
+    lists.rebuildIndex();
 
     std::vector<std::vector<std::string>> cells;
     for (int r = 1; r <= int(window->rows().size()); ++r) {
@@ -631,6 +643,11 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     EXPECT_NEAR(reread->eventAt(1)->report.timeOffset(), shift, 1e-4);
     EXPECT_NEAR(reread->eventAt(0)->report.endTime(), 0.75f * end, 1e-4);
     keepPicture(reopened, "reopened");
+    PlaybackVarListMgr& boxLists = manager()->varLists();
+    EXPECT_EQ(boxLists.eventCount(), 2);
+    ASSERT_GE(boxLists.vehicleSlot(boxed), 0);
+    ASSERT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).count(), 1);
+    EXPECT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).at(0).identity, (VariableIdentity {0, 1}));
 
     // Saved again: the same bytes.
     const std::string again = environment.file("video-again.qel");
