@@ -7,6 +7,8 @@
 #include "calc/CaHuDataNode.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/EventBodyMesh.h"
+#include "kits/display/VectorHelperEngine.h"
+#include "kits/display/VelocityVectorKit.h"
 #include "kits/runtime/BeltEngine.h"
 #include "kits/runtime/KitHost.h"
 #include "kits/runtime/TransformIntervalEngine.h"
@@ -24,6 +26,7 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -452,5 +455,60 @@ TEST(PlaybackScene, ACrushedSegmentCarriesItsEventsBeltsAndAirbags)
     auto* bag = static_cast<AirbagKit*>(static_cast<SoNodeKitListPart*>(bags)->getChild(0));
     ASSERT_NE(bag->positionEngine(), nullptr);
     EXPECT_EQ(bag->positionEngine()->keyTimes.size(), size_t(steps));
+}
+
+// A towed unit crushed before its second segment: the new kit hangs as a trailer, its pose keys
+// are relative to the unit towing it and it gets no velocity key.
+TEST(PlaybackScene, ACrushedTrailerSegmentMovesRelativeToItsTractor)
+{
+    ShippedLanguage language;
+    BodyMeshInstalled meshes;
+    SceneCase c;
+    const int32_t tractor = c.vehicle(1, "Tractor");
+    const int32_t trailer = c.vehicle(2, "Trailer");
+    CalcNode& one = c.playedEvent(0, 0, 5, {tractor, trailer});
+    CalcNode& two = c.playedEvent(3, 0, 2, {tractor, trailer});
+    for (CalcNode* e : {&one, &two}) {
+        SceneCase::row(*e, tractor).memberIds[0] = trailer;
+        for (int32_t id : {tractor, trailer}) {
+            CaVeDataNode& data = *e->vehicleData.findVehicle(id);
+            ASSERT_TRUE(data.takeCaseVehicle("test"));
+            auto* kit = new VehicleKit(&data.getVehicleNode());
+            kit->rebuild(1);
+            data.setVehicleKit(0, kit);
+        }
+    }
+    ownKit(one, trailer)->addBodyMesh(new SoSeparator);
+    ownKit(one, trailer)->appendBodyMeshKey(0.0f, ownKit(one, trailer)->getBodyGeometryCount() - 1);
+    const int steps = 6;
+    addSteps(*two.vehicleData.findVehicle(tractor), steps);
+    addSteps(*two.vehicleData.findVehicle(trailer), steps);
+    // The trailer's own track lies 500 behind the tractor's.
+    CaVeDataNode& towed = *two.vehicleData.findVehicle(trailer);
+    for (int32_t i = 0; i < towed.outputTrack.count(); ++i)
+        towed.outputTrack.stepAt(i)->kinematic[0] -= 500.0f;
+    c.build();
+
+    ASSERT_TRUE(c.table->isEntryOwned(two.id(), trailer));
+    EXPECT_FALSE(c.table->isEntryOwned(two.id(), tractor));
+    auto* segment = static_cast<VehicleKit*>(c.table->getEntryModel(two.id(), trailer));
+    ASSERT_NE(segment, nullptr);
+    EXPECT_TRUE(segment->isTrailer());
+    TransformIntervalEngine* pose = segment->hierarchy()->engine();
+    ASSERT_NE(pose, nullptr);
+    ASSERT_EQ(pose->keyTimes.size(), size_t(steps));
+    for (int32_t i = 0; i < steps; ++i) {
+        const CaVeOutputTrackNode& step = *towed.outputTrack.stepAt(i);
+        const float angles[3] = {step.kinematic[3], step.kinematic[4], step.kinematic[5]};
+        const float position[3] = {step.kinematic[0], step.kinematic[1], step.kinematic[2]};
+        float relativeAngles[3], relative[3];
+        towed.transformTrailerGlobalToTowingSpace(two, step.time, angles, position, relativeAngles, relative);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(pose->translationValues[size_t(i)][k], relative[k], 1e-3f) << i << " " << k;
+    }
+    // The tractor moves on, so the relative place differs from the trailer's own track.
+    EXPECT_GT(std::fabs(pose->translationValues.back()[0] - towed.outputTrack.stepAt(steps - 1)->kinematic[0]), 1.0f);
+    auto* arrow = static_cast<VelocityVectorKit*>(segment->hierarchy()->getPart("vhkVelocityVector", TRUE));
+    EXPECT_TRUE(!arrow->engine() || arrow->engine()->keyTimes.empty());
 }
 
