@@ -367,7 +367,7 @@ int main(int argc, char** argv)
         for (CalcNode* e : b.played)
             e->buildSceneGraph();
         buildMs.push_back(msSince(start));
-        std::printf("round %d: apply %.1f ms, buildSceneGraph of the %d events %.1f ms, ratio %.2f\n", round + 1,
+        std::printf("round %d: apply %.1f ms, buildSceneGraph of the %d events %.1f ms, ratio %.4f\n", round + 1,
                     applyMs.back(), kEvents, buildMs.back(), applyMs.back() / buildMs.back());
     }
     // The playback scene over the scenes the events have now.
@@ -375,7 +375,7 @@ int main(int argc, char** argv)
     node.makeScene();
     const double bestApply = *std::min_element(applyMs.begin(), applyMs.end());
     const double bestBuild = *std::min_element(buildMs.begin(), buildMs.end());
-    std::printf("apply: best %.1f ms beside buildSceneGraph best %.1f ms, ratio %.2f (goal 2)\n", bestApply,
+    std::printf("apply: best %.1f ms beside buildSceneGraph best %.1f ms, ratio %.4f (goal 2)\n", bestApply,
                 bestBuild, bestApply / bestBuild);
     const PlaybackScene* scene = node.playbackScene();
     if (!scene || int(scene->vaks().size()) != kVehicles) {
