@@ -10,7 +10,9 @@ class PlaybackManager;
 class QWidget;
 class ResultWindowRegistry;
 class ResultWindowTitles;
+class TrafficSignalTable;
 class VideoCreatorWindow;
+struct EventSignal;
 class VideoRecorder;
 class VideoReplayPlayer;
 
@@ -67,4 +69,9 @@ public:
     virtual void videoCreatorApplied() {}
     // The video writer, the replay and the view's video settings.
     virtual VideoCreatorServices videoCreatorServices() { return {}; }
+    // The environment's traffic-signal table; null without an environment.
+    virtual TrafficSignalTable* trafficSignals() { return nullptr; }
+    // The Video Creator's own signal start edited against that table (the event signal set-up);
+    // true when OK wrote it.
+    virtual bool editPlaybackSignals(QWidget* /*parent*/, EventSignal& /*start*/) { return false; }
 };
