@@ -6,6 +6,7 @@
 // times back.
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
@@ -14,6 +15,7 @@
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/GlobalFieldLinks.h"
+#include "kits/runtime/SceneWalk.h"
 #include "kits/vehicle/VehicleAnimationKit.h"
 #include "results/PlaybackManager.h"
 #include "results/PlaybackNode.h"
@@ -27,6 +29,12 @@
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <QAction>
 #include <QCheckBox>
@@ -36,6 +44,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -58,6 +67,71 @@ void setSceneTime(float t)
         time->setValue(t);
 }
 
+
+// Where a played vehicle's kit draws it now: the model its switch shows (its index) and the
+// placement of that model, read through the very path that drawing takes.
+struct DrawnVehicle {
+    int model = -1;
+    SbVec3f position;
+    bool found = false;
+};
+
+DrawnVehicle drawnVehicle(VehicleAnimationKit* kit)
+{
+    DrawnVehicle drawn;
+    const SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    // The kit's first switch picks its model.
+    const std::vector<SoNode*> switches = nodesOfType(kit, SoSwitch::getClassTypeId());
+    if (!switches.empty())
+        drawn.model = static_cast<SoSwitch*>(switches.front())->whichChild.getValue();
+    // Not searching every child: only the model the switch shows is looked into.
+    SoSearchAction findPlace;
+    findPlace.setType(SoTranslation::getClassTypeId());
+    findPlace.setInterest(SoSearchAction::FIRST);
+    findPlace.setSearchingAll(FALSE);
+    findPlace.apply(kit);
+    if (SoPath* path = findPlace.getPath()) {
+        SoGetMatrixAction matrix {SbViewportRegion()};
+        matrix.apply(path);
+        const SbMatrix& m = matrix.getMatrix();
+        drawn.position.setValue(m[3][0], m[3][1], m[3][2]);
+        drawn.found = true;
+    }
+    SoBaseKit::setSearchingChildren(searching);
+    return drawn;
+}
+
+// The position an event's own results give its vehicle at playback time t, through the event's
+// time window, between output steps as the kit's engine interpolates them.
+SbVec3f ownPosition(CalcNode& event, int32_t vehicleId, float t)
+{
+    const CaVeDataNode* vehicle = event.vehicleData.findVehicle(vehicleId);
+    if (!vehicle || vehicle->outputTrack.count() == 0)
+        return SbVec3f(NAN, NAN, NAN);
+    float local = std::max(t - event.report.timeOffset(), event.report.beginTime());
+    if (event.report.endTime() > 0.0f)
+        local = std::min(local, event.report.endTime());
+    const auto& track = vehicle->outputTrack;
+    auto at = [&track](int32_t i) {
+        const float* k = track.stepAt(i)->kinematic;
+        return SbVec3f(k[0], k[1], k[2]);
+    };
+    if (local <= track.stepAt(0)->time)
+        return at(0);
+    for (int32_t i = 1; i < track.count(); ++i)
+        if (track.stepAt(i)->time >= local) {
+            const float t0 = track.stepAt(i - 1)->time, t1 = track.stepAt(i)->time;
+            const float h = t1 > t0 ? (local - t0) / (t1 - t0) : 0.0f;
+            return at(i - 1) + (at(i) - at(i - 1)) * h;
+        }
+    return at(track.count() - 1);
+}
+
+// The second event's own results are the first's moved sideways, so that a kit showing one
+// event's motion over the other's stretch is caught.
+const SbVec3f kSecondEventOffset(300.0f, 80.0f, 0.0f);
+
 class VideoCreatorX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,6 +153,12 @@ protected:
         second = new CalcNode(events());
         second->copyFrom(*first, true);
         std::snprintf(second->eventName, sizeof second->eventName, "%s", "Impact");
+        for (int32_t v = 0; v < second->vehicleData.count(); ++v) {
+            CaVeDataNode* vehicle = second->vehicleData.vehicleAt(v);
+            for (int32_t i = 0; i < vehicle->outputTrack.count(); ++i)
+                for (int k = 0; k < 3; ++k)
+                    vehicle->outputTrack.stepAt(i)->kinematic[k] += kSecondEventOffset[k];
+        }
         events()->addEvent(second);
         command(cmd::ModePlayback);
         ASSERT_EQ(view().mode(), Mode::Playback);
@@ -264,7 +344,10 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     }
 
     // Pictures before, at and after the hand-over; the recorder's frame at 640 x 360.
-    const std::pair<const char*, float> moments[] = {{"before", 0.5f * shift}, {"at", shift}, {"after", shift + 0.5f * end}};
+    // "at" is the applied hand-over itself, where the second event takes the car at its start.
+    const float handOver = float(uses[1].start);
+    const std::pair<const char*, float> moments[] = {
+        {"before", 0.5f * handOver}, {"at", handOver}, {"after", handOver + 0.5f * end}};
     for (const auto& [name, t] : moments) {
         setSceneTime(t);
         keepPicture(window, name);
@@ -312,4 +395,76 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_EQ(manager()->videoCreatorNode(), nullptr);
     running->frame()->refreshCommandStates();
     EXPECT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+}
+
+TEST_F(VideoCreatorX11, EachStretchMovesTheSharedCarAsItsOwnEventDoes)
+{
+    const float end = first->getEndTime();
+    ASSERT_GT(end, 1.0f);
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    const float shift = 0.5f * end;
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    const float handOver = second->report.timeOffset();
+
+    PlaybackNode& node = window->playbackNode();
+    ASSERT_NE(node.playbackScene(), nullptr);
+    ASSERT_EQ(node.playbackScene()->vaks().size(), size_t(first->vehicleData.count()));
+    auto eventOf = [&](int32_t id) { return id == first->id() ? first : id == second->id() ? second : nullptr; };
+
+    // Each car at each moment: the model of the event that drives it then (at the hand-over
+    // itself the kit already shows the event taking over), placed where that event's own
+    // results put it.
+    auto checkAt = [&](float t, const char* moment, bool handOverMoment = false) {
+        setSceneTime(t);
+        ASSERT_NE(node.syncTable(), nullptr);
+        ASSERT_NE(node.playbackScene(), nullptr);
+        for (const PlaybackVak& vak : node.playbackScene()->vaks()) {
+            ASSERT_EQ(vak.drivers.size(), 2u) << vak.name;
+            EventObject driver = node.syncTable()->driverAt(vak.drivers.front(), t);
+            if (handOverMoment)
+                driver = vak.drivers.back();
+            CalcNode* event = eventOf(driver.eventId);
+            ASSERT_NE(event, nullptr) << moment;
+            const DrawnVehicle drawn = drawnVehicle(vak.kit);
+            ASSERT_TRUE(drawn.found) << vak.name << " " << moment;
+            EXPECT_EQ(drawn.model, event == first ? 0 : 1) << vak.name << " " << moment;
+            const SbVec3f own = ownPosition(*event, driver.objectId, t);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(drawn.position[k], own[k], 0.05f)
+                    << vak.name << " " << moment << " t " << t << " axis " << k << " event " << event->getName();
+        }
+    };
+    const float firstStretch[] = {0.0f, 0.2f * handOver, 0.5f * handOver, 0.9f * handOver, handOver - 0.001f};
+    for (float t : firstStretch)
+        checkAt(t, "first stretch");
+    checkAt(handOver, "hand-over", true);
+    for (float f : {0.01f, 0.3f, 0.7f, 1.0f, 1.5f})
+        checkAt(handOver + f * end, "second stretch");
+
+    // The car moves while its first event drives it, and while its second does.
+    const VehicleAnimationKit* car = node.playbackScene()->vaks().front().kit;
+    auto drawnAt = [&](float t) {
+        setSceneTime(t);
+        return drawnVehicle(const_cast<VehicleAnimationKit*>(car)).position;
+    };
+    EXPECT_GT((drawnAt(firstStretch[3]) - drawnAt(firstStretch[1])).length(), 1.0f);
+    EXPECT_GT((drawnAt(handOver + 0.7f * end) - drawnAt(handOver + 0.3f * end)).length(), 1.0f);
+
+    // Played from the toolbar: wherever the time stops, each car is where its driver puts it.
+    setSceneTime(0.0f);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return running->frame()->action(cmd::PlayPlay)->isEnabled(); }));
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(apptest::waitFor([&] { return view().currentTime() > 0.2f * handOver; }, 60000));
+    command(cmd::PlayPause);
+    QApplication::processEvents();
+    const auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_GT(time->getValue(), 0.0f);
+    checkAt(time->getValue(), "played");
 }
