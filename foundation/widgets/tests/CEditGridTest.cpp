@@ -999,7 +999,8 @@ TEST(CEditGrid, EveryCellOfAColumnSitsAlikeHoweverItsTextArrived)
                 if (!cell)
                     continue;
                 written += !cell->text().trimmed().isEmpty();
-                EXPECT_EQ(cell->textAlignment(), expected[k]) << "row " << r << ", column " << k << ": " << cell->text().toStdString();
+                EXPECT_EQ(cell->textAlignment(), expected[k])
+                    << "row " << r << ", column " << k << ": " << cell->text().toStdString();
             }
             EXPECT_GE(written, 2) << "column " << k;
         }
@@ -1009,29 +1010,15 @@ TEST(CEditGrid, EveryCellOfAColumnSitsAlikeHoweverItsTextArrived)
         // sit on, and the same distance from the top.
         const QImage picture = t.grid->viewport()->grab().toImage();
         for (int k = 0; k < 3; ++k) {
-            std::vector<std::pair<int, CellInk>> inks;
+            std::vector<std::pair<int, QRect>> cells;
             for (int r = 1; r < t.grid->rows(); ++r) {
-                const QRect rect = t.grid->visualItemRect(t.grid->item(r, k));
-                if (!t.grid->item(r, k) || t.grid->item(r, k)->text().trimmed().isEmpty() ||
-                    !t.grid->viewport()->rect().contains(rect))
-                    continue;
-                const CellInk ink = cellInk(picture, rect);
-                ASSERT_TRUE(ink.found) << "row " << r << ", column " << k;
-                inks.emplace_back(r, ink);
+                const QTableWidgetItem* cell = t.grid->item(r, k);
+                if (cell && !cell->text().trimmed().isEmpty() &&
+                    t.grid->viewport()->rect().contains(t.grid->visualItemRect(cell)))
+                    cells.emplace_back(r, t.grid->visualItemRect(cell));
             }
-            ASSERT_GE(inks.size(), 2u) << "column " << k;
-            const CellInk& first = inks.front().second;
-            for (const auto& [r, ink] : inks) {
-                const std::string where = "row " + std::to_string(r) + ", column " + std::to_string(k);
-                if (expected[k] & Qt::AlignRight) {
-                    EXPECT_LT(ink.right, ink.left) << where;
-                    EXPECT_NEAR(ink.right, first.right, 2) << where;
-                } else {
-                    EXPECT_LT(ink.left, ink.right) << where;
-                    EXPECT_NEAR(ink.left, first.left, 2) << where;
-                }
-                EXPECT_NEAR(ink.top, first.top, 2) << where;
-            }
+            ASSERT_GE(cells.size(), 2u) << "column " << k;
+            EXPECT_EQ(columnInkDifference(picture, cells, expected[k] & Qt::AlignRight), "") << "column " << k;
         }
     }
 }

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct CellInk {
     bool found = false;
@@ -55,4 +58,40 @@ inline CellInk cellInk(const QImage& viewport, QRect cell)
     ink.top = top - pixels.top();
     ink.bottom = pixels.bottom() - bottom;
     return ink;
+}
+
+// Whether the painted texts of cells of one column (row and rectangle each) sit alike: each
+// nearer the side the column aligns to than the other, all at one distance from that side and
+// from the cell's top (within two pixels of the first cell's). Answers what differs, or an
+// empty text.
+inline std::string columnInkDifference(const QImage& viewport, const std::vector<std::pair<int, QRect>>& cells,
+                                       bool onTheRight)
+{
+    std::string differences;
+    bool haveFirst = false;
+    CellInk first;
+    for (const auto& [row, rect] : cells) {
+        const CellInk ink = cellInk(viewport, rect);
+        const std::string where = "row " + std::to_string(row) + ": ";
+        if (!ink.found) {
+            differences += where + "no text painted; ";
+            continue;
+        }
+        const int side = onTheRight ? ink.right : ink.left, other = onTheRight ? ink.left : ink.right;
+        if (side >= other)
+            differences += where + (onTheRight ? "not on the right; " : "not on the left; ");
+        if (!haveFirst) {
+            first = ink;
+            haveFirst = true;
+            continue;
+        }
+        const int firstSide = onTheRight ? first.right : first.left;
+        if (std::abs(side - firstSide) > 2)
+            differences += where + std::to_string(side) + " pixels from its side, the first " +
+                           std::to_string(firstSide) + "; ";
+        if (std::abs(ink.top - first.top) > 2)
+            differences += where + std::to_string(ink.top) + " pixels from the top, the first " +
+                           std::to_string(first.top) + "; ";
+    }
+    return differences;
 }
