@@ -17,6 +17,8 @@
 #include "app/commands/ReportCommands.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 #include "app/AppProfile.h"
+#include "app/AppHelpers.h"
+#include "model/EnvironmentModel.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -97,6 +99,18 @@ int32_t ViewResultsHost::selectedObjectId() const
 std::string ViewResultsHost::profilePath() const
 {
     return applicationProfilePath();
+}
+
+TrafficSignalTable* ViewResultsHost::trafficSignals()
+{
+    EnvironmentModel* environment = environmentOf(view_.document());
+    return environment ? &environment->info().signals : nullptr;
+}
+
+bool ViewResultsHost::editPlaybackSignals(QWidget* parent, EventSignal& start)
+{
+    TrafficSignalTable* table = trafficSignals();
+    return table && view_.dialogs().playbackSignals(parent, start, *table);
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const

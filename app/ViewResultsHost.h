@@ -45,6 +45,8 @@ public:
     void markCaseModified() override;
     int32_t selectedObjectId() const override;
     std::string profilePath() const override;
+    TrafficSignalTable* trafficSignals() override;
+    bool editPlaybackSignals(QWidget* parent, EventSignal& start) override;
 
 private:
     CVELDRAView& view_;

@@ -39,6 +39,8 @@ public:
     ReportSceneFrame* sceneFrame() const { return frame_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* auditButton() const { return audit_; }
+    QPushButton* keyResultsButton() const { return keyResults_; }
+    QPushButton* trafficSignalsButton() const { return signals_; }
     const std::vector<TrajectoryRow>& rows() const { return rows_; }
 
     // Lists the case's trajectory windows (the row flags stay as they are) and applies.
@@ -90,6 +92,14 @@ private:
     void fitViewer();
     void onApplyClicked();
     void onNameEdited(const QString& text);
+    // The event ids of the ticked rows, in table order.
+    std::vector<int32_t> tickedEventIds() const;
+    // Key Results: the variables of the played vehicles and humans for the on-screen box.
+    void onKeyResults();
+    // Traffic Signals: where in the signals' cycles the playback starts.
+    void onTrafficSignals();
+    // Enabled while the environment has an active signal.
+    void refreshSignalsButton();
 
     ReportSceneFrame* frame_ = nullptr;
     QWidget* frameHolder_ = nullptr;

@@ -9,7 +9,9 @@ class PlaybackManager;
 class QWidget;
 class ResultWindowRegistry;
 class ResultWindowTitles;
+class TrafficSignalTable;
 class VideoCreatorWindow;
+struct EventSignal;
 
 class ResultWindowHost {
 public:
@@ -41,4 +43,9 @@ public:
     // The Video Creator was applied to the window itself: Play and End on, the time slider
     // follows the played events.
     virtual void videoCreatorApplied() {}
+    // The environment's traffic-signal table; null without an environment.
+    virtual TrafficSignalTable* trafficSignals() { return nullptr; }
+    // The Video Creator's own signal start edited against that table (the event signal set-up);
+    // true when OK wrote it.
+    virtual bool editPlaybackSignals(QWidget* /*parent*/, EventSignal& /*start*/) { return false; }
 };

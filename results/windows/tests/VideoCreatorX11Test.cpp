@@ -10,6 +10,12 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "environment/CEventSignalsSetupDlg.h"
+#include "environment/EnvironmentDialogs.h"
+#include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/KitHost.h"
+#include "model/EnvironmentModel.h"
+#include "model/records/SignalTable.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
@@ -25,6 +31,7 @@
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
 #include "results/windows/CAuditDlg.h"
+#include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
 
@@ -42,11 +49,17 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +151,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.connected());
+        installEnvironmentDialogs();
         const std::string sample = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
         std::filesystem::copy_file(sample, environment.file("Crossing.qel"));
         running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {environment.file("Crossing.qel")});
@@ -218,6 +232,56 @@ protected:
         user.typeKey(QApplication::focusWidget(), XServerInput::kKeyReturn);
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
+    }
+    // The object table a method's description gives: every vehicle and human of the event (the
+    // stand-in method leaves it empty).
+    void fillObjectTables()
+    {
+        for (CalcNode* e : {first, second}) {
+            e->header.numObjectEntries = 0;
+            auto add = [e](int32_t id) {
+                CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
+                entry = CalcObjectEntry {};
+                entry.headId = id;
+            };
+            for (int32_t i = 0; i < e->vehicleData.count(); ++i)
+                add(e->vehicleData.dataAt(i)->id());
+            for (int32_t i = 0; i < e->humanData.count(); ++i)
+                add(e->humanData.dataAt(i)->id());
+        }
+    }
+    // Runs the action on the modal dialog of that class once it is shown and active.
+    template <typename T>
+    static void whenModal(std::function<void(T*)> action)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, action] {
+            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
+                return;
+            if (!found->isActiveWindow()) {
+                found->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            action(found);
+        });
+        poll->start();
+    }
+    // Replaces the text of a line edit by typing: End, BackSpaces, the text.
+    void retype(QLineEdit* edit, const std::string& text)
+    {
+        click(edit, edit->rect().center());
+        user.typeKey(edit, 0xff57);  // End
+        for (int i = 0; i < edit->text().size() + 2; ++i)
+            user.typeKey(edit, 0xff08);  // BackSpace
+        for (char c : text)
+            user.typeKey(edit, uint32_t(static_cast<unsigned char>(c)));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return edit->text().toStdString() == text; }, 10000))
+            << edit->text().toStdString();
     }
     void keepPicture(CPlayBackDlg* window, const std::string& name)
     {
@@ -480,4 +544,329 @@ TEST_F(VideoCreatorX11, EachStretchMovesTheSharedCarAsItsOwnEventDoes)
     ASSERT_NE(time, nullptr);
     EXPECT_GT(time->getValue(), 0.0f);
     checkAt(time->getValue(), "played");
+}
+
+// Traffic Signals opens the event signal set-up on the window's own start record (disabled while
+// the environment has no active signal): OK stores the start and the lamps of the playback run
+// on it, Cancel leaves it. Key Results chooses variables for each vehicle and human of the ticked
+// events, offered once each; OK keeps them in the case's playback variable lists.
+TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
+{
+    EnvironmentModel* environment = view().environmentModel();
+    ASSERT_NE(environment, nullptr);
+    TrafficSignalTable& signalTable = environment->info().signals;
+    for (int i = 0; i < signalTable.count(); ++i)
+        signalTable.timing(i).active = 0;
+    fillObjectTables();
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    PlaybackNode& node = window->playbackNode();
+    EXPECT_FALSE(window->trafficSignalsButton()->isEnabled()) << "no active signal";
+    EXPECT_TRUE(window->keyResultsButton()->isEnabled());
+
+    // A signal made active: Apply enables the button.
+    const int firstNew = signalTable.count();
+    signalTable.addSignals(1);
+    ASSERT_EQ(signalTable.countActive(), 1);
+    const float cycle = signalTable.signal(firstNew).cycleLength();
+    ASSERT_GT(cycle, 12.3f);
+    window->activateWindow();
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->trafficSignalsButton()->isEnabled(); }));
+    keepPicture(window, "buttons");
+
+    // Cancel after typing keeps the record; OK stores the start typed and the first active signal.
+    running->document()->setModified(0);
+    bool cancelled = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "4.00");
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text().remove('&').toLower().contains(QStringLiteral("cancel")))
+                cancel = b;
+        ASSERT_TRUE(cancel);
+        click(cancel, cancel->rect().center());
+        cancelled = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return cancelled && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(node.signal.id, -1);
+    EXPECT_EQ(node.signal.startTime, 0.0f);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    bool accepted = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "12.30");
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("signals")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        accepted = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return accepted && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_NEAR(node.signal.startTime, 12.3f, 1e-4);
+    EXPECT_EQ(node.signal.id, 0) << "the first active signal";
+    EXPECT_EQ(running->document()->modified(), 1);
+    // The playback's lamps take the window's start.
+    float start = 0.0f;
+    EXPECT_EQ(kitHost().openPlaybackScene(), node.sceneKit());
+    EXPECT_TRUE(kitHost().signalStartTime(KitHost::PlaybackSignals, kitHost().openPlaybackId(), start));
+    EXPECT_NEAR(start, 12.3f, 1e-4);
+
+    // Key Results: the shared car is offered once; a variable chosen with a click is kept.
+    PlaybackManager& results = *manager();
+    bool chose = false;
+    int32_t chosenObject = 0;
+    std::vector<int32_t> offered;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        offered = dialog->objectIds();
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
+        ASSERT_GT(groups->count(), 0);
+        click(groups->viewport(), groups->visualItemRect(groups->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 0; }));
+        click(variables->viewport(), variables->visualItemRect(variables->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(0)->isSelected(); }));
+        chosenObject = dialog->currentObject;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("key-results")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        chose = true;
+    });
+    running->document()->setModified(0);
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return chose && !QApplication::activeModalWidget(); }, 20000));
+    const int objectsInEvent = first->vehicleData.count() + first->humanData.count();
+    EXPECT_EQ(int(offered.size()), objectsInEvent) << "each object of the two events once";
+    PlaybackVarListMgr& lists = results.varLists();
+    EXPECT_EQ(lists.eventCount(), 2);
+    const int32_t slot = lists.vehicleSlot(chosenObject);
+    ASSERT_GE(slot, 0) << "object " << chosenObject << " of " << lists.vehicleCount() << " vehicles, "
+                       << lists.humanCount() << " humans; first listed " << (lists.vehicleCount() ? lists.vehicleId(0) : 0)
+                       << ", objects in the event " << first->getNumEventObjects();
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+    EXPECT_EQ(running->document()->modified(), 1);
+
+    // A second variable chosen and Cancel: the lists keep the one chosen before.
+    bool keptOut = false;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 1; }));
+        EXPECT_TRUE(variables->item(0)->isSelected()) << "the lists' choice is shown";
+        click(variables->viewport(), variables->visualItemRect(variables->item(1)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(1)->isSelected(); }));
+        dialog->activateWindow();
+        user.typeKey(dialog, XServerInput::kKeyEscape);
+        user.sync();
+        keptOut = true;
+    });
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return keptOut && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+
+    // Unticking the second row and applying leaves only the first event in the lists.
+    QCheckBox* box = window->grid()->rowCheckBox(2);
+    click(box, box->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [] { return CEditGrid::rowFlag(2) == 0; }));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return lists.eventCount() == 1; }));
+    EXPECT_EQ(lists.eventId(0), first->id());
+    EXPECT_EQ(lists.vehicleList(lists.vehicleSlot(chosenObject)).count(), 1) << "the car is still played";
+    running->document()->setModified(0);
+    window->closeWindow();
+}
+
+// Made narrow, the trajectory table scrolls across with clicks on its bar until the last time
+// column shows; each event's name starts at the left edge of its column, as the heading does.
+TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeading)
+{
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    // As narrow as its controls let it be (at the larger scale the screen makes it so already).
+    window->resize(std::max(window->minimumSizeHint().width(), 600), window->height());
+    pumpUntil(pumpVideoCreator, [&] { return window->width() <= std::max(window->minimumSizeHint().width(), 600); });
+    QScrollBar* across = grid->horizontalScrollBar();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return across->isVisible() && across->maximum() > 0; }))
+        << "the table fits in " << grid->viewport()->width();
+    keepPicture(window, "narrow-table");
+    const auto teShows = [&] {
+        const QRect te = grid->visualRect(grid->model()->index(1, 5));
+        return te.right() <= grid->viewport()->width() && te.left() >= 0;
+    };
+    EXPECT_FALSE(teShows());
+    // Clicks on the bar's right end (its arrow) move the table across.
+    const int startValue = across->value();
+    for (int i = 0; i < 60 && !teShows(); ++i) {
+        click(across, QPoint(across->width() - across->height() / 2, across->height() / 2));
+        pumpVideoCreator();
+    }
+    EXPECT_GT(across->value(), startValue);
+    EXPECT_TRUE(teShows()) << across->value() << " of " << across->maximum();
+    keepPicture(window, "narrow-table-scrolled");
+
+    // The names and their heading both start at the left.
+    for (int r = 1; r <= int(window->rows().size()); ++r)
+        EXPECT_TRUE(grid->item(r, 2)->textAlignment() & Qt::AlignLeft) << r;
+    ASSERT_NE(grid->horizontalHeaderItem(2), nullptr);
+    EXPECT_TRUE(grid->horizontalHeaderItem(2)->textAlignment() & Qt::AlignLeft);
+    running->document()->setModified(0);
+    window->closeWindow();
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A case saved with its Video Creator open comes back with the window: the same rows with the
+// same Dt, Ts and Te (every listed row ticked, as the window opens), the same cameras, the
+// playback's signal start; saved again it gives the same bytes.
+TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
+{
+    const float end = first->getEndTime();
+    fillObjectTables();
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    window->activateWindow();
+    const float shift = 0.25f * end;
+    typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
+    typeIntoCell(grid, 1, 5, formatText("%.4f", 0.75f * end));
+
+    // A named camera beside the free one, and the viewer's camera moved.
+    PlaybackNode& node = window->playbackNode();
+    CameraSetup& cameras = *node.getCameraSetup();
+    CameraEntry overhead;
+    overhead.setDefaults("Overhead");
+    overhead.position[2] = -2500.0f;
+    cameras.camera(cameras.count()) = overhead;
+    cameras.setCount(cameras.count() + 1);
+    node.signal.id = 0;
+    node.signal.startTime = 4.5f;
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    keepPicture(window, "before-saving");
+    // A variable of the first vehicle for the on-screen box.
+    PlaybackVarListMgr& lists = manager()->varLists();
+    lists.Init();
+    ASSERT_GT(lists.vehicleCount(), 0);
+    const int32_t boxed = lists.vehicleId(0);
+    ASSERT_TRUE(lists.vehicleList(0).addVariable(first, first->vehicleData.findVehicle(boxed), {0, 1}));
+    lists.rebuildIndex();
+
+    std::vector<std::vector<std::string>> cells;
+    for (int r = 1; r <= int(window->rows().size()); ++r) {
+        cells.emplace_back();
+        for (int c = 2; c <= 5; ++c)
+            cells.back().push_back(grid->textMatrix(r, c).trimmed().toStdString());
+    }
+    ASSERT_EQ(cells.size(), 2u);
+    const CameraSetup savedCameras = cameras;
+    const QRect place = window->geometry();
+
+    const std::string path = environment.file("video.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(path, "Video")) << messages.lastText();
+    running->document()->setModified(0);  // as File > Save leaves it
+    ASSERT_TRUE(running->document()->openDocumentFile(path)) << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return CPlayBackDlg::current() && CPlayBackDlg::current() != window; }));
+    CPlayBackDlg* reopened = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    EXPECT_EQ(reopened->geometry(), place);
+    ASSERT_EQ(reopened->rows().size(), 2u);
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(reopened->grid()->textMatrix(r, c).trimmed().toStdString(), cells[size_t(r - 1)][size_t(c - 2)])
+                << r << "," << c;
+        EXPECT_TRUE(reopened->grid()->rowCheckBox(r)->isChecked()) << r;
+    }
+    const CameraSetup& restored = *reopened->playbackNode().getCameraSetup();
+    ASSERT_EQ(restored.count(), savedCameras.count());
+    EXPECT_EQ(restored.current(), savedCameras.current());
+    for (int i = 0; i < restored.count(); ++i) {
+        EXPECT_STREQ(restored.camera(i).name, savedCameras.camera(i).name) << i;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(restored.camera(i).position[k], savedCameras.camera(i).position[k]) << i;
+            EXPECT_FLOAT_EQ(restored.camera(i).orientation[k], savedCameras.camera(i).orientation[k]) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(reopened->playbackNode().signal.startTime, 4.5f);
+    EXPECT_EQ(reopened->playbackNode().signal.id, 0);
+    // The events play on the times of the table again.
+    CalcManager* reread = events();
+    ASSERT_EQ(reread->count(), 2);
+    EXPECT_NEAR(reread->eventAt(1)->report.timeOffset(), shift, 1e-4);
+    EXPECT_NEAR(reread->eventAt(0)->report.endTime(), 0.75f * end, 1e-4);
+    keepPicture(reopened, "reopened");
+    PlaybackVarListMgr& boxLists = manager()->varLists();
+    EXPECT_EQ(boxLists.eventCount(), 2);
+    ASSERT_GE(boxLists.vehicleSlot(boxed), 0);
+    ASSERT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).count(), 1);
+    EXPECT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).at(0).identity, (VariableIdentity {0, 1}));
+
+    // Saved again: the same bytes.
+    const std::string again = environment.file("video-again.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(again, "Video")) << messages.lastText();
+    const std::string before = fileBytes(path);
+    const std::string after = fileBytes(again);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_TRUE(before == after) << "the two saves differ";
+    for (const std::string& text : messages.texts())
+        ADD_FAILURE() << text;
+    running->document()->setModified(0);
+}
+
+// Key Results offers every vehicle of the played events, then every human, each once, in the
+// order of the events given.
+TEST_F(VideoCreatorX11, KeyResultsOffersTheObjectsOfEveryPlayedEventOnce)
+{
+    ASSERT_GE(first->vehicleData.count(), 2);
+    const int32_t a = first->vehicleData.dataAt(0)->id();
+    const int32_t b = first->vehicleData.dataAt(1)->id();
+    auto eventOf = [this](const char* name, int32_t vehicle) {
+        auto* e = new CalcNode(events());
+        std::snprintf(e->eventName, sizeof e->eventName, "%s", name);
+        e->vehicleData.add(e->vehicleData.createNode(), vehicle);
+        events()->addEvent(e);
+        return e;
+    };
+    CalcNode* onlyA = eventOf("Only A", a);
+    CalcNode* onlyB = eventOf("Only B", b);
+    std::vector<int32_t> both;
+    for (int32_t i = 0; i < first->vehicleData.count(); ++i)
+        both.push_back(first->vehicleData.dataAt(i)->id());
+    for (int32_t i = 0; i < first->humanData.count(); ++i)
+        both.push_back(first->humanData.dataAt(i)->id());
+    struct Case {
+        std::vector<CalcNode*> played;
+        std::vector<int32_t> offered;
+    };
+    const Case cases[] = {
+        {{onlyB, onlyA}, {b, a}},
+        {{onlyA}, {a}},
+        {{onlyA, first}, both},
+        {{first, second}, both},
+    };
+    for (const Case& c : cases) {
+        CPlVariableSelectionDlg dialog(CPlVariableSelectionDlg::Mode::Playback, c.played.front(), nullptr);
+        for (CalcNode* e : c.played)
+            dialog.addEventId(e->id());
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.exec();
+        EXPECT_EQ(dialog.objectIds(), c.offered) << c.played.front()->getName() << " first of " << c.played.size();
+    }
 }
