@@ -120,6 +120,7 @@ struct Encoder::State {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    AVBufferPool* framePackets = nullptr;  // full frames: packets the frames are converted into
     int64_t frames = 0;
     bool open = false;
     std::string error;
@@ -128,6 +129,7 @@ struct Encoder::State {
     {
         sws_freeContext(scaler);
         scaler = nullptr;
+        av_buffer_pool_uninit(&framePackets);
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&codec);
@@ -166,12 +168,47 @@ struct Encoder::State {
                 return true;
             if (result < 0)
                 return fail("The video encoder failed: " + avText(result));
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            result = av_interleaved_write_frame(format, packet);
-            if (result < 0)
-                return fail("The video file could not be written: " + avText(result));
+            if (!write())
+                return false;
         }
+    }
+
+    // Writes `packet` (timed in the codec's time base) to the file.
+    bool write()
+    {
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        int result = av_interleaved_write_frame(format, packet);
+        if (result < 0)
+            return fail("The video file could not be written: " + avText(result));
+        return true;
+    }
+
+    // Full frames: the frame is converted straight into the packet the file takes (packed rows of
+    // blue, green, red, as the raw video encoder would give), sparing a copy of every frame.
+    bool writeFullFrame(const uint8_t* rgb, int height, int bytesPerLine)
+    {
+        const int lineBytes = codec->width * 3;
+        const int size = lineBytes * codec->height;
+        if (!framePackets)
+            framePackets = av_buffer_pool_init(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
+        AVBufferRef* buffer = framePackets ? av_buffer_pool_get(framePackets) : nullptr;
+        if (!buffer)
+            return fail("Out of memory for the video frames.");
+        av_packet_unref(packet);
+        packet->buf = buffer;
+        packet->data = buffer->data;
+        packet->size = size;
+        std::memset(buffer->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        const uint8_t* sourcePlanes[1] = {rgb};
+        const int sourceStrides[1] = {bytesPerLine};
+        uint8_t* planes[1] = {buffer->data};
+        const int strides[1] = {lineBytes};
+        sws_scale(scaler, sourcePlanes, sourceStrides, 0, height, planes, strides);
+        packet->pts = packet->dts = frames;
+        packet->duration = 1;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        return write();
     }
 };
 
@@ -267,7 +304,14 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     s.stream->time_base = c.time_base;
     s.stream->avg_frame_rate = c.framerate;
 
-    result = avio_open(&s.format->pb, s.partPath.c_str(), AVIO_FLAG_WRITE);
+    // The part file was just made empty and ours alone, so it is not truncated again: on ext4 a
+    // truncating open marks the file for a forced flush of all its data when it is closed, which
+    // makes closing a long full-frame recording wait for the disk. The flush that keeps a replaced
+    // file safe still comes with the rename over it.
+    AVDictionary* ioOptions = nullptr;
+    av_dict_set(&ioOptions, "truncate", "0", 0);
+    result = avio_open2(&s.format->pb, s.partPath.c_str(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
+    av_dict_free(&ioOptions);
     if (result < 0)
         return s.fail("The video file cannot be written: " + avText(result));
     result = avformat_write_header(s.format, nullptr);
@@ -295,6 +339,12 @@ bool Encoder::addFrame(const uint8_t* rgb, int width, int height, int bytesPerLi
                                     s.codec->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s.scaler)
         return s.fail("The frame cannot be converted for the video.");
+    if (s.settings.codec == Codec::FullFrames) {
+        if (!s.writeFullFrame(rgb, height, bytesPerLine))
+            return false;
+        ++s.frames;
+        return true;
+    }
     int result = av_frame_make_writable(s.frame);
     if (result < 0)
         return s.fail("Out of memory for the video frames.");
