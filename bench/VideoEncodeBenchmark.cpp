@@ -28,6 +28,18 @@ constexpr int kQuality = 7500;  // the compression options' default quality
 
 std::string g_folder;
 
+// Waits, outside the timed part, until the files the earlier runs wrote are on the disk: a full
+// frame file is 830 MB, and without this each run would also pay for writing out the one before
+// it, which depends on the order of the rows rather than on the encoder.
+void settleDisk(benchmark::State* timed)
+{
+    if (timed)
+        timed->PauseTiming();
+    ::sync();
+    if (timed)
+        timed->ResumeTiming();
+}
+
 // Frames as a 3-D view renders them: smooth shading, a moving object, some edges.
 const std::vector<std::vector<uint8_t>>& renderedFrames()
 {
@@ -73,6 +85,7 @@ void encodeThroughProgram(benchmark::State& state, video::Container container, v
     settings.height = kHeight;
     settings.quality = kQuality;
     for (auto _ : state) {
+        settleDisk(&state);
         video::Encoder encoder;
         if (!encoder.open(g_folder + "/" + name, settings)) {
             state.SkipWithError(encoder.error().c_str());
@@ -96,6 +109,7 @@ void recordThroughRecorder(benchmark::State& state, bool convert, const char* na
     VideoRecorder recorder;
     recorder.setCompressOptions(CompressionOptions::forCodec(video::Codec::FullFrames, 0, kQuality));
     for (auto _ : state) {
+        settleDisk(&state);
         if (!recorder.open(g_folder + "/" + name, kWidth, kHeight, 30)) {
             state.SkipWithError(recorder.error().c_str());
             return;
@@ -128,6 +142,7 @@ void encodeThroughCommandLine(benchmark::State& state, std::vector<std::string> 
     args.insert(args.end(), codecArgs.begin(), codecArgs.end());
     args.push_back(g_folder + "/" + name);
     for (auto _ : state) {
+        settleDisk(nullptr);
         const auto start = std::chrono::steady_clock::now();
         platform::ChildProcess child;
         if (!child.start("/usr/bin/ffmpeg", args, {}, {}, g_folder)) {
