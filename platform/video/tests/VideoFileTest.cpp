@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -239,6 +240,78 @@ TEST(VideoFile, FramesOfAnotherSizeAreScaledAndOddSidesOfCompressedVideoRoundedD
     auto facts = probe(dir.file("odd.avi"));
     EXPECT_EQ(facts["width"], "100");
     EXPECT_EQ(facts["height"], "74");
+}
+
+// Full frames go from the given rows straight into the file: rows longer than their pixels, sides
+// whose rows the file pads to whole words, and frames of another size scaled to the video's, each
+// written over an older file of that name.
+TEST(VideoFile, FullFramesComeBackExactlyFromPaddedRowsAndOddSides)
+{
+    struct Case {
+        int width, height;              // the video's
+        int frameWidth, frameHeight;    // the frames given
+        int rowPadding;                 // bytes after each row of the frames given
+    } cases[] = {
+        {160, 120, 160, 120, 0},
+        {161, 121, 161, 121, 0},
+        {101, 75, 101, 75, 13},
+        {96, 64, 192, 128, 5},
+        {97, 63, 40, 30, 0},
+    };
+    TempDir dir;
+    const std::string path = dir.file("full.avi");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "an older file";
+    }
+    const int frames = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " from " +
+                     std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
+        video::EncoderSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        video::Encoder encoder;
+        ASSERT_TRUE(encoder.open(path, settings)) << encoder.error();
+        EXPECT_EQ(encoder.width(), c.width);
+        EXPECT_EQ(encoder.height(), c.height);
+        const int bytesPerLine = c.frameWidth * 3 + c.rowPadding;
+        for (int i = 0; i < frames; ++i) {
+            video::Frame frame = testFrame(c.frameWidth, c.frameHeight, i);
+            std::vector<uint8_t> rows(size_t(bytesPerLine) * size_t(c.frameHeight), 0xAB);
+            for (int y = 0; y < c.frameHeight; ++y)
+                std::copy_n(&frame.rgb[size_t(y) * size_t(c.frameWidth) * 3], size_t(c.frameWidth) * 3,
+                            &rows[size_t(y) * size_t(bytesPerLine)]);
+            ASSERT_TRUE(encoder.addFrame(rows.data(), c.frameWidth, c.frameHeight, bytesPerLine));
+        }
+        ASSERT_TRUE(encoder.close()) << encoder.error();
+
+        auto facts = probe(path);
+        EXPECT_EQ(facts["codec_name"], "rawvideo");
+        EXPECT_EQ(facts["width"], std::to_string(c.width));
+        EXPECT_EQ(facts["height"], std::to_string(c.height));
+        EXPECT_EQ(facts["nb_read_frames"], std::to_string(frames));
+        video::Reader reader;
+        ASSERT_TRUE(reader.open(path)) << reader.error();
+        EXPECT_EQ(reader.frameCount(), frames);
+        video::Frame got;
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(reader.readNext(got)) << "frame " << i;
+            ASSERT_EQ(got.width, c.width);
+            ASSERT_EQ(got.height, c.height);
+            if (c.frameWidth == c.width && c.frameHeight == c.height)
+                EXPECT_EQ(got.rgb, testFrame(c.width, c.height, i).rgb) << "frame " << i;
+            else {
+                // Scaled: the red and green gradients across and down the frame are kept.
+                const video::Frame want = testFrame(c.width, c.height, i);
+                double difference = 0;
+                for (size_t p = 0; p < got.rgb.size(); p += 3)
+                    difference += std::abs(got.rgb[p] - want.rgb[p]) + std::abs(got.rgb[p + 1] - want.rgb[p + 1]);
+                EXPECT_LT(difference / double(got.rgb.size() / 3 * 2), 6.0) << "frame " << i;
+            }
+        }
+    }
+    EXPECT_EQ(folderEntries(dir.path()).size(), 1u) << "no part file is left beside the video";
 }
 
 TEST(VideoFile, TheReaderNamesWhatItCannotPlay)
