@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace video {
@@ -121,6 +122,9 @@ struct Encoder::State {
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
     AVBufferPool* framePackets = nullptr;  // full frames: packets the frames are converted into
+    int partFd = -1;                       // the part file as made, kept to start its write-out
+    bool replacing = false;                // a file of the target's name was there at the open
+    int64_t writeOutFrom = 0;              // bytes of the file whose write-out was started
     int64_t frames = 0;
     bool open = false;
     std::string error;
@@ -130,6 +134,10 @@ struct Encoder::State {
         sws_freeContext(scaler);
         scaler = nullptr;
         av_buffer_pool_uninit(&framePackets);
+        if (partFd >= 0)
+            ::close(partFd);
+        partFd = -1;
+        writeOutFrom = 0;
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&codec);
@@ -181,7 +189,26 @@ struct Encoder::State {
         int result = av_interleaved_write_frame(format, packet);
         if (result < 0)
             return fail("The video file could not be written: " + avText(result));
+        startWriteOut();
         return true;
+    }
+
+    // Full frames make a file of about 3 MB a frame. When it is to replace an older file, the
+    // file system (ext4) writes the new one out to the disk before the rename that puts it in
+    // place returns; so its write-out is started every few dozen megabytes while recording, and
+    // the disk works alongside the encoding rather than all at the end. A new name has no such
+    // wait and is left to the system. Only a hint: whether the data reached the file is known
+    // from the writes and the close.
+    void startWriteOut()
+    {
+#ifdef __linux__
+        constexpr int64_t kEvery = 32 << 20;
+        const int64_t written = avio_tell(format->pb);
+        if (!replacing || partFd < 0 || written - writeOutFrom < kEvery)
+            return;
+        ::sync_file_range(partFd, writeOutFrom, written - writeOutFrom, SYNC_FILE_RANGE_WRITE);
+        writeOutFrom = written;
+#endif
     }
 
     // Full frames: the frame is converted straight into the packet the file takes (packed rows of
@@ -253,8 +280,9 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return s.fail("The video file cannot be written: " + std::string(std::strerror(errno)) + ".");
-    ::close(fd);
+    s.partFd = fd;
     s.partPath = pattern.data();
+    s.replacing = ::access(path.c_str(), F_OK) == 0;
     s.target = path;
 
     const char* formatName = settings.container == Container::Avi ? "avi" : "mp4";

@@ -243,20 +243,23 @@ TEST(VideoFile, FramesOfAnotherSizeAreScaledAndOddSidesOfCompressedVideoRoundedD
 }
 
 // Full frames go from the given rows straight into the file: rows longer than their pixels, sides
-// whose rows the file pads to whole words, and frames of another size scaled to the video's, each
-// written over an older file of that name.
+// whose rows the file pads to whole words, frames of another size scaled to the video's, and a file
+// of tens of megabytes whose write-out starts while it is recorded; each written over an older file
+// of that name.
 TEST(VideoFile, FullFramesComeBackExactlyFromPaddedRowsAndOddSides)
 {
     struct Case {
         int width, height;              // the video's
         int frameWidth, frameHeight;    // the frames given
         int rowPadding;                 // bytes after each row of the frames given
+        int frames;
     } cases[] = {
-        {160, 120, 160, 120, 0},
-        {161, 121, 161, 121, 0},
-        {101, 75, 101, 75, 13},
-        {96, 64, 192, 128, 5},
-        {97, 63, 40, 30, 0},
+        {160, 120, 160, 120, 0, 4},
+        {161, 121, 161, 121, 0, 4},
+        {101, 75, 101, 75, 13, 4},
+        {96, 64, 192, 128, 5, 4},
+        {97, 63, 40, 30, 0, 4},
+        {640, 480, 640, 480, 3, 50},
     };
     TempDir dir;
     const std::string path = dir.file("full.avi");
@@ -264,8 +267,8 @@ TEST(VideoFile, FullFramesComeBackExactlyFromPaddedRowsAndOddSides)
         std::ofstream old(path, std::ios::binary);
         old << "an older file";
     }
-    const int frames = 4;
     for (const Case& c : cases) {
+        const int frames = c.frames;
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " from " +
                      std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
         video::EncoderSettings settings;
