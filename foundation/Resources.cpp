@@ -290,8 +290,8 @@ bool LanguageFileLoader::load()
                                   fileName_.c_str(), label.c_str(), lineNo_));
 
         lineWord_ = label;
-        table_.entries_.push_back(std::make_unique<ResourceNode>(kind, label, &table_));
-        if (!readEntry(kind, *table_.entries_.back(), cursor))
+        ResourceNode& node = table_.addEntry(std::make_unique<ResourceNode>(kind, label, &table_));
+        if (!readEntry(kind, node, cursor))
             return false;
     }
     return true;
@@ -866,6 +866,20 @@ void Resources::indexLabels()
     for (const auto& entry : entries_)
         labelIndex_[entry->label.substr(0, kLabelCompareLength)].push_back(entry.get());
     indexedEntries_ = entries_.size();
+}
+
+ResourceNode& Resources::addEntry(std::unique_ptr<ResourceNode> entry)
+{
+    // An index that was current stays current, so the duplicate check of every new label does
+    // not walk the whole table.
+    const bool current = indexedEntries_ == entries_.size();
+    entries_.push_back(std::move(entry));
+    ResourceNode& added = *entries_.back();
+    if (current) {
+        labelIndex_[added.label.substr(0, kLabelCompareLength)].push_back(&added);
+        indexedEntries_ = entries_.size();
+    }
+    return added;
 }
 
 const ResourceNode* Resources::firstLabelled(const std::string& label, bool skipPictures) const

@@ -211,6 +211,8 @@ private:
     // Files the entries by the first 30 characters of their labels; done after every read of a
     // language file, so that lookups do not walk the whole table.
     void indexLabels();
+    // Appends an entry (its label fixed from now on) and files it in the index.
+    ResourceNode& addEntry(std::unique_ptr<ResourceNode> entry);
 
     std::string rootFolder_;
     std::vector<std::unique_ptr<ResourceNode>> entries_;
