@@ -217,6 +217,7 @@ private:
     std::string rootFolder_;
     std::vector<std::unique_ptr<ResourceNode>> entries_;
     std::unordered_map<std::string, std::vector<const ResourceNode*>> labelIndex_;
+    std::vector<const ResourceNode*> conversions_;  // the indexed Convert entries, in file order
     size_t indexedEntries_ = 0;
     std::vector<std::string> unitTypes_;
     std::vector<std::string> programUnits_;
