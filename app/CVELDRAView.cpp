@@ -25,6 +25,7 @@
 #include "results/PlaybackManager.h"
 #include "app/ViewPlaybackHost.h"
 #include "app/ViewPlaybackTimers.h"
+#include "app/ViewVideo.h"
 #include "calc/EventAnimator.h"
 #include "calc/records/CalcInfo.h"
 #include "foundation/widgets/ProgressWnd.h"
@@ -784,7 +785,11 @@ void CVELDRAView::OnUpdate()
 
 void CVELDRAView::closeResultWindows()
 {
-    // Each window leaves its list and drops its node and title as it closes.
+    // Each window leaves its list and drops its node and title as it closes. The Video Creator
+    // goes first: it plays the trajectory windows and looks them up while they close.
+    const std::vector<PrintableResultWindow*> videoCreators = resultWindows.list(ResultList::VideoCreator);
+    for (PrintableResultWindow* window : videoCreators)
+        window->closeWindow();
     for (PrintableResultWindow* window : resultWindows.all())
         window->closeWindow();
     resultWindows.clear();

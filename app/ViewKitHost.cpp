@@ -13,6 +13,8 @@
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 #include "model/VehicleBodyShape.h"
+#include "results/PlaybackManager.h"
+#include "results/PlaybackNode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,11 +136,41 @@ int ViewKitHost::vehicleLightValues(int32_t eventId, int32_t vehicleId, float t,
     return LightValuesFound;
 }
 
+namespace {
+
+PlaybackNode* videoCreatorNodeOf(CVELDRADoc* document)
+{
+    auto* manager = document ? document->caseFile().sectionAs<PlaybackManager>(CaseSection::Playback) : nullptr;
+    return manager ? manager->videoCreatorNode() : nullptr;
+}
+
+}  // namespace
+
+int32_t ViewKitHost::openPlaybackId() const
+{
+    const PlaybackNode* node = videoCreatorNodeOf(document_);
+    return node ? node->id() : 0;
+}
+
+const SoNode* ViewKitHost::openPlaybackScene() const
+{
+    const PlaybackNode* node = videoCreatorNodeOf(document_);
+    return node ? node->sceneKit() : nullptr;
+}
+
 bool ViewKitHost::signalStartTime(int kind, int32_t id, float& start) const
 {
     start = 0.0f;
+    if (kind == PlaybackSignals) {
+        // The Video Creator keeps one start record of its own.
+        const PlaybackNode* node = videoCreatorNodeOf(document_);
+        if (!node || node->id() != id || node->signal.id == -1)
+            return false;
+        start = node->signal.startTime;
+        return true;
+    }
     if (kind != EventSignals)
-        return false;  // playbacks keep their own record with the results subsystem
+        return false;
     CalcNode* e = event(id);
     if (!e)
         return false;

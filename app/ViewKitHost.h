@@ -48,6 +48,9 @@ public:
     float eventPlaybackStartTime(int32_t eventId) const override;
     int vehicleLightValues(int32_t eventId, int32_t vehicleId, float t, const float*& values,
                            int& count) const override;
+    // The open Video Creator's node and scene: its lamps run on the node's own signal start.
+    int32_t openPlaybackId() const override;
+    const SoNode* openPlaybackScene() const override;
     bool signalStartTime(int kind, int32_t id, float& start) const override;
     int signalStateAt(const char* lightName, float t) const override;
     bool findVehicleLight(int32_t vehicleId, const char* lightName, int& usedIndex) const override;

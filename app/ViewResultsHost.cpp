@@ -4,6 +4,7 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/ViewUtilities.h"
+#include "app/ViewVideo.h"
 #include "app/options/RenderSettings.h"
 #include "foundation/Configuration.h"
 #include "results/PlaybackManager.h"
@@ -17,6 +18,8 @@
 #include "app/commands/ReportCommands.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 #include "app/AppProfile.h"
+#include "app/AppHelpers.h"
+#include "model/EnvironmentModel.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -97,6 +100,18 @@ int32_t ViewResultsHost::selectedObjectId() const
 std::string ViewResultsHost::profilePath() const
 {
     return applicationProfilePath();
+}
+
+TrafficSignalTable* ViewResultsHost::trafficSignals()
+{
+    EnvironmentModel* environment = environmentOf(view_.document());
+    return environment ? &environment->info().signals : nullptr;
+}
+
+bool ViewResultsHost::editPlaybackSignals(QWidget* parent, EventSignal& start)
+{
+    TrafficSignalTable* table = trafficSignals();
+    return table && view_.dialogs().playbackSignals(parent, start, *table);
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const
@@ -203,6 +218,11 @@ void ViewResultsHost::videoCreatorApplied()
 {
     view_.setPlaybackButtons(0, 0, 0, 0, 1, 1);
     view_.updateTimeSlider();
+}
+
+VideoCreatorServices ViewResultsHost::videoCreatorServices()
+{
+    return view_.video() ? view_.video()->services() : VideoCreatorServices {};
 }
 
 void ViewResultsHost::resultWindowClosed(int32_t nodeId)

@@ -38,6 +38,7 @@ public:
     PlaybackManager* playbackManager() override;
     void setVideoCreator(VideoCreatorWindow* window) override;
     void videoCreatorApplied() override;
+    VideoCreatorServices videoCreatorServices() override;
     bool caseLoading() const override;
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;
@@ -45,6 +46,8 @@ public:
     void markCaseModified() override;
     int32_t selectedObjectId() const override;
     std::string profilePath() const override;
+    TrafficSignalTable* trafficSignals() override;
+    bool editPlaybackSignals(QWidget* parent, EventSignal& start) override;
 
 private:
     CVELDRAView& view_;

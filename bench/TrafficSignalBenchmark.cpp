@@ -1,8 +1,12 @@
 // Traffic-signal drawing (run under the X virtual framebuffer).
 //   Chart/Widget: the event signal set-up's timing chart of a 60 s signal of eight lights,
 //     1,000 pixels wide, painted by the chart widget into an image (sampling and painting).
-//   Chart/Precomputed: the same rectangles painted from a colour array computed beforehand, the
-//     reference. Goal: the widget within 2 times the reference.
+//   Chart/Precomputed: the chart's columns painted one by one from a colour array computed
+//     beforehand, the reference. Goal: the widget within 2 times the reference.
+//   Chart/PrecomputedRuns: the rectangles the widget fills (equal neighbouring columns as one)
+//     painted from an array computed beforehand: the stricter reference, the painting alone.
+//   Chart/WidgetChanged: the widget painted after each change of a light's duration, so that it
+//     works its rectangles out again every time (no goal: how long a change takes to show).
 //   Preview/TestTick: one test-mode tick of the signal editor on the largest layout (eight lights:
 //     no layout has more) and the preview redrawn.
 //   Preview/Redraw: the unchanged preview redrawn, the reference. Goal: within 1.5 times.
@@ -75,15 +79,51 @@ void BM_ChartPrecomputed(benchmark::State& state)
 }
 BENCHMARK(BM_ChartPrecomputed)->Name("Chart/Precomputed")->Unit(benchmark::kMicrosecond);
 
+void BM_ChartPrecomputedRuns(benchmark::State& state)
+{
+    TrafficSignalTable table = eightLightTable();
+    const std::vector<signalrules::ChartRect> rects =
+        signalrules::chartRects(signalrules::chartColumns(table, 0, 60, 1000, 80));
+    QImage image(1000, 80, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (const signalrules::ChartRect& rect : rects)
+            painter.fillRect(rect.x, rect.top, rect.width, rect.height, QColor(QRgb(rect.rgb)));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_ChartPrecomputedRuns)->Name("Chart/PrecomputedRuns")->Unit(benchmark::kMicrosecond);
+
+void BM_ChartWidgetChanged(benchmark::State& state)
+{
+    TrafficSignalTable table = eightLightTable();
+    SignalChartWidget chart;
+    chart.resize(1000, 80);
+    chart.setSignal(&table, 0, 60);
+    QImage image(1000, 80, QImage::Format_RGB32);
+    float& duration = table.signal(0).lights[7].primary.duration;
+    const float original = duration;
+    bool shortened = false;
+    for (auto _ : state) {
+        shortened = !shortened;
+        duration = shortened ? original - 1 : original;
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_ChartWidgetChanged)->Name("Chart/WidgetChanged")->Unit(benchmark::kMicrosecond);
+
 struct PreviewFixture {
     TrafficSignalTable table = eightLightTable();
     CTrafficSignalEditorDlg editor;
+    bool shown = false;
     PreviewFixture()
     {
         editor.SetGlobalPtr(&table.signal(0));
         editor.show();
-        QTest::qWaitForWindowExposed(&editor, 30000);
-        QTest::qWaitForWindowExposed(editor.viewer()->getGLWidget(), 30000);
+        shown = QTest::qWaitForWindowExposed(&editor, 30000) &&
+                QTest::qWaitForWindowExposed(editor.viewer()->getGLWidget(), 30000);
         editor.viewer()->render();
         editor.startTest();
     }
@@ -92,6 +132,10 @@ struct PreviewFixture {
 void BM_PreviewTick(benchmark::State& state)
 {
     PreviewFixture fixture;
+    if (!fixture.shown) {
+        state.SkipWithError("the signal editor's preview was never shown");
+        return;
+    }
     for (auto _ : state) {
         fixture.editor.tick();
         if (!fixture.editor.testRunning())
@@ -104,6 +148,10 @@ BENCHMARK(BM_PreviewTick)->Name("Preview/TestTick")->Unit(benchmark::kMicrosecon
 void BM_PreviewRedraw(benchmark::State& state)
 {
     PreviewFixture fixture;
+    if (!fixture.shown) {
+        state.SkipWithError("the signal editor's preview was never shown");
+        return;
+    }
     for (auto _ : state)
         fixture.editor.viewer()->render();
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 class CalcNode;
+struct BeltKeyStep;
 class HumanKit;
 class HumanNode;
 class RecordSender;
@@ -81,3 +82,6 @@ public:
     bool onContactsSetup(const char* payload, int32_t length);
     bool onOutputTrackStep(const char* payload, int32_t length);
 };
+
+// The belt key of one output step of a seated human: the routing the belts of its seat follow.
+BeltKeyStep beltKeyOf(const CaHuOutputTrackNode& step);

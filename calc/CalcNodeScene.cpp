@@ -98,7 +98,8 @@ SoMaterial* blackMaterial()
     return material;
 }
 
-// The belt key of one output step of a seated human.
+}  // namespace
+
 BeltKeyStep beltKeyOf(const CaHuOutputTrackNode& step)
 {
     BeltKeyStep key;
@@ -111,8 +112,6 @@ BeltKeyStep beltKeyOf(const CaHuOutputTrackNode& step)
     key.beltCount = hu_out::kBelts;
     return key;
 }
-
-}  // namespace
 
 EventSceneHost& eventSceneHost()
 {

@@ -21,45 +21,82 @@ namespace {
 constexpr int kSignalNameShown = static_cast<int>(sizeof(TrafficSignal::name)) - 1;
 }  // namespace
 
+// What the rectangles were worked out from: a copy of the signal as it then was (lights,
+// timings, repeating; the record is a plain image, so bytes compare), its start and the size.
+struct SignalChartWidget::Drawn {
+    bool valid = false;
+    QSize size;
+    TrafficSignal signal;
+    float start = 0;
+    std::vector<signalrules::ChartRect> rects;
+    int columns = 0;  // the columns drawn, from the left of the contents
+};
+
+SignalChartWidget::SignalChartWidget(QWidget* parent) : QFrame(parent), drawn_(std::make_unique<Drawn>())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SignalChartWidget::~SignalChartWidget() = default;
+
 void SignalChartWidget::setSignal(TrafficSignalTable* table, int index, float cycle)
 {
     table_ = table;
     index_ = index;
     cycle_ = cycle;
+    drawn_->valid = false;
     update();
 }
 
-void SignalChartWidget::paintEvent(QPaintEvent* event)
+const SignalChartWidget::Drawn& SignalChartWidget::drawn(const QSize& size)
 {
-    QFrame::paintEvent(event);
-    if (!table_ || index_ < 0)
-        return;
-    QPainter painter(this);
-    const QRect area = contentsRect();
-    const std::vector<signalrules::ChartColumn> columns =
-        signalrules::chartColumns(*table_, index_, cycle_, area.width(), area.height());
-    // A signal changes its lights a few times a cycle: neighbouring columns that show the same
-    // bands are painted as one rectangle (the picture is the same, column for column).
-    auto sameBands = [](const signalrules::ChartColumn& a, const signalrules::ChartColumn& b) {
-        if (a.bands.size() != b.bands.size())
-            return false;
-        for (size_t i = 0; i < a.bands.size(); ++i)
-            if (a.bands[i].top != b.bands[i].top || a.bands[i].bottom != b.bands[i].bottom ||
-                a.bands[i].rgb != b.bands[i].rgb)
-                return false;
-        return true;
-    };
-    for (size_t first = 0; first < columns.size();) {
-        size_t end = first + 1;
-        while (end < columns.size() && columns[end].x == columns[end - 1].x + 1 && sameBands(columns[first], columns[end]))
-            ++end;
-        const signalrules::ChartColumn& column = columns[first];
-        const int width = columns[end - 1].x - column.x + 1;
-        for (const signalrules::ChartBand& band : column.bands)
-            painter.fillRect(area.left() + column.x, area.top() + band.top, width, band.bottom - band.top,
-                             QColor(QRgb(band.rgb)));
-        first = end;
+    Drawn& d = *drawn_;
+    if (!table_ || index_ < 0 || index_ >= table_->count()) {
+        d.valid = false;
+        d.rects.clear();
+        d.columns = 0;
+        return d;
     }
+    const TrafficSignal& signal = table_->signal(index_);
+    const float start = table_->timing(index_).start;
+    if (d.valid && d.size == size && std::memcmp(&d.signal, &signal, sizeof(TrafficSignal)) == 0 &&
+        std::memcmp(&d.start, &start, sizeof(float)) == 0)
+        return d;
+    d.rects = signalrules::chartRects(*table_, index_, cycle_, size.width(), size.height());
+    // With any rectangle every column but the last is drawn.
+    d.columns = d.rects.empty() ? 0 : size.width() - 1;
+    // Taken after the rectangles: working them out brings the signal's stored cycle length up to date.
+    std::memcpy(static_cast<void*>(&d.signal), &table_->signal(index_), sizeof(TrafficSignal));
+    d.start = table_->timing(index_).start;
+    d.size = size;
+    d.valid = true;
+    return d;
+}
+
+void SignalChartWidget::paintEvent(QPaintEvent*)
+{
+    const QRect area = contentsRect();
+    const Drawn& d = drawn(area.size());
+    // Every drawn column is covered from top to bottom by its bands, so the widget paints all
+    // its pixels itself (it is opaque: nothing is painted twice): the background shows in the
+    // frame's margin and the last column, which stays undrawn, and everywhere without a signal.
+    const QRect covered = d.rects.empty() ? QRect() : QRect(area.left(), area.top(), d.columns, area.height());
+    QPainter painter(this);
+    const QBrush background = palette().brush(backgroundRole());
+    if (covered.isEmpty()) {
+        painter.fillRect(rect(), background);
+    } else {
+        painter.fillRect(QRect(0, 0, width(), covered.top()), background);
+        painter.fillRect(QRect(0, covered.bottom() + 1, width(), height() - covered.bottom() - 1), background);
+        painter.fillRect(QRect(0, covered.top(), covered.left(), covered.height()), background);
+        painter.fillRect(QRect(covered.right() + 1, covered.top(), width() - covered.right() - 1, covered.height()),
+                         background);
+    }
+    // The frame before the bands: at a fractional scale the bands' edge pixels overlap the
+    // frame's line and are drawn over it.
+    drawFrame(&painter);
+    for (const signalrules::ChartRect& r : d.rects)
+        painter.fillRect(area.left() + r.x, area.top() + r.top, r.width, r.height, QColor(QRgb(r.rgb)));
 }
 
 CEventSignalsSetupDlg::CEventSignalsSetupDlg(QWidget* parent) : CQelDialog(parent)

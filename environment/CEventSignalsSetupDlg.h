@@ -9,16 +9,20 @@
 
 #include <QFrame>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TrafficSignalTable;
 
 // The timing chart: one column per pixel, a band per lit light in its colour, black when dark.
+// The rectangles are worked out when the signal, its lights, its start or the chart's size
+// changed since the last paint, not on every paint.
 class SignalChartWidget : public QFrame {
     Q_OBJECT
 public:
-    using QFrame::QFrame;
+    explicit SignalChartWidget(QWidget* parent = nullptr);
+    ~SignalChartWidget() override;
     // Index -1: nothing drawn.
     void setSignal(TrafficSignalTable* table, int index, float cycle);
 
@@ -26,9 +30,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Drawn;
+    // The drawn rectangles, brought up to date with the signal and the size.
+    const Drawn& drawn(const QSize& size);
+
     TrafficSignalTable* table_ = nullptr;
     int index_ = -1;
     float cycle_ = 0;
+    std::unique_ptr<Drawn> drawn_;
 };
 
 class CEventSignalsSetupDlg : public CQelDialog {

@@ -234,58 +234,149 @@ uint32_t chartColour(int colourCode)
     }
 }
 
+namespace {
+
+// Samples the chart column by column into a fixed array of bands, so that neither form of the
+// chart allocates per column.
+class ChartSampler {
+public:
+    ChartSampler(TrafficSignalTable& table, int index, float cycle, int width, int height)
+        : signal_(table.signal(index)), cycle_(cycle), width_(width), height_(height)
+    {
+        lights_ = std::min(signal_.lightCount, kSignalLightSlots);
+        // The signal's own time as the table takes it (start offset, a repeating signal wrapped
+        // into its cycle), worked out once per column rather than once per light.
+        start_ = table.timing(index).start;
+        length_ = table.signal(index).cycleLength();
+        wraps_ = signal_.repeating && length_ > 0;
+    }
+    int columns() const { return width_ - 1; }
+    // The column's time; bands_[0 .. count) its bands, top to bottom.
+    float sample(int x)
+    {
+        const float time = static_cast<float>(x) / static_cast<float>(width_) * cycle_;
+        double local = static_cast<double>(time) - start_;
+        if (wraps_ && (local < 0 || local > length_)) {
+            local = std::fmod(local, length_);
+            if (local < 0)
+                local += length_;
+            else if (local == 0 && time - start_ > 0)
+                local = length_;
+        }
+        int litStates[kSignalLightSlots];
+        int lit = 0;
+        for (int light = 0; light < lights_; ++light) {
+            litStates[light] = signal_.lightStateAt(light, static_cast<float>(local));
+            if (litStates[light] != 0)
+                ++lit;
+        }
+        count_ = 0;
+        if (lit == 0) {
+            bands_[count_++] = ChartBand{0, height_, chartColour(5)};
+            return time;
+        }
+        for (int light = 0; light < lights_; ++light) {
+            if (litStates[light] == 0)
+                continue;
+            const SignalLightState& state = litStates[light] == 1 ? signal_.lights[light].primary
+                                                                  : signal_.lights[light].secondary;
+            ChartBand& band = bands_[count_];
+            band.top = static_cast<int>(static_cast<double>(height_) * count_ / lit);
+            band.bottom = static_cast<int>(static_cast<double>(height_) * (count_ + 1) / lit);
+            band.rgb = chartColour(state.colour);
+            ++count_;
+        }
+        return time;
+    }
+    int count() const { return count_; }
+    const ChartBand* bands() const { return bands_; }
+
+private:
+    const TrafficSignal& signal_;
+    float cycle_;
+    int width_;
+    int height_;
+    int lights_ = 0;
+    double start_ = 0;
+    double length_ = 0;
+    bool wraps_ = false;
+    ChartBand bands_[kSignalLightSlots];
+    int count_ = 0;
+};
+
+bool sameBands(const ChartBand* a, size_t aCount, const ChartBand* b, size_t bCount)
+{
+    if (aCount != bCount)
+        return false;
+    for (size_t i = 0; i < aCount; ++i)
+        if (a[i].top != b[i].top || a[i].bottom != b[i].bottom || a[i].rgb != b[i].rgb)
+            return false;
+    return true;
+}
+
+// Adds one rectangle per band of a run of equal columns; bands without height paint nothing.
+void addRun(std::vector<ChartRect>& rects, int x, int width, const ChartBand* bands, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (bands[i].bottom > bands[i].top)
+            rects.push_back(ChartRect{x, bands[i].top, width, bands[i].bottom - bands[i].top, bands[i].rgb});
+}
+
+}  // namespace
+
 std::vector<ChartColumn> chartColumns(TrafficSignalTable& table, int index, float cycle, int width, int height)
 {
     std::vector<ChartColumn> columns;
     if (!inTable(table, index) || width < 2 || height <= 0)
         return columns;
-    columns.resize(static_cast<size_t>(width - 1));
-    const TrafficSignal& signal = table.signal(index);
-    const int lights = std::min(signal.lightCount, kSignalLightSlots);
-    // The signal's own time as the table takes it (start offset, a repeating signal wrapped into
-    // its cycle), worked out once per column rather than once per light.
-    const double start = table.timing(index).start;
-    const double length = table.signal(index).cycleLength();
-    const bool wraps = signal.repeating && length > 0;
-    int litStates[kSignalLightSlots];
-    for (int x = 0; x < width - 1; ++x) {
+    ChartSampler sampler(table, index, cycle, width, height);
+    columns.resize(static_cast<size_t>(sampler.columns()));
+    for (int x = 0; x < sampler.columns(); ++x) {
         ChartColumn& column = columns[static_cast<size_t>(x)];
         column.x = x;
-        column.time = static_cast<float>(x) / static_cast<float>(width) * cycle;
-        double local = static_cast<double>(column.time) - start;
-        if (wraps && (local < 0 || local > length)) {
-            local = std::fmod(local, length);
-            if (local < 0)
-                local += length;
-            else if (local == 0 && column.time - start > 0)
-                local = length;
-        }
-        int lit = 0;
-        for (int light = 0; light < lights; ++light) {
-            litStates[light] = signal.lightStateAt(light, static_cast<float>(local));
-            if (litStates[light] != 0)
-                ++lit;
-        }
-        if (lit == 0) {
-            column.bands.push_back(ChartBand{0, height, chartColour(5)});
-            continue;
-        }
-        column.bands.reserve(static_cast<size_t>(lit));
-        int k = 0;
-        for (int light = 0; light < lights; ++light) {
-            if (litStates[light] == 0)
-                continue;
-            const SignalLightState& state = litStates[light] == 1 ? signal.lights[light].primary
-                                                                  : signal.lights[light].secondary;
-            ChartBand band;
-            band.top = static_cast<int>(static_cast<double>(height) * k / lit);
-            band.bottom = static_cast<int>(static_cast<double>(height) * (k + 1) / lit);
-            band.rgb = chartColour(state.colour);
-            column.bands.push_back(band);
-            ++k;
-        }
+        column.time = sampler.sample(x);
+        column.bands.assign(sampler.bands(), sampler.bands() + sampler.count());
     }
     return columns;
+}
+
+std::vector<ChartRect> chartRects(const std::vector<ChartColumn>& columns)
+{
+    std::vector<ChartRect> rects;
+    for (size_t first = 0; first < columns.size();) {
+        const ChartColumn& column = columns[first];
+        size_t end = first + 1;
+        while (end < columns.size() && columns[end].x == columns[end - 1].x + 1 &&
+               sameBands(column.bands.data(), column.bands.size(), columns[end].bands.data(), columns[end].bands.size()))
+            ++end;
+        addRun(rects, column.x, columns[end - 1].x - column.x + 1, column.bands.data(), column.bands.size());
+        first = end;
+    }
+    return rects;
+}
+
+std::vector<ChartRect> chartRects(TrafficSignalTable& table, int index, float cycle, int width, int height)
+{
+    std::vector<ChartRect> rects;
+    if (!inTable(table, index) || width < 2 || height <= 0)
+        return rects;
+    ChartSampler sampler(table, index, cycle, width, height);
+    ChartBand run[kSignalLightSlots];
+    size_t runCount = 0;
+    int runStart = 0;
+    for (int x = 0; x < sampler.columns(); ++x) {
+        sampler.sample(x);
+        const size_t count = static_cast<size_t>(sampler.count());
+        if (x > 0 && sameBands(run, runCount, sampler.bands(), count))
+            continue;
+        if (x > 0)
+            addRun(rects, runStart, x - runStart, run, runCount);
+        std::copy(sampler.bands(), sampler.bands() + count, run);
+        runCount = count;
+        runStart = x;
+    }
+    addRun(rects, runStart, sampler.columns() - runStart, run, runCount);
+    return rects;
 }
 
 Calibration calibrateScale(ImagePlacement placement, ImageMarkerPair markers, float knownDistance)

@@ -95,6 +95,19 @@ struct ChartColumn {
 };
 uint32_t chartColour(int colourCode);
 std::vector<ChartColumn> chartColumns(TrafficSignalTable& table, int index, float cycle, int width, int height);
+// The chart as rectangles to fill: neighbouring columns that show the same bands become one
+// rectangle per band, giving the same picture pixel for pixel. A signal changes its lights a few
+// times a cycle, so a chart of a thousand columns is a few dozen rectangles.
+struct ChartRect {
+    int x = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t rgb = 0;
+};
+std::vector<ChartRect> chartRects(const std::vector<ChartColumn>& columns);
+// The same rectangles sampled straight from the signal, without the columns in between.
+std::vector<ChartRect> chartRects(TrafficSignalTable& table, int index, float cycle, int width, int height);
 
 // ---- Background image calibration
 enum class ImageStep { Scale = 0, Rotate = 1, Origin = 2 };

@@ -4,6 +4,9 @@
 #include "app/tests/AppTestSupport.h"
 #include "calc/CalcNode.h"
 #include "calc/CaVeDataNode.h"
+#include "results/PlaybackManager.h"
+#include "results/PlaybackNode.h"
+#include "kits/scene/SceneKit.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,53 @@ TEST_F(ViewKitHostTest, SignalsStartAtTheEventsFirstSignalRecord)
     EXPECT_FALSE(kitHost.signalStartTime(KitHost::PlaybackSignals, eventId, start));
     EXPECT_FALSE(kitHost.signalStartTime(KitHost::EventSignals, eventId + 100, start));
     EXPECT_EQ(kitHost.signalStateAt("no such lamp", 1.0f), 0);
+}
+
+// The Video Creator's lamps: its node and scene are the open playback's, and the signal start is
+// the node's own record once a signal is chosen for it.
+TEST_F(ViewKitHostTest, ThePlaybackLampsStartAtTheVideoCreatorsOwnRecord)
+{
+    registerPlaybackSection();
+    struct Unregister {
+        ~Unregister() { registerCaseSection(CaseSection::Playback, nullptr); }
+    } unregister;
+    // A case made with the result-window section.
+    CVELDRADoc withResults(&host, &flags, CVELDRADoc::Options {false});
+    ViewKitHost kitHost(nullptr, &withResults);
+    auto* results = withResults.caseFile().sectionAs<PlaybackManager>(CaseSection::Playback);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(kitHost.openPlaybackId(), 0);
+    EXPECT_EQ(kitHost.openPlaybackScene(), nullptr);
+    auto owned = std::make_unique<PlaybackNode>(results);
+    PlaybackNode* node = owned.get();
+    const int32_t id = results->addResultNode(std::move(owned));
+    results->setVideoCreatorNode(node);
+    EXPECT_EQ(kitHost.openPlaybackId(), id);
+    EXPECT_EQ(kitHost.openPlaybackScene(), static_cast<const SoNode*>(node->sceneKit()));
+    struct Case {
+        int32_t signalId;
+        int kind;
+        int32_t source;
+        bool found;
+        float start;
+    };
+    const Case cases[] = {
+        {-1, KitHost::PlaybackSignals, id, false, 0.0f},        // no signal chosen yet
+        {0, KitHost::PlaybackSignals, id, true, 12.3f},
+        {0, KitHost::PlaybackSignals, id + 1, false, 0.0f},     // another playback
+        {0, KitHost::EventSignals, id, false, 0.0f},            // no event of that id
+    };
+    for (const Case& c : cases) {
+        node->signal.id = c.signalId;
+        node->signal.startTime = 12.3f;
+        float start = -1.0f;
+        EXPECT_EQ(kitHost.signalStartTime(c.kind, c.source, start), c.found) << c.signalId << " " << c.kind;
+        EXPECT_EQ(start, c.start) << c.signalId << " " << c.kind;
+    }
+    results->setVideoCreatorNode(nullptr);
+    float start = -1.0f;
+    EXPECT_FALSE(kitHost.signalStartTime(KitHost::PlaybackSignals, id, start)) << "the window has closed";
+    EXPECT_EQ(kitHost.openPlaybackScene(), nullptr);
 }
 
 TEST_F(ViewKitHostTest, AVehicleLightIsFoundByNameIgnoringCase)

@@ -8,6 +8,7 @@
 #include "environment/CEventSignalsSetupDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/EnvironmentDialogs.h"
+#include "environment/SignalRules.h"
 #include "foundation/Resources.h"
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/ControlIds.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -208,4 +210,73 @@ TEST_F(SignalDialogsTest, APlaybackWindowsSignalStartIsSetThroughTheFactory)
     EXPECT_TRUE(layer.playbackSignals(nullptr, start, table)) << messages.lastText();
     EXPECT_NEAR(start.startTime, entry->convert(9.5f, 0), 1e-4);
     EXPECT_EQ(start.id, 0) << "the first active signal";
+}
+
+namespace {
+
+// The chart widget's picture inside its frame, beside what the chart's columns paint there.
+struct ChartPicture {
+    QImage drawn;
+    QImage expected;
+};
+
+ChartPicture chartPicture(SignalChartWidget& chart, TrafficSignalTable& table, float cycle)
+{
+    ChartPicture picture;
+    picture.drawn = QImage(chart.size(), QImage::Format_RGB32);
+    picture.drawn.fill(Qt::magenta);
+    chart.render(&picture.drawn);
+    const QRect area = chart.contentsRect();
+    picture.drawn = picture.drawn.copy(area);
+    // Unpainted: the window's background, as in the last column, which stays undrawn.
+    picture.expected = QImage(area.size(), QImage::Format_RGB32);
+    picture.expected.fill(chart.palette().color(QPalette::Window));
+    for (const signalrules::ChartColumn& column :
+         signalrules::chartColumns(table, 0, cycle, area.width(), area.height()))
+        for (const signalrules::ChartBand& band : column.bands)
+            for (int y = band.top; y < band.bottom; ++y)
+                picture.expected.setPixel(column.x, y, 0xff000000u | band.rgb);
+    return picture;
+}
+
+}  // namespace
+
+// The chart keeps the rectangles it worked out between paints; a change to the signal's lights or
+// start, or a new size, must still show at the next paint.
+TEST_F(SignalDialogsTest, TheTimingChartFollowsChangesToTheSignalAndItsSize)
+{
+    TrafficSignalTable table;
+    table.addSignals(1);
+    table.signal(0).setLayout(8);
+    const float cycle = table.signal(0).cycleLength();
+    SignalChartWidget chart;
+    chart.setFrameStyle(QFrame::Box | QFrame::Plain);
+    chart.resize(300, 60);
+    chart.setSignal(&table, 0, cycle);
+
+    ChartPicture first = chartPicture(chart, table, cycle);
+    EXPECT_EQ(first.drawn, first.expected);
+
+    // Lights changed behind the chart's back (no new setSignal): the next paint shows them.
+    table.signal(0).lights[0].primary.colour = 4;
+    table.signal(0).lights[3].primary.duration *= 0.5f;
+    table.signal(0).lights[5].primary.blinker = 1;
+    ChartPicture changed = chartPicture(chart, table, cycle);
+    EXPECT_EQ(changed.drawn, changed.expected);
+    EXPECT_NE(changed.drawn, first.drawn);
+
+    // A new start shifts the chart; a new size redraws it over the whole width.
+    table.timing(0).start = 7.5f;
+    ChartPicture shifted = chartPicture(chart, table, cycle);
+    EXPECT_EQ(shifted.drawn, shifted.expected);
+    EXPECT_NE(shifted.drawn, changed.drawn);
+    chart.resize(520, 33);
+    ChartPicture resized = chartPicture(chart, table, cycle);
+    EXPECT_EQ(resized.drawn, resized.expected);
+    EXPECT_EQ(resized.drawn.width(), chart.contentsRect().width());
+
+    // The signal removed from the table: nothing drawn, nothing read past the table.
+    table.clear();
+    ChartPicture empty = chartPicture(chart, table, cycle);
+    EXPECT_EQ(empty.drawn, empty.expected);
 }

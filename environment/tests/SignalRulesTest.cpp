@@ -390,3 +390,115 @@ TEST(EventSignalChart, ColumnsAgreeWithTheTablesLightsForAShiftedRepeatingSignal
         }
     }
 }
+
+namespace {
+
+// The chart as a grid of colours, row by row; 0xff000000 where nothing is painted.
+constexpr uint32_t kUnpainted = 0xff000000u;
+
+std::vector<uint32_t> paintedColumns(const std::vector<ChartColumn>& columns, int width, int height)
+{
+    std::vector<uint32_t> grid(static_cast<size_t>(width * height), kUnpainted);
+    for (const ChartColumn& column : columns)
+        for (const ChartBand& band : column.bands)
+            for (int y = band.top; y < band.bottom; ++y)
+                grid[static_cast<size_t>(y * width + column.x)] = band.rgb;
+    return grid;
+}
+
+std::vector<uint32_t> paintedRects(const std::vector<ChartRect>& rects, int width, int height)
+{
+    std::vector<uint32_t> grid(static_cast<size_t>(width * height), kUnpainted);
+    for (const ChartRect& rect : rects)
+        for (int y = rect.top; y < rect.top + rect.height; ++y)
+            for (int x = rect.x; x < rect.x + rect.width; ++x)
+                grid[static_cast<size_t>(y * width + x)] = rect.rgb;
+    return grid;
+}
+
+}  // namespace
+
+TEST(EventSignalChart, RectanglesPaintTheSamePictureAsTheColumns)
+{
+    enum Signal { Sequence, EightLights, Blinking, Shifted, Dark };
+    struct Case {
+        Signal signal;
+        int width, height;
+    };
+    const Case cases[] = {{Sequence, 200, 90},  {Sequence, 2, 5},      {Sequence, 3, 1},  {EightLights, 1000, 80},
+                          {EightLights, 57, 7}, {EightLights, 300, 2}, {Blinking, 400, 30}, {Shifted, 240, 80},
+                          {Dark, 100, 10}};
+    for (const Case& c : cases) {
+        TrafficSignalTable table = tableOf(1);
+        TrafficSignal& signal = table.signal(0);
+        switch (c.signal) {
+        case Sequence: break;
+        case EightLights: signal.setLayout(8); break;
+        case Blinking:
+            signal.lights[1].primary.start = 0;
+            signal.lights[1].primary.duration = 60;
+            signal.lights[1].primary.blinker = 1;
+            signal.lights[1].primary.blinkerCycle = 1.5f;
+            break;
+        case Shifted:
+            signal.setLayout(8);
+            table.timing(0).start = 12.3f;
+            break;
+        case Dark:
+            for (int i = 0; i < kSignalLightSlots; ++i)
+                signal.lights[i].primary.active = 0;
+            break;
+        }
+        const float cycle = c.signal == Dark ? 60 : signal.cycleLength();
+        const std::vector<ChartColumn> columns = chartColumns(table, 0, cycle, c.width, c.height);
+        const std::vector<ChartRect> rects = chartRects(columns);
+        EXPECT_EQ(paintedRects(rects, c.width, c.height), paintedColumns(columns, c.width, c.height))
+            << "signal " << c.signal << ", " << c.width << " x " << c.height;
+        // Sampled straight from the signal: the very same rectangles.
+        const std::vector<ChartRect> direct = chartRects(table, 0, cycle, c.width, c.height);
+        ASSERT_EQ(direct.size(), rects.size()) << "signal " << c.signal << ", " << c.width << " x " << c.height;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_EQ(direct[i].x, rects[i].x) << i;
+            EXPECT_EQ(direct[i].top, rects[i].top) << i;
+            EXPECT_EQ(direct[i].width, rects[i].width) << i;
+            EXPECT_EQ(direct[i].height, rects[i].height) << i;
+            EXPECT_EQ(direct[i].rgb, rects[i].rgb) << i;
+        }
+        // Every drawn column is painted from top to bottom (the widget paints no background there).
+        const std::vector<uint32_t> grid = paintedRects(rects, c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width - 1; ++x)
+                ASSERT_NE(grid[static_cast<size_t>(y * c.width + x)], kUnpainted) << x << ", " << y;
+        for (const ChartRect& rect : rects) {
+            EXPECT_GT(rect.width, 0);
+            EXPECT_GT(rect.height, 0);
+            EXPECT_LT(rect.x + rect.width, c.width) << "the last column stays undrawn";
+        }
+    }
+}
+
+TEST(EventSignalChart, NeighbouringColumnsOfTheSameLightsAreOneRectangle)
+{
+    // The sequence signal at 200 pixels: red to x = 99, green to 186, yellow to 198.
+    TrafficSignalTable table = tableOf(1);
+    const std::vector<ChartRect> rects = chartRects(chartColumns(table, 0, 60, 200, 90));
+    ASSERT_EQ(rects.size(), 3u);
+    struct Expected {
+        int x, width;
+        uint32_t rgb;
+    };
+    const Expected expected[] = {{0, 100, 0xff0000}, {100, 87, 0x00ff00}, {187, 12, 0xffff00}};
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_EQ(rects[i].x, expected[i].x) << i;
+        EXPECT_EQ(rects[i].width, expected[i].width) << i;
+        EXPECT_EQ(rects[i].rgb, expected[i].rgb) << i;
+        EXPECT_EQ(rects[i].top, 0) << i;
+        EXPECT_EQ(rects[i].height, 90) << i;
+    }
+    EXPECT_TRUE(chartRects({}).empty());
+    // No signal, or no room: nothing.
+    EXPECT_TRUE(chartRects(table, 1, 60, 200, 90).empty());
+    EXPECT_TRUE(chartRects(table, -1, 60, 200, 90).empty());
+    EXPECT_TRUE(chartRects(table, 0, 60, 1, 90).empty());
+    EXPECT_TRUE(chartRects(table, 0, 60, 200, 0).empty());
+}

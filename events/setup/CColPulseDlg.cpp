@@ -349,6 +349,7 @@ void CColPulseDlg::storeGrid()
     grid_->commitEdit();
     const LanguagePulseColumns columns(kind_);
     std::vector<PulseRow> rows = pulseRowsFromGrid(cellTextOf(*grid_), grid_->rows(), columns);
+    const CEditGrid::QuietCellWrite quiet(*grid_, 1, 0, static_cast<int>(rows.size()), kPulseColumns - 1);
     for (size_t r = 0; r < rows.size(); ++r) {
         grid_->setTextMatrix(static_cast<int>(r) + 1, 0, columns.cellText(0, rows[r].time));
         for (int c = 1; c < kPulseColumns; ++c)
@@ -394,12 +395,17 @@ bool CColPulseDlg::checkTable()
     }
     // Every filled row is checked, also those after a blank row, which are stored with the others.
     const LanguagePulseColumns columns(kind_);
+    // Each column's limits are read and formatted once, not once per cell.
+    std::vector<std::unique_ptr<GridCellRangeCheck>> ranges(kPulseColumns);
+    for (int c = 0; c < kPulseColumns; ++c)
+        if (const ResourceNode* entry = columns.entry(c))
+            ranges[static_cast<size_t>(c)] = std::make_unique<GridCellRangeCheck>(*entry);
     for (int r = 1; r < grid_->rows(); ++r) {
         if (isGridRowBlank(cell, r, kPulseColumns))
             continue;
         for (int c = 0; c < kPulseColumns; ++c) {
-            const ResourceNode* entry = columns.entry(c);
-            if (entry && checkGridCellRange(std::atof(cell(r, c).c_str()), *entry, r, c)) {
+            const GridCellRangeCheck* range = ranges[static_cast<size_t>(c)].get();
+            if (range && range->check(std::atof(cell(r, c).c_str()), r, c)) {
                 grid_->setCurrentCell(r, c);
                 grid_->setFocus();
                 return false;

@@ -1,9 +1,11 @@
 #include "events/setup/PulseTable.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -103,14 +105,16 @@ LanguagePulseColumns::LanguagePulseColumns(int kind)
 {
     Resources* table = theResources();
     const PulseKindInfo& info = pulseKindInfo(kind);
-    for (int c = 0; c < kPulseColumns; ++c)
+    for (int c = 0; c < kPulseColumns; ++c) {
         entries_[c] = table ? table->findNode(c == 0 ? kPulseTimeKey : info.columnKeys[c - 1]) : nullptr;
+        formats_[c] = entries_[c] ? fieldFormat(*entries_[c]) : std::string("%g");
+        direct_[c] = formatMatches(formats_[c], {format_detail::ArgClass::Floating});
+    }
 }
 
 std::string LanguagePulseColumns::format(int column) const
 {
-    const ResourceNode* e = entries_[column];
-    return e ? fieldFormat(*e) : std::string("%g");
+    return formats_[column];
 }
 
 float LanguagePulseColumns::toProgram(int column, double displayValue) const
@@ -123,7 +127,14 @@ std::string LanguagePulseColumns::cellText(int column, float programValue) const
 {
     const ResourceNode* e = entries_[column];
     const float shown = e && e->hasUnit() ? e->convert(programValue, 1) : programValue;
-    return formatNumber(format(column), shown);
+    if (direct_[column]) {
+        // A format of one floating conversion, checked once: snprintf writes what formatNumber would.
+        char small[128];
+        const int n = std::snprintf(small, sizeof small, formats_[column].c_str(), static_cast<double>(shown));
+        if (n >= 0 && n < static_cast<int>(sizeof small))
+            return std::string(small, static_cast<size_t>(n));
+    }
+    return formatNumber(formats_[column], shown);
 }
 
 bool isPulseTableChanged(const GridCellText& cell, int gridRows, int loadedRows, const std::vector<PulseRow>& table,

@@ -61,6 +61,9 @@ public:
 
 private:
     const ResourceNode* entries_[kPulseColumns] = {};
+    // The columns' formats, read once: a table of ten thousand rows formats seventy thousand cells.
+    std::string formats_[kPulseColumns];
+    bool direct_[kPulseColumns] = {};
 };
 
 // Whether the grid differs from the stored table. loadedRows: the rows last loaded into it. A

@@ -323,9 +323,17 @@ void CEditGrid::setRows(int rows)
 {
     const int old = rowCount();
     setRowCount(std::max(rows, 0));
-    for (int r = old; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            setTextMatrix(r, c, QString());
+    if (old < rowCount() && columnCount() > 0) {
+        // Ten thousand new rows for a paste are fifty thousand cells: each is made as
+        // styleFixedCells leaves it and put in without a change signal of its own.
+        // Copies of two made cells share their data until a cell is written.
+        QuietCellWrite quiet(*this, old, 0, rowCount() - 1, columnCount() - 1);
+        const std::unique_ptr<QTableWidgetItem> fixed(newCell(true));
+        const std::unique_ptr<QTableWidgetItem> normal(newCell(false));
+        for (int r = old; r < rowCount(); ++r)
+            for (int c = 0; c < columnCount(); ++c)
+                setItem(r, c, new QTableWidgetItem(r < fixedRows_ || c < fixedCols_ ? *fixed : *normal));
+    }
     styleFixedCells();
     hideFixedRows();
     startOnFirstDataRow();
@@ -403,11 +411,43 @@ void CEditGrid::styleFixedCells()
             QTableWidgetItem* it = item(r, c);
             if (!it)
                 continue;
-            bool isFixed = r < fixedRows_ || c < fixedCols_;
-            it->setBackground(isFixed ? fixed : normal);
-            it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // Only what differs is set: every set is a change signal and a repaint request.
+            const bool isFixed = r < fixedRows_ || c < fixedCols_;
+            const QBrush& brush = isFixed ? fixed : normal;
+            if (it->data(Qt::BackgroundRole) != QVariant(brush))
+                it->setBackground(brush);
+            const Qt::ItemFlags flags = isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (it->flags() != flags)
+                it->setFlags(flags);
         }
     }
+}
+
+QTableWidgetItem* CEditGrid::newCell(bool isFixed) const
+{
+    auto* it = new QTableWidgetItem;
+    it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    it->setBackground(isFixed ? palette().button() : palette().base());
+    it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
+    it->setText(QString());
+    return it;
+}
+
+CEditGrid::QuietCellWrite::QuietCellWrite(CEditGrid& grid, int top, int left, int bottom, int right)
+    : grid_(grid), top_(top), left_(left), bottom_(bottom), right_(right), blocker_(grid.model())
+{
+}
+
+CEditGrid::QuietCellWrite::~QuietCellWrite()
+{
+    blocker_.unblock();
+    QAbstractItemModel* model = grid_.model();
+    const QModelIndex topLeft = model->index(top_, left_);
+    const QModelIndex bottomRight = model->index(bottom_, right_);
+    // One change for the block: the view repaints once and listeners hear of the change.
+    if (topLeft.isValid() && bottomRight.isValid())
+        Q_EMIT model->dataChanged(topLeft, bottomRight);
+    grid_.viewport()->update();
 }
 
 int CEditGrid::rowSel() const
@@ -1072,20 +1112,32 @@ void CEditGrid::compactAndSortRows()
 int CEditGrid::findDuplicateValue(int column, int& firstRow, int& secondRow) const
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int found = 0;
-    for (int a = 1; a < rowCount() && !found; ++a) {
-        const QString ta = textMatrix(a, column).trimmed();
-        if (ta.isEmpty())
+    // Each value is read once and the values sorted, so that ten thousand rows take no hundred
+    // million comparisons. The pair reported is the first row that has an equal value further
+    // down, and the first such row below it. A value that is no number (NaN) equals nothing.
+    std::vector<std::pair<double, int>> values;
+    for (int r = 1; r < rowCount(); ++r) {
+        const QString text = textMatrix(r, column).trimmed();
+        if (text.isEmpty())
             continue;
-        for (int b = a + 1; b < rowCount(); ++b) {
-            const QString tb = textMatrix(b, column).trimmed();
-            if (!tb.isEmpty() && cNumber(ta) == cNumber(tb)) {
-                firstRow = a;
-                secondRow = b;
-                found = 1;
-                break;
-            }
+        const double number = cNumber(text);
+        if (!std::isnan(number))
+            values.emplace_back(number, r);
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first < b.first; });
+    int found = 0;
+    for (size_t i = 0; i + 1 < values.size();) {
+        size_t end = i + 1;
+        while (end < values.size() && values[end].first == values[i].first)
+            ++end;
+        // Rows of equal values stay in row order: the group's first two rows are its pair.
+        if (end - i >= 2 && (!found || values[i].second < firstRow)) {
+            firstRow = values[i].second;
+            secondRow = values[i + 1].second;
+            found = 1;
         }
+        i = end;
     }
     QApplication::restoreOverrideCursor();
     return found;
@@ -1332,6 +1384,11 @@ void CEditGrid::pasteText(const std::string& clipboard)
             setTextMatrix(r0, c0 + k, formatted(c0 + k, 0, k));
         return;
     }
+    // The cells are written without a change signal each (a heading row keeps its own path,
+    // which updates the header).
+    std::unique_ptr<QuietCellWrite> quiet;
+    if (r0 >= fixedRows_)
+        quiet = std::make_unique<QuietCellWrite>(*this, r0, fixedCols_, r0 + count - 1, fixedCols_ + n - 1);
     for (int j = 0; j < count; ++j) {
         for (int k = 0; k < n; ++k) {
             const int c = fixedCols_ + k;

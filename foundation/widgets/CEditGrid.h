@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <array>
 #include <cstdint>
@@ -173,6 +174,22 @@ public:
     static void setRowFlag(int row, int32_t value);
     QCheckBox* rowCheckBox(int row) const;
 
+    // Cells below the heading rows written in a block (rows top to bottom, columns left to
+    // right): the model's change signals are held while it lasts, then one change for the whole
+    // block is sent and the view repaints once. For writes of thousands of cells.
+    class QuietCellWrite {
+    public:
+        QuietCellWrite(CEditGrid& grid, int top, int left, int bottom, int right);
+        ~QuietCellWrite();
+        QuietCellWrite(const QuietCellWrite&) = delete;
+        QuietCellWrite& operator=(const QuietCellWrite&) = delete;
+
+    private:
+        CEditGrid& grid_;
+        int top_, left_, bottom_, right_;
+        QSignalBlocker blocker_;
+    };
+
     // Moves for Tab (forward) or Shift+Tab, as the keyboard does; false at the end of the
     // table (after the last cell, before the first), where Tab leaves the grid.
     bool tabMove(bool backward);
@@ -192,6 +209,8 @@ protected:
 
 private:
     friend class CEditWnd;
+    // An empty cell, fixed or not, as styleFixedCells leaves it.
+    QTableWidgetItem* newCell(bool isFixed) const;
     void openEditor(const QString& text);
     void placeEditor();
     void styleFixedCells();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -212,16 +213,26 @@ void GraphPlot::clear()
 
 void GraphPlot::sortSeries()
 {
+    // A graph drawn again is already in order; otherwise the points are put in order of x,
+    // points of equal x keeping their order (an x that is no number goes last).
+    const auto before = [](float a, float b) { return !std::isnan(a) && (std::isnan(b) || a < b); };
     for (int i = 0; i <= currentIndex(); ++i) {
         Series& s = series_[i];
-        for (int a = 0; a < s.count; ++a) {
-            for (int b = a + 1; b < s.count; ++b) {
-                if (s.x[b] < s.x[a]) {
-                    std::swap(s.x[a], s.x[b]);
-                    std::swap(s.y[a], s.y[b]);
-                }
-            }
+        const auto xEnd = s.x.begin() + s.count;
+        if (std::is_sorted(s.x.begin(), xEnd, before))
+            continue;
+        std::vector<int> order(static_cast<size_t>(s.count));
+        for (int k = 0; k < s.count; ++k)
+            order[static_cast<size_t>(k)] = k;
+        std::stable_sort(order.begin(), order.end(),
+                         [&s, &before](int a, int b) { return before(s.x[size_t(a)], s.x[size_t(b)]); });
+        std::vector<float> x(s.x), y(s.y);
+        for (int k = 0; k < s.count; ++k) {
+            x[static_cast<size_t>(k)] = s.x[static_cast<size_t>(order[static_cast<size_t>(k)])];
+            y[static_cast<size_t>(k)] = s.y[static_cast<size_t>(order[static_cast<size_t>(k)])];
         }
+        s.x = std::move(x);
+        s.y = std::move(y);
     }
 }
 
@@ -318,10 +329,19 @@ void GraphPlot::draw(QPainter& painter)
             list.points.emplace_back(s.x[k], s.y[k]);
         smoother.smooth(list);
         painter.setPen(seriesPen(i, printing, colourPrinter_));
-        for (size_t k = 0; k + 1 < list.points.size(); ++k) {
-            painter.drawLine(mapPoint(float(list.points[k].first), float(list.points[k].second)),
-                             mapPoint(float(list.points[k + 1].first), float(list.points[k + 1].second)));
+        // One polyline: a line per segment costs the painter its set-up ten thousand times. A
+        // point on the same pixel as the one before adds nothing to the line and is left out.
+        QPolygon line;
+        line.reserve(static_cast<int>(list.points.size()));
+        for (const auto& point : list.points) {
+            const QPoint p = mapPoint(float(point.first), float(point.second));
+            if (line.isEmpty() || line.last() != p)
+                line << p;
         }
+        if (line.size() >= 2)
+            painter.drawPolyline(line);
+        else if (list.points.size() >= 2)
+            painter.drawLine(line.first(), line.first());
     }
 
     legendLeft_ = rectRight;

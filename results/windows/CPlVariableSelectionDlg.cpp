@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -140,11 +141,37 @@ int CPlVariableSelectionDlg::exec()
 
 CaDataNode* CPlVariableSelectionDlg::objectNode(int32_t id) const
 {
-    if (!event_)
+    CalcNode* event = objectEvent(id);
+    if (!event)
         return nullptr;
-    if (CaDataNode* v = event_->vehicleData.findVehicle(id))
+    if (CaDataNode* v = event->vehicleData.findVehicle(id))
         return v;
-    return event_->humanData.findHuman(id);
+    return event->humanData.findHuman(id);
+}
+
+std::vector<CalcNode*> CPlVariableSelectionDlg::playedEvents() const
+{
+    // The playback's events in the order given; the dialog's own event when none was given.
+    std::vector<CalcNode*> played;
+    const CalcManager* events = event_ ? event_->manager() : nullptr;
+    for (int32_t id : eventIds_)
+        if (CalcNode* e = events ? events->findEvent(id) : nullptr)
+            if (std::find(played.begin(), played.end(), e) == played.end())
+                played.push_back(e);
+    if (played.empty() && event_)
+        played.push_back(event_);
+    return played;
+}
+
+CalcNode* CPlVariableSelectionDlg::objectEvent(int32_t id) const
+{
+    if (mode_ != Mode::Playback)
+        return event_;
+    // The first played event that holds the object (the variables are alike in each).
+    for (CalcNode* e : playedEvents())
+        if (e->vehicleData.findVehicle(id) || e->humanData.findHuman(id))
+            return e;
+    return event_;
 }
 
 bool CPlVariableSelectionDlg::eventHasContacts() const
@@ -182,8 +209,23 @@ void CPlVariableSelectionDlg::initialise()
                 objects_->addItem(qtText(nameOf(currentObject)), currentObject);
             }
             break;
+        case Mode::Playback: {
+            // Every vehicle of the played events first, then every human; each once.
+            std::vector<int32_t> humans;
+            for (CalcNode* e : playedEvents()) {
+                for (int32_t i = 0; i < e->vehicleData.count(); ++i)
+                    if (std::find(objectIds_.begin(), objectIds_.end(), e->vehicleData.dataAt(i)->id()) == objectIds_.end())
+                        objectIds_.push_back(e->vehicleData.dataAt(i)->id());
+                for (int32_t i = 0; i < e->humanData.count(); ++i)
+                    if (std::find(humans.begin(), humans.end(), e->humanData.dataAt(i)->id()) == humans.end())
+                        humans.push_back(e->humanData.dataAt(i)->id());
+            }
+            objectIds_.insert(objectIds_.end(), humans.begin(), humans.end());
+            for (int32_t id : objectIds_)
+                objects_->addItem(qtText(nameOf(id)), id);
+            break;
+        }
         case Mode::Window:
-        case Mode::Playback:
             for (int32_t i = 0; i < event_->vehicleData.count(); ++i)
                 objectIds_.push_back(event_->vehicleData.dataAt(i)->id());
             for (int32_t i = 0; i < event_->humanData.count(); ++i)
@@ -218,9 +260,10 @@ bool CPlVariableSelectionDlg::rowValid(const vargroups::GroupRow& row) const
         objects.push_back(node);
     }
     const std::vector<std::string> labels = vargroups::variableLabels(vehicle_, row);
+    CalcNode* event = mode_ == Mode::Export ? event_ : objectEvent(currentObject);
     for (CaDataNode* object : objects)
         for (size_t k = 0; k < labels.size(); ++k)
-            if (PlVariableList::isRecordedFor(event_, object, vargroups::variableOf(row, int(k))))
+            if (PlVariableList::isRecordedFor(event, object, vargroups::variableOf(row, int(k))))
                 return true;
     return false;
 }
@@ -396,8 +439,10 @@ bool CPlVariableSelectionDlg::add(const VariableIdentity& identity)
     CaDataNode* node = objectNode(currentObject);
     switch (mode_) {
     case Mode::Export:
-    case Mode::Playback:
         workingList()->appendElement(PlVariableElement(event_, node, identity));
+        return true;
+    case Mode::Playback:
+        workingList()->appendElement(PlVariableElement(objectEvent(currentObject), node, identity));
         return true;
     case Mode::Window:
     case Mode::KeyResults:

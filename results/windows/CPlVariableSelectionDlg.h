@@ -76,6 +76,10 @@ private:
     bool chooseContact();
     void showChosen();
     CaDataNode* objectNode(int32_t id) const;
+    // Playback mode: the events given by addEventId that the case holds; the event that holds
+    // an object (other modes: the dialog's event).
+    std::vector<CalcNode*> playedEvents() const;
+    CalcNode* objectEvent(int32_t id) const;
     bool rowValid(const vargroups::GroupRow& row) const;
     bool eventHasContacts() const;
     PlVariableList* workingList();

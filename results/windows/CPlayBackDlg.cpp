@@ -8,12 +8,14 @@
 #include "foundation/Resources.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
+#include "model/records/SignalTable.h"
 #include "results/PlaybackManager.h"
 #include "results/PlaybackNode.h"
 #include "results/ResultWindowMakers.h"
 #include "results/ResultsHost.h"
 #include "results/SyncTable.h"
 #include "results/windows/CAuditDlg.h"
+#include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/QtText.h"
 #include "results/windows/ReportSceneFrame.h"
 #include "results/windows/ResultWindowHost.h"
@@ -166,6 +168,7 @@ void CPlayBackDlg::buildControls()
         ioLayout->addWidget(new QLabel(videoCreatorText(key, fallback) + QStringLiteral(" :"), io), line, 0);
         ioLayout->addWidget(field, line++, 1);
     }
+    buildVideoControls(ioLayout, line);
     lower->addWidget(io, 2);
     connect(name_, &QLineEdit::textEdited, this, &CPlayBackDlg::onNameEdited);
 
@@ -186,6 +189,14 @@ void CPlayBackDlg::buildControls()
     grid_->columnFormats = {"%s", "%s", "%s", timeColumnFormat("DtLabel"), timeColumnFormat("TsLabel"),
                             timeColumnFormat("TeLabel")};
     grid_->setResultWindowEvents(this);
+    // The event names read from the left edge, under a heading that starts there too.
+    for (int r = 1; r <= 10; ++r)
+        if (QTableWidgetItem* name = grid_->item(r, 2))
+            name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (QTableWidgetItem* heading = grid_->horizontalHeaderItem(2))
+        heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A narrow table scrolls across smoothly rather than a whole column at a time.
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->fitColumnWidths();
     grid_->setColumnHidden(1, true);
     grid_->setColumnWidth(0, grid_->fontMetrics().height() + 12);
@@ -198,9 +209,8 @@ void CPlayBackDlg::buildControls()
     audit_ = new QPushButton(videoCreatorText("PlayBkAuditTrailButton", "Audit Trail  ..."), table);
     audit_->setObjectName(QStringLiteral("AuditTrail"));
     audit_->setEnabled(false);
-    // The variable choice and the signal start come with their dialogs' layer.
-    keyResults_->setEnabled(false);
-    signals_->setEnabled(false);
+    keyResults_->setObjectName(QStringLiteral("KeyResults"));
+    signals_->setObjectName(QStringLiteral("TrafficSignals"));
     for (QPushButton* b : {apply_, keyResults_, signals_, audit_}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -209,6 +219,8 @@ void CPlayBackDlg::buildControls()
     // The table gets the larger share: its three time columns should show without scrolling.
     lower->addWidget(table, 3);
     connect(apply_, &QPushButton::clicked, this, &CPlayBackDlg::onApplyClicked);
+    connect(keyResults_, &QPushButton::clicked, this, &CPlayBackDlg::onKeyResults);
+    connect(signals_, &QPushButton::clicked, this, &CPlayBackDlg::onTrafficSignals);
     connect(audit_, &QPushButton::clicked, this, [this] {
         if (!openAuditTrail)
             return;
@@ -275,6 +287,14 @@ void CPlayBackDlg::apply()
         event->report.setTimes(dt, ts - dt, te - dt);
         event->setPlaybackTimes(dt, ts - dt, te - dt);
     }
+    refreshSignalsButton();
+    // The on-screen variables follow the ticked rows' events.
+    PlaybackVarListMgr& lists = manager->varLists();
+    lists.clearEvents();
+    for (int32_t id : tickedEventIds())
+        lists.addEvent(id);
+    lists.validate();
+    lists.rebuildIndex();
     playback.unrefTrajsims();
     playback.windows.count = int32_t(std::min<size_t>(rows_.size(), PlaybackWindowList::kCapacity));
     for (int i = 0; i < playback.windows.count; ++i)
@@ -308,6 +328,74 @@ float CPlayBackDlg::maxPlaybackTime() const
             maxTime = std::max(maxTime, event->report.timeOffset() + event->report.endTime());
     }
     return maxTime;
+}
+
+std::vector<int32_t> CPlayBackDlg::tickedEventIds() const
+{
+    std::vector<int32_t> ids;
+    PlaybackManager* manager = host().playbackManager();
+    for (size_t i = 0; manager && i < rows_.size(); ++i) {
+        if (!CEditGrid::rowFlag(int(i + 1)))
+            continue;
+        PlayPrevNode* window = manager->resultNode(rows_[i].windowId);
+        if (CalcNode* event = window ? window->getCalcNode(0) : nullptr)
+            ids.push_back(event->id());
+    }
+    return ids;
+}
+
+void CPlayBackDlg::onKeyResults()
+{
+    PlaybackManager* manager = host().playbackManager();
+    CaseFile* file = manager ? manager->container() : nullptr;
+    CalcManager* events = file ? file->sectionAs<CalcManager>(CaseSection::Events) : nullptr;
+    const std::vector<int32_t> ticked = tickedEventIds();
+    CalcNode* first = events && !ticked.empty() ? events->findEvent(ticked.front()) : nullptr;
+    if (!first)
+        return;
+    // The lists collect the ticked events' vehicles and humans; the dialog edits copies.
+    PlaybackVarListMgr& lists = manager->varLists();
+    CPlVariableSelectionDlg dialog(CPlVariableSelectionDlg::Mode::Playback, first, this);
+    dialog.profilePath = host().profilePath();
+    for (int32_t id : ticked) {
+        lists.addEvent(id);
+        dialog.addEventId(id);
+    }
+    lists.Init();
+    for (int32_t slot = 0; slot < lists.vehicleCount(); ++slot)
+        dialog.objectLists[lists.vehicleId(slot)] = lists.vehicleList(slot);
+    for (int32_t slot = 0; slot < lists.humanCount(); ++slot)
+        dialog.objectLists[lists.humanId(slot)] = lists.humanList(slot);
+    keyResults_->setEnabled(false);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    keyResults_->setEnabled(true);
+    if (!accepted)
+        return;
+    for (int32_t slot = 0; slot < lists.vehicleCount(); ++slot) {
+        const auto edited = dialog.objectLists.find(lists.vehicleId(slot));
+        if (edited != dialog.objectLists.end())
+            lists.vehicleList(slot) = edited->second;
+    }
+    for (int32_t slot = 0; slot < lists.humanCount(); ++slot) {
+        const auto edited = dialog.objectLists.find(lists.humanId(slot));
+        if (edited != dialog.objectLists.end())
+            lists.humanList(slot) = edited->second;
+    }
+    lists.rebuildIndex();
+    host().markCaseModified();
+}
+
+void CPlayBackDlg::onTrafficSignals()
+{
+    // The window's one start record, written by the dialog only on OK.
+    if (host().editPlaybackSignals(this, playbackNode().signal))
+        host().markCaseModified();
+}
+
+void CPlayBackDlg::refreshSignalsButton()
+{
+    const TrafficSignalTable* table = host().trafficSignals();
+    signals_->setEnabled(table && table->countActive() >= 1);
 }
 
 void CPlayBackDlg::onNameEdited(const QString& text)
@@ -359,6 +447,11 @@ void CPlayBackDlg::addSource(const std::string& text)
 void CPlayBackDlg::hideViewer()
 {
     frame_->hide();
+    if (replayFrame_) {
+        replayFrame_->setGeometry(frame_->geometry());
+        replayFrame_->show();
+        replayFrame_->raise();
+    }
 }
 
 QImage CPlayBackDlg::renderFrame(int width, int height) const
@@ -431,8 +524,12 @@ void CPlayBackDlg::fitViewer()
 {
     // The viewer fills its holder, unless a recording size asks for its aspect.
     const FrameRect full {0, 0, frameHolder_->width(), frameHolder_->height()};
-    const FrameRect fitted = videoSource() == 0 && videoDestination() == 0 ? full : fitFrame(full, 1280, 720);
+    int width = 0, height = 0;
+    recordingFrameSize(width, height);
+    const FrameRect fitted = videoSource() == 0 && videoDestination() == 0 ? full : fitFrame(full, width, height);
     frame_->setGeometry(fitted.left, fitted.top, fitted.width(), fitted.height());
+    if (replayFrame_)
+        replayFrame_->setGeometry(frame_->geometry());
 }
 
 void CPlayBackDlg::resizeEvent(QResizeEvent* event)
@@ -477,6 +574,7 @@ void CPlayBackDlg::closeEvent(QCloseEvent* event)
         if (manager->videoCreatorNode() == &playbackNode())
             manager->setVideoCreatorNode(nullptr);
     }
+    releaseVideo();
     playbackNode().unrefTrajsims();
     if (node().viewer() == frame_)
         node().setViewer(nullptr);

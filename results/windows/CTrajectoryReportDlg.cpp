@@ -75,6 +75,9 @@ void CTrajectoryReportDlg::refreshTrajectoryScene()
         return;
     kit->clear();
     shown->buildSceneGraph();
+    // Only the window's own time sensors go: the kits added below keep the keys the event's
+    // scene just loaded (they are the event's own kits, which a Video Creator shows too).
+    kit->clearAnimationData();
     // The window shows the kits of the event's scene (vehicles not hanging on another, free
     // humans, marks and tracks) under its own scene kit, the environment as its main object.
     SceneKit* eventScene = shown->sceneKit();
@@ -84,7 +87,6 @@ void CTrajectoryReportDlg::refreshTrajectoryScene()
             kit->addChild(child);
     if (environment)
         kit->setMainObject(environment);
-    kit->clearAnimationData();
     kit->connectToTime();
     // The environment's background colour, and its background picture when it has one.
     EnvironmentModel* environmentModel = shown->environment();

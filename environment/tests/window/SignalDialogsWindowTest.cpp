@@ -11,6 +11,7 @@
 #include "environment/CImageToolDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/CTrafficSignalEditorDlg.h"
+#include "environment/SignalRules.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/widgets/ControlIds.h"
@@ -51,6 +52,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace sigwin {
 
@@ -302,6 +304,83 @@ TEST_F(SignalWindowTest, TheEventStartsTwelvePointThreeSecondsIntoTheCycle)
     EXPECT_NEAR(record.startTime, entry->convert(12.3f, 0), 1e-4);
     // The shared entry keeps its own ranges.
     EXPECT_FLOAT_EQ(entry->limits[0].validMax, 60);
+}
+
+TEST_F(SignalWindowTest, TheChartOfAnEightLightSignalShowsABandPerLitLight)
+{
+    TrafficSignalTable table;
+    table.addSignals(2);
+    TrafficSignal& eight = table.signal(1);
+    eight.setLayout(8);
+    eight.lights[1].primary.start = 0;
+    eight.lights[1].primary.duration = eight.cycleLength();
+    eight.lights[1].primary.blinker = 1;
+    eight.lights[1].primary.blinkerCycle = 1.5f;
+    EventSignal record;
+    CEventSignalsSetupDlg dialog;
+    dialog.setSignalStarts(1, &record, &table);
+    ASSERT_TRUE(showAndWait(&dialog));
+    choose(findControl<QComboBox>(&dialog, CEventSignalsSetupDlg::IDC_FIRST), 1);
+    ASSERT_TRUE(waitFor([&] { return dialog.chosenSignal() == 1; }));
+    picture(&dialog, QStringLiteral("event-signals-chart-eight-lights"));
+
+    // Inside each run of equal columns, at the middle of each band, the screen shows the band's
+    // colour (at 1.5 the edges of runs and bands fall between the screen's pixels).
+    SignalChartWidget* chart = dialog.chart();
+    const QImage shown = screenPixels(chart);
+    const QRect area = chart->contentsRect();
+    const double ratio = static_cast<double>(shown.width()) / chart->width();
+    const std::vector<signalrules::ChartColumn> columns =
+        signalrules::chartColumns(table, 1, eight.cycleLength(), area.width(), area.height());
+    ASSERT_EQ(static_cast<int>(columns.size()), area.width() - 1);
+    const auto sameBands = [&](size_t a, size_t b) {
+        const auto& p = columns[a].bands;
+        const auto& q = columns[b].bands;
+        if (p.size() != q.size())
+            return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (p[i].rgb != q[i].rgb || p[i].top != q[i].top)
+                return false;
+        return true;
+    };
+    int checked = 0;
+    std::set<uint32_t> colours;
+    for (size_t x = 1; x + 1 < columns.size(); x += 3) {
+        if (!sameBands(x - 1, x) || !sameBands(x, x + 1))
+            continue;
+        for (const signalrules::ChartBand& band : columns[x].bands) {
+            if (band.bottom - band.top < 3)
+                continue;
+            const int sx = static_cast<int>((area.left() + static_cast<double>(x) + 0.5) * ratio);
+            const int sy = static_cast<int>((area.top() + (band.top + band.bottom) / 2.0) * ratio);
+            ASSERT_EQ(shown.pixel(sx, sy) & 0xffffffu, band.rgb) << "column " << x << " band " << band.top;
+            colours.insert(band.rgb);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GE(colours.size(), 3u) << "red, yellow and green bands";
+    // The last column stays undrawn: from the right edge, across the frame's black line, the
+    // dialog's background shows before the last band (at 1.5 the column is one screen pixel).
+    const QRgb window = dialog.palette().color(QPalette::Window).rgb() & 0xffffffu;
+    const int row = static_cast<int>((area.top() + area.height() / 2.0) * ratio);
+    int x = shown.width() - 1;
+    while (x > 0 && (shown.pixel(x, row) & 0xffffffu) == window)
+        --x;
+    ASSERT_EQ(shown.pixel(x, row) & 0xffffffu, 0u) << "the frame";
+    while (x > 0 && (shown.pixel(x, row) & 0xffffffu) == 0)
+        --x;
+    int undrawn = 0;
+    for (; x > 0 && (shown.pixel(x, row) & 0xffffffu) == window; --x)
+        ++undrawn;
+    EXPECT_GE(undrawn, 1) << "screen pixels of the undrawn column";
+    EXPECT_LE(undrawn, static_cast<int>(std::ceil(ratio)));
+    std::set<uint32_t> lastBands;
+    for (const signalrules::ChartBand& band : columns.back().bands)
+        lastBands.insert(band.rgb);
+    EXPECT_EQ(lastBands.count(shown.pixel(x, row) & 0xffffffu), 1u) << "the last drawn column";
+    click(findControl<QWidget>(&dialog, kIdCancel));
+    ASSERT_TRUE(waitFor([&] { return !dialog.isVisible(); }));
 }
 
 TEST_F(SignalWindowTest, AStartPastTheCycleIsRefusedWithNothingChanged)

@@ -596,6 +596,78 @@ TEST(CEditGrid, OwnerGrowsTheTableBeforeAPaste)
     EXPECT_EQ(hook.calls, 1) << "asked only when the table is too short";
 }
 
+TEST(CEditGrid, ALongPasteGrowsStyledCellsAndTellsTheListenersOnce)
+{
+    TableDialog t(3, 3, 1);
+    GrowToLines hook;
+    t.grid->setPasteGrowHook(&hook);
+    QSignalSpy changed(t.grid, &QTableWidget::itemChanged);
+    MessageRecorder recorder;
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += std::to_string(i) + ".5\t" + std::to_string(-i) + "\n";
+    t.grid->pasteText(text);
+    EXPECT_TRUE(recorder.shown().empty()) << recorder.lastText();
+    ASSERT_EQ(t.grid->rows(), 2051);
+    EXPECT_EQ(t.cell(2000, 1), QStringLiteral("1999.500"));
+    EXPECT_EQ(t.cell(2000, 2), QStringLiteral("-1999.000"));
+    // The listeners hear of the change (a page that checked its table checks it again), without
+    // a signal per cell.
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_LT(changed.count(), 100);
+    // The grown cells are as every other cell: fixed column 0 shaded and not selectable, the
+    // others selectable, right-aligned and on the base colour.
+    for (int r : {1, 2000, 2050}) {
+        const QTableWidgetItem* fixed = t.grid->item(r, 0);
+        ASSERT_NE(fixed, nullptr) << r;
+        EXPECT_EQ(fixed->flags(), Qt::ItemIsEnabled) << r;
+        EXPECT_EQ(fixed->background(), t.grid->palette().button()) << r;
+        for (int c : {1, 2}) {
+            const QTableWidgetItem* cell = t.grid->item(r, c);
+            ASSERT_NE(cell, nullptr) << r;
+            EXPECT_EQ(cell->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable) << r;
+            EXPECT_EQ(cell->background(), t.grid->palette().base()) << r;
+            EXPECT_TRUE(cell->textAlignment() & Qt::AlignRight) << r;
+        }
+    }
+    EXPECT_EQ(t.cell(2050, 1), QString());
+    // A cell written later still signals on its own.
+    changed.clear();
+    t.grid->setTextMatrix(2050, 1, QStringLiteral("1.0"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(CEditGrid, DuplicateValuesReportTheFirstRowWithAnEqualValueBelow)
+{
+    struct Case {
+        std::vector<const char*> column;  // rows 1 and on
+        int found, first, second;
+    };
+    const Case cases[] = {
+        {{"5", "3", "5", "3"}, 1, 1, 3},
+        {{"3", "5", "5", "3"}, 1, 1, 4},
+        {{"1", "2", "3", "2", "1"}, 1, 1, 5},
+        {{"1", "2", "2", "2"}, 1, 2, 3},
+        {{"", "7", "", " 7.000"}, 1, 2, 4},
+        {{"0", "-0"}, 1, 1, 2},
+        {{"nan", "nan", "1"}, 0, -1, -1},
+        {{"1", "", "2", "", "3"}, 0, -1, -1},
+        {{"", "", ""}, 0, -1, -1},
+        {{"0.10", "0.1", "0.2"}, 1, 1, 2},
+    };
+    for (const Case& k : cases) {
+        TableDialog t(static_cast<int>(k.column.size()) + 1, 2);
+        for (size_t i = 0; i < k.column.size(); ++i)
+            t.grid->setTextMatrix(static_cast<int>(i) + 1, 0, QString::fromLatin1(k.column[i]));
+        int a = -1, b = -1;
+        EXPECT_EQ(t.grid->findDuplicateValue(0, a, b), k.found) << k.column.size();
+        if (k.found) {
+            EXPECT_EQ(a, k.first) << k.column[0];
+            EXPECT_EQ(b, k.second) << k.column[0];
+        }
+    }
+}
+
 // ------------------------------------------------------------ rows
 
 TEST(CEditGrid, CompactAndSortRows)

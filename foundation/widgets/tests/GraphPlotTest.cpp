@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(GraphMath, NiceAxisLimits)
@@ -179,6 +181,56 @@ TEST(GraphPlot, DrawingSortsBySeriesXAndPutsTheAxesInPlace)
     EXPECT_FLOAT_EQ(g.graph.yScale(), (300 - 90) / 40.0f);
     EXPECT_EQ(g.graph.mapPoint(0, 0), QPoint(left, 240));
     EXPECT_EQ(g.graph.mapPoint(2, 40), QPoint(left + 340 - left, 30));
+}
+
+TEST(GraphPlot, UnsortedPointsAreSortedKeepingTheOrderOfEqualX)
+{
+    DrawnGraph g;
+    g.graph.allocateSeries(6);
+    const float xs[] = {3, 1, 2, 1, 3, 0};
+    for (int k = 0; k < 6; ++k)
+        g.graph.setPoint(k, xs[k], float(k));
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    g.graph.draw(painter);
+    const GraphPlot::Series& s = g.graph.series(0);
+    EXPECT_EQ(s.x, (std::vector<float>{0, 1, 1, 2, 3, 3}));
+    EXPECT_EQ(s.y, (std::vector<float>{5, 1, 3, 2, 0, 4}));
+}
+
+TEST(GraphPlot, ACurveOfManyPointsPassesThroughEachOfThem)
+{
+    // Thousands of points on a few hundred pixels: every point is on the drawn line.
+    for (int count : {2, 3, 4000}) {
+        DrawnGraph g;
+        g.graph.allocateSeries(count);
+        for (int k = 0; k < count; ++k)
+            g.graph.setPoint(k, 0.001f * float(k), 20.0f + 15.0f * std::sin(0.01f * float(k)));
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            g.graph.draw(painter);
+        }
+        const GraphPlot::Series& s = g.graph.series(0);
+        for (int k = 0; k < count; ++k) {
+            const QPoint p = g.graph.mapPoint(s.x[size_t(k)], s.y[size_t(k)]);
+            ASSERT_TRUE(isDark(image, p.x(), p.y())) << count << " points, point " << k;
+        }
+    }
+    // Points that all fall on one pixel still mark it.
+    DrawnGraph g;
+    g.graph.allocateSeries(3);
+    for (int k = 0; k < 3; ++k)
+        g.graph.setPoint(k, 1.0f + 1e-6f * float(k), 20.0f);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        g.graph.draw(painter);
+    }
+    const QPoint p = g.graph.mapPoint(1.0f, 20.0f);
+    EXPECT_TRUE(isDark(image, p.x(), p.y()));
 }
 
 TEST(GraphPlot, DrawsItselfWhenItsControlPaints)

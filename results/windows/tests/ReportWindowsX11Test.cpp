@@ -31,7 +31,10 @@
 #include "results/windows/ReportSceneFrame.h"
 #include "results/windows/ReportTextView.h"
 
+#include "kits/runtime/TransformIntervalEngine.h"
 #include "kits/scene/SceneKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
+#include "kits/vehicle/VehicleKit.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -426,6 +429,16 @@ TEST_F(ReportWindowsX11, TrajectoryWindowFromAddNewPlaysFromTheToolbarAndCloses)
                                << view().resultWindows.all().size();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->ownSceneKit()->numChildren() > 0, true);
+    // The window shows the event's own vehicle kits and leaves them the motion the event's scene
+    // loaded: one pose key per output step.
+    for (int32_t i = 0; i < event->vehicleData.count(); ++i) {
+        CaVeDataNode* vehicle = event->vehicleData.vehicleAt(i);
+        VehicleKit* kit = vehicle->getVehicleKit(0);
+        if (!kit || !vehicle->hasOutput())
+            continue;
+        ASSERT_NE(kit->hierarchy()->engine(), nullptr) << i;
+        EXPECT_EQ(kit->hierarchy()->engine()->keyTimes.size(), size_t(vehicle->outputTrack.count())) << i;
+    }
     QSlider* slider = running->frame()->toolBar()->timeSlider();
     EXPECT_TRUE(slider->isEnabled());
     keepPicture(window, "trajectory-opened");

@@ -3,17 +3,29 @@
 // car, both shown in trajectory windows; File > Video Creator lists and ticks both, Dt is typed
 // (a negative one refused), Apply hands the car over from one event to the other, Play runs the
 // time, Escape switches viewing and never closes, and closing asks and gives every event its own
-// times back.
+// times back. With the default video file as destination Play records the playback, and the
+// recording is replayed in the window with Play, Pause, Reverse and End.
+#include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
+#include "app/ViewVideo.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "environment/CEventSignalsSetupDlg.h"
+#include "environment/EnvironmentDialogs.h"
+#include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/KitHost.h"
+#include "model/EnvironmentModel.h"
+#include "model/records/SignalTable.h"
+#include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/GlobalFieldLinks.h"
+#include "kits/runtime/SceneWalk.h"
 #include "kits/vehicle/VehicleAnimationKit.h"
 #include "results/PlaybackManager.h"
 #include "results/PlaybackNode.h"
@@ -21,22 +33,43 @@
 #include "results/PreviewNode.h"
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
+#include "results/VideoRecording.h"
 #include "results/windows/CAuditDlg.h"
+#include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
+#include "results/windows/VideoOptionsDialogs.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,11 +91,77 @@ void setSceneTime(float t)
         time->setValue(t);
 }
 
+
+// Where a played vehicle's kit draws it now: the model its switch shows (its index) and the
+// placement of that model, read through the very path that drawing takes.
+struct DrawnVehicle {
+    int model = -1;
+    SbVec3f position;
+    bool found = false;
+};
+
+DrawnVehicle drawnVehicle(VehicleAnimationKit* kit)
+{
+    DrawnVehicle drawn;
+    const SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    // The kit's first switch picks its model.
+    const std::vector<SoNode*> switches = nodesOfType(kit, SoSwitch::getClassTypeId());
+    if (!switches.empty())
+        drawn.model = static_cast<SoSwitch*>(switches.front())->whichChild.getValue();
+    // Not searching every child: only the model the switch shows is looked into.
+    SoSearchAction findPlace;
+    findPlace.setType(SoTranslation::getClassTypeId());
+    findPlace.setInterest(SoSearchAction::FIRST);
+    findPlace.setSearchingAll(FALSE);
+    findPlace.apply(kit);
+    if (SoPath* path = findPlace.getPath()) {
+        SoGetMatrixAction matrix {SbViewportRegion()};
+        matrix.apply(path);
+        const SbMatrix& m = matrix.getMatrix();
+        drawn.position.setValue(m[3][0], m[3][1], m[3][2]);
+        drawn.found = true;
+    }
+    SoBaseKit::setSearchingChildren(searching);
+    return drawn;
+}
+
+// The position an event's own results give its vehicle at playback time t, through the event's
+// time window, between output steps as the kit's engine interpolates them.
+SbVec3f ownPosition(CalcNode& event, int32_t vehicleId, float t)
+{
+    const CaVeDataNode* vehicle = event.vehicleData.findVehicle(vehicleId);
+    if (!vehicle || vehicle->outputTrack.count() == 0)
+        return SbVec3f(NAN, NAN, NAN);
+    float local = std::max(t - event.report.timeOffset(), event.report.beginTime());
+    if (event.report.endTime() > 0.0f)
+        local = std::min(local, event.report.endTime());
+    const auto& track = vehicle->outputTrack;
+    auto at = [&track](int32_t i) {
+        const float* k = track.stepAt(i)->kinematic;
+        return SbVec3f(k[0], k[1], k[2]);
+    };
+    if (local <= track.stepAt(0)->time)
+        return at(0);
+    for (int32_t i = 1; i < track.count(); ++i)
+        if (track.stepAt(i)->time >= local) {
+            const float t0 = track.stepAt(i - 1)->time, t1 = track.stepAt(i)->time;
+            const float h = t1 > t0 ? (local - t0) / (t1 - t0) : 0.0f;
+            return at(i - 1) + (at(i) - at(i - 1)) * h;
+        }
+    return at(track.count() - 1);
+}
+
+// The second event's own results are the first's moved sideways, so that a kit showing one
+// event's motion over the other's stretch is caught.
+const SbVec3f kSecondEventOffset(300.0f, 80.0f, 0.0f);
+
 class VideoCreatorX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.connected());
+        installEnvironmentDialogs();
         const std::string sample = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
         std::filesystem::copy_file(sample, environment.file("Crossing.qel"));
         running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {environment.file("Crossing.qel")});
@@ -79,6 +178,12 @@ protected:
         second = new CalcNode(events());
         second->copyFrom(*first, true);
         std::snprintf(second->eventName, sizeof second->eventName, "%s", "Impact");
+        for (int32_t v = 0; v < second->vehicleData.count(); ++v) {
+            CaVeDataNode* vehicle = second->vehicleData.vehicleAt(v);
+            for (int32_t i = 0; i < vehicle->outputTrack.count(); ++i)
+                for (int k = 0; k < 3; ++k)
+                    vehicle->outputTrack.stepAt(i)->kinematic[k] += kSecondEventOffset[k];
+        }
         events()->addEvent(second);
         command(cmd::ModePlayback);
         ASSERT_EQ(view().mode(), Mode::Playback);
@@ -137,6 +242,56 @@ protected:
         user.typeKey(QApplication::focusWidget(), XServerInput::kKeyReturn);
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
+    }
+    // The object table a method's description gives: every vehicle and human of the event (the
+    // stand-in method leaves it empty).
+    void fillObjectTables()
+    {
+        for (CalcNode* e : {first, second}) {
+            e->header.numObjectEntries = 0;
+            auto add = [e](int32_t id) {
+                CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
+                entry = CalcObjectEntry {};
+                entry.headId = id;
+            };
+            for (int32_t i = 0; i < e->vehicleData.count(); ++i)
+                add(e->vehicleData.dataAt(i)->id());
+            for (int32_t i = 0; i < e->humanData.count(); ++i)
+                add(e->humanData.dataAt(i)->id());
+        }
+    }
+    // Runs the action on the modal dialog of that class once it is shown and active.
+    template <typename T>
+    static void whenModal(std::function<void(T*)> action)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, action] {
+            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
+                return;
+            if (!found->isActiveWindow()) {
+                found->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            action(found);
+        });
+        poll->start();
+    }
+    // Replaces the text of a line edit by typing: End, BackSpaces, the text.
+    void retype(QLineEdit* edit, const std::string& text)
+    {
+        click(edit, edit->rect().center());
+        user.typeKey(edit, 0xff57);  // End
+        for (int i = 0; i < edit->text().size() + 2; ++i)
+            user.typeKey(edit, 0xff08);  // BackSpace
+        for (char c : text)
+            user.typeKey(edit, uint32_t(static_cast<unsigned char>(c)));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return edit->text().toStdString() == text; }, 10000))
+            << edit->text().toStdString();
     }
     void keepPicture(CPlayBackDlg* window, const std::string& name)
     {
@@ -264,7 +419,10 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     }
 
     // Pictures before, at and after the hand-over; the recorder's frame at 640 x 360.
-    const std::pair<const char*, float> moments[] = {{"before", 0.5f * shift}, {"at", shift}, {"after", shift + 0.5f * end}};
+    // "at" is the applied hand-over itself, where the second event takes the car at its start.
+    const float handOver = float(uses[1].start);
+    const std::pair<const char*, float> moments[] = {
+        {"before", 0.5f * handOver}, {"at", handOver}, {"after", handOver + 0.5f * end}};
     for (const auto& [name, t] : moments) {
         setSceneTime(t);
         keepPicture(window, name);
@@ -312,4 +470,795 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_EQ(manager()->videoCreatorNode(), nullptr);
     running->frame()->refreshCommandStates();
     EXPECT_TRUE(running->frame()->action(cmd::FileVideo)->isEnabled());
+}
+
+TEST_F(VideoCreatorX11, EachStretchMovesTheSharedCarAsItsOwnEventDoes)
+{
+    const float end = first->getEndTime();
+    ASSERT_GT(end, 1.0f);
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    const float shift = 0.5f * end;
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    const float handOver = second->report.timeOffset();
+
+    PlaybackNode& node = window->playbackNode();
+    ASSERT_NE(node.playbackScene(), nullptr);
+    ASSERT_EQ(node.playbackScene()->vaks().size(), size_t(first->vehicleData.count()));
+    auto eventOf = [&](int32_t id) { return id == first->id() ? first : id == second->id() ? second : nullptr; };
+
+    // Each car at each moment: the model of the event that drives it then (at the hand-over
+    // itself the kit already shows the event taking over), placed where that event's own
+    // results put it.
+    auto checkAt = [&](float t, const char* moment, bool handOverMoment = false) {
+        setSceneTime(t);
+        ASSERT_NE(node.syncTable(), nullptr);
+        ASSERT_NE(node.playbackScene(), nullptr);
+        for (const PlaybackVak& vak : node.playbackScene()->vaks()) {
+            ASSERT_EQ(vak.drivers.size(), 2u) << vak.name;
+            EventObject driver = node.syncTable()->driverAt(vak.drivers.front(), t);
+            if (handOverMoment)
+                driver = vak.drivers.back();
+            CalcNode* event = eventOf(driver.eventId);
+            ASSERT_NE(event, nullptr) << moment;
+            const DrawnVehicle drawn = drawnVehicle(vak.kit);
+            ASSERT_TRUE(drawn.found) << vak.name << " " << moment;
+            EXPECT_EQ(drawn.model, event == first ? 0 : 1) << vak.name << " " << moment;
+            const SbVec3f own = ownPosition(*event, driver.objectId, t);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(drawn.position[k], own[k], 0.05f)
+                    << vak.name << " " << moment << " t " << t << " axis " << k << " event " << event->getName();
+        }
+    };
+    const float firstStretch[] = {0.0f, 0.2f * handOver, 0.5f * handOver, 0.9f * handOver, handOver - 0.001f};
+    for (float t : firstStretch)
+        checkAt(t, "first stretch");
+    checkAt(handOver, "hand-over", true);
+    for (float f : {0.01f, 0.3f, 0.7f, 1.0f, 1.5f})
+        checkAt(handOver + f * end, "second stretch");
+
+    // The car moves while its first event drives it, and while its second does.
+    const VehicleAnimationKit* car = node.playbackScene()->vaks().front().kit;
+    auto drawnAt = [&](float t) {
+        setSceneTime(t);
+        return drawnVehicle(const_cast<VehicleAnimationKit*>(car)).position;
+    };
+    EXPECT_GT((drawnAt(firstStretch[3]) - drawnAt(firstStretch[1])).length(), 1.0f);
+    EXPECT_GT((drawnAt(handOver + 0.7f * end) - drawnAt(handOver + 0.3f * end)).length(), 1.0f);
+
+    // Played from the toolbar: wherever the time stops, each car is where its driver puts it.
+    setSceneTime(0.0f);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return running->frame()->action(cmd::PlayPlay)->isEnabled(); }));
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(apptest::waitFor([&] { return view().currentTime() > 0.2f * handOver; }, 60000));
+    command(cmd::PlayPause);
+    QApplication::processEvents();
+    const auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_GT(time->getValue(), 0.0f);
+    checkAt(time->getValue(), "played");
+}
+
+// Traffic Signals opens the event signal set-up on the window's own start record (disabled while
+// the environment has no active signal): OK stores the start and the lamps of the playback run
+// on it, Cancel leaves it. Key Results chooses variables for each vehicle and human of the ticked
+// events, offered once each; OK keeps them in the case's playback variable lists.
+TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
+{
+    EnvironmentModel* environment = view().environmentModel();
+    ASSERT_NE(environment, nullptr);
+    TrafficSignalTable& signalTable = environment->info().signals;
+    for (int i = 0; i < signalTable.count(); ++i)
+        signalTable.timing(i).active = 0;
+    fillObjectTables();
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    PlaybackNode& node = window->playbackNode();
+    EXPECT_FALSE(window->trafficSignalsButton()->isEnabled()) << "no active signal";
+    EXPECT_TRUE(window->keyResultsButton()->isEnabled());
+
+    // A signal made active: Apply enables the button.
+    const int firstNew = signalTable.count();
+    signalTable.addSignals(1);
+    ASSERT_EQ(signalTable.countActive(), 1);
+    const float cycle = signalTable.signal(firstNew).cycleLength();
+    ASSERT_GT(cycle, 12.3f);
+    window->activateWindow();
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->trafficSignalsButton()->isEnabled(); }));
+    keepPicture(window, "buttons");
+
+    // Cancel after typing keeps the record; OK stores the start typed and the first active signal.
+    running->document()->setModified(0);
+    bool cancelled = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "4.00");
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text().remove('&').toLower().contains(QStringLiteral("cancel")))
+                cancel = b;
+        ASSERT_TRUE(cancel);
+        click(cancel, cancel->rect().center());
+        cancelled = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return cancelled && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(node.signal.id, -1);
+    EXPECT_EQ(node.signal.startTime, 0.0f);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    bool accepted = false;
+    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+        retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "12.30");
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("signals")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        accepted = true;
+    });
+    click(window->trafficSignalsButton(), window->trafficSignalsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return accepted && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_NEAR(node.signal.startTime, 12.3f, 1e-4);
+    EXPECT_EQ(node.signal.id, 0) << "the first active signal";
+    EXPECT_EQ(running->document()->modified(), 1);
+    // The playback's lamps take the window's start.
+    float start = 0.0f;
+    EXPECT_EQ(kitHost().openPlaybackScene(), node.sceneKit());
+    EXPECT_TRUE(kitHost().signalStartTime(KitHost::PlaybackSignals, kitHost().openPlaybackId(), start));
+    EXPECT_NEAR(start, 12.3f, 1e-4);
+
+    // Key Results: the shared car is offered once; a variable chosen with a click is kept.
+    PlaybackManager& results = *manager();
+    bool chose = false;
+    int32_t chosenObject = 0;
+    std::vector<int32_t> offered;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        offered = dialog->objectIds();
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
+        ASSERT_GT(groups->count(), 0);
+        click(groups->viewport(), groups->visualItemRect(groups->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 0; }));
+        click(variables->viewport(), variables->visualItemRect(variables->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(0)->isSelected(); }));
+        chosenObject = dialog->currentObject;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("key-results")));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        chose = true;
+    });
+    running->document()->setModified(0);
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return chose && !QApplication::activeModalWidget(); }, 20000));
+    const int objectsInEvent = first->vehicleData.count() + first->humanData.count();
+    EXPECT_EQ(int(offered.size()), objectsInEvent) << "each object of the two events once";
+    PlaybackVarListMgr& lists = results.varLists();
+    EXPECT_EQ(lists.eventCount(), 2);
+    const int32_t slot = lists.vehicleSlot(chosenObject);
+    ASSERT_GE(slot, 0) << "object " << chosenObject << " of " << lists.vehicleCount() << " vehicles, "
+                       << lists.humanCount() << " humans; first listed " << (lists.vehicleCount() ? lists.vehicleId(0) : 0)
+                       << ", objects in the event " << first->getNumEventObjects();
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+    EXPECT_EQ(running->document()->modified(), 1);
+
+    // A second variable chosen and Cancel: the lists keep the one chosen before.
+    bool keptOut = false;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 1; }));
+        EXPECT_TRUE(variables->item(0)->isSelected()) << "the lists' choice is shown";
+        click(variables->viewport(), variables->visualItemRect(variables->item(1)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(1)->isSelected(); }));
+        dialog->activateWindow();
+        user.typeKey(dialog, XServerInput::kKeyEscape);
+        user.sync();
+        keptOut = true;
+    });
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return keptOut && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(lists.vehicleList(slot).count(), 1);
+    EXPECT_EQ(lists.index().size(), 1u);
+
+    // Unticking the second row and applying leaves only the first event in the lists.
+    QCheckBox* box = window->grid()->rowCheckBox(2);
+    click(box, box->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [] { return CEditGrid::rowFlag(2) == 0; }));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return lists.eventCount() == 1; }));
+    EXPECT_EQ(lists.eventId(0), first->id());
+    EXPECT_EQ(lists.vehicleList(lists.vehicleSlot(chosenObject)).count(), 1) << "the car is still played";
+    running->document()->setModified(0);
+    window->closeWindow();
+}
+
+// Made narrow, the trajectory table scrolls across with clicks on its bar until the last time
+// column shows; each event's name starts at the left edge of its column, as the heading does.
+TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeading)
+{
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    // As narrow as its controls let it be (at the larger scale the screen makes it so already).
+    window->resize(std::max(window->minimumSizeHint().width(), 600), window->height());
+    pumpUntil(pumpVideoCreator, [&] { return window->width() <= std::max(window->minimumSizeHint().width(), 600); });
+    QScrollBar* across = grid->horizontalScrollBar();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return across->isVisible() && across->maximum() > 0; }))
+        << "the table fits in " << grid->viewport()->width();
+    keepPicture(window, "narrow-table");
+    const auto teShows = [&] {
+        const QRect te = grid->visualRect(grid->model()->index(1, 5));
+        return te.right() <= grid->viewport()->width() && te.left() >= 0;
+    };
+    EXPECT_FALSE(teShows());
+    // Clicks on the bar's right end (its arrow) move the table across.
+    const int startValue = across->value();
+    for (int i = 0; i < 60 && !teShows(); ++i) {
+        click(across, QPoint(across->width() - across->height() / 2, across->height() / 2));
+        pumpVideoCreator();
+    }
+    EXPECT_GT(across->value(), startValue);
+    EXPECT_TRUE(teShows()) << across->value() << " of " << across->maximum();
+    keepPicture(window, "narrow-table-scrolled");
+
+    // The names and their heading both start at the left.
+    for (int r = 1; r <= int(window->rows().size()); ++r)
+        EXPECT_TRUE(grid->item(r, 2)->textAlignment() & Qt::AlignLeft) << r;
+    ASSERT_NE(grid->horizontalHeaderItem(2), nullptr);
+    EXPECT_TRUE(grid->horizontalHeaderItem(2)->textAlignment() & Qt::AlignLeft);
+    running->document()->setModified(0);
+    window->closeWindow();
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A case saved with its Video Creator open comes back with the window: the same rows with the
+// same Dt, Ts and Te (every listed row ticked, as the window opens), the same cameras, the
+// playback's signal start; saved again it gives the same bytes.
+TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
+{
+    const float end = first->getEndTime();
+    fillObjectTables();
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CEditGrid* grid = window->grid();
+    window->activateWindow();
+    const float shift = 0.25f * end;
+    typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
+    typeIntoCell(grid, 1, 5, formatText("%.4f", 0.75f * end));
+
+    // A named camera beside the free one, and the viewer's camera moved.
+    PlaybackNode& node = window->playbackNode();
+    CameraSetup& cameras = *node.getCameraSetup();
+    CameraEntry overhead;
+    overhead.setDefaults("Overhead");
+    overhead.position[2] = -2500.0f;
+    cameras.camera(cameras.count()) = overhead;
+    cameras.setCount(cameras.count() + 1);
+    node.signal.id = 0;
+    node.signal.startTime = 4.5f;
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    keepPicture(window, "before-saving");
+    // A variable of the first vehicle for the on-screen box.
+    PlaybackVarListMgr& lists = manager()->varLists();
+    lists.Init();
+    ASSERT_GT(lists.vehicleCount(), 0);
+    const int32_t boxed = lists.vehicleId(0);
+    ASSERT_TRUE(lists.vehicleList(0).addVariable(first, first->vehicleData.findVehicle(boxed), {0, 1}));
+    lists.rebuildIndex();
+
+    std::vector<std::vector<std::string>> cells;
+    for (int r = 1; r <= int(window->rows().size()); ++r) {
+        cells.emplace_back();
+        for (int c = 2; c <= 5; ++c)
+            cells.back().push_back(grid->textMatrix(r, c).trimmed().toStdString());
+    }
+    ASSERT_EQ(cells.size(), 2u);
+    const CameraSetup savedCameras = cameras;
+    const QRect place = window->geometry();
+
+    const std::string path = environment.file("video.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(path, "Video")) << messages.lastText();
+    running->document()->setModified(0);  // as File > Save leaves it
+    ASSERT_TRUE(running->document()->openDocumentFile(path)) << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return CPlayBackDlg::current() && CPlayBackDlg::current() != window; }));
+    CPlayBackDlg* reopened = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    EXPECT_EQ(reopened->geometry(), place);
+    ASSERT_EQ(reopened->rows().size(), 2u);
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_EQ(reopened->grid()->textMatrix(r, c).trimmed().toStdString(), cells[size_t(r - 1)][size_t(c - 2)])
+                << r << "," << c;
+        EXPECT_TRUE(reopened->grid()->rowCheckBox(r)->isChecked()) << r;
+    }
+    const CameraSetup& restored = *reopened->playbackNode().getCameraSetup();
+    ASSERT_EQ(restored.count(), savedCameras.count());
+    EXPECT_EQ(restored.current(), savedCameras.current());
+    for (int i = 0; i < restored.count(); ++i) {
+        EXPECT_STREQ(restored.camera(i).name, savedCameras.camera(i).name) << i;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(restored.camera(i).position[k], savedCameras.camera(i).position[k]) << i;
+            EXPECT_FLOAT_EQ(restored.camera(i).orientation[k], savedCameras.camera(i).orientation[k]) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(reopened->playbackNode().signal.startTime, 4.5f);
+    EXPECT_EQ(reopened->playbackNode().signal.id, 0);
+    // The events play on the times of the table again.
+    CalcManager* reread = events();
+    ASSERT_EQ(reread->count(), 2);
+    EXPECT_NEAR(reread->eventAt(1)->report.timeOffset(), shift, 1e-4);
+    EXPECT_NEAR(reread->eventAt(0)->report.endTime(), 0.75f * end, 1e-4);
+    keepPicture(reopened, "reopened");
+    PlaybackVarListMgr& boxLists = manager()->varLists();
+    EXPECT_EQ(boxLists.eventCount(), 2);
+    ASSERT_GE(boxLists.vehicleSlot(boxed), 0);
+    ASSERT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).count(), 1);
+    EXPECT_EQ(boxLists.vehicleList(boxLists.vehicleSlot(boxed)).at(0).identity, (VariableIdentity {0, 1}));
+
+    // Saved again: the same bytes.
+    const std::string again = environment.file("video-again.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(again, "Video")) << messages.lastText();
+    const std::string before = fileBytes(path);
+    const std::string after = fileBytes(again);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_TRUE(before == after) << "the two saves differ";
+    for (const std::string& text : messages.texts())
+        ADD_FAILURE() << text;
+    running->document()->setModified(0);
+}
+
+// Key Results offers every vehicle of the played events, then every human, each once, in the
+// order of the events given.
+TEST_F(VideoCreatorX11, KeyResultsOffersTheObjectsOfEveryPlayedEventOnce)
+{
+    ASSERT_GE(first->vehicleData.count(), 2);
+    const int32_t a = first->vehicleData.dataAt(0)->id();
+    const int32_t b = first->vehicleData.dataAt(1)->id();
+    auto eventOf = [this](const char* name, int32_t vehicle) {
+        auto* e = new CalcNode(events());
+        std::snprintf(e->eventName, sizeof e->eventName, "%s", name);
+        e->vehicleData.add(e->vehicleData.createNode(), vehicle);
+        events()->addEvent(e);
+        return e;
+    };
+    CalcNode* onlyA = eventOf("Only A", a);
+    CalcNode* onlyB = eventOf("Only B", b);
+    std::vector<int32_t> both;
+    for (int32_t i = 0; i < first->vehicleData.count(); ++i)
+        both.push_back(first->vehicleData.dataAt(i)->id());
+    for (int32_t i = 0; i < first->humanData.count(); ++i)
+        both.push_back(first->humanData.dataAt(i)->id());
+    struct Case {
+        std::vector<CalcNode*> played;
+        std::vector<int32_t> offered;
+    };
+    const Case cases[] = {
+        {{onlyB, onlyA}, {b, a}},
+        {{onlyA}, {a}},
+        {{onlyA, first}, both},
+        {{first, second}, both},
+    };
+    for (const Case& c : cases) {
+        CPlVariableSelectionDlg dialog(CPlVariableSelectionDlg::Mode::Playback, c.played.front(), nullptr);
+        for (CalcNode* e : c.played)
+            dialog.addEventId(e->id());
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.exec();
+        EXPECT_EQ(dialog.objectIds(), c.offered) << c.played.front()->getName() << " first of " << c.played.size();
+    }
+}
+
+namespace {
+
+// ffprobe's view of a recording's video stream and container (key=value lines).
+std::map<std::string, std::string> probeRecording(const std::string& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,width,height,nb_read_frames:format=format_name,duration"),
+                 QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), QString::fromStdString(path)});
+    probe.waitForFinished(60000);
+    std::map<std::string, std::string> out;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            out[line.left(equals).trimmed().toStdString()] = line.mid(equals + 1).trimmed().toStdString();
+    }
+    return out;
+}
+
+// The mean difference of two pictures of one size, per colour channel (0-255).
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size() || x.isNull())
+        return 255.0;
+    double sum = 0.0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(x.width()) * x.height() * 3);
+}
+
+}  // namespace
+
+TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
+{
+    Configuration* settings = theConfiguration();
+    ASSERT_NE(settings, nullptr);
+    settings->videoFormat = 0;
+    settings->videoCompressorIndex = 0;
+    settings->videoFrameRate = 30.0f;
+    std::memset(settings->aviCompressionOptions, 0, sizeof settings->aviCompressionOptions);
+    std::memset(settings->m_AviCompressionName, 0, sizeof settings->m_AviCompressionName);
+    ASSERT_NE(view().video(), nullptr);
+    view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+    const std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::remove_all(movies);
+
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    // No recording yet: the source is the window alone; the settings a recording is made with.
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "AVI");
+    EXPECT_EQ(window->recordingInfo(1).toStdString(), "Full Frames(Uncompressed)");
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSizeDefault"));
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), "30 frames/s (real time)");
+
+    // The second event takes the shared car over half-way through the first one.
+    const float shift = 0.5f * first->getEndTime();
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+
+    // The destination becomes the default video file, chosen in its list with the keyboard.
+    QComboBox* destination = window->destinationList();
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+    EXPECT_EQ(view().playback().videoCase(), 1);
+    for (int b = 0; b < 6; ++b)
+        EXPECT_EQ(view().playbackButton(b), 1) << b;
+    EXPECT_NEAR(view().playbackState().timeStep, 1.0f / 30.0f, 1e-6f);
+    keepPicture(window, "record-destination");
+    // The step is one frame of the whole recording speed; damaged speeds are taken as 30 or 300.
+    for (auto [stored, step] : {std::pair<float, float> {45.6f, 1.0f / 45.0f}, {0.0f, 1.0f / 30.0f},
+                                {-3.0f, 1.0f / 30.0f}, {1e12f, 1.0f / 300.0f}, {30.0f, 1.0f / 30.0f}}) {
+        settings->videoFrameRate = stored;
+        view().updateTimeSlider();
+        EXPECT_NEAR(view().playbackState().timeStep, step, 1e-7f) << stored;
+    }
+
+    QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
+    QWidget* pause = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPause));
+    QWidget* rewind = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayRewind));
+    ASSERT_TRUE(play && pause && rewind);
+
+    // Without the movies folder the recording cannot be opened: said once, the playback goes on,
+    // nothing is written.
+    messages.clear();
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find("Unable to open"), std::string::npos) << messages.lastText();
+    EXPECT_NE(messages.lastText().find("parent directory does not exist"), std::string::npos);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() > 0.1f; }, 10000));
+    click(pause, pause->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().direction == 0; }));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(movies));
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(1) == 1; }));
+    click(rewind, rewind->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() == 0.0f; }));
+    messages.clear();
+    std::filesystem::create_directories(movies);
+
+    // Play records the playback: one frame per thirtieth of a second of the time line, and the
+    // first one when it starts.
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator,
+                          [&] { return view().playbackState().recordingActive == 0 && view().playbackState().direction == 0; },
+                          120000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string recording = movies + (movies.back() == '/' ? "" : "/") + "Default.avi";
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    const int64_t frames = view().video()->writer().recorder().framesWritten();
+    const float played = view().playbackState().maxTime;
+    ASSERT_GT(played, 0.5f);
+    EXPECT_GE(frames, int64_t(played * 30.0f));
+    EXPECT_LE(frames, int64_t(played * 30.0f) + 3);
+    const auto probe = probeRecording(recording);
+    EXPECT_EQ(probe.count("format_name") ? probe.at("format_name") : std::string(), "avi");
+    EXPECT_EQ(probe.count("codec_name") ? probe.at("codec_name") : std::string(), "rawvideo");
+    EXPECT_EQ(probe.count("width") ? probe.at("width") : std::string(), "640");
+    EXPECT_EQ(probe.count("height") ? probe.at("height") : std::string(), "480");
+    EXPECT_EQ(probe.count("nb_read_frames") ? std::atoll(probe.at("nb_read_frames").c_str()) : -1, frames);
+    EXPECT_NEAR(probe.count("duration") ? std::atof(probe.at("duration").c_str()) : -1.0, double(frames) / 30.0, 0.04);
+
+    // The recording is offered as the source; chosen with the keyboard, it replaces the viewer.
+    QComboBox* source = window->sourceList();
+    ASSERT_EQ(source->count(), 2);
+    EXPECT_EQ(window->recordedVideoPath(), recording);
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 1; }));
+    CVideoWndPlay& player = view().video()->player();
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_EQ(player.length(), int(frames));
+    EXPECT_TRUE(window->replayFrame()->isVisible());
+    EXPECT_FALSE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 1);
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), languageText("VideoSpeedUnknown"));
+    // Replayed full frames are the pictures the window renders.
+    setSceneTime(0.0f);
+    const QImage startPicture = window->renderFrame(640, 480);
+    ASSERT_FALSE(player.currentImage().isNull());
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+
+    auto toolButton = [&](int id) {
+        return running->frame()->toolBar()->widgetForAction(running->frame()->action(id));
+    };
+    auto replayPicture = [&](const std::string& name) {
+        QApplication::processEvents();
+        apptest::windowPicture(window).save(QString::fromStdString(videoCreatorPicture(name)));
+    };
+    // Play, then Pause on the way.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() >= int(frames) / 2; }, 30000));
+    click(toolButton(cmd::PlayPause), toolButton(cmd::PlayPause)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !player.running(); }));
+    const int paused = player.position();
+    EXPECT_GT(paused, 0);
+    EXPECT_LT(paused, int(frames));
+    replayPicture("replay-paused");
+    // Play again runs to the end: the position reaches the length.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length(); }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(2) == 1; }));
+    // Reverse steps back to the start.
+    click(toolButton(cmd::PlayReverse), toolButton(cmd::PlayReverse)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == 0; }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(5) == 1; }));
+    replayPicture("replay-start");
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+    // End shows the last frame.
+    click(toolButton(cmd::PlayEnd), toolButton(cmd::PlayEnd)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length() - 1; }));
+    replayPicture("replay-end");
+    // The car handed over to the second event has moved on.
+    EXPECT_GT(meanDifference(player.currentImage(), startPicture), 0.5);
+    setSceneTime(float(frames - 1) / 30.0f);
+    EXPECT_LT(meanDifference(player.currentImage(), window->renderFrame(640, 480)), 1.0);
+
+    // Back to the live scene: the viewer returns, the replay is closed.
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff52);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 0; }));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 2);
+
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+
+    // Video Setup ...: the 720p size chosen with the keyboard; the recording information shows it
+    // and the viewer takes its shape while the playback goes to the file.
+    bool asked = false;
+    QElapsedTimer askedClock;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        askedClock.start();
+        asked = true;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
+        auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
+        size->setFocus(Qt::OtherFocusReason);
+        while (size->currentIndex() < 3) {
+            user.typeKey(size, 0xff54);
+            user.sync();
+            QApplication::processEvents();
+        }
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoCompressorIndex, 3);
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSize720i"));
+    EXPECT_LE(std::abs(window->sceneFrame()->width() * 9 - window->sceneFrame()->height() * 16), 16)
+        << window->sceneFrame()->width() << " x " << window->sceneFrame()->height();
+    keepPicture(window, "video-setup-720p");
+
+    // A stored MPEG type: the dialog keeps it, Play records and the recording is converted to
+    // H.264 in MP4 in the background; the converted file is then offered as the source.
+    settings->videoCompressorIndex = 0;
+    settings->videoFormat = 1;
+    asked = false;
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        askedClock.start();
+        asked = true;
+        EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoFormat, 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "MPEG");
+    EXPECT_FALSE(view().video()->writer().recorder().isAviFormat());
+    ASSERT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->sourceList()->count() == 2; }, 180000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string converted = stripExtension(recording) + ".mp4";
+    EXPECT_EQ(window->recordedVideoPath(), converted);
+    const int64_t recorded = view().video()->writer().recorder().framesWritten();
+    const auto mpeg = probeRecording(converted);
+    EXPECT_NE((mpeg.count("format_name") ? mpeg.at("format_name") : std::string()).find("mp4"), std::string::npos);
+    EXPECT_EQ(mpeg.count("codec_name") ? mpeg.at("codec_name") : std::string(), "h264");
+    EXPECT_EQ(mpeg.count("width") ? mpeg.at("width") : std::string(), "640");
+    EXPECT_EQ(mpeg.count("nb_read_frames") ? std::atoll(mpeg.at("nb_read_frames").c_str()) : -1, recorded);
+    EXPECT_NEAR(mpeg.count("duration") ? std::atof(mpeg.at("duration").c_str()) : -1.0, double(recorded) / 30.0, 0.04);
+    settings->videoFormat = 0;
+    window->closeWindow();
+}
+
+TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
+{
+    // A file that only looks like a recording in the movies folder, opened through Video Setup ...
+    // and its file dialog.
+    std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::create_directories(movies);
+    if (movies.back() != '/')
+        movies += '/';
+    const std::string damaged = movies + "damaged.avi";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "RIFF\x10\x00\x00\x00" "AVI LIST" << std::string(200, '\x7f');
+    }
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+
+    int step = 0;
+    qint64 typedAt = 0;
+    QElapsedTimer since;
+    since.start();
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (since.elapsed() > 30000) {
+            // Something did not answer: the dialogs are closed so that the test ends and says so.
+            if (auto* open = qobject_cast<QDialog*>(modal)) {
+                apptest::windowPicture(open).save(QString::fromStdString(videoCreatorPicture("stuck-dialog")));
+                open->reject();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<CVideoOptionsDlg*>(modal); dialog && dialog->isVisible()) {
+            if (step == 0) {
+                step = 1;
+                QWidget* open = dialog->control(CVideoOptionsDlg::IDC_OPEN);
+                user.click(open, open->rect().center());
+                user.sync();
+            } else if (step == 3) {
+                step = 4;
+                EXPECT_EQ(dialog->filePath(), damaged);
+                user.typeKey(dialog, XServerInput::kKeyReturn);
+                user.sync();
+            }
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !files->isVisible() || !files->isActiveWindow())
+            return;
+        if (step == 1) {
+            // The name typed into the dialog's name box, once the dialog has the keyboard.
+            step = 2;
+            typedAt = since.elapsed();
+            name->setFocus(Qt::OtherFocusReason);
+            name->clear();
+            for (char c : std::string("damaged.avi"))
+                user.typeKey(name, uint32_t(static_cast<unsigned char>(c)));
+            user.sync();
+        } else if (step == 2 && name->text() == QStringLiteral("damaged.avi")) {
+            step = 3;
+            user.typeKey(name, XServerInput::kKeyReturn);
+            user.sync();
+        } else if (step == 2 && since.elapsed() - typedAt > 3000) {
+            step = 1;  // keys lost while the dialog settled: typed again
+        }
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return step == 4 && !QApplication::activeModalWidget(); }, 60000))
+        << "step " << step;
+    poll.stop();
+    ASSERT_EQ(window->sourceList()->count(), 2);
+    EXPECT_EQ(window->sourceList()->itemText(1).toStdString(), "damaged.avi");
+    EXPECT_EQ(window->recordedVideoPath(), damaged);
+
+    // Chosen as the source, the file is named in a message; the live scene stays on view.
+    messages.clear();
+    QComboBox* source = window->sourceList();
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find(damaged), std::string::npos) << messages.lastText();
+    EXPECT_FALSE(view().video()->player().isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_FALSE(window->replayFrame()->isVisible());
+    keepPicture(window, "damaged-source");
+    window->closeWindow();
 }

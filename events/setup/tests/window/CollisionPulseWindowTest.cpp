@@ -203,14 +203,18 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
              typeIntoCell(5, 1, "7", false);
              user.typeKey(QApplication::focusWidget(), kTab);  // stores the cell
              user.sync();
-             pumpUntil(pump, [&] { return editor()->grid().textMatrix(5, 1).trimmed().startsWith('7'); }, 10000);
+         }},
+        // Each key waits for the one before to have arrived (a loaded machine may take long).
+        {"the cell stored", [&] { return editor()->grid().textMatrix(5, 1).trimmed().startsWith('7'); },
+         [&] {
              // The kind list reached with Tab from the data source list, the next kind with Down.
-             QComboBox* kinds = editor()->kindList();
              editor()->sourceList()->setFocus();
              user.typeKey(editor()->sourceList(), kTab);
              user.sync();
-             pumpUntil(pump, [&] { return kinds->hasFocus(); }, 10000);
-             user.typeKey(kinds, kDown);
+         }},
+        {"the kind list focused", [&] { return editor()->kindList()->hasFocus(); },
+         [&] {
+             user.typeKey(editor()->kindList(), kDown);
              user.sync();
          }},
         {"the question", [&] { return shownDialog<ConfirmDlg>() && shownOnScreen(shownDialog<ConfirmDlg>()); },
