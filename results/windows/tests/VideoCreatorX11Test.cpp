@@ -23,6 +23,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/tests/GridCellInk.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/runtime/SceneWalk.h"
@@ -345,6 +346,18 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
     EXPECT_NEAR(grid->textMatrix(2, 4).toDouble(), shift, 1e-3);
     EXPECT_NEAR(grid->textMatrix(2, 5).toDouble(), shift + end, 1e-3);
+
+    // Each column's cells sit alike as the grid paints them, whether the window wrote them, they
+    // were typed or put back after a refusal: the names on the left, the shifts on the right. (A
+    // rendering: at scale 1.5 the window reaches past the test screen's right edge.)
+    ASSERT_FALSE(grid->isEditing());
+    const QImage pixels = grid->viewport()->grab().toImage();
+    for (int c : {2, 3}) {
+        std::vector<std::pair<int, QRect>> cells;
+        for (int r : {1, 2})
+            cells.emplace_back(r, grid->visualItemRect(grid->item(r, c)));
+        EXPECT_EQ(columnInkDifference(pixels, cells, c == 3), "") << "column " << c;
+    }
 
     // Apply: one vehicle kit for the shared car, handing over at the second event's start.
     click(window->applyButton(), window->applyButton()->rect().center());
