@@ -25,6 +25,7 @@
 #include "results/PlaybackManager.h"
 #include "app/ViewPlaybackHost.h"
 #include "app/ViewPlaybackTimers.h"
+#include "app/ViewVideo.h"
 #include "calc/EventAnimator.h"
 #include "calc/records/CalcInfo.h"
 #include "foundation/widgets/ProgressWnd.h"

@@ -40,6 +40,7 @@ class EventAnimator;
 class ProgressWnd;
 class ViewPlaybackHost;
 class ViewSceneHost;
+class ViewVideo;
 class EnvironmentModel;
 class EventObjectsWindow;
 class ObjectCommands;
@@ -148,6 +149,8 @@ public:
     PlaybackTimers& playbackTimers() const { return *playbackTimers_; }
     // The video services of the results subsystem (none until it installs them).
     void setVideoServices(const VideoServices& services);
+    // The video writer, the in-window replay and the current video file.
+    ViewVideo* video() const { return video_.get(); }
     void OnEvtPblPlay();
     void OnPblPause();
     void OnPblReverse();
@@ -460,6 +463,7 @@ private:
     std::unique_ptr<PlaybackTimers> playbackTimers_;
     std::unique_ptr<ViewPlaybackHost> playbackHost_;
     std::unique_ptr<PlaybackController> playbackController_;
+    std::unique_ptr<ViewVideo> video_;
     std::unique_ptr<ViewSceneHost> sceneHost_;
     std::unique_ptr<EventAnimator> animator_;
     std::unique_ptr<ProgressWnd> progress_;

@@ -33,6 +33,7 @@
 #include "model/records/CameraSetup.h"
 #include "results/PlaybackManager.h"
 #include "results/PlaybackNode.h"
+#include "results/VideoRecording.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoGLRenderAction.h>
@@ -588,8 +589,14 @@ float CVELDRAView::getDisplayTimeStep() const
         CalcNode* event = currentEvent();
         return event ? event->getTrajectoryTimeStep() : 0.0f;
     }
-    if (mode_ == Mode::Playback)
+    if (mode_ == Mode::Playback) {
+        // A recording of the Video Creator's live playback steps by one frame of the recording
+        // speed instead (its whole frames per second, within the speeds the settings offer).
+        if (playbackController_ && playbackController_->videoCase() == 1)
+            if (const Configuration* settings = theConfiguration())
+                return 1.0f / std::floor(std::min(recordingSpeed(settings->videoFrameRate), 300.0f));
         return document_ ? document_->caseFile().timing().frameInterval : 0.0f;
+    }
     return 0.0f;
 }
 

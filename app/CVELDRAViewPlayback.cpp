@@ -16,6 +16,7 @@
 #include "app/ViewHelpers.h"
 #include "app/ViewPlaybackHost.h"
 #include "app/ViewPlaybackTimers.h"
+#include "app/ViewVideo.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/KeyResultsWindow.h"
@@ -81,6 +82,8 @@ void CVELDRAView::createPlayback()
     playbackHost_ = std::make_unique<ViewPlaybackHost>(*this);
     playbackController_ = std::make_unique<PlaybackController>(playbackState_, *playbackHost_, *playbackTimers_);
     playbackController_->moviesFolder = folderOrEmpty(DP_MOVIES);
+    video_ = std::make_unique<ViewVideo>(*this);
+    video_->install();
     sceneHost_ = std::make_unique<ViewSceneHost>(*this);
     setEventSceneHost(sceneHost_.get());
 }
@@ -93,6 +96,7 @@ void CVELDRAView::destroyPlayback()
     progress_.reset();
     // The timers tick no more into a view that goes.
     playbackTimers_.reset();
+    video_.reset();
 }
 
 void CVELDRAView::setVideoServices(const VideoServices& services)

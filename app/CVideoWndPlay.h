@@ -25,12 +25,13 @@ public:
     void setFrameWidget(QWidget* frame);
     // Opens the file stopped at its first frame. A file that cannot be played is named in a
     // message and leaves the player empty.
-    bool open(const std::string& path);
-    void close();
+    bool open(const std::string& path) override;
+    void close() override;
     bool isOpen() const { return reader_.isOpen(); }
     // The video's own size; 0 and 0 when nothing is open.
     void getVideoSize(int& width, int& height) const;
-    void stop();
+    void videoSize(int& width, int& height) const override { getVideoSize(width, height); }
+    void stop() override;
     bool running() const { return timer_.isActive(); }
     int64_t framePosition() const { return position_; }
     int64_t frameCount() const { return length_; }

@@ -98,6 +98,8 @@ void PlaybackController::openRecording()
     // The writer replaces an old recording only once the new one is closed whole; an old MPEG file
     // made from an earlier recording goes now, so that it is never offered for the new one.
     std::error_code ec;
+    if (video_.creator)
+        video_.creator->recordingFrameSize(frameWidth, frameHeight);
     const std::string old = defaultVideoPath(video_.writer->extension());
     if (old != defaultVideoPath(".avi") && std::filesystem::exists(old, ec))
         std::filesystem::remove(old, ec);

@@ -71,6 +71,13 @@ public:
     // Position and length in frames; at the end of a forward replay the position equals the length.
     virtual int position() const = 0;
     virtual int length() const = 0;
+    // Opens the file stopped at its first frame; false, after a message naming the file, when it
+    // cannot be played.
+    virtual bool open(const std::string& /*path*/) { return false; }
+    virtual void close() { destroyWindow(); }
+    virtual void stop() { pause(); }
+    // The open video's own size; 0 and 0 when nothing is open.
+    virtual void videoSize(int& width, int& height) const { width = height = 0; }
 };
 
 // An open Video Creator window, as playback reads and drives it.
@@ -93,6 +100,8 @@ public:
     virtual void renderFrameToWriter(VideoWriter& writer, int width, int height) = 0;
     // Empties and releases the scene root of a recording and the renderer made for it.
     virtual void releaseRecordingRoot() = 0;
+    // The size a recording is made at (the configured recording size); left as given by default.
+    virtual void recordingFrameSize(int& /*width*/, int& /*height*/) const {}
 };
 
 // Starts the outside video player on a recorded video; false when it could not be started.

@@ -4,6 +4,7 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/ViewUtilities.h"
+#include "app/ViewVideo.h"
 #include "app/options/RenderSettings.h"
 #include "foundation/Configuration.h"
 #include "results/PlaybackManager.h"
@@ -217,6 +218,11 @@ void ViewResultsHost::videoCreatorApplied()
 {
     view_.setPlaybackButtons(0, 0, 0, 0, 1, 1);
     view_.updateTimeSlider();
+}
+
+VideoCreatorServices ViewResultsHost::videoCreatorServices()
+{
+    return view_.video() ? view_.video()->services() : VideoCreatorServices {};
 }
 
 void ViewResultsHost::resultWindowClosed(int32_t nodeId)

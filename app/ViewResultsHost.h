@@ -38,6 +38,7 @@ public:
     PlaybackManager* playbackManager() override;
     void setVideoCreator(VideoCreatorWindow* window) override;
     void videoCreatorApplied() override;
+    VideoCreatorServices videoCreatorServices() override;
     bool caseLoading() const override;
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;

@@ -1,8 +1,12 @@
 // Recording: 300 rendered 1280 x 720 frames encoded through the program's video encoder, beside
 // the ffmpeg command line encoding the same raw frames with the same codec and settings in the
-// same run, for H.264 in MP4 and full frames in AVI (goal: within 1.2x of the command line).
+// same run, for H.264 in MP4 and full frames in AVI (goal: within 1.2x of the command line). The
+// recorder the Video Creator records through (each rendered frame handed over, then written into
+// a full-frame AVI file) is measured the same way, alone and followed by its conversion to H.264
+// in MP4, which is how an MPEG recording is made.
 #include "platform/ChildProcess.h"
 #include "platform/video/VideoFile.h"
+#include "results/VideoRecording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +89,37 @@ void encodeThroughProgram(benchmark::State& state, video::Container container, v
     }
 }
 
+// The Video Creator's way: every rendered frame is given to the recorder, which writes it; an
+// MPEG recording is then converted.
+void recordThroughRecorder(benchmark::State& state, bool convert, const char* name)
+{
+    VideoRecorder recorder;
+    recorder.setCompressOptions(CompressionOptions::forCodec(video::Codec::FullFrames, 0, kQuality));
+    for (auto _ : state) {
+        if (!recorder.open(g_folder + "/" + name, kWidth, kHeight, 30)) {
+            state.SkipWithError(recorder.error().c_str());
+            return;
+        }
+        for (int n = 0; n < kFrames; ++n) {
+            const auto& frame = renderedFrames()[size_t(n) % renderedFrames().size()];
+            recorder.setRenderedFrame(frame.data(), kWidth, kHeight, kWidth * 3);
+            if (!recorder.addFrame()) {
+                state.SkipWithError(recorder.error().c_str());
+                return;
+            }
+        }
+        if (!recorder.close()) {
+            state.SkipWithError(recorder.error().c_str());
+            return;
+        }
+        std::string message;
+        if (convert && !convertRecordingToMpeg(recorder.path(), mpegPathFor(recorder.path()), message)) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+    }
+}
+
 void encodeThroughCommandLine(benchmark::State& state, std::vector<std::string> codecArgs, const char* name)
 {
     const std::string input = rawFile();
@@ -134,6 +169,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FullFramesAvi/ffmpeg", encodeThroughCommandLine,
                                  std::vector<std::string> {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, "cli.avi")
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("H264Mp4/recorder", recordThroughRecorder, true, "recorder-mpeg.avi")
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("FullFramesAvi/recorder", recordThroughRecorder, false, "recorder.avi")
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

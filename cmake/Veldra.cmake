@@ -104,7 +104,7 @@ function(veldra_event_window_tests target)
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/cmake/WindowTestMain.cpp
     ${CMAKE_SOURCE_DIR}/foundation/widgets/tests/x11/XServerInput.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt5::Test PkgConfig::XCB GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} veldra_platform Qt5::Test PkgConfig::XCB GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE VELDRA_TEST_DATA="${CMAKE_SOURCE_DIR}/app/tests/data"
     VELDRA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" VELDRA_BUILD_ROOT="${CMAKE_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

@@ -1,5 +1,7 @@
 // Window tests run on a real X server (the virtual framebuffer of the test run), so the 3-D
 // view draws and screenshots show what a user sees. One main for every window-test program.
+#include "platform/GraphicsLibraries.h"
+
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -22,5 +24,10 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The application closes its display as it goes, and the GL driver a test drew with would be
+    // unloaded with it: kept, so the leak check at exit can still name the library of what the
+    // driver keeps (its suppression goes by library name).
+    holdGraphicsLibraries();
+    return result;
 }

@@ -114,7 +114,6 @@ void CTimeTablePage::fillCells(int table, const TableCells& cells)
     for (size_t r = 0; r < cells.size(); ++r)
         for (size_t c = 0; c < cells[r].size() && c < cols.size(); ++c)
             grid_->setTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), QString::fromStdString(cells[r][c]));
-    grid_->alignColumnsLeft();
     grid_->fitColumnWidths();
     grid_->setRowCol(1, 0);
     caption_->setText(QString::fromStdString(captionText(table)));

@@ -100,7 +100,6 @@ CEvtLightsPage::CEvtLightsPage(CDriverControlsSheet& sheet) : CQelPropertyPage(l
         grid_->columnFormats.push_back(entry ? fieldFormat(*entry) : std::string("%10.3f"));
         grid_->setTextMatrix(0, c, QString::fromStdString(heading));
     }
-    grid_->alignColumnsLeft();
     inner->addWidget(grid_, 1);
     auto* numbers = new QFormLayout;
     auto* cycleLabel = new QLabel;

@@ -242,7 +242,6 @@ void CColPulseDlg::fillGrid()
             heading += "\n(" + entry->unitName().value_or("") + ")";
         grid_->setTextMatrix(0, c, heading);
     }
-    grid_->alignColumnsLeft();
     const std::vector<PulseRow>& table = pulse_.table(kind_);
     for (int r = 0; r < n; ++r) {
         const PulseRow& row = table[static_cast<size_t>(r)];

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolTip>
 #include <algorithm>
@@ -92,8 +93,45 @@ bool isPasteKey(QKeyEvent* event)
            (event->modifiers() & Qt::ControlModifier && event->key() == Qt::Key_V);
 }
 
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+// Whether a column format shows texts ("%s", "%-20s") rather than numbers. A column without a
+// format shows numbers (its values are printed with "%f").
+bool isTextFormat(const QString& format)
+{
+    const int percent = format.indexOf(QLatin1Char('%'));
+    if (percent < 0)
+        return false;
+    int i = percent + 1;
+    while (i < format.size() && QStringLiteral("-+ #0123456789.").contains(format[i]))
+        ++i;
+    return i < format.size() && format[i] == QLatin1Char('s');
+}
+
+// A cell of the grid. Its alignment is not stored in it but asked of the grid each time the
+// cell is shown, so that all cells of a column sit alike however their text arrived.
+class GridCell : public QTableWidgetItem {
+public:
+    GridCell() : QTableWidgetItem(UserType) {}
+    QTableWidgetItem* clone() const override { return new GridCell(*this); }
+    QVariant data(int role) const override
+    {
+        if (role == Qt::TextAlignmentRole)
+            if (const auto* grid = qobject_cast<const CEditGrid*>(tableWidget()))
+                return static_cast<int>(grid->cellAlignment(row(), column()));
+        return QTableWidgetItem::data(role);
+    }
+};
+
+// Draws a cell's text without the blanks a printf width puts around it ("   2.500", " 7.2500"
+// in a text column), so that every text of a column starts or ends where its alignment says.
+// The cell keeps its text as written.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return QStyledItemDelegate::displayText(value, locale).trimmed();
+    }
+};
 
 bool isPasteSpace(char c)
 {
@@ -307,6 +345,9 @@ CEditGrid::CEditGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Cells the view makes on its own are grid cells too.
+    setItemPrototype(new GridCell);
+    setItemDelegate(new GridCellDelegate(this));
     editor_ = new CEditWnd(this);
     connect(this, &QTableWidget::cellClicked, this, [this](int, int) { beginEdit(); });
 }
@@ -332,7 +373,7 @@ void CEditGrid::setRows(int rows)
         const std::unique_ptr<QTableWidgetItem> normal(newCell(false));
         for (int r = old; r < rowCount(); ++r)
             for (int c = 0; c < columnCount(); ++c)
-                setItem(r, c, new QTableWidgetItem(r < fixedRows_ || c < fixedCols_ ? *fixed : *normal));
+                setItem(r, c, (r < fixedRows_ || c < fixedCols_ ? fixed : normal)->clone());
     }
     styleFixedCells();
     hideFixedRows();
@@ -425,12 +466,18 @@ void CEditGrid::styleFixedCells()
 
 QTableWidgetItem* CEditGrid::newCell(bool isFixed) const
 {
-    auto* it = new QTableWidgetItem;
+    auto* it = new GridCell;
     it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     it->setBackground(isFixed ? palette().button() : palette().base());
-    it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
     it->setText(QString());
     return it;
+}
+
+Qt::Alignment CEditGrid::cellAlignment(int row, int column) const
+{
+    if (row >= 0 && row < fixedRows_)
+        return Qt::AlignCenter;
+    return Qt::AlignVCenter | (isTextFormat(columnFormat(column)) ? Qt::AlignLeft : Qt::AlignRight);
 }
 
 CEditGrid::QuietCellWrite::QuietCellWrite(CEditGrid& grid, int top, int left, int bottom, int right)
@@ -486,12 +533,7 @@ void CEditGrid::setTextMatrix(int row, int col, const QString& text)
         return;
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
-        bool isFixed = row < fixedRows_ || col < fixedCols_;
-        it->setFlags(isFixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (isFixed)
-            it->setBackground(palette().button());
-        it->setTextAlignment(isFixed ? Qt::AlignCenter : kRight);
+        it = newCell(row < fixedRows_ || col < fixedCols_);
         setItem(row, col, it);
     }
     it->setText(text);
@@ -580,21 +622,13 @@ void CEditGrid::commitEdit()
         const QString text = trimmedLeft(editor_->text());
         const QString format = columnFormat(c);
         QString stored;
-        Qt::Alignment alignment = kRight;
-        if (text.isEmpty()) {
+        if (text.isEmpty())
             stored.clear();
-        } else if (format == QLatin1String("%s")) {
+        else if (isTextFormat(format))
             stored = text;
-            alignment = kLeft;
-        } else {
-            double value = cNumber(text);
-            stored = formatCellValue(format, value);
-            if (value < 0)
-                alignment = kLeft;
-        }
+        else
+            stored = formatCellValue(format, cNumber(text));
         setTextMatrix(r, c, stored);
-        if (QTableWidgetItem* it = item(r, c))
-            it->setTextAlignment(alignment);
         editor_->hide();
         if (hasFocus() || editor_->hasFocus())
             setFocus(Qt::OtherFocusReason);
@@ -1165,7 +1199,7 @@ int CEditGrid::contentWidth(int column) const
         for (const QString& line : heading->text().split(QLatin1Char('\n')))
             width = std::max(width, headingFont.horizontalAdvance(line));
     const QString format = columnFormat(column);
-    if (!format.isEmpty() && format != QLatin1String("%s")) {
+    if (!format.isEmpty() && !isTextFormat(format)) {
         // A value of the format's width, written in its widest digits, with a sign.
         const int characters = std::max(formatFieldWidth(format), formatCellValue(format, -1.0).size());
         width = std::max(width, cellFont.horizontalAdvance(QString(characters, QLatin1Char('0'))));
@@ -1193,14 +1227,6 @@ void CEditGrid::changeEvent(QEvent* event)
     QTableWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitColumnWidths();
-}
-
-void CEditGrid::alignColumnsLeft()
-{
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c))
-                it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 float CEditGrid::fontWidthMultiplier() const

@@ -114,7 +114,14 @@ public:
     void setTextMatrix(int row, int col, const std::string& text) { setTextMatrix(row, col, QString::fromStdString(text)); }
     void setTextMatrix(int row, int col, const char* text) { setTextMatrix(row, col, QString::fromUtf8(text)); }
 
+    // The display format of each column ("%8.3f"; "%s" for a column of texts). It also decides
+    // how the cells sit (cellAlignment).
     std::vector<std::string> columnFormats;
+    // How a cell's text sits: the heading rows centred; below them all cells of a column alike,
+    // vertically centred, on the left in a column of texts and on the right in a column of
+    // numbers (one without a format too). Asked each time a cell is shown, so it holds however
+    // the text arrived (typed, pasted, in grown rows, sorted, set by the dialog).
+    Qt::Alignment cellAlignment(int row, int column) const;
     EditGridOptions options;
     void setPasteGrowHook(PasteGrowHook* hook) { growHook_ = hook; }
 
@@ -148,7 +155,6 @@ public:
     void fitColumnWidths();
     // The width the heading and the column format's values need in the grid's font.
     int contentWidth(int column) const;
-    void alignColumnsLeft();
     float fontWidthMultiplier() const;
     // The factor at a screen resolution in pixels per inch.
     static float fontWidthMultiplierFor(int pixelsPerInch);

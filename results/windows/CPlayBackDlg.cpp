@@ -168,6 +168,7 @@ void CPlayBackDlg::buildControls()
         ioLayout->addWidget(new QLabel(videoCreatorText(key, fallback) + QStringLiteral(" :"), io), line, 0);
         ioLayout->addWidget(field, line++, 1);
     }
+    buildVideoControls(ioLayout, line);
     lower->addWidget(io, 2);
     connect(name_, &QLineEdit::textEdited, this, &CPlayBackDlg::onNameEdited);
 
@@ -446,6 +447,11 @@ void CPlayBackDlg::addSource(const std::string& text)
 void CPlayBackDlg::hideViewer()
 {
     frame_->hide();
+    if (replayFrame_) {
+        replayFrame_->setGeometry(frame_->geometry());
+        replayFrame_->show();
+        replayFrame_->raise();
+    }
 }
 
 QImage CPlayBackDlg::renderFrame(int width, int height) const
@@ -518,8 +524,12 @@ void CPlayBackDlg::fitViewer()
 {
     // The viewer fills its holder, unless a recording size asks for its aspect.
     const FrameRect full {0, 0, frameHolder_->width(), frameHolder_->height()};
-    const FrameRect fitted = videoSource() == 0 && videoDestination() == 0 ? full : fitFrame(full, 1280, 720);
+    int width = 0, height = 0;
+    recordingFrameSize(width, height);
+    const FrameRect fitted = videoSource() == 0 && videoDestination() == 0 ? full : fitFrame(full, width, height);
     frame_->setGeometry(fitted.left, fitted.top, fitted.width(), fitted.height());
+    if (replayFrame_)
+        replayFrame_->setGeometry(frame_->geometry());
 }
 
 void CPlayBackDlg::resizeEvent(QResizeEvent* event)
@@ -564,6 +574,7 @@ void CPlayBackDlg::closeEvent(QCloseEvent* event)
         if (manager->videoCreatorNode() == &playbackNode())
             manager->setVideoCreatorNode(nullptr);
     }
+    releaseVideo();
     playbackNode().unrefTrajsims();
     if (node().viewer() == frame_)
         node().setViewer(nullptr);

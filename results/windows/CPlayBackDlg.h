@@ -17,8 +17,10 @@
 class CameraKit;
 class PlaybackNode;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QImage;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportSceneFrame;
@@ -64,6 +66,25 @@ public:
     void hideViewer() override;
     void renderFrameToWriter(VideoWriter& writer, int width, int height) override;
     void releaseRecordingRoot() override {}
+    void recordingFrameSize(int& width, int& height) const override;
+
+    // ---- the input / output group: source, destination, video set-up, recording information
+    QComboBox* sourceList() const { return source_; }
+    QComboBox* destinationList() const { return destination_; }
+    QPushButton* videoSetupButton() const { return videoSetup_; }
+    // The area the replayed video is shown in, in place of the viewer.
+    QWidget* replayFrame() const { return replayFrame_; }
+    // The value shown for the format (0), compressor (1), recording size (2) and speed (3).
+    QString recordingInfo(int index) const;
+    // The window name, then the current video file or else the default recording when it exists.
+    void fillSourceList();
+    void onSourceChange();
+    void onDestinationChange();
+    void showRecordingInfo();
+    // The video dialog; on OK the source is taken again.
+    void onVideoSetup();
+    // The movies folder, "Default" and the writer's extension.
+    std::string defaultVideoPath() const;
 
     // ---- ResultWindowEvents (the table's time rules)
     bool eventEndTime(int32_t eventId, float& endTime) override;
@@ -89,6 +110,10 @@ protected:
 
 private:
     void buildControls();
+    void buildVideoControls(QGridLayout* layout, int line);
+    // Lets go of the replay when the window closes; the playback buttons saved for it come back.
+    void releaseVideo();
+    void restoreSavedButtons();
     void fitViewer();
     void onApplyClicked();
     void onNameEdited(const QString& text);
@@ -115,6 +140,12 @@ private:
     std::vector<TrajectoryRow> rows_;
     std::string recordedVideoPath_;
     bool forcedClose_ = false;
+    QPushButton* videoSetup_ = nullptr;
+    QLabel* recordingInfo_[4] = {};
+    QWidget* replayFrame_ = nullptr;
+    // The playback buttons as they were before a recorded file became the source.
+    int savedButtons_[6] = {};
+    bool buttonsSaved_ = false;
 };
 
 // Installs the window's maker for the Video Creator kind and the sync-table builder that reads

@@ -3,6 +3,7 @@
 // titles of the open windows, the case's result-window list (which owns the window's node), and
 // the view's bookkeeping when a window becomes active or closes. The view implements it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class PlaybackManager;
@@ -12,6 +13,29 @@ class ResultWindowTitles;
 class TrafficSignalTable;
 class VideoCreatorWindow;
 struct EventSignal;
+class VideoRecorder;
+class VideoReplayPlayer;
+
+// The view's video parts the Video Creator window works with; a missing one is null or empty.
+struct VideoCreatorServices {
+    VideoRecorder* recorder = nullptr;       // the main frame's video writer: its options and format
+    VideoReplayPlayer* player = nullptr;     // the replay of a recorded video inside the window
+    std::string* currentVideoFile = nullptr;  // the view's current video file (empty: the default one)
+    std::string moviesFolder;
+    float playbackInterval = 0.0f;  // the case's playback step (the rate of the compressor test)
+    // The widget the replayed video is painted over.
+    std::function<void(QWidget*)> setReplayFrame;
+    // The six playback buttons (Reset, Rewind, Reverse, Pause, Play, End; 1 enables).
+    std::function<void(int, int, int, int, int, int)> setPlaybackButtons;
+    std::function<int(int index)> playbackButton;
+    // Moves the playback to its start and shows it there.
+    std::function<void()> goToStart;
+    // Stops the view's replay timers (forward watch and backward step).
+    std::function<void()> stopReplayTimers;
+    // Enables or disables the toolbar's time slider; refreshes the time step and the slider.
+    std::function<void(bool)> enableTimeSlider;
+    std::function<void()> updateTimeSlider;
+};
 
 class ResultWindowHost {
 public:
@@ -43,6 +67,8 @@ public:
     // The Video Creator was applied to the window itself: Play and End on, the time slider
     // follows the played events.
     virtual void videoCreatorApplied() {}
+    // The video writer, the replay and the view's video settings.
+    virtual VideoCreatorServices videoCreatorServices() { return {}; }
     // The environment's traffic-signal table; null without an environment.
     virtual TrafficSignalTable* trafficSignals() { return nullptr; }
     // The Video Creator's own signal start edited against that table (the event signal set-up);

@@ -116,9 +116,12 @@ CVideoOptionsDlg::CVideoOptionsDlg(VideoOptionsContext& context, bool allowRecor
     compressor->setReadOnly(true);
     compressor->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Full Frames(Uncompressed)MM")));
     auto* select = withControlId(new QPushButton(videoText("VideoSelect")), IDC_SELECT);
+    // The text takes the width the dialog gains; the button keeps its own size beside it.
+    auto* compressorRow = new QHBoxLayout;
+    compressorRow->addWidget(compressor, 1);
+    compressorRow->addWidget(select, 0);
     grid->addWidget(compressorLabel, 1, 0);
-    grid->addWidget(compressor, 1, 1);
-    grid->addWidget(select, 1, 2);
+    grid->addLayout(compressorRow, 1, 1, 1, 2);
     connectCaption(compressorLabel, compressor);
 
     auto* sizeLabel = withControlId(new QLabel(colonText("VideoRecordingSize")), IDC_SIZE_LABEL);

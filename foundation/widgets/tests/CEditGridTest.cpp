@@ -1,6 +1,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/CQelDialog.h"
+#include "GridCellInk.h"
 #include "WidgetTestSupport.h"
 
 #include <QDialog>
@@ -16,6 +17,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,14 +71,14 @@ TEST(CEditGrid, TypingOpensTheEditorAndLeavingTheCellCommitsWithTheFormat)
     EXPECT_EQ(t.grid->col(), 2);
 }
 
-TEST(CEditGrid, NegativeValuesAreAlignedLeft)
+TEST(CEditGrid, NegativeValuesSitOnTheRightAsTheOtherNumbers)
 {
     TableDialog t(5, 3);
     t.grid->setRowCol(2, 0);
     QTest::keyClicks(t.grid, "-7.25");
     t.grid->setRowCol(3, 0);
     EXPECT_EQ(t.cell(2, 0), QStringLiteral("  -7.250"));
-    EXPECT_TRUE(t.grid->item(2, 0)->textAlignment() & Qt::AlignLeft);
+    EXPECT_EQ(t.grid->item(2, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(CEditGrid, EditorRefusesWhatIsNoNumber)
@@ -876,6 +881,146 @@ TEST(CEditGrid, ReportTableHasNoEditorButClearsAndTabs)
     EXPECT_FALSE(t.grid->isEditing());
     QTest::keyClick(t.grid, Qt::Key_Tab);
     EXPECT_EQ(t.grid->col(), 1);
+}
+
+// How the texts of a case reach the grid's three columns: numbers, texts, numbers.
+struct ArrivalCase {
+    const char* what;
+    std::function<void(TableDialog&)> write;
+};
+
+// A value typed into each of the three cells of a row, each stored by Tab.
+void typeRow(TableDialog& t, int row, const char* a, const char* b, const char* c)
+{
+    t.grid->setRowCol(row, 0);
+    for (const char* text : {a, b, c}) {
+        QTest::keyClicks(t.grid, text);
+        QTest::keyClick(t.grid->isEditing() ? static_cast<QWidget*>(t.grid->editor()) : t.grid, Qt::Key_Tab);
+    }
+}
+
+void setRow(TableDialog& t, int row, const char* a, const char* b, const char* c)
+{
+    t.grid->setTextMatrix(row, 0, a);
+    t.grid->setTextMatrix(row, 1, b);
+    t.grid->setTextMatrix(row, 2, c);
+}
+
+// Every cell of a column sits alike whichever way its text arrived, and beside texts that
+// arrived another way: numbers on the right, texts on the left, all vertically centred. The
+// rule is checked in the cells' data and in the pixels the grid paints.
+TEST(CEditGrid, EveryCellOfAColumnSitsAlikeHoweverItsTextArrived)
+{
+    const ArrivalCase cases[] = {
+        {"set by the dialog", [](TableDialog& t) { setRow(t, 2, "   1.000", "Impact", "   2.000"); }},
+        {"typed", [](TableDialog& t) { typeRow(t, 2, "2.5", "12.5", "3"); }},
+        {"typed negative", [](TableDialog& t) { typeRow(t, 2, "-7.25", "-1", "-3"); }},
+        {"pasted on one line",
+         [](TableDialog& t) {
+             t.grid->setRowCol(2, 0);
+             t.grid->pasteText("1.5\t2.5\t3.5\n");
+             t.grid->setRowCol(3, 0);  // stores the value the paste left in the editor
+         }},
+        {"pasted on several lines",
+         [](TableDialog& t) {
+             t.grid->setRowCol(2, 0);
+             t.grid->pasteText("1.5\t2.5\t3.5\n-4\t5\t6\n");
+         }},
+        {"pasted into grown rows",
+         [](TableDialog& t) {
+             static GrowToLines hook;
+             t.grid->setPasteGrowHook(&hook);
+             t.grid->setRowCol(1, 0);
+             std::string text;
+             for (int i = 0; i < 12; ++i)
+                 text += std::to_string(i) + ".25\t" + std::to_string(-i) + "\t0.5\n";
+             t.grid->pasteText(text);
+             t.grid->setPasteGrowHook(nullptr);
+         }},
+        {"stored back from the editor by a scroll",
+         [](TableDialog& t) {
+             t.grid->setRowCol(2, 0);
+             t.grid->beginEdit();
+             t.grid->editor()->setText(QStringLiteral("4.5"));
+             t.grid->onScroll();
+         }},
+        {"rewritten by sorting the rows",
+         [](TableDialog& t) {
+             setRow(t, 4, "3.0", "Last", "-1");
+             setRow(t, 5, "-2.0", "First", "2");
+             t.grid->compactAndSortRows();
+         }},
+        {"set after the owner cleared the grid",
+         [](TableDialog& t) {
+             t.grid->clearContents();
+             setRow(t, 1, "   0.000", "Start", "   1.000");
+             setRow(t, 2, "   0.100", "Impact", "  -1.000");
+         }},
+        {"set before the columns had formats",
+         [](TableDialog& t) {
+             const std::vector<std::string> formats = t.grid->columnFormats;
+             t.grid->columnFormats.clear();
+             setRow(t, 2, "   1.000", "Impact", "   2.000");
+             t.grid->columnFormats = formats;
+         }},
+        {"a cell the view made",
+         [](TableDialog& t) {
+             for (int c = 0; c < 3; ++c) {
+                 delete t.grid->takeItem(2, c);
+                 t.grid->model()->setData(t.grid->model()->index(2, c), c == 1 ? "Impact" : "   1.000");
+             }
+         }},
+    };
+    const int right = Qt::AlignRight | Qt::AlignVCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int expected[] = {right, left, right};
+    for (const ArrivalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableDialog t(8, 3);
+        t.grid->columnFormats[1] = "%s";
+        for (int k = 0; k < 3; ++k)
+            t.grid->setColumnWidth(k, 140);
+        // Texts that arrived another way beside the case's: set by the dialog, typed, pasted.
+        setRow(t, 1, "  10.000", "Two vehicles", "  20.000");
+        typeRow(t, 6, "6.5", "6.25", "-6");
+        t.grid->setRowCol(7, 0);
+        t.grid->pasteText("7.5\t7.25\t-7\n");
+        t.grid->setRowCol(1, 0);
+        c.write(t);
+        if (t.grid->isEditing())
+            t.grid->commitEdit();
+        t.grid->clearSelection();
+        processEvents();
+        ASSERT_FALSE(t.grid->isEditing());
+
+        for (int k = 0; k < 3; ++k) {
+            int written = 0;
+            for (int r = 1; r < t.grid->rows(); ++r) {
+                const QTableWidgetItem* cell = t.grid->item(r, k);
+                if (!cell)
+                    continue;
+                written += !cell->text().trimmed().isEmpty();
+                EXPECT_EQ(cell->textAlignment(), expected[k])
+                    << "row " << r << ", column " << k << ": " << cell->text().toStdString();
+            }
+            EXPECT_GE(written, 2) << "column " << k;
+        }
+        EXPECT_EQ(int(t.grid->cellAlignment(0, 1)), int(Qt::AlignCenter)) << "the heading row";
+
+        // The painted texts: each column's cells keep one distance from the side their texts
+        // sit on, and the same distance from the top.
+        const QImage picture = t.grid->viewport()->grab().toImage();
+        for (int k = 0; k < 3; ++k) {
+            std::vector<std::pair<int, QRect>> cells;
+            for (int r = 1; r < t.grid->rows(); ++r) {
+                const QTableWidgetItem* cell = t.grid->item(r, k);
+                if (cell && !cell->text().trimmed().isEmpty() &&
+                    t.grid->viewport()->rect().contains(t.grid->visualItemRect(cell)))
+                    cells.emplace_back(r, t.grid->visualItemRect(cell));
+            }
+            ASSERT_GE(cells.size(), 2u) << "column " << k;
+            EXPECT_EQ(columnInkDifference(picture, cells, expected[k] & Qt::AlignRight), "") << "column " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -3688,6 +3688,12 @@ Label	PlayBkAuditTrailButton
 	"Audit Trail  ..."
 Label	PlayBkApplyButton
 	"Apply"
+Label	PlayBkVideoSetupButton
+	"Video Setup ..."
+Label	VideoDefaultFile
+	"Default video file"
+Label	VideoSpeedUnknown
+	"Unknown"
 Numeric	DtLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f
 	"Dt"
 Numeric	TsLabel	float	UNIT_TIME	sec	0	100	0	*	7.4f

@@ -3,8 +3,11 @@
 // car, both shown in trajectory windows; File > Video Creator lists and ticks both, Dt is typed
 // (a negative one refused), Apply hands the car over from one event to the other, Play runs the
 // time, Escape switches viewing and never closes, and closing asks and gives every event its own
-// times back.
+// times back. With the default video file as destination Play records the playback, and the
+// recording is replayed in the window with Play, Pause, Reverse and End.
+#include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
+#include "app/ViewVideo.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
@@ -16,9 +19,11 @@
 #include "kits/runtime/KitHost.h"
 #include "model/EnvironmentModel.h"
 #include "model/records/SignalTable.h"
+#include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/tests/GridCellInk.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/GlobalFieldLinks.h"
 #include "kits/runtime/SceneWalk.h"
@@ -29,10 +34,12 @@
 #include "results/PreviewNode.h"
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
+#include "results/VideoRecording.h"
 #include "results/windows/CAuditDlg.h"
 #include "results/windows/CPlVariableSelectionDlg.h"
 #include "results/windows/CPlayBackDlg.h"
 #include "results/windows/ReportSceneFrame.h"
+#include "results/windows/VideoOptionsDialogs.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/SoDB.h>
@@ -59,6 +66,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,6 +349,18 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     typeIntoCell(grid, 2, 3, formatText("%.4f", shift));
     EXPECT_NEAR(grid->textMatrix(2, 4).toDouble(), shift, 1e-3);
     EXPECT_NEAR(grid->textMatrix(2, 5).toDouble(), shift + end, 1e-3);
+
+    // Each column's cells sit alike as the grid paints them, whether the window wrote them, they
+    // were typed or put back after a refusal: the names on the left, the shifts on the right. (A
+    // rendering: at scale 1.5 the window reaches past the test screen's right edge.)
+    ASSERT_FALSE(grid->isEditing());
+    const QImage pixels = grid->viewport()->grab().toImage();
+    for (int c : {2, 3}) {
+        std::vector<std::pair<int, QRect>> cells;
+        for (int r : {1, 2})
+            cells.emplace_back(r, grid->visualItemRect(grid->item(r, c)));
+        EXPECT_EQ(columnInkDifference(pixels, cells, c == 3), "") << "column " << c;
+    }
 
     // Apply: one vehicle kit for the shared car, handing over at the second event's start.
     click(window->applyButton(), window->applyButton()->rect().center());
@@ -859,4 +883,398 @@ TEST_F(VideoCreatorX11, KeyResultsOffersTheObjectsOfEveryPlayedEventOnce)
         dialog.exec();
         EXPECT_EQ(dialog.objectIds(), c.offered) << c.played.front()->getName() << " first of " << c.played.size();
     }
+}
+
+namespace {
+
+// ffprobe's view of a recording's video stream and container (key=value lines).
+std::map<std::string, std::string> probeRecording(const std::string& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,width,height,nb_read_frames:format=format_name,duration"),
+                 QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), QString::fromStdString(path)});
+    probe.waitForFinished(60000);
+    std::map<std::string, std::string> out;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            out[line.left(equals).trimmed().toStdString()] = line.mid(equals + 1).trimmed().toStdString();
+    }
+    return out;
+}
+
+// The mean difference of two pictures of one size, per colour channel (0-255).
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size() || x.isNull())
+        return 255.0;
+    double sum = 0.0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(x.width()) * x.height() * 3);
+}
+
+}  // namespace
+
+TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
+{
+    Configuration* settings = theConfiguration();
+    ASSERT_NE(settings, nullptr);
+    settings->videoFormat = 0;
+    settings->videoCompressorIndex = 0;
+    settings->videoFrameRate = 30.0f;
+    std::memset(settings->aviCompressionOptions, 0, sizeof settings->aviCompressionOptions);
+    std::memset(settings->m_AviCompressionName, 0, sizeof settings->m_AviCompressionName);
+    ASSERT_NE(view().video(), nullptr);
+    view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+    const std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::remove_all(movies);
+
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    // No recording yet: the source is the window alone; the settings a recording is made with.
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "AVI");
+    EXPECT_EQ(window->recordingInfo(1).toStdString(), "Full Frames(Uncompressed)");
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSizeDefault"));
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), "30 frames/s (real time)");
+
+    // The second event takes the shared car over half-way through the first one.
+    const float shift = 0.5f * first->getEndTime();
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+
+    // The destination becomes the default video file, chosen in its list with the keyboard.
+    QComboBox* destination = window->destinationList();
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+    EXPECT_EQ(view().playback().videoCase(), 1);
+    for (int b = 0; b < 6; ++b)
+        EXPECT_EQ(view().playbackButton(b), 1) << b;
+    EXPECT_NEAR(view().playbackState().timeStep, 1.0f / 30.0f, 1e-6f);
+    keepPicture(window, "record-destination");
+    // The step is one frame of the whole recording speed; damaged speeds are taken as 30 or 300.
+    for (auto [stored, step] : {std::pair<float, float> {45.6f, 1.0f / 45.0f}, {0.0f, 1.0f / 30.0f},
+                                {-3.0f, 1.0f / 30.0f}, {1e12f, 1.0f / 300.0f}, {30.0f, 1.0f / 30.0f}}) {
+        settings->videoFrameRate = stored;
+        view().updateTimeSlider();
+        EXPECT_NEAR(view().playbackState().timeStep, step, 1e-7f) << stored;
+    }
+
+    QWidget* play = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPlay));
+    QWidget* pause = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayPause));
+    QWidget* rewind = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayRewind));
+    ASSERT_TRUE(play && pause && rewind);
+
+    // Without the movies folder the recording cannot be opened: said once, the playback goes on,
+    // nothing is written.
+    messages.clear();
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find("Unable to open"), std::string::npos) << messages.lastText();
+    EXPECT_NE(messages.lastText().find("parent directory does not exist"), std::string::npos);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() > 0.1f; }, 10000));
+    click(pause, pause->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().direction == 0; }));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(movies));
+    EXPECT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(1) == 1; }));
+    click(rewind, rewind->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() == 0.0f; }));
+    messages.clear();
+    std::filesystem::create_directories(movies);
+
+    // Play records the playback: one frame per thirtieth of a second of the time line, and the
+    // first one when it starts.
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator,
+                          [&] { return view().playbackState().recordingActive == 0 && view().playbackState().direction == 0; },
+                          120000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string recording = movies + (movies.back() == '/' ? "" : "/") + "Default.avi";
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    const int64_t frames = view().video()->writer().recorder().framesWritten();
+    const float played = view().playbackState().maxTime;
+    ASSERT_GT(played, 0.5f);
+    EXPECT_GE(frames, int64_t(played * 30.0f));
+    EXPECT_LE(frames, int64_t(played * 30.0f) + 3);
+    const auto probe = probeRecording(recording);
+    EXPECT_EQ(probe.count("format_name") ? probe.at("format_name") : std::string(), "avi");
+    EXPECT_EQ(probe.count("codec_name") ? probe.at("codec_name") : std::string(), "rawvideo");
+    EXPECT_EQ(probe.count("width") ? probe.at("width") : std::string(), "640");
+    EXPECT_EQ(probe.count("height") ? probe.at("height") : std::string(), "480");
+    EXPECT_EQ(probe.count("nb_read_frames") ? std::atoll(probe.at("nb_read_frames").c_str()) : -1, frames);
+    EXPECT_NEAR(probe.count("duration") ? std::atof(probe.at("duration").c_str()) : -1.0, double(frames) / 30.0, 0.04);
+
+    // The recording is offered as the source; chosen with the keyboard, it replaces the viewer.
+    QComboBox* source = window->sourceList();
+    ASSERT_EQ(source->count(), 2);
+    EXPECT_EQ(window->recordedVideoPath(), recording);
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 1; }));
+    CVideoWndPlay& player = view().video()->player();
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_EQ(player.length(), int(frames));
+    EXPECT_TRUE(window->replayFrame()->isVisible());
+    EXPECT_FALSE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 1);
+    EXPECT_EQ(window->recordingInfo(3).toStdString(), languageText("VideoSpeedUnknown"));
+    // Replayed full frames are the pictures the window renders.
+    setSceneTime(0.0f);
+    const QImage startPicture = window->renderFrame(640, 480);
+    ASSERT_FALSE(player.currentImage().isNull());
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+
+    auto toolButton = [&](int id) {
+        return running->frame()->toolBar()->widgetForAction(running->frame()->action(id));
+    };
+    auto replayPicture = [&](const std::string& name) {
+        QApplication::processEvents();
+        apptest::windowPicture(window).save(QString::fromStdString(videoCreatorPicture(name)));
+    };
+    // Play, then Pause on the way.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() >= int(frames) / 2; }, 30000));
+    click(toolButton(cmd::PlayPause), toolButton(cmd::PlayPause)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !player.running(); }));
+    const int paused = player.position();
+    EXPECT_GT(paused, 0);
+    EXPECT_LT(paused, int(frames));
+    replayPicture("replay-paused");
+    // Play again runs to the end: the position reaches the length.
+    click(toolButton(cmd::PlayPlay), toolButton(cmd::PlayPlay)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length(); }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(2) == 1; }));
+    // Reverse steps back to the start.
+    click(toolButton(cmd::PlayReverse), toolButton(cmd::PlayReverse)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == 0; }, 30000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(5) == 1; }));
+    replayPicture("replay-start");
+    EXPECT_LT(meanDifference(player.currentImage(), startPicture), 1.0);
+    // End shows the last frame.
+    click(toolButton(cmd::PlayEnd), toolButton(cmd::PlayEnd)->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return player.position() == player.length() - 1; }));
+    replayPicture("replay-end");
+    // The car handed over to the second event has moved on.
+    EXPECT_GT(meanDifference(player.currentImage(), startPicture), 0.5);
+    setSceneTime(float(frames - 1) / 30.0f);
+    EXPECT_LT(meanDifference(player.currentImage(), window->renderFrame(640, 480)), 1.0);
+
+    // Back to the live scene: the viewer returns, the replay is closed.
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff52);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoSource() == 0; }));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_EQ(destination->count(), 2);
+
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+
+    // Video Setup ...: the 720p size chosen with the keyboard; the recording information shows it
+    // and the viewer takes its shape while the playback goes to the file.
+    bool asked = false;
+    QElapsedTimer askedClock;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        askedClock.start();
+        asked = true;
+        apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
+        auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
+        size->setFocus(Qt::OtherFocusReason);
+        while (size->currentIndex() < 3) {
+            user.typeKey(size, 0xff54);
+            user.sync();
+            QApplication::processEvents();
+        }
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoCompressorIndex, 3);
+    EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSize720i"));
+    EXPECT_LE(std::abs(window->sceneFrame()->width() * 9 - window->sceneFrame()->height() * 16), 16)
+        << window->sceneFrame()->width() << " x " << window->sceneFrame()->height();
+    keepPicture(window, "video-setup-720p");
+
+    // A stored MPEG type: the dialog keeps it, Play records and the recording is converted to
+    // H.264 in MP4 in the background; the converted file is then offered as the source.
+    settings->videoCompressorIndex = 0;
+    settings->videoFormat = 1;
+    asked = false;
+    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
+        if (dialog && asked && askedClock.elapsed() > 30000)
+            dialog->reject();  // the keys did not close it: the test ends and says so
+        if (!dialog || asked || !dialog->isVisible())
+            return;
+        askedClock.start();
+        asked = true;
+        EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
+        user.typeKey(dialog, XServerInput::kKeyReturn);
+        user.sync();
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+    poll.stop();
+    EXPECT_EQ(settings->videoFormat, 1);
+    EXPECT_EQ(window->recordingInfo(0).toStdString(), "MPEG");
+    EXPECT_FALSE(view().video()->writer().recorder().isAviFormat());
+    ASSERT_EQ(window->sourceList()->count(), 1);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 1; }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->sourceList()->count() == 2; }, 180000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const std::string converted = stripExtension(recording) + ".mp4";
+    EXPECT_EQ(window->recordedVideoPath(), converted);
+    const int64_t recorded = view().video()->writer().recorder().framesWritten();
+    const auto mpeg = probeRecording(converted);
+    EXPECT_NE((mpeg.count("format_name") ? mpeg.at("format_name") : std::string()).find("mp4"), std::string::npos);
+    EXPECT_EQ(mpeg.count("codec_name") ? mpeg.at("codec_name") : std::string(), "h264");
+    EXPECT_EQ(mpeg.count("width") ? mpeg.at("width") : std::string(), "640");
+    EXPECT_EQ(mpeg.count("nb_read_frames") ? std::atoll(mpeg.at("nb_read_frames").c_str()) : -1, recorded);
+    EXPECT_NEAR(mpeg.count("duration") ? std::atof(mpeg.at("duration").c_str()) : -1.0, double(recorded) / 30.0, 0.04);
+    settings->videoFormat = 0;
+    window->closeWindow();
+}
+
+TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
+{
+    // A file that only looks like a recording in the movies folder, opened through Video Setup ...
+    // and its file dialog.
+    std::string movies = view().playback().moviesFolder;
+    ASSERT_FALSE(movies.empty());
+    std::filesystem::create_directories(movies);
+    if (movies.back() != '/')
+        movies += '/';
+    const std::string damaged = movies + "damaged.avi";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "RIFF\x10\x00\x00\x00" "AVI LIST" << std::string(200, '\x7f');
+    }
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+
+    int step = 0;
+    qint64 typedAt = 0;
+    QElapsedTimer since;
+    since.start();
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (since.elapsed() > 30000) {
+            // Something did not answer: the dialogs are closed so that the test ends and says so.
+            if (auto* open = qobject_cast<QDialog*>(modal)) {
+                apptest::windowPicture(open).save(QString::fromStdString(videoCreatorPicture("stuck-dialog")));
+                open->reject();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<CVideoOptionsDlg*>(modal); dialog && dialog->isVisible()) {
+            if (step == 0) {
+                step = 1;
+                QWidget* open = dialog->control(CVideoOptionsDlg::IDC_OPEN);
+                user.click(open, open->rect().center());
+                user.sync();
+            } else if (step == 3) {
+                step = 4;
+                EXPECT_EQ(dialog->filePath(), damaged);
+                user.typeKey(dialog, XServerInput::kKeyReturn);
+                user.sync();
+            }
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !files->isVisible() || !files->isActiveWindow())
+            return;
+        if (step == 1) {
+            // The name typed into the dialog's name box, once the dialog has the keyboard.
+            step = 2;
+            typedAt = since.elapsed();
+            name->setFocus(Qt::OtherFocusReason);
+            name->clear();
+            for (char c : std::string("damaged.avi"))
+                user.typeKey(name, uint32_t(static_cast<unsigned char>(c)));
+            user.sync();
+        } else if (step == 2 && name->text() == QStringLiteral("damaged.avi")) {
+            step = 3;
+            user.typeKey(name, XServerInput::kKeyReturn);
+            user.sync();
+        } else if (step == 2 && since.elapsed() - typedAt > 3000) {
+            step = 1;  // keys lost while the dialog settled: typed again
+        }
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return step == 4 && !QApplication::activeModalWidget(); }, 60000))
+        << "step " << step;
+    poll.stop();
+    ASSERT_EQ(window->sourceList()->count(), 2);
+    EXPECT_EQ(window->sourceList()->itemText(1).toStdString(), "damaged.avi");
+    EXPECT_EQ(window->recordedVideoPath(), damaged);
+
+    // Chosen as the source, the file is named in a message; the live scene stays on view.
+    messages.clear();
+    QComboBox* source = window->sourceList();
+    click(source, source->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_NE(messages.lastText().find(damaged), std::string::npos) << messages.lastText();
+    EXPECT_FALSE(view().video()->player().isOpen());
+    EXPECT_TRUE(window->sceneFrame()->isVisible());
+    EXPECT_FALSE(window->replayFrame()->isVisible());
+    keepPicture(window, "damaged-source");
+    window->closeWindow();
 }

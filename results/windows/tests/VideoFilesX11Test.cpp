@@ -169,6 +169,23 @@ TEST(VideoFilesX11, TheVideoDialogDrivenWithClicksAndKeys)
     EXPECT_FALSE(dialog.control(CVideoOptionsDlg::IDC_FRAMES)->isEnabled());
     saveVideoPicture(&dialog, "video-options-open");
 
+    // Widened, the dialog gives the compressor text the room; Select... keeps its own width and
+    // stays at the right end of the row.
+    {
+        auto* select = dialog.control<QPushButton>(CVideoOptionsDlg::IDC_SELECT);
+        auto* compressor = dialog.control(CVideoOptionsDlg::IDC_COMPRESSOR);
+        const int compressorWidth = compressor->width();
+        dialog.resize(dialog.width() + 300, dialog.height());
+        ASSERT_TRUE(pumpUntil([] { QApplication::processEvents(); },
+                              [&] { return compressor->width() >= compressorWidth + 250; }, 5000))
+            << compressor->width() << " from " << compressorWidth;
+        EXPECT_EQ(select->width(), select->sizeHint().width());
+        EXPECT_GT(select->x(), compressor->geometry().right());
+        saveVideoPicture(&dialog, "video-options-wide");
+        dialog.resize(dialog.width() - 300, dialog.height());
+        QApplication::processEvents();
+    }
+
     // Open: a name of 31 characters is refused and the file dialog asked again.
     const std::string longName = movies.file(std::string(27, 'x') + ".avi");
     const std::string good = movies.file("Crash test.avi");

@@ -17,6 +17,7 @@
 #include "events/setup/PulseDialogs.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/ConfirmDlg.h"
+#include "foundation/widgets/tests/GridCellInk.h"
 #include "methods/StandInRecordLog.h"
 #include "model/records/MessageType.h"
 
@@ -154,6 +155,25 @@ bool shownOnScreen(QWidget* window)
            window->isActiveWindow();
 }
 
+// The cells of the grid's rows in view as the X server shows them: in every column the numbers
+// sit on the right, at one distance from the right and from the top, whether the dialog wrote
+// them, they were typed or pasted.
+void expectNumbersSitAlike(CEditGrid& grid)
+{
+    grid.viewport()->repaint();
+    const QImage pixels = screenPixels(grid.viewport());
+    for (int c = 0; c < grid.cols(); ++c) {
+        std::vector<std::pair<int, QRect>> cells;
+        for (int r = 1; r < grid.rows() && cells.size() < 6; ++r) {
+            const QRect rect = grid.visualItemRect(grid.item(r, c));
+            if (grid.viewport()->rect().contains(rect) && !grid.textMatrix(r, c).trimmed().isEmpty())
+                cells.emplace_back(r, rect);
+        }
+        EXPECT_GE(cells.size(), 3u) << "column " << c;
+        EXPECT_EQ(columnInkDifference(pixels, cells, true), "") << "column " << c;
+    }
+}
+
 std::string tenThousandLines()
 {
     std::string text;
@@ -199,6 +219,7 @@ TEST_F(CollisionPulseWindowTest, KeysMessagesAPasteFromAnotherProgramAndTheKindQ
          [&] {
              editor()->onApply();
              saveScreenshot(editor(), scaled("collision-pulse-pasted"));
+             expectNumbersSitAlike(editor()->grid());
              // Another kind with edits in the grid: the question.
              typeIntoCell(5, 1, "7", false);
              user.typeKey(QApplication::focusWidget(), kTab);  // stores the cell

@@ -354,5 +354,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     SoQt::init(static_cast<QWidget*>(nullptr));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Closing the application's display would unload the GL driver: kept until the leak check.
+    holdGraphicsLibraries();
+    return result;
 }
