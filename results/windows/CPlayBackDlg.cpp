@@ -189,10 +189,8 @@ void CPlayBackDlg::buildControls()
     grid_->columnFormats = {"%s", "%s", "%s", timeColumnFormat("DtLabel"), timeColumnFormat("TsLabel"),
                             timeColumnFormat("TeLabel")};
     grid_->setResultWindowEvents(this);
-    // The event names read from the left edge, under a heading that starts there too.
-    for (int r = 1; r <= 10; ++r)
-        if (QTableWidgetItem* name = grid_->item(r, 2))
-            name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The event names (a text column: the grid sets them left) under a heading that starts at
+    // the left edge too.
     if (QTableWidgetItem* heading = grid_->horizontalHeaderItem(2))
         heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A narrow table scrolls across smoothly rather than a whole column at a time.
