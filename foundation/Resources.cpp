@@ -290,8 +290,8 @@ bool LanguageFileLoader::load()
                                   fileName_.c_str(), label.c_str(), lineNo_));
 
         lineWord_ = label;
-        table_.entries_.push_back(std::make_unique<ResourceNode>(kind, label, &table_));
-        if (!readEntry(kind, *table_.entries_.back(), cursor))
+        ResourceNode& node = table_.addEntry(std::make_unique<ResourceNode>(kind, label, &table_));
+        if (!readEntry(kind, node, cursor))
             return false;
     }
     return true;
@@ -863,9 +863,29 @@ int Resources::findNode(const std::string& label, ResourceNode*& node) const
 void Resources::indexLabels()
 {
     labelIndex_.clear();
-    for (const auto& entry : entries_)
+    conversions_.clear();
+    for (const auto& entry : entries_) {
         labelIndex_[entry->label.substr(0, kLabelCompareLength)].push_back(entry.get());
+        if (entry->kind == ResourceKind::Convert)
+            conversions_.push_back(entry.get());
+    }
     indexedEntries_ = entries_.size();
+}
+
+ResourceNode& Resources::addEntry(std::unique_ptr<ResourceNode> entry)
+{
+    // An index that was current stays current, so the duplicate check of every new label does
+    // not walk the whole table.
+    const bool current = indexedEntries_ == entries_.size();
+    entries_.push_back(std::move(entry));
+    ResourceNode& added = *entries_.back();
+    if (current) {
+        labelIndex_[added.label.substr(0, kLabelCompareLength)].push_back(&added);
+        if (added.kind == ResourceKind::Convert)
+            conversions_.push_back(&added);
+        indexedEntries_ = entries_.size();
+    }
+    return added;
 }
 
 const ResourceNode* Resources::firstLabelled(const std::string& label, bool skipPictures) const
@@ -1041,14 +1061,28 @@ float Resources::conversionFactor(const std::string& first, const std::string& s
         return 0.0f;
     if ((first == "in/sec2" && second == "g") || (first == "g" && second == "in/sec2"))
         return 0.0f;
-    for (const auto& entry : entries_) {
-        if (entry->kind != ResourceKind::Convert)
-            continue;
-        if (labelsMatch(entry->label, first) && labelsMatch(entry->secondUnit, second))
-            return entry->factor;
-        if (labelsMatch(entry->label, second) && labelsMatch(entry->secondUnit, first))
-            return 1.0f / entry->factor;
+    auto factorOf = [&](const ResourceNode& entry, float& factor) {
+        if (labelsMatch(entry.label, first) && labelsMatch(entry.secondUnit, second)) {
+            factor = entry.factor;
+            return true;
+        }
+        if (labelsMatch(entry.label, second) && labelsMatch(entry.secondUnit, first)) {
+            factor = 1.0f / entry.factor;
+            return true;
+        }
+        return false;
+    };
+    float factor = 1.0f;
+    if (indexedEntries_ == entries_.size()) {
+        // The indexed Convert entries, in file order.
+        for (const ResourceNode* entry : conversions_)
+            if (factorOf(*entry, factor))
+                return factor;
+        return 1.0f;
     }
+    for (const auto& entry : entries_)
+        if (entry->kind == ResourceKind::Convert && factorOf(*entry, factor))
+            return factor;
     return 1.0f;
 }
 

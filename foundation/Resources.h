@@ -211,10 +211,13 @@ private:
     // Files the entries by the first 30 characters of their labels; done after every read of a
     // language file, so that lookups do not walk the whole table.
     void indexLabels();
+    // Appends an entry (its label fixed from now on) and files it in the index.
+    ResourceNode& addEntry(std::unique_ptr<ResourceNode> entry);
 
     std::string rootFolder_;
     std::vector<std::unique_ptr<ResourceNode>> entries_;
     std::unordered_map<std::string, std::vector<const ResourceNode*>> labelIndex_;
+    std::vector<const ResourceNode*> conversions_;  // the indexed Convert entries, in file order
     size_t indexedEntries_ = 0;
     std::vector<std::string> unitTypes_;
     std::vector<std::string> programUnits_;

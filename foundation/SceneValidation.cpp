@@ -51,7 +51,6 @@
 #include <Inventor/nodes/SoVertexProperty.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <fstream>
@@ -636,6 +635,19 @@ constexpr size_t kMaxNumberLength = 500;
 // Packed scenes are unpacked here, up to this size, so that the text can be looked at.
 constexpr size_t kMaxUnpackedScene = size_t(1) << 30;
 
+// The characters of a number as the scene reader takes it (hexadecimal digits, x, point and signs),
+// looked up per byte: every scene read passes here once per byte.
+struct NumberCharacters {
+    bool is[256];
+    constexpr NumberCharacters() : is()
+    {
+        for (int c = 0; c < 256; ++c)
+            is[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'x' ||
+                    c == 'X' || c == '.' || c == '+' || c == '-';
+    }
+};
+constexpr NumberCharacters kNumberCharacters;
+
 bool numbersFit(const char* bytes, size_t size, std::string* fault)
 {
     size_t run = 0;
@@ -660,9 +672,7 @@ bool numbersFit(const char* bytes, size_t size, std::string* fault)
             run = 0;
             continue;
         }
-        const bool numberChar = std::isxdigit(static_cast<unsigned char>(c)) || c == 'x' || c == 'X' || c == '.' ||
-                                c == '+' || c == '-';
-        run = numberChar ? run + 1 : 0;
+        run = kNumberCharacters.is[static_cast<unsigned char>(c)] ? run + 1 : 0;
         if (run > kMaxNumberLength) {
             *fault = formatText("a number of more than %d characters at byte %d", int32_t(kMaxNumberLength),
                                 int32_t(std::min<size_t>(i, INT32_MAX)));

@@ -1,9 +1,11 @@
 // A stand-in calculation method. It is installed under every method name the program knows
 // and behaves as a method does on the channel, with simple physics (methods/StandInPhysics.h):
-//   at connect it sends its method header (capability words chosen by its name);
+//   at connect it sends its method header (capability words chosen by its name, no object units);
 //   between BEGIN_DATA and END_DATA it takes the program's data (positions and velocities, the
-//   humans' tables and locations, the gravity and the surface patches; everything else is
-//   passed over by its framing), then answers the verification;
+//   vehicles' connection points, the humans' tables and locations, the gravity and the surface
+//   patches; everything else is passed over by its framing), then answers the verification:
+//   when it takes the data, first its header again with the event's object units (vehicles
+//   with the vehicles they tow, each human with the vehicle it rides with);
 //   on RUN it sends the output-track set-ups of its vehicles and humans, then at the event's
 //   output interval one output step per object followed by OUTPUT_STEP, until every vehicle
 //   rests (or the event's maximum time); then the key results it computed, the momentum
@@ -91,7 +93,8 @@ void dieAbruptly()
     std::raise(SIGKILL);
 }
 
-// The header a method sends when it starts: 91 capability words, two texts, object units.
+// The header a method sends: 91 capability words and two texts; the object units are added
+// once the event's data is in (standin::putObjectUnits).
 std::vector<unsigned char> methodHeader(const std::string& name)
 {
     std::vector<unsigned char> header(3796, 0);
@@ -564,6 +567,14 @@ private:
             send(int32_t(MessageType::ERROR_MSG), &refusal, 4);
             send(int32_t(MessageType::VERIFY_ERROR), nullptr, 0);
         } else {
+            // The data is taken: the header again, now with the event's object units, before
+            // the verdict, so the event holds them before anything runs.
+            std::vector<unsigned char> header = methodHeader(name_);
+            {
+                std::lock_guard<std::mutex> lock(dataMutex_);
+                standin::putObjectUnits(header.data(), standin::objectUnits(data_));
+            }
+            send(int32_t(MessageType::CALC_HEADER), header.data(), int32_t(header.size()));
             send(int32_t(MessageType::VERIFY_SUCCESS), nullptr, 0);
         }
     }

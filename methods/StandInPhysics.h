@@ -30,6 +30,8 @@ constexpr int32_t kMaxRounds = 200000;
 // Message types and layouts the stand-in reads (the program's records as they are sent).
 namespace wire {
 constexpr int32_t kHumanInfo = 12;
+constexpr int32_t kVehicleInfo = 13;
+constexpr int32_t kVehicleConnects = 36;
 constexpr int32_t kCalcInfo = 47;
 constexpr int32_t kCalcVehicleId = 50;
 constexpr int32_t kCalcVehiclePosVel = 51;
@@ -43,6 +45,14 @@ constexpr int32_t kHumanTable = 9600;  // 8 positions x 15 segments x 80 bytes
 constexpr int32_t kPatchSize = 148;
 constexpr int32_t kPatchFrictionAt = 68 + 32 + 5 * 4;  // the material's "Friction" value
 constexpr int32_t kGravityAt = 16;
+constexpr int32_t kRearConnectionAt = 16;  // VeConnection: front in-use word at 0, rear at 16
+// CALC_HEADER: the entry count, the 40 entries of 84 bytes (head, 19 members, entry word).
+constexpr int32_t kHeaderSize = 3796;
+constexpr int32_t kEntryCountAt = 428;
+constexpr int32_t kEntriesAt = 432;
+constexpr int32_t kEntrySize = 84;
+constexpr int32_t kMaxEntries = 40;
+constexpr int32_t kMaxMembers = 19;
 }  // namespace wire
 
 inline float f32(const unsigned char* p)
@@ -95,6 +105,14 @@ public:
     std::vector<VehicleStart> vehicles;
     std::vector<HumanStart> humans;
     std::vector<Patch> patches;
+    // The event's vehicles in the order they were sent, and which of their connection points
+    // are in use: the front one (the vehicle can be towed) and the rear one (it can tow).
+    struct Hitch {
+        bool front = false;
+        bool rear = false;
+    };
+    std::vector<int32_t> vehicleOrder;
+    std::map<int32_t, Hitch> hitches;
 
     void clear() { *this = EventData(); }
 
@@ -108,8 +126,21 @@ public:
                 maxTime = finiteOr(f32(p + wire::kMaxTimeAt), 5.0f);
             }
             break;
+        case wire::kVehicleInfo:
+            infoVehicle_ = length >= 4 ? i32(p) : 0;
+            break;
+        case wire::kVehicleConnects:
+            if (length >= wire::kRearConnectionAt + 4 && infoVehicle_ > 0) {
+                Hitch& hitch = hitches[infoVehicle_];
+                hitch.front = i32(p) != 0;
+                hitch.rear = i32(p + wire::kRearConnectionAt) != 0;
+            }
+            break;
         case wire::kCalcVehicleId:
             currentVehicle_ = length >= 4 ? i32(p) : 0;
+            if (currentVehicle_ > 0 &&
+                std::find(vehicleOrder.begin(), vehicleOrder.end(), currentVehicle_) == vehicleOrder.end())
+                vehicleOrder.push_back(currentVehicle_);
             break;
         case wire::kCalcVehiclePosVel:
             if (length >= wire::kPosVelSize && currentVehicle_ != 0) {
@@ -154,6 +185,24 @@ public:
         default:
             break;
         }
+    }
+
+    // The vehicle an occupant rides with: the nearest one at the start (its index in vehicles),
+    // -1 for a pedestrian, a human without positions or an event without vehicles.
+    int carrierIndex(const HumanStart& h) const
+    {
+        if (!h.hasTable || h.location == kPedestrianLocation)
+            return -1;
+        int best = -1;
+        float nearest = INFINITY;
+        for (size_t i = 0; i < vehicles.size(); ++i) {
+            const float dx = h.segments[0].x - vehicles[i].pose.x, dy = h.segments[0].y - vehicles[i].pose.y;
+            if (dx * dx + dy * dy < nearest) {
+                nearest = dx * dx + dy * dy;
+                best = int(i);
+            }
+        }
+        return best;
     }
 
     // The friction under a point: the first patch whose triangle holds it (seen from above).
@@ -201,7 +250,65 @@ private:
     }
 
     int32_t currentVehicle_ = 0;
+    int32_t infoVehicle_ = 0;
 };
+
+// A unit of objects the method moves together: a vehicle and the vehicles it tows, in order, or
+// one human with the vehicle carrying it (0: none).
+struct ObjectUnit {
+    int32_t head = 0;
+    std::vector<int32_t> members;
+    int32_t carrier = 0;
+};
+
+// The event's units as the method sees them: the vehicles in the order sent, each vehicle that
+// can tow (rear connection in use) followed in its unit by the next vehicle when that one can be
+// towed (front connection in use), and so on down the chain; then every human as a unit of its
+// own, carried by the vehicle it rides with. At most 40 units of at most 19 members each.
+inline std::vector<ObjectUnit> objectUnits(const EventData& data)
+{
+    std::vector<ObjectUnit> units;
+    auto hitchOf = [&](int32_t id) {
+        auto it = data.hitches.find(id);
+        return it == data.hitches.end() ? EventData::Hitch() : it->second;
+    };
+    const std::vector<int32_t>& order = data.vehicleOrder;
+    for (size_t i = 0; i < order.size() && units.size() < size_t(wire::kMaxEntries); ++i) {
+        ObjectUnit unit;
+        unit.head = order[i];
+        while (i + 1 < order.size() && hitchOf(order[i]).rear && hitchOf(order[i + 1]).front &&
+               unit.members.size() < size_t(wire::kMaxMembers))
+            unit.members.push_back(order[++i]);
+        units.push_back(unit);
+    }
+    for (const HumanStart& h : data.humans) {
+        if (h.id <= 0 || units.size() >= size_t(wire::kMaxEntries))
+            continue;
+        ObjectUnit unit;
+        unit.head = h.id;
+        const int carrier = data.carrierIndex(h);
+        unit.carrier = carrier >= 0 ? data.vehicles[size_t(carrier)].id : 0;
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// Writes the units into a method header image (3796 bytes): the count, then each entry's head,
+// its members ended by -1 (every unused member slot -1) and its entry word; unused entries zero.
+inline void putObjectUnits(unsigned char* header, const std::vector<ObjectUnit>& units)
+{
+    auto put = [](unsigned char* at, int32_t v) { std::memcpy(at, &v, 4); };
+    const size_t count = std::min(units.size(), size_t(wire::kMaxEntries));
+    std::memset(header + wire::kEntriesAt, 0, size_t(wire::kMaxEntries * wire::kEntrySize));
+    put(header + wire::kEntryCountAt, int32_t(count));
+    for (size_t e = 0; e < count; ++e) {
+        unsigned char* entry = header + wire::kEntriesAt + e * wire::kEntrySize;
+        put(entry, units[e].head);
+        for (int m = 0; m < wire::kMaxMembers; ++m)
+            put(entry + 4 + 4 * m, size_t(m) < units[e].members.size() ? units[e].members[size_t(m)] : -1);
+        put(entry + 80, units[e].carrier);
+    }
+}
 
 // One vehicle sliding to rest. Its path is a straight line; the friction along it changes only
 // where the line crosses a patch edge (or passes a corner), so the path is cut there into
@@ -459,18 +566,8 @@ struct Motion {
         for (const HumanStart& h : data.humans) {
             if (!h.hasTable)
                 continue;
-            const Slide* carrier = nullptr;
-            if (h.location != kPedestrianLocation) {
-                float best = INFINITY;
-                for (const Slide& s : slides) {
-                    const float dx = h.segments[0].x - s.start().pose.x, dy = h.segments[0].y - s.start().pose.y;
-                    if (dx * dx + dy * dy < best) {
-                        best = dx * dx + dy * dy;
-                        carrier = &s;
-                    }
-                }
-            }
-            riders.emplace_back(h, carrier);
+            const int carrier = data.carrierIndex(h);
+            riders.emplace_back(h, carrier >= 0 ? &slides[size_t(carrier)] : nullptr);
         }
         interval = data.outputInterval > 0 ? data.outputInterval : 0.1f;
         for (const Slide& s : slides)

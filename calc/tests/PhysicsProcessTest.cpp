@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -130,11 +131,26 @@ TEST_F(LinkFixture, FullCalculationAgainstTheStandIn)
     const int pid = process.processId();
 
     ASSERT_TRUE(process.SendAndVerify());
-    // The header came first, with the method's name.
+    // The header came first, with the method's name and no object units; once the data was in,
+    // it came again, before the verdict, with the event's units: the two vehicles (this event's
+    // human records are too short for the method to take, so the human is in none).
     auto headers = event.storedOfType(int32_t(MessageType::CALC_HEADER));
-    ASSERT_EQ(headers.size(), 1u);
+    ASSERT_EQ(headers.size(), 2u);
     ASSERT_EQ(headers[0].payload.size(), 3796u);
     EXPECT_STREQ(headers[0].payload.data() + 364, "TALVEC");
+    EXPECT_EQ(readInt32(headers[0].payload.data() + 428), 0);
+    ASSERT_EQ(headers[1].payload.size(), 3796u);
+    EXPECT_EQ(std::memcmp(headers[1].payload.data(), headers[0].payload.data(), 428), 0)
+        << "the same capability words and texts";
+    EXPECT_EQ(readInt32(headers[1].payload.data() + 428), 2);
+    const int32_t heads[] = {0x56450000, 0x56450001, 0};
+    for (int e = 0; e < 2; ++e) {
+        const char* entry = headers[1].payload.data() + 432 + 84 * e;
+        EXPECT_EQ(readInt32(entry), heads[e]) << e;
+        EXPECT_EQ(readInt32(entry + 4), -1) << e << ": no members";
+        EXPECT_EQ(readInt32(entry + 80), 0) << e;
+    }
+    EXPECT_EQ(readInt32(headers[1].payload.data() + 432 + 84 * 2), heads[2]) << "an unused entry";
 
     // Everything sent arrived, in order and at its full length.
     auto op = [](PhysicsOpcode) { return std::make_pair(1, 4); };  // every opcode: type 1, 4 bytes
@@ -297,7 +313,11 @@ TEST_F(LinkFixture, SecondVerificationPassRestartsTheMethod)
     EXPECT_EQ(event.passes, 2);
     EXPECT_NE(process.processId(), firstPid);
     EXPECT_TRUE(processGone(firstPid));
-    EXPECT_EQ(event.storedOfType(2).size(), 2u) << "each start sends its header";
+    // Each start sends its header without units, each accepted data its header with them.
+    const auto headers = event.storedOfType(2);
+    ASSERT_EQ(headers.size(), 4u);
+    for (size_t i = 0; i < headers.size(); ++i)
+        EXPECT_EQ(readInt32(headers[i].payload.data() + 428), i % 2 == 0 ? 0 : 2) << i;
     EXPECT_TRUE(process.Stop());
 }
 

@@ -2,6 +2,7 @@
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
 #include "calc/ProcessRecordSender.h"
+#include "calc/records/CalcHeader.h"
 #include "calc/tests/LinkTestSupport.h"
 #include "foundation/MessageBox.h"
 #include "methods/StandInRecordLog.h"
@@ -189,4 +190,65 @@ TEST(ProcessRecordSender, EnvironmentSeriesArriveWholeAtTheStandInMethod)
     ASSERT_GE(received.size(), tail.size());
     EXPECT_EQ(Received(received.end() - static_cast<long>(tail.size()), received.end()), tail);
     EXPECT_TRUE(run.ui.messages.empty());
+}
+
+namespace {
+
+// A truck that can tow (its rear connection point in use) and a trailer that can be towed (its
+// front one), each sent by its own node, then its calculation id; the method's headers are kept.
+class TowingEvent : public ObjectEvent {
+public:
+    TowingEvent() : trailer(new VehicleNode(true))
+    {
+        vehicle->connection.rearType = 1;
+        trailer->setId(kKindBaseVE + 3);
+        trailer->setName("Sent trailer");
+        trailer->connection.frontType = 1;
+    }
+    std::vector<int32_t> vehicleIds() const override { return {vehicle->id(), trailer->id()}; }
+    bool sendVehicle(PhysicsProcess& p, int32_t id) override
+    {
+        ProcessRecordSender sender(p);
+        VehicleNode& node = id == trailer->id() ? *trailer : *vehicle;
+        return p.SendOpcode(PhysicsOpcode::VEHICLE) && node.sendToProcess(sender) &&
+               p.SendOpcode(PhysicsOpcode::CALCVEH) && p.Send(MessageType::CALCVEH_ID, &id, 4);
+    }
+    void storeMessage(int32_t type, const char* payload, int32_t length) override
+    {
+        if (type == int32_t(MessageType::CALC_HEADER))
+            headers.emplace_back(payload, payload + length);
+    }
+
+    std::unique_ptr<VehicleNode> trailer;
+    std::vector<std::vector<char>> headers;
+};
+
+}  // namespace
+
+TEST(ProcessRecordSender, TheStandInChainsATrailerToTheVehicleThatTowsIt)
+{
+    for (const bool hitched : {true, false}) {
+        StandInRun run;
+        TowingEvent event;
+        if (!hitched)
+            event.vehicle->connection.rearType = 0;
+        ASSERT_FALSE(run.run(event).empty()) << "the method did not accept the data";
+        ASSERT_EQ(event.headers.size(), 2u);
+        CALC_HEADER header;
+        ASSERT_TRUE(header.fromImage(event.headers[1].data(), event.headers[1].size()));
+        const int32_t truck = event.vehicle->id(), trailer = event.trailer->id(), human = event.human->id();
+        if (hitched) {
+            ASSERT_EQ(header.numObjectEntries, 2);
+            EXPECT_EQ(header.findObject(truck), std::make_pair(0, -1));
+            EXPECT_EQ(header.objectEntries[0].parentOf(trailer), truck);
+            EXPECT_EQ(header.objectEntries[0].memberIds[1], -1);
+            EXPECT_EQ(header.findObject(human), std::make_pair(1, -1));
+        } else {
+            ASSERT_EQ(header.numObjectEntries, 3) << "without the truck's hitch each vehicle is a unit alone";
+            EXPECT_EQ(header.findObject(truck), std::make_pair(0, -1));
+            EXPECT_EQ(header.findObject(trailer), std::make_pair(1, -1));
+            EXPECT_EQ(header.findObject(human), std::make_pair(2, -1));
+        }
+        EXPECT_TRUE(run.boxes.texts().empty());
+    }
 }

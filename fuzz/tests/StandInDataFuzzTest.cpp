@@ -38,6 +38,14 @@ std::vector<Message> eventMessages()
     put(info, standin::wire::kMaxTimeAt, 8.0f);
     out.push_back({standin::wire::kCalcInfo, info});
     for (int v = 0; v < 2; ++v) {
+        Bytes vehicle(596, 0);
+        put(vehicle, 0, int32_t(0x5645001 + v));
+        out.push_back({standin::wire::kVehicleInfo, vehicle});
+        // The first vehicle can tow, the second can be towed.
+        Bytes connects(84, 0);
+        put(connects, 0, int32_t(v));
+        put(connects, standin::wire::kRearConnectionAt, int32_t(1 - v));
+        out.push_back({standin::wire::kVehicleConnects, connects});
         Bytes id(4, 0);
         put(id, 0, int32_t(0x5645001 + v));
         out.push_back({standin::wire::kCalcVehicleId, id});
@@ -94,6 +102,13 @@ void checkMotion(const standin::EventData& data)
         for (const standin::Rider& rider : motion.riders)
             rider.kinematics(t, h);
     }
+    // The object units stay within the header's 40 entries of 19 members.
+    const std::vector<standin::ObjectUnit> units = standin::objectUnits(data);
+    ASSERT_LE(units.size(), 40u);
+    for (const standin::ObjectUnit& unit : units)
+        ASSERT_LE(unit.members.size(), 19u);
+    std::vector<unsigned char> header(size_t(standin::wire::kHeaderSize), 0);
+    standin::putObjectUnits(header.data(), units);
 }
 
 }  // namespace

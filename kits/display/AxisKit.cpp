@@ -13,6 +13,7 @@
 #include "kits/runtime/GlobalFieldLinks.h"
 
 #include <initializer_list>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -46,16 +47,16 @@ AxisKit::AxisKit()
     struct Arrow {
         const char* name;
         SbRotation turn;
-        const char* material;
-    } arrows[] = {{"xAxis", SbRotation(SbVec3f(0, 0, 1), -1.570796f), " material {diffuseColor 1. 0. 0.}"},
-                  {"yAxis", SbRotation::identity(), " material {diffuseColor 0. 1. 0.}"},
-                  {"zAxis", SbRotation(SbVec3f(1, 0, 0), 1.570796f), " material {diffuseColor 0. 0. 1.}"}};
+        SbColor color;
+    } arrows[] = {{"xAxis", SbRotation(SbVec3f(0, 0, 1), -1.570796f), SbColor(1, 0, 0)},
+                  {"yAxis", SbRotation::identity(), SbColor(0, 1, 0)},
+                  {"zAxis", SbRotation(SbVec3f(1, 0, 0), 1.570796f), SbColor(0, 0, 1)}};
     for (const Arrow& a : arrows) {
         auto* arrow = static_cast<VectorKit*>(getAnyPart(a.name, TRUE));
         SbMatrix m;
         m.setRotate(a.turn);
         static_cast<SoMatrixTransform*>(arrow->getPart("mainTransform", TRUE))->matrix = m;
-        arrow->set(a.material);
+        static_cast<SoMaterial*>(arrow->getPart("material", TRUE))->diffuseColor.setValue(a.color);
     }
 }
 

@@ -128,7 +128,9 @@ void VelocityVectorKit::setRotationDraggerEnabled(bool on)
         rotationNode->rotation.disconnect();
         delete headingSensor_;
         headingSensor_ = nullptr;
-        setAnyPart("rotationDragger", nullptr);
+        // Cleared only when there is one: asking for a missing part builds it first.
+        if (getAnyPart("rotationDragger", FALSE))
+            setAnyPart("rotationDragger", nullptr);
         return;
     }
     if (headingSensor_)

@@ -86,11 +86,11 @@ SoSeparator* buildZRotatorGeometry(bool active)
 {
     auto* geometry = new SoSeparator;
     auto* scale = new SoScale;
-    scale->scaleFactor.set("1 1 1");
+    scale->scaleFactor.setValue(1, 1, 1);
     auto* material = new SoMaterial;
-    const char* color = active ? "0.9  0.9  0.0" : "0.25 0.25 0.0";
-    material->diffuseColor.set(color);
-    material->emissiveColor.set(color);
+    const SbColor color = active ? SbColor(0.9f, 0.9f, 0.0f) : SbColor(0.25f, 0.25f, 0.0f);
+    material->diffuseColor.setValue(color);
+    material->emissiveColor.setValue(color);
     geometry->addChild(scale);
     geometry->addChild(material);
     geometry->addChild(buildZRotatorRing());

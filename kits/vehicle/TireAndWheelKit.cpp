@@ -48,8 +48,10 @@ TireAndWheelKit::TireAndWheelKit(int wheels)
 
     auto* tire = new TireOrWheelKit(wheels);
     auto* wheel = new TireOrWheelKit(wheels);
-    setAnyPart("tawTire", tire);
-    setAnyPart("tawWheel", wheel);
+    // Set by their numbers: by their names, default parts would be built first only to be replaced.
+    const SoNodekitCatalog* catalog = getNodekitCatalog();
+    setPart(catalog->getPartNumber("tawTire"), tire);
+    setPart(catalog->getPartNumber("tawWheel"), wheel);
 
     giveMaterial(tire, 0, 0, 0);
     giveMaterial(wheel, 0.56f, 0.34f, 0.9f);

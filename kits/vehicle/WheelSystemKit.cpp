@@ -44,7 +44,8 @@ WheelSystemKit::WheelSystemKit(int wheels)
     SO_KIT_ADD_CATALOG_ENTRY(wskTireAndWheel, TireAndWheelKit, TRUE, wskMainSep, "", TRUE);
     SO_KIT_INIT_INSTANCE();
 
-    setAnyPart("wskTireAndWheel", new TireAndWheelKit(wheels));
+    // Set by its number: by its name, a default part would be built first only to be replaced.
+    setPart(getNodekitCatalog()->getPartNumber("wskTireAndWheel"), new TireAndWheelKit(wheels));
 }
 
 WheelSystemKit::~WheelSystemKit()

@@ -4,6 +4,7 @@
 #include "calc/PhysicsEvent.h"
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
+#include "calc/records/CalcHeader.h"
 #include "foundation/MessageBox.h"
 #include "platform/CSharedMemory.h"
 
@@ -85,7 +86,20 @@ TEST(MinimalMethod, RunsAWholeCalculationWithAPause)
     ASSERT_TRUE(process.Start(&event)) << "the method joined the channel";
     const int pid = process.processId();
     ASSERT_TRUE(process.SendAndVerify());
-    EXPECT_EQ(event.storedOfType(int32_t(MessageType::CALC_HEADER)).size(), 1u);
+    // The header at the start without units, then again with the event's objects, each alone.
+    const auto headers = event.storedOfType(int32_t(MessageType::CALC_HEADER));
+    ASSERT_EQ(headers.size(), 2u);
+    CALC_HEADER atStart, withData;
+    ASSERT_TRUE(atStart.fromImage(headers[0].payload.data(), headers[0].payload.size()));
+    ASSERT_TRUE(withData.fromImage(headers[1].payload.data(), headers[1].payload.size()));
+    EXPECT_EQ(atStart.numObjectEntries, 0);
+    ASSERT_EQ(withData.numObjectEntries, 3);
+    const int32_t heads[] = {0x56450000, 0x56450001, 0x48550000};
+    for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(withData.findObject(heads[e]), std::make_pair(e, -1)) << e;
+        EXPECT_EQ(withData.objectEntries[e].memberIds[0], -1) << e;
+        EXPECT_EQ(withData.objectEntries[e].entryWord, 0) << e;
+    }
     bool paused = false;
     ui.onStep = [&] {
         if (ui.steps == 2)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -172,3 +173,148 @@ TEST(StandInSlide, AnEventRunsUntilTheSlowestVehicleRestsOnItsOwnSurfaces)
 }
 
 }  // namespace
+
+// ---- Object units: which objects the method says it moves together.
+
+namespace {
+
+void takeInt(standin::EventData& data, int32_t type, std::vector<int32_t> words)
+{
+    std::vector<unsigned char> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    data.take(type, bytes.data(), int32_t(bytes.size()));
+}
+
+// One vehicle as the program sends it: its information record (id first), its connection
+// points (front and rear in-use words), its calculation id and its position at (x, 0).
+void takeVehicle(standin::EventData& data, int32_t id, bool front, bool rear, float x)
+{
+    std::vector<int32_t> info(149, 0);
+    info[0] = id;
+    takeInt(data, 13, info);
+    std::vector<int32_t> connects(21, 0);
+    connects[0] = front ? 1 : 0;
+    connects[4] = rear ? 1 : 0;
+    takeInt(data, 36, connects);
+    takeInt(data, 50, {id});
+    std::vector<unsigned char> posVel(80, 0);
+    std::memcpy(posVel.data() + 4, &x, 4);
+    data.take(51, posVel.data(), int32_t(posVel.size()));
+}
+
+// One human: its location (9 a pedestrian) and its segment table, every segment at (x, 0).
+void takeHuman(standin::EventData& data, int32_t id, int32_t location, float x)
+{
+    std::vector<int32_t> info(47, 0);
+    info[0] = id;
+    info[9] = location;
+    takeInt(data, 12, info);
+    std::vector<unsigned char> table(4 + 9600, 0);
+    std::memcpy(table.data(), &id, 4);
+    for (int s = 0; s < 15; ++s)
+        std::memcpy(table.data() + 4 + s * 80 + 4, &x, 4);
+    data.take(79, table.data(), int32_t(table.size()));
+}
+
+struct UnitCase {
+    const char* what;
+    // Vehicles in the order sent: id, front connection in use, rear connection in use, x.
+    std::vector<std::tuple<int32_t, bool, bool, float>> vehicles;
+    // Humans: id, location, x.
+    std::vector<std::tuple<int32_t, int32_t, float>> humans;
+    // Expected units: head, members, carrier.
+    std::vector<std::tuple<int32_t, std::vector<int32_t>, int32_t>> units;
+};
+
+}  // namespace
+
+TEST(StandInUnits, VehiclesChainByTheirConnectionsHumansRideWithTheirVehicle)
+{
+    const UnitCase cases[] = {
+        {"nothing", {}, {}, {}},
+        {"two free vehicles", {{11, false, false, 0}, {12, false, false, 500}}, {}, {{11, {}, 0}, {12, {}, 0}}},
+        {"truck towing a trailer", {{11, false, true, 0}, {12, true, false, -300}}, {}, {{11, {12}, 0}}},
+        {"truck, two trailers, then a car",
+         {{11, false, true, 0}, {12, true, true, -300}, {13, true, false, -600}, {14, false, false, 900}},
+         {},
+         {{11, {12, 13}, 0}, {14, {}, 0}}},
+        {"a hitch but the next vehicle cannot be towed",
+         {{11, false, true, 0}, {12, false, false, -300}},
+         {},
+         {{11, {}, 0}, {12, {}, 0}}},
+        {"a trailer sent first hangs on nothing",
+         {{12, true, false, -300}, {11, false, true, 0}},
+         {},
+         {{12, {}, 0}, {11, {}, 0}}},
+        {"occupants ride with the nearest vehicle, a pedestrian with none",
+         {{11, false, false, 0}, {12, false, false, 1000}},
+         {{21, 0, 20}, {22, 3, 980}, {23, 9, 10}},
+         {{11, {}, 0}, {12, {}, 0}, {21, {}, 11}, {22, {}, 12}, {23, {}, 0}}},
+        {"an occupant without vehicles rides with none", {}, {{21, 0, 0}}, {{21, {}, 0}}},
+    };
+    for (const UnitCase& c : cases) {
+        standin::EventData data;
+        for (const auto& [id, front, rear, x] : c.vehicles)
+            takeVehicle(data, id, front, rear, x);
+        for (const auto& [id, location, x] : c.humans)
+            takeHuman(data, id, location, x);
+        const std::vector<standin::ObjectUnit> units = standin::objectUnits(data);
+        ASSERT_EQ(units.size(), c.units.size()) << c.what;
+        for (size_t i = 0; i < units.size(); ++i) {
+            EXPECT_EQ(units[i].head, std::get<0>(c.units[i])) << c.what << " unit " << i;
+            EXPECT_EQ(units[i].members, std::get<1>(c.units[i])) << c.what << " unit " << i;
+            EXPECT_EQ(units[i].carrier, std::get<2>(c.units[i])) << c.what << " unit " << i;
+        }
+        // The motion carries each occupant with the vehicle its unit names.
+        const standin::Motion motion(data);
+        for (const standin::Rider& rider : motion.riders)
+            for (const standin::ObjectUnit& unit : units) {
+                if (unit.head == rider.id()) {
+                    EXPECT_EQ(rider.carrier() ? rider.carrier()->id() : 0, unit.carrier) << c.what;
+                }
+            }
+    }
+}
+
+TEST(StandInUnits, AChainStopsAtNineteenMembersAndTheUnitsAtForty)
+{
+    standin::EventData data;
+    for (int32_t i = 0; i < 25; ++i)
+        takeVehicle(data, 100 + i, i > 0, true, -300.0f * float(i));
+    for (int32_t i = 0; i < 45; ++i)
+        takeHuman(data, 200 + i, 9, 5000);
+    const std::vector<standin::ObjectUnit> units = standin::objectUnits(data);
+    ASSERT_EQ(units.size(), 40u);
+    EXPECT_EQ(units[0].head, 100);
+    ASSERT_EQ(units[0].members.size(), 19u);
+    EXPECT_EQ(units[0].members.back(), 119);
+    EXPECT_EQ(units[1].head, 120);
+    EXPECT_EQ(units[1].members, (std::vector<int32_t> {121, 122, 123, 124}));
+    EXPECT_EQ(units[2].head, 200);
+    EXPECT_EQ(units[39].head, 237);
+}
+
+TEST(StandInUnits, TheHeaderImageEndsEveryMemberListAndClearsUnusedEntries)
+{
+    std::vector<unsigned char> header(standin::wire::kHeaderSize, 0x5a);
+    std::vector<standin::ObjectUnit> units(2);
+    units[0].head = 11;
+    units[0].members = {12};
+    units[1].head = 21;
+    units[1].carrier = 11;
+    standin::putObjectUnits(header.data(), units);
+    auto word = [&](size_t at) { return standin::i32(header.data() + at); };
+    EXPECT_EQ(word(428), 2);
+    EXPECT_EQ(word(432), 11);
+    EXPECT_EQ(word(436), 12);
+    for (int m = 1; m < 19; ++m)
+        EXPECT_EQ(word(436 + 4 * size_t(m)), -1) << m;
+    EXPECT_EQ(word(432 + 80), 0);
+    EXPECT_EQ(word(432 + 84), 21);
+    EXPECT_EQ(word(432 + 84 + 4), -1);
+    EXPECT_EQ(word(432 + 84 + 80), 11);
+    for (size_t at = 432 + 2 * 84; at < 3792; at += 4)
+        ASSERT_EQ(word(at), 0) << at;
+    EXPECT_EQ(word(3792), 0x5a5a5a5a) << "the trailing word is not the units'";
+    EXPECT_EQ(word(424), 0x5a5a5a5a) << "nor is anything before the count";
+}

@@ -1,5 +1,6 @@
 // A minimal calculation method, written from methods/README.md alone: plain POSIX and Linux calls,
-// no header of the program. It joins the channel, sends an empty header, accepts every event,
+// no header of the program. It joins the channel, sends an empty header, accepts every event
+// (sending its header again first, with each of the event's vehicles and humans a unit alone),
 // runs MINIMAL_STEPS output rounds (5 unless set) of one 16-byte step each, pauses when the
 // control block asks, and answers STOP. The program's tests run whole calculations against it.
 #include <atomic>
@@ -39,6 +40,7 @@ constexpr int32_t kBlock = 32768;
 
 // Section 5: types and opcodes.
 constexpr int32_t kOpcode = 1, kCalcHeader = 2, kVerifySuccess = 10, kVehicleStep = 88;
+constexpr int32_t kHumanInfo = 12, kCalcVehicleId = 50, kBeginData = 1;
 constexpr int32_t kRun = 2, kStep = 3, kPaused = 5, kEndData = 100, kOutputStep = 101,
                   kFinished = 102, kStop = 150;
 // Section 6: the control block's request word.
@@ -183,6 +185,8 @@ std::mutex g_mutex;
 std::condition_variable g_changed;
 std::deque<int32_t> g_opcodes;
 bool g_readerEnded = false;
+// The ids of the event's vehicles and humans (each message's first int32), in the order sent.
+std::vector<int32_t> g_vehicles, g_humans;
 
 void post(int32_t opcode)
 {
@@ -204,6 +208,17 @@ void readerThread()
         int32_t opcode = 0;
         if (type == kOpcode && total >= 12)
             std::memcpy(&opcode, block.data() + 8, 4);
+        if ((type == kCalcVehicleId || type == kHumanInfo) && total >= 12 && block.size() >= 12) {
+            int32_t id = 0;
+            std::memcpy(&id, block.data() + 8, 4);
+            std::lock_guard<std::mutex> lock(g_mutex);
+            (type == kHumanInfo ? g_humans : g_vehicles).push_back(id);
+        }
+        if (type == kOpcode && opcode == kBeginData) {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            g_vehicles.clear();
+            g_humans.clear();
+        }
         for (int64_t left = int64_t(total) - kBlock; left > 0; left -= kBlock)
             if (!readBlock(block))
                 break;
@@ -318,6 +333,24 @@ int main(int argc, char** argv)
             if (opcode == 0)
                 break;  // the channel ended without STOP
             if (opcode == kEndData) {
+                // Section 6: the header again, with the object units: each vehicle and then each
+                // human an entry of its own (members ended at once by -1, carried by nothing).
+                std::vector<unsigned char> units(header);
+                {
+                    std::lock_guard<std::mutex> lock(g_mutex);
+                    std::vector<int32_t> heads(g_vehicles);
+                    heads.insert(heads.end(), g_humans.begin(), g_humans.end());
+                    const int32_t count = heads.size() < 40 ? int32_t(heads.size()) : 40;
+                    std::memcpy(units.data() + 428, &count, 4);
+                    for (int32_t e = 0; e < count; ++e) {
+                        unsigned char* entry = units.data() + 432 + 84 * e;
+                        std::memcpy(entry, &heads[size_t(e)], 4);
+                        const int32_t end = -1;
+                        for (int m = 0; m < 19; ++m)
+                            std::memcpy(entry + 4 + 4 * m, &end, 4);
+                    }
+                }
+                sendMessage(kCalcHeader, units.data(), int32_t(units.size()));
                 sendMessage(kVerifySuccess, nullptr, 0);
             } else if (opcode == kRun) {
                 bool stopAnswered = false;

@@ -244,21 +244,24 @@ protected:
         user.sync();
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !editor->isVisible(); }, 10000));
     }
-    // The object table a method's description gives: every vehicle and human of the event (the
-    // stand-in method leaves it empty).
-    void fillObjectTables()
+    // The object units the method's description gave with the run (the second event has them by
+    // its copy): every vehicle and human of the event is in one of them, each human a unit of
+    // its own.
+    void expectObjectUnitsFromTheRun()
     {
         for (CalcNode* e : {first, second}) {
-            e->header.numObjectEntries = 0;
-            auto add = [e](int32_t id) {
-                CalcObjectEntry& entry = e->header.objectEntries[e->header.numObjectEntries++];
-                entry = CalcObjectEntry {};
-                entry.headId = id;
-            };
+            const int objects = e->vehicleData.count() + e->humanData.count();
+            ASSERT_GT(objects, 0);
+            int inUnits = 0;
             for (int32_t i = 0; i < e->vehicleData.count(); ++i)
-                add(e->vehicleData.dataAt(i)->id());
-            for (int32_t i = 0; i < e->humanData.count(); ++i)
-                add(e->humanData.dataAt(i)->id());
+                inUnits += e->header.findObject(e->vehicleData.dataAt(i)->id()).first >= 0 ? 1 : 0;
+            for (int32_t i = 0; i < e->humanData.count(); ++i) {
+                const auto [entry, position] = e->header.findObject(e->humanData.dataAt(i)->id());
+                EXPECT_GE(entry, 0) << e->getName() << " human " << i;
+                EXPECT_EQ(position, -1) << e->getName() << " human " << i;
+                inUnits += entry >= 0 ? 1 : 0;
+            }
+            EXPECT_EQ(inUnits, objects) << e->getName() << ": " << e->getNumEventObjects() << " units";
         }
     }
     // Runs the action on the modal dialog of that class once it is shown and active.
@@ -568,7 +571,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     TrafficSignalTable& signalTable = environment->info().signals;
     for (int i = 0; i < signalTable.count(); ++i)
         signalTable.timing(i).active = 0;
-    fillObjectTables();
+    expectObjectUnitsFromTheRun();
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
@@ -747,7 +750,7 @@ std::string fileBytes(const std::string& path)
 TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
 {
     const float end = first->getEndTime();
-    fillObjectTables();
+    expectObjectUnitsFromTheRun();
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);

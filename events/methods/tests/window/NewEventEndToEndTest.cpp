@@ -232,6 +232,14 @@ TEST_F(NewEventEndToEnd, FromAnEmptyCaseToAPlayedEventSavedAndReopened)
     EXPECT_EQ(event->vehicleData.count(), 2);
     EXPECT_EQ(running->frame()->toolBar()->objectCombo()->currentText(), QStringLiteral("TALVEC, Crossing"));
     EXPECT_FALSE(running->view()->physicsProcess()->IsConnected()) << "the method was stopped after its check";
+    // Its check also gave the event's object units, the vehicles in the order clicked (neither
+    // tows the other), and the contact pairs follow them: each vehicle with itself and the pair.
+    ASSERT_EQ(event->getNumEventObjects(), 2);
+    EXPECT_EQ(event->getEventObjectId(0), second);
+    EXPECT_EQ(event->getEventObjectId(1), first);
+    EXPECT_EQ(event->getChildObject(second), 0);
+    EXPECT_EQ(event->getParentObject(first), 0);
+    EXPECT_EQ(event->interactions.count(), 3);
 
     auto* tree = dynamic_cast<CEventHumVehDlg*>(running->view()->eventObjectsWindow());
     ASSERT_NE(tree, nullptr);
@@ -338,6 +346,9 @@ TEST_F(NewEventEndToEnd, FromAnEmptyCaseToAPlayedEventSavedAndReopened)
     EXPECT_EQ(reopened->calculated, 1);
     EXPECT_FLOAT_EQ(reopened->info.simControls.maxTime, 3.0f);
     EXPECT_EQ(reopened->info.vehicleIds[0], second);
+    ASSERT_EQ(reopened->getNumEventObjects(), 2) << "the units are kept with the event";
+    EXPECT_EQ(reopened->getEventObjectId(0), second);
+    EXPECT_EQ(reopened->getEventObjectId(1), first);
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
                                         SaveAsChoice& choice) {
         choice.path = secondPath;
