@@ -277,7 +277,8 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     std::string part = path + ".part-XXXXXX";
     std::vector<char> pattern(part.begin(), part.end());
     pattern.push_back('\0');
-    int fd = mkstemp(pattern.data());
+    // Kept open while recording (see startWriteOut); not handed to programs started meanwhile.
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return s.fail("The video file cannot be written: " + std::string(std::strerror(errno)) + ".");
     s.partFd = fd;
