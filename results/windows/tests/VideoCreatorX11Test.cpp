@@ -917,10 +917,14 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     // Before the hand-over the first event drives the car, after it the second.
     struct Moment {
         float t;
+        CalcNode* driver;
         const char* name;
     };
-    const Moment moments[] = {{0.25f * shift, "key-results-box-first"}, {shift + 0.25f * end, "key-results-box-second"}};
-    std::vector<std::string> shown;
+    const Moment moments[] = {{0.25f * shift, first, "key-results-box-first"},
+                              {shift + 0.25f * end, second, "key-results-box-second"}};
+    const int32_t car = lists.getObjectOfVariable(0);
+    ASSERT_GT(car, 0);
+    std::vector<std::string> shown, captionsShown;
     for (const Moment& m : moments) {
         setSceneTime(m.t);
         // The box follows the time from its sensor, when the scene's queue runs.
@@ -940,10 +944,20 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
             EXPECT_NE(value, "?") << m.t << " line " << line;
         }
         EXPECT_NEAR(std::strtof(values[0].c_str(), nullptr), m.t, 0.01f) << values[0];
+        // The first variable of the first group is the car's X position, in the label's unit,
+        // from the track of the event driving the car then.
+        const PlVariableElement* variable = lists.getVariable(0);
+        ASSERT_NE(variable, nullptr);
+        ASSERT_NE(variable->label, nullptr) << "bound to its track";
+        const float x = variable->label->convert(ownPosition(*m.driver, car, m.t)[0], 1);
+        EXPECT_NEAR(std::strtof(values[1].c_str(), nullptr), x, 0.02f + 1e-3f * std::abs(x)) << values[1] << " " << m.t;
+        EXPECT_NE(captions[1].find(variable->label->unitName().value_or("?")), std::string::npos) << captions[1];
         shown.push_back(values[1]);
+        captionsShown.push_back(captions[1]);
         keepPicture(window, m.name);
     }
     EXPECT_NE(shown[0], shown[1]) << "the value follows the time";
+    EXPECT_EQ(captionsShown[0], captionsShown[1]) << "one caption whichever event drives the car";
 
     // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
     // same view with the option off.
