@@ -305,6 +305,10 @@ bool PlaybackVarListMgr::formatVariable(float t, const IndexEntry& entry, std::s
         return false;
     // The variable as the driving event records it (a copy bound to it when that event is
     // not the one it was chosen in).
+    // The selection dialog hands its choices over unbound: the one read in its own event is
+    // bound to its track the first time (else it would read no step and show no label).
+    if (chosen->index < 0 && chosen->event == event && chosen->object == object)
+        chosen->bindToTrack(false);
     const PlVariableElement* variable = chosen;
     PlVariableElement rebound;
     if (chosen->event != event || chosen->object != object) {

@@ -217,6 +217,41 @@ TEST(PlaybackVarLists, AVariableLineTakesTheDrivingEventsValueAtItsOwnTime)
     setTheConfiguration(previous);
 }
 
+// The selection dialog hands its choices over unbound: the line reads the variable all the same.
+TEST(PlaybackVarLists, AVariableChosenUnboundIsReadFromItsTrack)
+{
+    ShippedLanguage language;
+    Configuration settings;
+    Configuration* previous = theConfiguration();
+    setTheConfiguration(&settings);
+    FixtureCase c;
+    FakeHost host;
+    MessageRecorder messages;
+    c.vehicle->outputTrack.append(vehicleStep(0.0f, 0.0f));
+    c.vehicle->outputTrack.append(vehicleStep(2.0f, 10.0f));
+    c.event->report.setTimes(1.0f, 0.0f, 2.0f);
+    PlaybackVarListMgr& lists = c.manager->varLists();
+    lists.addEvent(c.event->id());
+    lists.Init();
+    lists.vehicleList(0).appendElement(PlVariableElement(c.event, c.vehicle, {0, 1}));
+    lists.rebuildIndex();
+    auto node = std::make_unique<PlaybackNode>(c.manager);
+    node->setDrivers(std::make_unique<OneDriver>(c.event->id()));
+    PlaybackNode* videoCreator = node.get();
+    c.manager->addResultNode(std::move(node));
+    c.manager->setVideoCreatorNode(videoCreator);
+
+    std::string label, value;
+    // Playback time 2.0 is the event's own time 1.0: halfway, 6.
+    lists.formatItem(2.0f, 1, label, value);
+    const PlVariableElement& element = lists.vehicleList(0).at(0);
+    ASSERT_TRUE(element.label);
+    EXPECT_EQ(value, formatText("%" + element.label->format, element.label->convert(6.0f, 1)));
+    EXPECT_EQ(label, "Car o, " + element.label->text + " (" + element.label->unitName().value_or("") + ")");
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    setTheConfiguration(previous);
+}
+
 TEST(PlaybackVarLists, TheBlockWrittenReadsBackTheSame)
 {
     ShippedLanguage language;

@@ -6,6 +6,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
 #include "model/records/SignalTable.h"
@@ -62,6 +63,20 @@ std::string timeColumnFormat(const char* key)
     const ResourceNode* entry = table ? table->findNode(key) : nullptr;
     return entry && !entry->format.empty() ? "%" + entry->format : std::string("%7.4f");
 }
+
+// The size of the viewer's drawing area, asked of the frame each time (its viewer is its own).
+class FrameDrawingArea : public AnnotationViewer {
+public:
+    explicit FrameDrawingArea(const ReportSceneFrame* frame) : frame_(frame) {}
+    SbVec2s drawingAreaSize() const override
+    {
+        const SoQtFullViewer* viewer = frame_->viewer();
+        return viewer ? viewer->getViewportRegion().getViewportSizePixels() : SbVec2s(1, 1);
+    }
+
+private:
+    const ReportSceneFrame* frame_;
+};
 
 }  // namespace
 
@@ -121,6 +136,7 @@ CPlayBackDlg::CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWin
 
 CPlayBackDlg::~CPlayBackDlg()
 {
+    releaseKeyResultsBox();
     if (g_openVideoCreator == this)
         g_openVideoCreator = nullptr;
     if (!hasLeft() && node().viewer() == frame_)
@@ -303,9 +319,55 @@ void CPlayBackDlg::apply()
     playback.makeScene();
     if (const Configuration* settings = theConfiguration())
         playback.applyRenderOptions(settings->renderOptions);
+    bindKeyResultsBox();
     frame_->viewer()->scheduleRedraw();
     if (isVisible())
         host().videoCreatorApplied();
+}
+
+void CPlayBackDlg::bindKeyResultsBox()
+{
+    PlaybackManager* manager = host().playbackManager();
+    SoSeparator* scene = playbackNode().sceneSeparator();
+    CameraKit* camera = playbackNode().getCameraKit();
+    if (!manager || !scene)
+        return;
+    if (!keyResultsBox_) {
+        keyResultsBox_ = new AnnotationKit;
+        keyResultsBox_->ref();
+        keyResultsArea_ = std::make_unique<FrameDrawingArea>(frame_);
+    }
+    if (keyResultsParent_ != scene) {
+        if (keyResultsParent_) {
+            keyResultsParent_->removeChild(keyResultsBox_);
+            keyResultsParent_->unref();
+        }
+        keyResultsParent_ = scene;
+        keyResultsParent_->ref();
+    }
+    // Right after the camera kit: the box is placed in the camera's frame and drawn through it.
+    if (scene->findChild(keyResultsBox_) < 0) {
+        const int cameraAt = scene->findChild(camera);
+        scene->insertChild(keyResultsBox_, cameraAt >= 0 ? cameraAt + 1 : scene->getNumChildren());
+    }
+    keyResultsBox_->setVariableSource(keyResultsArea_.get(), camera, 0, &manager->varLists(), nullptr, -1);
+}
+
+void CPlayBackDlg::releaseKeyResultsBox()
+{
+    if (!keyResultsBox_)
+        return;
+    // A path kept elsewhere (a selection) may hold the box a while longer: it must read nothing
+    // of what goes with the window.
+    keyResultsBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    if (keyResultsParent_) {
+        keyResultsParent_->removeChild(keyResultsBox_);
+        keyResultsParent_->unref();
+        keyResultsParent_ = nullptr;
+    }
+    keyResultsBox_->unref();
+    keyResultsBox_ = nullptr;
+    keyResultsArea_.reset();
 }
 
 void CPlayBackDlg::onApplyClicked()
@@ -380,6 +442,9 @@ void CPlayBackDlg::onKeyResults()
             lists.humanList(slot) = edited->second;
     }
     lists.rebuildIndex();
+    // The box shows the new choice at once.
+    if (keyResultsBox_)
+        bindKeyResultsBox();
     host().markCaseModified();
 }
 
@@ -573,6 +638,7 @@ void CPlayBackDlg::closeEvent(QCloseEvent* event)
             manager->setVideoCreatorNode(nullptr);
     }
     releaseVideo();
+    releaseKeyResultsBox();
     playbackNode().unrefTrajsims();
     if (node().viewer() == frame_)
         node().setViewer(nullptr);

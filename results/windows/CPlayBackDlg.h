@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class AnnotationKit;
+class AnnotationViewer;
 class CameraKit;
 class PlaybackNode;
 class QComboBox;
@@ -25,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 class ReportSceneFrame;
 class SoSelection;
+class SoSeparator;
 
 class CPlayBackDlg : public CResultWindow, public VideoCreatorWindow, public ResultWindowEvents {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     QPushButton* keyResultsButton() const { return keyResults_; }
     QPushButton* trafficSignalsButton() const { return signals_; }
     const std::vector<TrajectoryRow>& rows() const { return rows_; }
+    // The on-screen box of the variables Key Results chose, in the scene after the camera kit
+    // (made by the first apply; null once the window has closed).
+    AnnotationKit* keyResultsBox() const { return keyResultsBox_; }
 
     // Lists the case's trajectory windows (the row flags stay as they are) and applies.
     void fillTrajSimTable();
@@ -125,6 +131,11 @@ private:
     void onTrafficSignals();
     // Enabled while the environment has an active signal.
     void refreshSignalsButton();
+    // Puts the key-results box after the camera kit (made the first time) and binds it to the
+    // viewer's drawing area, the camera kit and the case's playback variable lists.
+    void bindKeyResultsBox();
+    // Unbinds the box and takes it out of the scene: the lists and the viewer may go before it.
+    void releaseKeyResultsBox();
 
     ReportSceneFrame* frame_ = nullptr;
     QWidget* frameHolder_ = nullptr;
@@ -146,6 +157,9 @@ private:
     // The playback buttons as they were before a recorded file became the source.
     int savedButtons_[6] = {};
     bool buttonsSaved_ = false;
+    AnnotationKit* keyResultsBox_ = nullptr;
+    SoSeparator* keyResultsParent_ = nullptr;
+    std::unique_ptr<AnnotationViewer> keyResultsArea_;
 };
 
 // Installs the window's maker for the Video Creator kind and the sync-table builder that reads

@@ -16,6 +16,7 @@
 #include "environment/CEventSignalsSetupDlg.h"
 #include "environment/EnvironmentDialogs.h"
 #include "foundation/widgets/ControlIds.h"
+#include "kits/display/AnnotationKit.h"
 #include "kits/runtime/KitHost.h"
 #include "model/EnvironmentModel.h"
 #include "model/records/SignalTable.h"
@@ -47,7 +48,9 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <QAction>
@@ -842,6 +845,146 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     for (const std::string& text : messages.texts())
         ADD_FAILURE() << text;
     running->document()->setModified(0);
+}
+
+// The texts of the key-results box: its caption column, then its value column.
+std::pair<std::vector<std::string>, std::vector<std::string>> boxTexts(AnnotationKit* box)
+{
+    const SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    const std::vector<SoNode*> texts = nodesOfType(box, SoText2::getClassTypeId());
+    SoBaseKit::setSearchingChildren(searching);
+    std::pair<std::vector<std::string>, std::vector<std::string>> out;
+    if (texts.size() < 2)
+        return out;
+    const auto read = [](SoNode* node, std::vector<std::string>& column) {
+        const SoMFString& strings = static_cast<SoText2*>(node)->string;
+        for (int i = 0; i < strings.getNum(); ++i)
+            column.push_back(strings[i].getString());
+    };
+    read(texts[texts.size() - 2], out.first);
+    read(texts.back(), out.second);
+    return out;
+}
+
+// A variable chosen with Key Results shows in the box on the scene while Show Key Results is on:
+// the time and the chosen variable of the shared car, both following the playback time, the
+// variable as the event that drives the car then gives it. The box sits after the camera kit and
+// goes with the window.
+TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
+{
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    PlaybackNode& node = window->playbackNode();
+    const float end = first->getEndTime();
+    const float shift = 0.5f * end;
+    typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
+
+    bool chose = false;
+    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+        auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
+        auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
+        ASSERT_GT(groups->count(), 0);
+        click(groups->viewport(), groups->visualItemRect(groups->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 0; }));
+        click(variables->viewport(), variables->visualItemRect(variables->item(0)).center());
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->item(0)->isSelected(); }));
+        QWidget* ok = findControl<QWidget>(dialog, kIdOk);
+        click(ok, ok->rect().center());
+        chose = true;
+    });
+    click(window->keyResultsButton(), window->keyResultsButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return chose && !QApplication::activeModalWidget(); }, 20000));
+    click(window->applyButton(), window->applyButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+
+    AnnotationKit* box = window->keyResultsBox();
+    ASSERT_NE(box, nullptr);
+    SoSeparator* scene = node.sceneSeparator();
+    ASSERT_GE(scene->findChild(node.getCameraKit()), 0);
+    EXPECT_EQ(scene->findChild(box), scene->findChild(node.getCameraKit()) + 1);
+    PlaybackVarListMgr& lists = manager()->varLists();
+    ASSERT_EQ(lists.getDisplayItemCount(), 2) << "the time and the chosen variable";
+
+    // Options > Show Key Results, as the view has it.
+    if (view().keyResultsShown() == 0)
+        command(cmd::ShowKeyResults);
+    ASSERT_TRUE(kitHost().keyResultsShown());
+
+    // Before the hand-over the first event drives the car, after it the second.
+    struct Moment {
+        float t;
+        CalcNode* driver;
+        const char* name;
+    };
+    const Moment moments[] = {{0.25f * shift, first, "key-results-box-first"},
+                              {shift + 0.25f * end, second, "key-results-box-second"}};
+    const int32_t car = lists.getObjectOfVariable(0);
+    ASSERT_GT(car, 0);
+    std::vector<std::string> shown, captionsShown;
+    for (const Moment& m : moments) {
+        setSceneTime(m.t);
+        // The box follows the time from its sensor, when the scene's queue runs.
+        std::string timeCaption, timeText;
+        lists.formatItem(m.t, 0, timeCaption, timeText);
+        ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] {
+            return box->isShown() && !boxTexts(box).second.empty() && boxTexts(box).second[0] == timeText;
+        })) << m.t;
+        const auto [captions, values] = boxTexts(box);
+        ASSERT_EQ(captions.size(), 2u) << m.t;
+        ASSERT_EQ(values.size(), 2u) << m.t;
+        for (int line = 0; line < 2; ++line) {
+            std::string caption = "?", value = "?";
+            lists.formatItem(m.t, line, caption, value);
+            EXPECT_EQ(captions[size_t(line)], caption) << m.t << " line " << line;
+            EXPECT_EQ(values[size_t(line)], value) << m.t << " line " << line;
+            EXPECT_NE(value, "?") << m.t << " line " << line;
+        }
+        EXPECT_NEAR(std::strtof(values[0].c_str(), nullptr), m.t, 0.01f) << values[0];
+        // The first variable of the first group is the car's X position, in the label's unit,
+        // from the track of the event driving the car then.
+        const PlVariableElement* variable = lists.getVariable(0);
+        ASSERT_NE(variable, nullptr);
+        ASSERT_NE(variable->label, nullptr) << "bound to its track";
+        const float x = variable->label->convert(ownPosition(*m.driver, car, m.t)[0], 1);
+        EXPECT_NEAR(std::strtof(values[1].c_str(), nullptr), x, 0.02f + 1e-3f * std::abs(x)) << values[1] << " " << m.t;
+        EXPECT_NE(captions[1].find(variable->label->unitName().value_or("?")), std::string::npos) << captions[1];
+        shown.push_back(values[1]);
+        captionsShown.push_back(captions[1]);
+        keepPicture(window, m.name);
+    }
+    EXPECT_NE(shown[0], shown[1]) << "the value follows the time";
+    EXPECT_EQ(captionsShown[0], captionsShown[1]) << "one caption whichever event drives the car";
+
+    // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
+    // same view with the option off.
+    const QImage with = window->sceneFrame()->picture();
+    command(cmd::ShowKeyResults);
+    ASSERT_FALSE(kitHost().keyResultsShown());
+    setSceneTime(moments[1].t + 0.01f);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !box->isShown(); }));
+    setSceneTime(moments[1].t);
+    QApplication::processEvents();
+    const QImage without = window->sceneFrame()->picture();
+    ASSERT_EQ(with.size(), without.size());
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 500) << "the box shows on the picture";
+
+    // Recorded frames are drawn from the same scene; closing takes the box out of it.
+    EXPECT_FALSE(window->renderFrame(320, 240).isNull());
+    running->document()->setModified(0);
+    box->ref();
+    window->closeWindow();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [] { return CPlayBackDlg::current() == nullptr; }));
+    EXPECT_EQ(box->getRefCount(), 1) << "nothing but the test holds it";
+    setSceneTime(1.0f);
+    box->unref();
 }
 
 // Key Results offers every vehicle of the played events, then every human, each once, in the
