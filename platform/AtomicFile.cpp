@@ -90,9 +90,13 @@ AtomicFile::AtomicFile(const std::string& targetPath) : target_(targetPath)
     tempPath_ = pattern.data();
     // Held until the file is renamed or removed: a later save leaves it alone meanwhile.
     ::flock(fd_, LOCK_EX);
-    // Keep the mode an existing file had; a new file gets the usual 0644.
+    giveReplacingFileTheTargetsMode(fd_, targetPath);
+}
+
+void giveReplacingFileTheTargetsMode(int descriptor, const std::string& targetPath)
+{
     struct stat st {};
-    ::fchmod(fd_, ::stat(targetPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    ::fchmod(descriptor, ::stat(targetPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
 }
 
 AtomicFile::~AtomicFile()

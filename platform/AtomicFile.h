@@ -48,4 +48,9 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 // (their save ended without finishing); gives how many it removed.
 int removeStaleTemporaryFiles(const std::string& targetPath);
 
+// Gives a file made to replace the target (mkstemp makes it 0600) the mode the target has, or the
+// usual 0644 when there is no target yet, so the finished file is as readable as a plainly
+// written one.
+void giveReplacingFileTheTargetsMode(int descriptor, const std::string& targetPath);
+
 }  // namespace platform

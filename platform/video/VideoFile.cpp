@@ -1,5 +1,7 @@
 #include "platform/video/VideoFile.h"
 
+#include "platform/AtomicFile.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -281,6 +283,7 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return s.fail("The video file cannot be written: " + std::string(std::strerror(errno)) + ".");
+    platform::giveReplacingFileTheTargetsMode(fd, path);
     s.partFd = fd;
     s.partPath = pattern.data();
     s.replacing = ::access(path.c_str(), F_OK) == 0;

@@ -6,6 +6,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CQelSlider.h"
+#include "platform/AtomicFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,10 +72,13 @@ bool copyVideoViaTemporary(const std::string& source, const std::string& target,
         message = failed;
         return false;
     }
-    ::close(fd);
     const std::string temporary(name.data());
     std::error_code ec;
     std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+    // The copy took the source's mode; the copy in place gets the mode of the file it replaces.
+    if (!ec)
+        platform::giveReplacingFileTheTargetsMode(fd, target);
+    ::close(fd);
     if (!ec)
         std::filesystem::rename(temporary, target, ec);
     if (ec) {

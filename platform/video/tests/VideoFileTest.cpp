@@ -336,3 +336,23 @@ TEST(VideoFile, TheReaderNamesWhatItCannotPlay)
 }
 
 }  // namespace
+
+TEST(VideoFile, ARecordingIsReadableLikeAPlainlyWrittenFileAndKeepsTheModeOfTheOneItReplaces)
+{
+    TempDir dir;
+    video::EncoderSettings settings;
+    settings.width = 32;
+    settings.height = 24;
+    const std::string fresh = dir.file("fresh.avi");
+    ASSERT_TRUE(record(fresh, settings, 2));
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(0644));
+
+    const std::string kept = dir.file("kept.avi");
+    {
+        std::ofstream old(kept, std::ios::binary);
+        old << "the older recording";
+    }
+    std::filesystem::permissions(kept, std::filesystem::perms(0640));
+    ASSERT_TRUE(record(kept, settings, 2));
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms(0640));
+}

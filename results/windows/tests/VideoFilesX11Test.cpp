@@ -226,12 +226,17 @@ TEST(VideoFilesX11, TheVideoDialogDrivenWithClicksAndKeys)
         ASSERT_TRUE(recorder.addFrame());
         ASSERT_TRUE(recorder.close());
     }
+    EXPECT_EQ(std::filesystem::status(movies.file("Default.avi")).permissions(), std::filesystem::perms(0644))
+        << "a recording is as readable as a plainly written file";
     std::ofstream(movies.file("Copy.avi")) << "older copy";
+    std::filesystem::permissions(movies.file("Copy.avi"), std::filesystem::perms(0640));
     answers = {movies.file("Copy.avi")};
     const size_t asks = asked.size();
     clickControl(input, dialog.control(CVideoOptionsDlg::IDC_SAVE_AS));
     ASSERT_TRUE(apptest::waitFor([&] { return asked.size() == asks + 1; }));
     EXPECT_EQ(std::filesystem::file_size(movies.file("Copy.avi")), std::filesystem::file_size(movies.file("Default.avi")));
+    EXPECT_EQ(std::filesystem::status(movies.file("Copy.avi")).permissions(), std::filesystem::perms(0640))
+        << "the copy keeps the mode of the file it replaced";
     EXPECT_EQ(dialog.filePath(), good) << "Save As changes neither the name shown nor the file chosen";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(movies.path()), {}), 2);
 
