@@ -165,12 +165,17 @@ void PlaybackNode::findFrameInfo(float& maxTime, float& timeStep) const
     timeStep = manager() ? manager()->playbackInterval() : 0.0f;
 }
 
+EnvironmentModel* PlaybackNode::environment() const
+{
+    CaseFile* file = manager() ? manager()->container() : nullptr;
+    auto* holder = file ? file->sectionAs<EnvironmentHolder>(CaseSection::Environment) : nullptr;
+    return holder ? holder->model() : nullptr;
+}
+
 CameraTargetList PlaybackNode::getCameraTargets()
 {
     CameraTargetList targets;
-    CaseFile* file = manager() ? manager()->container() : nullptr;
-    auto* holder = file ? file->sectionAs<EnvironmentHolder>(CaseSection::Environment) : nullptr;
-    if (EnvironmentModel* environment = holder ? holder->model() : nullptr) {
+    if (EnvironmentModel* environment = this->environment()) {
         SoPath* path = pathToNode(sceneKit_, environment->sceneRoot());
         addNameAndPath(targets, environment->info().name, path);
         if (path)
@@ -226,9 +231,8 @@ void PlaybackNode::makeScene()
         return;
     if (!scene_)
         scene_ = std::make_unique<PlaybackScene>();
-    auto* holder = file->sectionAs<EnvironmentHolder>(CaseSection::Environment);
-    EnvironmentModel* environment = holder ? holder->model() : nullptr;
-    scene_->build(*sceneKit_, *table, *events, environment ? environment->sceneRoot() : nullptr);
+    EnvironmentModel* environment = this->environment();
+    scene_->build(*sceneKit_, *table, *events, environment ? reinterpret_cast<SoNode*>(environment->environmentKit()) : nullptr);
 
     // The camera follows the targets its set-up names, while they exist.
     CameraTargetList targets = getCameraTargets();

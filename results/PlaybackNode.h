@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class EnvironmentModel;
 class PlaybackScene;
 class SceneKit;
 class SoSeparator;
@@ -66,6 +67,8 @@ public:
     EventSignal signal;
 
     SceneKit* sceneKit() const { return sceneKit_; }
+    // The case's environment, the scene's main object (none without one).
+    EnvironmentModel* environment() const;
     SoSeparator* sceneSeparator() const { return separator_; }
 
     // The sync table of the played windows (none until the Video Creator builds one).

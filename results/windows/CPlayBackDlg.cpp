@@ -317,6 +317,8 @@ void CPlayBackDlg::apply()
     playback.refTrajsims();
     playback.rebuildSyncTable();
     playback.makeScene();
+    if (SceneKit* kit = playback.sceneKit())
+        frame_->showEnvironmentBackground(*kit, playback.environment());
     if (const Configuration* settings = theConfiguration())
         playback.applyRenderOptions(settings->renderOptions);
     bindKeyResultsBox();

@@ -3,7 +3,6 @@
 #include "calc/CalcNode.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
-#include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
 #include "model/EnvironmentModel.h"
 #include "kits/scene/SceneKit.h"
@@ -89,21 +88,7 @@ void CTrajectoryReportDlg::refreshTrajectoryScene()
         kit->setMainObject(environment);
     kit->connectToTime();
     // The environment's background colour, and its background picture when it has one.
-    EnvironmentModel* environmentModel = shown->environment();
-    if (environmentModel) {
-        const float* sky = environmentModel->info().sky.skyColor;
-        frame_->setBackground(sky[0], sky[1], sky[2]);
-    } else {
-        frame_->setBackground(0.07f, 0.54f, 0.84f);
-    }
-    kit->removeBackgroundImage();
-    if (environmentModel && environmentModel->hasBackgroundImage()) {
-        const std::string image = environmentModel->backgroundImagePath();
-        auto* bitmap = new BitmapKit(image.c_str(), frame_->viewer());
-        bitmap->ref();
-        kit->setBackgroundImage(bitmap, image.c_str());
-        bitmap->unref();
-    }
+    frame_->showEnvironmentBackground(*kit, shown->environment());
     if (const Configuration* settings = theConfiguration())
         node().applyRenderOptions(settings->renderOptions);
     resultsHost().applyRenderAreaOptions(place().list, windowId());

@@ -1,7 +1,10 @@
 #include "results/windows/ReportSceneFrame.h"
 
+#include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/scene/SceneKit.h"
 #include "kits/runtime/KitHost.h"
+#include "model/EnvironmentModel.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/Qt/viewers/SoQtPlaneViewer.h>
@@ -68,6 +71,24 @@ void ReportSceneFrame::setScene(SoNode* root)
 void ReportSceneFrame::setBackground(float red, float green, float blue)
 {
     viewer_->setBackgroundColor(SbColor(red, green, blue));
+}
+
+void ReportSceneFrame::showEnvironmentBackground(SceneKit& kit, EnvironmentModel* environment)
+{
+    if (environment) {
+        const float* sky = environment->info().sky.skyColor;
+        setBackground(sky[0], sky[1], sky[2]);
+    } else {
+        setBackground(0.07f, 0.54f, 0.84f);
+    }
+    kit.removeBackgroundImage();
+    if (environment && environment->hasBackgroundImage()) {
+        const std::string image = environment->backgroundImagePath();
+        auto* bitmap = new BitmapKit(image.c_str(), viewer_);
+        bitmap->ref();
+        kit.setBackgroundImage(bitmap, image.c_str());
+        bitmap->unref();
+    }
 }
 
 void ReportSceneFrame::viewAll()

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+class EnvironmentModel;
+class SceneKit;
 class SoCamera;
 class SoNode;
 class SoQtFullViewer;
@@ -23,6 +25,9 @@ public:
     // Shows the scene; the viewer uses the first camera in it (a camera kit's camera too).
     void setScene(SoNode* root);
     void setBackground(float red, float green, float blue);
+    // The environment's sky colour behind the scene (the usual blue without an environment), and
+    // its background picture as the scene kit's background when it has one.
+    void showEnvironmentBackground(SceneKit& kit, EnvironmentModel* environment);
     void viewAll();
 
     // ---- ResultViewer

@@ -437,6 +437,14 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
         pages.waitForFinished(60000);
     }
 
+    // The scene stands in the case's environment, under its sky colour.
+    ASSERT_NE(node.environment(), nullptr);
+    const float* skyColour = node.environment()->info().sky.skyColor;
+    const SbColor background = window->sceneFrame()->viewer()->getBackgroundColor();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(background[k], skyColour[k]);
+    const QColor sky = QColor::fromRgbF(skyColour[0], skyColour[1], skyColour[2]);
+
     // Pictures before, at and after the hand-over; the recorder's frame at 640 x 360.
     // "at" is the applied hand-over itself, where the second event takes the car at its start.
     const float handOver = float(uses[1].start);
@@ -449,6 +457,16 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
         if (!frame.isNull()) {
             EXPECT_EQ(frame.size(), QSize(640, 360));
             frame.save(QString::fromStdString(videoCreatorPicture(std::string("frame-") + name)));
+            // The environment's ground, seen from above, fills the frame around the cars.
+            int skyPixels = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QColor c = frame.pixelColor(x, y);
+                    if (std::abs(c.red() - sky.red()) < 8 && std::abs(c.green() - sky.green()) < 8
+                        && std::abs(c.blue() - sky.blue()) < 8)
+                        ++skyPixels;
+                }
+            EXPECT_LT(skyPixels, frame.width() * frame.height() / 10) << name;
         }
     }
 
