@@ -26,6 +26,7 @@
 #include "app/ViewPlaybackHost.h"
 #include "app/ViewPlaybackTimers.h"
 #include "app/ViewVideo.h"
+#include "kits/runtime/GlobalFieldLinks.h"
 #include "calc/EventAnimator.h"
 #include "calc/records/CalcInfo.h"
 #include "foundation/widgets/ProgressWnd.h"
@@ -472,7 +473,11 @@ void CVELDRAView::OnOptionsShowkeyresults()
         if (list && list->count() > 0 && event)
             toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
     }
-    // In Playback mode the damage-studio windows read the flag when they are refreshed.
+    // In Playback mode the damage-studio windows read the flag when they are refreshed. The
+    // key-results boxes on played scenes read it when the time moves: touching the time shows the
+    // change at once, also while the playback is paused.
+    if (SoSFFloat* time = globalFloatField("time"))
+        time->touch();
 }
 
 void CVELDRAView::applyVehicleGeometrySetting()

@@ -978,13 +978,15 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     EXPECT_EQ(captionsShown[0], captionsShown[1]) << "one caption whichever event drives the car";
 
     // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
-    // same view with the option off.
+    // same view with the option off. The option goes off and on while the time stands still.
     const QImage with = window->sceneFrame()->picture();
     command(cmd::ShowKeyResults);
     ASSERT_FALSE(kitHost().keyResultsShown());
-    setSceneTime(moments[1].t + 0.01f);
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !box->isShown(); }));
-    setSceneTime(moments[1].t);
+    command(cmd::ShowKeyResults);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return box->isShown(); }));
+    command(cmd::ShowKeyResults);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !box->isShown(); }));
     QApplication::processEvents();
     const QImage without = window->sceneFrame()->picture();
     ASSERT_EQ(with.size(), without.size());
