@@ -1278,6 +1278,13 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
             dialog->reject();  // the keys did not close it: the test ends and says so
         if (!dialog || asked || !dialog->isVisible())
             return;
+        // Keys go to the dialog only once it is shown and active (slow on a loaded machine).
+        if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        if (!dialog->isActiveWindow()) {
+            dialog->activateWindow();
+            return;
+        }
         askedClock.start();
         asked = true;
         apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
@@ -1313,6 +1320,13 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
             dialog->reject();  // the keys did not close it: the test ends and says so
         if (!dialog || asked || !dialog->isVisible())
             return;
+        // Keys go to the dialog only once it is shown and active (slow on a loaded machine).
+        if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            return;
+        if (!dialog->isActiveWindow()) {
+            dialog->activateWindow();
+            return;
+        }
         askedClock.start();
         asked = true;
         EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
