@@ -287,6 +287,19 @@ protected:
         });
         poll->start();
     }
+    // The same for the video set-up dialog; one its keys fail to close is rejected 30 s later, so
+    // the test ends and says so instead of waiting for ever.
+    static void whenVideoSetup(std::function<void(CVideoOptionsDlg*)> action)
+    {
+        whenModal<CVideoOptionsDlg>([action](CVideoOptionsDlg* dialog) {
+            QPointer<CVideoOptionsDlg> open(dialog);
+            QTimer::singleShot(30000, [open] {
+                if (open && open->isVisible())
+                    open->reject();
+            });
+            action(dialog);
+        });
+    }
     // Replaces the text of a line edit by typing: End, BackSpaces, the text.
     void retype(QLineEdit* edit, const std::string& text)
     {
@@ -1269,23 +1282,7 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     // Video Setup ...: the 720p size chosen with the keyboard; the recording information shows it
     // and the viewer takes its shape while the playback goes to the file.
     bool asked = false;
-    QElapsedTimer askedClock;
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
-        if (dialog && asked && askedClock.elapsed() > 30000)
-            dialog->reject();  // the keys did not close it: the test ends and says so
-        if (!dialog || asked || !dialog->isVisible())
-            return;
-        // Keys go to the dialog only once it is shown and active (slow on a loaded machine).
-        if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
-            return;
-        if (!dialog->isActiveWindow()) {
-            dialog->activateWindow();
-            return;
-        }
-        askedClock.start();
+    whenVideoSetup([&](CVideoOptionsDlg* dialog) {
         asked = true;
         apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
         auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
@@ -1298,10 +1295,8 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
         user.typeKey(dialog, XServerInput::kKeyReturn);
         user.sync();
     });
-    poll.start();
     click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
-    poll.stop();
     EXPECT_EQ(settings->videoCompressorIndex, 3);
     EXPECT_EQ(window->recordingInfo(2).toStdString(), languageText("VideoSize720i"));
     EXPECT_LE(std::abs(window->sceneFrame()->width() * 9 - window->sceneFrame()->height() * 16), 16)
@@ -1313,30 +1308,14 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     settings->videoCompressorIndex = 0;
     settings->videoFormat = 1;
     asked = false;
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CVideoOptionsDlg*>(QApplication::activeModalWidget());
-        if (dialog && asked && askedClock.elapsed() > 30000)
-            dialog->reject();  // the keys did not close it: the test ends and says so
-        if (!dialog || asked || !dialog->isVisible())
-            return;
-        // Keys go to the dialog only once it is shown and active (slow on a loaded machine).
-        if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
-            return;
-        if (!dialog->isActiveWindow()) {
-            dialog->activateWindow();
-            return;
-        }
-        askedClock.start();
+    whenVideoSetup([&](CVideoOptionsDlg* dialog) {
         asked = true;
         EXPECT_TRUE(dialog->control<QRadioButton>(CVideoOptionsDlg::IDC_MPEG)->isChecked());
         user.typeKey(dialog, XServerInput::kKeyReturn);
         user.sync();
     });
-    poll.start();
     click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return asked && !QApplication::activeModalWidget(); }, 30000));
-    poll.stop();
     EXPECT_EQ(settings->videoFormat, 1);
     EXPECT_EQ(window->recordingInfo(0).toStdString(), "MPEG");
     EXPECT_FALSE(view().video()->writer().recorder().isAviFormat());
