@@ -11,6 +11,7 @@
 // Options: --frames N, --steps N, --rounds N, --step-batches N, --only event|bare (one scene alone, for a
 // profiler), --png PATH (one frame of the event, and PATH with
 // "-bare" before its extension for the bare scene, "-close" for a close look at a pedestrian).
+#include "bench/SceneBenchSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/EventAnimator.h"
@@ -78,18 +79,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace scenebench;
 
 constexpr int kVehicles = 10;
 constexpr int kHumans = 4;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kStepSeconds = 0.001f;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Options {
     int frames = 300;
@@ -169,19 +165,8 @@ struct Bench {
 
 bool loadCase(Bench& b)
 {
-    if (b.resources.startUp() != kStartUpOk) {
-        std::fprintf(stderr, "the program's data folder was not found\n");
+    if (!startProgram(b.resources))
         return false;
-    }
-    setTheResources(&b.resources);
-    thePathMgr().init(PathMgr::ModeAutomatic);
-    initKitClasses();
-    createGlobalFields();
-    registerHumanSection();
-    registerVehicleSection();
-    registerTireSection();
-    registerEnvironmentSection();
-    registerEventSection();
     createDatabaseCatalog(0, genericDatabasePath());
     VdbCatalog* catalog = theVdbCatalog();
     b.file = std::make_unique<CaseFile>();
@@ -193,20 +178,10 @@ bool loadCase(Bench& b)
         return false;
     }
     for (int i = 0; i < kVehicles; ++i) {
-        const VdbVehicleSummary& summary = catalog->vehicles()[size_t(i) % catalog->vehicles().size()];
-        catalog->setSelectedType(summary.info.description.Type);
-        catalog->setSelectedMake(summary.info.description.Make);
-        catalog->setSelectedModel(summary.info.description.Model);
-        catalog->setSelectedYear(summary.info.description.Year);
-        catalog->setSelectedStyle(summary.info.description.Style);
-        catalog->setSelectedVehicleDatabase(databaseFileName(summary.databasePath));
-        std::unique_ptr<VehicleNode> vehicle = catalog->loadSelectedVehicle(b.file.get());
-        if (!vehicle)
+        const int32_t id = addCatalogVehicle(*catalog, *b.file, *vehicles, i);
+        if (id == 0)
             return false;
-        vehicle->setName(("Vehicle " + std::to_string(i + 1)).c_str());
-        VehicleNode* added = vehicle.get();
-        vehicles->addNode(vehicle.release());
-        b.vehicleIds.push_back(added->id());
+        b.vehicleIds.push_back(id);
     }
     for (int j = 0; j < kHumans; ++j) {
         const VdbHumanSummary& summary = catalog->humans()[size_t(j) % catalog->humans().size()];
@@ -260,27 +235,15 @@ void fillTracks(Bench& b, int steps)
     b.endTime = T;
     for (int i = 0; i < kVehicles; ++i) {
         CaVeDataNode& node = *e.vehicleData.findVehicle(b.vehicleIds[size_t(i)]);
-        VehicleKit* kit = node.getVehicleKit(0);
-        SbVec3f wheelAt[3][2];
-        for (int a = 0; a < 3; ++a)
-            for (int s = 0; s < 2; ++s) {
-                WheelSystemKit* wheel = kit && a < kit->axleCount() ? kit->wheel(a, s) : nullptr;
-                wheelAt[a][s] = wheel ? wheel->getPosition() : SbVec3f(0, 0, 0);
-            }
+        const WheelPlaces wheels(node.getVehicleKit(0));
         for (int k = 0; k < steps; ++k) {
             auto step = std::make_unique<CaVeOutputTrackNode>();
             const float t = kStepSeconds * float(k);
             step->time = t;
             vehiclePose(i, t, T, step->kinematic);
             for (int a = 0; a < 3; ++a)
-                for (int s = 0; s < 2; ++s) {
-                    float* w = step->wheels + a * 134 + s * 67;
-                    w[0] = wheelAt[a][s][0];
-                    w[1] = wheelAt[a][s][1];
-                    w[2] = wheelAt[a][s][2];
-                    w[6] = 30.0f * t;
-                    w[7] = a == 0 ? 0.2f * std::sin(6.2831853f * t / T) : 0.0f;
-                }
+                for (int s = 0; s < 2; ++s)
+                    wheels.wheel(step->wheels, a, s, t)[7] = a == 0 ? 0.2f * std::sin(6.2831853f * t / T) : 0.0f;
             node.outputTrack.append(std::move(step));
         }
     }
@@ -300,52 +263,15 @@ void fillTracks(Bench& b, int steps)
 
 // ---- drawing -----------------------------------------------------------------------------------
 
-struct Gl {
-    std::unique_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    uint32_t cacheContext = 0;
-};
-
-bool makeGl(Gl& g)
-{
-    g.surface = std::make_unique<QOffscreenSurface>();
-    g.surface->create();
-    g.context = std::make_unique<QOpenGLContext>();
-    if (!g.context->create() || !g.context->makeCurrent(g.surface.get()))
-        return false;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    g.fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-    g.cacheContext = SoGLCacheContextElement::getUniqueCacheContext();
-    return g.fbo->bind();
-}
-
-// What the event animator renders into: one scene, its own render action, the frame finished
-// before the call returns so that the time of a frame is the time of its drawing.
+// What the event animator renders into: one scene drawn into the frame buffer.
 class FboArea : public AnimatorRenderArea {
 public:
-    FboArea(Gl& gl, SoNode* root) : gl_(gl), root_(root), action_(SbViewportRegion(kWidth, kHeight))
-    {
-        action_.setCacheContext(gl.cacheContext);
-        action_.setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
-    }
-    SoGLRenderAction* glRenderAction() override { return &action_; }
-    void render() override
-    {
-        QOpenGLFunctions* f = gl_.context->functions();
-        f->glViewport(0, 0, kWidth, kHeight);
-        f->glClearColor(0.55f, 0.62f, 0.70f, 1.0f);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        f->glEnable(GL_DEPTH_TEST);
-        action_.apply(root_);
-        f->glFinish();
-    }
+    FboArea(OffscreenGl& gl, SoNode* root) : drawing_(gl, root, SbColor(0.55f, 0.62f, 0.70f)) {}
+    SoGLRenderAction* glRenderAction() override { return drawing_.action(); }
+    void render() override { drawing_.draw(); }
 
 private:
-    Gl& gl_;
-    SoNode* root_;
-    SoGLRenderAction action_;
+    OffscreenDrawing drawing_;
 };
 
 // ---- the bare scene ----------------------------------------------------------------------------
@@ -514,13 +440,6 @@ void moveBare(Bare& bare, float s)
 
 // ---- measuring ---------------------------------------------------------------------------------
 
-void setTime(float t)
-{
-    if (auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time")))
-        time->setValue(t);
-    SoDB::getSensorManager()->processDelayQueue(FALSE);
-}
-
 struct Counts {
     int triangles = 0, lines = 0, points = 0;
 };
@@ -530,11 +449,6 @@ Counts countPrimitives(SoNode* root)
     SoGetPrimitiveCountAction count(SbViewportRegion(kWidth, kHeight));
     count.apply(root);
     return {count.getTriangleCount(), count.getLineCount(), count.getPointCount()};
-}
-
-bool savePng(Gl& gl, const std::string& path)
-{
-    return gl.fbo->toImage().save(QString::fromStdString(path));
 }
 
 std::string withSuffix(const std::string& path, const char* suffix)
@@ -591,8 +505,8 @@ int main(int argc, char** argv)
     std::printf("tracks of %d steps filled (%.0f ms); scene rebuilt with every key (%.0f ms)\n", options.steps,
                 fillMs, msSince(start));
 
-    Gl gl;
-    if (!makeGl(gl)) {
+    OffscreenGl gl;
+    if (!gl.make(kWidth, kHeight)) {
         std::fprintf(stderr, "no OpenGL context (run under the X virtual framebuffer)\n");
         return 1;
     }
@@ -707,9 +621,9 @@ int main(int argc, char** argv)
 
     if (!options.png.empty()) {
         animator.setTime(0.5f * b.endTime, &eventArea);
-        const bool savedEvent = savePng(gl, options.png);
+        const bool savedEvent = gl.savePng(options.png);
         bareArea.render();
-        const bool savedBare = savePng(gl, withSuffix(options.png, "-bare"));
+        const bool savedBare = gl.savePng(withSuffix(options.png, "-bare"));
         // A close look from the side at the second pedestrian and the vehicles behind it.
         const SbVec3f eye = camera->position.getValue();
         const SbRotation turn = camera->orientation.getValue();
@@ -721,7 +635,7 @@ int main(int argc, char** argv)
         camera->pointAt(at + SbVec3f(150.0f, 0.0f, -30.0f), SbVec3f(0, 0, -1));
         camera->heightAngle = 0.7f;
         animator.setTime(0.5f * b.endTime, &eventArea);
-        const bool savedClose = savePng(gl, withSuffix(options.png, "-close"));
+        const bool savedClose = gl.savePng(withSuffix(options.png, "-close"));
         camera->position.setValue(eye);
         camera->orientation.setValue(turn);
         camera->heightAngle = angle;

@@ -13,6 +13,7 @@
 // Options: --frames N, --steps N, --rounds N, --png PATH (one frame of the playback, and PATH
 // with "-event" before its extension for the event's scene).
 #include "calc/CalcManager.h"
+#include "bench/SceneBenchSupport.h"
 #include "calc/CalcNode.h"
 #include "foundation/CaseFile.h"
 #include "foundation/PathMgr.h"
@@ -64,7 +65,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace scenebench;
 
 constexpr int kEvents = 10;
 constexpr int kVehicles = 4;
@@ -73,11 +74,6 @@ constexpr int kHeight = 720;
 constexpr float kStepSeconds = 0.001f;
 // How far each vehicle travels in one event (centimetres along +x).
 constexpr float kLegLength = 500.0f;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Options {
     int frames = 300;
@@ -101,13 +97,6 @@ Options parse(int argc, char** argv)
             o.png = argv[i + 1];
     }
     return o;
-}
-
-void setTime(float t)
-{
-    if (auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time")))
-        time->setValue(t);
-    SoDB::getSensorManager()->processDelayQueue(FALSE);
 }
 
 // Vehicle i in event k at the event's own time t of a leg of length T: one row of four, each
@@ -134,19 +123,8 @@ struct Bench {
 
 bool loadCase(Bench& b)
 {
-    if (b.resources.startUp() != kStartUpOk) {
-        std::fprintf(stderr, "the program's data folder was not found\n");
+    if (!startProgram(b.resources))
         return false;
-    }
-    setTheResources(&b.resources);
-    thePathMgr().init(PathMgr::ModeAutomatic);
-    initKitClasses();
-    createGlobalFields();
-    registerHumanSection();
-    registerVehicleSection();
-    registerTireSection();
-    registerEnvironmentSection();
-    registerEventSection();
     registerPlaybackSection();
     createDatabaseCatalog(0, genericDatabasePath());
     VdbCatalog* catalog = theVdbCatalog();
@@ -159,20 +137,10 @@ bool loadCase(Bench& b)
         return false;
     }
     for (int i = 0; i < kVehicles; ++i) {
-        const VdbVehicleSummary& summary = catalog->vehicles()[size_t(i) % catalog->vehicles().size()];
-        catalog->setSelectedType(summary.info.description.Type);
-        catalog->setSelectedMake(summary.info.description.Make);
-        catalog->setSelectedModel(summary.info.description.Model);
-        catalog->setSelectedYear(summary.info.description.Year);
-        catalog->setSelectedStyle(summary.info.description.Style);
-        catalog->setSelectedVehicleDatabase(databaseFileName(summary.databasePath));
-        std::unique_ptr<VehicleNode> vehicle = catalog->loadSelectedVehicle(b.file.get());
-        if (!vehicle)
+        const int32_t id = addCatalogVehicle(*catalog, *b.file, *vehicles, i);
+        if (id == 0)
             return false;
-        vehicle->setName(("Vehicle " + std::to_string(i + 1)).c_str());
-        VehicleNode* added = vehicle.get();
-        vehicles->addNode(vehicle.release());
-        b.vehicleIds.push_back(added->id());
+        b.vehicleIds.push_back(id);
     }
     return true;
 }
@@ -208,78 +176,21 @@ void fillTracks(Bench& b, CalcNode& e, int k, int steps)
     b.legTime = T;
     for (int i = 0; i < kVehicles; ++i) {
         CaVeDataNode& node = *e.vehicleData.findVehicle(b.vehicleIds[size_t(i)]);
-        VehicleKit* kit = node.getVehicleKit(0);
-        SbVec3f wheelAt[3][2];
-        for (int a = 0; a < 3; ++a)
-            for (int s = 0; s < 2; ++s) {
-                WheelSystemKit* wheel = kit && a < kit->axleCount() ? kit->wheel(a, s) : nullptr;
-                wheelAt[a][s] = wheel ? wheel->getPosition() : SbVec3f(0, 0, 0);
-            }
+        const WheelPlaces wheels(node.getVehicleKit(0));
         for (int n = 0; n < steps; ++n) {
             auto step = std::make_unique<CaVeOutputTrackNode>();
             const float t = kStepSeconds * float(n);
             step->time = t;
             vehiclePose(i, k, t, T, step->kinematic);
             for (int a = 0; a < 3; ++a)
-                for (int s = 0; s < 2; ++s) {
-                    float* w = step->wheels + a * 134 + s * 67;
-                    w[0] = wheelAt[a][s][0];
-                    w[1] = wheelAt[a][s][1];
-                    w[2] = wheelAt[a][s][2];
-                    w[6] = 30.0f * t;
-                }
+                for (int s = 0; s < 2; ++s)
+                    wheels.wheel(step->wheels, a, s, t);
             node.outputTrack.append(std::move(step));
         }
     }
     e.hasResults = 1;
     e.calculated = 1;
 }
-
-struct Gl {
-    std::unique_ptr<QOffscreenSurface> surface;
-    std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    uint32_t cacheContext = 0;
-};
-
-bool makeGl(Gl& g)
-{
-    g.surface = std::make_unique<QOffscreenSurface>();
-    g.surface->create();
-    g.context = std::make_unique<QOpenGLContext>();
-    if (!g.context->create() || !g.context->makeCurrent(g.surface.get()))
-        return false;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    g.fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-    g.cacheContext = SoGLCacheContextElement::getUniqueCacheContext();
-    return g.fbo->bind();
-}
-
-// One scene drawn into the frame buffer; the frame is finished before the call returns.
-class Drawing {
-public:
-    Drawing(Gl& gl, SoNode* root) : gl_(gl), root_(root), action_(SbViewportRegion(kWidth, kHeight))
-    {
-        action_.setCacheContext(gl.cacheContext);
-        action_.setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
-    }
-    void draw()
-    {
-        QOpenGLFunctions* f = gl_.context->functions();
-        f->glViewport(0, 0, kWidth, kHeight);
-        f->glClearColor(0.07f, 0.54f, 0.84f, 1.0f);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        f->glEnable(GL_DEPTH_TEST);
-        action_.apply(root_);
-        f->glFinish();
-    }
-
-private:
-    Gl& gl_;
-    SoNode* root_;
-    SoGLRenderAction action_;
-};
 
 // A camera looking down at a slant on the objects of a scene at a time.
 SoSeparator* viewedRoot(SoNode* scene, SoNode* objects, float at)
@@ -306,11 +217,6 @@ int triangles(SoNode* root)
     SoGetPrimitiveCountAction count(SbViewportRegion(kWidth, kHeight));
     count.apply(root);
     return count.getTriangleCount();
-}
-
-bool savePng(Gl& gl, const std::string& path)
-{
-    return gl.fbo->toImage().save(QString::fromStdString(path));
 }
 
 std::string withSuffix(const std::string& path, const std::string& suffix)
@@ -387,8 +293,8 @@ int main(int argc, char** argv)
                 scene->vaks()[0].kit->modelCount());
 
     // ---- Frames.
-    Gl gl;
-    if (!makeGl(gl)) {
+    OffscreenGl gl;
+    if (!gl.make(kWidth, kHeight)) {
         std::fprintf(stderr, "no OpenGL context (run under the X virtual framebuffer)\n");
         return 1;
     }
@@ -410,8 +316,9 @@ int main(int argc, char** argv)
     setTime(0.5f * T);
     std::printf("triangles at the middle of the first event: playback %d, event %d\n", triangles(playbackRoot),
                 triangles(eventRoot));
-    Drawing playbackDrawing(gl, playbackRoot);
-    Drawing eventDrawing(gl, eventRoot);
+    const SbColor sky(0.07f, 0.54f, 0.84f);
+    OffscreenDrawing playbackDrawing(gl, playbackRoot, sky);
+    OffscreenDrawing eventDrawing(gl, eventRoot, sky);
     setTime(0.0f);
     playbackDrawing.draw();
     eventDrawing.draw();
@@ -457,11 +364,11 @@ int main(int argc, char** argv)
         setTime(4.5f * T);
         follow(playbackCamera, playbackEye, 4.5f);
         playbackDrawing.draw();
-        const bool savedPlayback = savePng(gl, options.png);
+        const bool savedPlayback = gl.savePng(options.png);
         setTime(0.5f * T);
         follow(eventCamera, eventEye, 0.5f);
         eventDrawing.draw();
-        const bool savedEvent = savePng(gl, withSuffix(options.png, "-event"));
+        const bool savedEvent = gl.savePng(withSuffix(options.png, "-event"));
         std::printf("pictures: %s %s\n", savedPlayback ? "saved" : "NOT saved", savedEvent ? "saved" : "NOT saved");
     }
     playbackRoot->unref();
