@@ -88,27 +88,6 @@ protected:
         input.sync();
         pump();
     }
-    // Runs the action on the next modal window of the type once it is shown and has the focus;
-    // a timer looks for it from inside that window's own event loop.
-    template <typename T>
-    static void whenModal(std::function<void(T*)> action)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, action] {
-            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
-                return;
-            if (!found->isActiveWindow()) {
-                found->activateWindow();  // no window manager: the program gives the focus itself
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            action(found);
-        });
-        poll->start();
-    }
 
     apptest::AppEnvironment environment;
     MessageRecorder messages;
@@ -128,7 +107,7 @@ TEST_F(EnvironmentEditingWindowTest, ANewEnvironmentFromADrawingThroughTheDialog
     command(cmd::ModeEnvironment);
 
     bool driven = false;
-    whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
+    apptest::whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
         auto* name = findControl<QLineEdit>(dialog, CEnvInfoDlg::IDC_NAME);
         click(name);
         input.typeKey(name, 0xff57);  // End, then BackSpace over the proposed name
@@ -140,7 +119,7 @@ TEST_F(EnvironmentEditingWindowTest, ANewEnvironmentFromADrawingThroughTheDialog
         click(findControl<QWidget>(terrain, CEnvInfoTerrainPage::IDC_MAP));
         // Open... shows the file dialog: the drawing's path typed into it. A timer looks for it
         // from inside the file dialog's own event loop.
-        whenModal<QFileDialog>([&](QFileDialog* files) {
+        apptest::whenModal<QFileDialog>([&](QFileDialog* files) {
             auto* fileName = files->findChild<QLineEdit*>("fileNameEdit");
             fileName->setFocus();
             type(fileName, drawing);
@@ -182,7 +161,7 @@ TEST_F(EnvironmentEditingWindowTest, ANewEnvironmentFromADrawingThroughTheDialog
     running->settledPicture("environment-new-drawing-haze");
 
     // Hiding the default overlay, which the drawing's objects belong to, hides them.
-    whenModal<COverlaysDlg>([&](COverlaysDlg* dialog) {
+    apptest::whenModal<COverlaysDlg>([&](COverlaysDlg* dialog) {
         auto* list = findControl<QListWidget>(dialog, COverlaysDlg::IDC_LIST);
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->isSelected())
@@ -233,10 +212,10 @@ TEST_F(EnvironmentEditingWindowTest, TheDrawingsShapesTakeTheDefaultTypeChosenOn
     command(cmd::ModeEnvironment);
 
     bool driven = false;
-    whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
+    apptest::whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
         QWidget* terrain = dialog->page(CEnvInfoDlg::TerrainPage);
         click(findControl<QWidget>(terrain, CEnvInfoTerrainPage::IDC_MAP));
-        whenModal<QFileDialog>([&](QFileDialog* files) {
+        apptest::whenModal<QFileDialog>([&](QFileDialog* files) {
             auto* fileName = files->findChild<QLineEdit*>("fileNameEdit");
             fileName->setFocus();
             type(fileName, drawing);

@@ -156,25 +156,6 @@ protected:
         return false;
     }
     template <typename T>
-    static void whenModal(std::function<void(T*)> action)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, action] {
-            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
-                return;
-            if (!found->isActiveWindow()) {
-                found->activateWindow();
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            action(found);
-        });
-        poll->start();
-    }
-    template <typename T>
     T* topLevel()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -235,10 +216,10 @@ TEST_F(ImageToolWindowTest, TheToolFindsTheAerialPhotoAndScalesTurnsAndPlacesIt)
     ASSERT_TRUE(menuCommand(cmd::ModeEnvironment));
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->environmentModel() != nullptr; }));
     bool driven = false;
-    whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
+    apptest::whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
         QWidget* terrain = dialog->page(CEnvInfoDlg::TerrainPage);
         click(findControl<QWidget>(terrain, CEnvInfoTerrainPage::IDC_PHOTO));
-        whenModal<QFileDialog>([&](QFileDialog* files) {
+        apptest::whenModal<QFileDialog>([&](QFileDialog* files) {
             auto* fileName = files->findChild<QLineEdit*>("fileNameEdit");
             fileName->setFocus();
             type(fileName, photo);

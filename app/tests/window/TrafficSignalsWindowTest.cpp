@@ -85,25 +85,6 @@ protected:
                 return found;
         return nullptr;
     }
-    template <typename T>
-    static void whenModal(std::function<void(T*)> action)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, action] {
-            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
-                return;
-            if (!found->isActiveWindow()) {
-                found->activateWindow();
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            action(found);
-        });
-        poll->start();
-    }
     EnvironmentModel* environment() const { return running->view()->environmentModel(); }
 
     apptest::AppEnvironment appEnvironment;
@@ -155,7 +136,7 @@ TEST_F(TrafficSignalsWindowTest, ASignalPlacedTimedForTheEventAndSaved)
     CalcNode* event = running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events)->getCurrentNode();
     ASSERT_NE(event, nullptr);
     ASSERT_TRUE(running->frame()->action(cmd::SetupSignals)->isEnabled());
-    whenModal<CEventSignalsSetupDlg>([this](CEventSignalsSetupDlg* dialog) {
+    apptest::whenModal<CEventSignalsSetupDlg>([this](CEventSignalsSetupDlg* dialog) {
         retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "12.30");
         click(findControl<QWidget>(dialog, kIdOk));
     });

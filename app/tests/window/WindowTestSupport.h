@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <cstring>
@@ -94,6 +95,28 @@ inline bool waitFor(const std::function<bool()>& condition, int boundMs = 20000)
         QTest::qWait(10);
     }
     return true;
+}
+
+// Runs the action on the next modal window of the type once it is shown and has the focus; a
+// timer looks for it from inside that window's own event loop.
+template <typename T>
+void whenModal(std::function<void(T*)> action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
+            return;
+        if (!found->isActiveWindow()) {
+            found->activateWindow();  // no window manager: the program gives the focus itself
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action(found);
+    });
+    poll->start();
 }
 
 // The folder where the tests leave their screenshots.

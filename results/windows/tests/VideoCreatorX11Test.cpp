@@ -267,31 +267,11 @@ protected:
             EXPECT_EQ(inUnits, objects) << e->getName() << ": " << e->getNumEventObjects() << " units";
         }
     }
-    // Runs the action on the modal dialog of that class once it is shown and active.
-    template <typename T>
-    static void whenModal(std::function<void(T*)> action)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, action] {
-            auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!found || !found->windowHandle() || !found->windowHandle()->isExposed())
-                return;
-            if (!found->isActiveWindow()) {
-                found->activateWindow();
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            action(found);
-        });
-        poll->start();
-    }
     // The same for the video set-up dialog; one its keys fail to close is rejected 30 s later, so
     // the test ends and says so instead of waiting for ever.
     static void whenVideoSetup(std::function<void(CVideoOptionsDlg*)> action)
     {
-        whenModal<CVideoOptionsDlg>([action](CVideoOptionsDlg* dialog) {
+        apptest::whenModal<CVideoOptionsDlg>([action](CVideoOptionsDlg* dialog) {
             QPointer<CVideoOptionsDlg> open(dialog);
             QTimer::singleShot(30000, [open] {
                 if (open && open->isVisible())
@@ -628,7 +608,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     // Cancel after typing keeps the record; OK stores the start typed and the first active signal.
     running->document()->setModified(0);
     bool cancelled = false;
-    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+    apptest::whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
         retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "4.00");
         QPushButton* cancel = nullptr;
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
@@ -645,7 +625,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     EXPECT_EQ(running->document()->modified(), 0);
 
     bool accepted = false;
-    whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
+    apptest::whenModal<CEventSignalsSetupDlg>([&](CEventSignalsSetupDlg* dialog) {
         retype(findControl<QLineEdit>(dialog, CEventSignalsSetupDlg::IDC_START), "12.30");
         apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("signals")));
         QWidget* ok = findControl<QWidget>(dialog, kIdOk);
@@ -668,7 +648,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     bool chose = false;
     int32_t chosenObject = 0;
     std::vector<int32_t> offered;
-    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+    apptest::whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
         offered = dialog->objectIds();
         auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
         auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
@@ -700,7 +680,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
 
     // A second variable chosen and Cancel: the lists keep the one chosen before.
     bool keptOut = false;
-    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+    apptest::whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
         auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
         ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return variables->count() > 1; }));
         EXPECT_TRUE(variables->item(0)->isSelected()) << "the lists' choice is shown";
@@ -915,7 +895,7 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
 
     bool chose = false;
-    whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
+    apptest::whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* dialog) {
         auto* variables = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_VARIABLES);
         auto* groups = findControl<QListWidget>(dialog, CPlVariableSelectionDlg::IDC_GROUPS);
         ASSERT_GT(groups->count(), 0);
