@@ -129,9 +129,12 @@ void buildEvent(CaseFile& file, const int32_t (&vehicleIds)[2], const Approach (
     event->info.simControls.outputInterval = 0.05f;
     event->info.simControls.vehicleTrajectoryStep = 0.1f;
     event->info.simControls.maxTime = 5.0f;
+    // The event's objects as the event information dialog lists them: by kind and in one list.
     event->info.numVehicles = 2;
+    event->info.numOthers = 2;
     for (int i = 0; i < 2; ++i) {
         event->info.vehicleIds[i] = vehicleIds[i];
+        event->info.otherIds[i] = vehicleIds[i];
         event->vehicleData.add(event->vehicleData.createNode(), vehicleIds[i]);
         CaVeDataNode& v = *event->vehicleData.findVehicle(vehicleIds[i]);
         if (!v.takeCaseVehicle("crossing sample"))

@@ -543,4 +543,14 @@ TEST_F(ReportWindowsX11, KeyResultsFollowThePlaybackTime)
     user.sync();
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !keys->isVisible(); }));
     EXPECT_EQ(view().displaySwitches().showKeyResults, 0);
+    // In Event mode Options > Show Key Results turns the event's windows over: the hidden one
+    // shows again, and hides the next time.
+    command(cmd::ModeEvent);
+    ASSERT_EQ(view().mode(), Mode::Event);
+    pumpEvents();
+    ASSERT_FALSE(keys->isVisible());
+    command(cmd::ShowKeyResults);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return keys->isVisible(); }));
+    command(cmd::ShowKeyResults);
+    ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !keys->isVisible(); }));
 }
