@@ -1,16 +1,18 @@
 // Damaged copies of the shipped body-data file: cut short, with flipped bytes, with text and
 // numbers put in at random, with lines lost, doubled or their numbers swapped for extreme ones.
 // Each generation gives one of the generator's codes, never a crash, and a human it accepts holds
-// numbers only.
+// numbers only. Damaged tables of the file's writer are written or refused with a message.
 #include "FuzzSupport.h"
 
 #include "editors/human/GebodModel.h"
+#include "editors/human/GebodSourceTables.h"
 #include "model/HumanNode.h"
 #include "platform/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -147,6 +149,43 @@ TEST(GebodFileFuzz, DamagedFilesGiveACode)
     // Both outcomes were met: the damage reached the numbers as well as the line rules.
     EXPECT_GT(accepted, 10u);
     EXPECT_GT(refused, 100u);
+}
+
+TEST(GebodFileFuzz, DamagedTablesAreWrittenOrRefused)
+{
+    const std::string tables = std::string(VELDRA_SOURCE_ROOT) + "/resources-src/body-data";
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(tables))
+        if (entry.path().extension() == ".csv")
+            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    for (const char* name : {"joints.csv", "percentiles.csv", "geometry-correction-weights.csv"}) {
+        const std::string path = dir.file(name);
+        const Bytes good = fileBytes(path);
+        ASSERT_FALSE(good.empty()) << name;
+        MutationPlan plan;
+        plan.seed = 870;
+        plan.truncations = 25;
+        plan.flips = 30;
+        plan.words = 12;
+        plan.insertions = 35;
+        size_t refused = 0;
+        forEachMutant(good, plan, [&](const Mutant& m) {
+            writeBytes(path, m.bytes);
+            try {
+                const GebodSource source = readGebodSource(dir.path());
+                const std::string text = formatGebodFile(source.tables, source.heading, source.notes);
+                // What the writer accepts, the generator reads back.
+                std::istringstream in(text);
+                GebodTables back;
+                EXPECT_EQ(readGebodFile(in, back), 0) << name << ": " << m.what;
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()), "") << m.what;
+                ++refused;
+            }
+        });
+        writeBytes(path, good);
+        EXPECT_GT(refused, 5u) << name;
+    }
 }
 
 }  // namespace
