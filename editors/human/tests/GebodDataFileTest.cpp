@@ -180,45 +180,42 @@ TEST(GebodDataFile, CarriageReturnsAndMissingLastBreakReadWhole)
     EXPECT_TRUE(sameTables(fromCrlf, source));
 }
 
-struct LineCase {
-    const char* what;
-    int line;            // data line replaced
-    std::string text;    // its replacement
-    int32_t code;
-};
-
-class GebodLineRules : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(GebodLineRules, ReadGivesItsCode)
-{
-    const LineCase& c = GetParam();
-    GebodTables tables;
-    EXPECT_EQ(readText(withDataLine(numberedText(), c.line, c.text), tables), c.code) << c.what;
-}
-
 std::string padded(std::string text, size_t length) { return text + std::string(length - text.size(), ' '); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GebodLineRules,
-    ::testing::Values(
-        LineCase{"253 characters", 10, padded("DIM D01 R12  1 2 3 4 5 6", 253), 0},
-        LineCase{"254 characters", 10, padded("DIM D01 R12  1 2 3 4 5 6", 254), kGebodLineLength},
-        LineCase{"a long comment", 10, "#" + std::string(300, 'x'), kGebodLineLength},
-        LineCase{"a blank data line", 10, "", kGebodLineLength},
-        LineCase{"ten characters", 10, "DIM D01 R1", kGebodLineLength},
-        LineCase{"a label without numbers", 10, "DIM D01 R12 ", kGebodNumbers},
-        LineCase{"a TAB in the label", 10, "DIM\tD01 R12  1 2 3 4 5 6", kGebodTab},
-        LineCase{"a TAB in column 40", 10, "DIM D01 R12  1 2 3 4 5 6" + std::string(15, ' ') + "\t7", kGebodTab},
-        LineCase{"a TAB in column 41", 10, "DIM D01 R12  1 2 3 4 5 6" + std::string(16, ' ') + "\t7", 0},
-        LineCase{"a TAB in a comment", 10, "#\tnote\t", 0},
-        LineCase{"five numbers of six", 10, "DIM D01 R12  1 2 3 4 5", kGebodNumbers},
-        LineCase{"a word for a number", 10, "DIM D01 R12  1 2 x 4 5 6", kGebodNumbers},
-        LineCase{"not a number", 10, "DIM D01 R12  1 2 nan 4 5 6", kGebodNumbers},
-        LineCase{"beyond the range", 10, "DIM D01 R12  1 2 1e999 4 5 6", kGebodNumbers},
-        LineCase{"surplus numbers", 10, "DIM D01 R12  1 2 3 4 5 6 7 8", 0},
-        LineCase{"a proximal segment of 15", 417, "JSEG 1 J00   0 1 2 3 0 15 6", kGebodNumbers},
-        LineCase{"a negative proximal segment", 418, "JSEG 2 J07   0 8 9 -1 11 2 13", kGebodNumbers},
-        LineCase{"a fractional joint type", 415, "JTYPE 1 J00  0 0 0 0 0 1.5 0", kGebodNumbers}));
+// One data line replaced (a comment put before it), and the code reading gives.
+TEST(GebodDataFile, LineRules)
+{
+    const struct {
+        const char* what;
+        int line;
+        std::string text;
+        int32_t code;
+    } cases[] = {
+        {"253 characters", 10, padded("DIM D01 R12  1 2 3 4 5 6", 253), 0},
+        {"254 characters", 10, padded("DIM D01 R12  1 2 3 4 5 6", 254), kGebodLineLength},
+        {"a long comment", 10, "#" + std::string(300, 'x'), kGebodLineLength},
+        {"a blank data line", 10, "", kGebodLineLength},
+        {"ten characters", 10, "DIM D01 R1", kGebodLineLength},
+        {"a label without numbers", 10, "DIM D01 R12 ", kGebodNumbers},
+        {"a TAB in the label", 10, "DIM\tD01 R12  1 2 3 4 5 6", kGebodTab},
+        {"a TAB in column 40", 10, "DIM D01 R12  1 2 3 4 5 6" + std::string(15, ' ') + "\t7", kGebodTab},
+        {"a TAB in column 41", 10, "DIM D01 R12  1 2 3 4 5 6" + std::string(16, ' ') + "\t7", 0},
+        {"a TAB in a comment", 10, "#\tnote\t", 0},
+        {"five numbers of six", 10, "DIM D01 R12  1 2 3 4 5", kGebodNumbers},
+        {"a word for a number", 10, "DIM D01 R12  1 2 x 4 5 6", kGebodNumbers},
+        {"not a number", 10, "DIM D01 R12  1 2 nan 4 5 6", kGebodNumbers},
+        {"beyond the range", 10, "DIM D01 R12  1 2 1e999 4 5 6", kGebodNumbers},
+        {"surplus numbers", 10, "DIM D01 R12  1 2 3 4 5 6 7 8", 0},
+        {"a proximal segment of 15", 417, "JSEG 1 J00   0 1 2 3 0 15 6", kGebodNumbers},
+        {"a negative proximal segment", 418, "JSEG 2 J07   0 8 9 -1 11 2 13", kGebodNumbers},
+        {"a fractional joint type", 415, "JTYPE 1 J00  0 0 0 0 0 1.5 0", kGebodNumbers},
+    };
+    const std::string text = numberedText();
+    for (const auto& c : cases) {
+        GebodTables tables;
+        EXPECT_EQ(readText(withDataLine(text, c.line, c.text), tables), c.code) << c.what;
+    }
+}
 
 TEST(GebodDataFile, ShortAndMissingFiles)
 {
