@@ -36,7 +36,7 @@ namespace {
 using namespace bodymeshtest;
 
 constexpr int kShapes = 8;
-constexpr float kSideLimit = 0.55f;
+constexpr float kSideLimit = 1.2f;
 constexpr int kSteps = 300;
 
 // The case the meshes are made in: the shipped language and one vehicle in one event.
@@ -44,10 +44,13 @@ struct Bench {
     ShippedLanguage language;
     MeshCase meshCase;
 };
+// Made on first use, dropped by main before the application and the OpenGL context go.
+std::unique_ptr<Bench> g_bench;
 Bench& bench()
 {
-    static Bench b;
-    return b;
+    if (!g_bench)
+        g_bench = std::make_unique<Bench>();
+    return *g_bench;
 }
 
 // ---- walk, tessellate, weld -------------------------------------------------------------------
@@ -163,10 +166,12 @@ struct FlipBook {
     }
 };
 
+std::unique_ptr<FlipBook> g_flipBook;
 FlipBook& flipBook()
 {
-    static FlipBook f;
-    return f;
+    if (!g_flipBook)
+        g_flipBook = std::make_unique<FlipBook>();
+    return *g_flipBook;
 }
 
 void AddCrushedMeshes(benchmark::State& state)
@@ -208,12 +213,15 @@ BENCHMARK(BareCoordinateCopies)->Unit(benchmark::kMillisecond);
 
 // ---- scrubbing ------------------------------------------------------------------------------------
 
+std::unique_ptr<scenebench::OffscreenGl> g_gl;
 scenebench::OffscreenGl& gl()
 {
-    static scenebench::OffscreenGl made;
-    static const bool ready = made.make(1280, 720);
-    (void)ready;
-    return made;
+    if (!g_gl) {
+        g_gl = std::make_unique<scenebench::OffscreenGl>();
+        if (!g_gl->make(1280, 720))
+            g_gl->fbo.reset();
+    }
+    return *g_gl;
 }
 
 SoSeparator* framed(SoNode* content)
@@ -342,5 +350,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_flipBook.reset();
+    g_bench.reset();
+    g_gl.reset();
     return 0;
 }
