@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -91,6 +92,28 @@ int differingPixels(const QImage& a, const QImage& b, const QRect& area)
         }
     return n;
 }
+
+// The progress windows shown while bodies are tessellated: their titles, and a picture of the
+// bar each time it moves (the last one kept: the bar full).
+class ProgressWatcher : public QObject {
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowTitleChange || receiver->objectName() != QLatin1String("ProgressWnd"))
+            return false;
+        auto* window = static_cast<QWidget*>(receiver);
+        titles.push_back(window->windowTitle().toStdString());
+        if (window->isVisible() && window->windowTitle().startsWith(QLatin1Char('['))) {
+            pictured = true;
+            window->grab().save(QString::fromStdString(apptest::screenshotPath(pictureName("tessellation-progress"))));
+        }
+        return false;
+    }
+    std::vector<std::string> titles;
+    bool pictured = false;
+};
 
 class CrushedRunWindowTest : public ::testing::Test {
 protected:
@@ -336,13 +359,21 @@ TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndT
     }
     const QImage before = running->settledPicture(pictureName("before-play"));
 
-    // Play: the stand-in runs six rounds and ends.
+    // Play: the bodies are tessellated under the progress window, then the stand-in runs six
+    // rounds and ends.
+    ProgressWatcher progress;
     ASSERT_TRUE(command(cmd::PlayPlay));
     PhysicsProcess* process = running->view()->physicsProcess();
     ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
         << messages.lastText();
     // The view shows the end of the run once it has taken the results.
     ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+
+    ASSERT_FALSE(progress.titles.empty());
+    EXPECT_NE(std::find_if(progress.titles.begin(), progress.titles.end(),
+                           [](const std::string& t) { return t.find("Tessellation Progress: Blue car") != std::string::npos; }),
+              progress.titles.end());
+    EXPECT_TRUE(progress.pictured);
 
     // What the method received: each car's welded mesh, tessellated to sides of 6 in at most.
     const auto received = standin::lastPass(standin::readRecordLog(recordPath));
