@@ -17,6 +17,7 @@
 #include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
+#include "model/CgBasis.h"
 #include "app/commands/ReportCommands.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"

@@ -3,7 +3,6 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
-#include "app/ViewUtilities.h"
 #include "app/ViewVideo.h"
 #include "app/options/RenderSettings.h"
 #include "foundation/Configuration.h"
@@ -164,22 +163,6 @@ void ViewResultsHost::applyRenderAreaOptions(ResultList list, int32_t nodeId)
         }
         area->scheduleRedraw();
     }
-}
-
-bool ViewResultsHost::cgBasisOffsets(const VehicleNode& vehicle, float gravity, float offsets[3]) const
-{
-    bool ok = true;
-    for (int axis = 0; axis < 3; ++axis) {
-        int32_t status = kCgBasisOk;
-        offsets[axis] = convertVehicleCGBasis(vehicle, axis, 1, nullptr, status, gravity);
-        ok = ok && status == kCgBasisOk;
-    }
-    return ok;
-}
-
-void ViewResultsHost::bodyToEarth(float v[3], float roll, float pitch, float yaw) const
-{
-    rotateBodyToGlobal(v[0], v[1], v[2], roll, pitch, yaw);
 }
 
 ResultWindowRegistry& ViewResultsHost::resultWindows()

@@ -14,6 +14,7 @@
 #include "app/GlobalFieldAccess.h"
 #include "app/ViewHelpers.h"
 #include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "app/commands/EventMarks.h"
 #include "app/commands/ObjectRules.h"
 #include "app/commands/OptionCommands.h"

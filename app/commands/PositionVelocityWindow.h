@@ -4,8 +4,6 @@
 // and showing its values again. The window registers itself with the view while it exists.
 #include <cstdint>
 
-class VehicleNode;
-
 class PositionVelocityWindow {
 public:
     virtual ~PositionVelocityWindow() = default;
@@ -29,9 +27,3 @@ public:
     virtual void dragAngle(int /*which*/, float /*angle*/, bool /*unwrap*/) {}
     virtual void dragFinished() {}
 };
-
-// The offset the shown position of a vehicle moves by when the dimension basis changes to
-// newBasis: the total-mass centre of gravity in the sprung-mass basis, turned into earth axes by
-// the position's attitude, negated for a change to the total-mass basis.
-void basisChangeOffset(const VehicleNode& vehicle, float gravity, float roll, float pitch, float yaw,
-                       int32_t newBasis, float offset[3]);

@@ -2,7 +2,7 @@
 
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
-#include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "events/setup/GroundFit.h"

@@ -3,7 +3,7 @@
 #include "app/AppProfile.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
-#include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "app/commands/EventMarks.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"

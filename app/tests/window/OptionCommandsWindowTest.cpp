@@ -4,6 +4,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "app/commands/OptionCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
 #include "app/options/CErrorDlg.h"

@@ -10,7 +10,7 @@
 #include "events/setup/CPositionVelocityDlg.h"
 #include "events/setup/PayloadRules.h"
 #include "events/setup/PlacingDialogs.h"
-#include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
