@@ -13,7 +13,9 @@
 #include "app/PlaybackController.h"
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportWindowMakers.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/dialogs/ResultsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ReportCommands.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 #include "app/AppProfile.h"
@@ -64,7 +66,7 @@ void ViewResultsHost::install()
     // The key-results windows of the events' objects, over the main window.
     keyResultsWindows_ = std::make_unique<KeyResultsWindowsInstaller>([this]() -> QWidget* { return view_.frame(); });
     CKeyResultsDlg::selectVariables = [this](QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) {
-        return view_.dialogs().customKeyResults(parent, event, objectId, list);
+        return view_.dialogs().ask(&CustomKeyResultsDialog::customKeyResults, parent, event, objectId, list);
     };
     CKeyResultsDlg::keyResultsShown = [this](bool shown) { view_.setKeyResultsShown(shown ? 1 : 0); };
     // The variable output window.
@@ -110,7 +112,7 @@ TrafficSignalTable* ViewResultsHost::trafficSignals()
 bool ViewResultsHost::editPlaybackSignals(QWidget* parent, EventSignal& start)
 {
     TrafficSignalTable* table = trafficSignals();
-    return table && view_.dialogs().playbackSignals(parent, start, *table);
+    return table && view_.dialogs().ask(&PlaybackSignalsDialog::playbackSignals, parent, start, *table);
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const

@@ -1,12 +1,12 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
-#include "environment/EnvironmentDialogs.h"
-#include "events/driver/DriverDialogs.h"
-#include "events/methods/EventDialogs.h"
-#include "events/setup/ContactDialogs.h"
-#include "events/setup/PlacingDialogs.h"
-#include "events/setup/PulseDialogs.h"
+#include "environment/EnvironmentLayer.h"
+#include "events/driver/DriverLayer.h"
+#include "events/methods/EventLayer.h"
+#include "events/setup/ContactLayer.h"
+#include "events/setup/PlacingLayer.h"
+#include "events/setup/PulseLayer.h"
 #include "platform/Environment.h"
 
 #include <QApplication>

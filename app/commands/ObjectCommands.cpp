@@ -1,4 +1,6 @@
 #include "app/commands/ObjectCommandsSupport.h"
+#include "app/api/dialogs/ShellDialogs.h"
+#include "app/api/DialogRegistry.h"
 
 ObjectCommands::ObjectCommands(CVELDRAView& view) : view_(view) {}
 
@@ -94,7 +96,7 @@ void ObjectCommands::addPrevious(int index)
     StatusText status(view_, "File Open Dialog");
     status.restore = false;
     PickedObject picked;
-    const bool accepted = view_.dialogs().pickObjectFromFile(view_.frame(), index, picked);
+    const bool accepted = view_.dialogs().ask(&PickObjectFromFileDialog::pickObjectFromFile, view_.frame(), index, picked);
     struct RestoreVersion {
         CaseFile& file;
         int32_t version;
@@ -262,7 +264,7 @@ QelNode* ObjectCommands::askCopyName(QelManager* objects, int modeValue, const c
     auto refusal = [objects, modeValue](const std::string& typed) {
         return copyNameRefusal(modeValue, typed, *objects);
     };
-    if (!view_.dialogs().copyObjectName(view_.frame(), modeValue, proposed, name, refusal))
+    if (!view_.dialogs().ask(&CopyObjectNameDialog::copyObjectName, view_.frame(), modeValue, proposed, name, refusal))
         return nullptr;
     view_.document()->setModified(1);
     return source;

@@ -1,6 +1,8 @@
 // ObjectCommands on the environment of Environment mode: making and editing it, and the click on its
 // origin sphere, which opens the image tool.
 #include "app/commands/ObjectCommandsSupport.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
 namespace {
@@ -56,7 +58,7 @@ void ObjectCommands::addNewEnvironment()
     bool terrainChanged = true;
     bool skyChanged = true;
     StatusText status(view_, "Environment Information Dialog");
-    const bool accepted = view_.dialogs().environmentInfo(view_.frame(), info, true, terrainChanged, skyChanged,
+    const bool accepted = view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, true, terrainChanged, skyChanged,
                                                           environmentServicesOf(view_, model.get()));
     if (accepted) {
         view_.document()->setModified(1);
@@ -105,7 +107,7 @@ void ObjectCommands::editEnvironment()
     bool terrainChanged = false;
     bool skyChanged = false;
     StatusText status(view_, "Environment Information Dialog");
-    if (view_.dialogs().environmentInfo(view_.frame(), info, false, terrainChanged, skyChanged,
+    if (view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, false, terrainChanged, skyChanged,
                                         environmentServicesOf(view_, model))) {
         view_.document()->setModified(1);
         if (CalcManager* events = view_.events(); events && !events->isEmpty()) {
@@ -155,7 +157,7 @@ void ObjectCommands::onClickOriginSphere(const SoPath* path)
         root->deselectAll();
     EnvironmentModel* model = view_.environmentModel();
     if (model && model->info().textureFile.path[0] != '\0') {
-        view_.dialogs().imageTool(view_.frame());
+        view_.dialogs().ask(&ImageToolDialog::imageTool, view_.frame());
         installPickCallback(PickCallback::Environment);
     }
 }

@@ -1,6 +1,8 @@
 // ObjectCommands on the events of Event mode: making, editing, copying an event and deleting its
 // objects, the per-object calculation data, and the click on an object of the event's scene.
 #include "app/commands/ObjectCommandsSupport.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
 void ObjectCommands::addNewEvent()
@@ -16,7 +18,7 @@ void ObjectCommands::addNewEvent()
     auto event = std::make_unique<CalcNode>(events);
     {
         StatusText status(view_, "Event Information Dialog");
-        if (!view_.dialogs().eventInfo(view_.frame(), *humans, *vehicles, *event, false))
+        if (!view_.dialogs().ask(&EventInfoDialog::eventInfo, view_.frame(), *humans, *vehicles, *event, false))
             return;
     }
     // A case without humans and vehicles gives the dialog nothing to make an event of: it ends at
@@ -118,7 +120,7 @@ void ObjectCommands::editEvent(int32_t id)
     HumanManager* humans = humansOf(view_);
     VehicleManager* vehicles = vehiclesOf(view_);
     StatusText status(view_, "Event Information Dialog");
-    if (!humans || !vehicles || !view_.dialogs().eventInfo(view_.frame(), *humans, *vehicles, *event, true))
+    if (!humans || !vehicles || !view_.dialogs().ask(&EventInfoDialog::eventInfo, view_.frame(), *humans, *vehicles, *event, true))
         return;
     // The open result windows take the event's new name at their next activation.
     requestTitleRenewal(view_.resultWindows);
@@ -191,7 +193,7 @@ void ObjectCommands::copyEvent()
     view_.applyCurrentCamera();
     const int32_t sourceId = events->currentId();
     addingOrDeleting_ = true;
-    const bool copied = view_.dialogs().copyEvent(view_.frame(), *events);
+    const bool copied = view_.dialogs().ask(&CopyEventDialog::copyEvent, view_.frame(), *events);
     addingOrDeleting_ = false;
     if (!copied)
         return;

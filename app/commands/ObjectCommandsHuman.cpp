@@ -1,6 +1,8 @@
 // ObjectCommands on the humans of Human mode: adding, editing, copying and deleting a human, and the
 // click on a segment of the shown human, which opens that segment's editor.
 #include "app/commands/ObjectCommandsSupport.h"
+#include "app/api/dialogs/HumanEditorDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
 void ObjectCommands::addNewHuman()
@@ -14,7 +16,7 @@ void ObjectCommands::addNewHuman()
     HuInfo working = request.human->info;
     request.info = &working;
     request.newHuman = true;
-    if (!view_.dialogs().humanBodyData(view_.frame(), request))
+    if (!view_.dialogs().ask(&HumanBodyDataDialog::humanBodyData, view_.frame(), request))
         return;
     if (!request.human) {
         showMessageKey("ErHuFailedGetHumanMsg");
@@ -53,11 +55,11 @@ void ObjectCommands::editHuman(int32_t id)
         request.newHuman = false;
         request.id = id;
         request.notInCalculatedEvent = !inCalculatedEvent;
-        accepted = view_.dialogs().humanBodyData(view_.frame(), request);
+        accepted = view_.dialogs().ask(&HumanBodyDataDialog::humanBodyData, view_.frame(), request);
         if (accepted)
             changed = human->info;
     } else {
-        accepted = view_.dialogs().humanInfo(view_.frame(), changed, id, !inCalculatedEvent);
+        accepted = view_.dialogs().ask(&HumanInfoDialog::humanInfo, view_.frame(), changed, id, !inCalculatedEvent);
     }
     if (!accepted)
         return;
@@ -157,7 +159,7 @@ void ObjectCommands::onClickHumCG(const SoPath* path)
     currentSegment_ = std::atoi(name.c_str() + 1);
     const std::string saved = view_.statusText();
     view_.setStatusText("Human CG Dialog");
-    const bool accepted = view_.dialogs().humanSegment(view_.frame(), currentSegment_);
+    const bool accepted = view_.dialogs().ask(&HumanSegmentDialog::humanSegment, view_.frame(), currentSegment_);
     view_.setStatusText(std::string());
     if (accepted)
         view_.document()->setModified(1);

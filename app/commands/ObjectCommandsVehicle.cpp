@@ -1,6 +1,10 @@
 // ObjectCommands on the vehicles of Vehicle mode: adding, editing, copying and deleting a vehicle, and
 // the clicks on the shown vehicle's parts, which open their editors.
 #include "app/commands/ObjectCommandsSupport.h"
+#include "app/api/dialogs/BrakeDialogs.h"
+#include "app/api/dialogs/ChassisDialogs.h"
+#include "app/api/dialogs/VehicleEditorDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
 void ObjectCommands::addNewVehicle()
@@ -13,7 +17,7 @@ void ObjectCommands::addNewVehicle()
     VeInfo working;
     VehicleInfoRequest request;
     request.info = &working;
-    if (!view_.dialogs().vehicleInfo(view_.frame(), request))
+    if (!view_.dialogs().ask(&VehicleInfoDialog::vehicleInfo, view_.frame(), request))
         return;
     std::unique_ptr<VehicleNode> vehicle;
     if (catalog) {
@@ -90,7 +94,7 @@ void ObjectCommands::editVehicle(int32_t id)
     request.edit = true;
     request.inCalculatedEvent = inCalculatedEvent;
     StatusText status(view_, "Vehicle Information Dialog");
-    if (!view_.dialogs().vehicleInfo(view_.frame(), request))
+    if (!view_.dialogs().ask(&VehicleInfoDialog::vehicleInfo, view_.frame(), request))
         return;  // Cancel changes nothing and marks nothing
 
     auto loadFromDatabase = [&]() -> std::unique_ptr<VehicleNode> {
@@ -208,7 +212,7 @@ void ObjectCommands::callBrakes(const std::string& wheelId)
     int axle = 0, side = 0;
     wheelOfId(wheelId, axle, side);
     VeBrakes brakes = vehicle->wheels[axle][side].brake;
-    if (view_.dialogs().brakeAssembly(view_.frame(), brakes, *vehicle, axle, side))
+    if (view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side))
         vehicle->wheels[axle][side].brake = brakes;
 }
 
@@ -238,13 +242,13 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     };
     if (isType("AirbagIconKit")) {
         view_.setStatusText("AirBag Restraints Dialog");
-        if (view_.dialogs().airbag(view_.frame(), vehicle->airbags))
+        if (view_.dialogs().ask(&AirbagDialog::airbag, view_.frame(), vehicle->airbags))
             rebuild();
     }
     if (isType("BeltAnchorKit")) {
         view_.setStatusText("Belt Restraints Dialog");
         VeBeltRestraints belts = vehicle->belts;
-        if (view_.dialogs().beltRestraints(view_.frame(), belts)) {
+        if (view_.dialogs().ask(&BeltRestraintsDialog::beltRestraints, view_.frame(), belts)) {
             view_.document()->setModified(1);
             vehicle->belts = belts;
             rebuild();
@@ -252,7 +256,7 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     }
     if (isType("ConnectionKit")) {
         view_.setStatusText("Inter Vehicle Connections Dialog");
-        if (view_.dialogs().interVehicleConnection(view_.frame(), vehicle->connection)) {
+        if (view_.dialogs().ask(&InterVehicleConnectionDialog::interVehicleConnection, view_.frame(), vehicle->connection)) {
             view_.document()->setModified(1);
             dirty("DirtyIntervehicleConnections");
             rebuild();
@@ -279,7 +283,7 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
         if (extent.click != click)
             continue;
         view_.setStatusText(extent.status);
-        if (view_.dialogs().cgExtent(view_.frame(), extent.extent, *vehicle)) {
+        if (view_.dialogs().ask(&CgExtentDialog::cgExtent, view_.frame(), extent.extent, *vehicle)) {
             view_.document()->setModified(1);
             dirty(extent.reason);
             rebuild();
@@ -289,26 +293,26 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     case VehicleClick::SprungCG:
     case VehicleClick::TotalCG:
         view_.setStatusText("Vehicle CG Dialog");
-        view_.dialogs().vehicleCG(view_.frame(), name);
+        view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name);
         break;
     case VehicleClick::Wheel:
         view_.setStatusText("Wheel Dialog");
-        if (view_.dialogs().wheel(view_.frame(), wheelId)) {
+        if (view_.dialogs().ask(&WheelDialog::wheel, view_.frame(), wheelId)) {
             callBrakes(wheelId);
             view_.document()->setModified(1);
         }
         break;
     case VehicleClick::Engine:
         view_.setStatusText("Drive Train Dialog");
-        view_.dialogs().drivetrain(view_.frame(), vehicle->drivetrain);
+        view_.dialogs().ask(&DrivetrainDialog::drivetrain, view_.frame(), vehicle->drivetrain);
         break;
     case VehicleClick::Brake:
         view_.setStatusText("Brake System Pressure Dialog");
-        view_.dialogs().brakeSystemPressure(view_.frame(), vehicle->brakeSystem);
+        view_.dialogs().ask(&BrakeSystemPressureDialog::brakeSystemPressure, view_.frame(), vehicle->brakeSystem);
         break;
     case VehicleClick::SteeringWheel:
         view_.setStatusText("Steering System Dialog");
-        view_.dialogs().steeringSystem(view_.frame(), vehicle->steering);
+        view_.dialogs().ask(&SteeringSystemDialog::steeringSystem, view_.frame(), vehicle->steering);
         break;
     default:
         break;

@@ -7,7 +7,7 @@
 #include "environment/CEnvSignalsDataPage.h"
 #include "environment/CEventSignalsSetupDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "environment/SignalRules.h"
 #include "foundation/Resources.h"
 #include "foundation/MessageBox.h"
@@ -175,7 +175,7 @@ TEST_F(SignalDialogsTest, APlaybackWindowsSignalStartIsSetThroughTheFactory)
 {
     TrafficSignalTable table;
     table.addSignals(1);
-    EnvironmentDialogs layer(nullptr);
+    EnvironmentLayer layer(nullptr);
     const ResourceNode* entry = theResources()->findNode("EventTrafficSignalStartAt");
     ASSERT_NE(entry, nullptr);
     struct Answer {

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(running->started);
         auto fake = std::make_unique<RecordingDialogs>();
         dialogs = fake.get();
-        running->view()->setDialogFactory(std::move(fake));
+        running->view()->replaceDialogs(std::move(fake));
     }
     void TearDown() override
     {

@@ -6,7 +6,7 @@
 #include "app/ViewUtilities.h"
 #include "model/CgBasis.h"
 #include "app/commands/OptionCommands.h"
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
 #include "app/options/CErrorDlg.h"
 #include "app/options/CRenderDlg.h"
 #include "app/options/CUnitsDlg.h"

@@ -5,7 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/commands/EditorCommands.h"
 #include "app/commands/SetupCommands.h"
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "model/EnvironmentHolder.h"
@@ -23,7 +23,7 @@ protected:
     apptest::AppEnvironment environment;
     MessageRecorder messages;
     std::unique_ptr<apptest::RunningApp> running;
-    apptest::RecordingDialogFactory* dialogs = nullptr;
+    apptest::RecordingDialogLayer* dialogs = nullptr;
     CalcNode* event = nullptr;
     std::vector<int32_t> vehicleIds;
 
@@ -31,9 +31,9 @@ protected:
     {
         running = std::make_unique<apptest::RunningApp>();
         ASSERT_TRUE(running->started);
-        auto factory = std::make_unique<apptest::RecordingDialogFactory>();
+        auto factory = std::make_unique<apptest::RecordingDialogLayer>();
         dialogs = factory.get();
-        view()->setDialogFactory(std::move(factory));
+        view()->replaceDialogs(std::move(factory));
         event = apptest::addEvent(running->document()->caseFile(), "Crash", {{CALC_HEADER::acceptsContacts, 1}});
         ASSERT_NE(event, nullptr);
         std::strcpy(event->calcMethodName, "TALVEC");

@@ -14,7 +14,7 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "environment/CEventSignalsSetupDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/display/AnnotationKit.h"
 #include "kits/runtime/KitHost.h"

@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
 #include "app/tests/window/WindowTestSupport.h"
-#include "events/methods/EventDialogs.h"
+#include "events/methods/EventLayer.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 
 #include <QAbstractItemView>

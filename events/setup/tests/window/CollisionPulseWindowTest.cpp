@@ -5,6 +5,8 @@
 // before a change of kind drops edits; then the three records run through the stand-in method,
 // which receives them byte for byte as stored.
 #include "app/CommandIds.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -14,7 +16,7 @@
 #include "events/setup/CAccelerometersDlg.h"
 #include "events/setup/CAdvancedMeshOptionsDlg.h"
 #include "events/setup/CColPulseDlg.h"
-#include "events/setup/PulseDialogs.h"
+#include "events/setup/PulseLayer.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/ConfirmDlg.h"
 #include "foundation/widgets/tests/GridCellInk.h"
@@ -305,7 +307,8 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
         {"Advanced mesh options", [] { return true; },
          [&] {
              QTimer::singleShot(0, [&] {
-                 running->view()->dialogs().advancedMeshOptions(running->frame(), *event, vehicleId);
+                 running->view()->dialogs().ask(&AdvancedMeshOptionsDialog::advancedMeshOptions, running->frame(),
+                                                *event, vehicleId);
              });
          }},
         {"the dialog", [&] { auto* d = shownDialog<CAdvancedMeshOptionsDlg>(); return d && shownOnScreen(d); },

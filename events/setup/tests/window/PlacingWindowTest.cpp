@@ -9,7 +9,7 @@
 #include "events/setup/CPayloadDlg.h"
 #include "events/setup/CPositionVelocityDlg.h"
 #include "events/setup/PayloadRules.h"
-#include "events/setup/PlacingDialogs.h"
+#include "events/setup/PlacingLayer.h"
 #include "model/CgBasis.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"

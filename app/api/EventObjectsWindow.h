@@ -1,7 +1,7 @@
 #pragma once
 // What the main view needs of the event objects window: the small modeless window beside the
 // view in Event mode that shows the current event's objects as a tree (the event management
-// subsystem brings it, through DialogFactory::eventObjectsTree). Picking an item makes that
+// subsystem brings it, through its EventObjectsTreeDialog). Picking an item makes that
 // object the view's selected object; the view refreshes the tree when the event or its objects
 // change and selects the item of an object clicked in the scene.
 #include <cstdint>

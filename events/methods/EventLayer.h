@@ -1,19 +1,20 @@
 #pragma once
-// The dialogs of event management in the program: the layer of the program's dialog factory
-// that opens the event information, copy event and simulation controls dialogs and makes the
-// event objects window, over the main view (the view's services reach them through
-// EventDialogHost). The calculation-method option dialogs join this layer as they come.
-#include "app/ForwardingDialogFactory.h"
+// The dialogs of event management in the program: the layer that opens the event information,
+// copy event and simulation controls dialogs and the calculation-method options, and makes the
+// event objects window. The only file of the folder that knows the shell: the dialogs see it
+// through EventDialogHost, which ShellEventDialogHost does over the shell's services.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
 #include "events/methods/EventDialogHost.h"
 
 #include <memory>
 
-class CVELDRAView;
+class ShellServices;
 
-// What the dialogs ask of the main view, done on the view.
-class ViewEventDialogHost : public EventDialogHost {
+// What the dialogs ask of the main view, done through the shell's services.
+class ShellEventDialogHost : public EventDialogHost {
 public:
-    explicit ViewEventDialogHost(CVELDRAView& view) : view_(view) {}
+    explicit ShellEventDialogHost(ShellServices& shell) : shell_(shell) {}
 
     CalcManager* caseEvents() override;
     HumanManager* caseHumans() override;
@@ -29,15 +30,21 @@ public:
     void hideKeyResultsWindows() override;
 
 private:
-    CVELDRAView& view_;
+    ShellServices& shell_;
 };
 
-class EventDialogs : public ForwardingDialogFactory {
+class EventLayer : public DialogLayer,
+                   public EventInfoDialog,
+                   public CopyEventDialog,
+                   public SimulationControlsDialog,
+                   public EventObjectsTreeDialog,
+                   public CalculationOptionsDialog,
+                   public TorvexOptionsDialog,
+                   public VehicleMeshDialog,
+                   public SurfaceInfoDialog {
 public:
-    EventDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
-    ~EventDialogs() override;
-
-    bool provides(DialogKind dialog) const override;
+    explicit EventLayer(ShellServices& shell);
+    ~EventLayer() override;
 
     bool eventInfo(QWidget* parent, HumanManager& humans, VehicleManager& vehicles, CalcNode& event,
                    bool edit) override;
@@ -55,9 +62,9 @@ public:
     EventDialogHost& host() { return *host_; }
 
 private:
-    CVELDRAView& view_;
+    ShellServices& shell_;
     std::unique_ptr<EventDialogHost> host_;
 };
 
-// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
 void installEventDialogs();

@@ -1,17 +1,19 @@
 #pragma once
 // The contacts, belts, airbags, crush stiffness zone and show-path dialogs in the program: the
-// layer of the program's dialog factory that opens them for the main view's current event.
-#include "app/ForwardingDialogFactory.h"
+// layer that opens them for the current event.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
 
-#include <memory>
+class ShellServices;
 
-class CVELDRAView;
-
-class ContactDialogs : public ForwardingDialogFactory {
+class ContactLayer : public DialogLayer,
+                     public ContactsDialog,
+                     public AirbagsDialog,
+                     public BeltsDialog,
+                     public CrushStiffnessDialog,
+                     public ShowPathDialog {
 public:
-    ContactDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
-
-    bool provides(DialogKind dialog) const override;
+    explicit ContactLayer(ShellServices& shell) : shell_(shell) {}
 
     // 1 when OK changed the table (then taken back into the event's), 2 for Cancel or an OK that
     // changed nothing, 0 when the dialog could not be shown.
@@ -25,9 +27,9 @@ public:
     bool showPath(QWidget* parent, ShowPathOptions& options) override;
 
 private:
-    CVELDRAView& view_;
+    ShellServices& shell_;
 };
 
-// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
 void installContactDialogs();
 void removeContactDialogs();

@@ -1,17 +1,53 @@
 #pragma once
-// A dialog factory for tests: records which dialog each command opened (with the record it was
-// given) and answers from a script; edit lets a test change the record as the user would.
-#include "app/DialogFactory.h"
-#include "app/commands/EditorCommands.h"
+// A dialog layer for tests: it has every dialog a command opens, records which one each command
+// opened (with the record it was given) and answers from a script; edit lets a test change the
+// record as the user would. The view's replaceDialogs puts it alone above the shell's small
+// dialogs.
+#include "app/api/DialogRegistry.h"
+#include "app/api/EditorSession.h"
+#include "app/api/dialogs/DamageDialogs.h"
+#include "app/api/dialogs/Editor3dDialogs.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/dialogs/EventDriverDialogs.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
+#include "app/api/dialogs/ResultsDialogs.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace apptest {
 
-class RecordingDialogFactory : public DialogFactory {
+class RecordingDialogLayer : public DialogLayer,
+                             public PositionVelocityDialog,
+                             public DriverControlsDialog,
+                             public DamageProfileDialog,
+                             public CollisionPulseDialog,
+                             public VehicleMeshDialog,
+                             public PayloadDialog,
+                             public WheelsDialog,
+                             public AccelerometersDialog,
+                             public ContactsDialog,
+                             public AirbagsDialog,
+                             public BeltsDialog,
+                             public EventSignalsDialog,
+                             public CalculationOptionsDialog,
+                             public TorvexOptionsDialog,
+                             public SurfaceInfoDialog,
+                             public ShowPathDialog,
+                             public SimulationControlsDialog,
+                             public ReportWindowDialog,
+                             public PlaybackOptionsDialog,
+                             public CameraSetupDialog,
+                             public OverlaysDialog,
+                             public CustomKeyResultsDialog,
+                             public ExportVariablesDialog,
+                             public EditorDialog,
+                             public EditorViewerOptionsDialog,
+                             public SignalEditorDialog {
 public:
     struct Call {
         std::string dialog;
@@ -36,7 +72,7 @@ public:
         return names;
     }
 
-    // The editor the factory makes (none unless set).
+    // The editor the layer makes (none unless set).
     std::function<std::unique_ptr<EditorSession>()> editor;
     PositionVelocityWindow* window = nullptr;
 
@@ -98,6 +134,8 @@ public:
         return ok;
     }
     bool editorViewerOptions(QWidget*) override { return run("editorViewerOptions", nullptr); }
+    // The signal tool's editor is there, and opens nothing.
+    void signalEditor(QWidget*, int32_t) override {}
 
 private:
     bool run(const std::string& name, void* record, const std::string& detail = std::string())

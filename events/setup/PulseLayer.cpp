@@ -1,10 +1,7 @@
-#include "events/setup/PulseDialogs.h"
+#include "events/setup/PulseLayer.h"
 
-#include "app/AppProfile.h"
-#include "app/CVELDRADoc.h"
-#include "app/CVELDRAView.h"
-#include "model/CgBasis.h"
-#include "app/commands/EventMarks.h"
+#include "app/api/ProfilePath.h"
+#include "app/api/ShellServices.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -13,29 +10,19 @@
 #include "events/setup/CColPulseDlg.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
+#include "model/CgBasis.h"
 
 #include <cstring>
 
-PulseDialogs::PulseDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath)), view_(view)
+CaVeDataNode* PulseLayer::selectedVehicle() const
 {
+    CalcNode* event = shell_.currentEvent();
+    return event ? event->vehicleData.findVehicle(shell_.selectedObjectId()) : nullptr;
 }
 
-bool PulseDialogs::provides(DialogKind dialog) const
+bool PulseLayer::collisionPulse(QWidget* parent, CaCollisionPulse& pulse)
 {
-    return dialog == DialogKind::CollisionPulse || dialog == DialogKind::Accelerometers ||
-           dialog == DialogKind::AdvancedMeshOptions || ForwardingDialogFactory::provides(dialog);
-}
-
-CaVeDataNode* PulseDialogs::selectedVehicle() const
-{
-    CalcNode* event = currentEvent(view_.document());
-    return event ? event->vehicleData.findVehicle(view_.selectedObjectId) : nullptr;
-}
-
-bool PulseDialogs::collisionPulse(QWidget* parent, CaCollisionPulse& pulse)
-{
-    CalcNode* event = currentEvent(view_.document());
+    CalcNode* event = shell_.currentEvent();
     CaVeDataNode* vehicle = selectedVehicle();
     if (!event || !vehicle)
         return false;
@@ -47,7 +34,7 @@ bool PulseDialogs::collisionPulse(QWidget* parent, CaCollisionPulse& pulse)
     }
     PulseEditorContext context;
     context.event = event;
-    context.events = eventsOf(view_.document());
+    context.events = shell_.caseEvents();
     context.vehicleId = vehicle->id();
     context.vehicleName = vehicle->getName();
     context.profilePath = applicationProfilePath();
@@ -58,21 +45,15 @@ bool PulseDialogs::collisionPulse(QWidget* parent, CaCollisionPulse& pulse)
     return true;
 }
 
-bool PulseDialogs::accelerometers(QWidget* parent, CaAccelerometerData& accelerometers)
+bool PulseLayer::accelerometers(QWidget* parent, CaAccelerometerData& accelerometers)
 {
-    CalcNode* event = currentEvent(view_.document());
+    CalcNode* event = shell_.currentEvent();
     CaVeDataNode* vehicle = selectedVehicle();
     if (!event || !vehicle)
         return false;
-    float offsets[3] = {0, 0, 0};
-    const Configuration* configuration = theConfiguration();
-    if (configuration && configuration->totalMassDimensions && view_.document()) {
-        for (int axis = 0; axis < 3; ++axis) {
-            int32_t status = kCgBasisOk;
-            offsets[axis] =
-                convertVehicleCGBasis(vehicle->getVehicleNode(), axis, 1, nullptr, status, view_.document()->getGravity());
-        }
-    }
+    // The places are shown in the dimensions basis of the user's settings.
+    const BasisOffset basis = BasisOffset::ofVehicle(vehicle->getVehicleNode(), shell_.gravity());
+    float offsets[3] = {basis.offset(0), basis.offset(1), basis.offset(2)};
     const bool threeDimensional = event->header.word(CALC_HEADER::isThreeDimensional) != 0;
     CAccelerometersDlg dialog(accelerometers, offsets, threeDimensional, vehicle->getName(), parent);
     if (dialog.exec() != QDialog::Accepted ||
@@ -82,7 +63,7 @@ bool PulseDialogs::accelerometers(QWidget* parent, CaAccelerometerData& accelero
     return true;
 }
 
-bool PulseDialogs::advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId)
+bool PulseLayer::advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t vehicleId)
 {
     CaVeDataNode* vehicle = event.vehicleData.findVehicle(vehicleId);
     if (!vehicle)
@@ -97,7 +78,5 @@ bool PulseDialogs::advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t
 
 void installPulseDialogs()
 {
-    addProgramDialogLayer("events/setup/pulses", [](CVELDRAView& view, std::unique_ptr<DialogFactory> beneath) {
-        return std::make_unique<PulseDialogs>(view, std::move(beneath));
-    });
+    addProgramDialogLayer("events/setup/pulses", [](ShellServices& shell) { return std::make_unique<PulseLayer>(shell); });
 }

@@ -1,7 +1,6 @@
-#include "events/driver/DriverDialogs.h"
+#include "events/driver/DriverLayer.h"
 
-#include "app/CVELDRADoc.h"
-#include "app/CVELDRAView.h"
+#include "app/api/ShellServices.h"
 #include "calc/CalcNode.h"
 #include "calc/records/DriverControls.h"
 #include "calc/CaVeDataNode.h"
@@ -12,17 +11,6 @@
 #include "model/VehicleNode.h"
 
 #include <cstring>
-
-DriverDialogs::DriverDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath)), view_(view)
-{
-}
-
-bool DriverDialogs::provides(DialogKind dialog) const
-{
-    return dialog == DialogKind::DriverControls || dialog == DialogKind::Wheels ||
-           ForwardingDialogFactory::provides(dialog);
-}
 
 bool driverControlsDiffer(const CaDriverControls& a, const CaDriverControls& b)
 {
@@ -35,12 +23,11 @@ bool driverControlsDiffer(const CaDriverControls& a, const CaDriverControls& b)
     return false;
 }
 
-bool DriverDialogs::driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls)
+bool DriverLayer::driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls)
 {
-    CalcNode* event = view_.currentEvent();
-    CVELDRADoc* document = view_.document();
-    VehicleManager* vehicles = document ? document->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
-    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(view_.selectedObjectId) : nullptr;
+    CalcNode* event = shell_.currentEvent();
+    VehicleManager* vehicles = shell_.caseVehicles();
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(shell_.selectedObjectId()) : nullptr;
     if (!event || !vehicle)
         return false;
     const CaDriverControls before = controls;
@@ -52,7 +39,7 @@ bool DriverDialogs::driverControls(QWidget* parent, const std::string& title, Ca
         return false;
     // The path display follows the path-follower record the event is about to take.
     if (std::memcmp(&before.pathFollower, &controls.pathFollower, sizeof(CaPathFollower)) != 0) {
-        if (CaVeDataNode* data = event->vehicleData.findVehicle(view_.selectedObjectId)) {
+        if (CaVeDataNode* data = event->vehicleData.findVehicle(shell_.selectedObjectId())) {
             data->records.driver.pathFollower = controls.pathFollower;
             event->buildPathSplines();
         }
@@ -60,12 +47,11 @@ bool DriverDialogs::driverControls(QWidget* parent, const std::string& title, Ca
     return true;
 }
 
-bool DriverDialogs::wheels(QWidget* parent, VehicleCalcRecords& records)
+bool DriverLayer::wheels(QWidget* parent, VehicleCalcRecords& records)
 {
-    CalcNode* event = view_.currentEvent();
-    CVELDRADoc* document = view_.document();
-    VehicleManager* vehicles = document ? document->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
-    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(view_.selectedObjectId) : nullptr;
+    CalcNode* event = shell_.currentEvent();
+    VehicleManager* vehicles = shell_.caseVehicles();
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(shell_.selectedObjectId()) : nullptr;
     if (!event || !vehicle)
         return false;
     CWheelsSheet sheet(*event, *vehicle, records, parent);
@@ -77,7 +63,5 @@ bool DriverDialogs::wheels(QWidget* parent, VehicleCalcRecords& records)
 
 void installDriverDialogs()
 {
-    addProgramDialogLayer("events/driver", [](CVELDRAView& view, std::unique_ptr<DialogFactory> beneath) {
-        return std::make_unique<DriverDialogs>(view, std::move(beneath));
-    });
+    addProgramDialogLayer("events/driver", [](ShellServices& shell) { return std::make_unique<DriverLayer>(shell); });
 }

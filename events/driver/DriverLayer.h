@@ -1,15 +1,15 @@
 #pragma once
-// The driver-controls and wheels sheets in the program: the layer of the program's dialog factory
-// that opens them for the vehicle selected in the view, in the current event.
-#include "app/ForwardingDialogFactory.h"
+// The driver-controls and wheels sheets in the program: the layer that opens them for the
+// vehicle selected in the view, in the current event.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventDriverDialogs.h"
 
-class CVELDRAView;
+class ShellServices;
 
-class DriverDialogs : public ForwardingDialogFactory {
+class DriverLayer : public DialogLayer, public DriverControlsDialog, public WheelsDialog {
 public:
-    DriverDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
+    explicit DriverLayer(ShellServices& shell) : shell_(shell) {}
 
-    bool provides(DialogKind dialog) const override;
     // OK answers true only when a record of the copy changed, so an unchanged vehicle's event is
     // neither written nor marked for recalculation.
     bool driverControls(QWidget* parent, const std::string& title, CaDriverControls& controls) override;
@@ -18,11 +18,11 @@ public:
     bool wheels(QWidget* parent, VehicleCalcRecords& records) override;
 
 private:
-    CVELDRAView& view_;
+    ShellServices& shell_;
 };
 
 // Whether two driver-control blocks differ in anything that is saved or sent.
 bool driverControlsDiffer(const CaDriverControls& a, const CaDriverControls& b);
 
-// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
 void installDriverDialogs();

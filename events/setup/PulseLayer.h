@@ -1,19 +1,18 @@
 #pragma once
 // The collision pulse editor, the accelerometers and the advanced mesh options in the program:
-// the layer of the program's dialog factory that opens them for the main view's current event
-// and selected vehicle.
-#include "app/ForwardingDialogFactory.h"
+// the layer that opens them for the current event and the selected vehicle.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
 
-#include <memory>
-
-class CVELDRAView;
 class CaVeDataNode;
+class ShellServices;
 
-class PulseDialogs : public ForwardingDialogFactory {
+class PulseLayer : public DialogLayer,
+                   public CollisionPulseDialog,
+                   public AccelerometersDialog,
+                   public AdvancedMeshOptionsDialog {
 public:
-    PulseDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
-
-    bool provides(DialogKind dialog) const override;
+    explicit PulseLayer(ShellServices& shell) : shell_(shell) {}
 
     // OK answers true only when the record changed (the caller then marks the event).
     bool collisionPulse(QWidget* parent, CaCollisionPulse& pulse) override;
@@ -22,8 +21,8 @@ public:
 
 private:
     CaVeDataNode* selectedVehicle() const;
-    CVELDRAView& view_;
+    ShellServices& shell_;
 };
 
-// Adds the layer to the program's dialog factory (the program calls it once at start-up).
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
 void installPulseDialogs();

@@ -1,8 +1,6 @@
-#include "events/setup/ContactDialogs.h"
+#include "events/setup/ContactLayer.h"
 
-#include "app/CVELDRADoc.h"
-#include "app/CVELDRAView.h"
-#include "app/commands/EventMarks.h"
+#include "app/api/ShellServices.h"
 #include "calc/CaHuDataNode.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
@@ -31,16 +29,6 @@ constexpr const char* kContactLayerName = "events/setup/contacts";
 std::string fixedName(const char* text, size_t size)
 {
     return std::string(text, strnlen(text, size));
-}
-
-HumanManager* caseHumans(CVELDRADoc* document)
-{
-    return document ? document->caseFile().sectionAs<HumanManager>(CaseSection::Humans) : nullptr;
-}
-
-VehicleManager* caseVehicles(CVELDRADoc* document)
-{
-    return document ? document->caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles) : nullptr;
 }
 
 // An object of the event with its contact items: a human's ellipsoids (at most three a segment),
@@ -86,23 +74,11 @@ std::string restraintBlocker(const CalcNode& event, int32_t vehicleId, const Hum
 
 }  // namespace
 
-ContactDialogs::ContactDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath)), view_(view)
+int ContactLayer::contacts(QWidget* parent, CaContactData& table, int32_t selectedId, bool isHuman)
 {
-}
-
-bool ContactDialogs::provides(DialogKind dialog) const
-{
-    return dialog == DialogKind::Contacts || dialog == DialogKind::Airbags || dialog == DialogKind::Belts ||
-           dialog == DialogKind::CrushStiffness || dialog == DialogKind::ShowPath ||
-           ForwardingDialogFactory::provides(dialog);
-}
-
-int ContactDialogs::contacts(QWidget* parent, CaContactData& table, int32_t selectedId, bool isHuman)
-{
-    CalcNode* event = currentEvent(view_.document());
-    HumanManager* humans = caseHumans(view_.document());
-    VehicleManager* vehicles = caseVehicles(view_.document());
+    CalcNode* event = shell_.currentEvent();
+    HumanManager* humans = shell_.caseHumans();
+    VehicleManager* vehicles = shell_.caseVehicles();
     if (!event || (!humans && !vehicles))
         return 0;
     contacts::ContactsContext context;
@@ -129,11 +105,11 @@ int ContactDialogs::contacts(QWidget* parent, CaContactData& table, int32_t sele
     return 1;
 }
 
-bool ContactDialogs::belts(QWidget* parent, CalcNode& event, int32_t selectedId)
+bool ContactLayer::belts(QWidget* parent, CalcNode& event, int32_t selectedId)
 {
-    CalcManager* events = eventsOf(view_.document());
-    HumanManager* humans = caseHumans(view_.document());
-    VehicleManager* vehicles = caseVehicles(view_.document());
+    CalcManager* events = shell_.caseEvents();
+    HumanManager* humans = shell_.caseHumans();
+    VehicleManager* vehicles = shell_.caseVehicles();
     if (!events || !humans || !vehicles)
         return false;
     const int32_t vehicleId = contacts::restraintVehicleId(event, *events);
@@ -165,11 +141,11 @@ bool ContactDialogs::belts(QWidget* parent, CalcNode& event, int32_t selectedId)
     return changed;
 }
 
-bool ContactDialogs::airbags(QWidget* parent, CalcNode& event, int32_t selectedId)
+bool ContactLayer::airbags(QWidget* parent, CalcNode& event, int32_t selectedId)
 {
-    CalcManager* events = eventsOf(view_.document());
-    HumanManager* humans = caseHumans(view_.document());
-    VehicleManager* vehicles = caseVehicles(view_.document());
+    CalcManager* events = shell_.caseEvents();
+    HumanManager* humans = shell_.caseHumans();
+    VehicleManager* vehicles = shell_.caseVehicles();
     if (!events || !humans || !vehicles)
         return false;
     const int32_t vehicleId = contacts::restraintVehicleId(event, *events);
@@ -205,7 +181,7 @@ bool ContactDialogs::airbags(QWidget* parent, CalcNode& event, int32_t selectedI
     return changed;
 }
 
-bool ContactDialogs::crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side)
+bool ContactLayer::crushStiffness(QWidget* parent, CrushStiffness which, VehicleDamageData& record, int side)
 {
     const std::string sideKey = stiffness::damageSideKey(side);
     if (which == CrushStiffness::A) {
@@ -216,7 +192,7 @@ bool ContactDialogs::crushStiffness(QWidget* parent, CrushStiffness which, Vehic
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ContactDialogs::showPath(QWidget* parent, ShowPathOptions& options)
+bool ContactLayer::showPath(QWidget* parent, ShowPathOptions& options)
 {
     CShowPathDlg dialog(options, parent);
     if (dialog.exec() != QDialog::Accepted || showpath::sameShowPath(dialog.options(), options))
@@ -227,9 +203,7 @@ bool ContactDialogs::showPath(QWidget* parent, ShowPathOptions& options)
 
 void installContactDialogs()
 {
-    addProgramDialogLayer(kContactLayerName, [](CVELDRAView& view, std::unique_ptr<DialogFactory> beneath) {
-        return std::make_unique<ContactDialogs>(view, std::move(beneath));
-    });
+    addProgramDialogLayer(kContactLayerName, [](ShellServices& shell) { return std::make_unique<ContactLayer>(shell); });
 }
 
 void removeContactDialogs()
