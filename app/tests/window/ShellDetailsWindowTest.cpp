@@ -5,6 +5,7 @@
 // into the user's data folder.
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
+#include "app/CCopyObjectDlg.h"
 #include "app/api/DialogRegistry.h"
 #include "app/api/dialogs/EventMethodsDialogs.h"
 #include "app/tests/RecordingDialogs.h"
@@ -165,6 +166,37 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     running->view()->replaceDialogs(nullptr);
     EXPECT_TRUE(enabled(cmd::ShapeSignal));
     EXPECT_FALSE(enabled(cmd::EditorLaunch)) << "the 3-D editor is still to come";
+}
+
+TEST_F(ShellDetailsWindowTest, ALayerThatCouldNotBeMadeLeavesTheShellsDialogsAndTheLayersBeneathWorking)
+{
+    int opened = 0;
+    addProgramDialogLayer("shell-details-beneath",
+                          [&opened](ShellServices&) { return std::make_unique<SimulationControlsLayer>(opened); });
+    addProgramDialogLayer("shell-details-null", [](ShellServices&) { return std::unique_ptr<DialogLayer>(); });
+    struct RemoveLayers {
+        ~RemoveLayers()
+        {
+            removeProgramDialogLayer("shell-details-null");
+            removeProgramDialogLayer("shell-details-beneath");
+        }
+    } removeLayers;
+    start({shippedSamplePath()});
+    command(cmd::ModeEvent);
+    EXPECT_TRUE(enabled(cmd::SimulationControls)) << "the layer beneath the one that could not be made";
+    for (int id : {cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    // The shell's own small dialog: Edit > Copy of a vehicle asks the copy's name.
+    command(cmd::ModeVehicle);
+    ASSERT_TRUE(enabled(cmd::EditCopy));
+    bool asked = false;
+    apptest::whenModal<CCopyObjectDlg>([&asked](CCopyObjectDlg* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    command(cmd::EditCopy);
+    EXPECT_TRUE(asked) << "Edit > Copy asked no name";
 }
 
 TEST_F(ShellDetailsWindowTest, PlaybackModeWithNothingToPlayHasNoPlaybackButtons)
