@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // Qt switches the process to the user's locale; numbers are read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
 
-    // The dialogs of the subsystems beyond the shell join the view's dialog factory.
+    // The dialog layers of the subsystems beyond the shell, one line each (app/api/README.md).
     installEventDialogs();
     installDriverDialogs();
     installPulseDialogs();

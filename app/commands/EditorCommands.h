@@ -2,7 +2,7 @@
 // The 3-D Edit menu and the editor toolbar: the 3-D object editor opened in environment mode in
 // place of the view's viewer, its manipulators, material, texture, attribute and viewer
 // dialogs, and the shape tools. The editor itself is a component of its own subsystem, made
-// through the view's dialog factory; the view keeps at most one.
+// through the view's dialog registry; the view keeps at most one.
 #include "app/api/EditorSession.h"
 
 #include <cstdint>

@@ -170,7 +170,7 @@ TEST_F(SignalDialogsTest, ATimeOutOfRangeInThePanelStoresNothing)
 }
 
 // The playback window's "Traffic Signals..." button reaches the event signal set-up through the
-// program's dialog factory: OK writes the window's one start record, Cancel leaves it.
+// environment's dialog layer: OK writes the window's one start record, Cancel leaves it.
 TEST_F(SignalDialogsTest, APlaybackWindowsSignalStartIsSetThroughTheFactory)
 {
     TrafficSignalTable table;

@@ -1,5 +1,5 @@
 // The Set-up and event option commands and the 3-D editor commands of the running program,
-// with a recording dialog factory and a fake editor in place of the dialogs and the editor of
+// with a recording dialog layer and a fake editor in place of the dialogs and the editor of
 // the other subsystems: what each command hands its dialog, what OK and Cancel leave on the
 // case and the event, and the view's part of the editor.
 #include "app/CommandIds.h"

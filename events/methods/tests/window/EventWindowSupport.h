@@ -38,7 +38,7 @@ inline void pump()
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The program's dialog factory with the event dialogs, for the views made while it lives.
+// The program's dialog layers with the event dialogs, for the views made while it lives.
 class EventDialogsInstalled {
 public:
     EventDialogsInstalled() { installEventDialogs(); }
