@@ -96,7 +96,8 @@ void ObjectCommands::addPrevious(int index)
     StatusText status(view_, "File Open Dialog");
     status.restore = false;
     PickedObject picked;
-    const bool accepted = view_.dialogs().ask(&PickObjectFromFileDialog::pickObjectFromFile, view_.frame(), index, picked);
+    const bool accepted =
+        view_.dialogs().ask(&PickObjectFromFileDialog::pickObjectFromFile, view_.frame(), index, picked);
     struct RestoreVersion {
         CaseFile& file;
         int32_t version;

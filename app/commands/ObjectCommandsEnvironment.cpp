@@ -58,8 +58,8 @@ void ObjectCommands::addNewEnvironment()
     bool terrainChanged = true;
     bool skyChanged = true;
     StatusText status(view_, "Environment Information Dialog");
-    const bool accepted = view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, true, terrainChanged, skyChanged,
-                                                          environmentServicesOf(view_, model.get()));
+    const bool accepted = view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, true,
+                                              terrainChanged, skyChanged, environmentServicesOf(view_, model.get()));
     if (accepted) {
         view_.document()->setModified(1);
         markAllEventsDirty(view_.events(), "DirtyEnvironmentInfo");
@@ -107,8 +107,8 @@ void ObjectCommands::editEnvironment()
     bool terrainChanged = false;
     bool skyChanged = false;
     StatusText status(view_, "Environment Information Dialog");
-    if (view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, false, terrainChanged, skyChanged,
-                                        environmentServicesOf(view_, model))) {
+    if (view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, false, terrainChanged,
+                            skyChanged, environmentServicesOf(view_, model))) {
         view_.document()->setModified(1);
         if (CalcManager* events = view_.events(); events && !events->isEmpty()) {
             events->markEnvironMeshDirty();

@@ -120,7 +120,8 @@ void ObjectCommands::editEvent(int32_t id)
     HumanManager* humans = humansOf(view_);
     VehicleManager* vehicles = vehiclesOf(view_);
     StatusText status(view_, "Event Information Dialog");
-    if (!humans || !vehicles || !view_.dialogs().ask(&EventInfoDialog::eventInfo, view_.frame(), *humans, *vehicles, *event, true))
+    if (!humans || !vehicles ||
+        !view_.dialogs().ask(&EventInfoDialog::eventInfo, view_.frame(), *humans, *vehicles, *event, true))
         return;
     // The open result windows take the event's new name at their next activation.
     requestTitleRenewal(view_.resultWindows);

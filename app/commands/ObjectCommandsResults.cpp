@@ -14,7 +14,8 @@ void ObjectCommands::addNewResultWindow()
         return;
     PreviewWindowRequest request;
     request.damageStudioAvailable = resultsHost().damageStudioAvailable();
-    if (!view_.dialogs().ask(&PreviewWindowDialog::previewWindow, view_.frame(), events, view_.resultWindowTitles, request))
+    if (!view_.dialogs().ask(&PreviewWindowDialog::previewWindow, view_.frame(), events, view_.resultWindowTitles,
+                             request))
         return;
     if (request.kind < 0 || request.eventId < 0)
         return;
@@ -80,7 +81,8 @@ void ObjectCommands::editResultWindow(int32_t id, int index)
     PreviewWindowRequest request;
     request.editNode = node;
     request.name = dash == std::string::npos ? text : text.substr(dash + 1);
-    if (!view_.dialogs().ask(&PreviewWindowDialog::previewWindow, view_.frame(), view_.events(), view_.resultWindowTitles, request))
+    if (!view_.dialogs().ask(&PreviewWindowDialog::previewWindow, view_.frame(), view_.events(),
+                             view_.resultWindowTitles, request))
         return;
     const std::string entry = (prefix + request.name).substr(0, 120);
     replaceComboEntry(index, entry, id);

@@ -256,7 +256,8 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     }
     if (isType("ConnectionKit")) {
         view_.setStatusText("Inter Vehicle Connections Dialog");
-        if (view_.dialogs().ask(&InterVehicleConnectionDialog::interVehicleConnection, view_.frame(), vehicle->connection)) {
+        if (view_.dialogs().ask(&InterVehicleConnectionDialog::interVehicleConnection, view_.frame(),
+                                vehicle->connection)) {
             view_.document()->setModified(1);
             dirty("DirtyIntervehicleConnections");
             rebuild();

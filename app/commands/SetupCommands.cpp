@@ -163,7 +163,8 @@ void SetupCommands::OnEventsetupPositionvelocity()
     const bool human = isIdOfKind(id, kKindBaseHU);
     // The window stays open; so does its status text.
     view_.setStatusText("Position Velocity Dialog");
-    if (PositionVelocityWindow* window = view_.dialogs().ask(&PositionVelocityDialog::positionVelocity, view_.frame(), *event, id, human, position))
+    if (PositionVelocityWindow* window = view_.dialogs().ask(&PositionVelocityDialog::positionVelocity, view_.frame(),
+                                                             *event, id, human, position))
         view_.positionVelocityWindow = window;
     view_.setFocus(Qt::OtherFocusReason);
 }
@@ -298,7 +299,8 @@ void SetupCommands::OnSetupContacts()
     StatusText status(view_, "Contacts Dialog");
     const int32_t id = view_.selectedObjectId;
     // Only an OK that changed the table marks the event.
-    if (view_.dialogs().ask(&ContactsDialog::contacts, view_.frame(), event->interactions, id, isIdOfKind(id, kKindBaseHU)) == 1)
+    if (view_.dialogs().ask(&ContactsDialog::contacts, view_.frame(), event->interactions, id,
+                            isIdOfKind(id, kKindBaseHU)) == 1)
         markEdited(*event, "DirtyEventSetupContacts");
 }
 
@@ -329,7 +331,8 @@ void SetupCommands::OnSetupSignals()
     if (view_.mode() != Mode::Event || !event || !environment)
         return;
     // The start is saved with the case; the event needs no recalculation (the lights read it).
-    if (view_.dialogs().ask(&EventSignalsDialog::eventSignals, view_.frame(), *event, environment->info().signals) && view_.document())
+    if (view_.dialogs().ask(&EventSignalsDialog::eventSignals, view_.frame(), *event, environment->info().signals) &&
+        view_.document())
         view_.document()->setModified(1);
 }
 
@@ -432,7 +435,8 @@ void SetupCommands::OnViewOverlays()
     {
         StatusText status(view_, "Overlays Dialog");
         environment->ConnectOverlaysToScene(environment->sceneRoot());
-        if (view_.dialogs().ask(&OverlaysDialog::overlays, view_.frame(), environment->overlays(), environment->hasBackgroundImage() != 0))
+        if (view_.dialogs().ask(&OverlaysDialog::overlays, view_.frame(), environment->overlays(),
+                                environment->hasBackgroundImage() != 0))
             markCaseModified();
     }
     view_.fillCameraCombo(0);

@@ -203,7 +203,8 @@ bool ContactLayer::showPath(QWidget* parent, ShowPathOptions& options)
 
 void installContactDialogs()
 {
-    addProgramDialogLayer(kContactLayerName, [](ShellServices& shell) { return std::make_unique<ContactLayer>(shell); });
+    addProgramDialogLayer(kContactLayerName,
+                          [](ShellServices& shell) { return std::make_unique<ContactLayer>(shell); });
 }
 
 void removeContactDialogs()

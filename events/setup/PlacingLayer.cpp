@@ -71,7 +71,8 @@ CPositionVelocityDlg* PlacingLayer::window() const
 
 void installPlacingDialogs()
 {
-    addProgramDialogLayer(kPlacingLayerName, [](ShellServices& shell) { return std::make_unique<PlacingLayer>(shell); });
+    addProgramDialogLayer(kPlacingLayerName,
+                          [](ShellServices& shell) { return std::make_unique<PlacingLayer>(shell); });
 }
 
 void removePlacingDialogs()

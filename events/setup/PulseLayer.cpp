@@ -78,5 +78,6 @@ bool PulseLayer::advancedMeshOptions(QWidget* parent, CalcNode& event, int32_t v
 
 void installPulseDialogs()
 {
-    addProgramDialogLayer("events/setup/pulses", [](ShellServices& shell) { return std::make_unique<PulseLayer>(shell); });
+    addProgramDialogLayer("events/setup/pulses",
+                          [](ShellServices& shell) { return std::make_unique<PulseLayer>(shell); });
 }

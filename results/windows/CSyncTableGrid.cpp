@@ -87,9 +87,10 @@ void CSyncTableGrid::cellCommitted(int row, int column)
     const int32_t id = eventIds[size_t(row)];
     if (!events_->eventEndTime(id, endTime))
         return;
-    const SyncTimeEdit edit =
-        syncTimeEdit(column, cellNumber(textMatrix(row, kSyncShiftColumn)), cellNumber(textMatrix(row, kSyncStartColumn)),
-                     cellNumber(textMatrix(row, kSyncEndColumn)), endTime, enteredStart_, enteredEnd_);
+    const double shift = cellNumber(textMatrix(row, kSyncShiftColumn));
+    const double start = cellNumber(textMatrix(row, kSyncStartColumn));
+    const double end = cellNumber(textMatrix(row, kSyncEndColumn));
+    const SyncTimeEdit edit = syncTimeEdit(column, shift, start, end, endTime, enteredStart_, enteredEnd_);
     switch (edit.refusal) {
     case SyncTimeEdit::Refusal::NegativeShift:
         showMessageKey("ErNegativeValue");

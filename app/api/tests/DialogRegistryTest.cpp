@@ -129,9 +129,11 @@ TEST(DialogRegistry, TheProgramsLayersAreMadeInTheOrderListedAndANameIsListedOnc
 {
     std::vector<std::string> log;
     apitest::FakeShellServices shell;
-    addProgramDialogLayer("test-first", [&log](ShellServices&) { return std::make_unique<GreetingLayer>("first", log); });
+    addProgramDialogLayer("test-first",
+                          [&log](ShellServices&) { return std::make_unique<GreetingLayer>("first", log); });
     addProgramDialogLayer("test-nothing", [](ShellServices&) { return std::unique_ptr<DialogLayer>(); });
-    addProgramDialogLayer("test-second", [&log](ShellServices&) { return std::make_unique<NotingLayer>("second", log); });
+    addProgramDialogLayer("test-second",
+                          [&log](ShellServices&) { return std::make_unique<NotingLayer>("second", log); });
     // The same name again replaces the maker in its place.
     addProgramDialogLayer("test-first",
                           [&log](ShellServices&) { return std::make_unique<GreetingAndCountingLayer>("again", log); });

@@ -143,7 +143,9 @@ TEST_F(CaseBoundWindowsTest, ANewCaseClosesTheSignalEditorTheImageToolAndThePosi
     ASSERT_GT(event->vehicleData.count(), 0);
     running->view()->setSelectedObject(event->vehicleData.vehicleAt(0)->id(), false);
     command(cmd::SetupPositionVelocity);
-    auto positionWindow = [this] { return dynamic_cast<CPositionVelocityDlg*>(running->view()->positionVelocityWindow); };
+    auto positionWindow = [this] {
+        return dynamic_cast<CPositionVelocityDlg*>(running->view()->positionVelocityWindow);
+    };
     ASSERT_TRUE(apptest::waitFor([&] { return positionWindow() && positionWindow()->isVisible(); }));
     QPointer<CPositionVelocityDlg> position = positionWindow();
     EXPECT_NE(position->shownVehicleKit(), nullptr) << "the shown vehicle carries the draggers";
