@@ -322,8 +322,15 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X), "30");
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS), "40");
-             d->onApply();
          }},
+        // Apply once the typed keys have reached both boxes (a loaded X server delivers them late).
+        {"the values typed",
+         [&] {
+             auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
+             return findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X)->text().trimmed() == "30" &&
+                    findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS)->text().trimmed() == "40";
+         },
+         [&] { shownDialog<CAdvancedMeshOptionsDlg>()->onApply(); }},
         {"the preview drawn", [] { return true; },
          [&] {
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
