@@ -8,6 +8,7 @@
 #include "kits/runtime/BodyMeshEngine.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
@@ -441,5 +442,36 @@ TEST(VehicleBodyMesh, TexturedShapesKeepTheirCoordinatesThroughTessellation)
     EXPECT_EQ(shape->getChild(6), texture);
     EXPECT_EQ(shape->getChild(7), mesh.textureTransform(0));
     EXPECT_EQ(shape->getChild(8), mesh.faceSet(0));
+    body->unref();
+}
+
+// The kit's body follows the scene time through its body-mesh engine: a crushed copy whose key
+// arrives while the time already stands past it (a step that arrives, an animation rebuilt) is
+// shown at once, not only at the next change of the time.
+TEST(VehicleBodyMesh, ACopyKeyedAtTheShownTimeShowsAtOnce)
+{
+    ShippedLanguage language;
+    MeshCase c;
+    auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
+    if (!time)
+        time = static_cast<SoSFFloat*>(SoDB::createGlobalField("time", SoSFFloat::getClassTypeId()));
+    ASSERT_NE(time, nullptr);
+    SoSeparator* body = twoShapeBody();
+    body->ref();
+    VehicleKit* kit = c.kitShowing(body);
+    VehicleBodyMesh mesh;
+    mesh.generateBodyMeshInfo(c.vehicle(), kit->getBodyDrawSwitch(), *c.event);
+    kit->connectBodyMeshToTime();
+    SoSwitch* geometry = kit->body()->getGeometrySwitch();
+    time->setValue(0.5f);
+    EXPECT_EQ(geometry->whichChild.getValue(), 1) << "no key yet: the complex body";
+    mesh.addMeshTime(0.0f, kit);
+    EXPECT_EQ(geometry->whichChild.getValue(), 1);
+    CaVeOutputTrackNode step = crushStep(0.2f, {record(1, 0, 3, 3, 3)});
+    mesh.addCrushedMesh(step, kit);
+    mesh.addMeshTime(0.2f, kit);
+    EXPECT_EQ(geometry->whichChild.getValue(), 2) << "the copy of 0.2 s, nearest to 0.5 s";
+    time->setValue(0.05f);
+    EXPECT_EQ(geometry->whichChild.getValue(), 1) << "scrubbed back: intact";
     body->unref();
 }
