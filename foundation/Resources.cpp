@@ -983,7 +983,12 @@ std::string Resources::programUnitName(int unitType) const
 
 std::string Resources::displayUnitName(int unitType) const
 {
-    return unitType >= 0 && unitType < unitTypeCount() ? displayUnits_[unitType] : std::string();
+    if (unitType < 0 || unitType >= unitTypeCount())
+        return std::string();
+    // The unit files name the unit "Farenheit" and the conversion goes by that name; people read
+    // it spelled right.
+    const std::string& name = displayUnits_[unitType];
+    return name == "Farenheit" ? std::string("Fahrenheit") : name;
 }
 
 float Resources::conversionFactorOf(int unitType) const
