@@ -303,6 +303,8 @@ public:
     // object in the scene (may be null); Apply writes the signal and rebuilds the object.
     virtual void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
                               PickableSignalKit* kit);
+    // Hides the modeless tool windows that belong to one mode (the view leaves it).
+    virtual void hideModeToolWindows() {}
 };
 
 // The program's factory for the view: the shell's own dialogs, every dialog still to come

@@ -176,6 +176,7 @@ public:
     {
         return beneath_->brakeAssembly(parent, brakes, vehicle, axle, side);
     }
+    void hideModeToolWindows() override { beneath_->hideModeToolWindows(); }
     void imageTool(QWidget* parent) override { beneath_->imageTool(parent); }
     void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
                       PickableSignalKit* kit) override

@@ -4,7 +4,8 @@
 // light properties panel; Test plays one pass of the sequence in the preview ("Next" jumps to
 // the next light change). The editor works on its own copy of the signal; Apply (and Enter)
 // copies it into the environment's table and rebuilds the signal's object in the scene. A
-// modeless tool panel without close box; Esc switches the preview between viewing and picking.
+// modeless tool panel; Esc in the preview switches it between viewing and picking, elsewhere
+// (like the close box) it closes the editor with its light panel.
 #include "environment/SignalRules.h"
 #include "model/records/SignalTable.h"
 
@@ -82,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createViewer();

@@ -139,6 +139,15 @@ bool EnvironmentDialogs::playbackSignals(QWidget* parent, EventSignal& start, Tr
     return dialog.exec() == QDialog::Accepted;
 }
 
+void EnvironmentDialogs::hideModeToolWindows()
+{
+    if (signalEditor_ && signalEditor_->isVisible())
+        signalEditor_->close();
+    if (lightPanel_)
+        lightPanel_->hide();
+    ForwardingDialogFactory::hideModeToolWindows();
+}
+
 bool EnvironmentDialogs::provides(DialogKind dialog) const
 {
     return dialog == DialogKind::Overlays || dialog == DialogKind::EventSignals ||

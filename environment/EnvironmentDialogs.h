@@ -29,6 +29,8 @@ public:
     void signalEditor(QWidget* parent, TrafficSignalTable& table, TrafficSignal& signal,
                       PickableSignalKit* kit) override;
     bool provides(DialogKind dialog) const override;
+    // The signal editor and its light panel close when the view leaves Environment mode.
+    void hideModeToolWindows() override;
 
     // The open image tool, if any.
     CImageToolDlg* openImageTool() const;
