@@ -13,6 +13,7 @@
 #include "foundation/widgets/ControlIds.h"
 #include "platform/ProfileFile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -484,7 +485,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     stateTimer_.stop();
     storePlacement();
     writeSettingsFile();
+    // No window of the program stays on the screen once the main window has gone.
+    if (client_)
+        client_->closeEveryWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+            if (owner == this) {
+                window->hide();
+                break;
+            }
+    }
     event->accept();
+    Q_EMIT closeAccepted();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

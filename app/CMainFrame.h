@@ -84,6 +84,10 @@ public:
     // The size rule of the key-results windows (public for the tests).
     void applySizeChange(KeyResultsSizeTracker::SizeType type);
 
+Q_SIGNALS:
+    // The close was accepted (File > Exit or the window's close box): the program ends.
+    void closeAccepted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

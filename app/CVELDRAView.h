@@ -369,6 +369,7 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
+    void closeEveryWindow() override;
     int keyResultsShown() const override { return switches_.showKeyResults; }
     void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;
