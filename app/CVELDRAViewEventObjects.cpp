@@ -8,6 +8,7 @@
 #include "app/EventObjectsWindow.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/commands/PositionVelocityWindow.h"
+#include "app/commands/SetupCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/KeyResultsWindow.h"
@@ -80,6 +81,14 @@ void CVELDRAView::hidePositionVelocityWindow()
         positionVelocityWindow->hideAndReset();
         clearSelection();
     }
+}
+
+void CVELDRAView::positionWindowFollowsSelection()
+{
+    clearSelection();
+    if (positionVelocityWindow && positionVelocityWindow->isVisible() &&
+        positionVelocityWindow->objectId() != selectedObjectId && setupCommands_)
+        setupCommands_->OnEventsetupPositionvelocity();
 }
 
 void CVELDRAView::GetRidofKeyResultsDlg()

@@ -94,7 +94,8 @@ void ViewEventDialogHost::setPositionWindowShowsHuman(bool human)
 
 void ViewEventDialogHost::hidePositionVelocityWindow()
 {
-    view_.hidePositionVelocityWindow();
+    // The window stays with the user's work: it shows the object just picked.
+    view_.positionWindowFollowsSelection();
 }
 
 void ViewEventDialogHost::redrawView()
