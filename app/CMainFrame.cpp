@@ -14,6 +14,10 @@
 #include "platform/ProfileFile.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -100,11 +104,16 @@ CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
     stateTimer_.setInterval(kStateRefreshMs);
     connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::refreshCommandStates);
     stateTimer_.start();
+    // The program's other windows take the main window's keys as they are shown.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame()
 {
     stateTimer_.stop();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     // The view goes while the frame is whole: its clean-up still talks to the frame.
     client_ = nullptr;
     delete takeCentralWidget();
@@ -471,6 +480,65 @@ void CMainFrame::storePlacement()
         return;
     writeStoredPlacement(profilePath_, currentPlacement());
     platform::writeProfileString(profilePath_, kToolbarSection, kToolbarKey, saveState().toBase64().toStdString());
+}
+
+// ---- The main window's keys in the program's other windows
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow())
+            shareShortcutsWith(window);
+    }
+    // A 3-D viewer's drawing area claims every key for its scene: the keys of the commands its
+    // window carries go to the commands.
+    if (event->type() == QEvent::ShortcutOverride && watched->inherits("QGLWidget")) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(int(key->modifiers() & ~Qt::KeypadModifier) | key->key());
+        for (QAction* act : static_cast<QWidget*>(watched)->window()->actions())
+            if (act->isEnabled() && act->shortcut() == pressed)
+                return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::shareShortcutsWith(QWidget* window)
+{
+    static const char* const kShared = "veldraMainWindowKeys";
+    const Qt::WindowType type = window->windowType();
+    if (window == this || window->property(kShared).toBool() || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen || window->isModal())
+        return;
+    bool ours = false;
+    for (QWidget* owner = window->parentWidget(); owner && !ours; owner = owner->parentWidget())
+        ours = owner == this;
+    if (!ours)
+        return;
+    window->setProperty(kShared, true);
+    // The editing keys stay the window's own: its fields and tables cut, copy, paste and delete.
+    static const int kEditingCommands[] = {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
+                                           cmd::EditDelete};
+    for (const auto& [id, act] : actions_) {
+        if (act->shortcut().isEmpty() ||
+            std::find(std::begin(kEditingCommands), std::end(kEditingCommands), id) != std::end(kEditingCommands))
+            continue;
+        window->addAction(act);
+    }
+    for (QAction* title : menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(title->text());
+        if (key.isEmpty() || !title->menu())
+            continue;
+        auto* opener = new QAction(window);
+        opener->setObjectName(QStringLiteral("MenuKey ") + title->menu()->objectName());
+        opener->setShortcut(key);
+        opener->setShortcutContext(Qt::WindowShortcut);
+        connect(opener, &QAction::triggered, this, [this, title] {
+            if (isVisible() && !closing_)
+                menuBar()->setActiveAction(title);
+        });
+        window->addAction(opener);
+    }
 }
 
 // ---- Events
