@@ -679,6 +679,10 @@ CEnvInfoLocationPage::CEnvInfoLocationPage(const EnInfo& working, const Environm
     auto* form = new QFormLayout(this);
     auto* locationLabel = captionLabel(IDC_LOCATION_LABEL, text("CurrentLocationLabel") + " :");
     auto* location = withControlId(new QComboBox, IDC_LOCATION);
+    // A place not in the list is typed in: OK keeps it with the environment and in the list.
+    location->setEditable(true);
+    location->setInsertPolicy(QComboBox::NoInsert);
+    location->lineEdit()->setMaxLength(30);
     connectCaption(locationLabel, location);
     form->addRow(locationLabel, location);
     auto* latitudeLabel = captionLabel(IDC_LATITUDE_LABEL, text("EnvironLatitude") + " :");
