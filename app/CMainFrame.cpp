@@ -18,6 +18,7 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <cmath>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -386,8 +387,12 @@ StoredPlacement CMainFrame::currentPlacement() const
     QRect normal = normalGeometry();
     if (!normal.isValid())
         normal = geometry();
-    placement.rect = WindowRect {normal.left(), normal.top(), normal.left() + normal.width(),
-                                 normal.top() + normal.height()};
+    // Stored in the screen's own pixels: a run at another scale factor opens at the same size
+    // on the screen, not at the same number of its own (scaled) pixels.
+    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    placement.rect = WindowRect {device(normal.left()), device(normal.top()), device(normal.left() + normal.width()),
+                                 device(normal.top() + normal.height())};
     const Qt::WindowStates state = windowState();
     PlacementFlags flags = placementFlagsAtClose(state & Qt::WindowMinimized, (state & Qt::WindowMaximized) &&
                                                  !(state & Qt::WindowMinimized), state & Qt::WindowMaximized);
@@ -410,6 +415,14 @@ void CMainFrame::restorePlacement()
         std::string state = platform::getProfileString(profilePath_, kToolbarSection, kToolbarKey, "", 8192);
         if (!state.empty())
             restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    }
+    if (placement.rectStored) {
+        // The profile holds the screen's own pixels; the window is placed in the scaled ones.
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double ratio = primary && primary->devicePixelRatio() > 0 ? primary->devicePixelRatio() : 1.0;
+        auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v / ratio)); };
+        placement.rect = WindowRect {scaled(placement.rect.left), scaled(placement.rect.top),
+                                     scaled(placement.rect.right), scaled(placement.rect.bottom)};
     }
     std::vector<WindowRect> screens;
     for (QScreen* screen : QGuiApplication::screens()) {

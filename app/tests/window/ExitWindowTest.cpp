@@ -405,3 +405,31 @@ TEST_F(ExitWindowTest, TheProgramProcessEndsWithItsResultWindowsAndTheVideoCreat
     ASSERT_TRUE(over) << "the process kept running after its main window closed\n" << text.str();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
 }
+
+// A case saved with its Video Creator larger than this screen (saved on a larger screen, or at a
+// smaller scale) reopens with the window whole on the screen.
+TEST_F(ExitWindowTest, ARestoredVideoCreatorFitsTheScreenItIsOn)
+{
+    runEvent();
+    openTrajectoryWindow();
+    command(cmd::FileVideo);
+    ASSERT_TRUE(apptest::waitFor([&] { return CPlayBackDlg::current() && CPlayBackDlg::current()->isVisible(); }));
+    PlayPrevNode& node = CPlayBackDlg::current()->playbackNode();
+    node.x = 0;
+    node.y = 0;
+    node.width = 2112;
+    node.height = 1320;
+    const std::string saved = environment.file("Large.qel");
+    ASSERT_TRUE(running->document()->saveCaseTo(saved, "Large"));
+    running->document()->setModified(0);
+    ASSERT_TRUE(running->document()->openDocumentFile(saved));
+    ASSERT_TRUE(apptest::waitFor([&] { return CPlayBackDlg::current() && CPlayBackDlg::current()->isVisible(); }));
+    CPlayBackDlg* reopened = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    const QRect area = reopened->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(reopened->geometry()))
+        << reopened->geometry().width() << "x" << reopened->geometry().height() << " on " << area.width() << "x"
+        << area.height();
+    EXPECT_GT(reopened->width(), area.width() / 2) << "still a large window";
+    running->document()->setModified(0);
+}
