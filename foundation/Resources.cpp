@@ -523,8 +523,12 @@ float ResourceNode::convert(float value, int toDisplay) const
 
 std::optional<std::string> ResourceNode::unitName() const
 {
-    if (hasUnit())
-        return owner_ ? owner_->displayUnitName(unitType) : std::string();
+    if (hasUnit()) {
+        // The unit files name the unit "Farenheit" and the conversion goes by that name; people
+        // read it spelled right.
+        const std::string name = owner_ ? owner_->displayUnitName(unitType) : std::string();
+        return name == "Farenheit" ? std::string("Fahrenheit") : name;
+    }
     if (kind == ResourceKind::Error || kind == ResourceKind::Picture)
         showPlain("Warning: unitName requested for >>unknown<< node!\n");
     return std::nullopt;
@@ -983,12 +987,7 @@ std::string Resources::programUnitName(int unitType) const
 
 std::string Resources::displayUnitName(int unitType) const
 {
-    if (unitType < 0 || unitType >= unitTypeCount())
-        return std::string();
-    // The unit files name the unit "Farenheit" and the conversion goes by that name; people read
-    // it spelled right.
-    const std::string& name = displayUnits_[unitType];
-    return name == "Farenheit" ? std::string("Fahrenheit") : name;
+    return unitType >= 0 && unitType < unitTypeCount() ? displayUnits_[unitType] : std::string();
 }
 
 float Resources::conversionFactorOf(int unitType) const

@@ -215,7 +215,7 @@ TEST_F(Units, WordSeparatorsCommentsAndReplacedUnits)
 TEST_F(Units, FahrenheitIsShownSpelledRight)
 {
     ASSERT_TRUE(loadUnits("UT_TEMP Farenheit\n"));
-    EXPECT_EQ(table.displayUnitName(2), "Fahrenheit");
+    EXPECT_EQ(table.displayUnitName(2), "Farenheit") << "the unit's name in the files";
     EXPECT_EQ(*table.findNode("Temp")->unitName(), "Fahrenheit");
     EXPECT_FLOAT_EQ(table.findNode("Temp")->convert(68.0f, 1), 68.0f);
     ASSERT_TRUE(loadUnits("UT_TEMP Celsius\n"));

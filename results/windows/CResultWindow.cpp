@@ -92,7 +92,7 @@ QRect CResultWindow::fittedToScreen(const QRect& place) const
     const int width = std::min(place.width(), area.width());
     const int height = std::min(place.height(), std::max(1, area.height() - titleBar));
     const int left = std::clamp(place.left(), area.left(), area.right() + 1 - width);
-    const int top = std::clamp(place.top(), area.top() + titleBar, std::max(area.top() + titleBar, area.bottom() + 1 - height));
+    const int top = std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() + 1 - titleBar - height));
     return QRect(left, top, width, height);
 }
 
