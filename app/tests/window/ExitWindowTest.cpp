@@ -17,6 +17,9 @@
 #include "results/ResultWindowMakers.h"
 #include "results/windows/CKeyResultsDlg.h"
 #include "results/windows/CPlayBackDlg.h"
+#include "results/windows/ReportSceneFrame.h"
+
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 
 #include <QAction>
 #include <QMenu>
@@ -308,7 +311,12 @@ TEST_F(ExitWindowTest, ExitWithTheVideoCreatorAsksOnceAndNoKeepsEverythingOpen)
     running->document()->setModified(0);
     const std::vector<QWidget*> before = otherWindowsShown();
     ASSERT_GE(before.size(), 2u) << names(before);
-    keepPicture("exit-video-creator");
+    CPlayBackDlg* creator = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator));
+    creator->sceneFrame()->viewer()->render();
+    pump();
+    apptest::windowPicture(creator).save(QString::fromStdString(apptest::screenshotPath(
+        "exit-video-creator-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
 
     bool checkedNo = false;
     EXPECT_EQ(runProgramLoop([&] {
