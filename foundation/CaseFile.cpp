@@ -2,6 +2,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
+#include "foundation/PlaybackStep.h"
 #include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlainNumbers.h"
@@ -277,8 +278,12 @@ CaseFile::Sections CaseFile::makeSections(bool light)
 CaseFile::CaseFile(bool light) : light_(light), sections_(makeSections(light))
 {
     attachSections();
-    if (const Configuration* configuration = theConfiguration())
-        timing_.frameInterval = configuration->playbackInterval;
+    // The case steps as Options > Playback makes it step for the interval of the settings.
+    const Configuration* configuration = theConfiguration();
+    timing_.frameInterval =
+        playbackoptions::stepForInterval(configuration ? configuration->playbackInterval
+                                                       : playbackoptions::kDefaultPlaybackInterval)
+            .caseStep;
 }
 
 CaseFile::~CaseFile() = default;

@@ -139,6 +139,21 @@ std::string saveEmptyCase(const TempDir& dir, const std::string& name, const std
 
 }  // namespace
 
+// A new case steps as Options > Playback would make it step for the settings' interval: 1/30 s
+// for the default, whole seconds' fractions for longer intervals.
+TEST(CaseFile, ANewCaseStepsByTheRuleOfThePlaybackInterval)
+{
+    Configuration* previous = theConfiguration();
+    setTheConfiguration(nullptr);
+    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 30.0));
+    Configuration configuration;
+    setTheConfiguration(&configuration);
+    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 30.0));
+    configuration.playbackInterval = 0.3f;
+    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 3.0));
+    setTheConfiguration(previous);
+}
+
 TEST(CaseFile, EmptyCaseHasTheContainerLayout)
 {
     TempDir dir;
