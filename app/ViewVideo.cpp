@@ -4,9 +4,11 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
+#include "app/CommandIds.h"
 #include "foundation/Configuration.h"
 #include "results/VideoRecording.h"
 
+#include <QAction>
 #include <QSlider>
 
 #include <filesystem>
@@ -33,6 +35,7 @@ VideoCreatorServices ViewVideo::services()
     s.recorder = &writer_.recorder();
     s.player = &player_;
     s.currentVideoFile = &currentVideoFile_;
+    s.recordingFile = &view_.playback().recordingFile;
     s.moviesFolder = view_.playback().moviesFolder;
     if (CVELDRADoc* document = view_.document())
         s.playbackInterval = document->caseFile().timing().frameInterval;
@@ -54,6 +57,14 @@ VideoCreatorServices ViewVideo::services()
             frame->toolBar()->timeSlider()->setEnabled(on);
     };
     s.updateTimeSlider = [this] { view_.updateTimeSlider(); };
+    // As the toolbar gives them: a command its state disables does nothing.
+    auto command = [this](int id) {
+        if (CMainFrame* frame = view_.frame())
+            if (QAction* action = frame->action(id))
+                action->trigger();
+    };
+    s.play = [command] { command(cmd::PlayPlay); };
+    s.pause = [command] { command(cmd::PlayPause); };
     return s;
 }
 
