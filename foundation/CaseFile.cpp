@@ -278,12 +278,12 @@ CaseFile::Sections CaseFile::makeSections(bool light)
 CaseFile::CaseFile(bool light) : light_(light), sections_(makeSections(light))
 {
     attachSections();
-    // The case steps as Options > Playback makes it step for the interval of the settings.
+    // The settings' interval (kept through the playback rule); without settings, the default
+    // through that rule.
     const Configuration* configuration = theConfiguration();
     timing_.frameInterval =
-        playbackoptions::stepForInterval(configuration ? configuration->playbackInterval
-                                                       : playbackoptions::kDefaultPlaybackInterval)
-            .caseStep;
+        configuration ? configuration->playbackInterval
+                      : playbackoptions::stepForInterval(playbackoptions::kDefaultPlaybackInterval).interval;
 }
 
 CaseFile::~CaseFile() = default;

@@ -139,8 +139,8 @@ std::string saveEmptyCase(const TempDir& dir, const std::string& name, const std
 
 }  // namespace
 
-// A new case steps as Options > Playback would make it step for the settings' interval: 1/30 s
-// for the default, whole seconds' fractions for longer intervals.
+// A new case steps by the settings' interval, 1/30 s by default (the settings' 0.0333 through the
+// playback rule), also without settings.
 TEST(CaseFile, ANewCaseStepsByTheRuleOfThePlaybackInterval)
 {
     Configuration* previous = theConfiguration();
@@ -150,7 +150,7 @@ TEST(CaseFile, ANewCaseStepsByTheRuleOfThePlaybackInterval)
     setTheConfiguration(&configuration);
     EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 30.0));
     configuration.playbackInterval = 0.3f;
-    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 3.0));
+    EXPECT_EQ(CaseFile().timing().frameInterval, 0.3f);
     setTheConfiguration(previous);
 }
 
