@@ -8,7 +8,6 @@
 #include "foundation/Configuration.h"
 #include "results/VideoRecording.h"
 
-#include <QAction>
 #include <QSlider>
 
 #include <filesystem>
@@ -57,14 +56,18 @@ VideoCreatorServices ViewVideo::services()
             frame->toolBar()->timeSlider()->setEnabled(on);
     };
     s.updateTimeSlider = [this] { view_.updateTimeSlider(); };
-    // As the toolbar gives them: a command its state disables does nothing.
-    auto command = [this](int id) {
-        if (CMainFrame* frame = view_.frame())
-            if (QAction* action = frame->action(id))
-                action->trigger();
+    // As the toolbar's buttons allow them; Play at the end of the playback starts it again from
+    // the start (the window covers the toolbar's Rewind).
+    s.play = [this] {
+        if (view_.playbackButton(4) != 1 && view_.playbackButton(1) == 1)
+            view_.onCommand(cmd::PlayRewind);
+        if (view_.playbackButton(4) == 1)
+            view_.onCommand(cmd::PlayPlay);
     };
-    s.play = [command] { command(cmd::PlayPlay); };
-    s.pause = [command] { command(cmd::PlayPause); };
+    s.pause = [this] {
+        if (view_.playbackButton(3) == 1)
+            view_.onCommand(cmd::PlayPause);
+    };
     return s;
 }
 

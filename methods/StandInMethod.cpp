@@ -295,7 +295,7 @@ struct ReportStream {
         const Column heads[] = {{-1, 32, "Vehicle\n", "%s"},
                                 {kFriction, 10, "Friction\nat start", "%.2f"},
                                 {kVelocity, 15, "Initial speed\n(%s)", "%.1f"},
-                                {kAcceleration, 15, "Deceleration\nat start (%s)", "%.1f"},
+                                {kAcceleration, 20, "Deceleration\nat start (%s)", "%.1f"},
                                 {kTime, 15, "Time to rest\n(%s)", "%.2f"},
                                 {kLength, 18, "Distance to rest\n(%s)", "%.1f"}};
         constexpr int32_t kCentred = 315, kRight = 316, kLeft = 314;

@@ -109,7 +109,8 @@ std::string GraphPlot::exactLabelFormat(const std::string& format, double low, d
         for (int k = 0; k <= 4; ++k) {
             const double value = low + k * (high - low) / 4.0;
             texts.push_back(labelText(candidate, value));
-            exact = exact && std::fabs(std::atof(texts.back().c_str()) - value) <= 1e-6 * (high - low);
+            // Within a hundredth of the space between two labels: what the eye can tell.
+            exact = exact && std::fabs(std::atof(texts.back().c_str()) - value) <= 0.01 * (high - low) / 4.0;
         }
         const bool differ = std::adjacent_find(texts.begin(), texts.end()) == texts.end();
         if (exact && differ)

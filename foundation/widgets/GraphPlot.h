@@ -84,8 +84,9 @@ public:
     static PrintFactors printFactors(int layoutWidth, bool landscape, bool minimumXScale);
 
     // A label format ("%10.3f") with as many more decimals (up to four) as the five labels of an
-    // axis from low to high need to show their values exactly, or at least to differ; the format
-    // itself when it is no plain fixed-point one or the axis has no length.
+    // axis from low to high need to show their values (within a hundredth of the space between
+    // two), or at least to differ; the format itself when it is no plain fixed-point one or the
+    // axis has no length.
     static std::string exactLabelFormat(const std::string& format, double low, double high);
 
     float xMin() const { return xMin_; }

@@ -144,7 +144,8 @@ CPlayBackDlg::CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWin
 void CPlayBackDlg::playbackButtonsChanged()
 {
     const VideoCreatorServices services = host().videoCreatorServices();
-    play_->setEnabled(services.playbackButton && services.playbackButton(4) == 1);
+    // Play also at the end of the playback, where it starts again from the start.
+    play_->setEnabled(services.playbackButton && (services.playbackButton(4) == 1 || services.playbackButton(1) == 1));
     pause_->setEnabled(services.playbackButton && services.playbackButton(3) == 1);
 }
 

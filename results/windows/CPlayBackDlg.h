@@ -46,7 +46,8 @@ public:
     QPushButton* auditButton() const { return audit_; }
     QPushButton* keyResultsButton() const { return keyResults_; }
     QPushButton* trafficSignalsButton() const { return signals_; }
-    // The window's own Play and Pause (the main window's commands; enabled as its buttons are).
+    // The window's own Play and Pause (the main window's commands; enabled as its buttons are,
+    // Play also where only Rewind is, to play again from the start).
     QPushButton* playButton() const { return play_; }
     QPushButton* pauseButton() const { return pause_; }
     const std::vector<TrajectoryRow>& rows() const { return rows_; }

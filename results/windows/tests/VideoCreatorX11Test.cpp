@@ -1491,7 +1491,7 @@ TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVide
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_TRUE(std::filesystem::exists(userMovies + "Default.avi"));
     EXPECT_FALSE(std::filesystem::exists(environment.dataRoot() + "SupportFiles/Images/Movies"));
-    EXPECT_EQ(view().video()->writer().recorder().framesWritten(), int64_t(std::lround(view().currentTime() * 30.0f)) + 1)
+    EXPECT_EQ(view().video()->writer().recorder().framesWritten(), int64_t(std::ceil(view().currentTime() * 30.0f - 1e-3f)) + 1)
         << "the first frame once, then one a step";
 
     // Video Setup ...: New asks for the name of the next recordings.
@@ -1554,8 +1554,10 @@ TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVide
     poll.stop();
     EXPECT_EQ(view().playback().recordingFile, userMovies + "crash.avi");
 
-    command(cmd::PlayRewind);
+    // After the Pause the window's Play goes on; at the end it starts again from the start.
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return play->isEnabled(); }));
+    command(cmd::PlayEnd);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 0 && play->isEnabled(); }));
     click(play, play->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
     ASSERT_TRUE(pumpUntil(pumpVideoCreator,
@@ -1563,6 +1565,8 @@ TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVide
                           120000));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_TRUE(std::filesystem::exists(userMovies + "crash.avi"));
+    EXPECT_EQ(view().video()->writer().recorder().framesWritten(), int64_t(std::ceil(view().currentTime() * 30.0f - 1e-3f)) + 1)
+        << "from the start to the end";
     EXPECT_EQ(window->recordedVideoPath(), userMovies + "crash.avi");
     keepPicture(window, "recorded-named");
     window->closeWindow();

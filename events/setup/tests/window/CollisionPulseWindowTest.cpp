@@ -319,6 +319,11 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X), "30");
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS), "40");
+             // The keys reach the fields through the X server: Apply once both show them.
+             pumpUntil(pump, [&] {
+                 return findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X)->text() == "30" &&
+                        findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS)->text() == "40";
+             }, 10000);
              d->onApply();
          }},
         {"the preview drawn", [] { return true; },
