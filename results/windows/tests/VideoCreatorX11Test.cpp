@@ -984,6 +984,19 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     EXPECT_NE(shown[0], shown[1]) << "the value follows the time";
     EXPECT_EQ(captionsShown[0], captionsShown[1]) << "one caption whichever event drives the car";
 
+    // A frame for the writer drawn right after the time moved, before the event loop ran: the box
+    // shows that frame's time, not the one before.
+    {
+        const float t = 0.5f * shift;
+        std::string caption, timeText;
+        lists.formatItem(t, 0, caption, timeText);
+        ASSERT_NE(boxTexts(box).second.at(0), timeText);
+        setSceneTime(t);
+        view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+        window->renderFrameToWriter(view().video()->writer(), 320, 240);
+        EXPECT_EQ(boxTexts(box).second.at(0), timeText) << "the box of the frame";
+    }
+
     // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
     // same view with the option off. The option goes off and on while the time stands still.
     const QImage with = window->sceneFrame()->picture();
