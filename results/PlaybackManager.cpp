@@ -281,8 +281,12 @@ bool PlaybackManager::readRecords(CBinFile& file, int32_t position, int32_t flag
 
 void PlaybackManager::writeVideoCreatorBlock(CBinFile& file, const std::vector<PlayPrevNode*>& written)
 {
-    PlaybackNode* creator = videoCreatorNode();
-    if (!creator || std::find(written.begin(), written.end(), creator) == written.end())
+    // The Video Creator's record among those written (one per case).
+    PlaybackNode* creator = nullptr;
+    for (PlayPrevNode* node : written)
+        if (auto* found = dynamic_cast<PlaybackNode*>(node); found && !creator)
+            creator = found;
+    if (!creator)
         return;
     int32_t tag = kVideoCreatorBlockTag;
     int32_t id = creator->id();
@@ -305,8 +309,8 @@ void PlaybackManager::readVideoCreatorBlock(CBinFile& file)
             return;
         io.version(1);
         io.i32(id).i32(destination);
-        PlaybackNode* creator = videoCreatorNode();
-        if (io.ok() && creator && creator->id() == id && (destination == 0 || destination == 1))
+        auto* creator = dynamic_cast<PlaybackNode*>(resultNode(id));
+        if (io.ok() && creator && (destination == 0 || destination == 1))
             creator->destination = destination;
     } catch (const CFileException&) {
         // Bytes this reader does not know: the defaults stay.

@@ -192,6 +192,8 @@ protected:
                     vehicle->outputTrack.stepAt(i)->kinematic[k] += kSecondEventOffset[k];
         }
         events()->addEvent(second);
+        // Its key results belong to it, as the program's copy of an event makes them.
+        second->fineTuneKeyResults();
         command(cmd::ModePlayback);
         ASSERT_EQ(view().mode(), Mode::Playback);
         for (CalcNode* e : {first, second}) {
