@@ -1,7 +1,5 @@
 #include "translator/DrawingWalk.h"
 
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoShapeHints.h>
 
 #include <cmath>
 #include <cstring>
@@ -186,35 +184,31 @@ namespace {
 void writeLayer(Translation& t, LayerOutput& output)
 {
     static const std::string rule(78, '=');
-    t.layerRoot->ref();
     if (t.layerRoot->getNumChildren() > 0) {
         t.log.print("\n%s", rule.c_str());
         t.log.log("\n%s", rule.c_str());
         t.log.print("\nWriting to the iv file...");
         t.log.log("\nWriting to the iv file...");
-        output.write(t.layerRoot);
+        output.write(*t.layerRoot);
         t.log.print("\nWriting to the iv file Ended...");
         t.log.print("\n%s\n\n", rule.c_str());
         t.log.log("\nWriting to the iv file Ended...");
         t.log.log("\n%s\n\n", rule.c_str());
     }
-    t.layerRoot->unrefNoDelete();
 }
 
 }  // namespace
 
 WalkResult translateLayers(Translation& t, LayerOutput& output)
 {
-    auto* hints = new SoShapeHints;
-    hints->ref();
-    hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+    // Every layer root begins with the same shape hints.
     auto newRoot = [&](bool first) {
-        if (t.layerRoot)
-            t.layerRoot->unref();
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        delete t.layerRoot;
+        t.layerRoot = new scene::Separator;
         if (first)
             t.layerRoot->setName(kTranslatorVersion);
+        auto* hints = new scene::ShapeHints;
+        hints->vertexOrdering = scene::ShapeHints::COUNTERCLOCKWISE;
         t.layerRoot->addChild(hints);
     };
     newRoot(true);
@@ -265,7 +259,6 @@ WalkResult translateLayers(Translation& t, LayerOutput& output)
         writeLayer(t, output);
         newRoot(false);
     }
-    hints->unref();
     return result;
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class SoSeparator;
 
 namespace translator {
 
@@ -22,7 +21,7 @@ namespace translator {
 class LayerOutput {
 public:
     virtual ~LayerOutput() = default;
-    virtual void write(SoSeparator* layerRoot) = 0;
+    virtual void write(const scene::Separator& layerRoot) = 0;
 };
 
 struct EntityTableRow {

@@ -2,12 +2,6 @@
 
 #include "translator/ColorTable.h"
 
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoFaceSet.h>
-#include <Inventor/nodes/SoLineSet.h>
-#include <Inventor/nodes/SoMaterial.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cfloat>
 #include <cmath>
@@ -19,11 +13,10 @@ Translation::Translation(const drawing::Drawing& d, ConsoleLog& l) : drawing(d),
 
 Translation::~Translation()
 {
-    if (layerRoot)
-        layerRoot->unref();
+    delete layerRoot;
 }
 
-void Translation::append(SoNode* node)
+void Translation::append(scene::Node* node)
 {
     layerRoot->addChild(node);
 }
@@ -67,7 +60,7 @@ void Translation::applyEntityColor(const drawing::Entity& entity)
     if (c == currentColorIndex || c < 0 || c > 255)
         return;
     currentColorIndex = c;
-    auto* material = new SoMaterial;
+    auto* material = new scene::Material;
     const Rgb& rgb = colorTable()[static_cast<size_t>(c)];
     material->diffuseColor.setValue(rgb[0], rgb[1], rgb[2]);
     append(material);
@@ -82,35 +75,35 @@ float Translation::single(double value)
     return static_cast<float>(value);
 }
 
-SbVec3f Translation::fullTransform(const drawing::Vec3& p)
+Vec3f Translation::fullTransform(const drawing::Vec3& p)
 {
     const InsertTransform& t = insertTransform;
     const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
     const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
     const double x = t.scale[0] * p.x;
     const double y = t.scale[1] * p.y;
-    return SbVec3f(single(c * x - s * y + t.offset[0]), single(c * y + s * x + t.offset[1]),
+    return Vec3f(single(c * x - s * y + t.offset[0]), single(c * y + s * x + t.offset[1]),
                    single(t.scale[2] * p.z + t.offset[2]));
 }
 
-SbVec3f Translation::rotationOffset(const drawing::Vec3& p)
+Vec3f Translation::rotationOffset(const drawing::Vec3& p)
 {
     const InsertTransform& t = insertTransform;
     const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
     const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
-    return SbVec3f(single(c * p.x - s * p.y + t.offset[0]), single(c * p.y + s * p.x + t.offset[1]),
+    return Vec3f(single(c * p.x - s * p.y + t.offset[0]), single(c * p.y + s * p.x + t.offset[1]),
                    single(p.z + t.offset[2]));
 }
 
-SbVec3f Translation::offsetOnly(const drawing::Vec3& p)
+Vec3f Translation::offsetOnly(const drawing::Vec3& p)
 {
     const InsertTransform& t = insertTransform;
-    return SbVec3f(single(p.x + t.offset[0]), single(p.y + t.offset[1]), single(p.z + t.offset[2]));
+    return Vec3f(single(p.x + t.offset[0]), single(p.y + t.offset[1]), single(p.z + t.offset[2]));
 }
 
-SbVec3f Translation::plain(const drawing::Vec3& p)
+Vec3f Translation::plain(const drawing::Vec3& p)
 {
-    return SbVec3f(single(p.x), single(p.y), single(p.z));
+    return Vec3f(single(p.x), single(p.y), single(p.z));
 }
 
 void Translation::flushSegments()
@@ -118,10 +111,10 @@ void Translation::flushSegments()
     const size_t n = segmentPoints.size();
     if (n == 0)
         return;
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setValues(0, static_cast<int>(n), segmentPoints.data());
     append(coordinates);
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     const int pairs = static_cast<int>(n / 2);
     lines->numVertices.setNum(pairs);
     int32_t* counts = lines->numVertices.startEditing();
@@ -134,11 +127,11 @@ void Translation::flushSegments()
 
 void Translation::flushFaceBatch(FaceBatch& batch)
 {
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setNum(0);
     coordinates->point.setValues(0, static_cast<int>(batch.vertices.size()), batch.vertices.data());
     append(coordinates);
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     faces->numVertices.setNum(0);
     faces->numVertices.setValues(0, static_cast<int>(batch.counts.size()), batch.counts.data());
     append(faces);
@@ -147,11 +140,11 @@ void Translation::flushFaceBatch(FaceBatch& batch)
 
 void Translation::flushLayerFaces()
 {
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setNum(0);
     coordinates->point.setValues(0, static_cast<int>(layerFaces.size()), layerFaces.data());
     append(coordinates);
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     const int count = static_cast<int>(layerFaces.size() / 4);
     faces->numVertices.setNum(count);
     int32_t* counts = faces->numVertices.startEditing();
@@ -207,11 +200,11 @@ void Translation::flushOutlineFace(int n)
         outlinePoints.clear();
         return;
     }
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(c), outlinePoints.data());
-    property->normalBinding = SoVertexProperty::PER_FACE;
+    property->normalBinding = scene::VertexProperty::PER_FACE;
     outlinePoints.clear();
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     const int count = n > 0 ? static_cast<int>(c) / n : 0;
     faces->numVertices.setNum(count);
     int32_t* sizes = faces->numVertices.startEditing();
@@ -222,15 +215,15 @@ void Translation::flushOutlineFace(int n)
     append(faces);
 }
 
-void Translation::flushPairs(std::vector<SbVec3f>& pairs)
+void Translation::flushPairs(std::vector<Vec3f>& pairs)
 {
     const size_t c = pairs.size();
     if (c == 0)
         return;
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(c), pairs.data());
     pairs.clear();
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     const int count = static_cast<int>(c / 2);
     lines->numVertices.setNum(count);
     int32_t* sizes = lines->numVertices.startEditing();

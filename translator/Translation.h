@@ -9,16 +9,14 @@
 // writes it out before the next.
 #include "platform/drawing/Drawing.h"
 #include "translator/ConsoleLog.h"
+#include "translator/SceneGraph.h"
 
-#include <Inventor/SbVec3f.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class SoNode;
-class SoSeparator;
 
 namespace translator {
 
@@ -67,9 +65,9 @@ struct ModelerTally {
 
 // The faces of one entity: their vertices and how many each face has.
 struct FaceBatch {
-    std::vector<SbVec3f> vertices;
+    std::vector<Vec3f> vertices;
     std::vector<int32_t> counts;
-    void addVertex(const SbVec3f& v) { vertices.push_back(v); }
+    void addVertex(const Vec3f& v) { vertices.push_back(v); }
     void addCount(int32_t n) { counts.push_back(n); }
 };
 
@@ -88,19 +86,19 @@ public:
     // The folder of the drawing, where relative file names of images are looked for.
     std::string drawingFolder;
 
-    SoSeparator* layerRoot = nullptr;
+    scene::Separator* layerRoot = nullptr;
     std::vector<LayerInfo> layerList;
     InsertTransform insertTransform;
     int currentColorIndex = 0;
     bool frozenLayerSeen = false;
-    std::vector<SbVec3f> segmentPoints;
-    std::vector<SbVec3f> layerFaces;
-    std::vector<SbVec3f> imageCorners;
+    std::vector<Vec3f> segmentPoints;
+    std::vector<Vec3f> layerFaces;
+    std::vector<Vec3f> imageCorners;
     // The outline of regions and hatch faces, and the pair lists of leaders and multilines.
-    std::vector<SbVec3f> outlinePoints;
-    std::vector<SbVec3f> leaderPoints;
-    std::vector<SbVec3f> mlinePoints;
-    std::vector<SbVec3f> miterPoints;
+    std::vector<Vec3f> outlinePoints;
+    std::vector<Vec3f> leaderPoints;
+    std::vector<Vec3f> mlinePoints;
+    std::vector<Vec3f> miterPoints;
     int lineCount = 0;
     ModelerTally modeler;
 
@@ -116,7 +114,7 @@ public:
     // entity being drawn is then taken out of the scene again (see EntityGuard).
     bool badCoordinate = false;
 
-    void append(SoNode* node);
+    void append(scene::Node* node);
 
     // The layer-off test: true when the entity's layer is off (the handler then draws nothing).
     bool skipIfLayerOff(const drawing::Entity& entity) const;
@@ -125,22 +123,22 @@ public:
 
     // A point under the insert transform: the full transform (scale, rotation, offset), the
     // rotation and offset, or the offset alone.
-    SbVec3f fullTransform(const drawing::Vec3& p);
-    SbVec3f rotationOffset(const drawing::Vec3& p);
-    SbVec3f offsetOnly(const drawing::Vec3& p);
+    Vec3f fullTransform(const drawing::Vec3& p);
+    Vec3f rotationOffset(const drawing::Vec3& p);
+    Vec3f offsetOnly(const drawing::Vec3& p);
     // A point as it stands.
-    SbVec3f plain(const drawing::Vec3& p);
+    Vec3f plain(const drawing::Vec3& p);
     // A single-precision value of a computed coordinate (marks the entity bad when it is none).
     float single(double value);
 
     void flushSegments();
     void flushFaceBatch(FaceBatch& batch);
     void flushLayerFaces();
-    // The whole outline as faces of n vertices each (an SoFaceSet with its own vertex property,
+    // The whole outline as faces of n vertices each (a face set with its own vertex property,
     // normals per face); the outline is emptied. Fewer than three points make no face.
     void flushOutlineFace(int n);
-    // A pair list as two-point lines (an SoLineSet with its own vertex property); emptied.
-    void flushPairs(std::vector<SbVec3f>& pairs);
+    // A pair list as two-point lines (a line set with its own vertex property); emptied.
+    void flushPairs(std::vector<Vec3f>& pairs);
     void flushLeaderLines() { flushPairs(leaderPoints); }
     void flushMlineLines() { flushPairs(mlinePoints); }
     void flushMiterLines() { flushPairs(miterPoints); }

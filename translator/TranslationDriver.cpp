@@ -7,9 +7,6 @@
 #include "translator/SceneTextWriter.h"
 #include "translator/SurfaceModeller.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/nodes/SoScale.h>
-#include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -63,13 +60,18 @@ public:
     {
         writer_.header();
     }
-    void write(SoSeparator* layerRoot) override
+    void write(const scene::Separator& layerRoot) override
     {
-        auto* scale = new SoScale;
-        scale->scaleFactor.setValue(unit_, unit_, unit_);
-        layerRoot->insertChild(scale, 0);
-        writer_.write(layerRoot);
-        layerRoot->removeChild(0);
+        // The layer's root with the scale to the program's unit first, written as one separator.
+        writer_.text(layerRoot.getName().empty() ? "Separator {\n" : ("DEF " + layerRoot.getName() + " Separator {\n").c_str());
+        scene::Scale scale;
+        scale.scaleFactor.setValue(unit_, unit_, unit_);
+        writer_.node(scale, 1);
+        for (int i = 0; i < layerRoot.getNumChildren(); ++i) {
+            writer_.node(*layerRoot.getChild(i), 1);
+            writer_.flushIfLarge();
+        }
+        writer_.text("}\n");
     }
     bool finish() { return writer_.finish(); }
 
@@ -156,7 +158,6 @@ void reportOpenFailure(ConsoleLog& log, const std::string& input)
 bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOutput& output,
                       const std::string& drawingFolder, const SurfaceModeller* modeller)
 {
-    SoDB::init();
     Translation t(drawing, log);
     t.workspace.logEnabled = log.logEnabled;
     t.drawingFolder = drawingFolder;

@@ -4,14 +4,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoComplexity.h>
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoCoordinate4.h>
-#include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoLineSet.h>
-#include <Inventor/nodes/SoNurbsCurve.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +32,12 @@ float nonNegative(double value)
 }
 
 // The centre of an arc, circle or ellipse under the insert rotation and offset.
-SbVec3f centreOf(Translation& t, const drawing::Vec3& center)
+Vec3f centreOf(Translation& t, const drawing::Vec3& center)
 {
     const InsertTransform& it = t.insertTransform;
     const auto c = static_cast<double>(std::cos(static_cast<float>(it.rotation)));
     const auto s = static_cast<double>(std::sin(static_cast<float>(it.rotation)));
-    return SbVec3f(t.single(rounded(c * center.x - s * center.y) + it.offset[0]),
+    return Vec3f(t.single(rounded(c * center.x - s * center.y) + it.offset[0]),
                    t.single(rounded(c * center.y + s * center.x) + it.offset[1]), t.single(center.z + it.offset[2]));
 }
 
@@ -55,7 +47,7 @@ const Data* dataOf(const drawing::Entity& entity)
     return std::get_if<Data>(&entity.data);
 }
 
-void addLinePair(Translation& t, const SbVec3f& a, const SbVec3f& b)
+void addLinePair(Translation& t, const Vec3f& a, const Vec3f& b)
 {
     t.segmentPoints.push_back(a);
     t.segmentPoints.push_back(b);
@@ -63,7 +55,7 @@ void addLinePair(Translation& t, const SbVec3f& a, const SbVec3f& b)
 
 // The vertices of a polyline as a chain: the first once, every later one twice, the first once
 // more when closed.
-void appendChain(Translation& t, const std::vector<SbVec3f>& points, bool closed)
+void appendChain(Translation& t, const std::vector<Vec3f>& points, bool closed)
 {
     for (size_t i = 0; i < points.size(); ++i) {
         t.segmentPoints.push_back(points[i]);
@@ -74,7 +66,7 @@ void appendChain(Translation& t, const std::vector<SbVec3f>& points, bool closed
         t.segmentPoints.push_back(points.front());
 }
 
-void straightLine(Translation& t, const drawing::Linetype* linetype, const SbVec3f& s, const SbVec3f& e,
+void straightLine(Translation& t, const drawing::Linetype* linetype, const Vec3f& s, const Vec3f& e,
                   bool ownVertexProperty)
 {
     if (linetype && !linetype->dashes.empty()) {
@@ -83,19 +75,19 @@ void straightLine(Translation& t, const drawing::Linetype* linetype, const SbVec
         return;
     }
     if (ownVertexProperty) {
-        auto* property = new SoVertexProperty;
-        property->vertex.setValues(0, 2, std::vector<SbVec3f>{s, e}.data());
-        auto* lines = new SoLineSet;
+        auto* property = new scene::VertexProperty;
+        property->vertex.setValues(0, 2, std::vector<Vec3f>{s, e}.data());
+        auto* lines = new scene::LineSet;
         lines->vertexProperty = property;
         lines->numVertices.setValue(2);
         t.append(lines);
         return;
     }
-    auto* coordinates = new SoCoordinate3;
-    const SbVec3f points[2] = {s, e};
+    auto* coordinates = new scene::Coordinate3;
+    const Vec3f points[2] = {s, e};
     coordinates->point.setValues(0, 2, points);
     t.append(coordinates);
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     lines->numVertices.setValue(2);
     t.append(lines);
 }
@@ -112,11 +104,11 @@ void drawLine(Translation& t, const drawing::Entity& entity)
     t.log.print("\n\n\tThe Lines Count: %d", t.lineCount);
     t.logLine("PROCESSING LINE STARTED...");
     t.log.printLine("PROCESSING LINE STARTED...");
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->lineWidth = nonNegative(static_cast<double>(entity.lineweight / 1000));
     t.append(style);
-    const SbVec3f s = t.fullTransform(line->start);
-    const SbVec3f e = t.fullTransform(line->end);
+    const Vec3f s = t.fullTransform(line->start);
+    const Vec3f e = t.fullTransform(line->end);
     straightLine(t, t.layerLinetype(entity), s, e, false);
     t.logLine("PROCESSING LINE SUCCESS...");
     t.log.printLine("PROCESSING LINE SUCCESS...");
@@ -124,13 +116,13 @@ void drawLine(Translation& t, const drawing::Entity& entity)
 
 void tessellateArc(Translation& t, const ArcGeometry& arc)
 {
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->pointSize = nonNegative(static_cast<double>(static_cast<float>(arc.thickness)));
     t.append(style);
     const double r = arc.radius;
     double a = arc.startAngle + t.insertTransform.rotation;
     double b = arc.endAngle + t.insertTransform.rotation;
-    const SbVec3f c = centreOf(t, arc.center);
+    const Vec3f c = centreOf(t, arc.center);
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(r)) {
         t.badCoordinate = true;
         return;
@@ -146,16 +138,16 @@ void tessellateArc(Translation& t, const ArcGeometry& arc)
     auto at = [&](double angle, bool singleAngle) {
         if (singleAngle) {
             const auto f = static_cast<float>(angle);
-            return SbVec3f(t.single(r * static_cast<double>(std::cos(f)) + c[0]),
+            return Vec3f(t.single(r * static_cast<double>(std::cos(f)) + c[0]),
                            t.single(r * static_cast<double>(std::sin(f)) + c[1]), c[2]);
         }
-        return SbVec3f(t.single(r * std::cos(angle) + c[0]), t.single(r * std::sin(angle) + c[1]), c[2]);
+        return Vec3f(t.single(r * std::cos(angle) + c[0]), t.single(r * std::sin(angle) + c[1]), c[2]);
     };
     t.segmentPoints.push_back(at(a, false));
     auto step = static_cast<float>(a + static_cast<double>(kStep));
     int samples = 0;
     while (static_cast<double>(step) <= b && samples < kMaxSamples) {
-        const SbVec3f p = at(step, true);
+        const Vec3f p = at(step, true);
         t.segmentPoints.push_back(p);
         t.segmentPoints.push_back(p);
         const float next = step + kStep;
@@ -189,14 +181,14 @@ void drawCircle(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING CIRCLE STARTED...");
     const double r = circle->radius;
-    const SbVec3f c = centreOf(t, circle->center);
+    const Vec3f c = centreOf(t, circle->center);
     auto at = [&](float angle) {
-        return SbVec3f(t.single(r * static_cast<double>(std::cos(angle)) + c[0]),
+        return Vec3f(t.single(r * static_cast<double>(std::cos(angle)) + c[0]),
                        t.single(r * static_cast<double>(std::sin(angle)) + c[1]), c[2]);
     };
     t.segmentPoints.push_back(at(0.0f));
     for (float step = 0.0f; static_cast<double>(step) <= kTwoPi; step += kStep) {
-        const SbVec3f p = at(step);
+        const Vec3f p = at(step);
         t.segmentPoints.push_back(p);
         t.segmentPoints.push_back(p);
     }
@@ -211,7 +203,7 @@ void drawEllipse(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING ELLIPSE STARTED...");
-    const SbVec3f c = centreOf(t, ellipse->center);
+    const Vec3f c = centreOf(t, ellipse->center);
     double a0 = ellipse->startParam + t.insertTransform.rotation;
     double a1 = ellipse->endParam + t.insertTransform.rotation;
     if (!std::isfinite(a0) || !std::isfinite(a1)) {
@@ -237,13 +229,13 @@ void drawEllipse(Translation& t, const drawing::Entity& entity)
                 u = static_cast<float>(static_cast<double>(major) * std::cos(angle));
                 v = static_cast<float>(static_cast<double>(turn * minor) * std::sin(angle));
             }
-            return SbVec3f(t.single(static_cast<double>(u * cp - v * sp) + c[0]),
+            return Vec3f(t.single(static_cast<double>(u * cp - v * sp) + c[0]),
                            t.single(static_cast<double>(u * sp + v * cp) + c[1]), c[2]);
         };
         t.segmentPoints.push_back(at(a0, false));
         int samples = 0;
         for (auto step = static_cast<float>(a0); static_cast<double>(step) <= a1 && samples < kMaxSamples; ++samples) {
-            const SbVec3f p = at(step, true);
+            const Vec3f p = at(step, true);
             t.segmentPoints.push_back(p);
             t.segmentPoints.push_back(p);
             const float next = step + kStep;
@@ -315,7 +307,7 @@ void draw3dPolyline(Translation& t, const drawing::Entity& entity)
         splineToNurbs(t, polylineSpline(*polyline), SplinePlacement::FullTransform);
     } else {
         t.segmentPoints.clear();
-        std::vector<SbVec3f> points;
+        std::vector<Vec3f> points;
         for (const drawing::PolylineVertex& v : polyline->vertices)
             points.push_back(t.fullTransform(v.position));
         appendChain(t, points, polyline->closed());
@@ -337,7 +329,7 @@ void draw2dPolyline(Translation& t, const drawing::Entity& entity)
         // The points at the whole parameters from the start to the end parameter: the vertices,
         // and for a closed polyline the first once more at its end parameter.
         t.segmentPoints.clear();
-        std::vector<SbVec3f> points;
+        std::vector<Vec3f> points;
         for (const drawing::PolylineVertex& v : polyline->vertices)
             points.push_back(t.fullTransform(v.position));
         if (polyline->closed() && !points.empty())
@@ -371,7 +363,7 @@ void drawPolyline(Translation& t, const drawing::Entity& entity)
                                          segment.endAngle, 0.0});
             break;
         case drawing::SegmentType::Point: {
-            const SbVec3f p = t.offsetOnly(segment.point);
+            const Vec3f p = t.offsetOnly(segment.point);
             addLinePair(t, p, p);
             t.flushSegments();
             break;
@@ -395,7 +387,7 @@ void infiniteLine(Translation& t, const drawing::Entity& entity, bool ray)
     t.applyEntityColor(entity);
     t.logLine(ray ? "PROCESSING RAY STARTED..." : "PROCESSING XLINE STARTED...");
     if (ray) {
-        auto* style = new SoDrawStyle;
+        auto* style = new scene::DrawStyle;
         style->lineWidth = nonNegative(entity.lineweight);
         t.append(style);
     }
@@ -404,8 +396,8 @@ void infiniteLine(Translation& t, const drawing::Entity& entity, bool ray)
     const drawing::Vec3& b = data->base;
     const drawing::Vec3& d = data->direction;
     const double back = ray ? 0.0 : length;
-    const SbVec3f s = t.plain({b.x - d.x * back, b.y - d.y * back, b.z - d.z * back});
-    const SbVec3f e = t.plain({b.x + d.x * length, b.y + d.y * length, b.z + d.z * length});
+    const Vec3f s = t.plain({b.x - d.x * back, b.y - d.y * back, b.z - d.z * back});
+    const Vec3f e = t.plain({b.x + d.x * length, b.y + d.y * length, b.z + d.z * length});
     straightLine(t, t.entityLinetype(entity), s, e, true);
     t.logLine(ray ? "PROCESSING RAY SUCCESS..." : "PROCESSING XLINE SUCCESS...");
 }
@@ -457,17 +449,17 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
         return placement == SplinePlacement::FullTransform ? t.fullTransform(p) : t.plain(p);
     };
     if (knotsFit(spline)) {
-        auto* complexity = new SoComplexity;
+        auto* complexity = new scene::Complexity;
         complexity->value = 0.8f;
         t.append(complexity);
         const int n = static_cast<int>(w.controlPoints.size());
         if (weightsFit(spline)) {
             // A rational curve: its points in homogeneous form.
-            auto* coordinates = new SoCoordinate4;
+            auto* coordinates = new scene::Coordinate4;
             coordinates->point.setNum(n);
-            SbVec4f* points = coordinates->point.startEditing();
+            Vec4f* points = coordinates->point.startEditing();
             for (int k = 0; k < n; ++k) {
-                const SbVec3f p = place(w.controlPoints[static_cast<size_t>(k)]);
+                const Vec3f p = place(w.controlPoints[static_cast<size_t>(k)]);
                 const double weight = w.weights[static_cast<size_t>(k)];
                 points[k].setValue(t.single(p[0] * weight), t.single(p[1] * weight), t.single(p[2] * weight),
                                    t.single(weight));
@@ -475,15 +467,15 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
             coordinates->point.finishEditing();
             t.append(coordinates);
         } else {
-            auto* coordinates = new SoCoordinate3;
+            auto* coordinates = new scene::Coordinate3;
             coordinates->point.setNum(n);
-            SbVec3f* points = coordinates->point.startEditing();
+            Vec3f* points = coordinates->point.startEditing();
             for (int k = 0; k < n; ++k)
                 points[k] = place(w.controlPoints[static_cast<size_t>(k)]);
             coordinates->point.finishEditing();
             t.append(coordinates);
         }
-        auto* curve = new SoNurbsCurve;
+        auto* curve = new scene::NurbsCurve;
         curve->numControlPoints = n;
         curve->knotVector.setNum(static_cast<int>(w.knots.size()));
         float* knots = curve->knotVector.startEditing();
@@ -494,7 +486,7 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
     } else {
         // No valid NURBS: the control polygon (or the fit points when there are no control points).
         const std::vector<drawing::Vec3>& source = w.controlPoints.size() >= 2 ? w.controlPoints : spline.fitPoints;
-        std::vector<SbVec3f> points;
+        std::vector<Vec3f> points;
         for (const drawing::Vec3& p : source)
             points.push_back(place(p));
         if (points.size() >= 2) {
@@ -523,7 +515,7 @@ void drawHelix(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING HELIX STARTED...");
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->lineWidth = nonNegative(entity.lineweight);
     t.append(style);
     splineToNurbs(t, helix->spline, SplinePlacement::AsStored);

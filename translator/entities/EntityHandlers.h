@@ -3,8 +3,8 @@
 // per family of entities. Each is called with the translation and an entity of its class and
 // appends the entity's scene nodes to the current layer root.
 #include "platform/drawing/Drawing.h"
+#include "translator/SceneGraph.h"
 
-#include <Inventor/SbVec3f.h>
 
 #include <string>
 #include <vector>
@@ -50,8 +50,8 @@ drawing::SplineData polylineSpline(const drawing::PolylineData& polyline);
 
 // Dash segments (DashSegments.cpp): the dashes of the linetype along the segment as point pairs;
 // its dots go into the layer root at once.
-std::vector<SbVec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const SbVec3f& start,
-                                 const SbVec3f& end);
+std::vector<Vec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const Vec3f& start,
+                                 const Vec3f& end);
 // At most this many dashes and dots on one segment: a denser pattern draws the segment solid.
 constexpr size_t kMaxDashPieces = 100000;
 

@@ -5,15 +5,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoFaceSet.h>
-#include <Inventor/nodes/SoNormalBinding.h>
-#include <Inventor/nodes/SoPointSet.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoTexture2.h>
-#include <Inventor/nodes/SoTextureCoordinate2.h>
-#include <Inventor/nodes/SoTextureCoordinateBinding.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <filesystem>
 
@@ -23,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quadFace(Translation& t, const SbVec3f (&corners)[4])
+void quadFace(Translation& t, const Vec3f (&corners)[4])
 {
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     // Solids and traces store their corners in zig-zag order.
-    const SbVec3f ordered[4] = {corners[0], corners[1], corners[3], corners[2]};
+    const Vec3f ordered[4] = {corners[0], corners[1], corners[3], corners[2]};
     property->vertex.setValues(0, 4, ordered);
-    auto* face = new SoFaceSet;
+    auto* face = new scene::FaceSet;
     face->vertexProperty = property;
     face->numVertices.setValue(4);
     t.append(face);
@@ -81,9 +72,9 @@ void drawPoint(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING POINT STARTED...");
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     property->vertex.setValue(t.offsetOnly(point->position));
-    auto* set = new SoPointSet;
+    auto* set = new scene::PointSet;
     set->vertexProperty = property;
     t.append(set);
     t.logLine("PROCESSING POINT SUCCESS...");
@@ -96,7 +87,7 @@ void drawSolid(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING SOLID STARTED...");
-    SbVec3f corners[4];
+    Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
         corners[k] = t.offsetOnly(face->corners[k]);
     quadFace(t, corners);
@@ -110,7 +101,7 @@ void drawTrace(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING TRACE STARTED...");
-    SbVec3f corners[4];
+    Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
         corners[k] = t.plain(face->corners[k]);
     quadFace(t, corners);
@@ -124,14 +115,12 @@ void drawImage(Translation& t, const drawing::Entity& entity)
         return;
     t.logLine("PROCESSING IMAGE STARTED...");
     // The image keeps its texture to itself: a separator of its own.
-    auto* separator = new SoSeparator;
+    auto* separator = new scene::Separator;
     const std::string file = imageFile(t, image->fileName);
     if (!file.empty()) {
-        auto* texture = new SoTexture2;
+        auto* texture = new scene::Texture2;
         // The scene reader loads the picture; the translator only names it.
-        texture->filename.enableNotify(false);
-        texture->filename.setValue(file.c_str());
-        texture->filename.enableNotify(true);
+        texture->filename = file;
         separator->addChild(texture);
     }
     const drawing::Vec3 o = image->origin;
@@ -144,20 +133,20 @@ void drawImage(Translation& t, const drawing::Entity& entity)
     // flushImageQuads
     const int n = static_cast<int>(t.imageCorners.size());
     if (n / 4 >= 1) {
-        auto* coordinates = new SoCoordinate3;
+        auto* coordinates = new scene::Coordinate3;
         coordinates->point.setValues(0, n, t.imageCorners.data());
         separator->addChild(coordinates);
-        auto* texCoords = new SoTextureCoordinate2;
-        const SbVec2f corners[4] = {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)};
+        auto* texCoords = new scene::TextureCoordinate2;
+        const Vec2f corners[4] = {Vec2f(0, 0), Vec2f(1, 0), Vec2f(1, 1), Vec2f(0, 1)};
         texCoords->point.setValues(0, 4, corners);
         separator->addChild(texCoords);
-        auto* normalBinding = new SoNormalBinding;
-        normalBinding->value = SoNormalBinding::OVERALL;
+        auto* normalBinding = new scene::NormalBinding;
+        normalBinding->value = scene::NormalBinding::OVERALL;
         separator->addChild(normalBinding);
-        auto* textureBinding = new SoTextureCoordinateBinding;
-        textureBinding->value = SoTextureCoordinateBinding::PER_VERTEX;
+        auto* textureBinding = new scene::TextureCoordinateBinding;
+        textureBinding->value = scene::TextureCoordinateBinding::PER_VERTEX;
         separator->addChild(textureBinding);
-        auto* faces = new SoFaceSet;
+        auto* faces = new scene::FaceSet;
         faces->numVertices.setNum(n / 4);
         for (int k = 0; k < n / 4; ++k)
             faces->numVertices.set1Value(k, 4);

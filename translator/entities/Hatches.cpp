@@ -6,9 +6,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoPointSet.h>
-#include <Inventor/nodes/SoShapeHints.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,13 +25,13 @@ constexpr double kTolerance = 1e-10;
 struct HatchPlane {
     Translation& t;
     float c, s;
-    SbVec3f operator()(double x, double y) const { return at(x, y, t.insertTransform.offset[2]); }
-    SbVec3f at(double x, double y, double z) const
+    Vec3f operator()(double x, double y) const { return at(x, y, t.insertTransform.offset[2]); }
+    Vec3f at(double x, double y, double z) const
     {
         const InsertTransform& it = t.insertTransform;
         const double sx = x * it.scale[0];
         const double sy = y * it.scale[1];
-        return SbVec3f(t.single(sx * c - sy * s + it.offset[0]), t.single(sy * c + sx * s + it.offset[1]), t.single(z));
+        return Vec3f(t.single(sx * c - sy * s + it.offset[0]), t.single(sy * c + sx * s + it.offset[1]), t.single(z));
     }
 };
 
@@ -101,11 +98,11 @@ void traceEllipseEntity(Translation& t, const drawing::EllipseData& ellipse)
 
 void appendHints(Translation& t, bool convexUnknown)
 {
-    auto* hints = new SoShapeHints;
+    auto* hints = new scene::ShapeHints;
     if (convexUnknown)
-        hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
+        hints->faceType = scene::ShapeHints::UNKNOWN_FACE_TYPE;
     else
-        hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+        hints->vertexOrdering = scene::ShapeHints::COUNTERCLOCKWISE;
     t.append(hints);
 }
 
@@ -135,7 +132,7 @@ bool traceLoopSources(Translation& t, const drawing::HatchLoop& loop)
 void solidFill(Translation& t, const drawing::HatchData& hatch, const HatchPlane& H)
 {
     appendHints(t, true);
-    SbVec3f closing(0.0f, 0.0f, 0.0f);
+    Vec3f closing(0.0f, 0.0f, 0.0f);
     for (const drawing::HatchLoop& loop : hatch.loops) {
         // An associative hatch is traced from the circles and ellipses that bound it; a loop
         // whose boundary objects are of other kinds (lines, polylines) or are gone is traced from
@@ -147,7 +144,7 @@ void solidFill(Translation& t, const drawing::HatchData& hatch, const HatchPlane
                 const drawing::HatchEdge& edge = loop.edges[e];
                 switch (edge.type) {
                 case drawing::HatchEdge::Line: {
-                    const SbVec3f p = H(edge.start.x, edge.start.y);
+                    const Vec3f p = H(edge.start.x, edge.start.y);
                     t.outlinePoints.push_back(p);
                     if (e == 0)
                         closing = p;
@@ -161,7 +158,7 @@ void solidFill(Translation& t, const drawing::HatchData& hatch, const HatchPlane
             t.outlinePoints.push_back(closing);
             t.flushOutlineFace(static_cast<int>(t.outlinePoints.size()));
         } else if (loop.flags == 7) {
-            std::vector<SbVec3f> points;
+            std::vector<Vec3f> points;
             for (const drawing::LwVertex& v : loop.vertices)
                 points.push_back(H.at(v.x, v.y, 0.0));
             if (points.size() < 4) {
@@ -185,13 +182,13 @@ void patternLines(Translation& t, const drawing::HatchData& hatch, const HatchPl
     for (size_t k = 0; k + 1 < pieces.size(); k += 2) {
         const drawing::Point2& a = pieces[k];
         const drawing::Point2& b = pieces[k + 1];
-        const SbVec3f end = H(b.x, b.y);
+        const Vec3f end = H(b.x, b.y);
         t.segmentPoints.push_back(H(a.x, a.y));
         t.segmentPoints.push_back(end);
         if (std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance) {
-            auto* property = new SoVertexProperty;
+            auto* property = new scene::VertexProperty;
             property->vertex.setValue(end);
-            auto* dot = new SoPointSet;
+            auto* dot = new scene::PointSet;
             dot->vertexProperty = property;
             t.append(dot);
         }

@@ -13,10 +13,10 @@ namespace translator {
 namespace {
 
 // A mesh vertex turned by the insert rotation and moved by the insert offset (no scale).
-SbVec3f meshPoint(Translation& t, const drawing::Vec3& p, float c, float s)
+Vec3f meshPoint(Translation& t, const drawing::Vec3& p, float c, float s)
 {
     const InsertTransform& it = t.insertTransform;
-    return SbVec3f(t.single(p.x * c - p.y * s + it.offset[0]), t.single(p.x * s + p.y * c + it.offset[1]),
+    return Vec3f(t.single(p.x * c - p.y * s + it.offset[0]), t.single(p.x * s + p.y * c + it.offset[1]),
                    t.single(p.z + it.offset[2]));
 }
 
@@ -96,7 +96,7 @@ void drawPolyFaceMesh(Translation& t, const drawing::Entity& entity)
     for (const drawing::PolylineVertex& record : mesh->vertices) {
         if ((record.flags & vertexFlags) != drawing::kVertexPolyfaceMesh)
             continue;  // not a face record
-        SbVec3f corners[4];
+        Vec3f corners[4];
         int32_t count = 0;
         for (int corner : record.faceIndex) {
             // The vertex number, negative for an invisible edge; 0 names none, and a number

@@ -72,16 +72,16 @@ void drawRegion(Translation& t, const drawing::Entity& entity)
     // Chain the edges into one outline from the first edge's start: each pass takes the first
     // remaining edge that starts or ends at the current point. A pass that finds none ends the
     // outline with what has been chained.
-    std::vector<SbVec3f> edges(t.segmentPoints.begin(), t.segmentPoints.begin() + static_cast<long>(s));
+    std::vector<Vec3f> edges(t.segmentPoints.begin(), t.segmentPoints.begin() + static_cast<long>(s));
     t.segmentPoints.clear();
-    SbVec3f current = edges[0];
+    Vec3f current = edges[0];
     t.outlinePoints.push_back(current);
     edges.erase(edges.begin(), edges.begin() + 2);
     while (t.outlinePoints.size() < s / 2) {
         bool matched = false;
         for (size_t k = 0; k + 1 < edges.size(); k += 2) {
-            const SbVec3f a = edges[k];
-            const SbVec3f b = edges[k + 1];
+            const Vec3f a = edges[k];
+            const Vec3f b = edges[k + 1];
             if (a == current || b == current) {
                 current = a == current ? b : a;
                 t.outlinePoints.push_back(current);

@@ -5,11 +5,6 @@
 #include "translator/entities/EntityHandlers.h"
 #include "translator/entities/NurbsPatch.h"
 
-#include <Inventor/nodes/SoComplexity.h>
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoCoordinate4.h>
-#include <Inventor/nodes/SoNurbsSurface.h>
-#include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +92,7 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         t.workspace.controlPoints.clear();
         return;
     }
-    auto* complexity = new SoComplexity;
+    auto* complexity = new scene::Complexity;
     complexity->value = complexityValue;
     t.append(complexity);
     const bool rational = s.rational && s.weights.size() == numU * numV &&
@@ -105,9 +100,9 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
                                       [](double w) { return std::isfinite(w) && w > 0.0 && w < 1e30; });
     // Point v * numU + u is control point (u, v): u varies fastest.
     if (rational) {
-        auto* coordinates = new SoCoordinate4;
+        auto* coordinates = new scene::Coordinate4;
         coordinates->point.setNum(static_cast<int>(numU * numV));
-        SbVec4f* points = coordinates->point.startEditing();
+        Vec4f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u) {
                 const drawing::Vec3 p = at(u, v);
@@ -117,16 +112,16 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         coordinates->point.finishEditing();
         t.append(coordinates);
     } else {
-        auto* coordinates = new SoCoordinate3;
+        auto* coordinates = new scene::Coordinate3;
         coordinates->point.setNum(static_cast<int>(numU * numV));
-        SbVec3f* points = coordinates->point.startEditing();
+        Vec3f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u)
                 points[v * numU + u] = t.plain(at(u, v));
         coordinates->point.finishEditing();
         t.append(coordinates);
     }
-    auto* surface = new SoNurbsSurface;
+    auto* surface = new scene::NurbsSurface;
     surface->numUControlPoints = static_cast<int>(numU);
     surface->numVControlPoints = static_cast<int>(numV);
     std::vector<float> uKnots(s.uKnots.begin(), s.uKnots.end());

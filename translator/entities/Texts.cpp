@@ -3,13 +3,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoFont.h>
-#include <Inventor/nodes/SoRotationXYZ.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoText3.h>
-#include <Inventor/nodes/SoTransformSeparator.h>
-#include <Inventor/nodes/SoTranslation.h>
 
 #include <cmath>
 
@@ -108,29 +101,29 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity)
     if (!text)
         return;
     const drawing::TextStyle* style = styleOf(t, text->style);
-    const SbVec3f position = t.offsetOnly(text->position);
+    const Vec3f position = t.offsetOnly(text->position);
 
-    auto* drawStyle = new SoDrawStyle;
+    auto* drawStyle = new scene::DrawStyle;
     drawStyle->lineWidth = nonNegative(entity.thickness);
     t.append(drawStyle);
     // The text's place and turn stay with the text: later shapes of the layer are not moved.
-    auto* placed = new SoTransformSeparator;
-    auto* translation = new SoTranslation;
+    auto* placed = new scene::TransformSeparator;
+    auto* translation = new scene::Translation;
     translation->translation = position;
     placed->addChild(translation);
-    auto* rotation = new SoRotationXYZ;
-    rotation->axis = SoRotationXYZ::Z;
+    auto* rotation = new scene::RotationXYZ;
+    rotation->axis = scene::RotationXYZ::Z;
     rotation->angle = t.single(text->rotation);
     placed->addChild(rotation);
-    auto* font = new SoFont;
+    auto* font = new scene::Font;
     font->name = style ? style->name.c_str() : "Standard";
     font->size = t.single(2.0 * text->height);
     placed->addChild(font);
-    auto* text3 = new SoText3;
+    auto* text3 = new scene::Text3;
     text3->string = text->text.c_str();
     text3->spacing = 1.0f;
-    text3->parts = SoText3::FRONT;
-    text3->justification = SoText3::LEFT;
+    text3->parts = scene::Text3::FRONT;
+    text3->justification = scene::Text3::LEFT;
     placed->addChild(text3);
     t.append(placed);
 }
@@ -143,11 +136,11 @@ void drawMText(Translation& t, const drawing::Entity& entity)
     if (!mtext)
         return;
     const drawing::TextStyle* style = styleOf(t, mtext->style);
-    auto* text3 = new SoText3;
+    auto* text3 = new scene::Text3;
     switch (mtext->attachment) {
-    case 1: case 4: case 7: text3->justification = SoText3::LEFT; break;
-    case 2: case 5: case 8: text3->justification = SoText3::CENTER; break;
-    case 3: case 6: case 9: text3->justification = SoText3::RIGHT; break;
+    case 1: case 4: case 7: text3->justification = scene::Text3::LEFT; break;
+    case 2: case 5: case 8: text3->justification = scene::Text3::CENTER; break;
+    case 3: case 6: case 9: text3->justification = scene::Text3::RIGHT; break;
     default: break;
     }
     const double h = mtext->height;
@@ -160,21 +153,21 @@ void drawMText(Translation& t, const drawing::Entity& entity)
         text3->string = mtext->contents.c_str();
     }
     text3->spacing = t.single(mtext->lineSpacingFactor);
-    text3->parts = SoText3::FRONT;
-    auto* font = new SoFont;
+    text3->parts = scene::Text3::FRONT;
+    auto* font = new scene::Font;
     font->size = t.single(1.38 * h);
     if (style) {
         const std::string typeface = typefaceOf(*style);
         if (!typeface.empty())
             font->name = typeface.c_str();
     }
-    const SbVec3f at(t.single(mtext->location.x), t.single(mtext->location.y - h), t.single(mtext->location.z));
-    auto* to = new SoTranslation;
+    const Vec3f at(t.single(mtext->location.x), t.single(mtext->location.y - h), t.single(mtext->location.z));
+    auto* to = new scene::Translation;
     to->translation = at;
     t.append(to);
     t.append(font);
     t.append(text3);
-    auto* back = new SoTranslation;
+    auto* back = new scene::Translation;
     back->translation = -at;
     t.append(back);
     t.logLine("PROCESSING MTEXT SUCCESS...");

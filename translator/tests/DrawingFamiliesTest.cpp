@@ -72,9 +72,22 @@ struct Direct {
     Direct()
     {
         SoDB::init();
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        t.layerRoot = new translator::scene::Separator;
     }
+    ~Direct()
+    {
+        if (read)
+            read->unref();
+    }
+    // The layer root as the scene library reads it from the written text.
+    SoSeparator* scene()
+    {
+        if (read)
+            read->unref();
+        read = libraryScene(*t.layerRoot);
+        return read;
+    }
+    SoSeparator* read = nullptr;
 };
 
 drawing::Entity entityOf(const char* className, drawing::EntityData data)
@@ -143,7 +156,7 @@ TEST(DrawingFamilies, ARegionChainsItsEdgesIntoOneOutlineAndStopsWhereNothingMat
         drawing::ModelerData body;
         body.straightEdges = c.edges;
         translator::drawRegion(d.t, entityOf("AcDbRegion", body));
-        const auto faces = nodesOf<SoFaceSet>(d.t.layerRoot);
+        const auto faces = nodesOf<SoFaceSet>(d.scene());
         if (c.outline == 0) {
             EXPECT_TRUE(faces.empty()) << c.what;
             continue;
@@ -171,7 +184,7 @@ TEST(DrawingFamilies, BodiesThatCannotBeDrawnAreCountedInTheLog)
     EXPECT_EQ(d.t.modeler.binaryBodies, 2);
     EXPECT_EQ(d.t.modeler.curvedFaces, 2);
     EXPECT_EQ(d.t.modeler.curvedEdges, 3);
-    EXPECT_EQ(Drawn(d.t.layerRoot).triangles.size(), 3u) << "the planar face is drawn";
+    EXPECT_EQ(Drawn(d.scene()).triangles.size(), 3u) << "the planar face is drawn";
 }
 
 TEST(DrawingFamilies, ARotatedTextTurnsItselfAndNothingAfterIt)
@@ -464,7 +477,7 @@ TEST(DrawingFamilies, AnEllipticBoundaryEndingAtZeroOrBelowGivesNoPointsAndEnds)
         loop.edges.push_back(edge);
         data.loops.push_back(loop);
         translator::drawHatch(d.t, entityOf("AcDbHatch", data));
-        EXPECT_TRUE(nodesOf<SoFaceSet>(d.t.layerRoot).empty()) << end;
+        EXPECT_TRUE(nodesOf<SoFaceSet>(d.scene()).empty()) << end;
         EXPECT_TRUE(d.t.outlinePoints.empty()) << end;
     }
 }

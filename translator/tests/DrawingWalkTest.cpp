@@ -38,7 +38,7 @@ TEST(ColorTable, IndexColoursAsTheDrawingColourIndexDefinesThem)
     }
 }
 
-TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachWithTheSharedHints)
+TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachBeginningWithTheHints)
 {
     DrawingText d;
     d.tables({{"0"}, {"Roads", 1}, {"Frozen", 2, 1}, {"Empty", 3}});
@@ -50,11 +50,11 @@ TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachWithThe
     ASSERT_EQ(out.layers.roots.size(), 3u) << "layers 0, Roads and Empty; Frozen gets no pass";
     EXPECT_STREQ(out.layer(0)->getName().getString(), "TranslatorVersion_1_6");
     EXPECT_STREQ(out.layer(1)->getName().getString(), "");
-    SoNode* hints = out.layer(0)->getChild(0);
-    ASSERT_TRUE(hints->isOfType(SoShapeHints::getClassTypeId()));
-    EXPECT_EQ(static_cast<SoShapeHints*>(hints)->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
-    for (SoSeparator* root : out.layers.roots)
-        EXPECT_EQ(root->getChild(0), hints);
+    for (SoSeparator* root : out.layers.roots) {
+        SoNode* hints = root->getChild(0);
+        ASSERT_TRUE(hints->isOfType(SoShapeHints::getClassTypeId()));
+        EXPECT_EQ(static_cast<SoShapeHints*>(hints)->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
+    }
     // An empty unfrozen layer: the hints, an empty coordinate node and an empty face set.
     EXPECT_EQ(nodeTypes(out.layer(2)), (Types {"Coordinate3", "FaceSet"}));
     EXPECT_EQ(nodesOf<SoCoordinate3>(out.layer(2))[0]->point.getNum(), 0);

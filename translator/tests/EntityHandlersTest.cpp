@@ -308,13 +308,13 @@ TEST(DashSegments, PatternsTable)
         drawing::Drawing drawing;
         translator::ConsoleLog log(std::tmpfile());
         translator::Translation t(drawing, log);
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        t.layerRoot = new translator::scene::Separator;
         drawing::Linetype linetype;
         linetype.dashes = c.dashes;
-        const std::vector<SbVec3f> dashes = translator::dashSegment(t, linetype, SbVec3f(0, 0, 0), SbVec3f(c.length, 0, 0));
+        const std::vector<translator::Vec3f> dashes =
+            translator::dashSegment(t, linetype, translator::Vec3f(0, 0, 0), translator::Vec3f(c.length, 0, 0));
         std::vector<float> xs;
-        for (const SbVec3f& p : dashes)
+        for (const translator::Vec3f& p : dashes)
             xs.push_back(p[0]);
         EXPECT_EQ(xs, c.ends) << c.what;
         EXPECT_EQ(t.layerRoot->getNumChildren(), c.dots) << c.what;
@@ -327,13 +327,12 @@ TEST(DashSegments, DashesFollowTheHeightOfTheLine)
     drawing::Drawing drawing;
     translator::ConsoleLog log(std::tmpfile());
     translator::Translation t(drawing, log);
-    t.layerRoot = new SoSeparator;
-    t.layerRoot->ref();
+    t.layerRoot = new translator::scene::Separator;
     drawing::Linetype linetype;
     linetype.dashes = {2, -3};
-    const auto dashes = translator::dashSegment(t, linetype, SbVec3f(0, 0, 100), SbVec3f(10, 0, 100));
+    const auto dashes = translator::dashSegment(t, linetype, translator::Vec3f(0, 0, 100), translator::Vec3f(10, 0, 100));
     ASSERT_FALSE(dashes.empty());
-    for (const SbVec3f& p : dashes)
+    for (const translator::Vec3f& p : dashes)
         EXPECT_EQ(p[2], 100.0f);
 }
 
