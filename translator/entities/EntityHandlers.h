@@ -86,6 +86,14 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity);
 void drawMText(Translation& t, const drawing::Entity& entity);
 // The lines of a multiline text's contents wrapped at a width, counted in characters (UTF-8).
 std::vector<std::string> wrapWords(const std::string& contents, double width);
+// The paragraphs of a multiline text as it reads: its format codes taken as they are meant (\P
+// and \X a new paragraph, \~ a space, \\ \{ \} the character itself, \S a stacked fraction
+// as "a/b", font, height, colour and other settings and the braces of their groups left out) and
+// the special characters of "%%" codes.
+std::vector<std::string> mtextParagraphs(const std::string& contents);
+// A single-line text as it reads: its "%%" codes (%%c diameter, %%d degree, %%p plus-minus,
+// %%% percent, %%nnn a character by number; %%u and %%o underline and overline, not drawn).
+std::string plainText(const std::string& text);
 
 // Leaders and multilines (Leaders.cpp).
 void drawLeader(Translation& t, const drawing::Entity& entity);

@@ -4,6 +4,9 @@
 #include "translator/entities/EntityHandlers.h"
 
 
+#include "platform/drawing/TextEncoding.h"
+
+#include <cctype>
 #include <cmath>
 
 namespace translator {
@@ -51,7 +54,123 @@ std::string typefaceOf(const drawing::TextStyle& style)
     return std::string();
 }
 
+
+// A "%%" code of a text at `at`: the character it stands for appended to out; the length of the
+// code, 0 when there is none there.
+size_t specialCharacter(const std::string& text, size_t at, std::string& out)
+{
+    if (at + 2 >= text.size() || text[at] != '%' || text[at + 1] != '%')
+        return 0;
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 2])));
+    switch (c) {
+    case 'c': out += "\xE2\x8C\x80"; return 3;  // diameter sign
+    case 'd': out += "\xC2\xB0"; return 3;        // degree sign
+    case 'p': out += "\xC2\xB1"; return 3;        // plus-minus sign
+    case '%': out += '%'; return 3;
+    case 'u': case 'o': case 'k': return 3;        // underline, overline, strike-through toggles
+    default: break;
+    }
+    if (c >= '0' && c <= '9') {
+        size_t end = at + 2;
+        unsigned long code = 0;
+        while (end < text.size() && end < at + 5 && std::isdigit(static_cast<unsigned char>(text[end])))
+            code = code * 10 + static_cast<unsigned long>(text[end++] - '0');
+        if (code >= 32)
+            drawing::appendUtf8(out, code);
+        return end - at;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::string plainText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size();) {
+        if (const size_t n = text[k] == '%' ? specialCharacter(text, k, out) : 0) {
+            k += n;
+            continue;
+        }
+        out += text[k++];
+    }
+    return out;
+}
+
+std::vector<std::string> mtextParagraphs(const std::string& contents)
+{
+    std::vector<std::string> paragraphs(1);
+    const size_t n = contents.size();
+    // The text up to the next ';' (a setting's value), with the ';'.
+    auto skipSetting = [&](size_t k) {
+        const size_t end = contents.find(';', k);
+        return end == std::string::npos ? n : end + 1;
+    };
+    for (size_t k = 0; k < n;) {
+        const char c = contents[k];
+        if (c == '{' || c == '}') {
+            ++k;  // a group of settings: the braces are not text
+            continue;
+        }
+        if (c == '%') {
+            if (const size_t used = specialCharacter(contents, k, paragraphs.back())) {
+                k += used;
+                continue;
+            }
+        }
+        if (c != '\\' || k + 1 >= n) {
+            paragraphs.back() += c;
+            ++k;
+            continue;
+        }
+        const char code = contents[k + 1];
+        switch (code) {
+        case 'P':
+        case 'X':
+        case 'N':
+            paragraphs.emplace_back();
+            k += 2;
+            break;
+        case '~':
+            paragraphs.back() += ' ';
+            k += 2;
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            paragraphs.back() += code;
+            k += 2;
+            break;
+        case 'S': {
+            // Stacked text: numerator and denominator split by ^, / or #, up to ';'.
+            const size_t end = skipSetting(k + 2);
+            std::string stacked = contents.substr(k + 2, end - (k + 2));
+            if (!stacked.empty() && stacked.back() == ';')
+                stacked.pop_back();
+            for (char& s : stacked)
+                if (s == '^' || s == '#')
+                    s = '/';
+            paragraphs.back() += stacked;
+            k = end;
+            break;
+        }
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+            k += 2;  // underline, overline and strike-through toggles
+            break;
+        case 'f': case 'F': case 'H': case 'h': case 'W': case 'w': case 'Q': case 'q': case 'T': case 't':
+        case 'A': case 'a': case 'C': case 'c': case 'p':
+            k = skipSetting(k + 2);  // a setting up to its ';'
+            break;
+        default:
+            // Any other escaped character stands for itself.
+            paragraphs.back() += code;
+            k += 2;
+            break;
+        }
+    }
+    return paragraphs;
+}
 
 std::vector<std::string> wrapWords(const std::string& contents, double width)
 {
@@ -120,7 +239,7 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity)
     font->size = t.single(2.0 * text->height);
     placed->addChild(font);
     auto* text3 = new scene::Text3;
-    text3->string = text->text.c_str();
+    text3->string = plainText(text->text);
     text3->spacing = 1.0f;
     text3->parts = scene::Text3::FRONT;
     text3->justification = scene::Text3::LEFT;
@@ -144,14 +263,24 @@ void drawMText(Translation& t, const drawing::Entity& entity)
     default: break;
     }
     const double h = mtext->height;
-    if (mtext->actualHeight > 2.0 * h) {
-        const std::vector<std::string> lines = wrapWords(mtext->contents, mtext->actualWidth);
-        text3->string.setNum(static_cast<int>(lines.size()));
-        for (size_t k = 0; k < lines.size(); ++k)
-            text3->string.set1Value(static_cast<int>(k), lines[k].c_str());
-    } else {
-        text3->string = mtext->contents.c_str();
+    // One line of the text for each paragraph; a tall text's paragraphs wrapped at its column
+    // width (else its actual width), counted in characters of about 0.75 of the text height.
+    const double column = mtext->referenceWidth > 0.0 ? mtext->referenceWidth : mtext->actualWidth;
+    const double perLine = h > 0.0 ? column / (0.75 * h) : 0.0;
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : mtextParagraphs(mtext->contents)) {
+        if (mtext->actualHeight > 2.0 * h && std::isfinite(perLine) && perLine > 0.0) {
+            const std::vector<std::string> wrapped = wrapWords(paragraph, perLine);
+            if (wrapped.empty())
+                lines.emplace_back();
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        } else {
+            lines.push_back(paragraph);
+        }
     }
+    text3->string.setNum(static_cast<int>(lines.size()));
+    for (size_t k = 0; k < lines.size(); ++k)
+        text3->string.set1Value(static_cast<int>(k), lines[k]);
     text3->spacing = t.single(mtext->lineSpacingFactor);
     text3->parts = scene::Text3::FRONT;
     auto* font = new scene::Font;
