@@ -4,9 +4,13 @@
 // nothing is written to standard output (the module's own output is silenced). The DXF is
 // written whenever libredwg wrote one, whatever its status: warnings (a bad check sum) leave a
 // usable drawing. One drawing per process: a second one in the same module instance fails.
+//
+// The drawing is decoded once on its own first: the layers' on and off states are taken from it
+// and put into the written DXF's layer table (the module's DXF writer marks every layer off).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { decodedLayerStates, withLayerStates } from './layerstates.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // The raw module by its file: the package's exports do not let it be imported by name.
@@ -39,9 +43,21 @@ async function main() {
   const createModule = (await import(pathToFileURL(modulePath).href)).default;
   const module = await createModule({ print: silent, printErr: silent });
   module.FS.writeFile('/in.dwg', new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length));
+  let states = new Map();
+  try {
+    const decoded = module.dwg_read_file('/in.dwg');
+    if (decoded && decoded.data) {
+      states = decodedLayerStates(module, decoded.data);
+      module.dwg_free(decoded.data);
+    }
+  } catch {
+    // the states stay as the writer gives them
+  }
   const status = module.dwg_write_dxf('/in.dwg', '/out.dxf');
-  if (module.FS.analyzePath('/out.dxf', false).exists)
-    fs.writeFileSync(output, module.FS.readFile('/out.dxf'));
+  if (module.FS.analyzePath('/out.dxf', false).exists) {
+    const text = Buffer.from(module.FS.readFile('/out.dxf')).toString('latin1');
+    fs.writeFileSync(output, Buffer.from(withLayerStates(text, states), 'latin1'));
+  }
   return status;
 }
 
