@@ -75,35 +75,83 @@ float Translation::single(double value)
     return static_cast<float>(value);
 }
 
-Vec3f Translation::fullTransform(const drawing::Vec3& p)
+drawing::Vec3 InsertTransform::apply(const drawing::Vec3& p) const
 {
-    const InsertTransform& t = insertTransform;
-    const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
-    const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
-    const double x = t.scale[0] * p.x;
-    const double y = t.scale[1] * p.y;
-    return Vec3f(single(c * x - s * y + t.offset[0]), single(c * y + s * x + t.offset[1]),
-                   single(t.scale[2] * p.z + t.offset[2]));
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 
-Vec3f Translation::rotationOffset(const drawing::Vec3& p)
+drawing::Vec3 InsertTransform::applyDirection(const drawing::Vec3& d) const
 {
-    const InsertTransform& t = insertTransform;
-    const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
-    const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
-    return Vec3f(single(c * p.x - s * p.y + t.offset[0]), single(c * p.y + s * p.x + t.offset[1]),
-                   single(p.z + t.offset[2]));
+    return {m[0][0] * d.x + m[0][1] * d.y + m[0][2] * d.z, m[1][0] * d.x + m[1][1] * d.y + m[1][2] * d.z,
+            m[2][0] * d.x + m[2][1] * d.y + m[2][2] * d.z};
 }
 
-Vec3f Translation::offsetOnly(const drawing::Vec3& p)
+InsertTransform InsertTransform::operator*(const InsertTransform& inner) const
 {
-    const InsertTransform& t = insertTransform;
-    return Vec3f(single(p.x + t.offset[0]), single(p.y + t.offset[1]), single(p.z + t.offset[2]));
+    InsertTransform r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            double v = j == 3 ? m[i][3] : 0.0;
+            for (int k = 0; k < 3; ++k)
+                v += m[i][k] * inner.m[k][j];
+            r.m[i][j] = v;
+        }
+    }
+    return r;
 }
 
-Vec3f Translation::plain(const drawing::Vec3& p)
+bool InsertTransform::isIdentity() const
 {
-    return Vec3f(single(p.x), single(p.y), single(p.z));
+    const InsertTransform one;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (m[i][j] != one.m[i][j])
+                return false;
+    return true;
+}
+
+bool InsertTransform::mirrors() const
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return det < 0.0;
+}
+
+InsertTransform InsertTransform::ofReference(const drawing::InsertData& insert, const drawing::Vec3& normal,
+                                             const drawing::Vec3& base, int column, int row)
+{
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(normal, ax, ay, az);
+    const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
+    // In the reference's own plane: scaled, moved by the copy's spacing, turned.
+    const double sx = insert.scale.x, sy = insert.scale.y, sz = insert.scale.z;
+    const double dx = column * insert.columnSpacing, dy = row * insert.rowSpacing;
+    // Local (object system) map: p -> R (S (p - base) + d).
+    double local[3][4] = {{c * sx, -s * sy, 0, 0}, {s * sx, c * sy, 0, 0}, {0, 0, sz, 0}};
+    const double bx = sx * base.x, by = sy * base.y, bz = sz * base.z;
+    local[0][3] = c * (dx - bx) - s * (dy - by);
+    local[1][3] = s * (dx - bx) + c * (dy - by);
+    local[2][3] = -bz;
+    // Into the world: the object system's axes, then the reference's position (a world point).
+    const double axes[3][3] = {{ax.x, ay.x, az.x}, {ax.y, ay.y, az.y}, {ax.z, ay.z, az.z}};
+    InsertTransform r;
+    const double position[3] = {insert.position.x, insert.position.y, insert.position.z};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            double v = 0.0;
+            for (int k = 0; k < 3; ++k)
+                v += axes[i][k] * local[k][j];
+            r.m[i][j] = v + (j == 3 ? position[i] : 0.0);
+        }
+    }
+    return r;
+}
+
+Vec3f Translation::place(const drawing::Vec3& p)
+{
+    const drawing::Vec3 q = insertTransform.apply(p);
+    return Vec3f(single(q.x), single(q.y), single(q.z));
 }
 
 void Translation::flushSegments()
@@ -172,23 +220,24 @@ const drawing::Linetype* Translation::entityLinetype(const drawing::Entity& enti
     return &drawing.linetypes[static_cast<size_t>(entity.linetype)];
 }
 
-double Translation::infiniteLineLength(const drawing::Vec3& base) const
+bool Translation::drawingExtents(drawing::Vec3& lo, drawing::Vec3& hi) const
 {
-    drawing::Vec3 lo, hi;
-    if (drawing.header.hasExtents) {
+    auto usable = [](const drawing::Vec3& a, const drawing::Vec3& b) {
+        // A header of a drawing without entities keeps +-1e20: no extents.
+        return drawing::isFinite(a) && drawing::isFinite(b) && a.x <= b.x && a.y <= b.y && std::fabs(a.x) < 1e19 &&
+               std::fabs(b.x) < 1e19 && std::fabs(a.y) < 1e19 && std::fabs(b.y) < 1e19;
+    };
+    if (drawing.header.hasExtents && usable(drawing.header.extMin, drawing.header.extMax)) {
         lo = drawing.header.extMin;
         hi = drawing.header.extMax;
-    } else if (drawing.hasEntityExtents) {
+        return true;
+    }
+    if (drawing.hasEntityExtents && usable(drawing.entityMin, drawing.entityMax)) {
         lo = drawing.entityMin;
         hi = drawing.entityMax;
-    } else {
-        return 1000.0;
+        return true;
     }
-    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
-    const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double cx = (hi.x + lo.x) / 2 - base.x, cy = (hi.y + lo.y) / 2 - base.y, cz = (hi.z + lo.z) / 2 - base.z;
-    const double length = std::sqrt(cx * cx + cy * cy + cz * cz) + diagonal;
-    return std::isfinite(length) && length >= 1.0 ? length : 1.0;
+    return false;
 }
 
 void Translation::flushOutlineFace(int n)

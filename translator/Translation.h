@@ -34,12 +34,27 @@ struct LayerInfo {
     bool inUse = true;
 };
 
-// The placement of a block reference's contents: points are scaled, turned about z by the
-// rotation and moved by the offset.
+// The placement of a block reference's contents in the world: an affine map (a 3x4 matrix, the
+// last column the move) from the block's coordinates. References inside references multiply
+// their maps, so mirrored, turned and scaled references place everything they hold, nested ones
+// too, where the drawing puts it.
 struct InsertTransform {
-    double offset[3] = {0.0, 0.0, 0.0};
-    double scale[3] = {1.0, 1.0, 1.0};
-    double rotation = 0.0;
+    double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+    drawing::Vec3 apply(const drawing::Vec3& p) const;
+    // A direction (no move).
+    drawing::Vec3 applyDirection(const drawing::Vec3& d) const;
+    // This map after `inner`: a point is first placed by inner, then by this.
+    InsertTransform operator*(const InsertTransform& inner) const;
+    bool isIdentity() const;
+    // True when the map turns the xy plane over (a mirrored reference).
+    bool mirrors() const;
+
+    // The map of a block reference: the block's base point to the reference's position, scaled,
+    // turned about the reference's normal, with the copy in `column` and `row` of a multi-row
+    // reference moved by the spacings along the turned axes.
+    static InsertTransform ofReference(const drawing::InsertData& insert, const drawing::Vec3& normal,
+                                       const drawing::Vec3& basePoint, int column = 0, int row = 0);
 };
 
 // The reusable arrays of the handlers: NURBS, meshes and solids, multiline parameters.
@@ -121,13 +136,12 @@ public:
     void applyEntityColor(const drawing::Entity& entity);
     void logLine(const char* message) { log.logLine(message); }
 
-    // A point under the insert transform: the full transform (scale, rotation, offset), the
-    // rotation and offset, or the offset alone.
-    Vec3f fullTransform(const drawing::Vec3& p);
-    Vec3f rotationOffset(const drawing::Vec3& p);
-    Vec3f offsetOnly(const drawing::Vec3& p);
-    // A point as it stands.
-    Vec3f plain(const drawing::Vec3& p);
+    // A point of the drawing where the current block reference places it (as it stands outside
+    // references).
+    Vec3f place(const drawing::Vec3& p);
+    drawing::Vec3 placeDouble(const drawing::Vec3& p) const { return insertTransform.apply(p); }
+    // A point as it stands (one placed already, or one that no reference moves).
+    Vec3f plain(const drawing::Vec3& p) { return Vec3f(single(p.x), single(p.y), single(p.z)); }
     // A single-precision value of a computed coordinate (marks the entity bad when it is none).
     float single(double value);
 
@@ -148,8 +162,9 @@ public:
     // The linetype of an entity's layer; null when none.
     const drawing::Linetype* layerLinetype(const drawing::Entity& entity) const;
     const drawing::Linetype* entityLinetype(const drawing::Entity& entity) const;
-    // Half the length of the segment drawn for rays and construction lines from this point.
-    double infiniteLineLength(const drawing::Vec3& base) const;
+    // The box rays and construction lines are drawn within: the drawing's extents from its
+    // header, else the box around its other entities; false when it has neither.
+    bool drawingExtents(drawing::Vec3& lo, drawing::Vec3& hi) const;
 };
 
 // Takes an entity's nodes and points out of the scene again when a handler met a coordinate that

@@ -586,6 +586,8 @@ void Reader::readTable(std::string_view tableName)
                 case 5: style.arrowName = text(trimmedName(g.text)); break;  // the arrow block by name (R12)
                 case 341: style.leaderArrowHandle = handleOf(g.text); break;
                 case 342: style.arrowHandle = handleOf(g.text); break;
+                case 41: style.arrowSize = g.realOr(0.0, ok); break;
+                case 40: style.dimensionScale = g.realOr(0.0, ok); break;
                 default: break;
                 }
             }
@@ -964,8 +966,8 @@ bool Reader::buildEntity(const Record& record, int owner, Entity& entity)
             const double length = std::sqrt(p[1].x * p[1].x + p[1].y * p[1].y + p[1].z * p[1].z);
             if (!(length > 0.0) || !std::isfinite(length))
                 return false;
+            // An infinite line has no extent: the drawing's box is that of its other entities.
             entity.data = RayData{p[0], {p[1].x / length, p[1].y / length, p[1].z / length}};
-            growExtents(p[0]);
         }
     } else if (type == "CIRCLE" || type == "ARC") {
         double radius = 0.0, start = 0.0, end = 0.0;
@@ -1163,6 +1165,14 @@ bool Reader::buildEntity(const Record& record, int owner, Entity& entity)
                     image.height = value;
             } else if (g.code == 340) {
                 handle = std::string(trimmedName(g.text));
+            } else if (g.code == 14) {
+                if (image.clipBoundary.size() < 100000)
+                    image.clipBoundary.push_back({g.realOr(0.0, ok), 0.0, 0.0});
+            } else if (g.code == 24) {
+                if (!image.clipBoundary.empty())
+                    image.clipBoundary.back().y = g.realOr(0.0, ok);
+            } else if (g.code == 280) {
+                image.clipped = g.integerOr(0, ok) != 0;
             }
         }
         growExtents(image.origin);
@@ -1308,6 +1318,10 @@ LeaderData Reader::readLeader(const Record& record, bool& ok)
                 overrideCode = static_cast<int>(g.integerOr(0, ok));
             else if (inStyleOverrides && g.code == 1005 && overrideCode == 341)
                 leader.arrowBlockOverride = handleOf(g.text);
+            else if (inStyleOverrides && g.code == 1040 && overrideCode == 41)
+                leader.arrowSize = g.realOr(0.0, ok);
+            else if (inStyleOverrides && g.code == 1040 && overrideCode == 40)
+                leader.dimensionScale = g.realOr(0.0, ok);
             continue;
         }
         switch (g.code) {
@@ -1728,6 +1742,16 @@ void Reader::resolveReferences()
                     const DimStyle& style = drawing_.dimStyles[static_cast<size_t>(leader->dimStyle)];
                     leader->arrowBlock = style.leaderArrowBlock >= 0 ? style.leaderArrowBlock : style.arrowBlock;
                 }
+                const DimStyle* style =
+                    leader->dimStyle >= 0 ? &drawing_.dimStyles[static_cast<size_t>(leader->dimStyle)] : nullptr;
+                const bool metric = drawing_.header.measurement == 1;
+                if (!(leader->arrowSize > 0.0) || !std::isfinite(leader->arrowSize))
+                    leader->arrowSize = style && style->arrowSize > 0.0 && std::isfinite(style->arrowSize) ? style->arrowSize
+                                        : metric                                                         ? 2.5
+                                                                                                         : 0.1875;
+                if (!(leader->dimensionScale > 0.0) || !std::isfinite(leader->dimensionScale))
+                    leader->dimensionScale =
+                        style && style->dimensionScale > 0.0 && std::isfinite(style->dimensionScale) ? style->dimensionScale : 1.0;
             } else if (auto* mline = std::get_if<MlineData>(&entity.data)) {
                 mline->style = mlineStyle(*mline);
             }

@@ -40,6 +40,11 @@ struct ArcGeometry {
     double thickness = 0.0;
 };
 void tessellateArc(Translation& t, const ArcGeometry& arc);
+// The points strictly between a and b (world points of a polyline whose own plane has the
+// normal) on the arc of the bulge (the tangent of a quarter of its included angle, positive
+// counter-clockwise), at most maxStep radians apart; none for a bulge of 0.
+std::vector<drawing::Vec3> bulgeArc(const drawing::Vec3& a, const drawing::Vec3& b, double bulge, const drawing::Vec3& normal,
+                                    double maxStep);
 
 // How the points of a spline are placed.
 enum class SplinePlacement { FullTransform, AsStored };

@@ -62,7 +62,7 @@ void drawFace(Translation& t, const drawing::Entity& entity)
         return;
     }
     for (const drawing::Vec3& corner : face->corners)
-        t.layerFaces.push_back(t.rotationOffset(corner));
+        t.layerFaces.push_back(t.place(corner));
 }
 
 void drawPoint(Translation& t, const drawing::Entity& entity)
@@ -73,7 +73,7 @@ void drawPoint(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING POINT STARTED...");
     auto* property = new scene::VertexProperty;
-    property->vertex.setValue(t.offsetOnly(point->position));
+    property->vertex.setValue(t.place(point->position));
     auto* set = new scene::PointSet;
     set->vertexProperty = property;
     t.append(set);
@@ -89,7 +89,7 @@ void drawSolid(Translation& t, const drawing::Entity& entity)
     t.logLine("PROCESSING SOLID STARTED...");
     Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
-        corners[k] = t.offsetOnly(face->corners[k]);
+        corners[k] = t.place(face->corners[k]);
     quadFace(t, corners);
     t.logLine("PROCESSING SOLID SUCCESS...");
 }
@@ -103,7 +103,7 @@ void drawTrace(Translation& t, const drawing::Entity& entity)
     t.logLine("PROCESSING TRACE STARTED...");
     Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
-        corners[k] = t.plain(face->corners[k]);
+        corners[k] = t.place(face->corners[k]);
     quadFace(t, corners);
     t.logLine("PROCESSING TRACE SUCCESS...");
 }
@@ -123,22 +123,37 @@ void drawImage(Translation& t, const drawing::Entity& entity)
         texture->filename = file;
         separator->addChild(texture);
     }
-    const drawing::Vec3 o = image->origin;
-    const drawing::Vec3 p = image->farCorner();
+    // The image's outline in pixels: its clip boundary when it is clipped, else its whole
+    // area; each point placed in the world with its texture coordinate.
+    std::vector<drawing::Vec3> outline;
+    const double w = image->width, h = image->height;
+    const std::vector<drawing::Vec3>& clip = image->clipBoundary;
+    if (image->clipped && clip.size() == 2) {
+        outline = {clip[0], {clip[1].x, clip[0].y, 0}, clip[1], {clip[0].x, clip[1].y, 0}};
+    } else if (image->clipped && clip.size() >= 3) {
+        outline = clip;
+        if (outline.size() > 3 && outline.front().x == outline.back().x && outline.front().y == outline.back().y)
+            outline.pop_back();
+    } else {
+        outline = {{-0.5, h - 0.5, 0}, {w - 0.5, h - 0.5, 0}, {w - 0.5, -0.5, 0}, {-0.5, -0.5, 0}};
+    }
     t.imageCorners.clear();
-    t.imageCorners.push_back(t.plain({o.x, o.y, o.z}));
-    t.imageCorners.push_back(t.plain({p.x, o.y, o.z}));
-    t.imageCorners.push_back(t.plain({p.x, p.y, o.z}));
-    t.imageCorners.push_back(t.plain({o.x, p.y, o.z}));
-    // flushImageQuads
+    std::vector<Vec2f> texture;
+    for (const drawing::Vec3& p : outline) {
+        t.imageCorners.push_back(t.place(image->pixelPoint(p.x, p.y)));
+        texture.emplace_back(w > 0.0 ? t.single((p.x + 0.5) / w) : 0.0f, h > 0.0 ? t.single((h - p.y - 0.5) / h) : 0.0f);
+    }
+    // flushImageQuads: one face of the outline (a clip polygon need not be convex).
     const int n = static_cast<int>(t.imageCorners.size());
-    if (n / 4 >= 1) {
+    if (n >= 3) {
+        auto* hints = new scene::ShapeHints;
+        hints->faceType = scene::ShapeHints::UNKNOWN_FACE_TYPE;
+        separator->addChild(hints);
         auto* coordinates = new scene::Coordinate3;
         coordinates->point.setValues(0, n, t.imageCorners.data());
         separator->addChild(coordinates);
         auto* texCoords = new scene::TextureCoordinate2;
-        const Vec2f corners[4] = {Vec2f(0, 0), Vec2f(1, 0), Vec2f(1, 1), Vec2f(0, 1)};
-        texCoords->point.setValues(0, 4, corners);
+        texCoords->point.setValues(0, n, texture.data());
         separator->addChild(texCoords);
         auto* normalBinding = new scene::NormalBinding;
         normalBinding->value = scene::NormalBinding::OVERALL;
@@ -147,9 +162,7 @@ void drawImage(Translation& t, const drawing::Entity& entity)
         textureBinding->value = scene::TextureCoordinateBinding::PER_VERTEX;
         separator->addChild(textureBinding);
         auto* faces = new scene::FaceSet;
-        faces->numVertices.setNum(n / 4);
-        for (int k = 0; k < n / 4; ++k)
-            faces->numVertices.set1Value(k, 4);
+        faces->numVertices.setValue(n);
         separator->addChild(faces);
     }
     t.imageCorners.clear();

@@ -23,6 +23,16 @@ std::string linetypeName(const Translation& t, int linetype)
     return t.drawing.linetypes[static_cast<size_t>(linetype)].name;
 }
 
+// A pair list of multiline points (figured in the drawing's coordinates) placed where the block
+// references put them, as two-point lines.
+void flushPlaced(Translation& t, std::vector<Vec3f>& pairs)
+{
+    if (!t.insertTransform.isIdentity())
+        for (Vec3f& p : pairs)
+            p = t.place({p[0], p[1], p[2]});
+    t.flushPairs(pairs);
+}
+
 // Half of a round cap or an inner arc, as a point set after its style.
 void arcHalf(Translation& t, const std::string& styleName, const Vec3f& c, float r, float from, float to)
 {
@@ -33,6 +43,8 @@ void arcHalf(Translation& t, const std::string& styleName, const Vec3f& c, float
         if (!(a + kArcStep > a))
             break;
     }
+    for (Vec3f& p : points)
+        p = t.place({p[0], p[1], p[2]});
     auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(points.size()), points.data());
     auto* set = new scene::PointSet;
@@ -85,7 +97,7 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
             gathered.insert(gathered.end(), parameters.begin(), parameters.end());
     }
     makeLinetypeStyle(t, elementLinetype(0));
-    t.flushMlineLines();
+    flushPlaced(t, t.mlinePoints);
 
     // The further elements: each vertex moved along the miter by the element's distance.
     for (size_t e = 1; e < m; ++e) {
@@ -118,7 +130,7 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
             entry(e, j) = q;
         }
         makeLinetypeStyle(t, elementLinetype(e));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
     }
     if (!style)
         return;
@@ -129,11 +141,11 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
             const Vec3f a = entry(0, j), b = entry(last, j), mid = midpoint(a, b);
             t.miterPoints.push_back(a);
             t.miterPoints.push_back(mid);
-            t.flushMiterLines();
+            flushPlaced(t, t.miterPoints);
             t.miterPoints.push_back(b);
             t.miterPoints.push_back(mid);
             makeLinetypeStyle(t, elementLinetype(last));
-            t.flushMiterLines();
+            flushPlaced(t, t.miterPoints);
         }
     }
     auto squareCap = [&](size_t j) {
@@ -141,11 +153,11 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
         t.mlinePoints.push_back(a);
         t.mlinePoints.push_back(mid);
         makeLinetypeStyle(t, elementLinetype(0));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
         t.mlinePoints.push_back(mid);
         t.mlinePoints.push_back(b);
         makeLinetypeStyle(t, elementLinetype(last));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
     };
     if (flags & 16)
         squareCap(0);
@@ -237,6 +249,44 @@ void drawLeaderBlock(Translation& t, int block)
     t.insertChain.pop_back();
 }
 
+namespace {
+
+// The arrowhead of a leader: its block (or the closed filled arrow when it names none) at the
+// first vertex, pointing at it along the first segment, at the arrow size times the dimension
+// scale.
+void drawArrowhead(Translation& t, const drawing::Entity& entity, const drawing::LeaderData& leader)
+{
+    if (!leader.arrowhead || leader.vertices.size() < 2)
+        return;
+    const drawing::Vec3& tip = leader.vertices[0];
+    const drawing::Vec3& next = leader.vertices[1];
+    const double size = leader.arrowSize * leader.dimensionScale;
+    if (!(size > 0.0) || !std::isfinite(size) || (tip.x == next.x && tip.y == next.y))
+        return;
+    drawing::InsertData arrow;
+    arrow.position = tip;
+    arrow.scale = {size, size, size};
+    // The leader's vertices are world points: the turn is taken in the plane of its normal.
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(entity.normal, ax, ay, az);
+    const double dx = tip.x - next.x, dy = tip.y - next.y, dz = tip.z - next.z;
+    arrow.rotation = std::atan2(dx * ay.x + dy * ay.y + dz * ay.z, dx * ax.x + dy * ax.y + dz * ax.z);
+    const InsertTransform outer = t.insertTransform;
+    t.insertTransform = outer * InsertTransform::ofReference(arrow, entity.normal, {0.0, 0.0, 0.0});
+    if (leader.arrowBlock >= 0) {
+        drawLeaderBlock(t, leader.arrowBlock);
+    } else {
+        FaceBatch batch;
+        for (const drawing::Vec3& corner : {drawing::Vec3 {0, 0, 0}, drawing::Vec3 {-1, 1.0 / 6, 0}, drawing::Vec3 {-1, -1.0 / 6, 0}})
+            batch.addVertex(t.place(corner));
+        batch.addCount(3);
+        t.flushFaceBatch(batch);
+    }
+    t.insertTransform = outer;
+}
+
+}  // namespace
+
 void drawLeader(Translation& t, const drawing::Entity& entity)
 {
     t.applyEntityColor(entity);
@@ -249,14 +299,14 @@ void drawLeader(Translation& t, const drawing::Entity& entity)
     } else {
         const size_t n = leader->vertices.size();
         for (size_t j = 0; j < n; ++j) {
-            const Vec3f v = t.plain(leader->vertices[j]);
+            const Vec3f v = t.place(leader->vertices[j]);
             t.leaderPoints.push_back(v);
             if (j > 0 && j + 1 < n)
                 t.leaderPoints.push_back(v);
         }
         t.flushLeaderLines();
     }
-    drawLeaderBlock(t, leader->arrowBlock);
+    drawArrowhead(t, entity, *leader);
     t.logLine("PROCESSING LEADER SUCCESS...");
 }
 

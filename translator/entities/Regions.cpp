@@ -42,7 +42,7 @@ void appendFaceList(Translation& t, FaceBatch& batch, const std::vector<drawing:
         // A face of fewer than three corners cannot be drawn by the scene library: left out.
         if (inside && n >= 3) {
             for (size_t k = p + 1; k < end; ++k)
-                batch.addVertex(t.offsetOnly(vertices[static_cast<size_t>(faceList[k])]));
+                batch.addVertex(t.place(vertices[static_cast<size_t>(faceList[k])]));
             batch.addCount(n);
         }
         p = end;
@@ -62,7 +62,7 @@ void drawRegion(Translation& t, const drawing::Entity& entity)
     if (body->binary || !body->readable)
         return;  // no edges to be had
     for (const drawing::Vec3& p : body->straightEdges)
-        t.segmentPoints.push_back(t.plain(p));
+        t.segmentPoints.push_back(t.place(p));
     const size_t s = t.segmentPoints.size() & ~size_t {1};
     if (s == 0) {
         t.segmentPoints.clear();

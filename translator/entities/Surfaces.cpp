@@ -80,13 +80,13 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         // Knots that do not fit the control points: the control net as lines.
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u + 1 < numU; ++u) {
-                t.segmentPoints.push_back(t.plain(at(u, v)));
-                t.segmentPoints.push_back(t.plain(at(u + 1, v)));
+                t.segmentPoints.push_back(t.place(at(u, v)));
+                t.segmentPoints.push_back(t.place(at(u + 1, v)));
             }
         for (size_t u = 0; u < numU; ++u)
             for (size_t v = 0; v + 1 < numV; ++v) {
-                t.segmentPoints.push_back(t.plain(at(u, v)));
-                t.segmentPoints.push_back(t.plain(at(u, v + 1)));
+                t.segmentPoints.push_back(t.place(at(u, v)));
+                t.segmentPoints.push_back(t.place(at(u, v + 1)));
             }
         t.flushSegments();
         t.workspace.controlPoints.clear();
@@ -105,7 +105,7 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         Vec4f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u) {
-                const drawing::Vec3 p = at(u, v);
+                const drawing::Vec3 p = t.placeDouble(at(u, v));
                 const double w = s.weights[u * numV + v];
                 points[v * numU + u].setValue(t.single(p.x * w), t.single(p.y * w), t.single(p.z * w), t.single(w));
             }
@@ -117,7 +117,7 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         Vec3f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u)
-                points[v * numU + u] = t.plain(at(u, v));
+                points[v * numU + u] = t.place(at(u, v));
         coordinates->point.finishEditing();
         t.append(coordinates);
     }

@@ -82,6 +82,47 @@ size_t specialCharacter(const std::string& text, size_t at, std::string& out)
     return 0;
 }
 
+
+// The placement of a text in its separator: at its position, turned by its rotation about its
+// normal and moved `down` along its own y axis, in the place the block references put it. A
+// text outside references, flat in the drawing's plane, gets a translation and a turn; any other
+// one the matrix of its whole placement.
+void placeText(Translation& t, scene::TransformSeparator& placed, const drawing::Vec3& position, const drawing::Vec3& normal,
+               double rotation, double down)
+{
+    const bool flat = normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0;
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    if (flat && t.insertTransform.isIdentity()) {
+        auto* translation = new scene::Translation;
+        translation->translation = t.plain({position.x - s * down, position.y + c * down, position.z});
+        placed.addChild(translation);
+        if (rotation != 0.0 || down == 0.0) {
+            auto* turn = new scene::RotationXYZ;
+            turn->axis = scene::RotationXYZ::Z;
+            turn->angle = t.single(rotation);
+            placed.addChild(turn);
+        }
+        return;
+    }
+    // The text's own axes in the world, then through the references.
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(normal, ax, ay, az);
+    const drawing::Vec3 x {c * ax.x + s * ay.x, c * ax.y + s * ay.y, c * ax.z + s * ay.z};
+    const drawing::Vec3 y {-s * ax.x + c * ay.x, -s * ax.y + c * ay.y, -s * ax.z + c * ay.z};
+    const drawing::Vec3 origin {position.x + y.x * down, position.y + y.y * down, position.z + y.z * down};
+    const drawing::Vec3 wx = t.insertTransform.applyDirection(x);
+    const drawing::Vec3 wy = t.insertTransform.applyDirection(y);
+    const drawing::Vec3 wz = t.insertTransform.applyDirection(az);
+    const drawing::Vec3 wo = t.placeDouble(origin);
+    // The text format's matrices take row vectors: each row an axis, the last the move.
+    auto* matrix = new scene::MatrixTransform;
+    matrix->matrix = std::vector<float> {t.single(wx.x), t.single(wx.y), t.single(wx.z), 0.0f,
+                                         t.single(wy.x), t.single(wy.y), t.single(wy.z), 0.0f,
+                                         t.single(wz.x), t.single(wz.y), t.single(wz.z), 0.0f,
+                                         t.single(wo.x), t.single(wo.y), t.single(wo.z), 1.0f};
+    placed.addChild(matrix);
+}
+
 }  // namespace
 
 std::string plainText(const std::string& text)
@@ -220,20 +261,12 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity)
     if (!text)
         return;
     const drawing::TextStyle* style = styleOf(t, text->style);
-    const Vec3f position = t.offsetOnly(text->position);
-
     auto* drawStyle = new scene::DrawStyle;
     drawStyle->lineWidth = nonNegative(entity.thickness);
     t.append(drawStyle);
     // The text's place and turn stay with the text: later shapes of the layer are not moved.
     auto* placed = new scene::TransformSeparator;
-    auto* translation = new scene::Translation;
-    translation->translation = position;
-    placed->addChild(translation);
-    auto* rotation = new scene::RotationXYZ;
-    rotation->axis = scene::RotationXYZ::Z;
-    rotation->angle = t.single(text->rotation);
-    placed->addChild(rotation);
+    placeText(t, *placed, text->position, entity.normal, text->rotation, 0.0);
     auto* font = new scene::Font;
     font->name = style ? style->name.c_str() : "Standard";
     font->size = t.single(2.0 * text->height);
@@ -290,15 +323,12 @@ void drawMText(Translation& t, const drawing::Entity& entity)
         if (!typeface.empty())
             font->name = typeface.c_str();
     }
-    const Vec3f at(t.single(mtext->location.x), t.single(mtext->location.y - h), t.single(mtext->location.z));
-    auto* to = new scene::Translation;
-    to->translation = at;
-    t.append(to);
-    t.append(font);
-    t.append(text3);
-    auto* back = new scene::Translation;
-    back->translation = -at;
-    t.append(back);
+    // The first line's top at the text's location: the text is placed one height lower.
+    auto* placed = new scene::TransformSeparator;
+    placeText(t, *placed, mtext->location, entity.normal, mtext->rotation, -h);
+    placed->addChild(font);
+    placed->addChild(text3);
+    t.append(placed);
     t.logLine("PROCESSING MTEXT SUCCESS...");
 }
 
