@@ -130,6 +130,13 @@ drawing::ReadReport readDwg(const std::string& input, drawing::Drawing& drawing,
                                 "scripts/install-deps.");
     case DwgBridgeRun::Outcome::TimedOut:
         return fail(run.status, "Reading the drawing took too long.");
+    case DwgBridgeRun::Outcome::Unreadable:
+        return fail(run.status, "Please check the format of the file.");
+    case DwgBridgeRun::Outcome::Cancelled:
+        return fail(run.status, "The translation was cancelled.");
+    case DwgBridgeRun::Outcome::TooLarge:
+        reportTooLarge(log, input);
+        return report;
     case DwgBridgeRun::Outcome::Failed:
         return fail(run.status, "Please check the format of the file.");
     case DwgBridgeRun::Outcome::Damaged:
@@ -144,6 +151,16 @@ drawing::ReadReport readDwg(const std::string& input, drawing::Drawing& drawing,
         return fail(static_cast<int>(report.status), "Please check the format of the file.");
     return report;
 }
+
+}  // namespace
+
+void reportTooLarge(ConsoleLog& log, const std::string& input)
+{
+    log.print("\n\nDrawconv is not able to open %s file. The drawing needs more memory than there is.\n", input.c_str());
+    log.log("\n\nDrawconv is not able to open %s file. The drawing needs more memory than there is.\n", input.c_str());
+}
+
+namespace {
 
 void reportOpenFailure(ConsoleLog& log, const std::string& input)
 {
@@ -191,6 +208,10 @@ void convertDrawing(const std::string& input, const std::string& output, Console
             return;
     } else {
         report = drawing::readDxfFile(input, drawing, &host);
+    }
+    if (report.status == drawing::ReadStatus::TooLarge) {
+        reportTooLarge(log, input);
+        return;
     }
     if (report.status != drawing::ReadStatus::Ok) {
         // The second attempt reads the file as DXF whatever its name says; its status is the

@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string_view>
 #include <unordered_map>
 
@@ -1836,30 +1840,78 @@ ReadReport readDxf(const char* data, size_t size, Drawing& drawing, ReaderHost* 
     return report;
 }
 
+bool fitsInMemory(uint64_t bytes)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return bytes < (uint64_t {1} << 40);
+    return bytes < static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+int openRegularFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait: the descriptor reads as any other.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* host)
 {
     ReadReport failed;
     failed.status = ReadStatus::CannotOpen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = openRegularFile(path);
+    if (fd < 0)
         return failed;
     std::string bytes;
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.empty()) {
-            // The file's size as the first guess of the room needed.
-            struct stat st {};
-            if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0)
-                bytes.reserve(static_cast<size_t>(st.st_size));
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            if (!fitsInMemory(static_cast<uint64_t>(st.st_size))) {
+                ::close(fd);
+                failed.status = ReadStatus::TooLarge;
+                return failed;
+            }
+            bytes.reserve(static_cast<size_t>(st.st_size));
         }
-        bytes.append(chunk, n);
-    }
-    const bool error = std::ferror(file) != 0;
-    std::fclose(file);
-    if (error)
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ::close(fd);
+                return failed;
+            }
+            if (n == 0)
+                break;
+            bytes.append(chunk, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        failed.status = ReadStatus::TooLarge;
         return failed;
-    return readDxf(bytes.data(), bytes.size(), drawing, host);
+    } catch (const std::length_error&) {
+        ::close(fd);
+        failed.status = ReadStatus::TooLarge;
+        return failed;
+    }
+    ::close(fd);
+    try {
+        return readDxf(bytes.data(), bytes.size(), drawing, host);
+    } catch (const std::bad_alloc&) {
+        drawing = Drawing();
+        failed.status = ReadStatus::TooLarge;
+        return failed;
+    }
 }
 
 const char* entityClassName(const std::string& dxfName)

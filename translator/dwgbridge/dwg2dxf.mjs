@@ -1,4 +1,5 @@
 // drawconv's DWG bridge: node --liftoff-only dwg2dxf.mjs <drawing.dwg> <drawing.dxf>
+// (a drawing of "-" is read from descriptor 4, which drawconv hands over opened).
 // Reads the DWG drawing with libredwg (WebAssembly) and writes it as DXF through libredwg's own
 // DXF writer. libredwg's status goes as decimal text to descriptor 3, which drawconv hands over;
 // nothing is written to standard output (the module's own output is silenced). The DXF is
@@ -36,7 +37,7 @@ async function main() {
   console.warn = silent;
   let bytes;
   try {
-    bytes = fs.readFileSync(input);
+    bytes = fs.readFileSync(input === '-' ? 4 : input);
   } catch {
     return 201;
   }

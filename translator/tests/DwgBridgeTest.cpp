@@ -140,6 +140,32 @@ TEST(DwgBridge, DrawconvTranslatesWhatTheBridgeWroteAndReportsWhatItDidNot)
     EXPECT_EQ(privateFolders(), before) << "the bridge's private folders are removed";
 }
 
+// The drawing reaches the bridge as the descriptor drawconv opened, so a name that is no UTF-8
+// works as any other; the time limit grows with the drawing's size, so a small damaged drawing
+// does not keep node busy for the whole of it.
+TEST(DwgBridge, TheDrawingReachesTheBridgeWhateverItsNameAndSmallDrawingsGetAShortLimit)
+{
+    EXPECT_EQ(translator::bridgeTimeLimitMs(5500), 30000);
+    EXPECT_EQ(translator::bridgeTimeLimitMs(3 << 20), 120000);
+    EXPECT_EQ(translator::bridgeTimeLimitMs(uint64_t {1} << 40), 300000);
+    if (translator::findNode().empty())
+        GTEST_SKIP() << "no node on PATH";
+    SoDB::init();
+    TempDir folder;
+    const std::string drawing = folder.path() + "/Lageplan \xe4\xff.dwg";  // Latin-1 bytes: no UTF-8
+    std::ofstream(drawing) << "AC1015 the drawing's bytes";
+    const std::string script = folder.path() + "/bridge-reads.mjs";
+    std::ofstream(script) << "import fs from 'node:fs';\n"
+                             "const bytes = fs.readFileSync(process.argv[2] === '-' ? 4 : process.argv[2]).toString();\n"
+                             "if (bytes === 'AC1015 the drawing\\'s bytes')\n"
+                             "  fs.writeFileSync(process.argv[3], '0\\nSECTION\\n2\\nENTITIES\\n0\\nLINE\\n8\\n0\\n10\\n0\\n20\\n0\\n"
+                             "30\\n0\\n11\\n1\\n21\\n0\\n31\\n0\\n0\\nENDSEC\\n0\\nEOF\\n');\n"
+                             "fs.writeSync(3, '0');\n";
+    const std::string output = folder.path() + "/site.iv";
+    const Conversion result = convert(drawing, output, script);
+    EXPECT_TRUE(result.sceneWritten) << result.console;
+}
+
 TEST(DwgBridge, ABridgeThatHangsIsEndedAtItsTimeLimitAndNoNodeIsMissing)
 {
     if (translator::findNode().empty())
