@@ -1,5 +1,7 @@
 // drawconv's DWG bridge: node --liftoff-only dwg2dxf.mjs <drawing.dwg> <drawing.dxf>
 // (a drawing of "-" is read from descriptor 4, which drawconv hands over opened).
+// node --liftoff-only dwg2dxf.mjs --start-only: loads and starts the module and ends (status 0):
+// the fixed cost of every drawing, which the benchmark measures apart from the conversion.
 // Reads the DWG drawing with libredwg (WebAssembly) and writes it as DXF through libredwg's own
 // DXF writer. libredwg's status goes as decimal text to descriptor 3, which drawconv hands over;
 // nothing is written to standard output (the module's own output is silenced). The DXF is
@@ -27,6 +29,11 @@ function report(status) {
 
 async function main() {
   const [input, output] = process.argv.slice(2);
+  if (input === '--start-only') {
+    const createModule = (await import(pathToFileURL(modulePath).href)).default;
+    await createModule({ print: () => {}, printErr: () => {} });
+    return 0;
+  }
   if (!input || !output) {
     process.stderr.write('usage: dwg2dxf.mjs <drawing.dwg> <drawing.dxf>\n');
     return 200;

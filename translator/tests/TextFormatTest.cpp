@@ -88,3 +88,40 @@ TEST(TextFormat, TextsWithBackslashesAndQuotesComeBackFromTheWrittenScene)
 }
 
 }  // namespace
+
+namespace {
+
+// Texts keep their characters, wide ones too, also where a tall multiline text is wrapped into
+// lines: the scene holds them as UTF-8.
+TEST(TextFormat, WideCharactersStayWholeInTextsAndWrappedLines)
+{
+    DrawingText d;
+    d.dxf.section("HEADER").text(9, "$ACADVER").text(1, "AC1021").endSection();
+    d.tables({{"0"}});
+    const std::string bytes = entitiesOnly(d, [](DrawingText& t) {
+        t.dxf.entity("TEXT", "0").point(10, 0, 0, 0).real(40, 1).text(1, "Stra\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \\U+00E9");
+        // Column 4 units wide at height 1: about five characters a line; 6 units tall.
+        t.dxf.entity("MTEXT", "0").point(10, 0, 10, 0).real(40, 1).real(41, 4).real(43, 6).integer(71, 1)
+            .text(1, "\xC3\x9C" "ber \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xCE\x94\xCE\xB4 \xC3\xBC");
+    });
+    Translated out(bytes);
+    ASSERT_EQ(out.layers.roots.size(), 1u);
+    std::vector<Lines> texts;
+    SoSearchAction search;
+    search.setType(SoText3::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(out.layer(0));
+    for (int i = 0; i < search.getPaths().getLength(); ++i) {
+        auto* text = static_cast<SoText3*>(search.getPaths()[i]->getTail());
+        Lines lines;
+        for (int k = 0; k < text->string.getNum(); ++k)
+            lines.emplace_back(text->string[k].getString());
+        texts.push_back(lines);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (Lines {"Stra\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9"}));
+    // Words counted in characters, not bytes: "日本語 Δδ" is five.
+    EXPECT_EQ(texts[1], (Lines {"\xC3\x9C" "ber", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xCE\x94\xCE\xB4", "\xC3\xBC"}));
+}
+
+}  // namespace
