@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,6 +151,19 @@ TEST(DrawconvProgram, PipesDevicesAndFilesLargerThanMemoryEndWithAMessage)
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.drawing << "\n" << run.out;
         EXPECT_FALSE(fs::exists(folder.file("out.iv"))) << c.drawing;
     }
+}
+
+// drawconv is a console program: it builds and writes its scenes itself and loads no graphics,
+// window or viewer library (their start alone cost it more than a whole small drawing).
+TEST(DrawconvProgram, LinksNoGraphicsWindowOrViewerLibrary)
+{
+    TempDir folder;
+    const std::string listing = folder.file("libraries");
+    ASSERT_EQ(std::system(("ldd '" + kDrawconv + "' > '" + listing + "' 2>&1").c_str()), 0);
+    const std::string libraries = slurp(listing);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* library : {"libCoin", "libGL", "libOpenGL", "libX11", "libxcb", "libSoQt", "libQt5"})
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << "\n" << libraries;
 }
 
 TEST(DrawconvProgram, AnUnreadableDrawingIsReportedWithItsCodeAndWritesNothing)
