@@ -124,7 +124,7 @@ void drawBlockReference(Translation& t, const drawing::Entity& entity)
     if (!insert)
         return;
     const int block = insert->block;
-    if (block < 0 || static_cast<size_t>(block) >= t.drawing.blocks.size() || t.insertLimitReached)
+    if (block < 0 || static_cast<size_t>(block) >= t.drawing.blocks.size() || t.stopped())
         return;
     // A block that is already being drawn on this chain of references refers to itself: it is
     // not entered again. The depth of nesting is bounded as well.
@@ -138,14 +138,14 @@ void drawBlockReference(Translation& t, const drawing::Entity& entity)
     t.insertChain.push_back(block);
     // Every copy of a multi-row reference, each placed by its reference inside the outer ones.
     const int columns = std::max(1, insert->columns), rows = std::max(1, insert->rows);
-    for (int row = 0; row < rows && !t.insertLimitReached; ++row) {
-        for (int column = 0; column < columns && !t.insertLimitReached; ++column) {
+    for (int row = 0; row < rows && !t.stopped(); ++row) {
+        for (int column = 0; column < columns && !t.stopped(); ++column) {
             t.insertTransform = outer * InsertTransform::ofReference(*insert, entity.normal, record.basePoint, column, row);
             for (const drawing::Entity& inner : record.entities) {
-                if (++t.insertedEntities > Translation::kMaxInsertedEntities) {
+                if (++t.insertedEntities > Translation::kMaxInsertedEntities)
                     t.insertLimitReached = true;
+                if (t.stopped())
                     break;
-                }
                 dispatchEntity(t, inner);
             }
         }
@@ -213,11 +213,11 @@ WalkResult translateLayers(Translation& t, LayerOutput& output)
         for (const drawing::Entity* entity : byLayer[i]) {
             t.insertTransform = InsertTransform {};
             dispatchEntity(t, *entity);
-            if (t.insertLimitReached)
+            if (t.stopped())
                 break;
         }
-        if (t.insertLimitReached) {
-            result = WalkResult::TooManyInsertedEntities;
+        if (t.stopped()) {
+            result = t.insertLimitReached ? WalkResult::TooManyInsertedEntities : WalkResult::TooManyPoints;
             break;
         }
         t.flushLayerFaces();

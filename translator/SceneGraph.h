@@ -266,6 +266,8 @@ public:
     const std::string& getName() const { return name_; }
     // The fields with their names, in the order they are written.
     virtual std::vector<std::pair<const char*, const Field*>> fields() const { return {}; }
+    // How many points the node holds (its coordinates, those of the nodes in it).
+    virtual size_t pointCount() const { return 0; }
 
 private:
     const char* type_;
@@ -281,6 +283,13 @@ public:
     void removeChild(int index) { children_.erase(children_.begin() + index); }
     int getNumChildren() const { return static_cast<int>(children_.size()); }
     Node* getChild(int index) const { return children_[static_cast<size_t>(index)].get(); }
+    size_t pointCount() const override
+    {
+        size_t n = 0;
+        for (const auto& child : children_)
+            n += child->pointCount();
+        return n;
+    }
 
 private:
     std::vector<std::unique_ptr<Node>> children_;
@@ -338,12 +347,14 @@ struct LightModel : Node {
 struct Coordinate3 : Node {
     Coordinate3() : Node("Coordinate3") {}
     MFVec3f point;
+    size_t pointCount() const override { return static_cast<size_t>(point.getNum()); }
     std::vector<std::pair<const char*, const Field*>> fields() const override;
 };
 
 struct Coordinate4 : Node {
     Coordinate4() : Node("Coordinate4") {}
     MFVec4f point;
+    size_t pointCount() const override { return static_cast<size_t>(point.getNum()); }
     std::vector<std::pair<const char*, const Field*>> fields() const override;
 };
 
@@ -366,6 +377,7 @@ struct VertexProperty : Node {
     MFVec3f normal;
     MFVec2f texCoord;
     SFEnum normalBinding;
+    size_t pointCount() const override { return static_cast<size_t>(vertex.getNum()); }
     std::vector<std::pair<const char*, const Field*>> fields() const override;
 };
 
@@ -373,6 +385,7 @@ struct VertexProperty : Node {
 struct VertexShape : Node {
     using Node::Node;
     SFNode vertexProperty;
+    size_t pointCount() const override { return vertexProperty.getValue() ? vertexProperty.getValue()->pointCount() : 0; }
 };
 
 struct FaceSet : VertexShape {

@@ -19,6 +19,9 @@ Translation::~Translation()
 void Translation::append(scene::Node* node)
 {
     layerRoot->addChild(node);
+    scenePoints += node->pointCount();
+    if (scenePoints > maxScenePoints)
+        sceneLimitReached = true;
 }
 
 const LayerInfo* Translation::layerInfo(int layer) const

@@ -122,6 +122,13 @@ public:
     // Entities drawn through block references so far, against kMaxInsertedEntities.
     size_t insertedEntities = 0;
     bool insertLimitReached = false;
+    // Points in the scene so far, against maxScenePoints: a drawing that asks for more (a few
+    // lines copied a billion times) is not translated.
+    size_t scenePoints = 0;
+    size_t maxScenePoints = kMaxScenePoints;
+    bool sceneLimitReached = false;
+    static constexpr size_t kMaxScenePoints = 40000000;
+    bool stopped() const { return insertLimitReached || sceneLimitReached; }
     static constexpr size_t kMaxInsertDepth = 64;
     static constexpr size_t kMaxInsertedEntities = 2000000;
 

@@ -173,13 +173,24 @@ void reportOpenFailure(ConsoleLog& log, const std::string& input)
 }  // namespace
 
 bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOutput& output,
-                      const std::string& drawingFolder, const SurfaceModeller* modeller)
+                      const std::string& drawingFolder, const SurfaceModeller* modeller, size_t maxScenePoints)
 {
     Translation t(drawing, log);
     t.workspace.logEnabled = log.logEnabled;
     t.drawingFolder = drawingFolder;
     t.modeller = modeller;
-    const bool complete = translateLayers(t, output) == WalkResult::Done;
+    t.maxScenePoints = maxScenePoints;
+    const WalkResult result = translateLayers(t, output);
+    if (result == WalkResult::TooManyInsertedEntities) {
+        log.print("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
+                  Translation::kMaxInsertedEntities);
+        log.log("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
+                Translation::kMaxInsertedEntities);
+    } else if (result == WalkResult::TooManyPoints) {
+        log.print("\nThe drawing asks for more than %zu points: it was not translated.\n", maxScenePoints);
+        log.log("\nThe drawing asks for more than %zu points: it was not translated.\n", maxScenePoints);
+    }
+    const bool complete = result == WalkResult::Done;
     // What regions and solids held that is not drawn here.
     const ModelerTally& m = t.modeler;
     if (m.binaryBodies + m.unreadableBodies + m.curvedFaces + m.curvedEdges > 0) {
@@ -248,11 +259,7 @@ void convertDrawing(const std::string& input, const std::string& output, Console
         const std::string folder = fs::absolute(fs::path(input), error).parent_path().string();
         const bool complete = translateDrawing(drawing, log, layers, folder, modeller);
         if (!complete) {
-            log.print("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
-                      Translation::kMaxInsertedEntities);
-            log.log("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
-                    Translation::kMaxInsertedEntities);
-            file.discard();
+            file.discard();  // translateDrawing has said why
         } else if (!layers.finish() || !file.commit()) {
             log.print("\nThe iv file %s could not be written.\n", output.c_str());
             log.log("\nThe iv file %s could not be written.\n", output.c_str());

@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     translator::ConsoleLog log(g_console);
     TextOutput output;
-    if (!translator::translateDrawing(drawing, log, output))
+    // Scenes of a few million points at most: the fuzzer looks for faults, not for large scenes.
+    if (!translator::translateDrawing(drawing, log, output, std::string(), nullptr, 2000000))
         return 0;
     output.finish();
     // The oracle: every scene drawconv would write is one the program reads.

@@ -295,6 +295,25 @@ TEST(DrawingWalk, NestedMirroredAndTurnedReferencesPlaceTheirLinesAndTexts)
     EXPECT_LT(m.det3(), 0.0f) << "the text is mirrored with its reference";
 }
 
+// A small drawing can ask for a huge scene: a circle in a multi-row reference of many copies. A
+// scene of more points than the limit is not translated, and the walk stops there.
+TEST(DrawingWalk, AScenePastItsPointLimitStopsTheTranslation)
+{
+    const std::string bytes = blockDrawing(
+        [](DrawingText& d) { block(d, "Ring", [](DrawingText& t) { t.dxf.entity("CIRCLE", "0").point(10, 0, 0, 0).real(40, 1); }); },
+        [](DrawingText& t) {
+            t.dxf.entity("INSERT", "0").text(2, "Ring").point(10, 0, 0, 0).integer(70, 1000).integer(71, 1000).real(44, 3).real(45, 3);
+        });
+    drawing::Drawing d;
+    ASSERT_EQ(drawing::readDxf(bytes.data(), bytes.size(), d).status, drawing::ReadStatus::Ok);
+    std::FILE* out = std::tmpfile();
+    translator::ConsoleLog log(out);
+    KeptLayers layers;
+    EXPECT_FALSE(translator::translateDrawing(d, log, layers, std::string(), nullptr, 100000));
+    EXPECT_TRUE(layers.roots.empty()) << "nothing written";
+    std::fclose(out);
+}
+
 TEST(DrawingWalk, ReferencesThatMultiplyBeyondTheLimitStopTheTranslation)
 {
     // Ten references per level, seven levels: ten million references (to a block that is not
