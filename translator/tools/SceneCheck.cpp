@@ -1,5 +1,5 @@
 // veldra_scene_check <scene.iv>: reads a scene file through the program's checked scene reader
-// and prints what it holds ("children=3 segments=10 faces=4 points=0 curves=0 surfaces=0") and
+// and prints what it holds ("children=3 segments=10 faces=4 points=0 curves=0 surfaces=0 texts=1") and
 // its extents in drawing units, with and without its texts ("box=x0,y0,x1,y1
 // textless=x0,y0,x1,y1", "box=none" when empty); exit 1 with the reader's message when it refuses
 // the file. The outside-drawings script runs it on every scene drawconv writes.
@@ -67,8 +67,9 @@ int main(int argc, char** argv)
     points = pointSets;
     const long curves = found(root, SoNurbsCurve::getClassTypeId(), search).getLength();
     const long surfaces = found(root, SoNurbsSurface::getClassTypeId(), search).getLength();
-    std::printf("children=%d segments=%ld faces=%ld points=%ld curves=%ld surfaces=%ld", root->getNumChildren(), lines, faces,
-                points, curves, surfaces);
+    const long textCount = found(root, SoText3::getClassTypeId(), search).getLength();
+    std::printf("children=%d segments=%ld faces=%ld points=%ld curves=%ld surfaces=%ld texts=%ld", root->getNumChildren(), lines,
+                faces, points, curves, surfaces, textCount);
     // drawconv scales each layer from drawing units to inches: its first scale node tells by how much.
     SoPathList& scales = found(root, SoScale::getClassTypeId(), search);
     const float unit = scales.getLength() > 0 ? static_cast<SoScale*>(scales[0]->getTail())->scaleFactor.getValue()[0] : 1.0f;
