@@ -249,6 +249,8 @@ void convertDrawing(const std::string& input, const std::string& output, Console
     log.log("\n\t%s", "Translating Drawconv Started...");
     platform::removeStaleTemporaryFiles(output);
     platform::AtomicFile file(output);
+    // The scene is made again from the drawing whenever needed: no wait for the disk.
+    file.setFlushToDisk(false);
     bool written = false;
     if (!file.isOpen()) {
         log.print("\nThe iv file %s could not be created.\n", output.c_str());

@@ -302,7 +302,7 @@ void draw3dPolyline(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING 3D POLYLINE STARTED...");
     if (polyline->splineFit()) {
-        splineToNurbs(t, polylineSpline(*polyline), SplinePlacement::FullTransform);
+        splineToNurbs(t, polylineSpline(*polyline));
     } else {
         t.segmentPoints.clear();
         std::vector<Vec3f> points;
@@ -322,7 +322,7 @@ void draw2dPolyline(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING 2D POLYLINE STARTED...");
     if (polyline->splineFit() || polyline->curveFit()) {
-        splineToNurbs(t, polylineSpline(*polyline), SplinePlacement::FullTransform);
+        splineToNurbs(t, polylineSpline(*polyline));
     } else {
         // The vertices, with the arc of every segment that has a bulge.
         t.segmentPoints.clear();
@@ -471,7 +471,7 @@ void drawXline(Translation& t, const drawing::Entity& entity)
     infiniteLine(t, entity, false);
 }
 
-void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlacement placement)
+void splineToNurbs(Translation& t, const drawing::SplineData& spline)
 {
     // Fresh arrays for every curve: nothing of an earlier spline is taken over.
     TranslatorWorkspace& w = t.workspace;
@@ -479,7 +479,6 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
     w.knots = spline.knots;
     w.weights = spline.weights;
     auto place = [&](const drawing::Vec3& p) {
-        (void)placement;
         return t.place(p);
     };
     if (knotsFit(spline)) {
@@ -538,7 +537,7 @@ void drawSpline(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING SPLINE STARTED...");
-    splineToNurbs(t, *spline, SplinePlacement::FullTransform);
+    splineToNurbs(t, *spline);
     t.logLine("PROCESSING SPLINE SUCCESS...");
 }
 
@@ -552,7 +551,7 @@ void drawHelix(Translation& t, const drawing::Entity& entity)
     auto* style = new scene::DrawStyle;
     style->lineWidth = nonNegative(entity.lineweight);
     t.append(style);
-    splineToNurbs(t, helix->spline, SplinePlacement::AsStored);
+    splineToNurbs(t, helix->spline);
     t.logLine("PROCESSING HELIX SUCCESS...");
 }
 

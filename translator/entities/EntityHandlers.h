@@ -46,10 +46,9 @@ void tessellateArc(Translation& t, const ArcGeometry& arc);
 std::vector<drawing::Vec3> bulgeArc(const drawing::Vec3& a, const drawing::Vec3& b, double bulge, const drawing::Vec3& normal,
                                     double maxStep);
 
-// How the points of a spline are placed.
-enum class SplinePlacement { FullTransform, AsStored };
 // A spline as a NURBS curve when its knots fit its control points, else as its control polygon.
-void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlacement placement);
+// Its points are placed where the block references put them.
+void splineToNurbs(Translation& t, const drawing::SplineData& spline);
 // The spline form of a spline-fit or curve-fit classic polyline.
 drawing::SplineData polylineSpline(const drawing::PolylineData& polyline);
 

@@ -295,7 +295,7 @@ void drawLeader(Translation& t, const drawing::Entity& entity)
     if (!leader)
         return;
     if (leader->splined) {
-        splineToNurbs(t, splineThroughPoints(leader->vertices), SplinePlacement::FullTransform);
+        splineToNurbs(t, splineThroughPoints(leader->vertices));
     } else {
         const size_t n = leader->vertices.size();
         for (size_t j = 0; j < n; ++j) {

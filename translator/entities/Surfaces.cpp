@@ -214,9 +214,9 @@ void drawCurve(Translation& t, const drawing::Entity& entity)
 {
     // The curve's spline form: a spline (or a helix's spline) as it stands.
     if (const auto* spline = std::get_if<drawing::SplineData>(&entity.data))
-        splineToNurbs(t, *spline, SplinePlacement::FullTransform);
+        splineToNurbs(t, *spline);
     else if (const auto* helix = std::get_if<drawing::HelixData>(&entity.data))
-        splineToNurbs(t, helix->spline, SplinePlacement::FullTransform);
+        splineToNurbs(t, helix->spline);
 }
 
 }  // namespace translator
