@@ -609,6 +609,7 @@ TEST(DrawingFamilies, ADrawingUnitIsScaledToTheProgramsInch)
 
 TEST(DrawingFamilies, ARoadDrawn100MetresLongIs100MetresLongInTheWrittenScene)
 {
+    SoDB::init();  // the written scene is read back with the scene library
     TempDir folder;
     struct Case {
         const char* what;
