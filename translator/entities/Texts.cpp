@@ -261,6 +261,10 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity)
     if (!text)
         return;
     const drawing::TextStyle* style = styleOf(t, text->style);
+    const std::string shown = plainText(text->text);
+    // A text of nothing (or of blanks) shows nothing: the scene library boxes it as endless.
+    if (shown.find_first_not_of(' ') == std::string::npos)
+        return;
     auto* drawStyle = new scene::DrawStyle;
     drawStyle->lineWidth = nonNegative(entity.thickness);
     t.append(drawStyle);
@@ -272,12 +276,33 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity)
     font->size = t.single(2.0 * text->height);
     placed->addChild(font);
     auto* text3 = new scene::Text3;
-    text3->string = plainText(text->text);
+    text3->string = shown;
     text3->spacing = 1.0f;
     text3->parts = scene::Text3::FRONT;
     text3->justification = scene::Text3::LEFT;
     placed->addChild(text3);
     t.append(placed);
+}
+
+// The lines of a multiline text: one for each paragraph; a tall text's paragraphs wrapped at its
+// column width (else its actual width), counted in characters of about 0.75 of the text height.
+std::vector<std::string> mtextLines(const drawing::MTextData& mtext)
+{
+    const double h = mtext.height;
+    const double column = mtext.referenceWidth > 0.0 ? mtext.referenceWidth : mtext.actualWidth;
+    const double perLine = h > 0.0 ? column / (0.75 * h) : 0.0;
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : mtextParagraphs(mtext.contents)) {
+        if (mtext.actualHeight > 2.0 * h && std::isfinite(perLine) && perLine > 0.0) {
+            const std::vector<std::string> wrapped = wrapWords(paragraph, perLine);
+            if (wrapped.empty())
+                lines.emplace_back();
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        } else {
+            lines.push_back(paragraph);
+        }
+    }
+    return lines;
 }
 
 void drawMText(Translation& t, const drawing::Entity& entity)
@@ -288,6 +313,15 @@ void drawMText(Translation& t, const drawing::Entity& entity)
     if (!mtext)
         return;
     const drawing::TextStyle* style = styleOf(t, mtext->style);
+    const std::vector<std::string> lines = mtextLines(*mtext);
+    // A text of nothing (or of blanks) shows nothing: the scene library boxes it as endless.
+    bool blank = true;
+    for (const std::string& line : lines)
+        blank = blank && line.find_first_not_of(' ') == std::string::npos;
+    if (blank) {
+        t.logLine("PROCESSING MTEXT SUCCESS...");
+        return;
+    }
     auto* text3 = new scene::Text3;
     switch (mtext->attachment) {
     case 1: case 4: case 7: text3->justification = scene::Text3::LEFT; break;
@@ -296,21 +330,6 @@ void drawMText(Translation& t, const drawing::Entity& entity)
     default: break;
     }
     const double h = mtext->height;
-    // One line of the text for each paragraph; a tall text's paragraphs wrapped at its column
-    // width (else its actual width), counted in characters of about 0.75 of the text height.
-    const double column = mtext->referenceWidth > 0.0 ? mtext->referenceWidth : mtext->actualWidth;
-    const double perLine = h > 0.0 ? column / (0.75 * h) : 0.0;
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : mtextParagraphs(mtext->contents)) {
-        if (mtext->actualHeight > 2.0 * h && std::isfinite(perLine) && perLine > 0.0) {
-            const std::vector<std::string> wrapped = wrapWords(paragraph, perLine);
-            if (wrapped.empty())
-                lines.emplace_back();
-            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
-        } else {
-            lines.push_back(paragraph);
-        }
-    }
     text3->string.setNum(static_cast<int>(lines.size()));
     for (size_t k = 0; k < lines.size(); ++k)
         text3->string.set1Value(static_cast<int>(k), lines[k]);

@@ -6,6 +6,8 @@
 #include "translator/entities/EntityHandlers.h"
 
 #include <Inventor/SoPath.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoText3.h>
 
@@ -122,6 +124,31 @@ TEST(TextFormat, WideCharactersStayWholeInTextsAndWrappedLines)
     EXPECT_EQ(texts[0], (Lines {"Stra\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9"}));
     // Words counted in characters, not bytes: "日本語 Δδ" is five.
     EXPECT_EQ(texts[1], (Lines {"\xC3\x9C" "ber", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xCE\x94\xCE\xB4", "\xC3\xBC"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A text of nothing shows nothing: an empty text in the scene is boxed as endless by the scene
+// library, and View All would frame nothing.
+TEST(TextFormat, EmptyTextsLeaveNoTextInTheScene)
+{
+    DrawingText d;
+    d.tables({{"0"}});
+    Translated out(entitiesOnly(d, [](DrawingText& t) {
+        t.line("0", 0, 0, 10, 5);
+        t.dxf.entity("TEXT", "0").point(10, 1, 1, 0).real(40, 1).text(1, "");
+        t.dxf.entity("MTEXT", "0").point(10, 0, 10, 0).real(40, 1).text(1, "{\\fArial;}\\P ");
+    }));
+    ASSERT_EQ(out.layers.roots.size(), 1u);
+    SoSearchAction search;
+    search.setType(SoText3::getClassTypeId());
+    search.apply(out.layer(0));
+    EXPECT_EQ(search.getPath(), nullptr);
+    SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
+    box.apply(out.layer(0));
+    EXPECT_EQ(box.getBoundingBox().getMax(), SbVec3f(10, 5, 0));
 }
 
 }  // namespace
