@@ -83,6 +83,16 @@ CalcNode* CVELDRAView::currentEvent() const
     return list ? list->findEvent(list->currentId()) : nullptr;
 }
 
+int CVELDRAView::threeDMode() const
+{
+    return viewThreeDMode(currentEvent());
+}
+
+int CVELDRAView::vehicleDialogMode() const
+{
+    return viewVehicleDialogMode(threeDMode());
+}
+
 // ---- Mode commands
 
 void CVELDRAView::OnModeHuman()
