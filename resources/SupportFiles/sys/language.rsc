@@ -3829,3 +3829,8 @@ Label	TessellationProgressTitle
 	"Tessellation Progress: %s"
 Label	TessellationSideLimitRefused
 	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+- The damage-profiles window: its two buttons
+Label	NextVehicle
+	"Next Vehicle"
+Label	PreviousVehicle
+	"Previous Vehicle"
