@@ -3,7 +3,10 @@
 // dialog; Play sends each car's welded mesh and brings the crush back; the fronts show crushed
 // from the second step on and intact before it and when scrubbed back; saved, reopened and played
 // again the pictures are the same; the Video Creator starts the next event's stretch from the
-// crushed body. Pictures of each state are kept and compared.
+// crushed body. Pictures of each state are kept and compared. The same run opens the
+// damage-profiles window from Edit > Add > New: the cars one at a time, intact at time 0 and
+// crushed at the end, Next and Previous, a resize, the window back with the reopened case, its
+// closing, and an event without cars.
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
@@ -774,5 +777,20 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     EXPECT_EQ(bare->shownPosition(), -1);
     EXPECT_EQ(bare->ownSceneKit()->numChildren(), 0);
     windowShot(bare, "profiles-no-cars");
+    bare->close();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().empty(); }));
+
+    // A reconstruction's damage profiles (the graphic report's list) stay with the report window.
+    auto diagramNode = std::make_unique<PreviewNode>(manager, 2, event->id());
+    PreviewNode* diagram = diagramNode.get();
+    manager->addResultNode(std::move(diagramNode));
+    request.node = diagram;
+    request.event = event;
+    request.place = ResultWindowPlace {ResultList::SceneReport, 2};
+    request.title = "Damage Profiles-Diagram";
+    const size_t reports = running->view()->resultWindows.list(ResultList::SceneReport).size();
+    ASSERT_TRUE(resultWindowMakers().make(request));
+    EXPECT_TRUE(profileWindows().empty());
+    EXPECT_EQ(running->view()->resultWindows.list(ResultList::SceneReport).size(), reports + 1);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
