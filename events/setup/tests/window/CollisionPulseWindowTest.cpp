@@ -319,8 +319,15 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X), "30");
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS), "40");
-             d->onApply();
          }},
+        // The typed keys reach the edits through the X server: Apply once they show them.
+        {"the values typed",
+         [&] {
+             auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
+             return findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X)->text() == "30" &&
+                    findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS)->text() == "40";
+         },
+         [&] { shownDialog<CAdvancedMeshOptionsDlg>()->onApply(); }},
         {"the preview drawn", [] { return true; },
          [&] {
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
