@@ -26,6 +26,7 @@
 #include "model/VehicleManager.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <QLabel>
 
 namespace {
 
