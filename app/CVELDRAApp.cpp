@@ -9,6 +9,7 @@
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
+#include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -23,12 +24,14 @@
 #include "model/VehicleManager.h"
 #include "results/PlaybackManager.h"
 #include "platform/Files.h"
+#include "platform/video/VideoFile.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/SoInput.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -47,6 +50,20 @@ public:
         std::fflush(stderr);
         return defaultAnswer(buttons);
     }
+};
+
+// The core's questions answered by the open case and the main window: every value shown "in g"
+// and every weight from a mass uses the gravity of the case's environment.
+class CaseAppServices : public AppServices {
+public:
+    CaseAppServices(const CVELDRADoc& document, DocumentHost& host) : document_(document), host_(host) {}
+    float getGravity() const override { return document_.getGravity(); }
+    void setStatusText(const std::string& text) override { host_.setStatusText(text); }
+    bool hasMainWindow() const override { return host_.hasMainWindow(); }
+
+private:
+    const CVELDRADoc& document_;
+    DocumentHost& host_;
 };
 
 std::string withoutTrailingSeparator(std::string folder)
@@ -73,6 +90,9 @@ CVELDRAApp::CVELDRAApp(const Options& options) : options_(options)
 CVELDRAApp::~CVELDRAApp()
 {
     // The frame (and the view in it) go first: the view's clean-up still uses the document.
+    if (services_)
+        setAppServices(previousServices_);
+    services_.reset();
     delete frame_;
     frame_ = nullptr;
     view_ = nullptr;
@@ -123,6 +143,16 @@ void CVELDRAApp::createStartUpFolders()
         }
 }
 
+void CVELDRAApp::removeStaleRecordingParts()
+{
+    const std::string movies = folderOrEmpty(DP_MOVIES);
+    const std::string recordings = recordingFolder(false);
+    if (!movies.empty())
+        video::removeStalePartFiles(movies, std::string(), video::kStalePartFileSeconds);
+    if (!recordings.empty() && recordings != movies)
+        video::removeStalePartFiles(recordings, std::string(), video::kStalePartFileSeconds);
+}
+
 void CVELDRAApp::addImageFoldersToSearchList()
 {
     // Each goes to the front: the vehicle images end up searched first.
@@ -168,6 +198,12 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         return false;
     }
     setMainWindow(frame_);
+    // The program ends with its main window, whatever other window is still open. Only the event
+    // loop of the program is ended (a close outside it, as in a test, leaves the loops alone).
+    QObject::connect(frame_, &CMainFrame::closeAccepted, frame_, [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::quit();
+    });
     if (auto* qtSink = dynamic_cast<QtMessageSink*>(sink_.get()))
         qtSink->setParentWindow(frame_);
     frame_->restorePlacement();
@@ -176,6 +212,7 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
     QTimer::singleShot(0, [] { holdGraphicsLibraries(); });
 
     createStartUpFolders();
+    removeStaleRecordingParts();
     addImageFoldersToSearchList();
     // Nobody can name a recovered case in an unattended run: the auto-save files stay.
     if (!options_.unattended)
@@ -200,6 +237,8 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
     document_ = std::make_unique<CVELDRADoc>(nullptr, &flags_);
     frame_ = new CMainFrame(profilePath_);
     view_ = new CVELDRAView(document_.get(), frame_);
+    services_ = std::make_unique<CaseAppServices>(*document_, *view_);
+    previousServices_ = setAppServices(services_.get());
     frame_->setCentralWidget(view_);
     frame_->openRecentFile = [this](const std::string& path) { document_->openDocumentFile(path); };
     view_->registerCommand(cmd::FileOpen, [this] { OnFileOpen(); });

@@ -327,9 +327,25 @@ bool CVELDRAView::queryClose()
     case CalculationState::None:
         break;
     }
+    // Each open window's own question once (the Video Creator's): a No keeps everything open.
+    for (PrintableResultWindow* window : resultWindows.all())
+        if (!window->queryClose())
+            return false;
     if (viewer_)
         storeHeadlight();
     return document_ ? document_->saveModified() : true;
+}
+
+void CVELDRAView::closeEveryWindow()
+{
+    // Their questions have been asked: the result windows close as the document closes them, the
+    // Video Creator first; then the event's windows and the modeless tools go.
+    closeResultWindows();
+    destroyEventObjectsWindow();
+    if (positionVelocityWindow)
+        positionVelocityWindow->hideAndReset();
+    if (dialogs_)
+        dialogs_->hideModeToolWindows();
 }
 
 void CVELDRAView::onObjectComboChanged(int)
@@ -487,6 +503,17 @@ void CVELDRAView::OnOptionsShowkeyresults()
         CalcNode* event = currentEvent();
         if (list && list->count() > 0 && event)
             toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
+    } else if (mode_ == Mode::Playback) {
+        // The objects of the events the trajectory windows play: their windows made the first
+        // time, shown or hidden with the option.
+        for (PrintableResultWindow* window : resultWindows.list(ResultList::Trajectory)) {
+            CalcNode* event = window ? window->reportEvent() : nullptr;
+            if (!event)
+                continue;
+            if (switches_.showKeyResults && event->vehicleData.count() + event->humanData.count() > 0)
+                event->createKeyResults(playbackState_.currentTime, false);
+            setEventKeyResultsShown(*event, switches_.showKeyResults != 0);
+        }
     }
     // In Playback mode the damage-studio windows read the flag when they are refreshed. The
     // key-results boxes on played scenes read it when the time moves: touching the time shows the

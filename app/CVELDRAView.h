@@ -111,6 +111,11 @@ public:
     EnvironmentModel* environmentModel() const;
     CalcManager* events() const;
     CalcNode* currentEvent() const;
+    // The vehicle model the editors use, read when a choice is made: threeDMode is 1 (the full
+    // three-dimensional model), or the current event's own choice while the case has one (0 for
+    // an event of a two-dimensional method); vehicleDialogMode is 1 while threeDMode is 0, else 2.
+    int threeDMode() const;
+    int vehicleDialogMode() const;
 
     // ---- Environment scene
     // Rebuilds the environment's scene from its model and installs it under the root (flip and
@@ -202,6 +207,9 @@ public:
     bool isEventTreeSelectionHuman() const;
     // Hides the position and velocity window (when shown) and clears the scene's selection.
     void hidePositionVelocityWindow();
+    // The event objects window picked another object: an open position and velocity window shows
+    // it; the scene's selection is cleared.
+    void positionWindowFollowsSelection();
     // Hides the key-results windows of the current event's humans and vehicles.
     void GetRidofKeyResultsDlg();
     // After objects of the event were replaced: playback stopped, only Play enabled, the time
@@ -372,6 +380,7 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
+    void closeEveryWindow() override;
     int keyResultsShown() const override { return switches_.showKeyResults; }
     void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;

@@ -9,6 +9,7 @@
 #include "app/api/EventObjectsWindow.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/api/PositionVelocityWindow.h"
+#include "app/commands/SetupCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/KeyResultsWindow.h"
@@ -83,19 +84,35 @@ void CVELDRAView::hidePositionVelocityWindow()
     }
 }
 
+void CVELDRAView::positionWindowFollowsSelection()
+{
+    clearSelection();
+    if (positionVelocityWindow && positionVelocityWindow->isVisible() &&
+        positionVelocityWindow->objectId() != selectedObjectId && setupCommands_)
+        setupCommands_->OnEventsetupPositionvelocity();
+}
+
 void CVELDRAView::GetRidofKeyResultsDlg()
 {
-    CalcNode* event = currentEvent();
-    if (!event)
-        return;
-    auto hide = [](CaDataNode* node) {
-        if (KeyResultsWindow* window = node ? node->keyResultsWindow() : nullptr; window && window->isShown())
-            window->setShown(false);
+    auto hideAll = [](CalcNode& event) {
+        auto hide = [](CaDataNode* node) {
+            if (KeyResultsWindow* window = node ? node->keyResultsWindow() : nullptr; window && window->isShown())
+                window->setShown(false);
+        };
+        for (int32_t i = 0; i < event.vehicleData.count(); ++i)
+            hide(event.vehicleData.vehicleAt(i));
+        for (int32_t i = 0; i < event.humanData.count(); ++i)
+            hide(event.humanData.humanAt(i));
     };
-    for (int32_t i = 0; i < event->vehicleData.count(); ++i)
-        hide(event->vehicleData.vehicleAt(i));
-    for (int32_t i = 0; i < event->humanData.count(); ++i)
-        hide(event->humanData.humanAt(i));
+    // The current event's, and those Show Key Results opened for the trajectory windows of
+    // Playback mode.
+    if (CalcManager* list = events()) {
+        for (int32_t i = 0; i < list->count(); ++i)
+            if (CalcNode* event = list->eventAt(i))
+                hideAll(*event);
+    } else if (CalcNode* event = currentEvent()) {
+        hideAll(*event);
+    }
 }
 
 void CVELDRAView::resetPlaybackAfterObjectChange()

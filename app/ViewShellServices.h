@@ -15,6 +15,8 @@ public:
     EnvironmentModel* caseEnvironment() const override;
     float gravity() const override;
     void setCaseModified() override;
+    int threeDMode() const override;
+    int vehicleDialogMode() const override;
 
     void redraw() override;
     std::string statusText() const override;
@@ -28,7 +30,7 @@ public:
     void setSelectedObject(int32_t id, bool isHuman) override;
     void setPositionVelocityWindow(PositionVelocityWindow* window) override;
     PositionVelocityWindow* positionVelocityWindow() const override;
-    void hidePositionVelocityWindow() override;
+    void positionWindowFollowsSelection() override;
     void resetPlaybackToStart() override;
     void hideKeyResultsWindows() override;
     void renewResultWindowTitles() override;

@@ -8,6 +8,7 @@
 // still being written, and removes them.
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -25,6 +26,11 @@ public:
     const std::string& temporaryPath() const { return tempPath_; }
     int descriptor() const { return fd_; }
 
+    // Whether commit() flushes the content to the disk before the rename (the default). A file
+    // that is made again from its source (a translator's output) may skip the wait: the rename
+    // still never shows a part-written file.
+    void setFlushToDisk(bool flush) { flush_ = flush; }
+
     bool write(const void* data, size_t size);
     // Flushes and renames over the target; false (and the old file untouched) on any failure,
     // with the system's error number in error().
@@ -39,6 +45,7 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     int error_ = 0;
+    bool flush_ = true;
 };
 
 // The whole file in one call.
@@ -48,9 +55,14 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 // (their save ended without finishing); gives how many it removed.
 int removeStaleTemporaryFiles(const std::string& targetPath);
 
-// Gives a file made to replace the target (mkstemp makes it 0600) the mode the target has, or the
-// usual 0644 when there is no target yet, so the finished file is as readable as a plainly
-// written one.
+// Gives a file made to replace the target (mkstemp makes it 0600) the mode the target has, or
+// that of a newly made file (newFileMode) when there is no target yet, so the finished file is as
+// readable as a plainly written one.
 void giveReplacingFileTheTargetsMode(int descriptor, const std::string& targetPath);
+
+// The process's file mode creation mask, read without changing it.
+mode_t processUmask();
+// The mode a plainly created file gets: 0666 less the umask.
+mode_t newFileMode();
 
 }  // namespace platform

@@ -47,6 +47,14 @@ public:
     void markEventsUsingObject(int32_t objectId, const std::string& reasonKey) const;
     void markAllEvents(const std::string& reasonKey) const;
 
+    // ---- The view's vehicle model, read when a choice is made
+    // Non-zero while vehicles are edited with the full three-dimensional model, 0 with the
+    // simplified two-dimensional one (the dialogs of the two-dimensional variants).
+    virtual int threeDMode() const = 0;
+    // What a click on a body side of the vehicle opens: 1 the two-dimensional CG and crush
+    // stiffness dialogs, 2 the three-dimensional CG-extent dialogs.
+    virtual int vehicleDialogMode() const = 0;
+
     // ---- The view and the main window
     // The 3-D view drawn again.
     virtual void redraw() = 0;
@@ -70,8 +78,9 @@ public:
     // scene (null: none open). Its layer says so when it makes the window and when it goes.
     virtual void setPositionVelocityWindow(PositionVelocityWindow* window) = 0;
     virtual PositionVelocityWindow* positionVelocityWindow() const = 0;
-    // The position/velocity window hidden and the scene's selection cleared.
-    virtual void hidePositionVelocityWindow() = 0;
+    // An object was picked in the event objects window: the position/velocity window, when open,
+    // shows it (it stays with the user's work rather than closing).
+    virtual void positionWindowFollowsSelection() = 0;
     // After objects of an event were replaced: playback stopped, only Play enabled, the time
     // and the time slider back at 0.
     virtual void resetPlaybackToStart() = 0;
