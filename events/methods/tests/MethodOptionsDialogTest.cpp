@@ -6,6 +6,7 @@
 #include "events/methods/CTorvexOptionsDlg.h"
 #include "events/methods/CVehicleMeshDlg.h"
 #include "events/methods/tests/EventTestSupport.h"
+#include "foundation/FormatText.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/widgets/CQelSlider.h"
 #include "foundation/Resources.h"
@@ -195,7 +196,12 @@ TEST_F(MethodOptionsDialogTest, VehicleMeshRefusedFrictionSelectsItsPartnerAndCa
     friction->setText(QStringLiteral("-3"));
     Q_EMIT friction->textEdited(friction->text());
     list->setCurrentRow(0);
-    friction->setText(QStringLiteral("abc"));  // no digit: commits nothing
+    friction->setText(QStringLiteral("abc"));  // no number: commits nothing, OK refuses it
+    Q_EMIT friction->textEdited(friction->text());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(list->currentRow(), 0) << "the text that is no number is refused first";
+    friction->setText(QStringLiteral("0.6"));
     Q_EMIT friction->textEdited(friction->text());
     dialog.accept();
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));
@@ -203,7 +209,42 @@ TEST_F(MethodOptionsDialogTest, VehicleMeshRefusedFrictionSelectsItsPartnerAndCa
     EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
     dialog.reject();
     EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
-    EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.55f);
+    EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.6f);
+}
+
+// A partner's friction or pair value typed as a text that is no number is never taken as 0: OK
+// refuses it naming the field, the field gets the focus, and nothing reaches the mesh.
+TEST_F(MethodOptionsDialogTest, VehicleMeshRefusesPartnerTextsThatAreNoNumber)
+{
+    for (int editId : {int(CVehicleMeshDlg::IDC_FRICTION), int(CVehicleMeshDlg::IDC_PAIR)}) {
+        for (const char* typed : {"abc5", "x", "5x"}) {
+            SCOPED_TRACE(std::string(typed) + (editId == CVehicleMeshDlg::IDC_PAIR ? " as pair value" : " as friction"));
+            messages.clear();
+            CaMeshData mesh;
+            const CaMeshData before = mesh;
+            VehicleMeshContext context;
+            context.vehicleName = "Car";
+            context.partners = {{"Pickup", 1}};
+            context.pairIndex = 0;
+            context.pairEditable = true;
+            CVehicleMeshDlg dialog(mesh, context);
+            dialog.show();
+            auto* edit = dialog.control<QLineEdit>(editId);
+            edit->setText(QString::fromLatin1(typed));
+            Q_EMIT edit->textEdited(edit->text());
+            dialog.accept();
+            EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const char* name = editId == CVehicleMeshDlg::IDC_PAIR ? "InterVehicleRestitution" : "InterVehicleMu";
+            EXPECT_EQ(messages.lastText(),
+                      formatText(languageText("ErFieldNotANumber"), theResources()->findNode(name)->realName(), typed));
+            EXPECT_EQ(dialog.focusWidget(), edit);
+            EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.55f);
+            EXPECT_FLOAT_EQ(dialog.working().interVehicle[1].restitution, 0.05f);
+            EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
+            dialog.reject();
+        }
+    }
 }
 
 TEST_F(MethodOptionsDialogTest, SurfaceInfoByElevationShowsButCannotBeChosen)
