@@ -97,7 +97,8 @@ TEST_F(SampleCaseWindowTest, PlayInEventModeCalculatesTheEventAndBothVehiclesCom
     ASSERT_NE(events, nullptr);
     CalcNode* event = events->getCurrentNode();
     ASSERT_NE(event, nullptr);
-    EXPECT_STREQ(event->eventName, "Two vehicles at a crossing");
+    EXPECT_STREQ(event->eventName, "TALVEC, Two vehicles at a crossing");
+    EXPECT_STREQ(event->info.eventTitle, "Two vehicles at a crossing");
     EXPECT_EQ(event->calculated, 0);
 
     command(cmd::ModeEvent);

@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -127,6 +129,47 @@ TEST_F(MethodOptionsDialogTest, MordexDefaultsReachTheEventOnlyThroughOk)
     EXPECT_EQ(e.info.methodOptions.modes[0], 0);
     EXPECT_EQ(e.info.methodOptions.switches[3], 0);
     EXPECT_FLOAT_EQ(e.info.methodOptions.values[4], 0.1f);
+}
+
+// The TALVEC dialogs show one length unit in every unit system: the vector adjustment in the
+// small length and the restitution coefficients per that length and per its square.
+TEST_F(MethodOptionsDialogTest, TalvecOptionsShowOneLengthUnit)
+{
+    const struct {
+        int16_t system;
+        const char* length;
+        const char* other;
+    } systems[] = {{0, "in", "mm"}, {1, "mm", "in"}};
+    for (const auto& u : systems) {
+        SCOPED_TRACE(u.length);
+        c.language.configuration.setUnitSystem(u.system);
+        CalcNode& e = c.addEvent("TALVEC", std::string("Units ") + u.length);
+        for (int talvec4 = 0; talvec4 < 2; ++talvec4) {
+            std::unique_ptr<CMethodOptionsDlg> dialog;
+            if (talvec4)
+                dialog = std::make_unique<CTalvecFourDlg>(e, 1.0f);
+            else
+                dialog = std::make_unique<CTalvecDlg>(e, 1.0f);
+            std::vector<std::string> captions;
+            for (int row = 0; dialog->numberEdit(row); ++row)
+                captions.push_back(dialog->numberEdit(row)->accessibleName().toStdString());
+            auto has = [&](const std::string& text) {
+                return std::any_of(captions.begin(), captions.end(),
+                                   [&](const std::string& caption) { return caption.find(text) != std::string::npos; });
+            };
+            EXPECT_TRUE(has(std::string("(") + u.length + ")")) << captions.size();
+            EXPECT_TRUE(has(std::string("(1/") + u.length + ")"));
+            EXPECT_TRUE(has(std::string("(1/") + u.length + "2)"));
+            for (const std::string& caption : captions) {
+                EXPECT_EQ(caption.find("ft"), std::string::npos) << caption;
+                EXPECT_EQ(caption.find(std::string("(") + u.other + ")"), std::string::npos) << caption;
+                EXPECT_EQ(caption.find(std::string("1/") + u.other), std::string::npos) << caption;
+                EXPECT_EQ(caption.find("^"), std::string::npos) << caption;
+            }
+            dialog->reject();
+        }
+    }
+    c.language.configuration.setUnitSystem(0);
 }
 
 TEST_F(MethodOptionsDialogTest, GrimelRefusesALongOrForbiddenNameAndStoresNothing)
