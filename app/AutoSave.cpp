@@ -57,6 +57,8 @@ void rememberAutoSavedFolder(const std::string& autoSaveFile, const std::string&
     if (profile.empty())
         return;
     const std::string caseFolder = casePath.empty() ? std::string() : fs::path(casePath).parent_path().string();
+    std::error_code ec;
+    fs::create_directories(fs::path(profile).parent_path(), ec);
     platform::writeProfileString(profile, kRecoverySection, "AutoSaveFile", fs::path(autoSaveFile).filename().string());
     platform::writeProfileString(profile, kRecoverySection, "CaseFolder", caseFolder);
 }
