@@ -33,6 +33,7 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "app/MainViewer.h"
+#include "app/MethodHeaderRequests.h"
 #include "app/MethodWaits.h"
 #include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
@@ -91,6 +92,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 {
     setObjectName(QStringLiteral("MainView"));
     setFocusPolicy(Qt::StrongFocus);
+    methodHeaders_ = std::make_unique<MethodHeaderRequests>(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
@@ -137,6 +139,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 
 CVELDRAView::~CVELDRAView()
 {
+    // The asks of method headers end first: their answers reach the view.
+    methodHeaders_.reset();
     // The event objects window uses the dialog factory's services: it goes first.
     destroyEventObjectsWindow();
     // The result windows next, while the case that holds their nodes is still there.
@@ -769,6 +773,9 @@ void CVELDRAView::cleanUpView(bool)
 
 void CVELDRAView::updateAllViews()
 {
+    // The opened case's events learn their methods' headers.
+    if (methodHeaders_)
+        methodHeaders_->caseOpened();
     OnUpdate();
     // The new case's objects: the mode is entered again (as the framework's update does).
     if (initialised_)

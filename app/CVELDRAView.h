@@ -59,6 +59,7 @@ class ViewResultsHost;
 class SoLightModel;
 class PhysicsProcess;
 class MethodWaits;
+class MethodHeaderRequests;
 class SceneKit;
 class SoComplexity;
 class SoNode;
@@ -456,6 +457,8 @@ private:
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
     std::unique_ptr<MethodWaits> methodWaits_;
+    // Asks the methods the case's events name for their headers (before any run).
+    std::unique_ptr<MethodHeaderRequests> methodHeaders_;
     std::unique_ptr<ViewKitHost> kitHost_;
     FeatureMgr features_;
     std::string productVersionText_;
