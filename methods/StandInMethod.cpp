@@ -119,8 +119,10 @@ std::vector<unsigned char> methodHeader(const std::string& name)
         for (int offset = 64; offset <= 84; offset += 4)
             word(offset, 1);
         // Driver controls: throttle (WOT, tractive, friction), brakes (pedal, wheel, friction),
-        // wheel data, gears, steering (wheel, tires), the path follower and the lights.
-        for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 272})
+        // wheel data, gears, steering (wheel, tires), the path follower with its ways to steer
+        // (variable steering, variable torque), its speed follower and neuromuscular filter, and
+        // the lights.
+        for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 272})
             word(offset, 1);
         // Wheels: tire blow-out, tire-terrain contact, wheel displacement, lock-up torque, brake
         // lining and drum temperatures, adjuster slack and brake failure.

@@ -69,7 +69,7 @@ TEST(StandInHeader, EachKindAnnouncesTheCapabilitiesOfItsKind)
         simulation.push_back(offset);
     for (int offset = 64; offset <= 84; offset += 4)
         simulation.push_back(offset);  // payload
-    for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132})
+    for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148})
         simulation.push_back(offset);  // driver controls: throttle, brakes, wheel data, gears, steering, path
     for (int offset = 152; offset <= 164; offset += 4)
         simulation.insert(simulation.end(), {offset, offset + 20});  // pulses taken and supplied
