@@ -89,6 +89,22 @@ bool MethodHeaderProbe::asking(const std::string& folder, const std::string& nam
     return it != entries_.end() && it->second.state == State::Asking;
 }
 
+bool MethodHeaderProbe::headerOfFirstBlock(const void* data, int32_t length, int32_t carried,
+                                           CALC_HEADER& header)
+{
+    // The method's first message is its header; anything else is no answer. Nothing the block
+    // says is trusted beyond what it carried.
+    const auto* block = static_cast<const unsigned char*>(data);
+    if (!block || length < kHeaderSize || carried < kHeaderSize || carried > length || length > kChunkSize)
+        return false;
+    const int32_t type = readInt32(block);
+    const int32_t total = readInt32(block + 4);
+    if (type != int32_t(MessageType::CALC_HEADER) || total < kHeaderSize + CALC_HEADER::kImageSize ||
+        carried < kHeaderSize + CALC_HEADER::kImageSize)
+        return false;
+    return header.fromImage(block + kHeaderSize, size_t(CALC_HEADER::kImageSize));
+}
+
 bool MethodHeaderProbe::askMethod(const std::string& name, const Settings& settings, CALC_HEADER& header,
                                   const std::function<bool()>& keepGoing)
 {
@@ -114,22 +130,15 @@ bool MethodHeaderProbe::askMethod(const std::string& name, const Settings& setti
     bool answered = false;
     const bool joined = channel.Open(process.pid(), settings.handshakeMs, keepGoing) == 1;
     if (joined) {
-        std::vector<char> block(size_t(kChunkSize), 0);
+        std::vector<unsigned char> block(size_t(kChunkSize), 0);
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(settings.answerMs);
         while (keepGoing() && Clock::now() < deadline) {
             int32_t status = 0, carried = 0;
             const int32_t n = channel.ReadBlock(block.data(), kChunkSize, carried, kSliceMs, status);
             if (status == CSharedMemory::StatusTimeout)
                 continue;
-            if (status != CSharedMemory::StatusDone || carried < kHeaderSize)
-                break;
-            // The method's first message is its header; anything else is no answer.
-            const int32_t type = readInt32(block.data());
-            const int32_t total = readInt32(block.data() + 4);
-            const int32_t length = std::min(total, n) - kHeaderSize;
-            if (type == int32_t(MessageType::CALC_HEADER) && length >= CALC_HEADER::kImageSize &&
-                carried >= kHeaderSize + CALC_HEADER::kImageSize)
-                answered = header.fromImage(block.data() + kHeaderSize, size_t(CALC_HEADER::kImageSize));
+            if (status == CSharedMemory::StatusDone)
+                answered = headerOfFirstBlock(block.data(), n, carried, header);
             break;
         }
     }

@@ -56,6 +56,11 @@ public:
     static bool askMethod(const std::string& name, const Settings& settings, CALC_HEADER& header,
                           const std::function<bool()>& keepGoing);
 
+    // The header a method's first channel block carries: the block's length and the bytes it
+    // carried (the rest of the block counts as zeros) as the channel gave them. False for a block
+    // of another message, one too short for the record, or a header the record refuses.
+    static bool headerOfFirstBlock(const void* data, int32_t length, int32_t carried, CALC_HEADER& header);
+
 private:
     enum class State { Asking, Answered, NoAnswer };
     struct Entry {
