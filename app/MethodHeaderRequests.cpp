@@ -41,7 +41,7 @@ void MethodHeaderRequests::caseOpened()
     if (CalcManager* events = view_.events())
         for (int32_t i = 0; i < events->count(); ++i)
             if (const CalcNode* event = events->eventAt(i))
-                waiting_.insert(event->id());
+                waiting_[event->id()] = event->header;
     askForEvents();
 }
 
@@ -67,12 +67,16 @@ void MethodHeaderRequests::applyAnswers()
     for (int32_t i = 0; i < events->count(); ++i) {
         CalcNode* event = events->eventAt(i);
         CALC_HEADER method;
-        if (!event || !waiting_.count(event->id()) || !probe_.answer(folder, event->methodName(), method))
+        auto waiting = event ? waiting_.find(event->id()) : waiting_.end();
+        if (waiting == waiting_.end() || !probe_.answer(folder, event->methodName(), method))
             continue;
-        const CALC_HEADER before = event->header;
+        // A header that changed since the case was opened came from the method or the user.
+        const CALC_HEADER opened = waiting->second;
+        waiting_.erase(waiting);
+        if (std::memcmp(&opened, &event->header, sizeof opened) != 0)
+            continue;
         takeMethodWords(event->header, method);
-        waiting_.erase(event->id());
-        changed = changed || std::memcmp(&before, &event->header, sizeof before) != 0;
+        changed = changed || std::memcmp(&opened, &event->header, sizeof opened) != 0;
     }
     if (changed && view_.frame())
         view_.frame()->refreshCommandStates();

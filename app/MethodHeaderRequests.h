@@ -8,12 +8,14 @@
 // the GUI thread as a queued call and gives each opened event of that method the method's
 // capability words and texts once (its object units stay), so that the commands the words enable
 // (Calculation Options, TORVEX options, the set-up dialogs) are available before the event's
-// first run. While a method is connected nothing is written into the events.
+// first run. An event whose header has changed since the case was opened (a run or a
+// verification gave it the method's own) keeps it; while a method is connected nothing is
+// written into the events.
 #include "calc/MethodHeaderProbe.h"
 
 #include <QObject>
 #include <cstdint>
-#include <set>
+#include <map>
 
 class CVELDRAView;
 
@@ -38,5 +40,6 @@ private:
 
     CVELDRAView& view_;
     MethodHeaderProbe probe_;
-    std::set<int32_t> waiting_;  // ids of the opened case's events still to be given a header
+    // The opened case's events still to be given a header, by id, with the header each had then.
+    std::map<int32_t, CALC_HEADER> waiting_;
 };
