@@ -1,23 +1,11 @@
 #include "app/AppProfile.h"
 
-#include "platform/Files.h"
 #include "platform/ProfileFile.h"
-#include "platform/ShellFolders.h"
 
 #include <algorithm>
 
 namespace {
 constexpr const char* kRecentSection = "Recent File List";
-}
-
-std::string applicationProfilePath()
-{
-    std::string roaming = platform::shellFolder(platform::ShellFolder::RoamingAppData);
-    if (roaming.empty())
-        return roaming;
-    std::string folder = roaming + "/" + kProfileKey + "/" + kApplicationTitle;
-    platform::makeDirectories(folder);
-    return folder + "/" + kApplicationTitle + ".ini";
 }
 
 void RecentFileList::add(const std::string& path)

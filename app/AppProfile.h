@@ -1,16 +1,10 @@
 #pragma once
-// The application's profile: the settings the program keeps under its key "VRK" and its title
-// "QEL" (window placement, the recent-file list, the toolbar state, the last choices of
-// dialogs), stored as one INI file in the user's roaming settings folder.
+// The application's profile (app/api/ProfilePath.h says where it is): the window placement, the
+// recent-file list, the toolbar state, the last choices of dialogs.
+#include "app/api/ProfilePath.h"
+
 #include <string>
 #include <vector>
-
-constexpr const char* kProfileKey = "VRK";
-constexpr const char* kApplicationTitle = "QEL";
-
-// "<roaming settings>/VRK/QEL/QEL.ini"; the folders are created. Empty when the roaming folder
-// is unknown.
-std::string applicationProfilePath();
 
 // The recent-file list of the File menu: newest first, at most `capacity` paths, each once.
 class RecentFileList {

@@ -8,7 +8,8 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CommandIds.h"
-#include "app/DialogFactory.h"
+#include "app/ShellDialogLayers.h"
+#include "app/ViewShellServices.h"
 #include "app/commands/CommandFacts.h"
 #include "app/commands/ConverterLaunch.h"
 #include "app/commands/EditorCommands.h"
@@ -16,7 +17,8 @@
 #include "app/commands/EventMarks.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/commands/OptionCommands.h"
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
+#include "model/CgBasis.h"
 #include "app/commands/ReportCommands.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/TimerMgr.h"
@@ -100,7 +102,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
         document_->setHost(this);
     if (frame_)
         frame_->setClient(this);
-    dialogFactory_ = makeProgramDialogFactory(*this);
+    shellServices_ = std::make_unique<ViewShellServices>(*this);
+    dialogs_ = std::make_unique<DialogRegistry>();
     kitHost_ = std::make_unique<ViewKitHost>([this] { return qelMode(); }, document_);
     // Called inside a render: the view's part runs from the event loop.
     kitHost_->onCameraEdited = [this] { QTimer::singleShot(0, this, [this] { cameraEdited(); }); };
@@ -135,14 +138,17 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
     editorCommands_ = std::make_unique<EditorCommands>(*this);
     editorCommands_->registerCommands();
     kitHost_->showErrorConsole = [this](const std::string& text) { showErrorConsole(text); };
+    replaceDialogs(nullptr);
 }
 
 CVELDRAView::~CVELDRAView()
 {
     // The asks of method headers end first: their answers reach the view.
     methodHeaders_.reset();
-    // The event objects window uses the dialog factory's services: it goes first.
+    // The event objects window uses its layer's services: it goes first, then the layers with
+    // their modeless windows, while everything they show is still there.
     destroyEventObjectsWindow();
+    dialogs_->clear();
     // The result windows next, while the case that holds their nodes is still there.
     tearingDown_ = true;
     closeResultWindows();
@@ -185,10 +191,22 @@ CVELDRAView::~CVELDRAView()
 
 // ---- Commands
 
-void CVELDRAView::setDialogFactory(std::unique_ptr<DialogFactory> factory)
+ShellServices& CVELDRAView::shellServices() const
+{
+    return *shellServices_;
+}
+
+void CVELDRAView::replaceDialogs(std::unique_ptr<DialogLayer> layer)
 {
     destroyEventObjectsWindow();
-    dialogFactory_ = factory ? std::move(factory) : makeProgramDialogFactory(*this);
+    dialogs_->clear();
+    dialogs_->add(makeShellDialogs());
+    if (layer) {
+        dialogs_->add(std::move(layer));
+        return;
+    }
+    addResultDialogLayers(*this, *dialogs_);
+    addProgramDialogLayers(*dialogs_, *shellServices_);
 }
 
 void CVELDRAView::registerCommand(int command, CommandHandler handler)
@@ -244,10 +262,7 @@ CommandContext CVELDRAView::commandContext() const
     CommandContext context;
     context.mode = mode_;
     context.hasHandler = [this](int command) { return hasHandler(command); };
-    context.dialogExists = [this](int command) {
-        DialogKind dialog;
-        return !commandDialog(command, dialog) || !dialogFactory_ || dialogFactory_->provides(dialog);
-    };
+    context.dialogExists = [this](int command) { return commandDialogExists(command, *dialogs_); };
     const CalculationState calculation = calculationState();
     // Running: a method is connected and the calculation has not been halted (a pause halts it).
     context.calculationRunning = calculation != CalculationState::None && !playbackState_.calcHalted;
@@ -764,6 +779,8 @@ void CVELDRAView::cleanUpView(bool)
     // A new or opened case closes the 3-D editor first.
     if (editorCommands_ && editorCommands_->editorOpen())
         editorCommands_->OnClose3DEditor();
+    // The layers' modeless windows let go of what they show while it is still there.
+    dialogs_->caseClosing();
     hideToolWindows();
     destroyEventObjectsWindow();
     // The scenes of the case that goes leave the view with it.

@@ -35,7 +35,10 @@ class CalcManager;
 class CalcNode;
 class CameraSetup;
 struct CameraEntry;
-class DialogFactory;
+class DialogLayer;
+class DialogRegistry;
+class ShellServices;
+class ViewShellServices;
 class EventAnimator;
 class ProgressWnd;
 class ViewPlaybackHost;
@@ -399,10 +402,13 @@ public:
     // camera list is refilled and the document marked modified.
     void cameraEdited();
 
-    // The dialogs of other subsystems that commands open; the program's factory until replaced
-    // (tests install a recording fake).
-    DialogFactory& dialogs() const { return *dialogFactory_; }
-    void setDialogFactory(std::unique_ptr<DialogFactory> factory);
+    // The dialogs of the subsystems that commands open (app/api/DialogRegistry.h): the shell's
+    // own layers and the program's layers, made over the view's shell services.
+    DialogRegistry& dialogs() const { return *dialogs_; }
+    ShellServices& shellServices() const;
+    // Tests: the layer alone above the shell's small dialogs in place of every other layer; null
+    // makes the program's layers again. The event objects window, made by a layer, goes first.
+    void replaceDialogs(std::unique_ptr<DialogLayer> layer);
 
     // Dialog factories the tests replace: the Save As and open dialogs.
     std::function<bool(const std::string&, const std::string&, const std::string&, SaveAsChoice&)> saveAsDialog;
@@ -502,7 +508,8 @@ private:
     int autoSaveTimerId_ = 0;
     // Display switches (process-wide in the program's design; one view exists).
     DisplaySwitches switches_;
-    std::unique_ptr<DialogFactory> dialogFactory_;
+    std::unique_ptr<ViewShellServices> shellServices_;
+    std::unique_ptr<DialogRegistry> dialogs_;
     // The event objects window while it exists (a child of the view).
     EventObjectsWindow* eventObjectsWindow_ = nullptr;
     std::unique_ptr<OptionCommands> optionCommands_;

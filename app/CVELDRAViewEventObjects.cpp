@@ -4,10 +4,11 @@
 #include "app/CMainFrame.h"
 #include "app/CMainToolBar.h"
 #include "app/CVELDRAView.h"
-#include "app/DialogFactory.h"
-#include "app/EventObjectsWindow.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/EventObjectsWindow.h"
 #include "app/commands/ObjectCommands.h"
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/KeyResultsWindow.h"
@@ -24,7 +25,7 @@ void CVELDRAView::updateEventObjectsWindow()
     }
     if (!eventObjectsWindow_) {
         // A program without the event management dialogs has no such window.
-        eventObjectsWindow_ = dialogs().eventObjectsTree(this);
+        eventObjectsWindow_ = dialogs().ask(&EventObjectsTreeDialog::eventObjectsTree, this);
         if (!eventObjectsWindow_) {
             eventObjectsTreeOpen = false;
             return;

@@ -8,7 +8,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
-#include "app/EventObjectsWindow.h"
+#include "app/api/EventObjectsWindow.h"
 #include "app/CommandIds.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/MethodWaits.h"

@@ -15,11 +15,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-PlaybackCameraDialogs::PlaybackCameraDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath)), view_(view)
-{
-}
-
 bool PlaybackCameraDialogs::playbackOptions(QWidget* parent)
 {
     Configuration* settings = theConfiguration();

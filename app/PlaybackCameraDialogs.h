@@ -1,21 +1,17 @@
 #pragma once
-// The layer of the program's dialog factory that brings Options > Playback (the playback
-// interval) and View > Set Camera (the camera set-up of the scene the view shows: the 3-D
-// dialog over the examiner viewer, the plane dialog over the plane viewer).
-#include "app/ForwardingDialogFactory.h"
+// The shell's layer that brings Options > Playback (the playback interval) and View > Set
+// Camera (the camera set-up of the scene the view shows: the 3-D dialog over the examiner viewer,
+// the plane dialog over the plane viewer).
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/ResultsDialogs.h"
 
 class CVELDRAView;
 struct CameraDialogScene;
 
-class PlaybackCameraDialogs : public ForwardingDialogFactory {
+class PlaybackCameraDialogs : public DialogLayer, public PlaybackOptionsDialog, public CameraSetupDialog {
 public:
-    PlaybackCameraDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath);
+    explicit PlaybackCameraDialogs(CVELDRAView& view) : view_(view) {}
 
-    bool provides(DialogKind dialog) const override
-    {
-        return dialog == DialogKind::PlaybackOptions || dialog == DialogKind::CameraSetup ||
-               ForwardingDialogFactory::provides(dialog);
-    }
     bool playbackOptions(QWidget* parent) override;
     bool cameraSetup(QWidget* parent) override;
 

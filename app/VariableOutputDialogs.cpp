@@ -7,11 +7,6 @@
 #include "results/windows/CExportVariablesDlg.h"
 #include "results/windows/CPlVariableSelectionDlg.h"
 
-VariableOutputDialogs::VariableOutputDialogs(CVELDRAView& view, std::unique_ptr<DialogFactory> beneath)
-    : ForwardingDialogFactory(std::move(beneath)), view_(view)
-{
-}
-
 bool VariableOutputDialogs::customKeyResults(QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list)
 {
     CPlVariableSelectionDlg dialog(CPlVariableSelectionDlg::Mode::KeyResults, &event, parent);

@@ -1,7 +1,7 @@
 #include "app/ViewKitHost.h"
 
 #include "app/CVELDRADoc.h"
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "kits/scene/HumanKit.h"

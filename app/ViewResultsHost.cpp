@@ -3,7 +3,6 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
-#include "app/ViewUtilities.h"
 #include "app/ViewVideo.h"
 #include "app/options/RenderSettings.h"
 #include "foundation/Configuration.h"
@@ -14,7 +13,9 @@
 #include "app/PlaybackController.h"
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportWindowMakers.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/dialogs/ResultsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/ReportCommands.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 #include "app/AppProfile.h"
@@ -65,7 +66,7 @@ void ViewResultsHost::install()
     // The key-results windows of the events' objects, over the main window.
     keyResultsWindows_ = std::make_unique<KeyResultsWindowsInstaller>([this]() -> QWidget* { return view_.frame(); });
     CKeyResultsDlg::selectVariables = [this](QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) {
-        return view_.dialogs().customKeyResults(parent, event, objectId, list);
+        return view_.dialogs().ask(&CustomKeyResultsDialog::customKeyResults, parent, event, objectId, list);
     };
     CKeyResultsDlg::keyResultsShown = [this](bool shown) { view_.setKeyResultsShown(shown ? 1 : 0); };
     // The variable output window.
@@ -111,7 +112,7 @@ TrafficSignalTable* ViewResultsHost::trafficSignals()
 bool ViewResultsHost::editPlaybackSignals(QWidget* parent, EventSignal& start)
 {
     TrafficSignalTable* table = trafficSignals();
-    return table && view_.dialogs().playbackSignals(parent, start, *table);
+    return table && view_.dialogs().ask(&PlaybackSignalsDialog::playbackSignals, parent, start, *table);
 }
 
 std::vector<int32_t> ViewResultsHost::openWindowIds(ResultList list) const
@@ -164,22 +165,6 @@ void ViewResultsHost::applyRenderAreaOptions(ResultList list, int32_t nodeId)
         }
         area->scheduleRedraw();
     }
-}
-
-bool ViewResultsHost::cgBasisOffsets(const VehicleNode& vehicle, float gravity, float offsets[3]) const
-{
-    bool ok = true;
-    for (int axis = 0; axis < 3; ++axis) {
-        int32_t status = kCgBasisOk;
-        offsets[axis] = convertVehicleCGBasis(vehicle, axis, 1, nullptr, status, gravity);
-        ok = ok && status == kCgBasisOk;
-    }
-    return ok;
-}
-
-void ViewResultsHost::bodyToEarth(float v[3], float roll, float pitch, float yaw) const
-{
-    rotateBodyToGlobal(v[0], v[1], v[2], roll, pitch, yaw);
 }
 
 ResultWindowRegistry& ViewResultsHost::resultWindows()

@@ -29,8 +29,6 @@ public:
     bool damageStudioAvailable() const override;
     CameraKit* mainViewCameraKit() const override;
     void applyRenderAreaOptions(ResultList list, int32_t nodeId) override;
-    bool cgBasisOffsets(const VehicleNode& vehicle, float gravity, float offsets[3]) const override;
-    void bodyToEarth(float v[3], float roll, float pitch, float yaw) const override;
 
     // ---- ResultWindowHost
     ResultWindowRegistry& resultWindows() override;

@@ -1,12 +1,12 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
-#include "environment/EnvironmentDialogs.h"
-#include "events/driver/DriverDialogs.h"
-#include "events/methods/EventDialogs.h"
-#include "events/setup/ContactDialogs.h"
-#include "events/setup/PlacingDialogs.h"
-#include "events/setup/PulseDialogs.h"
+#include "environment/EnvironmentLayer.h"
+#include "events/driver/DriverLayer.h"
+#include "events/methods/EventLayer.h"
+#include "events/setup/ContactLayer.h"
+#include "events/setup/PlacingLayer.h"
+#include "events/setup/PulseLayer.h"
 #include "platform/Environment.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // Qt switches the process to the user's locale; numbers are read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
 
-    // The dialogs of the subsystems beyond the shell join the view's dialog factory.
+    // The dialog layers of the subsystems beyond the shell, one line each (app/api/README.md).
     installEventDialogs();
     installDriverDialogs();
     installPulseDialogs();

@@ -15,7 +15,7 @@
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
 #include "environment/CEnvInfoDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/widgets/ControlIds.h"

@@ -30,23 +30,6 @@
 #include <cstring>
 #include <filesystem>
 
-std::string envdlg::chooseFile(QWidget* parent, const FileRequest& request)
-{
-    // Qt's own dialog: the same on every desktop, and driven by the tests like any other window.
-    QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.folder),
-                       QString::fromStdString(request.filters));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.defaultSuffix.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
-    if (!request.currentName.empty())
-        dialog.selectFile(QString::fromStdString(request.currentName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::string();
-    return dialog.selectedFiles().first().toStdString();
-}
-
 namespace {
 
 using envdlg::text;

@@ -2,7 +2,7 @@
 // The pages of the environment information dialog. Each reads its fields from the working
 // record when it is made and, in validate, checks its controls, shows the first failure with the
 // focus on its field, and on success writes its values into the working record.
-#include "environment/EnvironmentServices.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
 #include "foundation/EnLoc.h"
 #include "model/records/EnInfo.h"
 

@@ -174,11 +174,11 @@ void CTrafficSignalEditorDlg::showEvent(QShowEvent* event)
     refreshPreview();
 }
 
-void CTrafficSignalEditorDlg::SetGlobalPtr(TrafficSignal* stored)
+void CTrafficSignalEditorDlg::SetGlobalPtr(const TrafficSignal* stored)
 {
-    if (!stored || stored == stored_)
+    if (!stored || (working_ && stored->id == storedId_))
         return;
-    stored_ = stored;
+    storedId_ = stored->id;
     working_ = std::make_unique<TrafficSignal>(*stored);
     currentLight_ = working_->currentLight;
     if (coordEntry_ && angleEntry_ && sequenceEntry_) {
@@ -230,11 +230,22 @@ void CTrafficSignalEditorDlg::getPlacement(float& x, float& y, float& z, float& 
     third = 0;
 }
 
+TrafficSignal* CTrafficSignalEditorDlg::stored() const
+{
+    TrafficSignalTable* table = source_.table ? source_.table() : nullptr;
+    return table && working_ ? table->findById(storedId_) : nullptr;
+}
+
+PickableSignalKit* CTrafficSignalEditorDlg::realKit() const
+{
+    return source_.head && working_ ? source_.head(storedId_) : nullptr;
+}
+
 void CTrafficSignalEditorDlg::applyPlacement()
 {
-    if (realKit_) {
-        realKit_->setOrientation(0, placement_[4], placement_[3]);
-        realKit_->setPosition(placement_[0], placement_[1], placement_[2]);
+    if (PickableSignalKit* kit = realKit()) {
+        kit->setOrientation(0, placement_[4], placement_[3]);
+        kit->setPosition(placement_[0], placement_[1], placement_[2]);
     }
     if (endCreateMode)
         endCreateMode();
@@ -404,9 +415,10 @@ void CTrafficSignalEditorDlg::onPreviewSelect(const SoPath* path)
 bool CTrafficSignalEditorDlg::checkDuplicateName(const std::string& name)
 {
     bool duplicate = name.empty();
-    if (!duplicate && table_ && working_) {
-        for (int i = 0; i < table_->count(); ++i) {
-            const TrafficSignal& other = table_->signal(i);
+    TrafficSignalTable* table = source_.table ? source_.table() : nullptr;
+    if (!duplicate && table && working_) {
+        for (int i = 0; i < table->count(); ++i) {
+            const TrafficSignal& other = table->signal(i);
             if (other.id != working_->id && std::string(other.name, strnlen(other.name, sizeof other.name)) == name) {
                 duplicate = true;
                 break;
@@ -454,6 +466,11 @@ bool CTrafficSignalEditorDlg::onApply()
 {
     if (!working_ || !coordEntry_ || !angleEntry_ || !sequenceEntry_)
         return false;
+    // A signal the environment no longer has (its table was replaced meanwhile) takes nothing.
+    if (source_.table && !stored()) {
+        showMessageKey("ErSignalGone");
+        return false;
+    }
     applying_ = true;
     // The display values survive a refused check; the working copy is only written after it.
     const float saved[5] = {x_, y_, z_, azimuth_, zenith_};
@@ -482,10 +499,11 @@ bool CTrafficSignalEditorDlg::onApply()
     applyPlacement();
     if (panel_)
         panel_->setSignal(working_.get(), this);
-    if (stored_)
-        *stored_ = *working_;
-    if (realKit_ && stored_)
-        realKit_->buildFromSignal(*stored_);
+    if (TrafficSignal* target = stored()) {
+        *target = *working_;
+        if (PickableSignalKit* kit = realKit())
+            kit->buildFromSignal(*target);
+    }
     applying_ = false;
     return true;
 }

@@ -3,8 +3,10 @@
 // the environment, with a preview of the head. Clicking a light in the preview shows it in the
 // light properties panel; Test plays one pass of the sequence in the preview ("Next" jumps to
 // the next light change). The editor works on its own copy of the signal; Apply (and Enter)
-// copies it into the environment's table and rebuilds the signal's object in the scene. A
-// modeless tool panel without close box; Esc switches the preview between viewing and picking.
+// copies it into the environment's table and rebuilds the signal's object in the scene. It keeps
+// the signal's id, not the record: the table moves its records when it grows and the case may be
+// replaced, so the record and its head are looked up at each use (SignalSource). A modeless tool
+// panel without close box; Esc switches the preview between viewing and picking.
 #include "environment/SignalRules.h"
 #include "model/records/SignalTable.h"
 
@@ -39,21 +41,28 @@ public:
 
     // The light properties panel the editor keeps in step (may be null).
     void setLightPanel(CSignalLightPropertiesDlg* panel) { panel_ = panel; }
-    // The environment's signals, for the name check.
-    void setSignalTable(TrafficSignalTable* table) { table_ = table; }
+    // Where the stored signal and its head in the scene are, looked up at each use: the
+    // environment's signal table (null: none) and the head that carries a signal's id (null:
+    // none in the scene).
+    struct SignalSource {
+        std::function<TrafficSignalTable*()> table;
+        std::function<PickableSignalKit*(int32_t signalId)> head;
+    };
+    void setSignalSource(SignalSource source) { source_ = std::move(source); }
     // Called after Apply placed the object (the 3-D editor leaves its creation mode).
     std::function<void()> endCreateMode;
 
-    // Attaches the stored signal: the editor works on a copy of it from now on.
-    void SetGlobalPtr(TrafficSignal* stored);
-    void setRealKit(PickableSignalKit* kit) { realKit_ = kit; }
+    // Attaches the stored signal, a signal of the source's table: the editor keeps its id and
+    // works on a copy of it from now on (the same signal again changes nothing).
+    void SetGlobalPtr(const TrafficSignal* stored);
     void setTranslation(float x, float y, float z);
     void setRotation(float first, float second, float third);
     void getPlacement(float& x, float& y, float& z, float& azimuth, float& zenith, float& third) const;
     void applyPlacement();
 
     void refreshPreview();
-    // Apply: false when a check refused (nothing changed).
+    // Apply: false when a check refused or the signal is no longer in the table (nothing
+    // changed).
     bool onApply();
     void OnOK() { onApply(); }
 
@@ -68,7 +77,10 @@ public:
 
     // For the panel, the preview and tests.
     TrafficSignal* working() const { return working_.get(); }
-    TrafficSignal* stored() const { return stored_; }
+    int32_t storedId() const { return storedId_; }
+    // The stored signal and its head as the source has them now (null: gone, or none).
+    TrafficSignal* stored() const;
+    PickableSignalKit* realKit() const;
     int currentLight() const { return currentLight_; }
     SoQtExaminerViewer* viewer() const { return viewer_; }
     PickableSignalKit* previewKit() const { return previewKit_; }
@@ -98,11 +110,10 @@ private:
     void updateTest();
     void showDisplayValues();
 
-    TrafficSignal* stored_ = nullptr;
+    SignalSource source_;
+    int32_t storedId_ = -1;
     std::unique_ptr<TrafficSignal> working_;
-    PickableSignalKit* realKit_ = nullptr;
     CSignalLightPropertiesDlg* panel_ = nullptr;
-    TrafficSignalTable* table_ = nullptr;
     SoQtExaminerViewer* viewer_ = nullptr;
     QFrame* previewFrame_ = nullptr;
     SoSelection* previewRoot_ = nullptr;

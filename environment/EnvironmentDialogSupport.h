@@ -6,6 +6,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/DialogFields.h"
+#include "foundation/widgets/FileChooser.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -64,14 +65,10 @@ inline bool readChecked(QLineEdit* edit, const ResourceNode* entry, bool check, 
 }
 
 // A file dialog: the chosen path, or empty after Cancel. Tests drive the real dialog.
-struct FileRequest {
-    std::string title;
-    std::string folder;
-    std::string currentName;
-    std::string filters;  // "Text (*.a);;All Files (*.*)"
-    std::string defaultSuffix;
-    bool save = false;
-};
-std::string chooseFile(QWidget* parent, const FileRequest& request);
+using FileRequest = ::FileRequest;
+inline std::string chooseFile(QWidget* parent, const FileRequest& request)
+{
+    return ::chooseFile(parent, request);
+}
 
 }  // namespace envdlg

@@ -1,5 +1,7 @@
 #include "results/ResultsHost.h"
 
+#include "model/CgBasis.h"
+
 #include <algorithm>
 
 namespace {
@@ -42,4 +44,14 @@ ResultsHost* setResultsHost(ResultsHost* host)
     ResultsHost* previous = g_host;
     g_host = host;
     return previous;
+}
+
+bool ResultsHost::cgBasisOffsets(const VehicleNode& vehicle, float gravity, float offsets[3]) const
+{
+    return ::cgBasisOffsets(vehicle, gravity, offsets);
+}
+
+void ResultsHost::bodyToEarth(float v[3], float roll, float pitch, float yaw) const
+{
+    rotateBodyToGlobal(v[0], v[1], v[2], roll, pitch, yaw);
 }

@@ -47,14 +47,11 @@ public:
     // that shows the node (transparency, anti-aliasing, still draw style), then a redraw.
     virtual void applyRenderAreaOptions(ResultList /*list*/, int32_t /*nodeId*/) {}
     // The offsets (x, y, z, vehicle axes) of the vehicle's total-mass centre of gravity from its
-    // sprung-mass one; false (offsets 0) when they cannot be had.
-    virtual bool cgBasisOffsets(const VehicleNode& /*vehicle*/, float /*gravity*/, float offsets[3]) const
-    {
-        offsets[0] = offsets[1] = offsets[2] = 0.0f;
-        return false;
-    }
+    // sprung-mass one; false (offsets 0) when they cannot be had. The program's arithmetic
+    // (model/CgBasis); tests give offsets of their own.
+    virtual bool cgBasisOffsets(const VehicleNode& vehicle, float gravity, float offsets[3]) const;
     // Turns a vehicle-fixed vector into earth axes by roll, pitch and yaw (radians).
-    virtual void bodyToEarth(float /*v*/[3], float /*roll*/, float /*pitch*/, float /*yaw*/) const {}
+    virtual void bodyToEarth(float v[3], float roll, float pitch, float yaw) const;
 };
 
 ResultsHost& resultsHost();

@@ -8,6 +8,7 @@
 #include "results/ResultWindowKinds.h"
 
 #include <algorithm>
+#include <cmath>
 
 FrameRect fitFrame(const FrameRect& full, int w, int h)
 {
@@ -54,6 +55,61 @@ void restoreNaturalPlaybackTimes(CalcManager& events)
             event->report.setTimes(0.0f, 0.0f, end);
             event->setPlaybackTimes(0.0f, 0.0f, end);
         }
+}
+
+SyncTimeEdit syncTimeEdit(int column, double shift, double start, double end, float eventEndTime, float enteredStart,
+                          float enteredEnd)
+{
+    SyncTimeEdit edit;
+    // The event's end to the table's four decimals.
+    const double d = std::floor((eventEndTime + 0.00005) * 10000.0) / 10000.0;
+    const double tolerance = 0.0001;
+    auto cell = [](double v) { return formatText("%7.4f", v); };
+    if ((column == kSyncShiftColumn || column == kSyncStartColumn) && shift < 0) {
+        edit.refusal = SyncTimeEdit::Refusal::NegativeShift;
+        edit.cells.emplace_back(kSyncShiftColumn, "0.0000");
+        return edit;
+    }
+    if (column == kSyncShiftColumn) {
+        const bool wasWhole = std::fabs(start - (end - d)) <= tolerance || std::fabs(end - (start + d)) <= tolerance;
+        const double width = end - start;
+        if (shift > start || start > d + shift)
+            start = shift;
+        if (shift > end || start > end)
+            end = start + width;
+        if (end > d + shift)
+            end = d + shift;
+        if (wasWhole) {
+            start = shift;
+            end = d + shift;
+        }
+        edit.cells.emplace_back(kSyncStartColumn, cell(start));
+        edit.cells.emplace_back(kSyncEndColumn, cell(end));
+        edit.start = static_cast<float>(start);
+        edit.end = static_cast<float>(end);
+    } else if (column == kSyncStartColumn) {
+        if (start < shift || start > end) {
+            edit.refusal = SyncTimeEdit::Refusal::StartOutOfRange;
+            edit.rangeMin = shift;
+            edit.rangeMax = end;
+            edit.cells.emplace_back(kSyncStartColumn, cell(enteredStart));
+        } else {
+            edit.start = static_cast<float>(start);
+        }
+    } else if (column == kSyncEndColumn) {
+        if (end < start || end > d + shift + tolerance) {
+            edit.refusal = SyncTimeEdit::Refusal::EndOutOfRange;
+            edit.rangeMin = start;
+            edit.rangeMax = d + shift;
+            double restored = enteredEnd;
+            if (start > restored || restored > d + shift + tolerance)
+                restored = d + shift;
+            edit.cells.emplace_back(kSyncEndColumn, cell(restored));
+        } else {
+            edit.end = static_cast<float>(end);
+        }
+    }
+    return edit;
 }
 
 std::vector<AuditRow> auditRows(const PlaybackNode& node, const SyncTable& table)

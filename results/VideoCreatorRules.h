@@ -1,10 +1,13 @@
 #pragma once
 // The Video Creator's rules without widgets: the trajectory windows its table lists, the times a
-// row applies and the times every event gets back when the window closes, the viewer frame at the
-// aspect of a video size, and the audit trail's rows and printed lines.
+// row applies and the times every event gets back when the window closes, what an edit of a time
+// cell of the table does, the viewer frame at the aspect of a video size, and the audit trail's
+// rows and printed lines.
 #include "results/SyncTable.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CalcManager;
@@ -40,6 +43,31 @@ std::vector<TrajectoryRow> listTrajectoryRows(const PlaybackManager& windows);
 
 // Every event of the case gets its own times back: no shift, from 0 to its end.
 void restoreNaturalPlaybackTimes(CalcManager& events);
+
+// The table's time columns of a row: 3 the event's shift (Dt), 4 its start (Ts), 5 its end (Te),
+// in seconds of the playback.
+enum SyncTimeColumn { kSyncShiftColumn = 3, kSyncStartColumn = 4, kSyncEndColumn = 5 };
+
+// What the edit of a time cell does: the cells written back (column and text), the event's new
+// start and end to store, and the message that refused the value.
+struct SyncTimeEdit {
+    enum class Refusal { None, NegativeShift, StartOutOfRange, EndOutOfRange };
+    Refusal refusal = Refusal::None;
+    double rangeMin = 0;  // the valid range a refusal names
+    double rangeMax = 0;
+    std::vector<std::pair<int, std::string>> cells;
+    std::optional<float> start;
+    std::optional<float> end;
+};
+
+// The edit of a row's column (3, 4 or 5) with the values its cells now hold, the event's end time
+// (its own, without shift), and the start and end the row showed when the cell was entered. A
+// new shift moves the window with it (a window over the whole event stays whole) and keeps a part
+// window inside the shifted event; a start must lie between the shift and the end; an end between
+// the start and the shifted event's end (the end shown before comes back, or the event's end when
+// that no longer fits).
+SyncTimeEdit syncTimeEdit(int column, double shift, double start, double end, float eventEndTime, float enteredStart,
+                          float enteredEnd);
 
 // One row of the audit trail: which event drives which object over which stretch.
 struct AuditRow {

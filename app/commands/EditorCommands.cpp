@@ -6,7 +6,9 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/Editor3dDialogs.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/GlobalFieldAccess.h"
 #include "app/commands/EventMarks.h"
 #include "calc/CalcManager.h"
@@ -97,7 +99,7 @@ void EditorCommands::OnLaunch3DEditor()
     EnvironmentModel* environment = environmentOf(view_.document());
     if (view_.mode() != Mode::Environment || editor_ || !environment)
         return;
-    std::unique_ptr<EditorSession> editor = view_.dialogs().createEditor(&view_);
+    std::unique_ptr<EditorSession> editor = view_.dialogs().ask(&EditorDialog::createEditor, &view_);
     if (!editor)
         return;
     if (view_.document())
@@ -139,7 +141,7 @@ void EditorCommands::OnClose3DEditor()
 
 void EditorCommands::On3DEditViewer()
 {
-    view_.dialogs().editorViewerOptions(view_.frame());
+    view_.dialogs().ask(&EditorViewerOptionsDialog::editorViewerOptions, view_.frame());
 }
 
 void EditorCommands::OnEditShape()
@@ -189,7 +191,7 @@ void EditorCommands::insertSignalWithoutEditor()
     environment->sceneRoot()->addChild(kit);
     if (view_.document())
         view_.document()->setModified(1);
-    view_.dialogs().signalEditor(view_.frame(), table, *signal, kit);
+    view_.dialogs().ask(&SignalEditorDialog::signalEditor, view_.frame(), signal->id);
 }
 
 void EditorCommands::swapEditorPanels(bool attributes)

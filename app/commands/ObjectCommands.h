@@ -2,7 +2,12 @@
 // The main view's commands on the objects of the current mode: Add New and Add Previous, Object
 // Information, Copy, Cut, Paste and Delete, the choice of another object in the toolbar's object
 // combo, and the clicks in the view (the pick callbacks each mode installs). The dialogs of the
-// editors and of the event set-up are reached through the view's DialogFactory.
+// editors and of the event set-up are reached through the view's dialog registry.
+//
+// One file per object kind: ObjectCommandsHuman, ObjectCommandsVehicle, ObjectCommandsEnvironment,
+// ObjectCommandsEvent and ObjectCommandsResults (the result windows of Playback mode) hold what a
+// command does to that kind; ObjectCommands.cpp holds the commands that choose the kind by mode;
+// ObjectPicking the clicks' callback and what a picked path holds.
 #include "app/FrameRules.h"
 
 #include <cstdint>

@@ -5,7 +5,8 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/ResultsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/EventMarks.h"
 #include "app/options/CErrorDlg.h"
 #include "app/options/CGridDlg.h"
@@ -237,7 +238,7 @@ void OptionCommands::editCustomKeyResults()
                 list.removeAll();
         }
     }
-    view_.dialogs().customKeyResults(view_.frame(), *event, id, list);
+    view_.dialogs().ask(&CustomKeyResultsDialog::customKeyResults, view_.frame(), *event, id, list);
 }
 
 void OptionCommands::refillVariableOutputWindows()

@@ -5,7 +5,8 @@
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
 #include "app/CommandState.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/ResultsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/ViewHelpers.h"
 #include "app/commands/EventMarks.h"
 #include "app/commands/ReportPrinting.h"
@@ -131,7 +132,7 @@ void ReportCommands::openReport(int kind, const char* titleKey)
     // Damage profiles need a method that describes the event's positions.
     if (kind == 2 && event->header.word(0) == 0)
         return;
-    if (view_.dialogs().openReportWindow(view_.frame(), kind, *event, title))
+    if (view_.dialogs().ask(&ReportWindowDialog::openReportWindow, view_.frame(), kind, *event, title))
         resultWindowTitle = title;
 }
 
@@ -146,7 +147,7 @@ void ReportCommands::setFontSize(int size)
 void ReportCommands::OnFileExport()
 {
     std::string path;
-    if (!view_.dialogs().exportVariables(view_.frame(), path) || path.empty())
+    if (!view_.dialogs().ask(&ExportVariablesDialog::exportVariables, view_.frame(), path) || path.empty())
         return;
     if (view_.frame() && view_.frame()->toolBar())
         view_.setStatusText(formatText(languageText("ExportFileWritten"), path));

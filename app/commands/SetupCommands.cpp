@@ -5,9 +5,15 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/DamageDialogs.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/api/dialogs/EventDriverDialogs.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
+#include "app/api/dialogs/ResultsDialogs.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/EventMarks.h"
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "foundation/Resources.h"
@@ -159,7 +165,8 @@ void SetupCommands::OnEventsetupPositionvelocity()
     const bool human = isIdOfKind(id, kKindBaseHU);
     // The window stays open; so does its status text.
     view_.setStatusText("Position Velocity Dialog");
-    if (PositionVelocityWindow* window = view_.dialogs().positionVelocity(view_.frame(), *event, id, human, position))
+    if (PositionVelocityWindow* window = view_.dialogs().ask(&PositionVelocityDialog::positionVelocity, view_.frame(),
+                                                             *event, id, human, position))
         view_.positionVelocityWindow = window;
     view_.setFocus(Qt::OtherFocusReason);
 }
@@ -175,7 +182,7 @@ void SetupCommands::OnSetupDriverControls()
         return;
     StatusText status(view_, "Driver Controls Dialog");
     CaDriverControls copy = vehicle->records.driver;
-    if (view_.dialogs().driverControls(view_.frame(), languageText("DriverData"), copy)) {
+    if (view_.dialogs().ask(&DriverControlsDialog::driverControls, view_.frame(), languageText("DriverData"), copy)) {
         vehicle->records.driver = copy;
         markEdited(*event, "DirtyEventSetupDriverControls");
     }
@@ -191,7 +198,7 @@ void SetupCommands::OnSetupDamageProfiles()
         return;
     StatusText status(view_, "Damage Profile Dialog");
     VehicleDamageData copy = vehicle->records.damage;
-    if (view_.dialogs().damageProfile(view_.frame(), copy, vehicle->id())) {
+    if (view_.dialogs().ask(&DamageProfileDialog::damageProfile, view_.frame(), copy, vehicle->id())) {
         vehicle->records.damage = copy;
         markEdited(*event, "DirtyEventSetupDamageProfile");
     }
@@ -208,7 +215,7 @@ void SetupCommands::OnSetupCollisionPulse()
     StatusText status(view_, "Collision Pulse Dialog");
     CaCollisionPulse copy;
     copy.assignWhole(vehicle->records.pulse);
-    if (view_.dialogs().collisionPulse(view_.frame(), copy)) {
+    if (view_.dialogs().ask(&CollisionPulseDialog::collisionPulse, view_.frame(), copy)) {
         // A table the editor emptied stays empty.
         vehicle->records.pulse.assignWhole(copy);
         markEdited(*event, "DirtyEventSetupPulse");
@@ -225,7 +232,7 @@ void SetupCommands::OnSetupVehicleMesh()
         return;
     const std::string saved = view_.statusText();
     view_.setStatusText("Vehicle Mesh Dialog");
-    if (view_.dialogs().vehicleMesh(view_.frame(), vehicle->records.mesh)) {
+    if (view_.dialogs().ask(&VehicleMeshDialog::vehicleMesh, view_.frame(), vehicle->records.mesh)) {
         if (CalcManager* events = eventsOf(view_.document()))
             events->markMeshDirty(vehicle->id());
         shareVehicleMeshEntries(*event, vehicle->id());
@@ -248,7 +255,7 @@ void SetupCommands::OnSetupPayload()
         return;
     StatusText status(view_, "Payload Dialog");
     const CaPayloadData before = vehicle ? vehicle->records.payload : CaPayloadData();
-    if (!view_.dialogs().payload(view_.frame(), vehicle ? &vehicle->records.payload : nullptr))
+    if (!view_.dialogs().ask(&PayloadDialog::payload, view_.frame(), vehicle ? &vehicle->records.payload : nullptr))
         return;
     if (vehicle)
         if (CalcManager* events = eventsOf(view_.document()))
@@ -270,7 +277,7 @@ void SetupCommands::OnSetupWheels()
     if (!vehicle)
         return;
     StatusText status(view_, "Wheels Dialog");
-    if (view_.dialogs().wheels(view_.frame(), vehicle->records))
+    if (view_.dialogs().ask(&WheelsDialog::wheels, view_.frame(), vehicle->records))
         markEdited(*event, "DirtyEventSetupWheels");
 }
 
@@ -283,7 +290,7 @@ void SetupCommands::OnSetupAccelerometers()
     if (!vehicle)
         return;
     StatusText status(view_, "Accelerometers Dialog");
-    if (view_.dialogs().accelerometers(view_.frame(), vehicle->records.accelerometers))
+    if (view_.dialogs().ask(&AccelerometersDialog::accelerometers, view_.frame(), vehicle->records.accelerometers))
         markEdited(*event, "DirtyEventSetupAccel");
 }
 
@@ -295,7 +302,8 @@ void SetupCommands::OnSetupContacts()
     StatusText status(view_, "Contacts Dialog");
     const int32_t id = view_.selectedObjectId;
     // Only an OK that changed the table marks the event.
-    if (view_.dialogs().contacts(view_.frame(), event->interactions, id, isIdOfKind(id, kKindBaseHU)) == 1)
+    if (view_.dialogs().ask(&ContactsDialog::contacts, view_.frame(), event->interactions, id,
+                            isIdOfKind(id, kKindBaseHU)) == 1)
         markEdited(*event, "DirtyEventSetupContacts");
 }
 
@@ -305,7 +313,7 @@ void SetupCommands::OnSetupAirbags()
     if (!event)
         return;
     StatusText status(view_, "AirBag Restraints Dialog");
-    if (view_.dialogs().airbags(view_.frame(), *event, view_.selectedObjectId))
+    if (view_.dialogs().ask(&AirbagsDialog::airbags, view_.frame(), *event, view_.selectedObjectId))
         markEdited(*event, "DirtyEventSetupAirbag");
 }
 
@@ -315,7 +323,7 @@ void SetupCommands::OnSetupBelts()
     if (!event)
         return;
     StatusText status(view_, "Belt Restraints Dialog");
-    if (view_.dialogs().belts(view_.frame(), *event, view_.selectedObjectId))
+    if (view_.dialogs().ask(&BeltsDialog::belts, view_.frame(), *event, view_.selectedObjectId))
         markEdited(*event, "DirtyEventSetupBelts");
 }
 
@@ -326,7 +334,8 @@ void SetupCommands::OnSetupSignals()
     if (view_.mode() != Mode::Event || !event || !environment)
         return;
     // The start is saved with the case; the event needs no recalculation (the lights read it).
-    if (view_.dialogs().eventSignals(view_.frame(), *event, environment->info().signals) && view_.document())
+    if (view_.dialogs().ask(&EventSignalsDialog::eventSignals, view_.frame(), *event, environment->info().signals) &&
+        view_.document())
         view_.document()->setModified(1);
 }
 
@@ -339,7 +348,7 @@ void SetupCommands::OnOptionsCalculationOptions()
     CalcOptionsDialog dialog;
     if (!calcOptionsDialogOf(event->calcMethodName, dialog))
         return;
-    if (view_.dialogs().calculationOptions(view_.frame(), dialog, *event))
+    if (view_.dialogs().ask(&CalculationOptionsDialog::calculationOptions, view_.frame(), dialog, *event))
         markEdited(*event, "DirtyEventCalcOptions");
 }
 
@@ -350,7 +359,7 @@ void SetupCommands::OnOptionsCollisionMesh()
         return;
     StatusText status(view_, "TORVEX Options Dialog");
     TorvexOptions copy = event->info.torvexOptions;
-    if (view_.dialogs().torvexOptions(view_.frame(), *event, copy)) {
+    if (view_.dialogs().ask(&TorvexOptionsDialog::torvexOptions, view_.frame(), *event, copy)) {
         event->info.torvexOptions = copy;
         markEdited(*event, "DirtyEventTorvexOptions");
     }
@@ -363,7 +372,7 @@ void SetupCommands::OnOptionsGetSurfaceInfo()
         return;
     StatusText status(view_, "Get Surface Information Options Dialog");
     SurfaceInfoOptions copy = event->info.surfaceInfo;
-    if (!view_.dialogs().surfaceInfo(view_.frame(), copy))
+    if (!view_.dialogs().ask(&SurfaceInfoDialog::surfaceInfo, view_.frame(), copy))
         return;
     event->info.surfaceInfo = copy;
     markEdited(*event, "DirtyEventGetSurfaceInfo");
@@ -378,7 +387,7 @@ void SetupCommands::OnOptionsShowPath()
         return;
     StatusText status(view_, "Show Curved Path Dialog");
     ShowPathOptions copy = event->info.showPath;
-    if (!view_.dialogs().showPath(view_.frame(), copy))
+    if (!view_.dialogs().ask(&ShowPathDialog::showPath, view_.frame(), copy))
         return;
     // An OK that changed nothing leaves the event as it was.
     if (std::memcmp(&copy, &event->info.showPath, sizeof copy) == 0)
@@ -397,7 +406,7 @@ void SetupCommands::OnOptionsSimulationControls()
     StatusText status(view_, "Simulation Controls Dialog");
     SimulationControls controls =
         view_.savedSimControls ? *view_.savedSimControls : event->info.simControls;
-    if (!view_.dialogs().simulationControls(view_.frame(), controls))
+    if (!view_.dialogs().ask(&SimulationControlsDialog::simulationControls, view_.frame(), controls))
         return;
     // A calculated event keeps the controls it was calculated with until its Reset clears the
     // results; the view holds the new ones meanwhile (Reset writes them into the event).
@@ -417,7 +426,7 @@ void SetupCommands::OnOptionsSimulationControls()
 void SetupCommands::OnOptionsPlayback()
 {
     StatusText status(view_, "Playback Options Dialog");
-    if (view_.dialogs().playbackOptions(view_.frame()))
+    if (view_.dialogs().ask(&PlaybackOptionsDialog::playbackOptions, view_.frame()))
         markCaseModified();
 }
 
@@ -429,7 +438,8 @@ void SetupCommands::OnViewOverlays()
     {
         StatusText status(view_, "Overlays Dialog");
         environment->ConnectOverlaysToScene(environment->sceneRoot());
-        if (view_.dialogs().overlays(view_.frame(), environment->overlays(), environment->hasBackgroundImage() != 0))
+        if (view_.dialogs().ask(&OverlaysDialog::overlays, view_.frame(), environment->overlays(),
+                                environment->hasBackgroundImage() != 0))
             markCaseModified();
     }
     view_.fillCameraCombo(0);
@@ -440,6 +450,6 @@ void SetupCommands::OnViewSetCamera()
 {
     view_.applyCurrentCamera();
     StatusText status(view_, "Camera Setup Dialog");
-    if (view_.dialogs().cameraSetup(view_.frame()))
+    if (view_.dialogs().ask(&CameraSetupDialog::cameraSetup, view_.frame()))
         markCaseModified();
 }

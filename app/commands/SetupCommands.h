@@ -1,6 +1,6 @@
 #pragma once
 // The Set-up menu and the event's options of the Options and Set-up menus: each command opens
-// a dialog of another subsystem (through the view's dialog factory) for the current event and
+// a dialog of another subsystem (through the view's dialog registry) for the current event and
 // the object chosen in it, hands it the records it edits, and after OK marks the case modified
 // and the event as needing recalculation with the reason's text. A few do more (vehicle mesh,
 // payload, simulation controls). Also the two helpers that give a new event its defaults.

@@ -3,10 +3,10 @@
 #include "app/CommandIds.h"
 #include "app/CommandState.h"
 #include "app/CommandTable.h"
-#include "app/DialogFactory.h"
-#include "app/ForwardingDialogFactory.h"
+#include "app/ShellDialogLayers.h"
+#include "app/api/DialogRegistry.h"
 #include "app/commands/CommandFacts.h"
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,54 +188,59 @@ TEST(CommandRules, ACommandWhoseDialogIsStillToComeIsDisabled)
     c.dialogExists = [](int) { return true; };
     EXPECT_TRUE(enabled(cmd::SimulationControls, c));
     // The commands that only open a dialog of another subsystem know it.
-    DialogKind dialog;
     for (int command : {cmd::SimulationControls, cmd::CalculationOptions, cmd::GetSurfaceInfo, cmd::PlaybackOptions,
                         cmd::SetCameraMenu, cmd::SetCamera, cmd::EditorLaunch, cmd::EditorViewer, cmd::Overlays,
                         cmd::SetupWheels, cmd::FileExport, cmd::ReportMessages})
-        EXPECT_TRUE(commandDialog(command, dialog)) << command;
+        EXPECT_TRUE(commandOpensDialog(command)) << command;
     for (int command : {cmd::DistanceTool, cmd::Grid, cmd::RenderOptions, cmd::PlayPlay, cmd::FileNew,
                         cmd::ReportNoAction, cmd::AddNewObject})
-        EXPECT_FALSE(commandDialog(command, dialog)) << command;
-    // A factory that has them says so.
-    apptest::RecordingDialogFactory recording;
-    EXPECT_TRUE(recording.provides(DialogKind::SimulationControls));
+        EXPECT_FALSE(commandOpensDialog(command)) << command;
+    // A registry with a layer that has them says so.
+    DialogRegistry registry;
+    EXPECT_FALSE(commandDialogExists(cmd::SimulationControls, registry));
+    EXPECT_TRUE(commandDialogExists(cmd::DistanceTool, registry)) << "it opens no dialog";
+    registry.add(std::make_unique<apptest::RecordingDialogLayer>());
+    EXPECT_TRUE(commandDialogExists(cmd::SimulationControls, registry));
 }
 
 namespace {
 
-// The bottom of the program's factory as far as provides() goes: none of the dialogs.
-class FactoryWithoutDialogs : public apptest::RecordingDialogFactory {
-public:
-    bool provides(DialogKind) const override { return false; }
-};
+// A layer with no dialog of its own.
+class LayerWithoutDialogs : public DialogLayer {};
 
 // A layer that brings the calculation options dialog.
-class CalculationOptionsLayer : public ForwardingDialogFactory {
+class CalculationOptionsLayer : public DialogLayer, public CalculationOptionsDialog {
 public:
-    using ForwardingDialogFactory::ForwardingDialogFactory;
-    bool provides(DialogKind dialog) const override
-    {
-        return dialog == DialogKind::CalculationOptions || ForwardingDialogFactory::provides(dialog);
-    }
+    bool calculationOptions(QWidget*, CalcOptionsDialog, CalcNode&) override { return false; }
 };
 
 }  // namespace
 
-TEST(CommandRules, ALayerProvidesItsOwnDialogsAndThoseOfTheLayersBeneath)
+TEST(CommandRules, ALayerBringsItsOwnDialogsAndHidesNoneOfTheLayersBeneath)
 {
-    // A layer that brings nothing passes the question down, through any number of layers.
-    ForwardingDialogFactory overNothing(std::make_unique<FactoryWithoutDialogs>());
-    EXPECT_FALSE(overNothing.provides(DialogKind::SimulationControls));
-    ForwardingDialogFactory overAll(std::make_unique<ForwardingDialogFactory>(std::make_unique<apptest::RecordingDialogFactory>()));
-    EXPECT_TRUE(overAll.provides(DialogKind::SimulationControls));
+    // A layer that brings nothing hides nothing beneath it, through any number of layers.
+    DialogRegistry overNothing;
+    overNothing.add(std::make_unique<LayerWithoutDialogs>());
+    EXPECT_FALSE(commandDialogExists(cmd::SimulationControls, overNothing));
+    DialogRegistry overAll;
+    overAll.add(std::make_unique<apptest::RecordingDialogLayer>());
+    overAll.add(std::make_unique<LayerWithoutDialogs>());
+    overAll.add(std::make_unique<LayerWithoutDialogs>());
+    EXPECT_TRUE(commandDialogExists(cmd::SimulationControls, overAll));
 
-    // A layer with a dialog of its own provides it, above a layer or below one.
-    CalculationOptionsLayer own(std::make_unique<FactoryWithoutDialogs>());
-    EXPECT_TRUE(own.provides(DialogKind::CalculationOptions));
-    EXPECT_FALSE(own.provides(DialogKind::SimulationControls));
-    ForwardingDialogFactory above(std::make_unique<CalculationOptionsLayer>(std::make_unique<FactoryWithoutDialogs>()));
-    EXPECT_TRUE(above.provides(DialogKind::CalculationOptions));
-    EXPECT_FALSE(above.provides(DialogKind::Editor));
+    // A layer with a dialog of its own brings it, above a layer or below one.
+    DialogRegistry own;
+    own.add(std::make_unique<LayerWithoutDialogs>());
+    own.add(std::make_unique<CalculationOptionsLayer>());
+    EXPECT_TRUE(commandDialogExists(cmd::CalculationOptions, own));
+    EXPECT_FALSE(commandDialogExists(cmd::SimulationControls, own));
+    own.add(std::make_unique<LayerWithoutDialogs>());
+    EXPECT_TRUE(commandDialogExists(cmd::CalculationOptions, own));
+    EXPECT_FALSE(commandDialogExists(cmd::EditorLaunch, own));
+    // A layer that could not be made adds nothing and takes nothing away.
+    EXPECT_EQ(own.add(nullptr), nullptr);
+    EXPECT_EQ(own.size(), 3u);
+    EXPECT_TRUE(commandDialogExists(cmd::CalculationOptions, own));
 }
 
 TEST(CommandRules, EditAndFileCommands)

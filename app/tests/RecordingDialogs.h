@@ -1,8 +1,13 @@
 #pragma once
-// The recording dialog factory with the object dialogs: every object dialog answers Cancel unless
+// The recording dialog layer with the object dialogs: every object dialog answers Cancel unless
 // the test scripted it, and each call is recorded with its arguments ("cgExtent front",
 // "brakeAssembly 0 0"); lines() gives the calls as such lines.
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/api/dialogs/BrakeDialogs.h"
+#include "app/api/dialogs/ChassisDialogs.h"
+#include "app/api/dialogs/HumanEditorDialogs.h"
+#include "app/api/dialogs/ShellDialogs.h"
+#include "app/api/dialogs/VehicleEditorDialogs.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "calc/CalcNode.h"
 #include "model/records/EnInfo.h"
 
@@ -10,7 +15,27 @@
 #include <string>
 #include <vector>
 
-class RecordingDialogs : public apptest::RecordingDialogFactory {
+class RecordingDialogs : public apptest::RecordingDialogLayer,
+                         public HumanBodyDataDialog,
+                         public HumanInfoDialog,
+                         public VehicleInfoDialog,
+                         public EnvironmentInfoDialog,
+                         public EventInfoDialog,
+                         public CopyEventDialog,
+                         public CopyObjectNameDialog,
+                         public PickObjectFromFileDialog,
+                         public HumanSegmentDialog,
+                         public VehicleCGDialog,
+                         public CgExtentDialog,
+                         public WheelDialog,
+                         public DrivetrainDialog,
+                         public BrakeSystemPressureDialog,
+                         public SteeringSystemDialog,
+                         public AirbagDialog,
+                         public BeltRestraintsDialog,
+                         public InterVehicleConnectionDialog,
+                         public BrakeAssemblyDialog,
+                         public ImageToolDialog {
 public:
     // Answers of the object dialogs; none set: Cancel.
     std::function<bool(HumanBodyDataRequest&)> onHumanBodyData;

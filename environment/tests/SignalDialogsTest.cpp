@@ -7,7 +7,7 @@
 #include "environment/CEnvSignalsDataPage.h"
 #include "environment/CEventSignalsSetupDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "environment/SignalRules.h"
 #include "foundation/Resources.h"
 #include "foundation/MessageBox.h"
@@ -170,12 +170,12 @@ TEST_F(SignalDialogsTest, ATimeOutOfRangeInThePanelStoresNothing)
 }
 
 // The playback window's "Traffic Signals..." button reaches the event signal set-up through the
-// program's dialog factory: OK writes the window's one start record, Cancel leaves it.
+// environment's dialog layer: OK writes the window's one start record, Cancel leaves it.
 TEST_F(SignalDialogsTest, APlaybackWindowsSignalStartIsSetThroughTheFactory)
 {
     TrafficSignalTable table;
     table.addSignals(1);
-    EnvironmentDialogs layer(nullptr);
+    EnvironmentLayer layer(nullptr);
     const ResourceNode* entry = theResources()->findNode("EventTrafficSignalStartAt");
     ASSERT_NE(entry, nullptr);
     struct Answer {

@@ -3,7 +3,7 @@
 // mode that shows the current event's objects as a tree (EventObjectTree). Picking an item makes
 // that object the selected object of the view and of the event, which the event set-up commands
 // act on. The view creates, shows, refreshes, hides and destroys it.
-#include "app/EventObjectsWindow.h"
+#include "app/api/EventObjectsWindow.h"
 
 #include <QDialog>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "events/methods/CEventInfoDlg.h"
 
-#include "app/AppProfile.h"
+#include "app/api/ProfilePath.h"
 #include "calc/CalcNode.h"
 #include "events/methods/EventDialogHost.h"
 #include "events/methods/MethodCatalog.h"

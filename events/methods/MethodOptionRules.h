@@ -4,7 +4,7 @@
 // never set, which button a stored value checks, what OK stores, and which controls another
 // control switches on. The dialogs (CMethodOptionsDlg and its per-method classes) are built from
 // these tables; the tables are tested without windows.
-#include "app/DialogFactory.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "events/setup/CPayloadDlg.h"
 
-#include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "calc/CalcNode.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"

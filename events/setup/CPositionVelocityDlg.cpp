@@ -1,8 +1,7 @@
 #include "events/setup/CPositionVelocityDlg.h"
 
-#include "app/CVELDRADoc.h"
-#include "app/CVELDRAView.h"
-#include "app/ViewUtilities.h"
+#include "app/api/ShellServices.h"
+#include "model/CgBasis.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "events/setup/GroundFit.h"
@@ -102,7 +101,7 @@ private:
 
 }  // namespace
 
-CPositionVelocityDlg::CPositionVelocityDlg(CVELDRAView& view, QWidget* parent) : CQelDialog(parent), view_(view)
+CPositionVelocityDlg::CPositionVelocityDlg(ShellServices& shell, QWidget* parent) : CQelDialog(parent), shell_(shell)
 {
     setObjectName(QString::number(IDD));
     setModal(false);
@@ -185,7 +184,7 @@ ObjectKind CPositionVelocityDlg::kind() const
 
 CalcNode* CPositionVelocityDlg::event() const
 {
-    return view_.currentEvent();
+    return shell_.currentEvent();
 }
 
 QLineEdit* CPositionVelocityDlg::edit(Field field) const
@@ -305,7 +304,7 @@ void CPositionVelocityDlg::displayPosVelDlg(int position, int32_t objectId, int 
 
     // Title: "Set", the window's title and the name; a human's segment in parentheses.
     std::string name;
-    if (CalcManager* events = view_.events())
+    if (CalcManager* events = shell_.caseEvents())
         name = events->getObjectName(objectId);
     std::string title = languageText("Set") + " " + languageText("PosVelTitle") + name;
     if (human_) {
@@ -579,8 +578,7 @@ void CPositionVelocityDlg::markChanged(const PosVel& before)
     CalcNode* e = event();
     if (!record || !e || std::memcmp(record, &before, sizeof before) == 0)
         return;
-    if (CVELDRADoc* document = view_.document())
-        document->setModified(1);
+    shell_.setCaseModified();
     e->markDirty(languageText("DirtyEventSetupPosVel"));
 }
 
@@ -825,7 +823,7 @@ void CPositionVelocityDlg::doHumanPayloadCalc()
     carrier->moveOneCG(e->id(), Vector3(rounded[0], rounded[1], rounded[2]),
                        Vector3(containingShift_[0], containingShift_[1], containingShift_[2]), kitPosition_, 1, 1,
                        formats[0], formats[1], formats[2]);
-    if (CalcManager* events = view_.events())
+    if (CalcManager* events = shell_.caseEvents())
         events->markMeshDirty(carrier->id());
     if (VehicleKit* kit = carrier->getVehicleKit(0)) {
         kit->setTransparency(0.2f);
@@ -897,8 +895,8 @@ void CPositionVelocityDlg::closeEvent(QCloseEvent* event)
     detachFromScene();
     if (CalcNode* e = this->event())
         e->setCurrentPosition(-1);
-    view_.setStatusText("");
-    view_.update();
+    shell_.setStatusText("");
+    shell_.redraw();
     hide();
     event->ignore();
 }

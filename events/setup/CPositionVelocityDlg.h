@@ -4,14 +4,14 @@
 // positions. It works on the event's records directly: Apply checks the fields and writes them
 // back, and while it shows an object that object's kit in the 3-D view carries draggers whose
 // moves reach the record and the fields at once. One window per view; closing hides it.
-#include "app/commands/PositionVelocityWindow.h"
+#include "app/api/PositionVelocityWindow.h"
 #include "events/setup/PositionRules.h"
 #include "foundation/widgets/CQelDialog.h"
 
 #include <array>
 #include <cstdint>
 
-class CVELDRAView;
+class ShellServices;
 class CalcNode;
 class HumanKit;
 class QCheckBox;
@@ -49,7 +49,7 @@ public:
         IDC_FIRST_LABEL = 2253,  // 2253..2258 position, 2259..2266 velocity
     };
 
-    CPositionVelocityDlg(CVELDRAView& view, QWidget* parent);
+    CPositionVelocityDlg(ShellServices& shell, QWidget* parent);
     ~CPositionVelocityDlg() override;
 
     // Shows the object (a human or vehicle of the current event) at the position; segment -1 is
@@ -114,7 +114,7 @@ private:
     float editValue(placing::Field field) const;
     QLineEdit* edit(placing::Field field) const;
 
-    CVELDRAView& view_;
+    ShellServices& shell_;
     int32_t objectId_ = 0;
     bool human_ = false;
     int position_ = 0;

@@ -1,6 +1,6 @@
 #include "events/setup/PositionRules.h"
 
-#include "app/ViewUtilities.h"
+#include "model/CgBasis.h"
 #include "calc/CalcNode.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"

@@ -25,10 +25,6 @@
 int CEditWnd::replaceFlag = 0;
 
 namespace {
-std::array<int32_t, 11> g_rowFlags{};
-}
-
-namespace {
 
 QString trimmedLeft(const QString& text)
 {
@@ -633,8 +629,7 @@ void CEditGrid::commitEdit()
         if (hasFocus() || editor_->hasFocus())
             setFocus(Qt::OtherFocusReason);
     }
-    if (resultEvents_)
-        applyResultWindowRules(r, c);
+    cellCommitted(r, c);
 }
 
 void CEditGrid::endEdit()
@@ -661,11 +656,7 @@ void CEditGrid::onEnterCell()
 {
     if (killFocus_)
         killFocus_();
-    const int r = currentRow(), c = currentColumn();
-    if (resultEvents_ && r > 0 && c > 1) {
-        startTime0_ = static_cast<float>(cNumber(textMatrix(r, 4)));
-        endTime0_ = static_cast<float>(cNumber(textMatrix(r, 5)));
-    }
+    cellEntered(currentRow(), currentColumn());
     onScroll();
 }
 
@@ -695,117 +686,6 @@ void CEditGrid::resizeEvent(QResizeEvent* event)
     QTableWidget::resizeEvent(event);
     if (editor_->isVisible())
         placeEditor();
-}
-
-// ------------------------------------------------ the result-window table
-
-int32_t CEditGrid::rowFlag(int row)
-{
-    return row >= 0 && row < static_cast<int>(g_rowFlags.size()) ? g_rowFlags[row] : 0;
-}
-
-void CEditGrid::setRowFlag(int row, int32_t value)
-{
-    if (row >= 0 && row < static_cast<int>(g_rowFlags.size()))
-        g_rowFlags[row] = value;
-}
-
-QCheckBox* CEditGrid::rowCheckBox(int row) const
-{
-    return row >= 1 && row < static_cast<int>(rowBoxes_.size()) ? rowBoxes_[row] : nullptr;
-}
-
-void CEditGrid::setResultWindowEvents(ResultWindowEvents* events)
-{
-    resultEvents_ = events;
-    if (events)
-        createRowCheckBoxes();
-}
-
-void CEditGrid::createRowCheckBoxes()
-{
-    g_rowFlags.fill(0);
-    for (int r = 1; r < static_cast<int>(rowBoxes_.size()) && r < rowCount(); ++r) {
-        if (rowBoxes_[r])
-            continue;
-        auto* box = new QCheckBox;
-        box->setObjectName(QString::number(1001 + r - 1));
-        box->setChecked(false);
-        connect(box, &QCheckBox::toggled, this, [this, r, box](bool checked) {
-            // Only a row that shows an event can be switched on.
-            if (checked && textMatrix(r, 1).trimmed().isEmpty()) {
-                const QSignalBlocker block(box);
-                box->setChecked(false);
-                return;
-            }
-            g_rowFlags[r] = checked ? 1 : 0;
-            if (resultEvents_)
-                resultEvents_->rowCheckChanged(r, checked);
-        });
-        setCellWidget(r, 0, box);
-        rowBoxes_[r] = box;
-    }
-    setCurrentCell(std::min(1, rowCount() - 1), std::min(3, columnCount() - 1));
-}
-
-void CEditGrid::applyResultWindowRules(int row, int column)
-{
-    if (row <= 0 || column <= 1 || row > eventRowCount || row > 10 || column > 5)
-        return;
-    float endTime = 0;
-    if (!resultEvents_->eventEndTime(eventIds[row], endTime))
-        return;
-    const int32_t id = eventIds[row];
-    const double d = std::floor((endTime + 0.00005) * 10000.0) / 10000.0;
-    const double tolerance = 0.0001;
-    double offset = cNumber(textMatrix(row, 3));
-    double start = cNumber(textMatrix(row, 4));
-    double end = cNumber(textMatrix(row, 5));
-    auto cell = [](double v) { return QString::fromStdString(formatText("%7.4f", v)); };
-
-    if ((column == 3 || column == 4) && offset < 0) {
-        showMessageKey("ErNegativeValue");
-        setTextMatrix(row, 3, QStringLiteral("0.0000"));
-        return;
-    }
-    if (column == 3) {
-        const bool wasWhole = std::fabs(start - (end - d)) <= tolerance || std::fabs(end - (start + d)) <= tolerance;
-        const double width = end - start;
-        if (offset > start || start > d + offset)
-            start = offset;
-        if (offset > end || start > end)
-            end = start + width;
-        if (end > d + offset)
-            end = d + offset;
-        if (wasWhole) {
-            start = offset;
-            end = d + offset;
-        }
-        setTextMatrix(row, 4, cell(start));
-        setTextMatrix(row, 5, cell(end));
-        resultEvents_->setEventStartTime(id, static_cast<float>(start));
-        resultEvents_->setEventEndTime(id, static_cast<float>(end));
-    } else if (column == 4) {
-        if (start < offset || start > end) {
-            showMessage(formatText("Error : %s is out of range \n\nValid Range : min = %7.4f, max = %7.4f", "Start Time",
-                                   offset, end),
-                        MsgButtons::Ok, MsgIcon::Error, "Error");
-            setTextMatrix(row, 4, cell(startTime0_));
-        } else {
-            resultEvents_->setEventStartTime(id, static_cast<float>(start));
-        }
-    } else if (column == 5) {
-        if (end < start || end > d + offset + tolerance) {
-            showMessage(formatText("Error : %s is out of range \n\nValid Range : min = %7.4f, max = %7.4f", "End Time", start,
-                                   d + offset));
-            double restored = endTime0_;
-            if (start > restored || restored > d + offset + tolerance)
-                restored = d + offset;
-            setTextMatrix(row, 5, cell(restored));
-        } else {
-            resultEvents_->setEventEndTime(id, static_cast<float>(end));
-        }
-    }
 }
 
 // ------------------------------------------------ keys and focus

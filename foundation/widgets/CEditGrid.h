@@ -1,8 +1,9 @@
 #pragma once
 // The editable table of the table dialogs: a grid with fixed heading rows and columns, an
 // in-cell numeric editor laid over the current cell, per-column display formats, keyboard
-// navigation, clipboard paste with checks and row operations. In the result-window dialog it
-// also keeps the time columns of its event table consistent.
+// navigation, clipboard paste with checks and row operations. A table with rules of its own
+// derives from it and hears of every stored edit and every entered cell (the Video Creator's
+// table, results/windows/CSyncTableGrid).
 //
 // The owning dialog fills the column formats, sets rows, columns, widths and headings, reads
 // the cells back with textMatrix, and chooses the grid's behaviour through its options.
@@ -15,7 +16,6 @@
 // the columns can be resized there; no column is narrower than its heading and its values.
 #include "foundation/NumericChecks.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -60,19 +60,6 @@ class PasteGrowHook {
 public:
     virtual ~PasteGrowHook() = default;
     virtual void growTableForPaste(CEditGrid& grid, const std::string& clipboardText) = 0;
-};
-
-// The result-window dialog's events, as the time rules of its table need them.
-class ResultWindowEvents {
-public:
-    virtual ~ResultWindowEvents() = default;
-    // The end time of the event with the id; false when there is none (the lookup reports it).
-    virtual bool eventEndTime(int32_t eventId, float& endTime) = 0;
-    virtual void setEventStartTime(int32_t eventId, float startTime) = 0;
-    virtual void setEventEndTime(int32_t eventId, float endTime) = 0;
-    // The check box of a row was set or cleared by the user (clearing stops the camera
-    // following the objects of the result window).
-    virtual void rowCheckChanged(int /*row*/, bool /*checked*/) {}
 };
 
 // How a particular dialog wants the grid to behave; set by the owner.
@@ -169,17 +156,6 @@ public:
     // ".5", "1e-3"); "1,5", "abc", "0x10" and "inf" do not.
     static bool isPastableNumber(const std::string& text);
 
-    // The result-window table: event ids of rows 1 to 10 and how many rows hold events.
-    // Setting the events makes this grid that table: column 0 of rows 1 to 10 gets a check box
-    // (ids 1001 and up) whose state is the row's flag.
-    void setResultWindowEvents(ResultWindowEvents* events);
-    std::array<int32_t, 11> eventIds{};
-    int eventRowCount = 0;
-    // The row flags of the result-window table, shared by every grid of the process.
-    static int32_t rowFlag(int row);
-    static void setRowFlag(int row, int32_t value);
-    QCheckBox* rowCheckBox(int row) const;
-
     // Cells below the heading rows written in a block (rows top to bottom, columns left to
     // right): the model's change signals are held while it lasts, then one change for the whole
     // block is sent and the view repaints once. For writes of thousands of cells.
@@ -212,6 +188,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool focusNextPrevChild(bool next) override;
+    // A table with rules of its own (a subclass): a cell's edit was stored (commitEdit), a cell
+    // was entered (onEnterCell).
+    virtual void cellCommitted(int /*row*/, int /*column*/) {}
+    virtual void cellEntered(int /*row*/, int /*column*/) {}
 
 private:
     friend class CEditWnd;
@@ -223,7 +203,6 @@ private:
     void startOnFirstDataRow();
     QString columnFormat(int column) const;
     QString formatCellValue(const QString& format, double value) const;
-    void applyResultWindowRules(int row, int column);
     void clearSelectedCells();
     bool handleGridKey(QKeyEvent* event);
     void moveByArrow(int key);
@@ -234,18 +213,14 @@ private:
     void updateHeadings(int column);
     void hideFixedRows();
     void onCurrentCellChanged(int row, int column, int previousRow, int previousColumn);
-    void createRowCheckBoxes();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     bool editingEnabled_ = true;
     CEditWnd* editor_;
     int editRow_ = -1, editCol_ = -1;
-    float startTime0_ = 0, endTime0_ = 0;
     std::function<void()> killFocus_;
     PasteGrowHook* growHook_ = nullptr;
-    ResultWindowEvents* resultEvents_ = nullptr;
-    std::array<QCheckBox*, 11> rowBoxes_{};
 };
 
 // The cell texts of a grid, for the row tests of the numeric checks

@@ -51,6 +51,8 @@ public:
         std::copy(cgOffsets, cgOffsets + 3, offsets);
         return true;
     }
+    // The offsets stay in vehicle axes: the tests see them added as they are.
+    void bodyToEarth(float[3], float, float, float) const override {}
 
     void openWindow(ResultList list, int32_t id) { open[list].push_back(id); }
 

@@ -1,5 +1,6 @@
 // The Video Creator's rules: the viewer frame fitted to a video size, the trajectory windows its
-// table lists, the times every event gets back on closing, and the audit trail's rows and lines.
+// table lists, the time cells of its table, the times every event gets back on closing, and the
+// audit trail's rows and lines.
 #include "results/VideoCreatorRules.h"
 #include "results/tests/ResultsTestSupport.h"
 
@@ -124,5 +125,57 @@ TEST(VideoCreatorRules, ClosingRestoresEveryEventsTimes)
         EXPECT_EQ(e->report.timeOffset(), 0.0f);
         EXPECT_EQ(e->report.beginTime(), 0.0f);
         EXPECT_EQ(e->report.endTime(), e->getEndTime());
+    }
+}
+
+TEST(VideoCreatorRules, TimeCellsOfTheTable)
+{
+    using Refusal = SyncTimeEdit::Refusal;
+    using Cells = std::vector<std::pair<int, std::string>>;
+    struct Case {
+        const char* what;
+        int column;
+        double shift, start, end;  // what the row's cells hold after the edit
+        float enteredStart, enteredEnd;
+        Refusal refusal;
+        double rangeMin, rangeMax;
+        Cells cells;
+        std::optional<float> start_, end_;
+    };
+    // An event of 2 s shown whole (Dt 0, Ts 0, Te 2) unless the case says otherwise.
+    const Case cases[] = {
+        {"an end beyond the event: the end shown before comes back", kSyncEndColumn, 0, 0, 2.5, 0, 2,
+         Refusal::EndOutOfRange, 0, 2, {{kSyncEndColumn, " 2.0000"}}, {}, {}},
+        {"an end inside the event", kSyncEndColumn, 0, 0, 1.5, 0, 2, Refusal::None, 0, 0, {}, {}, 1.5f},
+        {"an end before the start", kSyncEndColumn, 0, 1, 0.5, 1, 2, Refusal::EndOutOfRange, 1, 2,
+         {{kSyncEndColumn, " 2.0000"}}, {}, {}},
+        {"the end shown before no longer fits: the shifted event's end", kSyncEndColumn, 0.5, 0.5, 9, 0.5, 3,
+         Refusal::EndOutOfRange, 0.5, 2.5, {{kSyncEndColumn, " 2.5000"}}, {}, {}},
+        {"a start before the shift: the start shown before comes back", kSyncStartColumn, 0.5, 0.2, 2, 0.5, 2,
+         Refusal::StartOutOfRange, 0.5, 2, {{kSyncStartColumn, " 0.5000"}}, {}, {}},
+        {"a start after the end", kSyncStartColumn, 0, 2.5, 2, 0, 2, Refusal::StartOutOfRange, 0, 2,
+         {{kSyncStartColumn, " 0.0000"}}, {}, {}},
+        {"a start inside", kSyncStartColumn, 0.5, 1, 2, 0.5, 2, Refusal::None, 0, 0, {}, 1.0f, {}},
+        {"a shift moves the whole window", kSyncShiftColumn, 0.5, 0, 2, 0, 2, Refusal::None, 0, 0,
+         {{kSyncStartColumn, " 0.5000"}, {kSyncEndColumn, " 2.5000"}}, 0.5f, 2.5f},
+        {"a shift keeps a part window inside the shifted event", kSyncShiftColumn, 0.5, 0.2, 1, 0.2, 1, Refusal::None,
+         0, 0, {{kSyncStartColumn, " 0.5000"}, {kSyncEndColumn, " 1.0000"}}, 0.5f, 1.0f},
+        {"a shift past the window: the start with the old width", kSyncShiftColumn, 1.5, 0.5, 1, 0.5, 1,
+         Refusal::None, 0, 0, {{kSyncStartColumn, " 1.5000"}, {kSyncEndColumn, " 2.0000"}}, 1.5f, 2.0f},
+        {"a negative shift", kSyncShiftColumn, -1, 0, 2, 0, 2, Refusal::NegativeShift, 0, 0,
+         {{kSyncShiftColumn, "0.0000"}}, {}, {}},
+        {"a start edited in a row whose shift is negative", kSyncStartColumn, -1, 0, 2, 0, 2, Refusal::NegativeShift,
+         0, 0, {{kSyncShiftColumn, "0.0000"}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const SyncTimeEdit edit = syncTimeEdit(c.column, c.shift, c.start, c.end, 2.0f, c.enteredStart, c.enteredEnd);
+        EXPECT_EQ(edit.refusal, c.refusal) << c.what;
+        if (c.refusal == Refusal::StartOutOfRange || c.refusal == Refusal::EndOutOfRange) {
+            EXPECT_NEAR(edit.rangeMin, c.rangeMin, 1e-9) << c.what;
+            EXPECT_NEAR(edit.rangeMax, c.rangeMax, 1e-9) << c.what;
+        }
+        EXPECT_EQ(edit.cells, c.cells) << c.what;
+        EXPECT_EQ(edit.start, c.start_) << c.what;
+        EXPECT_EQ(edit.end, c.end_) << c.what;
     }
 }

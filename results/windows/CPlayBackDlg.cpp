@@ -111,7 +111,7 @@ CPlayBackDlg::CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWin
         if (QCheckBox* box = grid_->rowCheckBox(int(r))) {
             const QSignalBlocker block(box);
             box->setChecked(true);
-            CEditGrid::setRowFlag(int(r), 1);
+            grid_->setRowFlag(int(r), 1);
         }
     apply();
     frame_->setScene(selectionRoot_);
@@ -191,7 +191,7 @@ void CPlayBackDlg::buildControls()
     // The table of trajectory windows and the buttons.
     auto* table = new QGroupBox(videoCreatorText("PlayBkWinActiveTrajSimList", " Active Trajectory Simulation Windows "), this);
     auto* tableLayout = new QVBoxLayout(table);
-    grid_ = new CEditGrid(table);
+    grid_ = new CSyncTableGrid(table);
     grid_->setObjectName(QStringLiteral("TrajectoryTable"));
     grid_->setRows(11);
     grid_->setCols(6);
@@ -204,7 +204,7 @@ void CPlayBackDlg::buildControls()
     grid_->setTextMatrix(0, 5, videoCreatorText("TeLabel", "Te"));
     grid_->columnFormats = {"%s", "%s", "%s", timeColumnFormat("DtLabel"), timeColumnFormat("TsLabel"),
                             timeColumnFormat("TeLabel")};
-    grid_->setResultWindowEvents(this);
+    grid_->setEvents(this);
     // The event names (a text column: the grid sets them left) under a heading that starts at
     // the left edge too.
     if (QTableWidgetItem* heading = grid_->horizontalHeaderItem(2))
@@ -258,7 +258,7 @@ void CPlayBackDlg::fillTrajSimTable()
                 const QSignalBlocker block(box);
                 box->setChecked(false);
             }
-            CEditGrid::setRowFlag(r, 0);
+            grid_->setRowFlag(r, 0);
             continue;
         }
         const TrajectoryRow& row = rows_[size_t(r - 1)];
@@ -275,7 +275,7 @@ void CPlayBackDlg::fillTrajSimTable()
         grid_->setTextMatrix(r, 5, qtText(formatText(grid_->columnFormats[5], dt + event->report.endTime())));
         if (QCheckBox* box = grid_->rowCheckBox(r)) {
             const QSignalBlocker block(box);
-            box->setChecked(CEditGrid::rowFlag(r) != 0);
+            box->setChecked(grid_->rowFlag(r) != 0);
         }
     }
 }
@@ -383,7 +383,7 @@ float CPlayBackDlg::maxPlaybackTime() const
     float maxTime = 0.0f;
     PlaybackManager* manager = host().playbackManager();
     for (size_t i = 0; manager && i < rows_.size(); ++i) {
-        if (!CEditGrid::rowFlag(int(i + 1)))
+        if (!grid_->rowFlag(int(i + 1)))
             continue;
         PlayPrevNode* window = manager->getResultNode(rows_[i].windowId, "CPlayBackDlg::GetMaxPlaybackTime");
         if (CalcNode* event = window ? window->getCalcNode(0) : nullptr)
@@ -397,7 +397,7 @@ std::vector<int32_t> CPlayBackDlg::tickedEventIds() const
     std::vector<int32_t> ids;
     PlaybackManager* manager = host().playbackManager();
     for (size_t i = 0; manager && i < rows_.size(); ++i) {
-        if (!CEditGrid::rowFlag(int(i + 1)))
+        if (!grid_->rowFlag(int(i + 1)))
             continue;
         PlayPrevNode* window = manager->resultNode(rows_[i].windowId);
         if (CalcNode* event = window ? window->getCalcNode(0) : nullptr)
@@ -645,7 +645,7 @@ void CPlayBackDlg::closeEvent(QCloseEvent* event)
     if (node().viewer() == frame_)
         node().setViewer(nullptr);
     for (int r = 1; r <= 10; ++r)
-        CEditGrid::setRowFlag(r, 0);
+        grid_->setRowFlag(r, 0);
     if (g_openVideoCreator == this)
         g_openVideoCreator = nullptr;
     host().setVideoCreator(nullptr);
@@ -654,8 +654,11 @@ void CPlayBackDlg::closeEvent(QCloseEvent* event)
 
 void installVideoCreatorMaker(ResultWindowHost& host, const std::function<void()>& made)
 {
+    // The rows the open Video Creator's table ticks (none while no window is open).
     PlaybackNode::setSyncTableBuilder([](PlaybackNode& node) -> std::unique_ptr<PlaybackDrivers> {
-        return SyncTable::build(node, [](int row) { return CEditGrid::rowFlag(row) != 0; });
+        const CPlayBackDlg* window = CPlayBackDlg::current();
+        const CSyncTableGrid* grid = window ? window->grid() : nullptr;
+        return SyncTable::build(node, [grid](int row) { return grid && grid->rowFlag(row) != 0; });
     });
     resultWindowMakers().install(kindNumber(ResultWindowKind::Playback), [&host, made](const ResultWindowRequest& r) {
         auto* node = dynamic_cast<PlaybackNode*>(r.node);

@@ -7,7 +7,7 @@
 // switches the viewer between viewing and selecting; closing asks first and gives every event
 // of the case its own times back.
 #include "app/PlaybackServices.h"
-#include "foundation/widgets/CEditGrid.h"
+#include "results/windows/CSyncTableGrid.h"
 #include "results/VideoCreatorRules.h"
 #include "results/windows/CResultWindow.h"
 
@@ -29,7 +29,7 @@ class ReportSceneFrame;
 class SoSelection;
 class SoSeparator;
 
-class CPlayBackDlg : public CResultWindow, public VideoCreatorWindow, public ResultWindowEvents {
+class CPlayBackDlg : public CResultWindow, public VideoCreatorWindow, public SyncTableEvents {
     Q_OBJECT
 public:
     CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWindowPlace place, const std::string& title,
@@ -40,7 +40,7 @@ public:
     static CPlayBackDlg* current();
 
     PlaybackNode& playbackNode() const;
-    CEditGrid* grid() const { return grid_; }
+    CSyncTableGrid* grid() const { return grid_; }
     ReportSceneFrame* sceneFrame() const { return frame_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* auditButton() const { return audit_; }
@@ -92,7 +92,7 @@ public:
     // The movies folder, "Default" and the writer's extension.
     std::string defaultVideoPath() const;
 
-    // ---- ResultWindowEvents (the table's time rules)
+    // ---- SyncTableEvents (the table's time rules)
     bool eventEndTime(int32_t eventId, float& endTime) override;
     void setEventStartTime(int32_t, float) override {}
     void setEventEndTime(int32_t, float) override {}
@@ -140,7 +140,7 @@ private:
     ReportSceneFrame* frame_ = nullptr;
     QWidget* frameHolder_ = nullptr;
     SoSelection* selectionRoot_ = nullptr;
-    CEditGrid* grid_ = nullptr;
+    CSyncTableGrid* grid_ = nullptr;
     QLineEdit* name_ = nullptr;
     QComboBox* source_ = nullptr;
     QComboBox* destination_ = nullptr;

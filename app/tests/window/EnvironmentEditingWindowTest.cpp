@@ -7,7 +7,7 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "environment/CEnvInfoDlg.h"
 #include "environment/COverlaysDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/PickableShapeKit.h"

@@ -6,7 +6,7 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "environment/CEnvInfoDlg.h"
 #include "environment/CImageToolDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/ControlIds.h"

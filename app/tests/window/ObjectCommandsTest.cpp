@@ -1,4 +1,4 @@
-// The object commands in the running application with a recording dialog factory: Add New and
+// The object commands in the running application with a recording dialog layer: Add New and
 // Add Previous, information edits with their recalculation marks, copy and delete, the object
 // combo, and the clicks (synthetic pick paths and a real click on a vehicle).
 #include "app/CMainToolBar.h"
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(running->started);
         auto fake = std::make_unique<RecordingDialogs>();
         dialogs = fake.get();
-        running->view()->setDialogFactory(std::move(fake));
+        running->view()->replaceDialogs(std::move(fake));
     }
     void TearDown() override
     {

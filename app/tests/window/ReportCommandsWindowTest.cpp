@@ -2,7 +2,7 @@
 // the export's status text, and printing the current result window or all of them to PDF.
 #include "app/CommandIds.h"
 #include "app/commands/ReportCommands.h"
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 
@@ -52,9 +52,9 @@ TEST_F(ReportCommandsWindow, ReportCommandsOpenTheEventsWindowsWithTheirTitles)
 {
     apptest::RunningApp running;
     ASSERT_TRUE(running.started);
-    auto factory = std::make_unique<apptest::RecordingDialogFactory>();
-    apptest::RecordingDialogFactory& dialogs = *factory;
-    running.view()->setDialogFactory(std::move(factory));
+    auto factory = std::make_unique<apptest::RecordingDialogLayer>();
+    apptest::RecordingDialogLayer& dialogs = *factory;
+    running.view()->replaceDialogs(std::move(factory));
     dialogs.answers["reportWindow"] = true;
 
     running.view()->reportCommands().openReport(8, "Messages");

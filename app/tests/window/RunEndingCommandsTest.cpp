@@ -174,7 +174,7 @@ TEST_F(RunEndingCommandsTest, AModeChangeEndsThePausedRunAndAddPreviousPutsAnEnv
         picked.objectOffset = table.environmentOffset;
         return true;
     };
-    running->view()->setDialogFactory(std::move(dialogs));
+    running->view()->replaceDialogs(std::move(dialogs));
     Mode reached = Mode::Event;
     playPauseThen([&] {
         command(cmd::ModeEnvironment);

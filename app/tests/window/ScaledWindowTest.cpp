@@ -30,7 +30,7 @@ protected:
         running->placeForPictures();
         auto fake = std::make_unique<RecordingDialogs>();
         dialogs = fake.get();
-        running->view()->setDialogFactory(std::move(fake));
+        running->view()->replaceDialogs(std::move(fake));
     }
     void TearDown() override
     {

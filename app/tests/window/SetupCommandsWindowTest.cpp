@@ -1,11 +1,11 @@
 // The Set-up and event option commands and the 3-D editor commands of the running program,
-// with a recording dialog factory and a fake editor in place of the dialogs and the editor of
+// with a recording dialog layer and a fake editor in place of the dialogs and the editor of
 // the other subsystems: what each command hands its dialog, what OK and Cancel leave on the
 // case and the event, and the view's part of the editor.
 #include "app/CommandIds.h"
 #include "app/commands/EditorCommands.h"
 #include "app/commands/SetupCommands.h"
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "model/EnvironmentHolder.h"
@@ -23,7 +23,7 @@ protected:
     apptest::AppEnvironment environment;
     MessageRecorder messages;
     std::unique_ptr<apptest::RunningApp> running;
-    apptest::RecordingDialogFactory* dialogs = nullptr;
+    apptest::RecordingDialogLayer* dialogs = nullptr;
     CalcNode* event = nullptr;
     std::vector<int32_t> vehicleIds;
 
@@ -31,9 +31,9 @@ protected:
     {
         running = std::make_unique<apptest::RunningApp>();
         ASSERT_TRUE(running->started);
-        auto factory = std::make_unique<apptest::RecordingDialogFactory>();
+        auto factory = std::make_unique<apptest::RecordingDialogLayer>();
         dialogs = factory.get();
-        view()->setDialogFactory(std::move(factory));
+        view()->replaceDialogs(std::move(factory));
         event = apptest::addEvent(running->document()->caseFile(), "Crash", {{CALC_HEADER::acceptsContacts, 1}});
         ASSERT_NE(event, nullptr);
         std::strcpy(event->calcMethodName, "TALVEC");

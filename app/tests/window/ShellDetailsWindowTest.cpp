@@ -5,13 +5,15 @@
 // into the user's data folder.
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
-#include "app/ForwardingDialogFactory.h"
+#include "app/CCopyObjectDlg.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventMethodsDialogs.h"
 #include "app/tests/RecordingDialogs.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "model/LocationDatabase.h"
 #include "model/VdbCatalog.h"
@@ -45,17 +47,10 @@ std::string shippedSamplePath()
 }
 
 // A layer as a subsystem adds one: it brings the simulation controls (counting the times they
-// open) and forwards the rest.
-class SimulationControlsLayer : public ForwardingDialogFactory {
+// open) and nothing else.
+class SimulationControlsLayer : public DialogLayer, public SimulationControlsDialog {
 public:
-    SimulationControlsLayer(std::unique_ptr<DialogFactory> beneath, int& opened)
-        : ForwardingDialogFactory(std::move(beneath)), opened_(opened)
-    {
-    }
-    bool provides(DialogKind dialog) const override
-    {
-        return dialog == DialogKind::SimulationControls || ForwardingDialogFactory::provides(dialog);
-    }
+    explicit SimulationControlsLayer(int& opened) : opened_(opened) {}
     bool simulationControls(QWidget*, SimulationControls&) override
     {
         ++opened_;
@@ -118,7 +113,7 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
         EXPECT_FALSE(enabled(id)) << id;
     // File > Video Creator plays result windows together: Playback mode only.
     EXPECT_FALSE(enabled(cmd::FileVideo));
-    // The playback options and the camera set-up come with the program's own factory.
+    // The playback options and the camera set-up come with the shell's own layers.
     for (int id : {cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera})
         EXPECT_TRUE(enabled(id)) << id;
     // The simulation controls come with the event dialogs' layer, which this program leaves out.
@@ -127,10 +122,10 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     EXPECT_FALSE(enabled(cmd::EditorLaunch)) << "Ctrl+L";
     EXPECT_FALSE(enabled(cmd::EditorViewer));
 
-    // A factory that has the dialogs: the commands enable themselves, and Ctrl+Y opens its dialog.
+    // A layer that has the dialogs: the commands enable themselves, and Ctrl+Y opens its dialog.
     auto dialogs = std::make_unique<RecordingDialogs>();
     RecordingDialogs* recording = dialogs.get();
-    running->view()->setDialogFactory(std::move(dialogs));
+    running->view()->replaceDialogs(std::move(dialogs));
     EXPECT_TRUE(enabled(cmd::EditorLaunch));
     command(cmd::ModeEvent);
     for (int id : {cmd::SimulationControls, cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::Overlays, cmd::EditorViewer})
@@ -141,20 +136,19 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     ASSERT_FALSE(recording->lines().empty()) << "Ctrl+Y opened nothing";
     EXPECT_EQ(recording->lines().back(), "simulationControls");
 
-    // The program's own factory again: disabled again.
-    running->view()->setDialogFactory(nullptr);
+    // The program's own layers again: disabled again.
+    running->view()->replaceDialogs(nullptr);
     EXPECT_FALSE(enabled(cmd::SimulationControls));
 
-    // A subsystem's layer in the program's factory: the dialog it brings enables its command and
+    // A subsystem's layer among the program's: the dialog it brings enables its command and
     // its key, the dialogs of no layer stay disabled.
     int opened = 0;
-    addProgramDialogLayer("shell-details-test", [&opened](CVELDRAView&, std::unique_ptr<DialogFactory> beneath) {
-        return std::make_unique<SimulationControlsLayer>(std::move(beneath), opened);
-    });
+    addProgramDialogLayer("shell-details-test",
+                          [&opened](ShellServices&) { return std::make_unique<SimulationControlsLayer>(opened); });
     struct RemoveLayer {
         ~RemoveLayer() { removeProgramDialogLayer("shell-details-test"); }
     } removeLayer;
-    running->view()->setDialogFactory(nullptr);
+    running->view()->replaceDialogs(nullptr);
     EXPECT_TRUE(enabled(cmd::SimulationControls));
     for (int id : eventCommands)
         EXPECT_FALSE(enabled(id)) << id;
@@ -167,11 +161,42 @@ TEST_F(ShellDetailsWindowTest, CommandsWhoseDialogIsStillToComeAreDisabledKeysIn
     EXPECT_FALSE(enabled(cmd::ShapeSignal)) << "no layer brings the signal editor";
     installEnvironmentDialogs();
     struct RemoveEnvironmentLayer {
-        ~RemoveEnvironmentLayer() { removeProgramDialogLayer("environment"); }
+        ~RemoveEnvironmentLayer() { removeEnvironmentDialogs(); }
     } removeEnvironmentLayer;
-    running->view()->setDialogFactory(nullptr);
+    running->view()->replaceDialogs(nullptr);
     EXPECT_TRUE(enabled(cmd::ShapeSignal));
     EXPECT_FALSE(enabled(cmd::EditorLaunch)) << "the 3-D editor is still to come";
+}
+
+TEST_F(ShellDetailsWindowTest, ALayerThatCouldNotBeMadeLeavesTheShellsDialogsAndTheLayersBeneathWorking)
+{
+    int opened = 0;
+    addProgramDialogLayer("shell-details-beneath",
+                          [&opened](ShellServices&) { return std::make_unique<SimulationControlsLayer>(opened); });
+    addProgramDialogLayer("shell-details-null", [](ShellServices&) { return std::unique_ptr<DialogLayer>(); });
+    struct RemoveLayers {
+        ~RemoveLayers()
+        {
+            removeProgramDialogLayer("shell-details-null");
+            removeProgramDialogLayer("shell-details-beneath");
+        }
+    } removeLayers;
+    start({shippedSamplePath()});
+    command(cmd::ModeEvent);
+    EXPECT_TRUE(enabled(cmd::SimulationControls)) << "the layer beneath the one that could not be made";
+    for (int id : {cmd::PlaybackOptions, cmd::SetCameraMenu, cmd::SetCamera})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    // The shell's own small dialog: Edit > Copy of a vehicle asks the copy's name.
+    command(cmd::ModeVehicle);
+    ASSERT_TRUE(enabled(cmd::EditCopy));
+    bool asked = false;
+    apptest::whenModal<CCopyObjectDlg>([&asked](CCopyObjectDlg* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    command(cmd::EditCopy);
+    EXPECT_TRUE(asked) << "Edit > Copy asked no name";
 }
 
 TEST_F(ShellDetailsWindowTest, PlaybackModeWithNothingToPlayHasNoPlaybackButtons)

@@ -217,7 +217,7 @@ protected:
         running->placeForPictures();
         auto fake = std::make_unique<RecordingDialogs>();
         dialogs = fake.get();
-        running->view()->setDialogFactory(std::move(fake));
+        running->view()->replaceDialogs(std::move(fake));
         CVELDRADoc& document = *running->document();
         apptest::setEnvironmentGeometry(document, std::string(VELDRA_TEST_DATA) + "/crossing.iv", "Elm Street crossing");
         VehicleNode* vehicle = apptest::addDatabaseVehicle(document, 0, "Blue car");

@@ -10,7 +10,7 @@
 #include "calc/CalcNode.h"
 #include "environment/CEventSignalsSetupDlg.h"
 #include "environment/CTrafficSignalEditorDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/runtime/SceneWalk.h"

@@ -426,8 +426,7 @@ TEST_F(SignalWindowTest, ASequenceSignalEditedTestedAndStored)
     CSignalLightPropertiesDlg panel;
     CTrafficSignalEditorDlg editor;
     editor.setLightPanel(&panel);
-    editor.setSignalTable(&table);
-    editor.setRealKit(realKit);
+    editor.setSignalSource({[&table] { return &table; }, [realKit](int32_t) { return realKit; }});
     editor.SetGlobalPtr(&stored);
     ASSERT_TRUE(showAndWait(&editor));
     panel.setSignal(editor.working(), &editor);
@@ -678,7 +677,7 @@ TEST_F(SignalWindowTest, TheEditorsTypeOrientationAndNameRules)
     CSignalLightPropertiesDlg panel;
     CTrafficSignalEditorDlg editor;
     editor.setLightPanel(&panel);
-    editor.setSignalTable(&table);
+    editor.setSignalSource({[&table] { return &table; }, {}});
     editor.SetGlobalPtr(&table.signal(0));
     ASSERT_TRUE(showAndWait(&editor));
     EXPECT_EQ(findControl<QComboBox>(&editor, CTrafficSignalEditorDlg::IDC_ORIENTATION)->currentIndex(), 2);

@@ -4,7 +4,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "events/driver/CDriverControlsSheet.h"
 #include "events/driver/CTireTerrainPage.h"
-#include "events/driver/DriverDialogs.h"
+#include "events/driver/DriverLayer.h"
 #include "events/driver/tests/DriverSheetSupport.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"

@@ -2,7 +2,7 @@
 // named, the method remembered, the messages of a folder without methods; an existing event
 // whose object is replaced after the method verified the event with the new object and the user
 // agreed, or not replaced when the method refuses or the user cancels.
-#include "app/AppProfile.h"
+#include "app/api/ProfilePath.h"
 #include "events/methods/CEventInfoDlg.h"
 #include "events/methods/tests/EventTestSupport.h"
 #include "foundation/FormatText.h"

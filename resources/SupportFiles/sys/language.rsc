@@ -2525,6 +2525,8 @@ Label	EnvSignalOrientHorzPlus90
 	"Horizontal, +90"
 Error	ErDuplicateSignalName	E
 	"Every traffic signal needs a name of its own. Please type a name that no other signal of the environment has."
+Error	ErSignalGone	E
+	"This traffic signal is no longer in the environment. Nothing was written."
 Label	EnvSigLightPropsTitle
 	"Signal Light Properties"
 Label	EnvSigLightPropsLightLbl

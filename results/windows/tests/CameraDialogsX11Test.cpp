@@ -3,6 +3,8 @@
 // refused outside its range and rounded to whole frames, a camera saved under a new name and
 // then under the same name again, Apply followed by Cancel, and the plane dialog's scale.
 #include "app/CMainFrame.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/ResultsDialogs.h"
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "app/CVELDRADoc.h"
@@ -143,7 +145,7 @@ TEST(CameraDialogsX11, PlaybackIntervalIsRangeCheckedAndRoundedToWholeFrames)
     CVELDRAView& view = *running.view();
     Configuration* settings = theConfiguration();
     settings->playbackInterval = 0.04f;
-    ASSERT_TRUE(view.dialogs().provides(DialogKind::PlaybackOptions));
+    ASSERT_TRUE(view.dialogs().has<PlaybackOptionsDialog>());
 
     bool driven = false;
     camWhenModal<CPlaybackOptionsDlg>([&](CPlaybackOptionsDlg* dialog) {

@@ -14,7 +14,7 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "environment/CEventSignalsSetupDlg.h"
-#include "environment/EnvironmentDialogs.h"
+#include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/display/AnnotationKit.h"
 #include "kits/runtime/KitHost.h"
@@ -324,12 +324,12 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     EXPECT_FALSE(running->frame()->action(cmd::FileVideo)->isEnabled());
 
     // Both trajectory windows are listed and ticked.
-    CEditGrid* grid = window->grid();
+    CSyncTableGrid* grid = window->grid();
     ASSERT_EQ(window->rows().size(), 2u);
     EXPECT_EQ(grid->textMatrix(2, 2).toStdString(), "Impact");
     for (int r : {1, 2}) {
         EXPECT_TRUE(grid->rowCheckBox(r)->isChecked()) << r;
-        EXPECT_EQ(CEditGrid::rowFlag(r), 1) << r;
+        EXPECT_EQ(grid->rowFlag(r), 1) << r;
     }
 
     // A negative shift is refused; the second event starts a little before the first one ends.
@@ -699,7 +699,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     // Unticking the second row and applying leaves only the first event in the lists.
     QCheckBox* box = window->grid()->rowCheckBox(2);
     click(box, box->rect().center());
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [] { return CEditGrid::rowFlag(2) == 0; }));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [window] { return window->grid()->rowFlag(2) == 0; }));
     click(window->applyButton(), window->applyButton()->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return lists.eventCount() == 1; }));
     EXPECT_EQ(lists.eventId(0), first->id());
@@ -716,7 +716,7 @@ TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeadin
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CEditGrid* grid = window->grid();
+    CSyncTableGrid* grid = window->grid();
     // As narrow as its controls let it be (at the larger scale the screen makes it so already).
     window->resize(std::max(window->minimumSizeHint().width(), 600), window->height());
     pumpUntil(pumpVideoCreator, [&] { return window->width() <= std::max(window->minimumSizeHint().width(), 600); });
@@ -769,7 +769,7 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CEditGrid* grid = window->grid();
+    CSyncTableGrid* grid = window->grid();
     window->activateWindow();
     const float shift = 0.25f * end;
     typeIntoCell(grid, 2, 3, formatText("%.4f", shift));

@@ -7,7 +7,7 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
-#include "events/driver/DriverDialogs.h"
+#include "events/driver/DriverLayer.h"
 #include "events/driver/tests/DriverSheetSupport.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "methods/StandInRecordLog.h"

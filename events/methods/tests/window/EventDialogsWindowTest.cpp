@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             vehicleIds.push_back(vehicles().idAt(i));
         ASSERT_NE(apptest::addDatabaseHuman(document, 0, "Walker"), nullptr);
-        host = std::make_unique<ViewEventDialogHost>(*running->view());
+        host = std::make_unique<ShellEventDialogHost>(running->view()->shellServices());
     }
     void TearDown() override
     {
@@ -63,7 +63,7 @@ protected:
     apptest::AppEnvironment environment;
     EventDialogsInstalled installed;
     std::unique_ptr<apptest::RunningApp> running;
-    std::unique_ptr<ViewEventDialogHost> host;
+    std::unique_ptr<ShellEventDialogHost> host;
     XServerInput user;
     MessageRecorder messages;
     std::vector<int32_t> vehicleIds;

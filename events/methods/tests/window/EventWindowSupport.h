@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVELDRAView.h"
 #include "app/tests/window/WindowTestSupport.h"
-#include "events/methods/EventDialogs.h"
+#include "events/methods/EventLayer.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 
 #include <QAbstractItemView>
@@ -38,7 +38,7 @@ inline void pump()
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The program's dialog factory with the event dialogs, for the views made while it lives.
+// The program's dialog layers with the event dialogs, for the views made while it lives.
 class EventDialogsInstalled {
 public:
     EventDialogsInstalled() { installEventDialogs(); }

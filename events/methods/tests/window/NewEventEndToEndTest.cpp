@@ -12,7 +12,7 @@
 #include "app/CFileOpen.h"
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
-#include "app/EventObjectsWindow.h"
+#include "app/api/EventObjectsWindow.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"

@@ -5,6 +5,8 @@
 // before a change of kind drops edits; then the three records run through the stand-in method,
 // which receives them byte for byte as stored.
 #include "app/CommandIds.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -14,7 +16,7 @@
 #include "events/setup/CAccelerometersDlg.h"
 #include "events/setup/CAdvancedMeshOptionsDlg.h"
 #include "events/setup/CColPulseDlg.h"
-#include "events/setup/PulseDialogs.h"
+#include "events/setup/PulseLayer.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/ConfirmDlg.h"
 #include "foundation/widgets/tests/GridCellInk.h"
@@ -305,7 +307,8 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
         {"Advanced mesh options", [] { return true; },
          [&] {
              QTimer::singleShot(0, [&] {
-                 running->view()->dialogs().advancedMeshOptions(running->frame(), *event, vehicleId);
+                 running->view()->dialogs().ask(&AdvancedMeshOptionsDialog::advancedMeshOptions, running->frame(),
+                                                *event, vehicleId);
              });
          }},
         {"the dialog", [&] { auto* d = shownDialog<CAdvancedMeshOptionsDlg>(); return d && shownOnScreen(d); },
@@ -319,8 +322,15 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X), "30");
              retype(user, findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS), "40");
-             d->onApply();
          }},
+        // Apply once the typed keys have reached both boxes (a loaded X server delivers them late).
+        {"the values typed",
+         [&] {
+             auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
+             return findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_X)->text().trimmed() == "30" &&
+                    findControl<QLineEdit>(d, CAdvancedMeshOptionsDlg::IDC_SUPER_RADIUS)->text().trimmed() == "40";
+         },
+         [&] { shownDialog<CAdvancedMeshOptionsDlg>()->onApply(); }},
         {"the preview drawn", [] { return true; },
          [&] {
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();

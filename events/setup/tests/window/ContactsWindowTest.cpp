@@ -15,7 +15,7 @@
 #include "events/setup/CBeltRestraintSystemDlg.h"
 #include "events/setup/CCombinedMaterialPropertiesDlg.h"
 #include "events/setup/CContactsDlg.h"
-#include "events/setup/ContactDialogs.h"
+#include "events/setup/ContactLayer.h"
 #include "events/setup/ContactPairs.h"
 #include "foundation/Resources.h"
 #include "methods/StandInRecordLog.h"

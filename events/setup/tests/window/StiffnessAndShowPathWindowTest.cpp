@@ -3,6 +3,8 @@
 // X server: OK stores, Cancel stores nothing, an OK that changed nothing marks nothing, and a
 // refused zone keeps the dialog open with its message and the focus on the zone.
 #include "app/CommandIds.h"
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/EventSetupDialogs.h"
 #include "app/commands/SetupCommands.h"
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
@@ -11,7 +13,7 @@
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/setup/CShowPathDlg.h"
 #include "events/setup/CStiffDlg.h"
-#include "events/setup/ContactDialogs.h"
+#include "events/setup/ContactLayer.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CQelSlider.h"
 
@@ -230,7 +232,8 @@ TEST_F(StiffnessAndShowPathWindow, StiffnessZonesAreTypedCopiedRefusedAndStoredO
         return {"the damage profile's stiffness button", [] { return true; },
                 [&, which, side] {
                     QTimer::singleShot(0, [&, which, side] {
-                        answer = running->view()->dialogs().crushStiffness(running->frame(), which, record, side);
+                        answer = running->view()->dialogs().ask(&CrushStiffnessDialog::crushStiffness,
+                                                                running->frame(), which, record, side);
                     });
                 }};
     };

@@ -1,0 +1,43 @@
+#pragma once
+// The shell's services to the subsystems' dialogs (ShellServices), done on the main view, its
+// document and its frame. The view owns one and makes its dialog layers over it.
+#include "app/api/ShellServices.h"
+
+class CVELDRAView;
+
+class ViewShellServices : public ShellServices {
+public:
+    explicit ViewShellServices(CVELDRAView& view) : view_(view) {}
+
+    CalcManager* caseEvents() const override;
+    HumanManager* caseHumans() const override;
+    VehicleManager* caseVehicles() const override;
+    EnvironmentModel* caseEnvironment() const override;
+    float gravity() const override;
+    void setCaseModified() override;
+
+    void redraw() override;
+    std::string statusText() const override;
+    void setStatusText(const std::string& text) override;
+    QWidget* mainWindow() const override;
+    QWidget* viewWindow() const override;
+    std::string chooseFile(const FileRequest& request) override;
+
+    int32_t selectedObjectId() const override;
+    bool selectedIsHuman() const override;
+    void setSelectedObject(int32_t id, bool isHuman) override;
+    void setPositionVelocityWindow(PositionVelocityWindow* window) override;
+    PositionVelocityWindow* positionVelocityWindow() const override;
+    void hidePositionVelocityWindow() override;
+    void resetPlaybackToStart() override;
+    void hideKeyResultsWindows() override;
+    void renewResultWindowTitles() override;
+    void showTimeFields(const std::string& integrationStep, const std::string& outputInterval) override;
+    std::string methodsFolder() const override;
+    std::unique_ptr<PhysicsProcess> makeProbeProcess() override;
+
+    DialogRegistry& dialogs() override;
+
+private:
+    CVELDRAView& view_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The dialogs of the brake editors (editors/brake).
+
+class QWidget;
+class VehicleNode;
+struct VeBrakeSystem;
+struct VeBrakes;
+
+// The vehicle's brake system (a click on the brake pedal).
+class BrakeSystemPressureDialog {
+public:
+    virtual ~BrakeSystemPressureDialog() = default;
+    virtual bool brakeSystemPressure(QWidget* parent, VeBrakeSystem& brakes) = 0;
+};
+
+// The brake assembly of one wheel (axle 0..2, side 1 left, 0 right) on a copy of its brakes.
+class BrakeAssemblyDialog {
+public:
+    virtual ~BrakeAssemblyDialog() = default;
+    virtual bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) = 0;
+};

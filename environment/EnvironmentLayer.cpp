@@ -1,0 +1,190 @@
+#include "environment/EnvironmentLayer.h"
+
+#include "app/api/ShellServices.h"
+#include "calc/CalcNode.h"
+#include "environment/CEnvInfoDlg.h"
+#include "environment/CEnvironmentMaterialProperties.h"
+#include "environment/CEventSignalsSetupDlg.h"
+#include "environment/CImageToolDlg.h"
+#include "environment/COverlaysDlg.h"
+#include "environment/CSignalLightPropertiesDlg.h"
+#include "environment/CTrafficSignalEditorDlg.h"
+#include "kits/runtime/SceneWalk.h"
+#include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/PickableSignalKit.h"
+#include "model/EnvironmentModel.h"
+
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kLayerName = "environment";
+
+}  // namespace
+
+PickableSignalKit* signalHeadOf(EnvironmentModel* environment, int32_t signalId)
+{
+    if (!environment)
+        return nullptr;
+    // New heads stand in the scene root; the environment's own among its lights.
+    SoNode* roots[] = {environment->sceneRoot(), nullptr};
+    if (EnvironmentKit* kit = environment->environmentKit())
+        roots[1] = kit->getPart("ekEnvLights", FALSE);
+    for (SoNode* root : roots)
+        for (SoNode* node : nodesOfType(root, PickableSignalKit::getClassTypeId()))
+            if (static_cast<PickableSignalKit*>(node)->getSignalId() == signalId)
+                return static_cast<PickableSignalKit*>(node);
+    return nullptr;
+}
+
+EnvironmentLayer::EnvironmentLayer(ShellServices* shell) : shell_(shell) {}
+
+EnvironmentLayer::~EnvironmentLayer()
+{
+    closeWindows();
+}
+
+void EnvironmentLayer::closeWindows()
+{
+    delete imageTool_.data();
+    delete signalEditor_.data();
+    delete lightPanel_.data();
+}
+
+void EnvironmentLayer::caseClosing()
+{
+    closeWindows();
+}
+
+CImageToolDlg* EnvironmentLayer::openImageTool() const
+{
+    return imageTool_.data();
+}
+
+CTrafficSignalEditorDlg* EnvironmentLayer::openSignalEditor() const
+{
+    return signalEditor_.data();
+}
+
+CSignalLightPropertiesDlg* EnvironmentLayer::openLightPanel() const
+{
+    return lightPanel_.data();
+}
+
+void EnvironmentLayer::signalEditor(QWidget* parent, int32_t signalId)
+{
+    if (!shell_)
+        return;
+    ShellServices* shell = shell_;
+    EnvironmentModel* environment = shell->caseEnvironment();
+    const TrafficSignal* signal = environment ? environment->info().signals.findById(signalId) : nullptr;
+    if (!signal)
+        return;
+    // One editor and one light panel, made at the first use and kept until the case goes.
+    if (!lightPanel_)
+        lightPanel_ = new CSignalLightPropertiesDlg(parent);
+    if (!signalEditor_) {
+        signalEditor_ = new CTrafficSignalEditorDlg(parent);
+        signalEditor_->setLightPanel(lightPanel_);
+        CTrafficSignalEditorDlg::SignalSource source;
+        source.table = [shell]() -> TrafficSignalTable* {
+            EnvironmentModel* model = shell->caseEnvironment();
+            return model ? &model->info().signals : nullptr;
+        };
+        source.head = [shell](int32_t id) { return signalHeadOf(shell->caseEnvironment(), id); };
+        signalEditor_->setSignalSource(std::move(source));
+    }
+    signalEditor_->SetGlobalPtr(signal);
+    signalEditor_->show();
+    signalEditor_->raise();
+    signalEditor_->applyPlacement();
+    lightPanel_->setSignal(signalEditor_->working(), signalEditor_);
+    lightPanel_->show();
+    // Beside the editor, not over it.
+    lightPanel_->move(signalEditor_->frameGeometry().topRight() + QPoint(8, 0));
+}
+
+void EnvironmentLayer::imageTool(QWidget* parent)
+{
+    if (!shell_)
+        return;
+    // One tool at a time: an open one is ended and replaced.
+    delete imageTool_.data();
+    ShellServices* shell = shell_;
+    ImageToolServices services;
+    services.kit = [shell]() -> EnvironmentKit* {
+        EnvironmentModel* model = shell->caseEnvironment();
+        return model ? model->environmentKit() : nullptr;
+    };
+    services.terrain = [shell]() -> EnTerrain* {
+        EnvironmentModel* model = shell->caseEnvironment();
+        return model ? &model->info().terrain : nullptr;
+    };
+    services.setModified = [shell] { shell->setCaseModified(); };
+    imageTool_ = new CImageToolDlg(std::move(services), parent);
+    imageTool_->setAttribute(Qt::WA_DeleteOnClose, false);
+    imageTool_->show();
+    imageTool_->startOnKit();
+}
+
+bool EnvironmentLayer::environmentInfo(QWidget* parent, EnInfo& info, bool newEnvironment, bool& terrainChanged,
+                                         bool& skyChanged, const EnvironmentInfoServices& services)
+{
+    CEnvInfoDlg dialog(info, !newEnvironment, services, parent);
+    dialog.terrainChanged = terrainChanged;
+    dialog.backgroundChanged = skyChanged;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    terrainChanged = dialog.terrainChanged;
+    skyChanged = dialog.backgroundChanged;
+    return true;
+}
+
+bool EnvironmentLayer::overlays(QWidget* parent, OverlayList& overlays, bool hasBackgroundImage)
+{
+    COverlaysDlg dialog(overlays, hasBackgroundImage, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool EnvironmentLayer::terrainMaterial(QWidget* parent, MaterialProperties& material)
+{
+    CEnvironmentMaterialProperties dialog(material, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool EnvironmentLayer::eventSignals(QWidget* parent, CalcNode& event, TrafficSignalTable& table)
+{
+    // An event made before its environment had signals has no record yet: the dialog edits a
+    // new one, which joins the event on OK.
+    std::vector<EventSignal> own;
+    std::vector<EventSignal>& records = event.signals.empty() ? own : event.signals;
+    if (records.empty())
+        records.emplace_back();
+    CEventSignalsSetupDlg dialog(parent);
+    dialog.setSignalStarts(static_cast<int>(records.size()), records.data(), &table);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!own.empty())
+        event.signals = own;
+    return true;
+}
+
+bool EnvironmentLayer::playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table)
+{
+    // The window's one record: the dialog edits a copy and writes it back on OK.
+    CEventSignalsSetupDlg dialog(parent);
+    dialog.setSignalStarts(1, &start, &table);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void installEnvironmentDialogs()
+{
+    addProgramDialogLayer(kLayerName, [](ShellServices& shell) { return std::make_unique<EnvironmentLayer>(&shell); });
+}
+
+void removeEnvironmentDialogs()
+{
+    removeProgramDialogLayer(kLayerName);
+}
