@@ -3,7 +3,7 @@
 // end; both vehicles brake from their starts towards the crossing and come to rest, opaque, where
 // their tracks end. Pictures before Play and after the run; the shipped file is left as it was.
 #include "app/CommandIds.h"
-#include "app/tests/RecordingDialogFactory.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -175,7 +175,7 @@ TEST_F(SampleCaseWindowTest, TheMethodsOptionsAreOfferedBeforeTheFirstRun)
     CalcNode* event = document.caseFile().sectionAs<CalcManager>(CaseSection::Events)->getCurrentNode();
     ASSERT_NE(event, nullptr);
     // Every dialog is there (the program's own come with the event layers).
-    running->view()->setDialogFactory(std::make_unique<apptest::RecordingDialogFactory>());
+    running->view()->replaceDialogs(std::make_unique<apptest::RecordingDialogLayer>());
     command(cmd::ModeEvent);
     CMainFrame* frame = running->frame();
     ASSERT_TRUE(apptest::waitFor([&] {
@@ -202,7 +202,7 @@ TEST_F(SampleCaseWindowTest, AMethodThatDoesNotAnswerDoesNotHoldTheWindowUp)
     }
     std::filesystem::permissions(methods + "TALVEC", std::filesystem::perms::owner_all);
     running->view()->physicsProcess()->setMethodsFolder(methods);
-    running->view()->setDialogFactory(std::make_unique<apptest::RecordingDialogFactory>());
+    running->view()->replaceDialogs(std::make_unique<apptest::RecordingDialogLayer>());
     command(cmd::ModeEvent);
     bool handled = false;
     QTimer::singleShot(0, [&] { handled = true; });

@@ -9,7 +9,7 @@
 #include "events/driver/CWheelsSheet.h"
 #include "events/driver/tests/window/DriverProgramFixture.h"
 #include "events/setup/CPayloadDlg.h"
-#include "events/setup/PlacingDialogs.h"
+#include "events/setup/PlacingLayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
