@@ -83,6 +83,10 @@ Calc	UnitUndersteerGradient	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
 	"Understeer gradient"
 Calc	UnitPerLength	float	UNIT_PER_LENGTH	1/in	*	*	*	*	10.5f
 	"Curvature"
+Calc	UnitPerSmallLength	float	UNIT_PER_SMALL_LENGTH	1/in	*	*	*	*	10.7f
+	"Coefficient per length"
+Calc	UnitPerSmallArea	float	UNIT_PER_SMALL_AREA	1/in2	*	*	*	*	10.4E
+	"Coefficient per area"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -124,6 +128,8 @@ Convert	lb*sec2/in2	kg/m	6894.7573
 Convert	rad/g	deg/g	57.29578
 Convert	1/in	1/ft	12
 Convert	1/in	1/m	39.370079
+Convert	1/in	1/mm	0.039370079
+Convert	1/in2	1/mm2	0.0015500031
 
 - Foundation: language resources and units
 Error	ErNoUnitsFile	E
@@ -2604,10 +2610,10 @@ Numeric	TALVECOptionsContactVel	float	UNIT_VELOCITY	in/sec	0.1	50	0	500	10.2f
 	"Minimum velocity for friction"
 Numeric	TALVECOptionsRestitutn0	float	UNIT_NONE	*	0	1	0	1	10.5f
 	"Restitution constant"
-Numeric	TALVECOptionsRestitutn1	float	UNIT_PER_LENGTH	1/in	0	0.01	-1	1	10.7f
+Numeric	TALVECOptionsRestitutn1	float	UNIT_PER_SMALL_LENGTH	1/in	0	0.01	-1	1	10.7f
 	"Restitution linear coefficient"
-Numeric	TALVECOptionsRestitutn2	float	UNIT_NONE	*	0	0.0001	-1	1	10.4E
-	"Restitution quadratic coefficient (1/in^2)"
+Numeric	TALVECOptionsRestitutn2	float	UNIT_PER_SMALL_AREA	1/in2	0	0.0001	-1	1	10.4E
+	"Restitution quadratic coefficient"
 Numeric	CollAccelThreshold	float	UNIT_ACCELERATION	in/sec2	0	3864	0	38640	10.3f
 	"Threshold"
 Label	SteerDOF

@@ -9,7 +9,9 @@
    UNIT_ROTATIONAL_SPEED: engine and wheel speeds.  UNIT_SMALL_TIME: pulse and actuation times.
    UNIT_FRICTION: friction coefficients.  UNIT_CRUSH_STIFFNESS_A: force per crush width.
    UNIT_CRUSH_STIFFNESS_B: force per crush width and depth.  UNIT_LINEAR_DENSITY: mass per length.
-   UNIT_UNDERSTEER_GRADIENT: steer angle per lateral acceleration.  UNIT_PER_LENGTH: curvature. */
+   UNIT_UNDERSTEER_GRADIENT: steer angle per lateral acceleration.  UNIT_PER_LENGTH: curvature.
+   UNIT_PER_SMALL_LENGTH, UNIT_PER_SMALL_AREA: coefficients per unit and per square unit of the
+   small length, so that a dialog shows one length unit. */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -48,4 +50,6 @@ enum UnitType {
     UNIT_LINEAR_DENSITY,
     UNIT_UNDERSTEER_GRADIENT,
     UNIT_PER_LENGTH,
+    UNIT_PER_SMALL_LENGTH,
+    UNIT_PER_SMALL_AREA,
 };
