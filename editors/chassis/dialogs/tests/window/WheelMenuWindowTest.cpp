@@ -6,6 +6,8 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "editors/chassis/SuspensionRules.h"
+#include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTextBrowser>
 #include <algorithm>
@@ -510,7 +513,8 @@ protected:
         return {what,
                 [] {
                     return suspensionDialog() && !eventwindow::shownDialog<CSpringsShocksDlg>() &&
-                           !eventwindow::shownDialog<CInertiasDlg>();
+                           !eventwindow::shownDialog<CInertiasDlg>() && !eventwindow::shownDialog<CJounceReboundDlg>() &&
+                           !eventwindow::shownDialog<CSmallCamberDlg>();
                 },
                 [act] {
                     CSuspensionPropertiesDlg* dialog = suspensionDialog();
@@ -639,6 +643,57 @@ TEST_F(WheelSuspensionWindowTest, TheNewRideRateIsStoredSavedAndSentToTheMethod)
     for (const auto& message : wheelMessages)
         found = found || std::search(message.begin(), message.end(), rearRight.begin(), rearRight.end()) != message.end();
     EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the stored rear right wheel";
+}
+
+// The stops (switched with a click) and a solid axle's single camber from the suspension
+// dialog; Cancel of the suspension dialog keeps neither.
+TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
+{
+    const std::vector<unsigned char> before = carSuspensions();
+    ASSERT_EQ(car->wheels[0][0].suspension.type, kSolidAxle);
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        inSuspension("the suspension dialog", [this](CSuspensionPropertiesDlg& dialog) {
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_JOUNCE_REBOUND));
+        }),
+        {"the stops dialog", [] { return eventwindow::shownDialog<CJounceReboundDlg>() != nullptr; },
+         [this] {
+             CJounceReboundDlg* stops = eventwindow::shownDialog<CJounceReboundDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return stops->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Jounce and Rebound Dialog");
+             auto* rebound = stops->control<QRadioButton>(CJounceReboundDlg::IDC_REBOUND);
+             const bool reboundFirst = rebound->isChecked();
+             QWidget* other = reboundFirst ? stops->control(CJounceReboundDlg::IDC_JOUNCE) : rebound;
+             saveScreenshot(stops, QString::fromStdString(pictureName("stops")));
+             clickOn(other);
+             ASSERT_TRUE(pumpUntil(pump, [&] { return rebound->isChecked() != reboundFirst; }));
+             EXPECT_EQ(stops->shownStop(), reboundFirst ? 0 : 1);
+             clickOn(stops->control(kIdCancel));
+         }},
+        inSuspension("the suspension dialog again", [this](CSuspensionPropertiesDlg& dialog) {
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_CAMBER));
+        }),
+        {"the camber dialog", [] { return eventwindow::shownDialog<CSmallCamberDlg>() != nullptr; },
+         [this] {
+             CSmallCamberDlg* camber = eventwindow::shownDialog<CSmallCamberDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return camber->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Camber Dialog");
+             QLineEdit* edit = camber->control<QLineEdit>(CSmallCamberDlg::IDC_CAMBER);
+             eventwindow::retype(user, edit, QStringLiteral("1.5"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == QStringLiteral("1.5"); }));
+             saveScreenshot(camber, QString::fromStdString(pictureName("single-camber")));
+             clickOn(camber->control(kIdOk));
+         }},
+        inSuspension("the suspension dialog, to cancel", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_NEAR(dialog.workCopy().camber.solidCamber, 1.5 * 3.14159265 / 180, 1e-6);
+            clickOn(dialog.control(kIdCancel));
+        }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_EQ(carSuspensions(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
 }
 
 }  // namespace
