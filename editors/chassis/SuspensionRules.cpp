@@ -4,6 +4,7 @@
 #include "model/VehicleNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,9 +56,14 @@ bool tandemTypesAllowed(const VehicleNode& vehicle, int axle)
     return (type == kTrailer || type == kDolly) && n > 1 && axle + 1 > n - 2;
 }
 
+int offeredSuspensionTypeCount(const VehicleNode& vehicle, int axle)
+{
+    return tandemTypesAllowed(vehicle, axle) ? 4 : 2;
+}
+
 std::vector<std::string> offeredSuspensionTypes(const VehicleNode& vehicle, int axle)
 {
-    const int count = tandemTypesAllowed(vehicle, axle) ? 4 : 2;
+    const int count = offeredSuspensionTypeCount(vehicle, axle);
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i)
         texts.emplace_back(suspensionTypeText(i));
@@ -112,14 +118,68 @@ void distributeRollCouple(VehicleNode& vehicle, int axle, int side, float v)
         vehicle.wheels[a][1 - s].suspension.latLoadTransfer = share(a);
 }
 
+namespace {
+
+// The other side's values of a copy: the steer-axis point's y and the roll-steer polynomial.
+void mirrorInPlace(VeSuspensionData& suspension)
+{
+    suspension.spindle.steerAxis[1] = -suspension.spindle.steerAxis[1];
+    suspension.rollSteer.constant = -suspension.rollSteer.constant;
+    suspension.rollSteer.linear = -suspension.rollSteer.linear;
+    suspension.rollSteer.quadratic = -suspension.rollSteer.quadratic;
+    suspension.rollSteer.cubic = -suspension.rollSteer.cubic;
+}
+
+// The steer-axis points of the wheels a copy to every axle writes: the same spindle and at most
+// two cambers (the copied type's and a solid axle's), so each camber's cosine and sine once.
+class SteerAxes {
+public:
+    void update(VeWheelInfo& wheel, int side)
+    {
+        const VeSuspensionData& suspension = wheel.suspension;
+        const float camber = suspension.type == kSolidAxle ? suspension.camber.solidCamber : tableCamber(suspension);
+        size_t k = 0;
+        while (k < count_ && cambers_[k] != camber)
+            ++k;
+        if (k == count_) {
+            k = count_ < 2 ? count_++ : 1;
+            cambers_[k] = camber;
+            cos_[k] = std::cos(camber);
+            sin_[k] = std::sin(camber);
+        }
+        // As VeSpindle::computeSteerAxis, with the cosine and sine kept.
+        const float* loc = wheel.location.loc;
+        VeSpindle& spindle = wheel.suspension.spindle;
+        const float s = side == 1 ? 1.0f : -1.0f;
+        spindle.steerAxis[0] = loc[0];
+        spindle.steerAxis[1] = loc[1] + s * spindle.stubAxleLength * cos_[k];
+        spindle.steerAxis[2] = loc[2] + spindle.stubAxleLength * sin_[k];
+    }
+
+private:
+    // The camber table's value at zero deflection, once for the copies.
+    float tableCamber(const VeSuspensionData& suspension)
+    {
+        if (!haveTable_) {
+            table_ = suspension.staticCamber();
+            haveTable_ = true;
+        }
+        return table_;
+    }
+    float cambers_[2] = {};
+    float cos_[2] = {};
+    float sin_[2] = {};
+    size_t count_ = 0;
+    float table_ = 0;
+    bool haveTable_ = false;
+};
+
+}  // namespace
+
 VeSuspensionData mirroredSuspension(const VeSuspensionData& suspension)
 {
     VeSuspensionData mirrored = suspension;
-    mirrored.spindle.steerAxis[1] = -mirrored.spindle.steerAxis[1];
-    mirrored.rollSteer.constant = -mirrored.rollSteer.constant;
-    mirrored.rollSteer.linear = -mirrored.rollSteer.linear;
-    mirrored.rollSteer.quadratic = -mirrored.rollSteer.quadratic;
-    mirrored.rollSteer.cubic = -mirrored.rollSteer.cubic;
+    mirrorInPlace(mirrored);
     return mirrored;
 }
 
@@ -143,28 +203,35 @@ void storeSuspension(VehicleNode& vehicle, WheelPosition wheel, const Suspension
     edited.rollSteer = edit.work.rollSteer;
     shareAxleValues(edited, vehicle.wheels[axle][other].suspension);
 
-    if (edit.copyToOtherSide)
-        vehicle.wheels[axle][other].suspension = mirroredSuspension(edited);
+    if (edit.copyToOtherSide) {
+        VeSuspensionData& partner = vehicle.wheels[axle][other].suspension;
+        partner = edited;
+        mirrorInPlace(partner);
+    }
 
     if (edit.copyToOtherAxles) {
-        const VeSuspensionData source = edited;
+        // The edited wheel is not written in the loop: the copies are taken from it in place.
+        const VeSuspensionData& source = edited;
+        SteerAxes steerAxes;
         for (int i = 0; i < n; ++i) {
             VeWheelInfo& same = vehicle.wheels[i][side];
             VeWheelInfo& partner = vehicle.wheels[i][other];
             if (i != axle) {
                 same.suspension = source;
                 // An axle that cannot carry a tandem suspension gets a solid axle.
-                if (static_cast<int>(offeredSuspensionTypes(vehicle, i).size()) <= source.type)
+                if (offeredSuspensionTypeCount(vehicle, i) <= source.type)
                     same.suspension.type = kSolidAxle;
-                if (edit.copyToOtherSide)
-                    partner.suspension = mirroredSuspension(same.suspension);
-                else
+                if (edit.copyToOtherSide) {
+                    partner.suspension = same.suspension;
+                    mirrorInPlace(partner.suspension);
+                } else {
                     shareAxleValues(same.suspension, partner.suspension);
+                }
             }
             // The steer-axis point of each wheel follows its own location, not the copied one.
-            updateSteerAxis(same, side);
+            steerAxes.update(same, side);
             if (edit.copyToOtherSide)
-                updateSteerAxis(partner, other);
+                steerAxes.update(partner, other);
         }
         for (int i = 0; i < n; ++i)
             for (int s = 0; s < 2; ++s)

@@ -25,7 +25,9 @@ const char* suspensionTypeText(int index);
 // Tandem types are offered on a rear axle of a vehicle of more than two axles, and on the last
 // two axles of a trailer (type 5) or dolly (type 6) of more than one axle.
 bool tandemTypesAllowed(const VehicleNode& vehicle, int axle);
-// The texts of the type list of the axle: two, or four with the tandem types.
+// The number of types the axle offers: two, or four with the tandem types.
+int offeredSuspensionTypeCount(const VehicleNode& vehicle, int axle);
+// The texts of the type list of the axle.
 std::vector<std::string> offeredSuspensionTypes(const VehicleNode& vehicle, int axle);
 // The list entry a stored type selects: itself when offered, else "Solid Axle".
 int shownSuspensionType(int storedType, int offeredCount);
