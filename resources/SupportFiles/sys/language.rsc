@@ -3872,3 +3872,60 @@ Label	TessellationProgressTitle
 	"Tessellation Progress: %s"
 Label	TessellationSideLimitRefused
 	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+- Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
+- Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
+- are estimates that cover a heavy truck (resources-src/reference-data.md).
+Label	VehSuspDataTitle
+	"Suspension Data : "
+Label	VehSuspCopyAxlesButn
+	"Copy to Other Axles"
+Numeric	VehSuspLatLoadxfer	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Roll couple distribution"
+Numeric	VehSuspLongLoadxfer	float	UNIT_NONE	*	0	5	0	10	10.2f
+	"Inter-tandem load transfer coefficient"
+Error	ErVehSuspLatLoadXfer	E
+	"The roll couple distribution of a rear axle of a vehicle with more than two axles cannot exceed 0.5: each rear axle carries it, and the front axle the rest."
+Label	VehSpringsDataTitle
+	"Springs and Shocks :"
+Numeric	VehSuspRideRate	float	UNIT_LINEAR_STIFFNESS	lb/in	50	3000	0	20000	10.1f
+	"Ride rate at wheel"
+Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	2000000	0	20000000	10.2f
+	"Auxiliary roll stiffness"
+Numeric	VehRollCtrHt	float	UNIT_SMALL_LENGTH	in	0	40	-50	100	10.2f
+	"Roll centre height"
+Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	60	0	120	10.2f
+	"Lateral spring spacing"
+Numeric	VehSuspDamping	float	UNIT_LINEAR_DAMPING	lb*sec/in	2	80	0	500	10.2f
+	"Damping rate at wheel"
+Numeric	VehSuspFriction	float	UNIT_FORCE	lb	0	200	0	2000	10.1f
+	"Coulomb friction"
+Numeric	VehSuspFrictionNullBand	float	UNIT_SMALL_VELOCITY	in/sec	0	5	0	50	10.4f
+	"Friction null band"
+Label	VehSuspInertiaTitle
+	"Inertias :"
+Label	VehSuspSolidType
+	"Solid Axle"
+Numeric	VehSuspMass	float	UNIT_MASS	lb*sec2/in	0.1	12	0	50	10.3f
+	"Solid axle mass"
+Numeric	VehSuspWeight	float	UNIT_WEIGHT	lb	38.6	4633	0	19304	10.1f
+	"Solid axle weight"
+Numeric	VehSuspInertia	float	UNIT_INERTIA	lb*sec2*in	1	6000	0	50000	10.3f
+	"Roll / yaw inertia"
+Label	VehCamberDataTitle
+	"Camber :"
+Numeric	VehCamber	float	UNIT_ANGLE	rad	-0.05	0.05	-0.35	0.35	10.2f
+	"Camber"
+Label	VehRollSteerSolidTitle
+	"Roll Steer :"
+Numeric	VehRollSteer	float	UNIT_NONE	*	-0.3	0.3	-1	1	10.3f
+	"Roll steer coefficient (deg/deg)"
+Label	VehSuspStopsTitle
+	"Jounce and Rebound Stops :"
+Numeric	VehSuspDeflection	float	UNIT_SMALL_LENGTH	in	1	8	0	30	10.2f
+	"Max deflection to stop"
+Numeric	VehSuspStopLinearRate	float	UNIT_LINEAR_STIFFNESS	lb/in	0	50000	0	500000	10.1f
+	"Linear deflection rate of stop"
+Numeric	VehSuspStopCubicRate	float	UNIT_NONE	*	0	100000	0	10000000	10.1f
+	"Cubic deflection rate of stop (lb/in3)"
+Numeric	VehSuspStopEnrgRatio	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Energy ratio of stop"
