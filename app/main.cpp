@@ -1,6 +1,7 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
+#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     installDriverDialogs();
     installPulseDialogs();
     installEnvironmentDialogs();
+    installVehicleEditorDialogs();
     installPlacingDialogs();
     installContactDialogs();
 

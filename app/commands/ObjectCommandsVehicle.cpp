@@ -10,7 +10,6 @@
 void ObjectCommands::addNewVehicle()
 {
     VehicleManager* vehicles = vehiclesOf(view_);
-    VdbCatalog* catalog = theVdbCatalog();
     if (!vehicles)
         return;
     StatusText status(view_, "Vehicle Information Dialog");
@@ -19,6 +18,8 @@ void ObjectCommands::addNewVehicle()
     request.info = &working;
     if (!view_.dialogs().ask(&VehicleInfoDialog::vehicleInfo, view_.frame(), request))
         return;
+    // Asked after the dialog: a save into the user database indexes the catalogue again.
+    VdbCatalog* catalog = theVdbCatalog();
     std::unique_ptr<VehicleNode> vehicle;
     if (catalog) {
         catalog->setSelectedType(request.type);

@@ -218,6 +218,51 @@ Error	ERR_LICENSE	F
 Error	ERR_BAD_CALC_OPTIONS	E
 	"The calculation method does not know a value of the event's calculation options. Set them again in Calculation Options."
 
+- Vehicle information and the user database
+Label	PassengerCar
+	"Passenger Car"
+Label	Pickup
+	"Pickup"
+Label	MultiPurpose
+	"Sport Utility"
+Label	Van
+	"Van"
+Label	Truck
+	"Truck"
+Label	Trailer
+	"Trailer"
+Label	Dolly
+	"Dolly"
+Label	FixedBarrier
+	"Fixed Barrier"
+Label	MovableBarrier
+	"Movable Barrier"
+Label	One
+	"One"
+Label	Two
+	"Two"
+Label	Three
+	"Three"
+Label	Center
+	"Center"
+Label	Mid
+	"Mid"
+Label	Rear
+	"Rear"
+Label	VeAxle12
+	"Axles 1 and 2"
+Label	VeAxle23
+	"Axles 2 and 3"
+Label	VeAxleAll
+	"All axles"
+Label	Unknown
+	"Unknown"
+Error	ErDupName	E
+	"The name is empty or another vehicle of the case has it already. Please choose another name."
+Error	QuDeleteVehicle	Q
+	"Delete the selected vehicle from the user database?"
+Error	ErInDeleti	E
+	"The vehicle could not be deleted from the user database."
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"

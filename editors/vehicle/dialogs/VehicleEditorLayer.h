@@ -1,0 +1,24 @@
+#pragma once
+// The vehicle editor's dialogs in the program: the layer that answers the shell's vehicle
+// dialogs. The only file of the folder that knows the shell: the dialogs see the case's vehicle
+// list through what it hands them.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/VehicleEditorDialogs.h"
+
+class ShellServices;
+
+class VehicleEditorLayer : public DialogLayer, public VehicleInfoDialog {
+public:
+    explicit VehicleEditorLayer(ShellServices& shell);
+
+    // The vehicle information: the working copy of request.info edited; on OK the chosen
+    // database key (type, make, model, year, style, database file name) in the request.
+    bool vehicleInfo(QWidget* parent, VehicleInfoRequest& request) override;
+
+private:
+    ShellServices& shell_;
+};
+
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
+void installVehicleEditorDialogs();
+void removeVehicleEditorDialogs();
