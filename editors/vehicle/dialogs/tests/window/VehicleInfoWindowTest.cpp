@@ -103,7 +103,10 @@ TEST_F(VehicleInfoWindowTest, AddNewPickupWithThreeAxlesReachesTheView)
 
 TEST_F(VehicleInfoWindowTest, AnEventsVehicleRenamedWithAThirdAxleReachesTheMethodAndTheCaseFile)
 {
-    start({std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel"});
+    // A copy of the sample case: the test saves it.
+    const std::string sample = environment.file("crossing.qel");
+    std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel", sample);
+    start({sample});
     CalcNode* event = events() ? events()->getCurrentNode() : nullptr;
     ASSERT_NE(event, nullptr);
     ASSERT_GE(event->info.numVehicles, 1);
@@ -188,7 +191,7 @@ TEST_F(VehicleInfoWindowTest, AnEventsVehicleRenamedWithAThirdAxleReachesTheMeth
         choice.caseTitle = "Vehicle information";
         return true;
     };
-    running->frame()->action(cmd::FileSave)->trigger();
+    running->frame()->action(cmd::FileSaveAs)->trigger();
     ASSERT_TRUE(pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(firstPath); }));
     running->view()->openDialog = [&](const std::string&, std::string& path) {
         path = firstPath;
@@ -208,4 +211,8 @@ TEST_F(VehicleInfoWindowTest, AnEventsVehicleRenamedWithAThirdAxleReachesTheMeth
     running->frame()->action(cmd::FileSaveAs)->trigger();
     ASSERT_TRUE(pumpUntil(pump, [&] { return std::filesystem::exists(secondPath); }));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+    if (getenv("VELDRA_KEEP_CASES")) {
+        std::filesystem::copy_file(firstPath, "/tmp/vehinfo-first.qel", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(secondPath, "/tmp/vehinfo-second.qel", std::filesystem::copy_options::overwrite_existing);
+    }
 }
