@@ -1,7 +1,11 @@
-// Damaged copies of a user database of two vehicles read through the user database: nothing
-// crashes, reading leaves the file as it is, and a file that cannot be read is neither replaced
-// by a save nor by a deletion.
+// The vehicle editor's files: damaged copies of a user database of two vehicles read through the
+// user database (nothing crashes, reading leaves the file as it is, and a file that cannot be
+// read is neither replaced by a save nor by a deletion); damaged settings files, whose crush
+// stiffness view always comes out as one of the two views.
+#include "editors/vehicle/CrushStiffnessRules.h"
+#include "foundation/CBinFile.h"
 #include "foundation/CaseFile.h"
+#include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "fuzz/tests/FuzzSupport.h"
 #include "model/HumanManager.h"
@@ -80,6 +84,44 @@ TEST(UserVehicleDatabaseFuzz, DamagedFilesAreReadWithoutHarmAndNeverReplacedWhen
         EXPECT_EQ(fileBytes(path), m.bytes) << m.what;
     });
     EXPECT_GT(unreadable, 0);
+}
+
+TEST(UserVehicleDatabaseFuzz, DamagedSettingsGiveOneOfTheTwoStiffnessViews)
+{
+    MessageRecorder messages;
+    auto written = [](int32_t view) {
+        Configuration configuration;
+        configuration.stiffnessViewChoice = view;
+        CBinFile out;
+        out.openMemory();
+        EXPECT_TRUE(configuration.write(out));
+        return out.memory();
+    };
+    const Bytes good = written(1);
+    const Bytes other = written(0);
+    ASSERT_EQ(good.size(), other.size());
+    MutationPlan plan;
+    plan.seed = 67;
+    // The view's word and the version before it.
+    for (size_t at = 0; at < good.size(); ++at)
+        if (good[at] != other[at])
+            for (size_t near = at >= 8 ? at - 8 : 0; near <= at + 8 && near < good.size(); ++near)
+                plan.hotSpots.push_back(near);
+    plan.hotSpots.push_back(0);
+    ASSERT_GT(plan.hotSpots.size(), 1u);
+    int read = 0;
+    forEachMutant(good, plan, [&](const Mutant& m) {
+        Configuration configuration;
+        CBinFile in;
+        in.openMemory(m.bytes);
+        if (!configuration.read(in))
+            return;
+        ++read;
+        const CrushStiffnessView view = storedCrushStiffnessView(&configuration);
+        EXPECT_TRUE(view == CrushStiffnessView::TwoDimensional || view == CrushStiffnessView::ThreeDimensional) << m.what;
+        EXPECT_EQ(view == CrushStiffnessView::ThreeDimensional, configuration.stiffnessViewChoice == 1) << m.what;
+    });
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 
 #include "app/api/ShellServices.h"
+#include "editors/vehicle/dialogs/CCGExtentDlg.h"
 #include "editors/vehicle/dialogs/CVeInfoDlg.h"
+#include "model/CgBasis.h"
 #include "model/VehicleManager.h"
 
 #include <memory>
@@ -35,6 +37,39 @@ bool VehicleEditorLayer::vehicleInfo(QWidget* parent, VehicleInfoRequest& reques
     request.style = rules.list(VehicleInfoRules::Style).selectedText();
     request.databaseFile = rules.databaseEntry();
     return true;
+}
+
+namespace {
+
+std::unique_ptr<CCGExtentDlg> makeExtentDialog(CgExtent which, VehicleNode& vehicle, const BasisOffset& offset,
+                                               QWidget* parent)
+{
+    switch (which) {
+    case CgExtent::Front:
+        return std::make_unique<CCGToFrontDlg>(vehicle, offset, parent);
+    case CgExtent::Back:
+        return std::make_unique<CCGToBackDlg>(vehicle, offset, parent);
+    case CgExtent::RightSide:
+        return std::make_unique<CCgToRightSideDlg>(vehicle, offset, parent);
+    case CgExtent::LeftSide:
+        return std::make_unique<CCgToLeftSideDlg>(vehicle, offset, parent);
+    case CgExtent::Top:
+        return std::make_unique<CCgToTop>(vehicle, offset, parent);
+    case CgExtent::Bottom:
+        return std::make_unique<CCgToBottDlg>(vehicle, offset, parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool VehicleEditorLayer::cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle)
+{
+    std::unique_ptr<CCGExtentDlg> dialog =
+        makeExtentDialog(which, vehicle, BasisOffset::ofVehicle(vehicle, shell_.gravity()), parent);
+    if (!dialog || dialog->entriesMissing())
+        return false;
+    return dialog->exec() == QDialog::Accepted;
 }
 
 void installVehicleEditorDialogs()

@@ -7,13 +7,16 @@
 
 class ShellServices;
 
-class VehicleEditorLayer : public DialogLayer, public VehicleInfoDialog {
+class VehicleEditorLayer : public DialogLayer, public VehicleInfoDialog, public CgExtentDialog {
 public:
     explicit VehicleEditorLayer(ShellServices& shell);
 
     // The vehicle information: the working copy of request.info edited; on OK the chosen
     // database key (type, make, model, year, style, database file name) in the request.
     bool vehicleInfo(QWidget* parent, VehicleInfoRequest& request) override;
+    // The extent dialog of the side, in the user's dimensions basis; OK has written the side's
+    // extent and crush records (and with "Copy to Other Side" the other side's).
+    bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle) override;
 
 private:
     ShellServices& shell_;

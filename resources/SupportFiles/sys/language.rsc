@@ -83,6 +83,14 @@ Calc	UnitUndersteerGradient	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
 	"Understeer gradient"
 Calc	UnitPerLength	float	UNIT_PER_LENGTH	1/in	*	*	*	*	10.5f
 	"Curvature"
+Calc	UnitCrushStiffnessA3D	float	UNIT_CRUSH_STIFFNESS_A3D	lb/in2	*	*	*	*	10.3f
+	"Crush stiffness A per height"
+Calc	UnitCrushStiffnessB3D	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	*	*	*	*	10.4f
+	"Crush stiffness B per height"
+Calc	UnitCrushStiffnessC3D	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	*	*	*	*	10.5f
+	"Crush stiffness C per height"
+Calc	UnitCrushStiffnessD3D	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	*	*	*	*	10.6f
+	"Crush stiffness D per height"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -124,6 +132,10 @@ Convert	lb*sec2/in2	kg/m	6894.7573
 Convert	rad/g	deg/g	57.29578
 Convert	1/in	1/ft	12
 Convert	1/in	1/m	39.370079
+- 1 lb = 4.448222 N, 1 in = 2.54 cm (NIST SP 811)
+Convert	lb/in3	N/cm3	0.27144714
+Convert	lb/in4	N/cm4	0.10686895
+Convert	lb/in5	N/cm5	0.042074390
 
 - Foundation: language resources and units
 Error	ErNoUnitsFile	E
@@ -263,6 +275,98 @@ Error	QuDeleteVehicle	Q
 	"Delete the selected vehicle from the user database?"
 Error	ErInDeleti	E
 	"The vehicle could not be deleted from the user database."
+- Vehicle extents and crush stiffness. Typical extents are estimates spanning cars to heavy
+- trucks, widths to 102 in (23 CFR 658.15); valid ranges are wider estimates. Typical crush
+- stiffness ranges follow resources-src/crush-stiffness.py (Campbell's linear model over
+- representative 35 mph barrier tests: estimates); valid ranges are wider estimates.
+Numeric	Xf	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+	"CG to front"
+Numeric	Xr	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
+	"CG to back"
+Numeric	Yr	float	UNIT_LENGTH	in	20	51	0	200	10.3f
+	"CG to right side"
+Numeric	Yl	float	UNIT_LENGTH	in	-51	-20	-200	0	10.3f
+	"CG to left side"
+Numeric	Zt	float	UNIT_LENGTH	in	-120	-10	-400	0	10.3f
+	"CG to top"
+Numeric	Zb	float	UNIT_LENGTH	in	0	40	-100	200	10.3f
+	"CG to bottom"
+Calc	FrontOhang	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Front overhang"
+Calc	OverallLength	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall length"
+Calc	RearOhang	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Rear overhang"
+Calc	OverallLengthXr	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall length"
+Calc	OverallWidthYr	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall width"
+Calc	OverallWidthYl	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall width"
+Calc	OverallHeightZt	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Height of the top"
+Calc	OverallHeightZb	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Ground clearance"
+Label	VehicleCGFrontTitle
+	"CG to Front"
+Label	VehicleCGRearTitle
+	"CG to Back"
+Label	VehicleCGRtSideTitle
+	"CG to Right Side"
+Label	VehicleCGLtSideTitle
+	"CG to Left Side"
+Label	VehicleCGTopTitle
+	"CG to Top"
+Label	VehicleCGBottomTitle
+	"CG to Bottom"
+Label	VehSuspCopyButn
+	"Copy to Other Side"
+Label	VehicleStiffnessButn
+	"Stiffness..."
+Error	ErGroundClearance	E
+	"The bottom of the vehicle lies below the ground. Please enter a distance to the bottom that keeps it above the ground."
+Label	Vehicle3DStiffTitle
+	"Vehicle Exterior Stiffness: "
+Label	Vehicle3DStiffTypeLbl
+	"Type"
+Label	Vehicle3DStiff2DLbl
+	"2-D"
+Label	Vehicle3DStiff3DLbl
+	"3-D"
+Numeric	Vehicle3DStiffConvHt	float	UNIT_SMALL_LENGTH	in	15	45	0.1	400	10.2f
+	"Conversion height"
+Calc	Vehicle3DStiffGraphXLbl	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.1f
+	"Crush"
+Calc	Vehicle3DStiffGraphYLbl	float	UNIT_CRUSH_STIFFNESS_A	lb/in	*	*	*	*	10.1f
+	"Force per width"
+Numeric	Vehicle3DStiff2DKv	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	25	350	0	5000	10.3f
+	"Kv"
+Numeric	Vehicle3DStiff3DKv	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	0.6	18	0	250	10.4f
+	"Kv"
+Numeric	Vehicle3DStiff2DA	float	UNIT_CRUSH_STIFFNESS_A	lb/in	100	850	0	10000	10.2f
+	"A"
+Numeric	Vehicle3DStiff3DA	float	UNIT_CRUSH_STIFFNESS_A3D	lb/in2	3	45	0	500	10.3f
+	"A"
+Numeric	Vehicle3DStiff2DB	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	25	350	0	5000	10.3f
+	"B"
+Numeric	Vehicle3DStiff3DB	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	0.6	18	0	250	10.4f
+	"B"
+Numeric	Vehicle3DStiff2DC	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	-1	1	-100	100	10.5f
+	"C"
+Numeric	Vehicle3DStiff3DC	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	-1	1	-100	100	10.5f
+	"C"
+Numeric	Vehicle3DStiff2DD	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	-0.05	0.05	-10	10	10.6f
+	"D"
+Numeric	Vehicle3DStiff3DD	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	-0.05	0.05	-10	10	10.6f
+	"D"
+Numeric	Vehicle3DStiff3DSatCrush	float	UNIT_SMALL_LENGTH	in	5	80	0	500	10.2f
+	"Saturation crush"
+Numeric	Vehicle3DStiff3DMaxCrush	float	UNIT_SMALL_LENGTH	in	10	80	0.1	500	10.2f
+	"Maximum crush"
+Label	Vehicle3StiffGraph2DLbl
+	"2-D Crush Stiffness"
+Label	Vehicle3StiffGraph3DLbl
+	"3-D Crush Stiffness (per unit height)"
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
