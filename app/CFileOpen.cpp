@@ -28,6 +28,12 @@ const char* listLabelText(int modeIndex)
 
 }  // namespace
 
+QStringList CFileOpen::objectFileFilters()
+{
+    return {QStringLiteral("QEL Files and Databases (*.qel *.QEL *.db *.DB)"), QStringLiteral("QEL Files (*.qel *.QEL)"),
+            QStringLiteral("Databases (*.db *.DB)"), QStringLiteral("All Files (*)")};
+}
+
 CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), modeIndex_(modeIndex)
 {
     setObjectName(QString::number(IDD));
@@ -36,12 +42,8 @@ CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), mode
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setSizeGripEnabled(true);
-    if (modeIndex == 0) {
-        setNameFilters({QStringLiteral("All Files(*.*)"), QStringLiteral("QEL Files(*.qel)")});
-    } else {
-        setNameFilters({QStringLiteral("QEL Files (*.qel)")});
-        setDefaultSuffix(QStringLiteral("qel"));
-    }
+    // Objects come from case files and databases alike, in every mode.
+    setNameFilters(objectFileFilters());
     try {
         setDirectory(QString::fromStdString(folderPath(DP_CASE)));
     } catch (const std::exception&) {
@@ -69,6 +71,7 @@ CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), mode
 void CFileOpen::listObjectsOf(const std::string& path)
 {
     filePath = path;
+    listedPath_ = path;
     list_->clear();
     objectName.clear();
     objectOffset = 0;
@@ -97,6 +100,9 @@ void CFileOpen::listObjectsOf(const std::string& path)
         }
     }
     title_->setText(QString::fromStdString(container.title()));
+    // The first object is the one Open takes unless another is picked.
+    if (list_->count() > 0)
+        list_->setCurrentRow(0);
 }
 
 void CFileOpen::selectionChanged()
@@ -108,9 +114,20 @@ void CFileOpen::selectionChanged()
 
 void CFileOpen::done(int result)
 {
+    if (result == QDialog::Accepted && !selectedFiles().isEmpty()) {
+        const std::string chosen = selectedFiles().first().toStdString();
+        // A file typed or chosen without its objects shown yet: they are listed, and the dialog
+        // stays open for the user to pick one.
+        if (chosen != listedPath_) {
+            listObjectsOf(chosen);
+            if (list_->count() > 0) {
+                list_->setFocus();
+                return;
+            }
+        }
+        filePath = chosen;
+    }
     caseTitle = title_->text().toStdString();
     selectionChanged();
-    if (result == QDialog::Accepted && !selectedFiles().isEmpty())
-        filePath = selectedFiles().first().toStdString();
     QFileDialog::done(result);
 }

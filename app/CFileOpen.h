@@ -3,7 +3,7 @@
 // the file's case title and the list of the objects of the mode's kind in the highlighted file
 // (humans, vehicles, or its environment), each with its record's offset in the file. The list is
 // read from the file's section directory through the bounded readers; a damaged file shows an
-// empty list.
+// empty list. Case files and databases are offered in every mode.
 #include <QFileDialog>
 #include <cstdint>
 #include <string>
@@ -30,7 +30,11 @@ public:
     void listObjectsOf(const std::string& path);
     QListWidget* objectList() const { return list_; }
 
+    // Open with a file whose objects are not listed yet lists them and keeps the dialog open.
     void done(int result) override;
+
+    // The file types offered, the same in every mode: case files and databases.
+    static QStringList objectFileFilters();
 
 private:
     void selectionChanged();
@@ -39,4 +43,5 @@ private:
     QLineEdit* title_;
     QLabel* listLabel_;
     QListWidget* list_;
+    std::string listedPath_;
 };

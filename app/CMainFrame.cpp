@@ -13,6 +13,12 @@
 #include "foundation/widgets/ControlIds.h"
 #include "platform/ProfileFile.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <algorithm>
+#include <cmath>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -99,11 +105,16 @@ CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
     stateTimer_.setInterval(kStateRefreshMs);
     connect(&stateTimer_, &QTimer::timeout, this, &CMainFrame::refreshCommandStates);
     stateTimer_.start();
+    // The program's other windows take the main window's keys as they are shown.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame()
 {
     stateTimer_.stop();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     // The view goes while the frame is whole: its clean-up still talks to the frame.
     client_ = nullptr;
     delete takeCentralWidget();
@@ -376,8 +387,12 @@ StoredPlacement CMainFrame::currentPlacement() const
     QRect normal = normalGeometry();
     if (!normal.isValid())
         normal = geometry();
-    placement.rect = WindowRect {normal.left(), normal.top(), normal.left() + normal.width(),
-                                 normal.top() + normal.height()};
+    // Stored in the screen's own pixels: a run at another scale factor opens at the same size
+    // on the screen, not at the same number of its own (scaled) pixels.
+    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    placement.rect = WindowRect {device(normal.left()), device(normal.top()), device(normal.left() + normal.width()),
+                                 device(normal.top() + normal.height())};
     const Qt::WindowStates state = windowState();
     PlacementFlags flags = placementFlagsAtClose(state & Qt::WindowMinimized, (state & Qt::WindowMaximized) &&
                                                  !(state & Qt::WindowMinimized), state & Qt::WindowMaximized);
@@ -400,6 +415,14 @@ void CMainFrame::restorePlacement()
         std::string state = platform::getProfileString(profilePath_, kToolbarSection, kToolbarKey, "", 8192);
         if (!state.empty())
             restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    }
+    if (placement.rectStored) {
+        // The profile holds the screen's own pixels; the window is placed in the scaled ones.
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const double ratio = primary && primary->devicePixelRatio() > 0 ? primary->devicePixelRatio() : 1.0;
+        auto scaled = [ratio](int v) { return static_cast<int>(std::lround(v / ratio)); };
+        placement.rect = WindowRect {scaled(placement.rect.left), scaled(placement.rect.top),
+                                     scaled(placement.rect.right), scaled(placement.rect.bottom)};
     }
     std::vector<WindowRect> screens;
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -472,6 +495,65 @@ void CMainFrame::storePlacement()
     platform::writeProfileString(profilePath_, kToolbarSection, kToolbarKey, saveState().toBase64().toStdString());
 }
 
+// ---- The main window's keys in the program's other windows
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow())
+            shareShortcutsWith(window);
+    }
+    // A 3-D viewer's drawing area claims every key for its scene: the keys of the commands its
+    // window carries go to the commands.
+    if (event->type() == QEvent::ShortcutOverride && watched->inherits("QGLWidget")) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(int(key->modifiers() & ~Qt::KeypadModifier) | key->key());
+        for (QAction* act : static_cast<QWidget*>(watched)->window()->actions())
+            if (act->isEnabled() && act->shortcut() == pressed)
+                return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::shareShortcutsWith(QWidget* window)
+{
+    static const char* const kShared = "veldraMainWindowKeys";
+    const Qt::WindowType type = window->windowType();
+    if (window == this || window->property(kShared).toBool() || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen || window->isModal())
+        return;
+    bool ours = false;
+    for (QWidget* owner = window->parentWidget(); owner && !ours; owner = owner->parentWidget())
+        ours = owner == this;
+    if (!ours)
+        return;
+    window->setProperty(kShared, true);
+    // The editing keys stay the window's own: its fields and tables cut, copy, paste and delete.
+    static const int kEditingCommands[] = {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste,
+                                           cmd::EditDelete};
+    for (const auto& [id, act] : actions_) {
+        if (act->shortcut().isEmpty() ||
+            std::find(std::begin(kEditingCommands), std::end(kEditingCommands), id) != std::end(kEditingCommands))
+            continue;
+        window->addAction(act);
+    }
+    for (QAction* title : menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(title->text());
+        if (key.isEmpty() || !title->menu())
+            continue;
+        auto* opener = new QAction(window);
+        opener->setObjectName(QStringLiteral("MenuKey ") + title->menu()->objectName());
+        opener->setShortcut(key);
+        opener->setShortcutContext(Qt::WindowShortcut);
+        connect(opener, &QAction::triggered, this, [this, title] {
+            if (isVisible() && !closing_)
+                menuBar()->setActiveAction(title);
+        });
+        window->addAction(opener);
+    }
+}
+
 // ---- Events
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -484,7 +566,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     stateTimer_.stop();
     storePlacement();
     writeSettingsFile();
+    // No window of the program stays on the screen once the main window has gone.
+    if (client_)
+        client_->closeEveryWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+            if (owner == this) {
+                window->hide();
+                break;
+            }
+    }
     event->accept();
+    Q_EMIT closeAccepted();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -84,7 +84,18 @@ public:
     // The size rule of the key-results windows (public for the tests).
     void applySizeChange(KeyResultsSizeTracker::SizeType type);
 
+    // Gives a modeless window of the program the main window's keys: the commands' shortcuts
+    // (not the editing keys, which the window's own fields and tables use) and Alt with a menu's
+    // letter, which opens that menu of the main window. Done for each such window as it is
+    // first shown; modal dialogs keep only their own keys.
+    void shareShortcutsWith(QWidget* window);
+
+Q_SIGNALS:
+    // The close was accepted (File > Exit or the window's close box): the program ends.
+    void closeAccepted();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

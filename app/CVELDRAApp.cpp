@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -168,6 +169,12 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         return false;
     }
     setMainWindow(frame_);
+    // The program ends with its main window, whatever other window is still open. Only the event
+    // loop of the program is ended (a close outside it, as in a test, leaves the loops alone).
+    QObject::connect(frame_, &CMainFrame::closeAccepted, frame_, [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::quit();
+    });
     if (auto* qtSink = dynamic_cast<QtMessageSink*>(sink_.get()))
         qtSink->setParentWindow(frame_);
     frame_->restorePlacement();

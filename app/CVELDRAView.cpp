@@ -327,9 +327,25 @@ bool CVELDRAView::queryClose()
     case CalculationState::None:
         break;
     }
+    // Each open window's own question once (the Video Creator's): a No keeps everything open.
+    for (PrintableResultWindow* window : resultWindows.all())
+        if (!window->queryClose())
+            return false;
     if (viewer_)
         storeHeadlight();
     return document_ ? document_->saveModified() : true;
+}
+
+void CVELDRAView::closeEveryWindow()
+{
+    // Their questions have been asked: the result windows close as the document closes them, the
+    // Video Creator first; then the event's windows and the modeless tools go.
+    closeResultWindows();
+    destroyEventObjectsWindow();
+    if (positionVelocityWindow)
+        positionVelocityWindow->hideAndReset();
+    if (dialogs_)
+        dialogs_->hideModeToolWindows();
 }
 
 void CVELDRAView::onObjectComboChanged(int)

@@ -202,6 +202,9 @@ public:
     bool isEventTreeSelectionHuman() const;
     // Hides the position and velocity window (when shown) and clears the scene's selection.
     void hidePositionVelocityWindow();
+    // The event objects window picked another object: an open position and velocity window shows
+    // it; the scene's selection is cleared.
+    void positionWindowFollowsSelection();
     // Hides the key-results windows of the current event's humans and vehicles.
     void GetRidofKeyResultsDlg();
     // After objects of the event were replaced: playback stopped, only Play enabled, the time
@@ -372,6 +375,7 @@ public:
     CommandState commandStateOf(int command) override;
     bool manipulatorsMenuEnabled() override;
     bool queryClose() override;
+    void closeEveryWindow() override;
     int keyResultsShown() const override { return switches_.showKeyResults; }
     void setKeyResultsShown(int shown) override { switches_.showKeyResults = shown; }
     void onObjectComboChanged(int index) override;

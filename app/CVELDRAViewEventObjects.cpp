@@ -9,6 +9,7 @@
 #include "app/api/EventObjectsWindow.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/api/PositionVelocityWindow.h"
+#include "app/commands/SetupCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/KeyResultsWindow.h"
@@ -81,6 +82,14 @@ void CVELDRAView::hidePositionVelocityWindow()
         positionVelocityWindow->hideAndReset();
         clearSelection();
     }
+}
+
+void CVELDRAView::positionWindowFollowsSelection()
+{
+    clearSelection();
+    if (positionVelocityWindow && positionVelocityWindow->isVisible() &&
+        positionVelocityWindow->objectId() != selectedObjectId && setupCommands_)
+        setupCommands_->OnEventsetupPositionvelocity();
 }
 
 void CVELDRAView::GetRidofKeyResultsDlg()

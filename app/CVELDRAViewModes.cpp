@@ -160,6 +160,9 @@ bool CVELDRAView::beginModeChange(Mode mode)
     if (frame_ && frame_->toolBar())
         frame_->toolBar()->objectCombo()->clear();
     showResultWindowsForMode();
+    // The traffic signal editor and its light panel belong to Environment mode.
+    if (mode != Mode::Environment && dialogs_)
+        dialogs_->hideModeToolWindows();
     return true;
 }
 

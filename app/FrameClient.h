@@ -14,6 +14,8 @@ public:
     // The close guard: false keeps the window open (a calculation runs, or the user cancelled
     // the save question).
     virtual bool queryClose() { return true; }
+    // The close was accepted: every other window of the program closes with the main window.
+    virtual void closeEveryWindow() {}
     // The process-wide flag of the key-results windows (1 shown).
     virtual int keyResultsShown() const { return 0; }
     virtual void setKeyResultsShown(int /*shown*/) {}

@@ -102,9 +102,9 @@ PositionVelocityWindow* ViewShellServices::positionVelocityWindow() const
     return view_.positionVelocityWindow;
 }
 
-void ViewShellServices::hidePositionVelocityWindow()
+void ViewShellServices::positionWindowFollowsSelection()
 {
-    view_.hidePositionVelocityWindow();
+    view_.positionWindowFollowsSelection();
 }
 
 void ViewShellServices::resetPlaybackToStart()

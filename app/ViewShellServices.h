@@ -28,7 +28,7 @@ public:
     void setSelectedObject(int32_t id, bool isHuman) override;
     void setPositionVelocityWindow(PositionVelocityWindow* window) override;
     PositionVelocityWindow* positionVelocityWindow() const override;
-    void hidePositionVelocityWindow() override;
+    void positionWindowFollowsSelection() override;
     void resetPlaybackToStart() override;
     void hideKeyResultsWindows() override;
     void renewResultWindowTitles() override;

@@ -101,7 +101,7 @@ void CEnvInfoDlg::reject()
     // The sky colour previewed in the view goes back to what the view showed before.
     auto* sky = static_cast<CEnvInfoSkyPage*>(pages_[SkyPage]);
     sky->hideColorEditor();
-    if (sky->colorEditor() && services_.setViewerBackground)
+    if (sky->colourPreviewed() && services_.setViewerBackground)
         services_.setViewerBackground(services_.viewerBackground);
     CQelDialog::reject();
 }

@@ -13,6 +13,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -491,10 +496,7 @@ CEnvInfoSkyPage::CEnvInfoSkyPage(const EnInfo& working, const EnvironmentInfoSer
     enableControls();
 }
 
-CEnvInfoSkyPage::~CEnvInfoSkyPage()
-{
-    delete colorEditor_.data();
-}
+CEnvInfoSkyPage::~CEnvInfoSkyPage() = default;
 
 void CEnvInfoSkyPage::enableControls()
 {
@@ -514,30 +516,44 @@ void CEnvInfoSkyPage::enableControls()
 
 void CEnvInfoSkyPage::showColorEditor()
 {
-    if (!colorEditor_) {
-        // Modeless and without a parent, as a colour editor beside the view.
-        colorEditor_ = new QColorDialog;
-        colorEditor_->setWindowTitle(text("EnSkyColorTitle"));
-        colorEditor_->setOption(QColorDialog::NoButtons, true);
-        colorEditor_->setOption(QColorDialog::DontUseNativeDialog, true);
-        connect(colorEditor_, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
-            skyColor_[0] = static_cast<float>(color.redF());
-            skyColor_[1] = static_cast<float>(color.greenF());
-            skyColor_[2] = static_cast<float>(color.blueF());
-            if (services_.setViewerBackground)
-                services_.setViewerBackground(skyColor_);
-        });
+    if (colorEditor_)
+        return;
+    // A modal dialog over the page: the environment dialog is modal itself, so a window beside
+    // it would take no input. Each colour picked shows in the view at once; Cancel puts the
+    // colour the page had back.
+    const std::array<float, 3> before {skyColor_[0], skyColor_[1], skyColor_[2]};
+    auto preview = [this](const float rgb[3]) {
+        std::copy(rgb, rgb + 3, skyColor_);
+        colourPreviewed_ = true;
+        if (services_.setViewerBackground)
+            services_.setViewerBackground(skyColor_);
+    };
+    QColorDialog editor(QColor::fromRgbF(skyColor_[0], skyColor_[1], skyColor_[2]), this);
+    editor.setObjectName(QStringLiteral("SkyColourEditor"));
+    editor.setWindowTitle(text("EnSkyColorTitle"));
+    editor.setOption(QColorDialog::DontUseNativeDialog, true);
+    connect(&editor, &QColorDialog::currentColorChanged, this, [preview](const QColor& color) {
+        const float rgb[3] = {static_cast<float>(color.redF()), static_cast<float>(color.greenF()),
+                              static_cast<float>(color.blueF())};
+        preview(rgb);
+    });
+    colorEditor_ = &editor;
+    const int result = editor.exec();
+    colorEditor_ = nullptr;
+    if (result == QDialog::Accepted) {
+        const QColor chosen = editor.selectedColor().isValid() ? editor.selectedColor() : editor.currentColor();
+        const float rgb[3] = {static_cast<float>(chosen.redF()), static_cast<float>(chosen.greenF()),
+                              static_cast<float>(chosen.blueF())};
+        preview(rgb);
+    } else if (colourPreviewed_) {
+        preview(before.data());
     }
-    const QSignalBlocker quiet(colorEditor_);
-    colorEditor_->setCurrentColor(QColor::fromRgbF(skyColor_[0], skyColor_[1], skyColor_[2]));
-    colorEditor_->show();
-    colorEditor_->raise();
 }
 
 void CEnvInfoSkyPage::hideColorEditor()
 {
     if (colorEditor_)
-        colorEditor_->hide();
+        colorEditor_->reject();
 }
 
 void CEnvInfoSkyPage::openImage()
@@ -646,6 +662,10 @@ CEnvInfoLocationPage::CEnvInfoLocationPage(const EnInfo& working, const Environm
     auto* form = new QFormLayout(this);
     auto* locationLabel = captionLabel(IDC_LOCATION_LABEL, text("CurrentLocationLabel") + " :");
     auto* location = withControlId(new QComboBox, IDC_LOCATION);
+    // A place not in the list is typed in: OK keeps it with the environment and in the list.
+    location->setEditable(true);
+    location->setInsertPolicy(QComboBox::NoInsert);
+    location->lineEdit()->setMaxLength(30);
     connectCaption(locationLabel, location);
     form->addRow(locationLabel, location);
     auto* latitudeLabel = captionLabel(IDC_LATITUDE_LABEL, text("EnvironLatitude") + " :");

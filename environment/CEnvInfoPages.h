@@ -82,9 +82,12 @@ public:
     CEnvInfoSkyPage(const EnInfo& working, const EnvironmentInfoServices& services, QWidget* parent = nullptr);
     ~CEnvInfoSkyPage() override;
     bool validate(EnInfo& working) override;
-    // The colour editor (made on the first "Color ..."), for tests.
+    // The colour editor while "Color ..." has it open (a modal dialog over the page), for tests.
     QColorDialog* colorEditor() const { return colorEditor_; }
+    // Ends an open colour editor as Cancel does.
     void hideColorEditor();
+    // Whether the colour editor has shown a colour in the view since the page opened.
+    bool colourPreviewed() const { return colourPreviewed_; }
 
 private:
     void enableControls();
@@ -100,6 +103,7 @@ private:
     int editExisting_ = 0;
     float skyColor_[3] = {};
     QPointer<QColorDialog> colorEditor_;
+    bool colourPreviewed_ = false;
 };
 
 class CEnvInfoPhysicalPage : public CEnvInfoPage {

@@ -19,7 +19,8 @@ CSignalLightPropertiesDlg::CSignalLightPropertiesDlg(QWidget* parent) : QDialog(
 {
     withControlId(this, IDD);
     setModal(false);
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Closed by the user (close box, Escape, the window manager) until the 3-D editor manages it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     startEntry_ = envdlg::entryOrComplain("EnvSigLightPropsTimeStart");
     durationEntry_ = envdlg::entryOrComplain("EnvSigLightPropsTimeDuration");
     cycleEntry_ = envdlg::entryOrComplain("EnvSigLightPropsTimeCycle");
@@ -261,12 +262,11 @@ void CSignalLightPropertiesDlg::keyPressEvent(QKeyEvent* event)
         applyChanges();
         return;
     }
-    if (event->key() == Qt::Key_Escape)
-        return;  // a tool panel: Esc does not close it
     QDialog::keyPressEvent(event);
 }
 
 void CSignalLightPropertiesDlg::reject()
 {
-    // Shown and hidden by the editor only.
+    // Hidden; the editor shows it again with the next signal.
+    QDialog::reject();
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QApplication>
 
 #include <cmath>
 #include <cstring>
@@ -72,8 +73,9 @@ CTrafficSignalEditorDlg::CTrafficSignalEditorDlg(QWidget* parent) : QDialog(pare
 {
     withControlId(this, IDD);
     setModal(false);
-    // A tool panel of the 3-D editor: no close box.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A tool panel of the environment; until the 3-D editor opens and closes it, the user closes it
+    // (close box, Escape, the window manager).
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     coordEntry_ = envdlg::entryOrComplain("EnvSignalCoord");
     angleEntry_ = envdlg::entryOrComplain("EnvSignalAngle");
     sequenceEntry_ = envdlg::entryOrComplain("EnvSignalSeqTime");
@@ -172,6 +174,19 @@ void CTrafficSignalEditorDlg::showEvent(QShowEvent* event)
     initialised_ = true;
     stopTest();
     refreshPreview();
+}
+
+bool CTrafficSignalEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // The drawing area draws the preview whenever it takes a new size (its first one included),
+    // once the size has reached the scene's viewport: it never shows the black of an undrawn area
+    // until some other repaint.
+    if (viewer_ && watched == viewer_->getGLWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] {
+            if (viewer_ && viewer_->getGLWidget()->isVisible())
+                viewer_->render();
+        });
+    return QDialog::eventFilter(watched, event);
 }
 
 void CTrafficSignalEditorDlg::SetGlobalPtr(const TrafficSignal* stored)
@@ -309,6 +324,12 @@ void CTrafficSignalEditorDlg::createViewer()
     frameLayout->setContentsMargins(2, 2, 2, 2);
     frameLayout->addWidget(holder);
     viewer_ = new SoQtExaminerViewer(holder, "signalPreview", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    // The viewer fills the frame from its first drawing on (else it draws at its own small
+    // first size in a corner, over black, until something resizes it).
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(viewer_->getWidget());
+    viewer_->getGLWidget()->installEventFilter(this);
     viewer_->setAnimationEnabled(FALSE);
     viewer_->setDecoration(FALSE);
     viewer_->setBackgroundColor(SbColor(0.55f, 0.6f, 0.68f));
@@ -602,8 +623,11 @@ void CTrafficSignalEditorDlg::stopTest()
 
 void CTrafficSignalEditorDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Esc (and Ctrl+Break) switch the preview between viewing and picking; the panel stays.
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_Pause && event->modifiers() & Qt::ControlModifier)) {
+    // In the preview Esc (and anywhere Ctrl+Break) switch it between viewing and picking;
+    // elsewhere Esc closes the editor.
+    const bool inPreview = previewFrame_ && previewFrame_->isAncestorOf(QApplication::focusWidget());
+    if ((event->key() == Qt::Key_Escape && inPreview) ||
+        (event->key() == Qt::Key_Pause && event->modifiers() & Qt::ControlModifier)) {
         if (viewer_)
             viewer_->setViewing(!viewer_->isViewing());
         return;
@@ -617,5 +641,9 @@ void CTrafficSignalEditorDlg::keyPressEvent(QKeyEvent* event)
 
 void CTrafficSignalEditorDlg::reject()
 {
-    // Shown and hidden by the 3-D editor only.
+    // Closing hides the editor with its light panel; Apply has stored what is kept.
+    stopTest();
+    if (panel_)
+        panel_->hide();
+    QDialog::reject();
 }

@@ -6,7 +6,8 @@
 // copies it into the environment's table and rebuilds the signal's object in the scene. It keeps
 // the signal's id, not the record: the table moves its records when it grows and the case may be
 // replaced, so the record and its head are looked up at each use (SignalSource). A modeless tool
-// panel without close box; Esc switches the preview between viewing and picking.
+// panel; Esc in the preview switches it between viewing and picking, elsewhere (like the close
+// box) it closes the editor with its light panel.
 #include "environment/SignalRules.h"
 #include "model/records/SignalTable.h"
 
@@ -94,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createViewer();

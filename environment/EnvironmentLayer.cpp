@@ -58,6 +58,14 @@ void EnvironmentLayer::caseClosing()
     closeWindows();
 }
 
+void EnvironmentLayer::hideModeToolWindows()
+{
+    if (signalEditor_ && signalEditor_->isVisible())
+        signalEditor_->close();
+    if (lightPanel_)
+        lightPanel_->hide();
+}
+
 CImageToolDlg* EnvironmentLayer::openImageTool() const
 {
     return imageTool_.data();

@@ -32,6 +32,8 @@ public:
 
     // The image tool, the signal editor and its light panel close: what they show goes.
     void caseClosing() override;
+    // The signal editor and its light panel close when the view leaves Environment mode.
+    void hideModeToolWindows() override;
 
     bool environmentInfo(QWidget* parent, EnInfo& info, bool newEnvironment, bool& terrainChanged, bool& skyChanged,
                          const EnvironmentInfoServices& services) override;

@@ -523,8 +523,12 @@ float ResourceNode::convert(float value, int toDisplay) const
 
 std::optional<std::string> ResourceNode::unitName() const
 {
-    if (hasUnit())
-        return owner_ ? owner_->displayUnitName(unitType) : std::string();
+    if (hasUnit()) {
+        // The unit files name the unit "Farenheit" and the conversion goes by that name; people
+        // read it spelled right.
+        const std::string name = owner_ ? owner_->displayUnitName(unitType) : std::string();
+        return name == "Farenheit" ? std::string("Fahrenheit") : name;
+    }
     if (kind == ResourceKind::Error || kind == ResourceKind::Picture)
         showPlain("Warning: unitName requested for >>unknown<< node!\n");
     return std::nullopt;

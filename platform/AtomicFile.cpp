@@ -93,10 +93,37 @@ AtomicFile::AtomicFile(const std::string& targetPath) : target_(targetPath)
     giveReplacingFileTheTargetsMode(fd_, targetPath);
 }
 
+mode_t processUmask()
+{
+    // The kernel reports it without changing it; older kernels lack the line, and then it is read
+    // by setting it and putting it back (once: the program never changes its umask).
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask & 0777);
+    }
+    static const mode_t fallback = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mask;
+    }();
+    return fallback;
+}
+
+mode_t newFileMode()
+{
+    return static_cast<mode_t>(0666 & ~processUmask());
+}
+
 void giveReplacingFileTheTargetsMode(int descriptor, const std::string& targetPath)
 {
     struct stat st {};
-    ::fchmod(descriptor, ::stat(targetPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    ::fchmod(descriptor, ::stat(targetPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode());
 }
 
 AtomicFile::~AtomicFile()

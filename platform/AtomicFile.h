@@ -8,6 +8,7 @@
 // still being written, and removes them.
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -48,9 +49,14 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 // (their save ended without finishing); gives how many it removed.
 int removeStaleTemporaryFiles(const std::string& targetPath);
 
-// Gives a file made to replace the target (mkstemp makes it 0600) the mode the target has, or the
-// usual 0644 when there is no target yet, so the finished file is as readable as a plainly
-// written one.
+// Gives a file made to replace the target (mkstemp makes it 0600) the mode the target has, or
+// that of a newly made file (newFileMode) when there is no target yet, so the finished file is as
+// readable as a plainly written one.
 void giveReplacingFileTheTargetsMode(int descriptor, const std::string& targetPath);
+
+// The process's file mode creation mask, read without changing it.
+mode_t processUmask();
+// The mode a plainly created file gets: 0666 less the umask.
+mode_t newFileMode();
 
 }  // namespace platform

@@ -44,6 +44,12 @@ void DialogRegistry::caseClosing()
         (*it)->caseClosing();
 }
 
+void DialogRegistry::hideModeToolWindows()
+{
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+        (*it)->hideModeToolWindows();
+}
+
 void addProgramDialogLayer(const std::string& name, DialogLayerMaker maker)
 {
     for (auto& entry : programLayers()) {

@@ -27,6 +27,9 @@ public:
     // The case is about to be replaced (File > New, Open, a recovery) or closed: every modeless
     // window of the layer closes, or looks up what it shows again, before the case's objects go.
     virtual void caseClosing() {}
+    // The view leaves the mode the layer's tool windows belong to (the signal editor and its
+    // light panel belong to Environment mode): they close.
+    virtual void hideModeToolWindows() {}
 };
 
 class DialogRegistry {
@@ -91,6 +94,8 @@ public:
 
     // Tells every layer that the case goes (top first).
     void caseClosing();
+    // Tells every layer that the view leaves the mode of its tool windows.
+    void hideModeToolWindows();
 
 private:
     std::vector<std::unique_ptr<DialogLayer>> layers_;

@@ -70,8 +70,9 @@ public:
     // scene (null: none open). Its layer says so when it makes the window and when it goes.
     virtual void setPositionVelocityWindow(PositionVelocityWindow* window) = 0;
     virtual PositionVelocityWindow* positionVelocityWindow() const = 0;
-    // The position/velocity window hidden and the scene's selection cleared.
-    virtual void hidePositionVelocityWindow() = 0;
+    // An object was picked in the event objects window: the position/velocity window, when open,
+    // shows it (it stays with the user's work rather than closing).
+    virtual void positionWindowFollowsSelection() = 0;
     // After objects of an event were replaced: playback stopped, only Play enabled, the time
     // and the time slider back at 0.
     virtual void resetPlaybackToStart() = 0;

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -95,6 +96,32 @@ TEST_F(FrameTest, EveryCommandIsOneActionCarryingItsId)
     QMenu* editor = frame.menu("3-D Edit");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->actions().at(4)->text(), "Manipulators");
+}
+
+// A mnemonic letter leads to one entry of its menu: Alt and the letter never pick the first of
+// two entries and leave the other out of reach.
+TEST_F(FrameTest, EachMenuUsesEveryMnemonicOnce)
+{
+    CMainFrame frame(environment.file("QEL.ini"));
+    std::set<QChar> titles;
+    for (QAction* top : frame.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        const QKeySequence titleKey = QKeySequence::mnemonic(top->text());
+        EXPECT_FALSE(titleKey.isEmpty()) << top->text().toStdString();
+        std::map<int, QString> keys;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || item->objectName().toInt() >= cmd::FileMruFirst &&
+                                           item->objectName().toInt() < cmd::FileMruFirst + cmd::FileMruCount)
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (key.isEmpty())
+                continue;
+            const auto [at, fresh] = keys.emplace(key[0], item->text());
+            EXPECT_TRUE(fresh) << top->text().remove('&').toStdString() << ": \"" << item->text().toStdString()
+                               << "\" and \"" << at->second.toStdString() << "\"";
+        }
+    }
 }
 
 TEST_F(FrameTest, CommandsReachTheClientAndFailuresAreShown)

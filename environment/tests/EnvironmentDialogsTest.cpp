@@ -256,6 +256,9 @@ TEST_F(EnvironmentDialogsTest, ALocationTheDatabaseLacksIsKept)
     EXPECT_STREQ(record.location.name, "Toledo");
 }
 
+// The colour editor is a modal dialog over the page: each colour shows in the view at once;
+// its Cancel puts the page's colour back, its OK keeps the colour for the page, and Cancel of the
+// whole dialog puts the view's colour back and leaves the record as it was.
 TEST_F(EnvironmentDialogsTest, CancelPutsTheViewersColourBack)
 {
     EnInfo record;
@@ -267,16 +270,29 @@ TEST_F(EnvironmentDialogsTest, CancelPutsTheViewersColourBack)
     services.setViewerBackground = [&](const float rgb[3]) { std::copy(rgb, rgb + 3, shown); };
     CEnvInfoDlg dialog(record, true, services);
     auto* sky = static_cast<CEnvInfoSkyPage*>(dialog.page(CEnvInfoDlg::SkyPage));
-    press(sky, CEnvInfoSkyPage::IDC_COLOR);
-    ASSERT_NE(sky->colorEditor(), nullptr);
-    sky->colorEditor()->setCurrentColor(QColor(255, 0, 0));
-    EXPECT_FLOAT_EQ(shown[0], 1.0f) << "previewed at once";
-    EXPECT_FLOAT_EQ(shown[1], 0.0f);
+    for (const bool keep : {false, true}) {
+        float previewed = -1;
+        QTimer::singleShot(0, [&] {
+            QColorDialog* editor = sky->colorEditor();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->isModal());
+            EXPECT_EQ(editor->parentWidget(), sky);
+            editor->setCurrentColor(QColor(255, 0, 0));
+            previewed = shown[0];
+            if (keep)
+                editor->accept();
+            else
+                editor->reject();
+        });
+        press(sky, CEnvInfoSkyPage::IDC_COLOR);
+        EXPECT_EQ(sky->colorEditor(), nullptr);
+        EXPECT_FLOAT_EQ(previewed, 1.0f) << "previewed at once";
+        EXPECT_FLOAT_EQ(shown[0], keep ? 1.0f : 0.2f) << (keep ? "OK keeps the colour" : "Cancel puts it back");
+    }
     press(&dialog, kIdCancel);
     EXPECT_FLOAT_EQ(shown[0], 0.07f) << "the old colour is back";
     EXPECT_FLOAT_EQ(shown[2], 0.84f);
     EXPECT_EQ(std::memcmp(&record.sky, &before.sky, sizeof record.sky), 0);
-    EXPECT_FALSE(sky->colorEditor()->isVisible());
 }
 
 TEST_F(EnvironmentDialogsTest, SkyPageStoresIntensityFogAndTheImage)

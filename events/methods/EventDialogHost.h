@@ -31,8 +31,8 @@ public:
 
     // The event objects window: the view's selected object and whether it is a human (the
     // current event's selected object too); the position and velocity window, when it exists,
-    // shows a human or a vehicle; it is hidden and the scene's selection cleared; the view
-    // redrawn.
+    // shows a human or a vehicle; an open one shows the picked object (a closed one stays closed)
+    // and the scene's selection is cleared; the view redrawn.
     virtual void setSelectedObject(int32_t id, bool isHuman) = 0;
     virtual void setPositionWindowShowsHuman(bool human) = 0;
     virtual void hidePositionVelocityWindow() = 0;

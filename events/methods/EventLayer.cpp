@@ -70,7 +70,8 @@ void ShellEventDialogHost::setPositionWindowShowsHuman(bool human)
 
 void ShellEventDialogHost::hidePositionVelocityWindow()
 {
-    shell_.hidePositionVelocityWindow();
+    // The window stays with the user's work: it shows the object just picked.
+    shell_.positionWindowFollowsSelection();
 }
 
 void ShellEventDialogHost::redrawView()

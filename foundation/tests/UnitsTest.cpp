@@ -210,6 +210,18 @@ TEST_F(Units, WordSeparatorsCommentsAndReplacedUnits)
     EXPECT_EQ(*table.findNode("Len")->unitName(), "ft");
 }
 
+// The unit files spell the unit "Farenheit" and the conversion goes by that name; what a label
+// shows is spelled right, and the values convert as before.
+TEST_F(Units, FahrenheitIsShownSpelledRight)
+{
+    ASSERT_TRUE(loadUnits("UT_TEMP Farenheit\n"));
+    EXPECT_EQ(table.displayUnitName(2), "Farenheit") << "the unit's name in the files";
+    EXPECT_EQ(*table.findNode("Temp")->unitName(), "Fahrenheit");
+    EXPECT_FLOAT_EQ(table.findNode("Temp")->convert(68.0f, 1), 68.0f);
+    ASSERT_TRUE(loadUnits("UT_TEMP Celsius\n"));
+    EXPECT_FLOAT_EQ(table.findNode("Temp")->convert(212.0f, 1), 100.0f);
+}
+
 TEST_F(Units, WeightLimitsFromMass)
 {
     FixedGravity gravity(386.4f);

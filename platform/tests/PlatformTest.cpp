@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -107,6 +108,39 @@ TEST(AtomicFile, UncommittedWriteLeavesTheOldFile)
     }
     EXPECT_EQ(readAll(path), "new");
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/x"), "a", 1));
+}
+
+// A new file takes 0666 less the umask, as a plainly created one does; a replaced file keeps the
+// mode it had, whatever the umask.
+TEST(AtomicFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    TempDir dir;
+    const mode_t saved = ::umask(077);
+    struct Restore {
+        mode_t mask;
+        ~Restore() { ::umask(mask); }
+    } restore {saved};
+    auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+    };
+    for (const mode_t mask : {mode_t(077), mode_t(022), mode_t(002), mode_t(0)}) {
+        ::umask(mask);
+        EXPECT_EQ(processUmask(), mask);
+        const std::string path = dir.file("new" + std::to_string(mask) + ".qel");
+        ASSERT_TRUE(writeFileAtomically(path, "a", 1));
+        EXPECT_EQ(modeOf(path), 0666u & ~mask) << "umask " << std::oct << mask;
+    }
+    const std::string kept = dir.file("kept.qel");
+    writeText(kept, "old");
+    ::chmod(kept.c_str(), 0640);
+    ::umask(0);
+    ASSERT_TRUE(writeFileAtomically(kept, "new", 3));
+    EXPECT_EQ(modeOf(kept), 0640u);
+    ::umask(077);
+    ::chmod(kept.c_str(), 0664);
+    ASSERT_TRUE(writeFileAtomically(kept, "newer", 5));
+    EXPECT_EQ(modeOf(kept), 0664u);
 }
 
 // Saves killed midway leave their temporary files; the next save of that target removes every

@@ -621,13 +621,18 @@ void CPlayBackDlg::closeWindow()
     close();
 }
 
+bool CPlayBackDlg::queryClose()
+{
+    return hasLeft() || showMessageKey("OnCloseVideoCreatorMsg", MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+}
+
 void CPlayBackDlg::closeEvent(QCloseEvent* event)
 {
     if (hasLeft()) {
         event->accept();
         return;
     }
-    if (!forcedClose_ && showMessageKey("OnCloseVideoCreatorMsg", MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) {
+    if (!forcedClose_ && !queryClose()) {
         event->ignore();
         return;
     }

@@ -105,6 +105,8 @@ public:
     SceneKit* ownSceneKit() const override;
     // The document closing its windows: no question.
     void closeWindow() override;
+    // "Close the Video Creator?": true for Yes.
+    bool queryClose() override;
 
     // Opens the audit trail of the window's sync table (modal); the button is disabled meanwhile.
     std::function<void(CPlayBackDlg&)> openAuditTrail;

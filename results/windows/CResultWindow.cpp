@@ -10,6 +10,11 @@
 #include "results/windows/ResultWindowHost.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,14 +75,35 @@ CResultWindow::CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNod
     host_.resultWindows().add(place_.list, this);
 }
 
+QRect CResultWindow::fittedToScreen(const QRect& place) const
+{
+    // The screen the place lies on (its middle), else the one of the main window.
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen && parentWidget())
+        screen = parentWidget()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return place;
+    // A case saved on a larger screen, or at another scale, comes back whole on this one: no
+    // larger than the screen's work area less a title bar, and inside it.
+    const QRect area = screen->availableGeometry();
+    const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), fontMetrics().height() + 8);
+    const int width = std::min(place.width(), area.width());
+    const int height = std::min(place.height(), std::max(1, area.height() - titleBar));
+    const int left = std::clamp(place.left(), area.left(), area.right() + 1 - width);
+    const int top = std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() + 1 - titleBar - height));
+    return QRect(left, top, width, height);
+}
+
 void CResultWindow::openWindow(bool restoring, QSize defaultSize)
 {
     if (restoring && node_.width > 0 && node_.height > 0) {
-        setGeometry(node_.x, node_.y, node_.width, node_.height);
+        setGeometry(fittedToScreen(QRect(node_.x, node_.y, node_.width, node_.height)));
     } else {
         resize(defaultSize);
         if (restoring)
-            move(node_.x, node_.y);
+            move(fittedToScreen(QRect(QPoint(node_.x, node_.y), size())).topLeft());
     }
     node_.setName(title_);
     show();

@@ -50,8 +50,11 @@ protected:
     CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
                   const std::string& title, OwnContent);
     // Places the window (a restored one at its node's rectangle, else at the default size), shows
-    // it and writes its place into the node.
+    // it and writes its place into the node. A restored place is first fitted to its screen.
     void openWindow(bool restoring, QSize defaultSize);
+    // The place moved and shrunk so that the window with its title bar lies in the work area of
+    // the screen it is on.
+    QRect fittedToScreen(const QRect& place) const;
     ResultWindowHost& host() const { return host_; }
     CalcNode* event() const { return event_; }
     const std::string& title() const { return title_; }

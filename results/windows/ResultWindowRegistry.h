@@ -52,6 +52,9 @@ public:
     virtual SoQtRenderArea* renderArea() const { return nullptr; }
     // Closes the window as its close button does (it leaves its list and drops its node).
     virtual void closeWindow() {}
+    // Before the program ends: asks what closing the window would need asked (the Video Creator's
+    // question); false when the user keeps the window, and so the program, open.
+    virtual bool queryClose() { return true; }
 
     // Set when the window's event was renamed: at its next activation the window takes the
     // title of its kind, "-" and the event's new name, and clears the flag.

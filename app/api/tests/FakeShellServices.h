@@ -69,7 +69,7 @@ public:
     }
     void setPositionVelocityWindow(PositionVelocityWindow* window) override { positionWindow_ = window; }
     PositionVelocityWindow* positionVelocityWindow() const override { return positionWindow_; }
-    void hidePositionVelocityWindow() override { calls.push_back("hide position window"); }
+    void positionWindowFollowsSelection() override { calls.push_back("position window follows"); }
     void resetPlaybackToStart() override { calls.push_back("reset playback"); }
     void hideKeyResultsWindows() override { calls.push_back("hide key results"); }
     void renewResultWindowTitles() override { calls.push_back("renew titles"); }

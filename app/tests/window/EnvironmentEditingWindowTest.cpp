@@ -8,7 +8,9 @@
 #include "environment/CEnvInfoDlg.h"
 #include "environment/COverlaysDlg.h"
 #include "environment/EnvironmentLayer.h"
+#include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
+#include "model/LocationDatabase.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "model/EnvironmentModel.h"
@@ -260,4 +262,60 @@ TEST_F(EnvironmentEditingWindowTest, TheDrawingsShapesTakeTheDefaultTypeChosenOn
     EXPECT_EQ(model->info().patches.roadCount, 0);
     EXPECT_GT(model->info().patches.curbCount, 0);
     running->document()->setModified(0);  // closes without asking to save
+}
+
+// The Location page offers the places of the shipped list; a place that is not in it is typed
+// into the list's field, kept with the environment and, once the case is closed, in the list the
+// next environments are offered.
+TEST_F(EnvironmentEditingWindowTest, TheLocationPageOffersTheShippedPlacesAndKeepsATypedOne)
+{
+    command(cmd::ModeEnvironment);
+    int listed = 0;
+    bool hasChicago = false, driven = false;
+    apptest::whenModal<CEnvInfoDlg>([&](CEnvInfoDlg* dialog) {
+        QTabBar* tabs = dialog->tabs()->tabBar();
+        click(tabs, tabs->tabRect(CEnvInfoDlg::LocationPage).center());
+        QWidget* page = dialog->page(CEnvInfoDlg::LocationPage);
+        auto* places = findControl<QComboBox>(page, CEnvInfoLocationPage::IDC_LOCATION);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return places->isVisible(); }));
+        listed = places->count();
+        hasChicago = places->findText(QStringLiteral("Chicago, US")) >= 0;
+        ASSERT_TRUE(places->isEditable());
+        QLineEdit* field = places->lineEdit();
+        click(field);
+        input.typeKey(field, 'a', XServerInput::kControl);
+        type(field, "Maple and 5th");
+        ASSERT_TRUE(pumpUntil(pump, [&] { return places->currentText() == "Maple and 5th"; }))
+            << places->currentText().toStdString();
+        auto* latitude = findControl<QLineEdit>(page, CEnvInfoLocationPage::IDC_LATITUDE);
+        click(latitude);
+        input.typeKey(latitude, 'a', XServerInput::kControl);
+        type(latitude, "41.40.0N");
+        ASSERT_TRUE(pumpUntil(pump, [&] { return latitude->text() == "41.40.0N"; }));
+        saveScreenshot(dialog, QStringLiteral("environment-location-typed-scale") +
+                                   qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+        click(findControl<QWidget>(dialog, kIdOk));
+        driven = true;
+    });
+    command(cmd::AddNewObject);
+    ASSERT_TRUE(driven);
+    EXPECT_GE(listed, 300) << "the shipped list";
+    EXPECT_TRUE(hasChicago);
+    EnvironmentModel* model = running->view()->environmentModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->info().location.name, "Maple and 5th") << messages.lastText();
+    EXPECT_STREQ(model->info().location.latitude, "41.40.0N");
+
+    // Closed: the list the program keeps holds the new place beside the shipped ones.
+    running->document()->setModified(0);
+    running.reset();
+    CMyArr kept;
+    readLocationDatabase(kept, environment.dataRoot() + "SupportFiles/DB/EnvLocation.LDB");
+    bool typedKept = false, shippedKept = false;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        typedKept |= std::string(kept.at(i)->name) == "Maple and 5th";
+        shippedKept |= std::string(kept.at(i)->name) == "Chicago, US";
+    }
+    EXPECT_TRUE(typedKept);
+    EXPECT_TRUE(shippedKept);
 }

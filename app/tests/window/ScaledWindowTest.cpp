@@ -2,7 +2,10 @@
 // and with a font of 144 dots per inch (CMakeLists.txt starts them so). The 3-D view's picture
 // fills the view, a click through the X server picks what is drawn under the mouse, and the
 // toolbar's time fields show their widest values whole.
+#include "app/AppProfile.h"
 #include "app/CMainToolBar.h"
+#include "app/WindowPlacement.h"
+#include "platform/ProfileFile.h"
 #include "app/CommandIds.h"
 #include "app/tests/RecordingDialogs.h"
 #include "app/tests/window/WindowTestSupport.h"
@@ -149,4 +152,28 @@ TEST_F(ScaledWindow, TheToolbarsTimeFieldsShowTheirWidestValuesWhole)
             << CMainToolBar::fieldTip(field.id) << " clips \"" << field.widest << "\"";
     }
     running->settledPicture("scaled-toolbar-" + scaleName());
+}
+
+// The main window's stored place is in the screen's own pixels: a window closed at one scale
+// factor opens at another at the same size on the screen, and closing stores the same numbers.
+TEST(ScaledWindowPlace, TheStoredPlaceIsInTheScreensOwnPixels)
+{
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+    const std::string profile = applicationProfilePath();
+    platform::writeProfileString(profile, "Window size", "Rect", "0060 0090 1140 0810");
+    platform::writeProfileString(profile, "Window size", "max", "0");
+    platform::writeProfileString(profile, "Window size", "icon", "0");
+    {
+        apptest::RunningApp running;
+        ASSERT_TRUE(running.started);
+        const double ratio = running.frame()->devicePixelRatioF();
+        const QRect shown = running.frame()->geometry();
+        EXPECT_NEAR(shown.width() * ratio, 1080, 2 * ratio) << ratio;
+        EXPECT_NEAR(shown.height() * ratio, 720, 2 * ratio) << ratio;
+        running.frame()->close();
+    }
+    const WindowRect stored = readStoredPlacement(profile).rect;
+    EXPECT_NEAR(stored.width(), 1080, 3);
+    EXPECT_NEAR(stored.height(), 720, 3);
 }

@@ -9,15 +9,17 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "environment/CEventSignalsSetupDlg.h"
+#include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/CTrafficSignalEditorDlg.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/ControlIds.h"
-#include "foundation/widgets/tests/x11/XServerInput.h"
+#include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/scene/SignalLightKit.h"
 #include "model/EnvironmentModel.h"
 
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,4 +183,71 @@ TEST_F(TrafficSignalsWindowTest, ASignalPlacedTimedForTheEventAndSaved)
     std::ifstream b(path, std::ios::binary);
     const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(bytesA == bytesB) << "sizes " << bytesA.size() << " and " << bytesB.size();
+}
+
+// The editor and its light panel are tool windows of Environment mode that the user closes: the
+// preview shows the signal as soon as the editor is on the screen; Escape away from the preview
+// closes the editor with its panel, the window manager's close request closes either, and
+// leaving Environment mode closes both.
+TEST_F(TrafficSignalsWindowTest, TheEditorAndItsPanelCloseAndStayInEnvironmentMode)
+{
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(environment(), nullptr);
+    auto openEditor = [&] {
+        command(cmd::ShapeSignal);
+        EXPECT_TRUE(apptest::waitFor([&] { return topLevel<CTrafficSignalEditorDlg>() != nullptr; }, 20000));
+        return topLevel<CTrafficSignalEditorDlg>();
+    };
+    auto panelShown = [&] { return topLevel<CSignalLightPropertiesDlg>() != nullptr; };
+    CTrafficSignalEditorDlg* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(panelShown());
+    EXPECT_TRUE(editor->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(topLevel<CSignalLightPropertiesDlg>()->windowFlags() & Qt::WindowCloseButtonHint);
+
+    // The preview as the X server shows it, with no repaint asked for: the preview's background
+    // and the signal, never the black of an undrawn area.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    QWidget* preview = editor->viewer()->getGLWidget();
+    auto previewDrawn = [&] {
+        const QImage shown = screenPixels(preview);
+        if (shown.isNull())
+            return false;
+        int black = 0, all = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4, ++all)
+                black += (shown.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
+        return all > 0 && black * 10 < all;
+    };
+    EXPECT_TRUE(apptest::waitFor([&] { return previewDrawn(); }, 20000)) << "the preview draws without a repaint";
+    saveScreenshot(editor, QStringLiteral("signal-editor-opened-scale") +
+                               qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+
+    // Escape in a field closes the editor and its panel.
+    auto* name = findControl<QLineEdit>(editor, CTrafficSignalEditorDlg::IDC_NAME);
+    click(name);
+    ASSERT_TRUE(apptest::waitFor([&] { return name->hasFocus(); }, 10000));
+    input.typeKey(name, XServerInput::kKeyEscape);
+    input.sync();
+    EXPECT_TRUE(apptest::waitFor([&] { return !editor->isVisible() && !panelShown(); }, 10000));
+
+    // The window manager's close request: the panel alone, then the editor.
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(apptest::waitFor(panelShown, 10000));
+    input.requestClose(topLevel<CSignalLightPropertiesDlg>());
+    input.sync();
+    EXPECT_TRUE(apptest::waitFor([&] { return !panelShown(); }, 10000));
+    EXPECT_TRUE(editor->isVisible());
+    input.requestClose(editor);
+    input.sync();
+    EXPECT_TRUE(apptest::waitFor([&] { return !editor->isVisible(); }, 10000));
+
+    // Another mode closes both.
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    command(cmd::ModeEvent);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(panelShown());
+    running->document()->setModified(0);
 }

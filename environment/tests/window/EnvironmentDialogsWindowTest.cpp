@@ -15,7 +15,10 @@
 #include <Inventor/fields/SoSFInt32.h>
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,22 +184,44 @@ TEST_F(EnvironmentWindowTest, ANewEnvironmentFromADrawingWithSkyHazeAndALocation
     ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return fog->currentIndex() == 1; })) << "haze";
     retype(findControl<QLineEdit>(sky, CEnvInfoSkyPage::IDC_VISIBILITY), "800");
     picture(&dialog, QStringLiteral("environment-sky-page"));
-    // The colour editor: a basic colour clicked is previewed in the view at once.
+    // The colour editor: a modal dialog over the page that takes the clicks; a basic colour
+    // clicked is previewed in the view at once, and its OK keeps it.
+    QColor chosen;
+    bool colourDriven = false;
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* editor = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!editor || !editor->windowHandle() || !editor->windowHandle()->isExposed())
+            return;
+        if (!editor->isActiveWindow()) {
+            editor->activateWindow();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        EXPECT_EQ(editor, sky->colorEditor());
+        EXPECT_EQ(editor->parentWidget(), sky) << "parented to the page";
+        EXPECT_TRUE(editor->isModal());
+        QWidget* swatches = nullptr;
+        for (QWidget* child : editor->findChildren<QWidget*>())
+            if (QString(child->metaObject()->className()).contains("WellArray") && !swatches)
+                swatches = child;
+        ASSERT_NE(swatches, nullptr);
+        click(swatches, QPoint(swatches->width() * 5 / 16, swatches->height() * 5 / 12));
+        ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return background[2] != 0.84f; }));
+        chosen = editor->currentColor();
+        EXPECT_FLOAT_EQ(background[0], static_cast<float>(chosen.redF()));
+        EXPECT_FLOAT_EQ(background[2], static_cast<float>(chosen.blueF()));
+        picture(editor, QStringLiteral("environment-sky-colour"));
+        auto* buttons = editor->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        click(buttons->button(QDialogButtonBox::Ok));
+        colourDriven = true;
+    });
+    poll->start();
     click(findControl<QWidget>(sky, CEnvInfoSkyPage::IDC_COLOR));
-    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return sky->colorEditor() != nullptr; }));
-    QColorDialog* editor = sky->colorEditor();
-    ASSERT_TRUE(showAndWait(editor, false));
-    QWidget* swatches = nullptr;
-    for (QWidget* child : editor->findChildren<QWidget*>())
-        if (QString(child->metaObject()->className()).contains("WellArray") && !swatches)
-            swatches = child;
-    ASSERT_NE(swatches, nullptr);
-    click(swatches, QPoint(swatches->width() * 5 / 16, swatches->height() * 5 / 12));
-    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return background[2] != 0.84f; }));
-    const QColor chosen = editor->currentColor();
-    EXPECT_FLOAT_EQ(background[0], static_cast<float>(chosen.redF()));
-    EXPECT_FLOAT_EQ(background[2], static_cast<float>(chosen.blueF()));
-    picture(editor, QStringLiteral("environment-sky-colour"));
+    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return colourDriven && !sky->colorEditor(); }));
 
     clickTab(dialog.tabs(), CEnvInfoDlg::LocationPage);
     auto* location = dialog.page(CEnvInfoDlg::LocationPage);
@@ -218,7 +243,6 @@ TEST_F(EnvironmentWindowTest, ANewEnvironmentFromADrawingWithSkyHazeAndALocation
     EXPECT_STREQ(record.location.name, "Toledo");
     EXPECT_STREQ(locations.at(0)->latitude, "41.40.0") << "the database learns the edit";
     EXPECT_TRUE(dialog.terrainChanged);
-    EXPECT_FALSE(editor->isVisible()) << "OK closes the colour editor";
 }
 
 TEST_F(EnvironmentWindowTest, AnOutOfRangeValueKeepsTheDialogOnItsPage)

@@ -499,9 +499,11 @@ TEST_F(SignalWindowTest, ASequenceSignalEditedTestedAndStored)
     ASSERT_TRUE(waitFor([&] { return !editor.testRunning(); }));
     EXPECT_EQ(test->text(), QStringLiteral("Test"));
 
-    // Esc switches the preview to viewing and back; the editor stays open.
+    // Esc in the preview switches it to viewing and back; the editor stays open.
     const bool viewing = editor.viewer()->isViewing();
-    key(&editor, kSigEscape);
+    editor.viewer()->getGLWidget()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return editor.viewer()->getGLWidget()->hasFocus(); }));
+    key(editor.viewer()->getGLWidget(), kSigEscape);
     ASSERT_TRUE(waitFor([&] { return editor.viewer()->isViewing() != viewing; }));
     EXPECT_TRUE(editor.isVisible());
 

@@ -1,6 +1,7 @@
 // Recordings written through the encoder are what ffprobe and our reader say they are: container,
 // codec, size, frame count, duration; the frames read back equal the ones written (full frames)
 // or come close (compressed). A failed recording never touches an older file of that name.
+#include "platform/AtomicFile.h"
 #include "platform/tests/FileBytes.h"
 #include "platform/tests/TempDir.h"
 #include "platform/video/VideoFile.h"
@@ -345,7 +346,7 @@ TEST(VideoFile, ARecordingIsReadableLikeAPlainlyWrittenFileAndKeepsTheModeOfTheO
     settings.height = 24;
     const std::string fresh = dir.file("fresh.avi");
     ASSERT_TRUE(record(fresh, settings, 2));
-    EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(platform::newFileMode()));
 
     const std::string kept = dir.file("kept.avi");
     {

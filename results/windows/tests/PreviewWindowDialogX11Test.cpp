@@ -19,6 +19,7 @@
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportTextView.h"
 
+#include <QScreen>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
@@ -585,7 +586,15 @@ TEST(PreviewWindowDialogX11, TheAnalystsRoadThroughMenusAndKeysBringsEveryWindow
     EXPECT_EQ(openWindowTitles(view), (std::vector<std::string> {"Accident History-side", "Results-Crash"}));
     for (PrintableResultWindow* window : view.resultWindows.all()) {
         const std::string title = window->widget()->windowTitle().toStdString();
-        EXPECT_EQ(window->widget()->geometry(), placeOf[title]) << title;
+        // At its place, or, where that runs off the screen (a larger scale), moved onto it whole.
+        const QRect stored = placeOf[title];
+        const QRect area = window->widget()->screen()->availableGeometry();
+        if (area.contains(stored)) {
+            EXPECT_EQ(window->widget()->geometry(), stored) << title;
+        } else {
+            EXPECT_EQ(window->widget()->size(), stored.size()) << title;
+            EXPECT_TRUE(area.contains(window->widget()->geometry())) << title;
+        }
         EXPECT_TRUE(window->widget()->isVisible()) << title;
         EXPECT_EQ(window->reportEvent()->getName(), "Crash");
     }

@@ -3,6 +3,7 @@
 // default recording, speed, size, compressor choice), the MPEG compression dialog, and a recording
 // made by Play through the playback controller and replayed over a frame widget with Play, Pause,
 // Reverse to the start and End.
+#include "platform/AtomicFile.h"
 #include "app/CVideoWndPlay.h"
 #include "app/VideoFileWriter.h"
 #include "app/tests/PlaybackFakes.h"
@@ -226,7 +227,7 @@ TEST(VideoFilesX11, TheVideoDialogDrivenWithClicksAndKeys)
         ASSERT_TRUE(recorder.addFrame());
         ASSERT_TRUE(recorder.close());
     }
-    EXPECT_EQ(std::filesystem::status(movies.file("Default.avi")).permissions(), std::filesystem::perms(0644))
+    EXPECT_EQ(std::filesystem::status(movies.file("Default.avi")).permissions(), std::filesystem::perms(platform::newFileMode()))
         << "a recording is as readable as a plainly written file";
     std::ofstream(movies.file("Copy.avi")) << "older copy";
     std::filesystem::permissions(movies.file("Copy.avi"), std::filesystem::perms(0640));
