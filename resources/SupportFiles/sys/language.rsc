@@ -3839,6 +3839,10 @@ Label	PlayBkAuditTrailButton
 	"Audit Trail  ..."
 Label	PlayBkApplyButton
 	"Apply"
+Label	PlayBkPlayButton
+	"Play"
+Label	PlayBkPauseButton
+	"Pause"
 Label	PlayBkVideoSetupButton
 	"Video Setup ..."
 Label	VideoDefaultFile
