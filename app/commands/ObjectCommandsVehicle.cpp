@@ -295,7 +295,9 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     case VehicleClick::SprungCG:
     case VehicleClick::TotalCG:
         view_.setStatusText("Vehicle CG Dialog");
-        view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name);
+        // The menu ends with OK only through "Color...": the body colour follows.
+        if (view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name))
+            view_.OnVehColor();
         break;
     case VehicleClick::Wheel:
         view_.setStatusText("Wheel Dialog");

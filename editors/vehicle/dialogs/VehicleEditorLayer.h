@@ -7,7 +7,10 @@
 
 class ShellServices;
 
-class VehicleEditorLayer : public DialogLayer, public VehicleInfoDialog, public CgExtentDialog {
+class VehicleEditorLayer : public DialogLayer,
+                           public VehicleInfoDialog,
+                           public CgExtentDialog,
+                           public VehicleCGDialog {
 public:
     explicit VehicleEditorLayer(ShellServices& shell);
 
@@ -17,6 +20,9 @@ public:
     // The extent dialog of the side, in the user's dimensions basis; OK has written the side's
     // extent and crush records (and with "Copy to Other Side" the other side's).
     bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle) override;
+    // The vehicle menu of the case's current vehicle; true when it ended with "Color..." (the
+    // opener then shows the body colour).
+    bool vehicleCG(QWidget* parent, const std::string& clickedName) override;
 
 private:
     ShellServices& shell_;

@@ -367,6 +367,108 @@ Label	Vehicle3StiffGraph2DLbl
 	"2-D Crush Stiffness"
 Label	Vehicle3StiffGraph3DLbl
 	"3-D Crush Stiffness (per unit height)"
+- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weight,
+- mass and inertias span the light vehicles of NHTSA's measured inertial parameters (Heydinger et
+- al. 1999, SAE 1999-01-1336), rounded: estimates (resources-src/reference-data.md); heavy trucks
+- lie beyond them, and the valid ranges that admit them are estimates.
+Label	VehicleSprungMassLabel
+	"Sprung Mass"
+Label	VehicleInertiaButn
+	"Inertias..."
+Label	VehicleMoveCGButn
+	"Move CG..."
+Label	VehicleColorButn
+	"Color..."
+Label	VehicleImageFileButn
+	"Geometry File..."
+Label	VehicleContactButn
+	"Contact Surfaces..."
+Label	VehicleBeltRestrButn
+	"Belt Restraints..."
+Label	VehicleAirbagRestrButn
+	"Airbag Restraints..."
+Label	VehicleConnectionsButn
+	"Connections..."
+Label	VehicleDragButn
+	"Aerodynamic Drag..."
+Label	VehicleTorsionStiffButn
+	"Body Torsion..."
+Label	VehicleHandlingButn
+	"Handling..."
+Label	VehicleLightsButn
+	"Lights..."
+Label	VehicleInertiaDataTitle
+	"Vehicle Inertia: "
+Label	VehicleInertiaAutoUpdate
+	"Update the inertias with the weight"
+Label	VehicleInertiaComplex
+	"Sprung >>"
+Label	VehicleInertiaBasic
+	"<< Total only"
+Numeric	VehWeight	float	UNIT_WEIGHT	lb	1970	6610	39	193000	10.1f
+	"Weight"
+Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	5.1	17.1	0.1	500	10.3f
+	"Mass"
+Coord3	VehInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+	"Inertia"
+	2200	16800	1	10000000	Roll
+	8800	97400	1	50000000	Pitch
+	9700	100000	1	50000000	Yaw
+Numeric	VehProdInertia	float	UNIT_INERTIA	lb*sec2*in	-5000	5000	-10000000	10000000	10.1f
+	"XZ product of inertia"
+Error	ErVehWeightRefused	E
+	"The weight typed leaves no sprung weight: the tires and axles weigh more. Please enter a larger weight."
+Label	VeChangeCGTitle
+	"Move CG: "
+Coord3	VeChangeCG	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shift of the CG"
+	-100	100	-1000	1000	Dx
+	-50	50	-500	500	Dy
+	-50	50	-500	500	Dz
+Numeric	VeCGHeight	float	UNIT_SMALL_LENGTH	in	10	80	0	1000	10.2f
+	"CG height"
+Error	ErBadCGHeight	E
+	"The CG cannot be moved below the ground: Dz is larger than the height of the CG above the ground."
+Label	VehicleHandlingDataTitle
+	"Handling Properties: "
+Calc	VehicleHandlingUndersteer	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
+	"Total understeer gradient"
+Calc	VehicleHandlingSteerSens	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.2f
+	"Steering wheel sensitivity"
+Calc	VehicleHandlingRollGrad	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
+	"Roll gradient"
+Calc	VehicleHandlingRollCplDist	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Roll couple distribution, F/R"
+Calc	VehicleHandlingWeightDist	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Weight distribution, F/R"
+Calc	VehicleHandlingStaticWtFrt	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
+	"Static weight, front tires"
+Calc	VehicleHandlingStaticWtRear	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
+	"Static weight, rear tires"
+Error	ErNoVehLights	E
+	"The vehicle has no lights: its geometry file holds no light switches."
+Error	ErVehHandling	E
+	"Handling figures need a vehicle of at least two axles with a driver location."
+Error	QuReplaceGeometryFile	Q
+	"The vehicle images folder already holds another file named %s. Replace it with the file opened?"
+Label	DirtyVehicleInertia
+	"Vehicle inertia changed"
+Label	DirtyVehicleMoveCG
+	"Vehicle reference point moved"
+Label	DirtyVehicleGeometry
+	"Vehicle geometry changed"
+Label	DirtyContactSurface
+	"Vehicle contact surfaces changed"
+Label	DirtyRestraints
+	"Vehicle belt restraints changed"
+Label	DirtyAirbag
+	"Vehicle airbags changed"
+Label	DirtyAerodynamicDrag
+	"Vehicle aerodynamic drag changed"
+Label	DirtyVehicleBodyTorsion
+	"Vehicle body torsion changed"
+Label	DirtyVehicleLights
+	"Vehicle lights changed"
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"

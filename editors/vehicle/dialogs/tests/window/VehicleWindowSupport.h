@@ -14,12 +14,18 @@
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCamera.h>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +103,48 @@ protected:
         user.sync();
         ASSERT_TRUE(pumpUntil(pump, [&] { return !view->isVisible() && combo->currentIndex() == index; }))
             << text.toStdString() << " " << combo->currentText().toStdString();
+    }
+
+    // The bounding box of the named part of the view's scene, in the scene's coordinates.
+    SbBox3f boxOfNamed(const char* name) const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        SoSearchAction search;
+        search.setName(name);
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(viewer->getSceneGraph());
+        SbBox3f box;
+        if (SoPath* path = search.getPath()) {
+            SoGetBoundingBoxAction action(viewer->getViewportRegion());
+            action.apply(path);
+            box = action.getXfBoundingBox().project();
+        }
+        return box;
+    }
+    // Where the named part is drawn, in the drawing area's own (logical) coordinates.
+    QPoint pointOfNamed(const char* name) const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        const SbBox3f box = boxOfNamed(name);
+        if (box.isEmpty())
+            return QPoint(-1, -1);
+        const SbViewportRegion& region = viewer->getViewportRegion();
+        SbVec3f screen;
+        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(box.getCenter(), screen);
+        const SbVec2s size = region.getViewportSizePixels();
+        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
+        return QPoint(int(screen[0] * size[0] / ratio), int((1.0f - screen[1]) * size[1] / ratio));
+    }
+    Script::Step clickMarker(const char* name)
+    {
+        return {std::string("a click on ") + name, [] { return true; }, [this, name] {
+                    QWidget* area = running->view()->viewer()->getGLWidget();
+                    const QPoint at = pointOfNamed(name);
+                    ASSERT_TRUE(area->rect().contains(at)) << at.x() << "," << at.y();
+                    user.click(area, at);
+                    user.sync();
+                }};
     }
 
     CVELDRADoc& document() const { return *running->document(); }
