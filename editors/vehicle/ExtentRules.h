@@ -33,7 +33,7 @@ struct ExtentSideFacts {
     Box distance;
     int derivedCount;
     Box derived[2];           // read-only: overall length and overhang, overall width, height
-    int copyCheck;            // "Copy to Other Side" (the left and right dialogs), else 0
+    int copyCheck;            // "Copy To Other Side" (the left and right dialogs), else 0
     int axis;                 // 0 x, 1 y, 2 z
     const char* reasonKey;    // the events' recalculation reason
     const char* statusText;   // while the dialog runs
@@ -70,7 +70,7 @@ public:
     bool stiffnessAllowed() const;
 
     // The derived sizes for a stored distance d of the side (program units): overall length and
-    // overhang (front: front overhang), overall width (with "Copy to Other Side": 2 |d|), the
+    // overhang (front: front overhang), overall width (with "Copy To Other Side": 2 |d|), the
     // top's height, the ground clearance.
     struct Derived {
         float values[2] = {};
@@ -80,7 +80,7 @@ public:
     Derived derive(float d, bool copyToOtherSide) const;
 
     // OK: writes the side's extent record for the stored distance d and its crush record; with
-    // "Copy to Other Side" the other side's distance (-d), its overall width and its crush record
+    // "Copy To Other Side" the other side's distance (-d), its overall width and its crush record
     // too. A bottom below the ground is refused (false) and nothing is written.
     bool store(float d, bool copyToOtherSide, const VeCrushStiffness& crush, VehicleNode& vehicle) const;
 

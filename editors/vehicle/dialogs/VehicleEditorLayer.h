@@ -18,7 +18,7 @@ public:
     // database key (type, make, model, year, style, database file name) in the request.
     bool vehicleInfo(QWidget* parent, VehicleInfoRequest& request) override;
     // The extent dialog of the side, in the user's dimensions basis; OK has written the side's
-    // extent and crush records (and with "Copy to Other Side" the other side's).
+    // extent and crush records (and with "Copy To Other Side" the other side's).
     bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle) override;
     // The vehicle menu of the case's current vehicle; true when it ended with "Color..." (the
     // opener then shows the body colour).

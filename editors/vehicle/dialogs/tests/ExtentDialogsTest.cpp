@@ -161,7 +161,7 @@ TEST_F(ExtentDialogsTest, CopyToTheOtherSideAndTheStiffnessOnAWorkingCopy)
         EXPECT_EQ(box(d, 1895)->text(), QStringLiteral("5.533"));  // 66.4 in
         auto* copy = findControl<QCheckBox>(d, 4169);
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->text(), QStringLiteral("Copy to Other Side"));
+        EXPECT_EQ(copy->text(), QStringLiteral("Copy To Other Side"));
         EXPECT_FALSE(copy->isChecked());
         typeInto(box(d, 1894), QStringLiteral("-3"));
         copy->setChecked(true);
