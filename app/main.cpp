@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     installDriverDialogs();
     installPulseDialogs();
     installEnvironmentDialogs();
+    installVehicleEditorDialogs();
     installPlacingDialogs();
     installContactDialogs();
     installChassisDialogs();
