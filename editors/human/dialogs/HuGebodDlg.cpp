@@ -328,6 +328,10 @@ bool HuGebodDlg::onOk()
         showMessageKey(gebodMessageKey(lastCode_), MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
+    // The segments keep the colours the human is shown in.
+    if (target_.hasRecords())
+        for (int s = 0; s < kHumanSegmentCount; ++s)
+            scratch.segments[s].color = target_.segments[s].color;
     target_.copyData(scratch);
     form_.storeInto(target_.info, name, location_->currentIndex());
     return true;

@@ -262,7 +262,12 @@ TEST_F(HumanEditorDialogs, YearsGoInAsMonthsAndComeBackAsYears)
         // Its own name is no other human's.
         pressOk(d);
     });
+    human->segments[4].color = Vector3(0.1f, 0.2f, 0.3f);
+    const float mass = human->segments[4].mass;
     EXPECT_TRUE(layer.humanBodyData(nullptr, edit)) << messages.lastText();
+    // Made again from the same inputs: the same body, in the colours it was shown in.
+    EXPECT_FLOAT_EQ(human->segments[4].mass, mass);
+    EXPECT_FLOAT_EQ(human->segments[4].color.y, 0.2f);
 }
 
 TEST_F(HumanEditorDialogs, AFailedGenerationLeavesTheHumanAsItWas)
