@@ -1,6 +1,7 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
+#include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     installEnvironmentDialogs();
     installPlacingDialogs();
     installContactDialogs();
+    installChassisDialogs();
     installHumanEditorDialogs();
 
     CVELDRAApp::Options options;
