@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/human/dialogs/HumanEditorLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     installContactDialogs();
     installChassisDialogs();
     installDamageLayer();
+    installHumanEditorDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

@@ -4079,6 +4079,88 @@ Label	ShowPathTangentHeadingLbl
 	"Heading Vector"
 Label	ShowPathTangentVelocityLbl
 	"Velocity Vector"
+Label	HumanGebodInfoTitle
+	"Human Body Data"
+Label	HumanLocation
+	"Location"
+Label	HumanSubjectType
+	"Subject"
+Label	HumanBasis
+	"Basis"
+Label	Rear
+	"Rear"
+Label	Center
+	"Center"
+Label	HumanPedestrian
+	"Pedestrian"
+Label	HumanSubjectChild
+	"Child"
+Label	HumanSubjectFemale
+	"Female"
+Label	HumanSubjectMale
+	"Male"
+Label	HumanSubjectUser
+	"User-defined"
+Label	HumanBasisAge
+	"Age"
+Label	HumanBasisWeight
+	"Weight"
+Label	HumanBasisHeight
+	"Height"
+Label	HumanBasisAll
+	"Age, weight and height"
+Label	HumanBasisWtHt
+	"Weight and height"
+Label	HumanMonths
+	"Months"
+Label	HumanYears
+	"Years"
+Label	HumanPercentile
+	"%-tile"
+Label	HumanOptions
+	"Input as"
+Numeric	HumanBasisAgeMonths	float	UNIT_NONE	*	24	216	24	216	10.0f
+	"Age"
+Numeric	HumanBasisAgeYears	float	UNIT_NONE	*	2	18	2	18	10.1f
+	"Age"
+Numeric	HumanBasisWeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
+	"Weight"
+Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	20.0	261.5	10.1f
+	"Weight"
+Numeric	HumanBasisHeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
+	"Standing height"
+Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.1f
+	"Standing height"
+Error	ErHumUserDefined	E
+	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
+Error	ErDupName	E
+	"The name is empty or another human of the case has it already."
+Error	ErGebodFileOpen	E
+	"The body-data file SupportFiles/DB/Gebod.dat could not be opened."
+Error	ErGebodFileReadEOF	E
+	"The body-data file ends before all of its data was read."
+Error	ErGebodFileReadLineLength	E
+	"The body-data file holds a line that is too long, or a data line that is too short."
+Error	ErGebodFileReadBadKeyword	E
+	"The body-data file holds a keyword where none was expected."
+Error	ErGebodFileReadTabFound	E
+	"The body-data file holds a TAB character in the label columns of a data line."
+Error	ErGebodGeneralError	E
+	"The human could not be generated from these body data."
+Error	ErGebodTooManyJoints	E
+	"The body-data file gives a segment more than four joints."
+Label	HumanInfoTitle
+	"Human Information"
+Label	HumanSex
+	"Sex"
+Label	HumanAge
+	"Age"
+Label	HumanWeightPercentile
+	"Weight Percentile"
+Label	HumanHeightPercentile
+	"Height Percentile"
+Error	ErHuInfoDupNameMsg	E
+	"The name is empty or another human of the case has it already."
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel
