@@ -108,40 +108,58 @@ bool crushesBodies(const std::string& name)
 constexpr float kCrushDepth = 5.0f;
 
 // The header a method sends: 91 capability words and two texts; the object units are added
-// once the event's data is in (standin::putObjectUnits).
+// once the event's data is in (standin::putObjectUnits). The words follow the kind of method
+// (methods/README.md lists them): a simulation takes every driver control, the wheels' failures
+// and brakes, a payload, restraints, contacts, accelerometers, collision pulses and the collision
+// mesh; a reconstruction works on the key positions from the vehicles' crush and shows its path.
 std::vector<unsigned char> methodHeader(const std::string& name)
 {
     std::vector<unsigned char> header(3796, 0);
     auto word = [&](int offset, int32_t value) { writeInt32(header.data() + offset, value); };
-    // Reconstruction methods work on the key positions; simulations on all eight.
     const bool reconstruction = name == "MORDEX" || name == "BRUNIK" || name == "KENFAL" || name == "VUSK";
     const bool threeD = name == "TALVEC4" || name == "SOLPAR" || name == "HOLVAN" || name == "GRIMEL" || name == "QOJ";
+    word(0, reconstruction ? 1 : 0);  // the path display follows the event's own path option
     word(4, reconstruction ? 0 : 1);  // isSimulation
     word(8, threeD ? 1 : 0);          // isThreeDimensional
     for (int position = 0; position < 8; ++position) {
         bool calculated = !reconstruction || position == 3 || position == 4 || position == 7;
         word(12 + 4 * position, calculated ? 1 : 0);
     }
-    if (!reconstruction) {
-        for (int offset : {92, 96, 100, 104, 108, 112, 116, 124, 128, 228, 232, 236, 240})
-            word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
-    }
-    if (!reconstruction) {
+    if (reconstruction) {
+        word(52, 1);   // damage profiles of the vehicles
+        word(276, 1);  // the curved path between the key positions
+    } else {
+        // Payload: centre of gravity x, y, z and roll, pitch, yaw inertia.
+        for (int offset = 64; offset <= 84; offset += 4)
+            word(offset, 1);
+        // Driver controls: throttle (WOT, tractive, friction), brakes (pedal, wheel, friction),
+        // wheel data, gears, steering (wheel, tires), the path follower with its ways to steer
+        // (variable steering, variable torque), its speed follower and neuromuscular filter, and
+        // the lights.
+        for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 272})
+            word(offset, 1);
+        // Wheels: tire blow-out, tire-terrain contact, wheel displacement, lock-up torque, brake
+        // lining and drum temperatures, adjuster slack and brake failure.
+        for (int offset = 192; offset <= 224; offset += 4)
+            word(offset, offset == 208 ? 0 : 1);
+        // Accelerometers, belts, airbags, contacts.
+        for (int offset : {228, 232, 236, 240})
+            word(offset, 1);
         // Collision pulses of all four kinds (position, velocity, acceleration, impulse) as input,
         // and its results can supply each kind to another event.
         for (int kind = 0; kind < 4; ++kind) {
             word(152 + 4 * kind, 1);
             word(172 + 4 * kind, 1);
         }
-    }
-    word(248, 1);  // hasCalcOptions
-    if (crushesBodies(name))
-        word(288, 1);  // usesBodyMesh: the vehicles' body meshes come with the data, crush goes back
-    if (!reconstruction) {
         // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
         for (int offset : {256, 260, 268})
             word(offset, 1);
     }
+    word(248, 1);  // hasCalcOptions
+    // usesBodyMesh is the same word as the damage-profiles report flag below: every simulation that
+    // offers that report keeps the body meshes; only HOLVAN sends crushed meshes back.
+    if (crushesBodies(name))
+        word(288, 1);
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
     // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
     // trajectory simulation (17) and variable output (18) of its output.
