@@ -4166,6 +4166,16 @@ Label	HumanHeightPercentile
 	"Height Percentile"
 Error	ErHuInfoDupNameMsg	E
 	"The name is empty or another human of the case has it already."
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+- The damage-profiles window: its two buttons
+Label	NextVehicle
+	"Next Vehicle"
+Label	PreviousVehicle
+	"Previous Vehicle"
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel
