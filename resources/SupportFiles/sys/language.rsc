@@ -4079,11 +4079,6 @@ Label	ShowPathTangentHeadingLbl
 	"Heading Vector"
 Label	ShowPathTangentVelocityLbl
 	"Velocity Vector"
-- The damage-profiles window: its two buttons
-Label	NextVehicle
-	"Next Vehicle"
-Label	PreviousVehicle
-	"Previous Vehicle"
 Label	HumanGebodInfoTitle
 	"Human Body Data"
 Label	HumanLocation
