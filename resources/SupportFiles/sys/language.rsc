@@ -4208,11 +4208,6 @@ Label	DirtyWheelTire
 	"A wheel tire changed"
 Label	DirtyWheelBrakes
 	"A wheel brake changed"
-- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
-Label	TessellationProgressTitle
-	"Tessellation Progress: %s"
-Label	TessellationSideLimitRefused
-	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).
