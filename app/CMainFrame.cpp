@@ -10,6 +10,7 @@
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "platform/ProfileFile.h"
 
@@ -82,6 +83,8 @@ CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
     buildMenus();
     buildStatusBar();
     setFileMenuTexts();
+    // F1 in a dialog without a help page says so in pane 0.
+    previousHelpStatus_ = setContextHelpStatusSink([this](const std::string& text) { setStatusText(text); });
 
     connect(toolBar_->objectCombo(), QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         if (client_)
@@ -112,6 +115,7 @@ CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    setContextHelpStatusSink(std::move(previousHelpStatus_));
     stateTimer_.stop();
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);

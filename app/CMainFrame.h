@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -115,6 +116,8 @@ private:
     int modeIndex_ = 1;
     int modeValue_ = 2;
     int closing_ = 0;
+    // The status text of a help request went where it goes now before this frame was made.
+    std::function<void(const std::string&)> previousHelpStatus_;
     int firstActivation_ = 1;
     bool settingsWritten_ = false;
     KeyResultsSizeTracker sizeTracker_;

@@ -9,6 +9,7 @@
 #include "app/ProcessAge.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
+#include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
@@ -23,6 +24,7 @@
 #include "model/VehicleManager.h"
 #include "results/PlaybackManager.h"
 #include "platform/Files.h"
+#include "platform/video/VideoFile.h"
 
 #include <Inventor/Qt/SoQt.h>
 #include <Inventor/SoInput.h>
@@ -50,6 +52,20 @@ public:
     }
 };
 
+// The core's questions answered by the open case and the main window: every value shown "in g"
+// and every weight from a mass uses the gravity of the case's environment.
+class CaseAppServices : public AppServices {
+public:
+    CaseAppServices(const CVELDRADoc& document, DocumentHost& host) : document_(document), host_(host) {}
+    float getGravity() const override { return document_.getGravity(); }
+    void setStatusText(const std::string& text) override { host_.setStatusText(text); }
+    bool hasMainWindow() const override { return host_.hasMainWindow(); }
+
+private:
+    const CVELDRADoc& document_;
+    DocumentHost& host_;
+};
+
 std::string withoutTrailingSeparator(std::string folder)
 {
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
@@ -74,6 +90,9 @@ CVELDRAApp::CVELDRAApp(const Options& options) : options_(options)
 CVELDRAApp::~CVELDRAApp()
 {
     // The frame (and the view in it) go first: the view's clean-up still uses the document.
+    if (services_)
+        setAppServices(previousServices_);
+    services_.reset();
     delete frame_;
     frame_ = nullptr;
     view_ = nullptr;
@@ -122,6 +141,16 @@ void CVELDRAApp::createStartUpFolders()
             if (!folder.empty())
                 platform::makeDirectories(folder);
         }
+}
+
+void CVELDRAApp::removeStaleRecordingParts()
+{
+    const std::string movies = folderOrEmpty(DP_MOVIES);
+    const std::string recordings = recordingFolder(false);
+    if (!movies.empty())
+        video::removeStalePartFiles(movies, std::string(), video::kStalePartFileSeconds);
+    if (!recordings.empty() && recordings != movies)
+        video::removeStalePartFiles(recordings, std::string(), video::kStalePartFileSeconds);
 }
 
 void CVELDRAApp::addImageFoldersToSearchList()
@@ -183,6 +212,7 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
     QTimer::singleShot(0, [] { holdGraphicsLibraries(); });
 
     createStartUpFolders();
+    removeStaleRecordingParts();
     addImageFoldersToSearchList();
     // Nobody can name a recovered case in an unattended run: the auto-save files stay.
     if (!options_.unattended)
@@ -207,6 +237,8 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
     document_ = std::make_unique<CVELDRADoc>(nullptr, &flags_);
     frame_ = new CMainFrame(profilePath_);
     view_ = new CVELDRAView(document_.get(), frame_);
+    services_ = std::make_unique<CaseAppServices>(*document_, *view_);
+    previousServices_ = setAppServices(services_.get());
     frame_->setCentralWidget(view_);
     frame_->openRecentFile = [this](const std::string& path) { document_->openDocumentFile(path); };
     view_->registerCommand(cmd::FileOpen, [this] { OnFileOpen(); });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class AppServices;
 class CMainFrame;
 class CVELDRAView;
 class MessageSink;
@@ -49,6 +50,9 @@ public:
     // The start-up folders of the folder table, created when missing (each by its own path,
     // only the last level, failures ignored).
     static void createStartUpFolders();
+    // Removes what killed recordings left unfinished in the recording folders an hour ago or
+    // earlier.
+    static void removeStaleRecordingParts();
     // Puts the environment-images and then the vehicle-images folders at the front of the
     // scene-graph file search list.
     static void addImageFoldersToSearchList();
@@ -70,6 +74,10 @@ private:
     MessageSink* previousSink_ = nullptr;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<CVELDRADoc> document_;
+    // What the core asks of the shell (the case's gravity, the status pane), answered by the
+    // document and the view while they live.
+    std::unique_ptr<AppServices> services_;
+    AppServices* previousServices_ = nullptr;
     CMainFrame* frame_ = nullptr;
     CVELDRAView* view_ = nullptr;
 };

@@ -503,6 +503,17 @@ void CVELDRAView::OnOptionsShowkeyresults()
         CalcNode* event = currentEvent();
         if (list && list->count() > 0 && event)
             toggleEventKeyResultsWindows(*event, switches_.showKeyResults);
+    } else if (mode_ == Mode::Playback) {
+        // The objects of the events the trajectory windows play: their windows made the first
+        // time, shown or hidden with the option.
+        for (PrintableResultWindow* window : resultWindows.list(ResultList::Trajectory)) {
+            CalcNode* event = window ? window->reportEvent() : nullptr;
+            if (!event)
+                continue;
+            if (switches_.showKeyResults && event->vehicleData.count() + event->humanData.count() > 0)
+                event->createKeyResults(playbackState_.currentTime, false);
+            setEventKeyResultsShown(*event, switches_.showKeyResults != 0);
+        }
     }
     // In Playback mode the damage-studio windows read the flag when they are refreshed. The
     // key-results boxes on played scenes read it when the time moves: touching the time shows the

@@ -111,6 +111,11 @@ public:
     EnvironmentModel* environmentModel() const;
     CalcManager* events() const;
     CalcNode* currentEvent() const;
+    // The vehicle model the editors use, read when a choice is made: threeDMode is 1 (the full
+    // three-dimensional model), or the current event's own choice while the case has one (0 for
+    // an event of a two-dimensional method); vehicleDialogMode is 1 while threeDMode is 0, else 2.
+    int threeDMode() const;
+    int vehicleDialogMode() const;
 
     // ---- Environment scene
     // Rebuilds the environment's scene from its model and installs it under the root (flip and

@@ -94,17 +94,25 @@ void CVELDRAView::positionWindowFollowsSelection()
 
 void CVELDRAView::GetRidofKeyResultsDlg()
 {
-    CalcNode* event = currentEvent();
-    if (!event)
-        return;
-    auto hide = [](CaDataNode* node) {
-        if (KeyResultsWindow* window = node ? node->keyResultsWindow() : nullptr; window && window->isShown())
-            window->setShown(false);
+    auto hideAll = [](CalcNode& event) {
+        auto hide = [](CaDataNode* node) {
+            if (KeyResultsWindow* window = node ? node->keyResultsWindow() : nullptr; window && window->isShown())
+                window->setShown(false);
+        };
+        for (int32_t i = 0; i < event.vehicleData.count(); ++i)
+            hide(event.vehicleData.vehicleAt(i));
+        for (int32_t i = 0; i < event.humanData.count(); ++i)
+            hide(event.humanData.humanAt(i));
     };
-    for (int32_t i = 0; i < event->vehicleData.count(); ++i)
-        hide(event->vehicleData.vehicleAt(i));
-    for (int32_t i = 0; i < event->humanData.count(); ++i)
-        hide(event->humanData.humanAt(i));
+    // The current event's, and those Show Key Results opened for the trajectory windows of
+    // Playback mode.
+    if (CalcManager* list = events()) {
+        for (int32_t i = 0; i < list->count(); ++i)
+            if (CalcNode* event = list->eventAt(i))
+                hideAll(*event);
+    } else if (CalcNode* event = currentEvent()) {
+        hideAll(*event);
+    }
 }
 
 void CVELDRAView::resetPlaybackAfterObjectChange()

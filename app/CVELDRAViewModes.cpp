@@ -83,6 +83,16 @@ CalcNode* CVELDRAView::currentEvent() const
     return list ? list->findEvent(list->currentId()) : nullptr;
 }
 
+int CVELDRAView::threeDMode() const
+{
+    return viewThreeDMode(currentEvent());
+}
+
+int CVELDRAView::vehicleDialogMode() const
+{
+    return viewVehicleDialogMode(threeDMode());
+}
+
 // ---- Mode commands
 
 void CVELDRAView::OnModeHuman()
@@ -482,12 +492,16 @@ void CVELDRAView::setEnvironmentScene(int flip, float scale, bool full)
         // A drawing is translated by drawconv first, and the scene it wrote is imported; the
         // environment keeps the drawing's name.
         std::string geometry = info.geometryFile.path;
-        if (isDrawingFile(geometry)) {
+        const bool drawing = isDrawingFile(geometry);
+        if (drawing) {
             geometry = convertDrawing(*model);
             if (geometry.empty())
                 return;  // the launch has said why
         }
-        if (!model->importGeometry(geometry.c_str(), flip, scale))
+        // drawconv's scene is in the drawing's axes (y up the sheet), the earth frame has z
+        // down: turned half about x, the drawing shows as drawn from above. "Flip About X-Axis"
+        // turns it back. Stored cases keep the scene they stored.
+        if (!model->importGeometry(geometry.c_str(), drawing ? !flip : flip, scale))
             return;  // the import has said why; the previous scene stays out of the view
         model->ConnectOverlaysToScene(model->sceneRoot());
         if (environmentScene_)

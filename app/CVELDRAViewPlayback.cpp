@@ -81,7 +81,9 @@ void CVELDRAView::createPlayback()
     playbackTimers_ = std::make_unique<ViewPlaybackTimers>(this);
     playbackHost_ = std::make_unique<ViewPlaybackHost>(*this);
     playbackController_ = std::make_unique<PlaybackController>(playbackState_, *playbackHost_, *playbackTimers_);
-    playbackController_->moviesFolder = folderOrEmpty(DP_MOVIES);
+    // Recordings go to the movies folder, or to the user's own when it is missing or read-only.
+    playbackController_->moviesFolder = recordingFolder(false);
+    playbackController_->prepareRecordingFolder = [] { return recordingFolder(true); };
     video_ = std::make_unique<ViewVideo>(*this);
     video_->install();
     sceneHost_ = std::make_unique<ViewSceneHost>(*this);

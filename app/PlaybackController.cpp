@@ -1,5 +1,8 @@
 #include "app/PlaybackController.h"
 
+#include "results/VideoRecording.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -39,6 +42,8 @@ void PlaybackController::setButtons(int reset, int rewind, int reverse, int paus
     for (int i = 0; i < 6; ++i)
         state_.buttons[i] = states[i];
     host_.pushButtonStates();
+    if (video_.creator)
+        video_.creator->playbackButtonsChanged();
 }
 
 void PlaybackController::setDirection(int direction)
@@ -80,12 +85,9 @@ void PlaybackController::startPlaybackTimer()
     timers_.start(PlaybackTimers::kStep, 100);
 }
 
-std::string PlaybackController::defaultVideoPath(const std::string& extension) const
+std::string PlaybackController::recordingPath(const std::string& extension) const
 {
-    std::string folder = moviesFolder;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + "Default" + extension;
+    return recordingTarget(moviesFolder, recordingFile, extension);
 }
 
 void PlaybackController::openRecording()
@@ -100,10 +102,12 @@ void PlaybackController::openRecording()
     std::error_code ec;
     if (video_.creator)
         video_.creator->recordingFrameSize(frameWidth, frameHeight);
-    const std::string old = defaultVideoPath(video_.writer->extension());
-    if (old != defaultVideoPath(".avi") && std::filesystem::exists(old, ec))
+    if (prepareRecordingFolder)
+        moviesFolder = prepareRecordingFolder();
+    const std::string old = recordingPath(video_.writer->extension());
+    if (old != recordingPath(".avi") && std::filesystem::exists(old, ec))
         std::filesystem::remove(old, ec);
-    state_.videoWriterOpen = video_.writer->open(defaultVideoPath(".avi"), frameWidth, frameHeight, 30, 0);
+    state_.videoWriterOpen = video_.writer->open(recordingPath(".avi"), frameWidth, frameHeight, 30, 0);
     state_.recordingActive = 1;
 }
 
@@ -138,7 +142,7 @@ void PlaybackController::publishRecording()
     if (!video_.creator || !video_.writer || video_.creator->sourceCount() != 1)
         return;
     std::error_code ec;
-    const std::string path = defaultVideoPath(video_.writer->extension());
+    const std::string path = recordingPath(video_.writer->extension());
     if (!std::filesystem::exists(path, ec))
         return;
     video_.creator->addSource("AVI");
@@ -167,10 +171,6 @@ void PlaybackController::playPlaybackMode()
         openRecording();
         host_.refreshTimeStep();
         host_.updateTimeSlider();
-        if (!renderFrame()) {
-            closeRecording(false);
-            return;
-        }
     } else if (videoCase == kOutsidePlayer) {
         if (video_.externalPlayer)
             video_.externalPlayer(video_.creator->recordedVideoPath());
@@ -207,6 +207,15 @@ void PlaybackController::playPlaybackMode()
         state_.currentTime = 0.0f;
         host_.rewritePlaybackTimeFields();
         host_.updateTimeSlider();
+    }
+    if (videoCase == kRecording) {
+        // The first frame: the prepared scene at the time the recording starts. Each tick then
+        // steps on and adds the next one.
+        host_.showTime();
+        if (!renderFrame()) {
+            closeRecording(false);
+            return;
+        }
     }
     setDirection(2);
     setButtons(0, 0, 0, 1, 0, 0);
@@ -496,15 +505,16 @@ void PlaybackController::onTimer(int id)
             // Slow frame writing stretches the interval instead of queueing ticks.
             timers_.kill(PlaybackTimers::kStep);
             restartStepTimer = true;
+            // One step on, the last frame exactly at the end, and that frame shown and added.
+            host_.updateTimeSlider();
+            setCurrentTime(std::min(state_.currentTime + state_.timeStep, state_.maxTime));
+            goToTime(state_.currentTime);
             host_.refreshDamageStudioWindows();
             host_.showTime();
             if (!renderFrame()) {
                 pause();
                 return;
             }
-            goToTime(state_.currentTime);
-            host_.updateTimeSlider();
-            setCurrentTime(state_.currentTime + state_.timeStep);
         } else if (playbackMode && videoCase == kReplay && id == PlaybackTimers::kReplayWatch) {
             if (video_.player && video_.player->position() == video_.player->length()) {
                 setButtons(1, 1, 1, 0, 0, 0);
@@ -567,15 +577,15 @@ void PlaybackController::forwardEnd()
         if (state_.maxTime > state_.currentTime) {
             state_.resumeAfterReplay = false;
             play();
-        } else if (host_.linkConnected()) {
+            return;
+        }
+        if (host_.linkConnected()) {
             // The replay of a paused calculation reached its end: Play continues the method.
             play();
-        } else {
-            setDirection(0);
-            setButtons(1, 1, 1, 0, 0, 0);
+            return;
         }
-        return;
     }
+    // The end is shown as it is, not the last step before it.
     setDirection(0);
     setButtons(1, 1, 1, 0, 0, 0);
     setCurrentTime(state_.maxTime);

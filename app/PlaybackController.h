@@ -8,6 +8,7 @@
 #include "app/PlaybackServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The playback state: the view's members and the process-wide values of playback.
@@ -154,8 +155,16 @@ public:
     // The Video Creator case (source, destination), or -1 without a Video Creator in playback mode.
     int videoCase() const;
 
-    // The file a recording is written to (in the movies folder); the folder is set by the view.
+    // The folder recordings go to ("Default" and the writer's extension there), set by the view;
+    // made ready (found again and created when missing) by prepareRecordingFolder, when set,
+    // each time a recording starts.
     std::string moviesFolder;
+    std::function<std::string()> prepareRecordingFolder;
+    // A file the user named for recordings in Video Setup (its extension follows the writer's);
+    // empty: the default recording in the movies folder.
+    std::string recordingFile;
+    // The file a recording of that extension (".avi", ".mp4") is written to.
+    std::string recordingPath(const std::string& extension) const;
     int frameWidth = 640;
     int frameHeight = 480;
 
@@ -168,7 +177,6 @@ private:
     bool renderFrame();
     void closeRecording(bool convert);
     void publishRecording();
-    std::string defaultVideoPath(const std::string& extension) const;
     void forwardEnd();
     void backwardEnd();
 

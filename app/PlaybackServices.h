@@ -102,6 +102,8 @@ public:
     virtual void releaseRecordingRoot() = 0;
     // The size a recording is made at (the configured recording size); left as given by default.
     virtual void recordingFrameSize(int& /*width*/, int& /*height*/) const {}
+    // The six playback buttons changed (the window's own Play and Pause follow them).
+    virtual void playbackButtonsChanged() {}
 };
 
 // Starts the outside video player on a recorded video; false when it could not be started.

@@ -1,5 +1,7 @@
 #include "app/ViewHelpers.h"
 
+#include "calc/CalcNode.h"
+
 #include <cstring>
 
 namespace {
@@ -68,4 +70,16 @@ bool sameHumanBodyBlock(const HuInfo& a, const HuInfo& b)
         if (!sameWordAt(a, b, offset))
             return false;
     return true;
+}
+
+int viewThreeDMode(const CalcNode* currentEvent)
+{
+    if (!currentEvent)
+        return 1;
+    return currentEvent->header.word(CALC_HEADER::isThreeDimensional) != 0 ? 1 : 0;
+}
+
+int viewVehicleDialogMode(int threeDMode)
+{
+    return threeDMode == 0 ? 1 : 2;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small services of the main view that need no window: the date and time texts of page headers
-// and event run stamps, and the comparisons of human information records that tell the human
-// editor whether a human's figure must be rebuilt.
+// and event run stamps, the comparisons of human information records that tell the human
+// editor whether a human's figure must be rebuilt, and the view's vehicle-model flags.
 #include "model/records/HuRecords.h"
 
 #include <ctime>
@@ -23,3 +23,11 @@ bool sameHumanSizeBlock(const HuInfo& a, const HuInfo& b);
 // True when the 4-byte values at bytes 116, 120, 124, 128, 132, 136, 144, 148 and 152 (the
 // values the body-data generator stores) agree.
 bool sameHumanBodyBlock(const HuInfo& a, const HuInfo& b);
+
+class CalcNode;
+
+// The view's threeDMode: 1 (vehicles edited with the full three-dimensional model), or, while the
+// case has a current event, that event's choice (its method's three-dimensional flag, 1 or 0).
+int viewThreeDMode(const CalcNode* currentEvent);
+// The view's vehicleDialogMode: 1 (two-dimensional body-side dialogs) while threeDMode is 0, else 2.
+int viewVehicleDialogMode(int threeDMode);

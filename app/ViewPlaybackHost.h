@@ -210,6 +210,10 @@ public:
         if (CalcNode* e = event(id)) {
             e->updateToCurrentStep();
             e->applyReceivedResults();
+            // The key results made before the run know now what the method records: their
+            // tables are built again (with the recorded kinematics when nothing was chosen).
+            if (e->keyResultsFlag)
+                e->createKeyResults(view_.currentTime(), false);
         }
     }
     void validateKeyResults(int32_t id) override

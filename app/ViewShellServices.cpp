@@ -45,6 +45,16 @@ void ViewShellServices::setCaseModified()
         document->setModified(1);
 }
 
+int ViewShellServices::threeDMode() const
+{
+    return view_.threeDMode();
+}
+
+int ViewShellServices::vehicleDialogMode() const
+{
+    return view_.vehicleDialogMode();
+}
+
 void ViewShellServices::redraw()
 {
     if (view_.viewer())

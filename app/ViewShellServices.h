@@ -15,6 +15,8 @@ public:
     EnvironmentModel* caseEnvironment() const override;
     float gravity() const override;
     void setCaseModified() override;
+    int threeDMode() const override;
+    int vehicleDialogMode() const override;
 
     void redraw() override;
     std::string statusText() const override;

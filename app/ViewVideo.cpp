@@ -4,6 +4,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
+#include "app/CommandIds.h"
 #include "foundation/Configuration.h"
 #include "results/VideoRecording.h"
 
@@ -33,6 +34,7 @@ VideoCreatorServices ViewVideo::services()
     s.recorder = &writer_.recorder();
     s.player = &player_;
     s.currentVideoFile = &currentVideoFile_;
+    s.recordingFile = &view_.playback().recordingFile;
     s.moviesFolder = view_.playback().moviesFolder;
     if (CVELDRADoc* document = view_.document())
         s.playbackInterval = document->caseFile().timing().frameInterval;
@@ -54,6 +56,18 @@ VideoCreatorServices ViewVideo::services()
             frame->toolBar()->timeSlider()->setEnabled(on);
     };
     s.updateTimeSlider = [this] { view_.updateTimeSlider(); };
+    // As the toolbar's buttons allow them; Play at the end of the playback starts it again from
+    // the start (the window covers the toolbar's Rewind).
+    s.play = [this] {
+        if (view_.playbackButton(4) != 1 && view_.playbackButton(1) == 1)
+            view_.onCommand(cmd::PlayRewind);
+        if (view_.playbackButton(4) == 1)
+            view_.onCommand(cmd::PlayPlay);
+    };
+    s.pause = [this] {
+        if (view_.playbackButton(3) == 1)
+            view_.onCommand(cmd::PlayPause);
+    };
     return s;
 }
 

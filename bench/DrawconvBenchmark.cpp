@@ -1,13 +1,16 @@
 // The drawing translator on a generated R12 drawing of 100,000 entities (lines, 3-D faces,
 // polylines, points and 1% arcs and circles) on 10 layers, beside the two references run on the
 // same file in the same run: dxf2vrml (Debian's dime) and our DXF converter Sketchpipe. Then the
-// same entities on 100 layers.
+// same entities on 100 layers; an empty drawing (the fixed cost of a start) beside dxf2vrml on it;
+// and, given a folder of outside DXF drawings (for example ezdxf's examples), drawconv and
+// dxf2vrml over all of them, in turns, summed over the drawings both translate.
 //
-//   veldra_drawconv_bench [--benchmark_repetitions=N ...]
+//   veldra_drawconv_bench [folder of outside drawings] [--benchmark_repetitions=N ...]
 //
 // Each program runs as a process with its output into a temporary folder and its standard output
 // to /dev/null; the wall time from start to exit is the measure. The runs alternate between the
-// programs. Goals: drawconv within 2x dxf2vrml and 1.5x Sketchpipe; 100 layers within 1.2x of 10.
+// programs. Goals: drawconv within 2x dxf2vrml and 1.5x Sketchpipe; 100 layers within 1.2x of 10;
+// the empty drawing and the outside drawings within 1.5x dxf2vrml.
 // Measure in a release build (see bench/startup_bench.sh for the build line).
 #include "platform/ChildProcess.h"
 #include "platform/drawing/DxfWriter.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -116,19 +120,66 @@ double median(std::vector<double> v)
 
 }  // namespace
 
+// The outside drawings' summed times: each drawing run by both programs in turn, counted when
+// both translated it (exit 0).
+struct OutsideSums {
+    double drawconv = 0, dime = 0;
+    int counted = 0, drawings = 0;
+};
+
+OutsideSums runOutside(const std::vector<std::string>& drawings)
+{
+    OutsideSums sums;
+    for (const std::string& drawing : drawings) {
+        ++sums.drawings;
+        const double ours = runProgram(kRoot + "drawconv", {drawing, g_folder + "/outside.iv"});
+        const double theirs = runProgram("/usr/bin/dxf2vrml", {drawing, "-o", g_folder + "/outside.wrl"});
+        if (ours < 0 || theirs < 0)
+            continue;
+        sums.drawconv += ours;
+        sums.dime += theirs;
+        ++sums.counted;
+    }
+    return sums;
+}
+
 int main(int argc, char** argv)
 {
     char pattern[] = "/tmp/veldra-drawconv-bench-XXXXXX";
     g_folder = ::mkdtemp(pattern);
     const std::string ten = makeDrawing(10, 100000);
     const std::string hundred = makeDrawing(100, 100000);
+    const std::string empty = makeDrawing(1, 0);
     benchmark::Initialize(&argc, argv);
+    std::vector<std::string> outside;
+    if (argc > 1) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1], error)) {
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+            if (entry.is_regular_file() && extension == ".dxf")
+                outside.push_back(entry.path().string());
+        }
+        std::sort(outside.begin(), outside.end());
+    }
+    registerRun("drawconv/empty drawing", [&] { return runProgram(kRoot + "drawconv", {empty, g_folder + "/empty.iv"}); });
+    registerRun("dxf2vrml/empty drawing", [&] { return runProgram("/usr/bin/dxf2vrml", {empty, "-o", g_folder + "/empty.wrl"}); });
     // Alternating programs: each repetition of one program is followed by one of the next.
     registerRun("drawconv/10 layers", [&] { return runProgram(kRoot + "drawconv", {ten, g_folder + "/out10.iv"}); });
     registerRun("dxf2vrml/10 layers", [&] { return runProgram("/usr/bin/dxf2vrml", {ten, "-o", g_folder + "/out.wrl"}); });
     registerRun("Sketchpipe/10 layers",
                 [&] { return runProgram(kRoot + "Sketchpipe", {ten}, g_folder + "/sketch.iv"); });
     registerRun("drawconv/100 layers", [&] { return runProgram(kRoot + "drawconv", {hundred, g_folder + "/out100.iv"}); });
+    std::vector<OutsideSums> outsideRuns;
+    if (!outside.empty()) {
+        benchmark::RegisterBenchmark("outside drawings/drawconv and dxf2vrml in turns", [&](benchmark::State& state) {
+            for (auto _ : state) {
+                const OutsideSums sums = runOutside(outside);
+                state.SetIterationTime(sums.drawconv + sums.dime);
+                outsideRuns.push_back(sums);
+            }
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    }
     benchmark::RunSpecifiedBenchmarks();
     const double drawconv = median(g_times["drawconv/10 layers"]);
     const double dime = median(g_times["dxf2vrml/10 layers"]);
@@ -139,6 +190,20 @@ int main(int argc, char** argv)
     std::printf("drawconv / dxf2vrml = %.2f (goal at most 2)\n", dime > 0 ? drawconv / dime : 0.0);
     std::printf("drawconv / Sketchpipe = %.2f (goal at most 1.5)\n", sketch > 0 ? drawconv / sketch : 0.0);
     std::printf("100 layers / 10 layers = %.2f (goal at most 1.2)\n", drawconv > 0 ? many / drawconv : 0.0);
+    const double emptyOurs = median(g_times["drawconv/empty drawing"]), emptyDime = median(g_times["dxf2vrml/empty drawing"]);
+    std::printf("empty drawing: drawconv %.4f s, dxf2vrml %.4f s, ratio %.2f (goal at most 1.5)\n", emptyOurs, emptyDime,
+                emptyDime > 0 ? emptyOurs / emptyDime : 0.0);
+    if (!outsideRuns.empty()) {
+        std::vector<double> ours, theirs;
+        for (const OutsideSums& s : outsideRuns) {
+            ours.push_back(s.drawconv);
+            theirs.push_back(s.dime);
+        }
+        const double o = median(ours), t = median(theirs);
+        std::printf("outside drawings: %d of %d translated by both; drawconv %.3f s, dxf2vrml %.3f s summed, ratio %.2f "
+                    "(goal at most 1.5)\n",
+                    outsideRuns.front().counted, outsideRuns.front().drawings, o, t, t > 0 ? o / t : 0.0);
+    }
     std::string clean = "rm -rf '" + g_folder + "'";
     return std::system(clean.c_str()) == 0 ? 0 : 1;
 }

@@ -7,10 +7,17 @@
 // Each run is a process of its own; its wall time from start to exit and its peak resident
 // memory are measured. Goals: the bridge as drawconv starts it takes at most 1/5 of the wall time
 // and 1/3 of the peak memory of plain node.
+//
+// Apart from the conversion, the bridge's fixed cost of every drawing (node started, the module
+// loaded, compiled and started: the script's --start-only), and the smallest drawing of the
+// folder through the bridge (goal: under 1 s). Node 20 keeps no compiled WebAssembly between
+// processes (its serializer gives no module back and it has no code cache for WebAssembly), so
+// every drawing pays the fixed cost; the liftoff compiler alone keeps it small.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -78,15 +85,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: veldra_dwgbridge_bench <folder of DWG drawings>\n");
         return 2;
     }
-    std::string largest;
-    uintmax_t size = 0;
+    std::string largest, smallest;
+    uintmax_t size = 0, smallestSize = UINTMAX_MAX;
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(argv[1], error)) {
         std::string extension = entry.path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if (entry.is_regular_file() && extension == ".dwg" && entry.file_size() > size) {
+        if (!entry.is_regular_file() || extension != ".dwg")
+            continue;
+        if (entry.file_size() > size) {
             size = entry.file_size();
             largest = entry.path().string();
+        }
+        if (entry.file_size() < smallestSize) {
+            smallestSize = entry.file_size();
+            smallest = entry.path().string();
         }
     }
     if (largest.empty()) {
@@ -96,10 +109,12 @@ int main(int argc, char** argv)
     char pattern[] = "/tmp/veldra-dwgbridge-bench-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     const std::string script = std::string(VELDRA_BUILD_ROOT) + "/resources/dwgbridge/dwg2dxf.mjs";
-    std::printf("drawing: %s (%ju bytes)\n", largest.c_str(), size);
+    std::printf("drawing: %s (%ju bytes); smallest %s (%ju bytes)\n", largest.c_str(), size, smallest.c_str(), smallestSize);
     const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
         {"bridge/liftoff-only", {"--liftoff-only", script, largest, folder + "/a.dxf"}},
         {"bridge/plain node", {script, largest, folder + "/b.dxf"}},
+        {"bridge/fixed cost", {"--liftoff-only", script, "--start-only"}},
+        {"bridge/smallest drawing", {"--liftoff-only", script, smallest, folder + "/c.dxf"}},
     };
     // Registered in turn: each repetition of one is followed by one of the other.
     for (const auto& [name, args] : runs) {
@@ -128,6 +143,10 @@ int main(int argc, char** argv)
     std::printf("\nmedians: liftoff-only %.2f s %.0f MB, plain node %.2f s %.0f MB\n", fastTime, fastMb, plainTime, plainMb);
     std::printf("wall time ratio %.2f (goal at most 0.20), peak memory ratio %.2f (goal at most 0.33)\n",
                 plainTime > 0 ? fastTime / plainTime : 0.0, plainMb > 0 ? fastMb / plainMb : 0.0);
+    const double fixed = medianOf("bridge/fixed cost", false), small = medianOf("bridge/smallest drawing", false);
+    std::printf("fixed cost of a drawing (node, module loaded, compiled, started) %.2f s; the smallest drawing %.2f s "
+                "(goal under 1 s), of which its conversion %.2f s\n",
+                fixed, small, small - fixed);
     fs::remove_all(folder, error);
     benchmark::Shutdown();
     return 0;

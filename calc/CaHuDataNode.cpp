@@ -131,6 +131,11 @@ void CaHuDataNode::openKeyResultsWindow(float time, CalcNode* event, bool reload
     const int32_t source = config ? config->keyResultsSource : 0;
     if (reload && (source == 1 || source == 2))
         loadKeyResultsFile(source == 1 ? 1 : 3, event);
+    // As for vehicles: without chosen variables a simulation's window shows the recorded
+    // kinematics of the first segment.
+    if (event && event->header.word(CALC_HEADER::isSimulation) && variableList() && variableList()->count() == 0)
+        for (int v = 0; v < 22; ++v)
+            variableList()->addVariable(event, this, VariableIdentity {0, 0, v});
     showKeyResultsWindow(event, time);
 }
 

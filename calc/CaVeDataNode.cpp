@@ -467,6 +467,10 @@ void CaVeDataNode::openKeyResultsWindow(float time, CalcNode* event, bool reload
     if (reload && (source == 1 || source == 2))
         loadKeyResultsFile(source == 1 ? 0 : 2, event);
     const bool opened = keyResultsWindow() != nullptr;
+    // A simulation's window that nothing chose variables for shows the kinematics the method
+    // records (once it has said what it records), not an empty table.
+    if (event && event->header.word(CALC_HEADER::isSimulation) && variableList() && variableList()->count() == 0)
+        addKinematicKeyResults(event);
     showKeyResultsWindow(event, time);
     if (!opened && keyResultsWindow())
         keyResultsWindow()->setReconResultsSetup(reconSetup.flags);

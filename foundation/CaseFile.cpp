@@ -2,6 +2,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
+#include "foundation/PlaybackStep.h"
 #include "foundation/FixedText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlainNumbers.h"
@@ -277,8 +278,12 @@ CaseFile::Sections CaseFile::makeSections(bool light)
 CaseFile::CaseFile(bool light) : light_(light), sections_(makeSections(light))
 {
     attachSections();
-    if (const Configuration* configuration = theConfiguration())
-        timing_.frameInterval = configuration->playbackInterval;
+    // The settings' interval (kept through the playback rule); without settings, the default
+    // through that rule.
+    const Configuration* configuration = theConfiguration();
+    timing_.frameInterval =
+        configuration ? configuration->playbackInterval
+                      : playbackoptions::stepForInterval(playbackoptions::kDefaultPlaybackInterval).interval;
 }
 
 CaseFile::~CaseFile() = default;

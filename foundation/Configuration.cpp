@@ -541,6 +541,10 @@ ConfigLoadResult loadConfiguration(Configuration& configuration, const std::stri
         return ConfigLoadResult::Missing;
     bool ok = configuration.read(file);
     file.close();
+    // Settings of earlier runs hold the default interval as it was before the playback rule
+    // (0.0333): it goes through the rule as Options > Playback sends what it stores.
+    if (ok)
+        configuration.playbackInterval = playbackoptions::stepForInterval(configuration.playbackInterval).interval;
     return ok ? ConfigLoadResult::Loaded : ConfigLoadResult::Corrupt;
 }
 

@@ -3,6 +3,7 @@
 // grid, playback, video, print and render options, user preferences, the default location and
 // the last choices of several dialogs. One global instance; the file is binary and versioned
 // (written at the newest version, older versions read with defaults for what they lack).
+#include "foundation/PlaybackStep.h"
 #include "foundation/EnLoc.h"
 
 #include <cstddef>
@@ -139,7 +140,9 @@ public:
     EnLoc defaultLocation;
     int32_t defImport = 0;
     PrintOptions printOptions;
-    float playbackInterval = 0.0333f;
+    // The settings table's 0.0333 through the playback rule: 1/30 s, so the time steps by whole
+    // frames and does not drift.
+    float playbackInterval = playbackoptions::stepForInterval(playbackoptions::kDefaultPlaybackInterval).interval;
     int32_t bUseTorvexIntervals = 1;
     float TORVEXVehTrajDef = 0.001f;
     float TORVEXOutputInterval = 0.02f;

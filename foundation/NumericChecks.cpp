@@ -137,6 +137,21 @@ std::string formatNumber(const std::string& format, double value)
     }
 }
 
+std::string withoutNegativeZero(std::string text)
+{
+    const size_t minus = text.find_first_not_of(' ');
+    if (minus == std::string::npos || text[minus] != '-')
+        return text;
+    const size_t last = text.find_last_not_of(' ');
+    const size_t digits = minus + 1;
+    if (digits > last || text.find_first_not_of("0.", digits) <= last || text.find('0', digits) > last)
+        return text;
+    text.erase(minus, 1);
+    if (minus > 0)
+        text.insert(0, 1, ' ');
+    return text;
+}
+
 double roundByFormat(const std::string& format, double value)
 {
     return rounded(format, value).value;

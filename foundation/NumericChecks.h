@@ -19,6 +19,9 @@ std::string lowerCaseFormat(const std::string& formatWord);
 
 // The value written with a printf format for one number (floating or integer conversion).
 std::string formatNumber(const std::string& format, double value);
+// A written number without the sign of a negative zero: "-0.00" becomes "0.00", and a padded
+// "   -0.0" keeps its width ("    0.0"). Other texts come back as they are.
+std::string withoutNegativeZero(std::string text);
 // The value rounded by a format: written with it and read back.
 double roundByFormat(const std::string& format, double value);
 

@@ -273,6 +273,23 @@ std::string folderPath(int id)
     return mgr.getPath(id);
 }
 
+std::string recordingFolder(bool create)
+{
+    const std::string movies = folderPath(DP_MOVIES);
+    std::string folder = movies;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (!folder.empty() && platform::isWritableFolder(folder))
+        return movies;
+    const std::string& userRoot = thePathMgr().userDataRoot();
+    if (userRoot.empty())
+        return movies;
+    const std::string own = userRoot + kFolders[DP_MOVIES].subPath;
+    if (create)
+        platform::makeDirectories(own.substr(0, own.size() - 1));
+    return own;
+}
+
 std::vector<std::string> readableFolders(int id)
 {
     const std::string written = folderPath(id);

@@ -141,6 +141,11 @@ void initFolderTable();
 // first use when nobody has.
 std::string folderPath(int id);
 
+// The folder video recordings go to: the movies folder of the table when it exists and may be
+// written; otherwise the movies folder under the user's data folder (where the folders written
+// with a read-only data root lie), made when create is set. Empty when there is none.
+std::string recordingFolder(bool create);
+
 // The file of that name in the folder of the id: the one the program wrote when it exists, else
 // the one shipped in the data root (which differ only when the data root is read-only).
 std::string readableFile(int id, const std::string& name);

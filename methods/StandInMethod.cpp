@@ -258,8 +258,8 @@ struct ReportStream {
         bytes.insert(bytes.end(), text.begin(), text.end());
         bytes.push_back(0);
     }
-    // One row per vehicle: its id, mu and deceleration at its start, initial speed, time and
-    // distance to rest.
+    // One row per vehicle: its name (its id when it has none), mu and deceleration at its start,
+    // initial speed, time and distance to rest. Headings centred, cells right-aligned.
     void table(const standin::Motion& motion)
     {
         const int32_t columns = 6;
@@ -274,10 +274,11 @@ struct ReportStream {
             const float values[] = {s.mu(), s.initialSpeed(), s.deceleration(),
                                     std::isfinite(s.stopTime()) ? s.stopTime() : -1.0f,
                                     std::isfinite(s.stopDistance()) ? s.stopDistance() : -1.0f};
-            i32(1010103);  // whole number
+            const std::string& name = motion.names[size_t(r)];
+            i32(1010101);  // text
             i32(r);
             i32(0);
-            i32(s.id());
+            tableString(name.empty() ? std::to_string(s.id()) : name);
             for (int c = 0; c < 5; ++c) {
                 i32(1010104);  // real number
                 i32(r);
@@ -287,23 +288,25 @@ struct ReportStream {
         }
         struct Column {
             int32_t quantity;
+            int32_t width;
             const char* lines;
             const char* format;
         };
-        const Column heads[] = {{-1, "Vehicle\n", "%d"},
-                                {kFriction, "Friction\nat start", "%.2f"},
-                                {kVelocity, "Initial speed\n(%s)", "%.1f"},
-                                {kAcceleration, "Deceleration\nat start (%s)", "%.1f"},
-                                {kTime, "Time to rest\n(%s)", "%.2f"},
-                                {kLength, "Distance to rest\n(%s)", "%.1f"}};
+        const Column heads[] = {{-1, 32, "Vehicle\n", "%s"},
+                                {kFriction, 10, "Friction\nat start", "%.2f"},
+                                {kVelocity, 15, "Initial speed\n(%s)", "%.1f"},
+                                {kAcceleration, 20, "Deceleration\nat start (%s)", "%.1f"},
+                                {kTime, 15, "Time to rest\n(%s)", "%.2f"},
+                                {kLength, 18, "Distance to rest\n(%s)", "%.1f"}};
+        constexpr int32_t kCentred = 315, kRight = 316, kLeft = 314;
         i32(columns);
         for (int32_t c = 0; c < columns; ++c) {
             i32(c);
             i32(heads[c].quantity);
-            i32(18);
-            i32(18);
-            i32(1);
-            i32(1);
+            i32(heads[c].width);
+            i32(heads[c].width);
+            i32(kCentred);
+            i32(c == 0 ? kLeft : kRight);
             tableString(heads[c].lines);
             tableString(heads[c].format);
         }

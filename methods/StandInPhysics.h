@@ -113,6 +113,8 @@ public:
     };
     std::vector<int32_t> vehicleOrder;
     std::map<int32_t, Hitch> hitches;
+    // The vehicles' names by id (the header record after the id, 32 bytes).
+    std::map<int32_t, std::string> vehicleNames;
 
     void clear() { *this = EventData(); }
 
@@ -128,6 +130,10 @@ public:
             break;
         case wire::kVehicleInfo:
             infoVehicle_ = length >= 4 ? i32(p) : 0;
+            if (infoVehicle_ != 0 && length >= 4 + 32) {
+                const char* name = reinterpret_cast<const char*>(p + 4);
+                vehicleNames[infoVehicle_] = std::string(name, strnlen(name, 32));
+            }
             break;
         case wire::kVehicleConnects:
             if (length >= wire::kRearConnectionAt + 4 && infoVehicle_ > 0) {
@@ -552,6 +558,8 @@ private:
 // The motions of an event: vehicles first, then the humans with their carriers.
 struct Motion {
     std::vector<Slide> slides;
+    // The name of each slide's vehicle (empty when the program sent none).
+    std::vector<std::string> names;
     std::vector<Rider> riders;
     float endTime = 0;
     float interval = 0.1f;
@@ -561,8 +569,11 @@ struct Motion {
     explicit Motion(const EventData& data)
     {
         slides.reserve(data.vehicles.size());
-        for (const VehicleStart& v : data.vehicles)
+        for (const VehicleStart& v : data.vehicles) {
             slides.emplace_back(v, data);
+            const auto name = data.vehicleNames.find(v.id);
+            names.push_back(name == data.vehicleNames.end() ? std::string() : name->second);
+        }
         for (const HumanStart& h : data.humans) {
             if (!h.hasTable)
                 continue;

@@ -155,10 +155,10 @@ bool AtomicFile::commit()
     if (fd_ < 0)
         return false;
     // Renamed while still locked, so no other save takes it for one left behind.
-    const bool ok = ::fsync(fd_) == 0 && std::rename(tempPath_.c_str(), target_.c_str()) == 0;
+    const bool ok = (!flush_ || ::fsync(fd_) == 0) && std::rename(tempPath_.c_str(), target_.c_str()) == 0;
     if (!ok)
         error_ = errno;
-    ::close(fd_);  // the data were flushed before the rename
+    ::close(fd_);  // the data were flushed before the rename (when asked to be)
     fd_ = -1;
     if (!ok) {
         discard();

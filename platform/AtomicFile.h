@@ -26,6 +26,11 @@ public:
     const std::string& temporaryPath() const { return tempPath_; }
     int descriptor() const { return fd_; }
 
+    // Whether commit() flushes the content to the disk before the rename (the default). A file
+    // that is made again from its source (a translator's output) may skip the wait: the rename
+    // still never shows a part-written file.
+    void setFlushToDisk(bool flush) { flush_ = flush; }
+
     bool write(const void* data, size_t size);
     // Flushes and renames over the target; false (and the old file untouched) on any failure,
     // with the system's error number in error().
@@ -40,6 +45,7 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     int error_ = 0;
+    bool flush_ = true;
 };
 
 // The whole file in one call.

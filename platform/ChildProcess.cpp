@@ -90,7 +90,12 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup_) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
@@ -98,6 +103,7 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     if (rc != 0 || pid <= 0)
         return false;
     pid_ = pid;
+    grouped_ = ownGroup_;
     reaped_ = false;
     exitCode_ = kStillActive;
     return true;
@@ -159,6 +165,9 @@ void ChildProcess::kill()
 {
     if (pid_ <= 0)
         return;
+    // The group goes whether or not its leader has ended: what it started may still run.
+    if (grouped_)
+        ::kill(-pid_, SIGKILL);
     if (!hasExited()) {
         ::kill(pid_, SIGKILL);
         int status = 0;
@@ -173,6 +182,7 @@ void ChildProcess::kill()
 void ChildProcess::forget()
 {
     pid_ = -1;
+    grouped_ = false;
     reaped_ = false;
 }
 

@@ -26,6 +26,10 @@ public:
     bool start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnvironment = {},
                const std::vector<int>& handedOver = {}, const std::string& workingFolder = std::string());
+    // Starts the next programs in a process group of their own: kill() then ends the program and
+    // every process it started that stayed in its group.
+    void setOwnProcessGroup(bool own) { ownGroup_ = own; }
+
     // The descriptor number the program finds the handed-over descriptor of that position at.
     static int handedOverDescriptor(int position) { return 3 + position; }
 
@@ -41,13 +45,16 @@ public:
     // Waits up to that many milliseconds for the process to end; true when it has.
     bool waitForExit(int timeoutMs);
 
-    // Kills the process (when it still runs), reaps it and forgets it.
+    // Kills the process (when it still runs; with its group when it has its own), reaps it and
+    // forgets it.
     void kill();
     // Forgets the process (it must have been reaped, or is left to run).
     void forget();
 
 private:
     pid_t pid_ = -1;
+    bool ownGroup_ = false;
+    bool grouped_ = false;  // the held process leads a group of its own
     bool reaped_ = false;
     int exitCode_ = kStillActive;
 };

@@ -90,6 +90,24 @@ int keyResultsColumnTwoWidth(const std::string& text)
     return end == text.c_str() || value <= 0 || value > 10000 ? 65 : int(value);
 }
 
+KeyResultsPlace keyResultsFirstPlace(int index, int width, int height, int left, int top, int right, int bottom,
+                                     int gap)
+{
+    index = std::max(index, 0);
+    gap = std::max(gap, 0);
+    const int perRow = std::max(1, (right - left - gap) / std::max(1, width + gap));
+    const int rowsFit = std::max(1, (bottom - top - gap) / std::max(1, height + gap));
+    const int column = index % perRow;
+    const int row = index / perRow;
+    const int layer = row / rowsFit;
+    KeyResultsPlace place;
+    place.width = width;
+    place.height = height;
+    place.x = right - (column + 1) * (width + gap) - layer * gap;
+    place.y = top + gap + (row % rowsFit) * (height + gap) + layer * gap;
+    return place;
+}
+
 std::optional<KeyResultsPlace> keyResultsReturnPlace(int clientLeft, int clientTop, int clientWidth, int clientHeight,
                                                      int screenWidth, int screenHeight)
 {

@@ -61,6 +61,13 @@ struct KeyResultsPlace {
     int width = 0;
     int height = 0;
 };
+// Where the key-results window of an event's index-th object (vehicles first, then humans) first
+// opens, width x height with its frame: side by side from the top right corner of the main view's
+// area (left, top, right, bottom), a gap between them and to the area's edges; a full row goes on
+// below, and rows that would leave the area start again at the top, each layer a gap further in.
+KeyResultsPlace keyResultsFirstPlace(int index, int width, int height, int left, int top, int right, int bottom,
+                                     int gap);
+
 // Where a window whose client area is at (clientLeft, clientTop), clientWidth x clientHeight,
 // goes when it has left the screens (width x height from 0, 0): right of them, below them, or
 // wholly left of them, it comes back at 110, 110 with its client area's size as its size.

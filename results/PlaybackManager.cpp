@@ -5,6 +5,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RecordIo.h"
 #include "foundation/Resources.h"
 #include "results/PlaybackNode.h"
 #include "results/PreviewNode.h"
@@ -207,6 +208,8 @@ bool PlaybackManager::write(CBinFile& file)
         directory.addEntry(offset, node->getName());
     }
     ok = ok && varLists_.readWrite(file, false);
+    if (ok)
+        writeVideoCreatorBlock(file, open);
     if (!ok) {
         showMessageKey("ErPlaybackBadFileWriteMsg");
         return false;
@@ -272,7 +275,46 @@ bool PlaybackManager::readRecords(CBinFile& file, int32_t position, int32_t flag
         varLists_.clear();
         return false;
     }
+    readVideoCreatorBlock(file);
     return true;
+}
+
+void PlaybackManager::writeVideoCreatorBlock(CBinFile& file, const std::vector<PlayPrevNode*>& written)
+{
+    // The Video Creator's record among those written (one per case).
+    PlaybackNode* creator = nullptr;
+    for (PlayPrevNode* node : written)
+        if (auto* found = dynamic_cast<PlaybackNode*>(node); found && !creator)
+            creator = found;
+    if (!creator)
+        return;
+    int32_t tag = kVideoCreatorBlockTag;
+    int32_t id = creator->id();
+    int32_t destination = creator->destination;
+    RecordIo io(file, kTransferWrite);
+    io.i32(tag);
+    io.version(1);
+    io.i32(id).i32(destination);
+}
+
+void PlaybackManager::readVideoCreatorBlock(CBinFile& file)
+{
+    if (sectionEndsAt(file) || file.length() - file.tell() < 14)
+        return;
+    try {
+        int32_t tag = 0, id = 0, destination = 0;
+        RecordIo io(file, kTransferRead);
+        io.i32(tag);
+        if (!io.ok() || tag != kVideoCreatorBlockTag)
+            return;
+        io.version(1);
+        io.i32(id).i32(destination);
+        auto* creator = dynamic_cast<PlaybackNode*>(resultNode(id));
+        if (io.ok() && creator && (destination == 0 || destination == 1))
+            creator->destination = destination;
+    } catch (const CFileException&) {
+        // Bytes this reader does not know: the defaults stay.
+    }
 }
 
 bool PlaybackManager::takeReadNode(std::unique_ptr<PlayPrevNode> node)

@@ -28,6 +28,11 @@ public:
     static constexpr int32_t kKindShiftVersion = 79;
     static constexpr int32_t kVariableListsVersion = 87;
     static constexpr int32_t kEventSignalVersion = 95;
+    // After the variable lists, the Video Creator's settings that the records do not hold: tag,
+    // int16 block version 1, the node's id and its destination. A reader that does not know the
+    // block never reaches it (the next section is found by its offset); a case without it keeps
+    // the defaults.
+    static constexpr int32_t kVideoCreatorBlockTag = 1105;
 
     explicit PlaybackManager(CaseFile* container = nullptr);
     ~PlaybackManager() override;
@@ -89,6 +94,9 @@ private:
     bool readRecords(CBinFile& file, int32_t position, int32_t flag);
     bool takeReadNode(std::unique_ptr<PlayPrevNode> node);
     bool sectionEndsAt(const CBinFile& file) const;
+    void writeVideoCreatorBlock(CBinFile& file, const std::vector<PlayPrevNode*>& written);
+    // Reads the block when the section holds one; anything else there is passed over.
+    void readVideoCreatorBlock(CBinFile& file);
 
     CaseFile* container_;
     PlaybackVarListMgr varLists_;

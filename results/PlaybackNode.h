@@ -65,6 +65,8 @@ public:
 
     PlaybackWindowList windows;
     EventSignal signal;
+    // Where the window's playback goes: 0 the window, 1 the video file (kept with the case).
+    int32_t destination = 0;
 
     SceneKit* sceneKit() const { return sceneKit_; }
     // The case's environment, the scene's main object (none without one).

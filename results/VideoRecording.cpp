@@ -128,6 +128,21 @@ std::string stripExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
+std::string recordingTarget(const std::string& moviesFolder, const std::string& namedFile,
+                            const std::string& extension)
+{
+    if (!namedFile.empty()) {
+        const size_t slash = namedFile.rfind('/');
+        const size_t dot = namedFile.rfind('.');
+        const bool ownExtension = dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+        return (ownExtension ? namedFile.substr(0, dot) : namedFile) + extension;
+    }
+    std::string folder = moviesFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "Default" + extension;
+}
+
 void getVideoFrameSize(int index, int& width, int& height)
 {
     switch (index) {

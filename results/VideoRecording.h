@@ -48,6 +48,11 @@ uint32_t handlerForCodec(video::Codec codec);
 // The path up to its last "." at an index of 1 or more; the path itself when there is none.
 std::string stripExtension(const std::string& path);
 
+// The file a recording of that extension (".avi", ".mp4") goes to: the file the user named for
+// recordings with the extension put in place of its own, or "Default" in the movies folder.
+std::string recordingTarget(const std::string& moviesFolder, const std::string& namedFile,
+                            const std::string& extension);
+
 // Recording sizes by index: 0 640x480, 1 720x480, 2 852x480, 3 1280x720, 4 and 5 1920x1080; any
 // other index 640x480.
 void getVideoFrameSize(int index, int& width, int& height);

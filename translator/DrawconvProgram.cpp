@@ -3,11 +3,14 @@
 #include "translator/ConsoleLog.h"
 #include "translator/DrawingWalk.h"
 #include "translator/DumpDwgHostApp.h"
+#include "translator/DwgBridge.h"
 #include "translator/TranslationDriver.h"
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 #include <strings.h>
 
@@ -118,7 +121,19 @@ int drawconvMain(int argc, char** argv)
         log.flush();
         return 0;
     }
-    convertDrawing(input, output, log, *host);
+    // Told to stop (the program's Cancel, a terminal's interrupt): a running DWG bridge is ended,
+    // and the translation returns through its clean-up (no output, no private folder left).
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { cancelDwgBridge(); };
+    sigemptyset(&stop.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &stop, nullptr);
+    try {
+        convertDrawing(input, output, log, *host);
+    } catch (const std::bad_alloc&) {
+        // Whatever was built is gone with the stack; the output file was never put in place.
+        reportTooLarge(log, input);
+    }
     log.flush();
     return 0;
 }

@@ -1,8 +1,7 @@
 #include "translator/DrawingWalk.h"
 
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoShapeHints.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -20,6 +19,7 @@ const std::vector<EntityTableRow>& entityTable()
         {"AcDb3dSolid", draw3dSolid},
         {"AcDbArc", drawArc},
         {"AcDbBlockReference", drawBlockReference},
+        {"AcDbMInsertBlock", drawBlockReference},
         {"AcDbCircle", drawCircle},
         {"AcDbCurve", drawCurve},
         {"AcDbEllipse", drawEllipse},
@@ -93,11 +93,6 @@ bool isWalkedRecord(const std::string& name)
            name == "*PAPER_SPACE0";
 }
 
-bool isBlockReference(const drawing::Entity& entity)
-{
-    return std::strcmp(entity.className, "AcDbBlockReference") == 0;
-}
-
 // The layer-list position of an entity's layer; 0 when no entry has it.
 size_t layerPosition(const Translation& t, const drawing::Entity& entity)
 {
@@ -128,12 +123,8 @@ void drawBlockReference(Translation& t, const drawing::Entity& entity)
     const auto* insert = std::get_if<drawing::InsertData>(&entity.data);
     if (!insert)
         return;
-    InsertTransform& it = t.insertTransform;
-    it.scale[0] = insert->scale.x;
-    it.scale[1] = insert->scale.y;
-    it.scale[2] = insert->scale.z;
     const int block = insert->block;
-    if (block < 0 || static_cast<size_t>(block) >= t.drawing.blocks.size() || t.insertLimitReached)
+    if (block < 0 || static_cast<size_t>(block) >= t.drawing.blocks.size() || t.stopped())
         return;
     // A block that is already being drawn on this chain of references refers to itself: it is
     // not entered again. The depth of nesting is bounded as well.
@@ -143,41 +134,23 @@ void drawBlockReference(Translation& t, const drawing::Entity& entity)
     if (t.insertChain.size() >= Translation::kMaxInsertDepth)
         return;
     const drawing::BlockRecord& record = t.drawing.blocks[static_cast<size_t>(block)];
-    // The block's base point lands on the reference's position.
-    const drawing::Vec3& base = record.basePoint;
-    if (base.x != 0.0 || base.y != 0.0 || base.z != 0.0) {
-        const auto c = static_cast<double>(std::cos(static_cast<float>(it.rotation)));
-        const auto s = static_cast<double>(std::sin(static_cast<float>(it.rotation)));
-        const double bx = it.scale[0] * base.x;
-        const double by = it.scale[1] * base.y;
-        it.offset[0] -= c * bx - s * by;
-        it.offset[1] -= c * by + s * bx;
-        it.offset[2] -= it.scale[2] * base.z;
-    }
+    const InsertTransform outer = t.insertTransform;
     t.insertChain.push_back(block);
-    for (const drawing::Entity& inner : record.entities) {
-        if (++t.insertedEntities > Translation::kMaxInsertedEntities) {
-            t.insertLimitReached = true;
-            break;
-        }
-        if (isBlockReference(inner)) {
-            const InsertTransform saved = it;
-            const auto* nested = std::get_if<drawing::InsertData>(&inner.data);
-            if (nested) {
-                const auto c = std::cos(static_cast<float>(it.rotation));
-                const auto s = std::sin(static_cast<float>(it.rotation));
-                const drawing::Vec3& p = nested->position;
-                it.offset[0] += static_cast<double>(static_cast<float>(c * p.x - s * p.y));
-                it.offset[1] += static_cast<double>(static_cast<float>(c * p.y + s * p.x));
-                it.offset[2] += p.z;
-                it.rotation += nested->rotation;
+    // Every copy of a multi-row reference, each placed by its reference inside the outer ones.
+    const int columns = std::max(1, insert->columns), rows = std::max(1, insert->rows);
+    for (int row = 0; row < rows && !t.stopped(); ++row) {
+        for (int column = 0; column < columns && !t.stopped(); ++column) {
+            t.insertTransform = outer * InsertTransform::ofReference(*insert, entity.normal, record.basePoint, column, row);
+            for (const drawing::Entity& inner : record.entities) {
+                if (++t.insertedEntities > Translation::kMaxInsertedEntities)
+                    t.insertLimitReached = true;
+                if (t.stopped())
+                    break;
+                dispatchEntity(t, inner);
             }
-            dispatchEntity(t, inner);
-            it = saved;
-        } else {
-            dispatchEntity(t, inner);
         }
     }
+    t.insertTransform = outer;
     t.insertChain.pop_back();
 }
 
@@ -186,35 +159,31 @@ namespace {
 void writeLayer(Translation& t, LayerOutput& output)
 {
     static const std::string rule(78, '=');
-    t.layerRoot->ref();
     if (t.layerRoot->getNumChildren() > 0) {
         t.log.print("\n%s", rule.c_str());
         t.log.log("\n%s", rule.c_str());
         t.log.print("\nWriting to the iv file...");
         t.log.log("\nWriting to the iv file...");
-        output.write(t.layerRoot);
+        output.write(*t.layerRoot);
         t.log.print("\nWriting to the iv file Ended...");
         t.log.print("\n%s\n\n", rule.c_str());
         t.log.log("\nWriting to the iv file Ended...");
         t.log.log("\n%s\n\n", rule.c_str());
     }
-    t.layerRoot->unrefNoDelete();
 }
 
 }  // namespace
 
 WalkResult translateLayers(Translation& t, LayerOutput& output)
 {
-    auto* hints = new SoShapeHints;
-    hints->ref();
-    hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+    // Every layer root begins with the same shape hints.
     auto newRoot = [&](bool first) {
-        if (t.layerRoot)
-            t.layerRoot->unref();
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        delete t.layerRoot;
+        t.layerRoot = new scene::Separator;
         if (first)
             t.layerRoot->setName(kTranslatorVersion);
+        auto* hints = new scene::ShapeHints;
+        hints->vertexOrdering = scene::ShapeHints::COUNTERCLOCKWISE;
         t.layerRoot->addChild(hints);
     };
     newRoot(true);
@@ -242,30 +211,19 @@ WalkResult translateLayers(Translation& t, LayerOutput& output)
         // Each layer's separator starts with the default material: the colour step begins anew.
         t.currentColorIndex = 0;
         for (const drawing::Entity* entity : byLayer[i]) {
-            if (const auto* insert = isBlockReference(*entity) ? std::get_if<drawing::InsertData>(&entity->data) : nullptr) {
-                t.insertTransform.offset[0] = insert->position.x;
-                t.insertTransform.offset[1] = insert->position.y;
-                t.insertTransform.offset[2] = insert->position.z;
-                t.insertTransform.scale[0] = insert->scale.x;
-                t.insertTransform.scale[1] = insert->scale.y;
-                t.insertTransform.scale[2] = insert->scale.z;
-                t.insertTransform.rotation = insert->rotation;
-            } else {
-                t.insertTransform = InsertTransform {};
-            }
+            t.insertTransform = InsertTransform {};
             dispatchEntity(t, *entity);
-            if (t.insertLimitReached)
+            if (t.stopped())
                 break;
         }
-        if (t.insertLimitReached) {
-            result = WalkResult::TooManyInsertedEntities;
+        if (t.stopped()) {
+            result = t.insertLimitReached ? WalkResult::TooManyInsertedEntities : WalkResult::TooManyPoints;
             break;
         }
         t.flushLayerFaces();
         writeLayer(t, output);
         newRoot(false);
     }
-    hints->unref();
     return result;
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class SoSeparator;
 
 namespace translator {
 
@@ -22,7 +21,7 @@ namespace translator {
 class LayerOutput {
 public:
     virtual ~LayerOutput() = default;
-    virtual void write(SoSeparator* layerRoot) = 0;
+    virtual void write(const scene::Separator& layerRoot) = 0;
 };
 
 struct EntityTableRow {
@@ -37,7 +36,7 @@ void readLayers(Translation& t);
 // The version text of the translator; it names the first layer root.
 constexpr const char* kTranslatorVersion = "TranslatorVersion_1_6";
 
-enum class WalkResult { Done, TooManyInsertedEntities };
+enum class WalkResult { Done, TooManyInsertedEntities, TooManyPoints };
 
 // Every pass of the drawing: the layer roots go to the output, each once it is complete.
 WalkResult translateLayers(Translation& t, LayerOutput& output);

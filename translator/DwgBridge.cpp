@@ -1,11 +1,16 @@
 #include "translator/DwgBridge.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/drawing/DxfReader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace translator {
@@ -83,6 +88,27 @@ std::string readStatusText(int fd)
 
 }  // namespace
 
+namespace {
+
+std::atomic<pid_t> g_bridge {0};
+std::atomic<bool> g_cancelled {false};
+
+}  // namespace
+
+int bridgeTimeLimitMs(uint64_t drawingBytes)
+{
+    const uint64_t megabytes = drawingBytes / (1 << 20);
+    return static_cast<int>(std::min<uint64_t>(300000, 30000 + 30000 * megabytes));
+}
+
+void cancelDwgBridge()
+{
+    g_cancelled = true;
+    const pid_t pid = g_bridge.load();
+    if (pid > 0)
+        ::kill(pid, SIGKILL);
+}
+
 DwgBridgeRun runDwgBridge(const std::string& drawing, const std::string& folder, const std::string& script,
                           std::string node, int timeLimitMs)
 {
@@ -94,25 +120,45 @@ DwgBridgeRun runDwgBridge(const std::string& drawing, const std::string& folder,
         run.outcome = DwgBridgeRun::Outcome::Missing;
         return run;
     }
-    int status[2];
-    if (::pipe2(status, O_CLOEXEC) != 0)
-        return run;
-    const std::string dxf = (fs::path(folder) / "drawing.dxf").string();
-    const std::string input = fs::absolute(fs::path(drawing), error).string();
-    platform::ChildProcess child;
-    // The liftoff compiler alone: without it node lingers many seconds after the work, at
-    // several times the memory.
-    const bool started = child.start(node, {"node", "--liftoff-only", script, input, dxf}, {}, {status[1]}, folder);
-    ::close(status[1]);
-    if (!started) {
-        ::close(status[0]);
-        run.outcome = DwgBridgeRun::Outcome::Missing;
+    const int input = drawing::openRegularFile(drawing);
+    if (input < 0) {
+        run.outcome = DwgBridgeRun::Outcome::Unreadable;
         return run;
     }
-    if (!child.waitForExit(timeLimitMs)) {
+    struct stat st {};
+    const uint64_t size = ::fstat(input, &st) == 0 && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (!drawing::fitsInMemory(size)) {
+        ::close(input);
+        run.outcome = DwgBridgeRun::Outcome::TooLarge;
+        return run;
+    }
+    int status[2];
+    if (::pipe2(status, O_CLOEXEC) != 0) {
+        ::close(input);
+        return run;
+    }
+    const std::string dxf = (fs::path(folder) / "drawing.dxf").string();
+    platform::ChildProcess child;
+    // The liftoff compiler alone: without it node lingers many seconds after the work, at
+    // several times the memory. The drawing is descriptor 4 ("-"), the status goes to 3.
+    const bool started = !g_cancelled &&
+                         child.start(node, {"node", "--liftoff-only", script, "-", dxf}, {}, {status[1], input}, folder);
+    ::close(status[1]);
+    ::close(input);
+    if (!started) {
+        ::close(status[0]);
+        run.outcome = g_cancelled ? DwgBridgeRun::Outcome::Cancelled : DwgBridgeRun::Outcome::Missing;
+        return run;
+    }
+    g_bridge = child.pid();
+    if (g_cancelled)
+        ::kill(child.pid(), SIGKILL);
+    const bool ended = child.waitForExit(timeLimitMs > 0 ? timeLimitMs : bridgeTimeLimitMs(size));
+    g_bridge = 0;
+    if (!ended || g_cancelled) {
         child.kill();
         ::close(status[0]);
-        run.outcome = DwgBridgeRun::Outcome::TimedOut;
+        run.outcome = g_cancelled ? DwgBridgeRun::Outcome::Cancelled : DwgBridgeRun::Outcome::TimedOut;
         return run;
     }
     const int exitCode = child.exitCode();

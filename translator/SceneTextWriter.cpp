@@ -1,26 +1,9 @@
 #include "translator/SceneTextWriter.h"
 
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/fields/SoMFColor.h>
-#include <Inventor/fields/SoMFFloat.h>
-#include <Inventor/fields/SoMFInt32.h>
-#include <Inventor/fields/SoMFVec2f.h>
-#include <Inventor/fields/SoMFVec3f.h>
-#include <Inventor/fields/SoMFVec4f.h>
-#include <Inventor/fields/SoSFFloat.h>
-#include <Inventor/fields/SoSFInt32.h>
-#include <Inventor/fields/SoSFNode.h>
-#include <Inventor/fields/SoFieldData.h>
-#include <Inventor/nodekits/SoBaseKit.h>
-#include <Inventor/nodes/SoGroup.h>
-#include <Inventor/nodes/SoNode.h>
+#include "platform/drawing/TextEncoding.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace translator {
 
@@ -28,34 +11,7 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
 
-// Nodes reached more than once under a root, with the names they are written under.
-void countUses(SoNode* node, std::unordered_map<SoNode*, int>& uses)
-{
-    if (!node)
-        return;
-    // A node held by one parent only is reached once: only shared ones are counted.
-    if (node->getRefCount() > 1 && ++uses[node] > 1)
-        return;
-    const SoFieldData* fields = node->getFieldData();
-    for (int i = 0; fields && i < fields->getNumFields(); ++i) {
-        SoField* f = fields->getField(node, i);
-        if (f->isOfType(SoSFNode::getClassTypeId()) && !f->isDefault())
-            countUses(static_cast<SoSFNode*>(f)->getValue(), uses);
-    }
-    if (node->isOfType(SoGroup::getClassTypeId()) && !node->isOfType(SoBaseKit::getClassTypeId())) {
-        auto* group = static_cast<SoGroup*>(node);
-        for (int i = 0; i < group->getNumChildren(); ++i)
-            countUses(group->getChild(i), uses);
-    }
-}
-
 }  // namespace
-
-struct SceneTextWriter::Shared {
-    std::unordered_map<SoNode*, int> uses;
-    std::unordered_map<SoNode*, std::string> names;
-    int next = 0;
-};
 
 SceneTextWriter::SceneTextWriter(Sink sink) : sink_(std::move(sink))
 {
@@ -98,80 +54,92 @@ void SceneTextWriter::number(float value)
     buffer_.append(text, static_cast<size_t>(result.ptr - text));
 }
 
-void SceneTextWriter::write(SoNode* root)
+void SceneTextWriter::integer(int64_t value)
 {
-    if (!root)
-        return;
-    Shared shared;
-    countUses(root, shared.uses);
-    shared_ = &shared;
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    buffer_.append(text, static_cast<size_t>(result.ptr - text));
+}
+
+std::string SceneTextWriter::quoted(const std::string& text)
+{
+    // The scene library's reader takes every character of a quoted string as it stands, except
+    // that a double quote after a backslash does not end the string and loses that backslash. So
+    // a quote is written after a backslash, and a backslash before a quote (or before the end)
+    // stays as it is: its quote is the escaped one. A string cannot end in a backslash there: a
+    // space follows such a backslash, so the string reads back with the backslash and the space.
+    const std::string valid = drawing::validUtf8(text);
+    std::string out;
+    out.reserve(valid.size() + 3);
+    out += '"';
+    for (char c : valid) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"') {
+            out += "\\\"";
+        } else if (u < 0x20 || u == 0x7F) {
+            out += ' ';  // control characters cannot be told from the layout of the text
+        } else {
+            out += c;
+        }
+    }
+    if (!valid.empty() && valid.back() == '\\')
+        out += ' ';
+    out += '"';
+    return out;
+}
+
+void SceneTextWriter::string(const std::string& text)
+{
+    buffer_ += quoted(text);
+}
+
+void SceneTextWriter::vectors(const float* values, int count, int width, int depth)
+{
+    buffer_ += "[ ";
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            buffer_ += ",\n";
+            indent(depth + 1);
+        }
+        for (int j = 0; j < width; ++j) {
+            if (j > 0)
+                buffer_ += ' ';
+            number(values[k * width + j]);
+        }
+        if ((k & 1023) == 1023)
+            flushIfLarge();
+    }
+    buffer_ += " ]\n";
+}
+
+void SceneTextWriter::write(const scene::Node& root)
+{
     node(root, 0);
-    shared_ = nullptr;
     flushIfLarge();
 }
 
-void SceneTextWriter::node(SoNode* n, int depth)
+void SceneTextWriter::node(const scene::Node& n, int depth)
 {
     indent(depth);
-    if (!n) {
-        buffer_ += "NULL\n";
-        return;
-    }
-    const auto used = shared_->names.empty() ? shared_->names.end() : shared_->names.find(n);
-    if (used != shared_->names.end()) {
-        buffer_ += "USE ";
-        buffer_ += used->second;
-        buffer_ += '\n';
-        return;
-    }
-    // Nodes of other kinds (kits, extension nodes) are left to the library's own writer.
-    if (!n->getIsBuiltIn() || n->isOfType(SoBaseKit::getClassTypeId())) {
-        SoOutput out;
-        out.setBuffer(malloc(4096), 4096, realloc);
-        SoWriteAction action(&out);
-        action.apply(n);
-        void* data = nullptr;
-        size_t size = 0;
-        out.getBuffer(data, size);
-        std::string text(static_cast<const char*>(data), size);
-        free(data);
-        const size_t body = text.find("\n\n");
-        buffer_.erase(buffer_.size() - static_cast<size_t>(depth) * 2);
-        buffer_ += body == std::string::npos ? text : text.substr(body + 2);
-        if (!buffer_.empty() && buffer_.back() != '\n')
-            buffer_ += '\n';
-        return;
-    }
-    const char* ownName = n->getName().getString();
-    const auto counted = n->getRefCount() > 1 ? shared_->uses.find(n) : shared_->uses.end();
-    if (counted != shared_->uses.end() && counted->second > 1) {
-        std::string name = *ownName ? std::string(ownName) : "_shared" + std::to_string(shared_->next++);
-        shared_->names[n] = name;
+    if (!n.getName().empty()) {
         buffer_ += "DEF ";
-        buffer_ += name;
-        buffer_ += ' ';
-    } else if (*ownName) {
-        buffer_ += "DEF ";
-        buffer_ += ownName;
+        buffer_ += n.getName();
         buffer_ += ' ';
     }
-    buffer_ += n->getTypeId().getName().getString();
+    buffer_ += n.type();
     buffer_ += " {\n";
-    const SoFieldData* fields = n->getFieldData();
-    for (int i = 0; fields && i < fields->getNumFields(); ++i) {
-        SoField* f = fields->getField(n, i);
-        if (f->isDefault() || f->isIgnored())
+    for (const auto& [name, field] : n.fields()) {
+        if (!field->isSet())
             continue;
         indent(depth + 1);
-        buffer_ += fields->getFieldName(i).getString();
+        buffer_ += name;
         buffer_ += ' ';
-        field(f, depth + 1);
+        field->write(*this, depth + 1);
         flushIfLarge();
     }
-    if (n->isOfType(SoGroup::getClassTypeId())) {
-        auto* group = static_cast<SoGroup*>(n);
+    if (const auto* group = dynamic_cast<const scene::Group*>(&n)) {
         for (int i = 0; i < group->getNumChildren(); ++i) {
-            node(group->getChild(i), depth + 1);
+            node(*group->getChild(i), depth + 1);
             flushIfLarge();
         }
     }
@@ -179,76 +147,7 @@ void SceneTextWriter::node(SoNode* n, int depth)
     buffer_ += "}\n";
 }
 
-bool SceneTextWriter::field(SoField* f, int depth)
-{
-    auto vectors = [&](const float* values, int count, int width) {
-        buffer_ += "[ ";
-        for (int k = 0; k < count; ++k) {
-            if (k > 0) {
-                buffer_ += ",\n";
-                indent(depth + 1);
-            }
-            for (int j = 0; j < width; ++j) {
-                if (j > 0)
-                    buffer_ += ' ';
-                number(values[k * width + j]);
-            }
-            if ((k & 1023) == 1023)
-                flushIfLarge();
-        }
-        buffer_ += " ]\n";
-    };
-    if (f->isOfType(SoMFVec3f::getClassTypeId())) {
-        auto* m = static_cast<SoMFVec3f*>(f);
-        vectors(m->getNum() ? m->getValues(0)[0].getValue() : nullptr, m->getNum(), 3);
-    } else if (f->isOfType(SoMFColor::getClassTypeId())) {
-        auto* m = static_cast<SoMFColor*>(f);
-        vectors(m->getNum() ? m->getValues(0)[0].getValue() : nullptr, m->getNum(), 3);
-    } else if (f->isOfType(SoMFVec2f::getClassTypeId())) {
-        auto* m = static_cast<SoMFVec2f*>(f);
-        vectors(m->getNum() ? m->getValues(0)[0].getValue() : nullptr, m->getNum(), 2);
-    } else if (f->isOfType(SoMFVec4f::getClassTypeId())) {
-        auto* m = static_cast<SoMFVec4f*>(f);
-        vectors(m->getNum() ? m->getValues(0)[0].getValue() : nullptr, m->getNum(), 4);
-    } else if (f->isOfType(SoMFFloat::getClassTypeId())) {
-        auto* m = static_cast<SoMFFloat*>(f);
-        vectors(m->getNum() ? m->getValues(0) : nullptr, m->getNum(), 1);
-    } else if (f->isOfType(SoMFInt32::getClassTypeId())) {
-        auto* m = static_cast<SoMFInt32*>(f);
-        const int32_t* values = m->getValues(0);
-        buffer_ += "[ ";
-        char text[16];
-        for (int k = 0; k < m->getNum(); ++k) {
-            if (k > 0)
-                buffer_ += (k % 16 == 0) ? ",\n" : ", ";
-            const auto result = std::to_chars(text, text + sizeof text, values[k]);
-            buffer_.append(text, static_cast<size_t>(result.ptr - text));
-        }
-        buffer_ += " ]\n";
-    } else if (f->isOfType(SoSFFloat::getClassTypeId())) {
-        number(static_cast<SoSFFloat*>(f)->getValue());
-        buffer_ += '\n';
-    } else if (f->isOfType(SoSFInt32::getClassTypeId())) {
-        buffer_ += std::to_string(static_cast<SoSFInt32*>(f)->getValue());
-        buffer_ += '\n';
-    } else if (f->isOfType(SoSFNode::getClassTypeId())) {
-        SoNode* value = static_cast<SoSFNode*>(f)->getValue();
-        if (!value) {
-            buffer_ += "NULL\n";
-        } else {
-            buffer_ += '\n';
-            node(value, depth + 1);
-        }
-    } else {
-        SbString text;
-        f->get(text);
-        buffer_ += text.getString();
-        buffer_ += '\n';
-    }
-    return true;
-}
-
-std::string SceneTextWriter::toText(SoNode* root)
+std::string SceneTextWriter::toText(const scene::Node& root)
 {
     std::string text;
     SceneTextWriter writer([&text](const char* data, size_t size) {
@@ -260,5 +159,144 @@ std::string SceneTextWriter::toText(SoNode* root)
     writer.finish();
     return text;
 }
+
+// ---- The fields' texts ---------------------------------------------------------------------
+
+namespace scene {
+
+void SFFloat::write(SceneTextWriter& out, int) const
+{
+    out.number(value_);
+    out.text("\n");
+}
+
+void SFInt32::write(SceneTextWriter& out, int) const
+{
+    out.integer(value_);
+    out.text("\n");
+}
+
+void SFUShort::write(SceneTextWriter& out, int) const
+{
+    out.integer(value_);
+    out.text("\n");
+}
+
+void SFVec3f::write(SceneTextWriter& out, int) const
+{
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            out.text(" ");
+        out.number(value_[k]);
+    }
+    out.text("\n");
+}
+
+void SFMatrix::write(SceneTextWriter& out, int depth) const
+{
+    for (size_t k = 0; k < 16; ++k) {
+        if (k > 0)
+            out.text(k % 4 == 0 ? "\n" : " ");
+        if (k > 0 && k % 4 == 0)
+            out.indent(depth + 1);
+        out.number(k < value_.size() ? value_[k] : (k % 5 == 0 ? 1.0f : 0.0f));
+    }
+    out.text("\n");
+}
+
+void SFString::write(SceneTextWriter& out, int) const
+{
+    out.string(value_);
+    out.text("\n");
+}
+
+void SFEnum::write(SceneTextWriter& out, int) const
+{
+    auto nameOf = [this](int value) -> const char* {
+        for (int k = 0; k < count_; ++k)
+            if (names_[k].value == value)
+                return names_[k].name;
+        return nullptr;
+    };
+    if (!mask_) {
+        const char* name = nameOf(value_);
+        out.text(name ? name : names_[0].name);
+        out.text("\n");
+        return;
+    }
+    std::string text;
+    int named = 0;
+    for (int k = 0; k < count_; ++k) {
+        const int bit = names_[k].value;
+        // Single bits only: a mask of several bits is written by its parts.
+        if (bit != 0 && (bit & (bit - 1)) == 0 && (value_ & bit)) {
+            text += named++ ? " | " : "";
+            text += names_[k].name;
+        }
+    }
+    out.text(named > 1 ? ("(" + text + ")").c_str() : named == 1 ? text.c_str() : "()");
+    out.text("\n");
+}
+
+SFNode& SFNode::operator=(Node* node)
+{
+    node_.reset(node);
+    set_ = true;
+    return *this;
+}
+
+void SFNode::write(SceneTextWriter& out, int depth) const
+{
+    if (!node_) {
+        out.text("NULL\n");
+        return;
+    }
+    out.text("\n");
+    out.node(*node_, depth + 1);
+}
+
+void MFFloat::write(SceneTextWriter& out, int depth) const
+{
+    out.vectors(values_.data(), getNum(), 1, depth);
+}
+
+void MFInt32::write(SceneTextWriter& out, int) const
+{
+    out.text("[ ");
+    for (size_t k = 0; k < values_.size(); ++k) {
+        if (k > 0)
+            out.text(k % 16 == 0 ? ",\n" : ", ");
+        out.integer(values_[k]);
+    }
+    out.text(" ]\n");
+}
+
+void MFVec2f::write(SceneTextWriter& out, int depth) const
+{
+    out.vectors(values_.empty() ? nullptr : values_[0].v, getNum(), 2, depth);
+}
+
+void MFVec3f::write(SceneTextWriter& out, int depth) const
+{
+    out.vectors(values_.empty() ? nullptr : values_[0].v, getNum(), 3, depth);
+}
+
+void MFVec4f::write(SceneTextWriter& out, int depth) const
+{
+    out.vectors(values_.empty() ? nullptr : values_[0].v, getNum(), 4, depth);
+}
+
+void MFString::write(SceneTextWriter& out, int) const
+{
+    out.text("[ ");
+    for (size_t k = 0; k < values_.size(); ++k) {
+        if (k > 0)
+            out.text(", ");
+        out.string(values_[k]);
+    }
+    out.text(" ]\n");
+}
+
+}  // namespace scene
 
 }  // namespace translator

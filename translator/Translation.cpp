@@ -2,12 +2,6 @@
 
 #include "translator/ColorTable.h"
 
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoFaceSet.h>
-#include <Inventor/nodes/SoLineSet.h>
-#include <Inventor/nodes/SoMaterial.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cfloat>
 #include <cmath>
@@ -19,13 +13,15 @@ Translation::Translation(const drawing::Drawing& d, ConsoleLog& l) : drawing(d),
 
 Translation::~Translation()
 {
-    if (layerRoot)
-        layerRoot->unref();
+    delete layerRoot;
 }
 
-void Translation::append(SoNode* node)
+void Translation::append(scene::Node* node)
 {
     layerRoot->addChild(node);
+    scenePoints += node->pointCount();
+    if (scenePoints > maxScenePoints)
+        sceneLimitReached = true;
 }
 
 const LayerInfo* Translation::layerInfo(int layer) const
@@ -67,7 +63,7 @@ void Translation::applyEntityColor(const drawing::Entity& entity)
     if (c == currentColorIndex || c < 0 || c > 255)
         return;
     currentColorIndex = c;
-    auto* material = new SoMaterial;
+    auto* material = new scene::Material;
     const Rgb& rgb = colorTable()[static_cast<size_t>(c)];
     material->diffuseColor.setValue(rgb[0], rgb[1], rgb[2]);
     append(material);
@@ -82,35 +78,83 @@ float Translation::single(double value)
     return static_cast<float>(value);
 }
 
-SbVec3f Translation::fullTransform(const drawing::Vec3& p)
+drawing::Vec3 InsertTransform::apply(const drawing::Vec3& p) const
 {
-    const InsertTransform& t = insertTransform;
-    const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
-    const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
-    const double x = t.scale[0] * p.x;
-    const double y = t.scale[1] * p.y;
-    return SbVec3f(single(c * x - s * y + t.offset[0]), single(c * y + s * x + t.offset[1]),
-                   single(t.scale[2] * p.z + t.offset[2]));
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 
-SbVec3f Translation::rotationOffset(const drawing::Vec3& p)
+drawing::Vec3 InsertTransform::applyDirection(const drawing::Vec3& d) const
 {
-    const InsertTransform& t = insertTransform;
-    const auto c = static_cast<double>(std::cos(static_cast<float>(t.rotation)));
-    const auto s = static_cast<double>(std::sin(static_cast<float>(t.rotation)));
-    return SbVec3f(single(c * p.x - s * p.y + t.offset[0]), single(c * p.y + s * p.x + t.offset[1]),
-                   single(p.z + t.offset[2]));
+    return {m[0][0] * d.x + m[0][1] * d.y + m[0][2] * d.z, m[1][0] * d.x + m[1][1] * d.y + m[1][2] * d.z,
+            m[2][0] * d.x + m[2][1] * d.y + m[2][2] * d.z};
 }
 
-SbVec3f Translation::offsetOnly(const drawing::Vec3& p)
+InsertTransform InsertTransform::operator*(const InsertTransform& inner) const
 {
-    const InsertTransform& t = insertTransform;
-    return SbVec3f(single(p.x + t.offset[0]), single(p.y + t.offset[1]), single(p.z + t.offset[2]));
+    InsertTransform r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            double v = j == 3 ? m[i][3] : 0.0;
+            for (int k = 0; k < 3; ++k)
+                v += m[i][k] * inner.m[k][j];
+            r.m[i][j] = v;
+        }
+    }
+    return r;
 }
 
-SbVec3f Translation::plain(const drawing::Vec3& p)
+bool InsertTransform::isIdentity() const
 {
-    return SbVec3f(single(p.x), single(p.y), single(p.z));
+    const InsertTransform one;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (m[i][j] != one.m[i][j])
+                return false;
+    return true;
+}
+
+bool InsertTransform::mirrors() const
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return det < 0.0;
+}
+
+InsertTransform InsertTransform::ofReference(const drawing::InsertData& insert, const drawing::Vec3& normal,
+                                             const drawing::Vec3& base, int column, int row)
+{
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(normal, ax, ay, az);
+    const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
+    // In the reference's own plane: scaled, moved by the copy's spacing, turned.
+    const double sx = insert.scale.x, sy = insert.scale.y, sz = insert.scale.z;
+    const double dx = column * insert.columnSpacing, dy = row * insert.rowSpacing;
+    // Local (object system) map: p -> R (S (p - base) + d).
+    double local[3][4] = {{c * sx, -s * sy, 0, 0}, {s * sx, c * sy, 0, 0}, {0, 0, sz, 0}};
+    const double bx = sx * base.x, by = sy * base.y, bz = sz * base.z;
+    local[0][3] = c * (dx - bx) - s * (dy - by);
+    local[1][3] = s * (dx - bx) + c * (dy - by);
+    local[2][3] = -bz;
+    // Into the world: the object system's axes, then the reference's position (a world point).
+    const double axes[3][3] = {{ax.x, ay.x, az.x}, {ax.y, ay.y, az.y}, {ax.z, ay.z, az.z}};
+    InsertTransform r;
+    const double position[3] = {insert.position.x, insert.position.y, insert.position.z};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            double v = 0.0;
+            for (int k = 0; k < 3; ++k)
+                v += axes[i][k] * local[k][j];
+            r.m[i][j] = v + (j == 3 ? position[i] : 0.0);
+        }
+    }
+    return r;
+}
+
+Vec3f Translation::place(const drawing::Vec3& p)
+{
+    const drawing::Vec3 q = insertTransform.apply(p);
+    return Vec3f(single(q.x), single(q.y), single(q.z));
 }
 
 void Translation::flushSegments()
@@ -118,10 +162,10 @@ void Translation::flushSegments()
     const size_t n = segmentPoints.size();
     if (n == 0)
         return;
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setValues(0, static_cast<int>(n), segmentPoints.data());
     append(coordinates);
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     const int pairs = static_cast<int>(n / 2);
     lines->numVertices.setNum(pairs);
     int32_t* counts = lines->numVertices.startEditing();
@@ -134,11 +178,11 @@ void Translation::flushSegments()
 
 void Translation::flushFaceBatch(FaceBatch& batch)
 {
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setNum(0);
     coordinates->point.setValues(0, static_cast<int>(batch.vertices.size()), batch.vertices.data());
     append(coordinates);
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     faces->numVertices.setNum(0);
     faces->numVertices.setValues(0, static_cast<int>(batch.counts.size()), batch.counts.data());
     append(faces);
@@ -147,11 +191,11 @@ void Translation::flushFaceBatch(FaceBatch& batch)
 
 void Translation::flushLayerFaces()
 {
-    auto* coordinates = new SoCoordinate3;
+    auto* coordinates = new scene::Coordinate3;
     coordinates->point.setNum(0);
     coordinates->point.setValues(0, static_cast<int>(layerFaces.size()), layerFaces.data());
     append(coordinates);
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     const int count = static_cast<int>(layerFaces.size() / 4);
     faces->numVertices.setNum(count);
     int32_t* counts = faces->numVertices.startEditing();
@@ -179,23 +223,24 @@ const drawing::Linetype* Translation::entityLinetype(const drawing::Entity& enti
     return &drawing.linetypes[static_cast<size_t>(entity.linetype)];
 }
 
-double Translation::infiniteLineLength(const drawing::Vec3& base) const
+bool Translation::drawingExtents(drawing::Vec3& lo, drawing::Vec3& hi) const
 {
-    drawing::Vec3 lo, hi;
-    if (drawing.header.hasExtents) {
+    auto usable = [](const drawing::Vec3& a, const drawing::Vec3& b) {
+        // A header of a drawing without entities keeps +-1e20: no extents.
+        return drawing::isFinite(a) && drawing::isFinite(b) && a.x <= b.x && a.y <= b.y && std::fabs(a.x) < 1e19 &&
+               std::fabs(b.x) < 1e19 && std::fabs(a.y) < 1e19 && std::fabs(b.y) < 1e19;
+    };
+    if (drawing.header.hasExtents && usable(drawing.header.extMin, drawing.header.extMax)) {
         lo = drawing.header.extMin;
         hi = drawing.header.extMax;
-    } else if (drawing.hasEntityExtents) {
+        return true;
+    }
+    if (drawing.hasEntityExtents && usable(drawing.entityMin, drawing.entityMax)) {
         lo = drawing.entityMin;
         hi = drawing.entityMax;
-    } else {
-        return 1000.0;
+        return true;
     }
-    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
-    const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double cx = (hi.x + lo.x) / 2 - base.x, cy = (hi.y + lo.y) / 2 - base.y, cz = (hi.z + lo.z) / 2 - base.z;
-    const double length = std::sqrt(cx * cx + cy * cy + cz * cz) + diagonal;
-    return std::isfinite(length) && length >= 1.0 ? length : 1.0;
+    return false;
 }
 
 void Translation::flushOutlineFace(int n)
@@ -207,11 +252,11 @@ void Translation::flushOutlineFace(int n)
         outlinePoints.clear();
         return;
     }
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(c), outlinePoints.data());
-    property->normalBinding = SoVertexProperty::PER_FACE;
+    property->normalBinding = scene::VertexProperty::PER_FACE;
     outlinePoints.clear();
-    auto* faces = new SoFaceSet;
+    auto* faces = new scene::FaceSet;
     const int count = n > 0 ? static_cast<int>(c) / n : 0;
     faces->numVertices.setNum(count);
     int32_t* sizes = faces->numVertices.startEditing();
@@ -222,15 +267,15 @@ void Translation::flushOutlineFace(int n)
     append(faces);
 }
 
-void Translation::flushPairs(std::vector<SbVec3f>& pairs)
+void Translation::flushPairs(std::vector<Vec3f>& pairs)
 {
     const size_t c = pairs.size();
     if (c == 0)
         return;
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(c), pairs.data());
     pairs.clear();
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     const int count = static_cast<int>(c / 2);
     lines->numVertices.setNum(count);
     int32_t* sizes = lines->numVertices.startEditing();

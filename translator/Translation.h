@@ -9,16 +9,14 @@
 // writes it out before the next.
 #include "platform/drawing/Drawing.h"
 #include "translator/ConsoleLog.h"
+#include "translator/SceneGraph.h"
 
-#include <Inventor/SbVec3f.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class SoNode;
-class SoSeparator;
 
 namespace translator {
 
@@ -36,12 +34,27 @@ struct LayerInfo {
     bool inUse = true;
 };
 
-// The placement of a block reference's contents: points are scaled, turned about z by the
-// rotation and moved by the offset.
+// The placement of a block reference's contents in the world: an affine map (a 3x4 matrix, the
+// last column the move) from the block's coordinates. References inside references multiply
+// their maps, so mirrored, turned and scaled references place everything they hold, nested ones
+// too, where the drawing puts it.
 struct InsertTransform {
-    double offset[3] = {0.0, 0.0, 0.0};
-    double scale[3] = {1.0, 1.0, 1.0};
-    double rotation = 0.0;
+    double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+    drawing::Vec3 apply(const drawing::Vec3& p) const;
+    // A direction (no move).
+    drawing::Vec3 applyDirection(const drawing::Vec3& d) const;
+    // This map after `inner`: a point is first placed by inner, then by this.
+    InsertTransform operator*(const InsertTransform& inner) const;
+    bool isIdentity() const;
+    // True when the map turns the xy plane over (a mirrored reference).
+    bool mirrors() const;
+
+    // The map of a block reference: the block's base point to the reference's position, scaled,
+    // turned about the reference's normal, with the copy in `column` and `row` of a multi-row
+    // reference moved by the spacings along the turned axes.
+    static InsertTransform ofReference(const drawing::InsertData& insert, const drawing::Vec3& normal,
+                                       const drawing::Vec3& basePoint, int column = 0, int row = 0);
 };
 
 // The reusable arrays of the handlers: NURBS, meshes and solids, multiline parameters.
@@ -67,9 +80,9 @@ struct ModelerTally {
 
 // The faces of one entity: their vertices and how many each face has.
 struct FaceBatch {
-    std::vector<SbVec3f> vertices;
+    std::vector<Vec3f> vertices;
     std::vector<int32_t> counts;
-    void addVertex(const SbVec3f& v) { vertices.push_back(v); }
+    void addVertex(const Vec3f& v) { vertices.push_back(v); }
     void addCount(int32_t n) { counts.push_back(n); }
 };
 
@@ -88,19 +101,19 @@ public:
     // The folder of the drawing, where relative file names of images are looked for.
     std::string drawingFolder;
 
-    SoSeparator* layerRoot = nullptr;
+    scene::Separator* layerRoot = nullptr;
     std::vector<LayerInfo> layerList;
     InsertTransform insertTransform;
     int currentColorIndex = 0;
     bool frozenLayerSeen = false;
-    std::vector<SbVec3f> segmentPoints;
-    std::vector<SbVec3f> layerFaces;
-    std::vector<SbVec3f> imageCorners;
+    std::vector<Vec3f> segmentPoints;
+    std::vector<Vec3f> layerFaces;
+    std::vector<Vec3f> imageCorners;
     // The outline of regions and hatch faces, and the pair lists of leaders and multilines.
-    std::vector<SbVec3f> outlinePoints;
-    std::vector<SbVec3f> leaderPoints;
-    std::vector<SbVec3f> mlinePoints;
-    std::vector<SbVec3f> miterPoints;
+    std::vector<Vec3f> outlinePoints;
+    std::vector<Vec3f> leaderPoints;
+    std::vector<Vec3f> mlinePoints;
+    std::vector<Vec3f> miterPoints;
     int lineCount = 0;
     ModelerTally modeler;
 
@@ -109,6 +122,13 @@ public:
     // Entities drawn through block references so far, against kMaxInsertedEntities.
     size_t insertedEntities = 0;
     bool insertLimitReached = false;
+    // Points in the scene so far, against maxScenePoints: a drawing that asks for more (a few
+    // lines copied a billion times) is not translated.
+    size_t scenePoints = 0;
+    size_t maxScenePoints = kMaxScenePoints;
+    bool sceneLimitReached = false;
+    static constexpr size_t kMaxScenePoints = 40000000;
+    bool stopped() const { return insertLimitReached || sceneLimitReached; }
     static constexpr size_t kMaxInsertDepth = 64;
     static constexpr size_t kMaxInsertedEntities = 2000000;
 
@@ -116,31 +136,30 @@ public:
     // entity being drawn is then taken out of the scene again (see EntityGuard).
     bool badCoordinate = false;
 
-    void append(SoNode* node);
+    void append(scene::Node* node);
 
     // The layer-off test: true when the entity's layer is off (the handler then draws nothing).
     bool skipIfLayerOff(const drawing::Entity& entity) const;
     void applyEntityColor(const drawing::Entity& entity);
     void logLine(const char* message) { log.logLine(message); }
 
-    // A point under the insert transform: the full transform (scale, rotation, offset), the
-    // rotation and offset, or the offset alone.
-    SbVec3f fullTransform(const drawing::Vec3& p);
-    SbVec3f rotationOffset(const drawing::Vec3& p);
-    SbVec3f offsetOnly(const drawing::Vec3& p);
-    // A point as it stands.
-    SbVec3f plain(const drawing::Vec3& p);
+    // A point of the drawing where the current block reference places it (as it stands outside
+    // references).
+    Vec3f place(const drawing::Vec3& p);
+    drawing::Vec3 placeDouble(const drawing::Vec3& p) const { return insertTransform.apply(p); }
+    // A point as it stands (one placed already, or one that no reference moves).
+    Vec3f plain(const drawing::Vec3& p) { return Vec3f(single(p.x), single(p.y), single(p.z)); }
     // A single-precision value of a computed coordinate (marks the entity bad when it is none).
     float single(double value);
 
     void flushSegments();
     void flushFaceBatch(FaceBatch& batch);
     void flushLayerFaces();
-    // The whole outline as faces of n vertices each (an SoFaceSet with its own vertex property,
+    // The whole outline as faces of n vertices each (a face set with its own vertex property,
     // normals per face); the outline is emptied. Fewer than three points make no face.
     void flushOutlineFace(int n);
-    // A pair list as two-point lines (an SoLineSet with its own vertex property); emptied.
-    void flushPairs(std::vector<SbVec3f>& pairs);
+    // A pair list as two-point lines (a line set with its own vertex property); emptied.
+    void flushPairs(std::vector<Vec3f>& pairs);
     void flushLeaderLines() { flushPairs(leaderPoints); }
     void flushMlineLines() { flushPairs(mlinePoints); }
     void flushMiterLines() { flushPairs(miterPoints); }
@@ -150,8 +169,9 @@ public:
     // The linetype of an entity's layer; null when none.
     const drawing::Linetype* layerLinetype(const drawing::Entity& entity) const;
     const drawing::Linetype* entityLinetype(const drawing::Entity& entity) const;
-    // Half the length of the segment drawn for rays and construction lines from this point.
-    double infiniteLineLength(const drawing::Vec3& base) const;
+    // The box rays and construction lines are drawn within: the drawing's extents from its
+    // header, else the box around its other entities; false when it has neither.
+    bool drawingExtents(drawing::Vec3& lo, drawing::Vec3& hi) const;
 };
 
 // Takes an entity's nodes and points out of the scene again when a handler met a coordinate that

@@ -7,9 +7,6 @@
 #include "translator/SceneTextWriter.h"
 #include "translator/SurfaceModeller.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/nodes/SoScale.h>
-#include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -63,13 +60,18 @@ public:
     {
         writer_.header();
     }
-    void write(SoSeparator* layerRoot) override
+    void write(const scene::Separator& layerRoot) override
     {
-        auto* scale = new SoScale;
-        scale->scaleFactor.setValue(unit_, unit_, unit_);
-        layerRoot->insertChild(scale, 0);
-        writer_.write(layerRoot);
-        layerRoot->removeChild(0);
+        // The layer's root with the scale to the program's unit first, written as one separator.
+        writer_.text(layerRoot.getName().empty() ? "Separator {\n" : ("DEF " + layerRoot.getName() + " Separator {\n").c_str());
+        scene::Scale scale;
+        scale.scaleFactor.setValue(unit_, unit_, unit_);
+        writer_.node(scale, 1);
+        for (int i = 0; i < layerRoot.getNumChildren(); ++i) {
+            writer_.node(*layerRoot.getChild(i), 1);
+            writer_.flushIfLarge();
+        }
+        writer_.text("}\n");
     }
     bool finish() { return writer_.finish(); }
 
@@ -128,6 +130,13 @@ drawing::ReadReport readDwg(const std::string& input, drawing::Drawing& drawing,
                                 "scripts/install-deps.");
     case DwgBridgeRun::Outcome::TimedOut:
         return fail(run.status, "Reading the drawing took too long.");
+    case DwgBridgeRun::Outcome::Unreadable:
+        return fail(run.status, "Please check the format of the file.");
+    case DwgBridgeRun::Outcome::Cancelled:
+        return fail(run.status, "The translation was cancelled.");
+    case DwgBridgeRun::Outcome::TooLarge:
+        reportTooLarge(log, input);
+        return report;
     case DwgBridgeRun::Outcome::Failed:
         return fail(run.status, "Please check the format of the file.");
     case DwgBridgeRun::Outcome::Damaged:
@@ -143,6 +152,16 @@ drawing::ReadReport readDwg(const std::string& input, drawing::Drawing& drawing,
     return report;
 }
 
+}  // namespace
+
+void reportTooLarge(ConsoleLog& log, const std::string& input)
+{
+    log.print("\n\nDrawconv is not able to open %s file. The drawing needs more memory than there is.\n", input.c_str());
+    log.log("\n\nDrawconv is not able to open %s file. The drawing needs more memory than there is.\n", input.c_str());
+}
+
+namespace {
+
 void reportOpenFailure(ConsoleLog& log, const std::string& input)
 {
     log.print("\nDrawconv is not able to open %s file. Please check the format of the file.\n", input.c_str());
@@ -154,14 +173,24 @@ void reportOpenFailure(ConsoleLog& log, const std::string& input)
 }  // namespace
 
 bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOutput& output,
-                      const std::string& drawingFolder, const SurfaceModeller* modeller)
+                      const std::string& drawingFolder, const SurfaceModeller* modeller, size_t maxScenePoints)
 {
-    SoDB::init();
     Translation t(drawing, log);
     t.workspace.logEnabled = log.logEnabled;
     t.drawingFolder = drawingFolder;
     t.modeller = modeller;
-    const bool complete = translateLayers(t, output) == WalkResult::Done;
+    t.maxScenePoints = maxScenePoints;
+    const WalkResult result = translateLayers(t, output);
+    if (result == WalkResult::TooManyInsertedEntities) {
+        log.print("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
+                  Translation::kMaxInsertedEntities);
+        log.log("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
+                Translation::kMaxInsertedEntities);
+    } else if (result == WalkResult::TooManyPoints) {
+        log.print("\nThe drawing asks for more than %zu points: it was not translated.\n", maxScenePoints);
+        log.log("\nThe drawing asks for more than %zu points: it was not translated.\n", maxScenePoints);
+    }
+    const bool complete = result == WalkResult::Done;
     // What regions and solids held that is not drawn here.
     const ModelerTally& m = t.modeler;
     if (m.binaryBodies + m.unreadableBodies + m.curvedFaces + m.curvedEdges > 0) {
@@ -191,6 +220,10 @@ void convertDrawing(const std::string& input, const std::string& output, Console
     } else {
         report = drawing::readDxfFile(input, drawing, &host);
     }
+    if (report.status == drawing::ReadStatus::TooLarge) {
+        reportTooLarge(log, input);
+        return;
+    }
     if (report.status != drawing::ReadStatus::Ok) {
         // The second attempt reads the file as DXF whatever its name says; its status is the
         // one reported, and the drawing is not translated either way.
@@ -216,6 +249,8 @@ void convertDrawing(const std::string& input, const std::string& output, Console
     log.log("\n\t%s", "Translating Drawconv Started...");
     platform::removeStaleTemporaryFiles(output);
     platform::AtomicFile file(output);
+    // The scene is made again from the drawing whenever needed: no wait for the disk.
+    file.setFlushToDisk(false);
     bool written = false;
     if (!file.isOpen()) {
         log.print("\nThe iv file %s could not be created.\n", output.c_str());
@@ -226,11 +261,7 @@ void convertDrawing(const std::string& input, const std::string& output, Console
         const std::string folder = fs::absolute(fs::path(input), error).parent_path().string();
         const bool complete = translateDrawing(drawing, log, layers, folder, modeller);
         if (!complete) {
-            log.print("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
-                      Translation::kMaxInsertedEntities);
-            log.log("\nThe drawing's block references ask for more than %zu entities: it was not translated.\n",
-                    Translation::kMaxInsertedEntities);
-            file.discard();
+            file.discard();  // translateDrawing has said why
         } else if (!layers.finish() || !file.commit()) {
             log.print("\nThe iv file %s could not be written.\n", output.c_str());
             log.log("\nThe iv file %s could not be written.\n", output.c_str());

@@ -29,9 +29,14 @@ double drawingUnitInInches(const drawing::Header& header);
 void convertDrawing(const std::string& input, const std::string& output, ConsoleLog& log, DumpDwgHostApp& host,
                     const SurfaceModeller* modeller = nullptr, const std::string& bridgeScript = std::string());
 
+// The message of a drawing that needs more memory than there is (no output is written).
+void reportTooLarge(ConsoleLog& log, const std::string& input);
+
 // Translates a read drawing: one layer root per unfrozen layer into the output. Returns false
 // when the drawing asks for more than the translator draws (nothing should then be kept).
+// A drawing whose scene would hold more than maxScenePoints points is not translated either.
 bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOutput& output,
-                      const std::string& drawingFolder = std::string(), const SurfaceModeller* modeller = nullptr);
+                      const std::string& drawingFolder = std::string(), const SurfaceModeller* modeller = nullptr,
+                      size_t maxScenePoints = Translation::kMaxScenePoints);
 
 }  // namespace translator

@@ -47,6 +47,14 @@ public:
     void markEventsUsingObject(int32_t objectId, const std::string& reasonKey) const;
     void markAllEvents(const std::string& reasonKey) const;
 
+    // ---- The view's vehicle model, read when a choice is made
+    // Non-zero while vehicles are edited with the full three-dimensional model, 0 with the
+    // simplified two-dimensional one (the dialogs of the two-dimensional variants).
+    virtual int threeDMode() const = 0;
+    // What a click on a body side of the vehicle opens: 1 the two-dimensional CG and crush
+    // stiffness dialogs, 2 the three-dimensional CG-extent dialogs.
+    virtual int vehicleDialogMode() const = 0;
+
     // ---- The view and the main window
     // The 3-D view drawn again.
     virtual void redraw() = 0;

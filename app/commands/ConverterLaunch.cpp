@@ -62,11 +62,14 @@ const LibraryKind kLibraryKinds[] = {{".deg", DP_HBIN, ".hbin"}, {".veh", DP_VBI
 }  // namespace
 
 ProgramRun ProgressProgramRunner::run(const std::string& program, const std::vector<std::string>& args,
-                                      const std::string& workingFolder, const std::string& title)
+                                      const std::string& workingFolder, const std::string& title,
+                                      const std::vector<std::string>& environment)
 {
     ProgramRun result;
     platform::ChildProcess child;
-    if (!child.start(program, args, {}, {}, workingFolder))
+    // Cancel ends the program with everything it started (drawconv's DWG bridge).
+    child.setOwnProcessGroup(true);
+    if (!child.start(program, args, environment, {}, workingFolder))
         return result;
     result.started = true;
     // A program that ends within a moment is waited for without the progress window, which
@@ -146,8 +149,25 @@ bool ConverterLaunch::convertDrawing(const std::string& drawing, const std::stri
 {
     std::error_code error;
     fs::remove(output, error);
+    // drawconv keeps its temporary files in a folder of this run's own, removed after it
+    // whatever became of the run (a cancelled drawconv leaves its files behind).
+    std::string scratch = (fs::temp_directory_path(error) / "veldra-drawconv-XXXXXX").string();
+    if (error || !::mkdtemp(scratch.data()))
+        scratch.clear();
+    struct RemoveScratch {
+        const std::string& folder;
+        ~RemoveScratch()
+        {
+            std::error_code ignored;
+            if (!folder.empty())
+                fs::remove_all(folder, ignored);
+        }
+    } removeScratch {scratch};
+    std::vector<std::string> environment;
+    if (!scratch.empty())
+        environment.push_back("TMPDIR=" + scratch);
     const ProgramRun run = runner_.run(drawingTranslator, {"drawconv", drawing, output}, std::string(),
-                                       "Converting the drawing");
+                                       "Converting the drawing", environment);
     if (!run.started) {
         showMessageKey("ErCannotExecute");
         return false;

@@ -21,12 +21,15 @@ struct ProgramRun {
     int exitCode = -1;
 };
 
-// Starts a program and waits for its end.
+// Starts a program and waits for its end. The program runs in a process group of its own, with
+// the environment's "NAME=value" entries added; what it started in its group ends with it when
+// it is cancelled.
 class ProgramRunner {
 public:
     virtual ~ProgramRunner() = default;
     virtual ProgramRun run(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& workingFolder, const std::string& title) = 0;
+                           const std::string& workingFolder, const std::string& title,
+                           const std::vector<std::string>& environment = {}) = 0;
 };
 
 // Waits with a progress window over the parent whose Cancel kills the program. The first
@@ -42,7 +45,7 @@ public:
     {
     }
     ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& workingFolder,
-                   const std::string& title) override;
+                   const std::string& title, const std::vector<std::string>& environment = {}) override;
 
 private:
     QWidget* parent_;

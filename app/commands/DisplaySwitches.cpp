@@ -123,3 +123,16 @@ void toggleEventKeyResultsWindows(CalcNode& event, int32_t& showKeyResults)
         showKeyResults = shown ? 1 : 0;
     }
 }
+
+void setEventKeyResultsShown(CalcNode& event, bool shown)
+{
+    auto apply = [shown](CaDataNode* node) {
+        KeyResultsWindow* window = node ? node->keyResultsWindow() : nullptr;
+        if (window && window->exists() && window->isShown() != shown)
+            window->setShown(shown);
+    };
+    for (int32_t i = 0; i < event.vehicleData.count(); ++i)
+        apply(event.vehicleData.vehicleAt(i));
+    for (int32_t i = 0; i < event.humanData.count(); ++i)
+        apply(event.humanData.humanAt(i));
+}

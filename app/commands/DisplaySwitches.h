@@ -38,3 +38,5 @@ struct DisplaySwitches {
 // takes the visibility of the last window toggled. A lookup that fails ends the walk (after the
 // object list's message).
 void toggleEventKeyResultsWindows(CalcNode& event, int32_t& showKeyResults);
+// Shows or hides the key-results window of every vehicle and human of the event (those it has).
+void setEventKeyResultsShown(CalcNode& event, bool shown);

@@ -95,7 +95,7 @@ ReportCommands::ReportCommands(CVELDRAView& view) : view_(view)
         // Without a printer the dialog offers a PDF file in the home folder.
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
-            QString name = resultWindowTitle.empty() ? QStringLiteral("report") : QString::fromStdString(resultWindowTitle);
+            QString name = printedWindowTitle.empty() ? QStringLiteral("report") : QString::fromStdString(printedWindowTitle);
             name.replace(QLatin1Char('/'), QLatin1Char('_'));
             printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
         }
@@ -153,9 +153,16 @@ void ReportCommands::OnFileExport()
         view_.setStatusText(formatText(languageText("ExportFileWritten"), path));
 }
 
+std::string ReportCommands::titleOf(const PrintableResultWindow& window) const
+{
+    const std::string own = window.name();
+    return own.empty() ? resultWindowTitle : own;
+}
+
 bool ReportCommands::printWindow(PrintableResultWindow& window, QPrinter& printer)
 {
     const int kind = window.kind();
+    const std::string title = titleOf(window);
     CalcNode* event = window.reportEvent();
     if (isGraphicReportKind(kind)) {
         // The view keeps a renderer on white for the window's picture while the job lasts.
@@ -163,7 +170,7 @@ bool ReportCommands::printWindow(PrintableResultWindow& window, QPrinter& printe
         view_.currentResultWindow = &window;
         view_.setCurrentWindowKind(kind);
         view_.OnBeginPrinting();
-        const bool printed = printPictureJob(printer, window.printPicture(), resultWindowTitle);
+        const bool printed = printPictureJob(printer, window.printPicture(), title);
         view_.OnEndPrinting();
         view_.currentResultWindow = remembered;
         return printed;
@@ -176,7 +183,7 @@ bool ReportCommands::printWindow(PrintableResultWindow& window, QPrinter& printe
     job.header.caseTitle = view_.document() ? view_.document()->caseFile().title() : std::string();
     job.header.date = dateTextNow(settings ? settings->getDateStyle() : 0);
     job.header.time = timeTextNow();
-    job.header.windowTitle = resultWindowTitle;
+    job.header.windowTitle = title;
     job.header.productVersion = view_.productVersionText();
     job.header.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     if (kind == 16) {
@@ -191,11 +198,13 @@ bool ReportCommands::printWindow(PrintableResultWindow& window, QPrinter& printe
             return false;
         }
         job.repeatedHeadingLines = kTableHeadingLines;
+        job.keptLeftCharacters = kTableTimeCharacters;
+        job.columnCharacters = kTableColumnCharacters;
     } else {
         const MsgList* section = event->report.section(kind);
         job.lines = reportTextLines(section ? getMsgListText(*section).value_or(std::string()) : std::string());
     }
-    printer.setDocName(QString::fromStdString(resultWindowTitle));
+    printer.setDocName(QString::fromStdString(title));
     return printTextJob(printer, job) > 0;
 }
 
@@ -205,6 +214,7 @@ bool ReportCommands::OnFilePrint()
     if (!window)
         return false;
     QPrinter printer(QPrinter::HighResolution);
+    printedWindowTitle = titleOf(*window);
     if (!choosePrinter || !choosePrinter(printer))
         return false;
     return printWindow(*window, printer);
@@ -221,6 +231,7 @@ void ReportCommands::OnFilePrintAll()
         window->activate();
         view_.currentResultWindow = window;
         if (!chosen) {
+            printedWindowTitle = titleOf(*window);
             if (!choosePrinter || !choosePrinter(printer))
                 break;
             chosen = true;

@@ -42,8 +42,11 @@ public:
     bool OnFilePrint();
     void OnFilePrintAll();
 
-    // The name given to the result window last created from the view (the print header's).
+    // The name given to the result window last created from the view.
     std::string resultWindowTitle;
+    // The name of the window being printed: its own title (the print header's and the offered
+    // file's name).
+    std::string printedWindowTitle;
     // Asks for the printer; the standard print dialog unless a test replaces it.
     std::function<bool(QPrinter&)> choosePrinter;
     // Repaints the open text and graphic report windows after a font change.
@@ -51,6 +54,8 @@ public:
 
 private:
     bool printWindow(PrintableResultWindow& window, QPrinter& printer);
+    // The window's own title; the last created one's for a window without a title.
+    std::string titleOf(const PrintableResultWindow& window) const;
 
     CVELDRAView& view_;
 };

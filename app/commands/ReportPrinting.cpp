@@ -95,26 +95,81 @@ bool variableOutputLines(const std::vector<TableColumn>& columns, float endTime,
     for (double row = 1; row <= rows + 1; ++row, t += interval) {
         const float time = static_cast<float>(std::min<double>(t, endTime));
         std::string line = formatNumber(timeCell, time) + "  ";
+        // A small negative value rounds to "0.00", not "-0.00".
         for (const TableColumn& c : columns)
-            line += formatNumber("%14." + afterPoint(c.format), c.value ? c.value(time) : 0.0f) + "  ";
+            line += withoutNegativeZero(formatNumber("%14." + afterPoint(c.format), c.value ? c.value(time) : 0.0f)) + "  ";
         lines.push_back(line);
     }
     return true;
 }
 
+std::vector<PrintedColumns> printedColumnRanges(size_t widest, size_t pageCharacters, size_t keptLeft,
+                                                size_t columnWidth)
+{
+    if (widest <= pageCharacters || pageCharacters == 0)
+        return {PrintedColumns {0, 0, widest}};
+    std::vector<PrintedColumns> ranges;
+    const bool byColumns = columnWidth > 0 && keptLeft < widest && keptLeft + columnWidth <= pageCharacters;
+    if (!byColumns) {
+        for (size_t begin = 0; begin < widest; begin += pageCharacters)
+            ranges.push_back({0, begin, std::min(widest, begin + pageCharacters)});
+        return ranges;
+    }
+    const size_t perPage = (pageCharacters - keptLeft) / columnWidth * columnWidth;
+    for (size_t begin = keptLeft; begin < widest; begin += perPage)
+        ranges.push_back({keptLeft, begin, std::min(widest, begin + perPage)});
+    return ranges;
+}
+
+std::string printedPart(const std::string& line, const PrintedColumns& range)
+{
+    if (line == "\n")
+        return line;
+    std::string part = line.substr(0, std::min(range.kept, line.size()));
+    if (range.begin < line.size())
+        part += line.substr(range.begin, range.end - range.begin);
+    return part;
+}
+
 int printTextJob(QPrinter& printer, const TextPrintJob& job)
 {
+    // Logical units of a twentieth of a point, y growing downwards from the printable area's top.
+    // The font's height is trunc(size x 1.5 x 14) twentieths of a point; its metrics are in the
+    // units of its pixel size, so twips here.
+    const QFont font = reportFont(std::trunc(job.fontSize * 1.5 * 14));
+    const double characterWidth = std::max(1.0, QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')));
+    auto charactersAcross = [&]() {
+        const double scale = printer.resolution() / kTwipsPerInch;
+        const double width = printer.pageRect(QPrinter::DevicePixel).width() / scale;
+        return size_t(std::max(0.0, std::floor((width - 70.0) / characterWidth)));
+    };
+    size_t widest = 0;
+    for (const std::string& line : job.lines)
+        if (line != "\n")
+            widest = std::max(widest, line.size());
+    // A table wider than the page goes across it (for this job only: Print All goes on with the
+    // printer as chosen).
+    const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
+    if (widest > charactersAcross() && chosen == QPageLayout::Portrait)
+        printer.setPageOrientation(QPageLayout::Landscape);
+    struct Restore {
+        QPrinter& printer;
+        QPageLayout::Orientation orientation;
+        ~Restore() { printer.setPageOrientation(orientation); }
+    } restore {printer, chosen};
+    PrintHeaderTexts header = job.header;
+    header.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const std::vector<PrintedColumns> ranges = printedColumnRanges(
+        widest, charactersAcross(), size_t(std::max(0, job.keptLeftCharacters)), size_t(std::max(0, job.columnCharacters)));
+
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    // Logical units of a twentieth of a point, y growing downwards from the printable area's top.
     const double scale = printer.resolution() / kTwipsPerInch;
     painter.scale(scale, scale);
     const double pageHeight = printer.pageRect(QPrinter::DevicePixel).height() / scale;
-    // The font's height is trunc(size x 1.5 x 14) twentieths of a point.
-    painter.setFont(reportFont(std::trunc(job.fontSize * 1.5 * 14)));
+    painter.setFont(font);
     const QFontMetrics metrics(painter.font(), painter.device());
-    // The metrics are in device pixels of the font as given (its pixel size is in twips here).
     const double lineHeight = metrics.height() + metrics.leading();
     const double ascent = metrics.ascent();
     auto draw = [&](double x, double top, const std::string& text) {
@@ -122,31 +177,41 @@ int printTextJob(QPrinter& printer, const TextPrintJob& job)
     };
 
     const double bottom = std::trunc(0.92 * pageHeight);
-    size_t printed = 0;
     int page = 0;
-    while (printed < job.lines.size() || page == 0) {
-        if (page > 0 && !printer.newPage())
-            break;
-        ++page;
-        double y = 720;
-        for (const std::string& line : printPageHeader(job.header, page)) {
-            y += lineHeight;
-            draw(70, y, line);
-        }
-        y = 1440;
-        if (page > 1)
-            for (int i = 0; i < job.repeatedHeadingLines && size_t(i) < job.lines.size(); ++i) {
-                y += lineHeight;
-                draw(0, y, job.lines[size_t(i)]);
+    bool stuck = false;
+    // The pages of each range of columns in turn; the page numbers run on.
+    for (const PrintedColumns& range : ranges) {
+        size_t printed = 0;
+        bool first = true;
+        while (!stuck && (printed < job.lines.size() || first)) {
+            if (page > 0 && !printer.newPage()) {
+                stuck = true;
+                break;
             }
-        const size_t before = printed;
-        while (printed < job.lines.size() && y < bottom) {
-            y += lineHeight;
-            draw(70, y, job.lines[printed]);
-            ++printed;
+            ++page;
+            double y = 720;
+            for (const std::string& line : printPageHeader(header, page)) {
+                y += lineHeight;
+                draw(70, y, line);
+            }
+            y = 1440;
+            if (!first)
+                for (int i = 0; i < job.repeatedHeadingLines && size_t(i) < job.lines.size(); ++i) {
+                    y += lineHeight;
+                    draw(0, y, printedPart(job.lines[size_t(i)], range));
+                }
+            first = false;
+            const size_t before = printed;
+            while (printed < job.lines.size() && y < bottom) {
+                y += lineHeight;
+                draw(70, y, printedPart(job.lines[printed], range));
+                ++printed;
+            }
+            // A page too short for a single line ends the job rather than printing pages forever.
+            if (printed == before && printed < job.lines.size())
+                stuck = true;
         }
-        // A page too short for a single line ends the job rather than printing pages forever.
-        if (printed == before && printed < job.lines.size())
+        if (stuck)
             break;
     }
     painter.end();

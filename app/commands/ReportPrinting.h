@@ -2,7 +2,9 @@
 // Printing of result windows: text reports and the variable-output table as paged monospace text
 // under a three-line page header, graphic windows as one picture fitted to the page. The page
 // loop is ours: lines from one inch below the top down to 92 % of the page height, the table's
-// five heading lines repeated at the top of every page after the first.
+// five heading lines repeated at the top of every page after the first. Text wider than a
+// portrait page is printed across the page; wider still, it continues on further pages, a table
+// column by column with its time column on every page.
 #include <QImage>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@ struct PrintHeaderTexts {
     std::string caseTitle;
     std::string date;
     std::string time;
-    std::string windowTitle;     // the name of the result window last created from the view
+    std::string windowTitle;     // the name of the printed window
     std::string productVersion;  // "VELDRA Version 13.00"
     bool landscape = false;      // the default printer prints across the page
 };
@@ -52,10 +54,33 @@ struct TextPrintJob {
     int repeatedHeadingLines = 0;  // lines repeated at the top of every page after the first
     PrintHeaderTexts header;
     int fontSize = 10;  // points of the report font
+    // A table of fixed-width columns: the characters kept at the left of every page (its time
+    // column) and the width of each further column. 0: the lines are cut anywhere.
+    int keptLeftCharacters = 0;
+    int columnCharacters = 0;
 };
+// The variable-output table's time column and its other columns, in characters.
+constexpr int kTableTimeCharacters = 15;
+constexpr int kTableColumnCharacters = 16;
+
+// The characters of the lines a page shows when they are wider than it: the first kept
+// characters, then [begin, end).
+struct PrintedColumns {
+    size_t kept = 0;
+    size_t begin = 0;
+    size_t end = 0;
+};
+// How lines of the widest width go onto pages of pageCharacters: one range when they fit,
+// otherwise as many as needed, each a whole number of columns after the kept ones (cut anywhere
+// without columns, or when not even one column fits beside the kept characters).
+std::vector<PrintedColumns> printedColumnRanges(size_t widest, size_t pageCharacters, size_t keptLeft,
+                                                size_t columnWidth);
+// A line as a range shows it.
+std::string printedPart(const std::string& line, const PrintedColumns& range);
 
 // Prints the job page after page; the number of pages printed, 0 when the printer could not be
-// started (nothing printed).
+// started (nothing printed). Lines wider than a portrait page turn the printer's page across
+// first.
 int printTextJob(QPrinter& printer, const TextPrintJob& job);
 // Prints one picture on one page, fitted into the printable area as the view's print layout
 // places it. False when the printer could not be started or the picture is empty.

@@ -9,7 +9,13 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <signal.h>
+#include <thread>
 
 namespace {
 
@@ -19,17 +25,19 @@ namespace fs = std::filesystem;
 class RecordingRunner : public ProgramRunner {
 public:
     ProgramRun run(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-                   const std::string& title) override
+                   const std::string& title, const std::vector<std::string>& environment) override
     {
         programs.push_back(program);
         arguments.push_back(args);
         folders.push_back(folder);
-        return real.run(program, args, folder, title);
+        environments.push_back(environment);
+        return real.run(program, args, folder, title, environment);
     }
     ProgressProgramRunner real {nullptr};
     std::vector<std::string> programs;
     std::vector<std::vector<std::string>> arguments;
     std::vector<std::string> folders;
+    std::vector<std::vector<std::string>> environments;
 };
 
 std::string slurp(const std::string& path)
@@ -88,13 +96,23 @@ public:
     {
         if (event->type() == QEvent::Show && receiver->objectName() == QLatin1String("ProgressWnd")) {
             ++shown;
-            // Posted: the waiting loop delivers posted events, as it does the user's click.
             if (auto* cancel = findControl<QPushButton>(static_cast<QWidget*>(receiver), ProgressWnd::IDC_CANCEL))
-                QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+                clickWhenReady(cancel);
         }
         return false;
     }
+    // Posted: the waiting loop delivers posted events and timers, as it does the user's click.
+    void clickWhenReady(QPushButton* cancel)
+    {
+        if (ready && !ready()) {
+            QTimer::singleShot(10, cancel, [this, cancel] { clickWhenReady(cancel); });
+            return;
+        }
+        QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+    }
     int shown = 0;
+    // Cancel is pressed once this holds (always when not given).
+    std::function<bool()> ready;
 };
 
 TEST_F(Converters, AShortRunShowsNoProgressWindowALongOneGetsItsCancel)
@@ -118,6 +136,38 @@ TEST_F(Converters, AShortRunShowsNoProgressWindowALongOneGetsItsCancel)
     run = slow.run("/bin/sleep", {"sleep", "120"}, std::string(), "Long");
     EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(canceller.shown, 2);
+}
+
+// Cancel during a conversion ends the translator with what it started (drawconv's DWG bridge
+// runs in its process group) and removes the temporary folder it was given, files and all.
+TEST_F(Converters, CancelEndsTheTranslatorWithItsChildrenAndLeavesNoTemporaryFolder)
+{
+    ConverterLaunch launch(runner);
+    launch.drawingTranslator = VELDRA_FAKE_DRAWCONV;
+    env.set("FAKE_DRAWCONV_MODE", "bridge");
+    const std::string drawing = environment.file("site.dwg");
+    std::ofstream(drawing) << "AC1015";
+    const std::string output = environment.file("case-drawing.iv");
+    ProgressCanceller canceller;
+    canceller.ready = [&] { return !slurp(output + ".child").empty(); };
+    EXPECT_FALSE(launch.convertDrawing(drawing, output));
+    ASSERT_EQ(canceller.shown, 1);
+    ASSERT_EQ(runner.environments.size(), 1u);
+    ASSERT_EQ(runner.environments[0].size(), 1u);
+    const std::string tmpdir = runner.environments[0][0].substr(std::string("TMPDIR=").size());
+    EXPECT_EQ(runner.environments[0][0].rfind("TMPDIR=", 0), 0u);
+    EXPECT_FALSE(fs::exists(tmpdir)) << "the conversion's temporary folder is gone";
+    EXPECT_FALSE(fs::exists(slurp(output + ".folder"))) << "with the translator's own folder in it";
+    const pid_t child = static_cast<pid_t>(std::stol("0" + slurp(output + ".child")));
+    ASSERT_GT(child, 0);
+    // The child is ended (a zombie of a gone parent is reaped by init at once; none may run on).
+    bool ended = false;
+    for (int k = 0; k < 200 && !ended; ++k) {
+        ended = ::kill(child, 0) != 0 || slurp("/proc/" + std::to_string(child) + "/stat").find(") Z") != std::string::npos;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended) << "the bridge of the cancelled translator still runs";
 }
 
 TEST_F(Converters, AFailingTranslatorChangesNothingAndSaysSo)

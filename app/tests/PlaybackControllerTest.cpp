@@ -193,6 +193,36 @@ TEST(PlaybackController, PauseAndPlayContinueFromThePausedTime)
     rig.timers.advance(3000);
     EXPECT_NEAR(rig.state.currentTime, 2.0f, 0.11f);
     EXPECT_EQ(buttonsOf(rig.state), (Buttons {1, 1, 1, 0, 0, 0}));
+    // A step that does not divide the time: the playback that went on after a Pause still ends
+    // showing the end, not the last step before it.
+    rig.host.displayStep = 0.0333f;
+    rig.host.sliderMaxTime = 2.9281f;
+    rig.controller.rewind();
+    rig.controller.play();
+    rig.timers.advance(200);
+    rig.controller.pause();
+    rig.controller.play();
+    rig.timers.advance(20000);
+    EXPECT_EQ(rig.state.direction, 0);
+    EXPECT_EQ(rig.state.currentTime, 2.9281f);
+    EXPECT_EQ(rig.host.shownTimes.back(), 2.9281f);
+}
+
+// Event mode: the replay of the results, paused and played on, ends at the event's end.
+TEST(PlaybackController, AnEventReplayEndsAtTheEventsEnd)
+{
+    Rig rig(Mode::Event);
+    rig.host.endTime = 2.9281f;
+    rig.host.displayStep = 0.0333f;
+    rig.controller.play();
+    rig.timers.advance(300);
+    rig.controller.pause();
+    rig.controller.play();
+    rig.timers.advance(20000);
+    EXPECT_EQ(rig.state.direction, 0);
+    ASSERT_FALSE(rig.host.shownTimes.empty());
+    EXPECT_EQ(rig.host.shownTimes.back(), 2.9281f);
+    EXPECT_EQ(buttonsOf(rig.state), (Buttons {1, 1, 1, 0, 0, 0}));
 }
 
 // With a Video Creator the maximum time is taken again when a paused playback goes on: before,
@@ -290,6 +320,29 @@ TEST(PlaybackController, RecordingWritesAFramePerTickAndPublishesTheFile)
     mpeg.controller.play();
     EXPECT_FALSE(std::filesystem::exists(movies.file("Default.mp4")));
     EXPECT_TRUE(std::filesystem::exists(movies.file("Default.avi")));
+}
+
+// The frames of a recording: the scene at the start, then one step on each, each time shown once,
+// the last one at the end of the playback even when the step does not divide it.
+TEST(PlaybackController, ARecordingHoldsEachTimeOnceFromTheStartToTheEnd)
+{
+    TempDir movies;
+    Rig rig;
+    rig.withCreator(0, 1, movies.path());
+    rig.creator.sceneTime = [&rig] { return rig.host.shownTimes.empty() ? -1.0f : rig.host.shownTimes.back(); };
+    rig.host.displayStep = 1.0f / 30.0f;
+    rig.host.sliderMaxTime = 1.01f;
+    rig.state.currentTime = 0.7f;  // where an earlier playback was left
+    rig.controller.play();
+    rig.timers.advance(10000);
+    EXPECT_EQ(rig.state.recordingActive, 0);
+    const std::vector<float>& at = rig.creator.renderedAt;
+    ASSERT_EQ(at.size(), 32u) << "0 to 30/30 s, and the end";
+    EXPECT_EQ(rig.writer.frames, 32);
+    EXPECT_EQ(at.front(), 0.0f);
+    for (size_t i = 1; i + 1 < at.size(); ++i)
+        EXPECT_NEAR(at[i], float(i) / 30.0f, 1e-5f) << "frame " << i;
+    EXPECT_EQ(at.back(), 1.01f) << "the final state";
 }
 
 // The replay of a recorded video: started once, resumed after a pause, stepped back frame by

@@ -149,13 +149,21 @@ public:
     void addSource(const std::string& text) override { sources.push_back(text); }
     void prepareScene() override { ++prepared; }
     void hideViewer() override { ++viewerHidden; }
-    void renderFrameToWriter(VideoWriter&, int, int) override { ++rendered; }
+    void renderFrameToWriter(VideoWriter&, int, int) override
+    {
+        ++rendered;
+        if (sceneTime)
+            renderedAt.push_back(sceneTime());
+    }
     void releaseRecordingRoot() override { ++released; }
 
     int source = 0, destination = 0;
     std::string path;
     std::vector<std::string> sources {"Scene"};
     int prepared = 0, viewerHidden = 0, rendered = 0, released = 0;
+    // The time the scene shows, asked at each frame rendered.
+    std::function<float()> sceneTime;
+    std::vector<float> renderedAt;
 };
 
 // The view: a current event with an end time, and a calculation link the test scripts.

@@ -2,6 +2,7 @@
 // printed to PDF files that are read back (and kept as pictures to look at).
 #include "app/commands/ReportPrinting.h"
 #include "app/tests/AppTestSupport.h"
+#include "foundation/FormatText.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -101,6 +102,38 @@ TEST(ReportPrinting, VariableOutputTable)
     EXPECT_FALSE(variableOutputLines(columns, 1.0f, 0.0f, "10.3f", lines));
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(variableOutputLines(columns, 1.0f, -0.1f, "10.3f", lines));
+
+    // A small negative value prints as a zero without its sign.
+    const std::vector<TableColumn> settling = {{"Blue sedan", "Position, Y", "ft", "10.2f", [](float) { return -0.001f; }}};
+    ASSERT_TRUE(variableOutputLines(settling, 0.0f, 0.1f, "10.3f", lines));
+    EXPECT_EQ(lines[5], "        0.000            0.00  ");
+}
+
+TEST(ReportPrinting, WideLinesGoOnPagesOfWholeColumns)
+{
+    struct Case {
+        size_t widest, page, kept, column;
+        std::vector<PrintedColumns> ranges;
+    };
+    const Case cases[] = {
+        {100, 100, 15, 16, {{0, 0, 100}}},                                // fits
+        {15 + 5 * 16, 60, 15, 16, {{15, 15, 47}, {15, 47, 79}, {15, 79, 95}}},  // two columns a page beside the time
+        {250, 100, 0, 0, {{0, 0, 100}, {0, 100, 200}, {0, 200, 250}}},   // text: cut anywhere
+        {120, 20, 15, 16, {{0, 0, 20}, {0, 20, 40}, {0, 40, 60}, {0, 60, 80}, {0, 80, 100}, {0, 100, 120}}},
+        {10, 0, 0, 0, {{0, 0, 10}}},                                      // no page width: as it is
+    };
+    for (const Case& c : cases) {
+        const std::vector<PrintedColumns> ranges = printedColumnRanges(c.widest, c.page, c.kept, c.column);
+        ASSERT_EQ(ranges.size(), c.ranges.size()) << c.widest << " on " << c.page;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            EXPECT_EQ(ranges[i].kept, c.ranges[i].kept) << c.widest << " on " << c.page << " range " << i;
+            EXPECT_EQ(ranges[i].begin, c.ranges[i].begin) << c.widest << " on " << c.page << " range " << i;
+            EXPECT_EQ(ranges[i].end, c.ranges[i].end) << c.widest << " on " << c.page << " range " << i;
+        }
+    }
+    EXPECT_EQ(printedPart("TTTaaabbbccc", {3, 6, 9}), "TTTbbb");
+    EXPECT_EQ(printedPart("TTTaaa", {3, 6, 9}), "TTT") << "a short line";
+    EXPECT_EQ(printedPart("\n", {3, 6, 9}), "\n");
 }
 
 class PrintToPdf : public ::testing::Test {
@@ -180,6 +213,77 @@ TEST_F(PrintToPdf, VariableOutputTableRepeatsItsHeadingFromPageTwo)
     // Each data row is printed once.
     EXPECT_EQ(all.find("10.000"), all.rfind("10.000"));
     keepPictures(dir.file("table.pdf"), "print-variable-table");
+}
+
+// The page size of each page of a PDF file, in points ("612 x 792").
+std::vector<std::string> pageSizes(const std::string& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("99"), QString::fromStdString(pdf)});
+    process.waitForFinished(60000);
+    std::vector<std::string> sizes;
+    std::stringstream in(process.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(in, line);) {
+        const size_t size = line.find(" size:");
+        if (line.rfind("Page", 0) == 0 && size != std::string::npos) {
+            const size_t from = line.find_first_not_of(' ', size + 6);
+            sizes.push_back(line.substr(from, line.find(" pts") - from));
+        }
+    }
+    return sizes;
+}
+
+// Six variables do not fit across a letter page upright: the table is printed across the
+// page. Twenty do not fit even then: the columns continue on further pages, each with the time
+// column, and every value is printed once. The printer is upright again afterwards.
+TEST_F(PrintToPdf, AWideTableGoesAcrossThePageAndThenOnFurtherPages)
+{
+    auto table = [](int count) {
+        std::vector<TableColumn> columns;
+        for (int v = 0; v < count; ++v)
+            columns.push_back({"Vehicle " + std::to_string(v + 1), "Position, X", "ft", "10.2f",
+                               [v](float t) { return 1000.0f * float(v + 1) + t; }});
+        std::vector<std::string> lines;
+        variableOutputLines(columns, 1.0f, 0.5f, "10.3f", lines);
+        return lines;
+    };
+    for (int count : {6, 20}) {
+        SCOPED_TRACE(std::to_string(count) + " variables");
+        TextPrintJob job;
+        job.header = header();
+        job.lines = table(count);
+        job.repeatedHeadingLines = kTableHeadingLines;
+        job.keptLeftCharacters = kTableTimeCharacters;
+        job.columnCharacters = kTableColumnCharacters;
+        QPrinter printer(QPrinter::HighResolution);
+        const std::string pdf = dir.file("wide" + std::to_string(count) + ".pdf");
+        toPdf(printer, pdf);
+        const int printed = printTextJob(printer, job);
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        ASSERT_EQ(int(sizes.size()), printed);
+        for (const std::string& size : sizes)
+            EXPECT_EQ(size, "792 x 612") << "across the page";
+        if (count == 6) {
+            EXPECT_EQ(printed, 1);
+        } else {
+            EXPECT_GE(printed, 2);
+        }
+        const std::vector<std::string> text = pages(reportText(pdf));
+        ASSERT_EQ(int(text.size()), printed);
+        const std::string all = reportText(pdf);
+        for (int v = 0; v < count; ++v) {
+            const std::string last = " " + formatText("%.2f", 1000.0f * float(v + 1) + 1.0f);
+            EXPECT_NE(all.find(last), std::string::npos) << last;
+            EXPECT_EQ(all.find(last), all.rfind(last)) << last << " once";
+        }
+        for (const std::string& page : text) {
+            EXPECT_NE(page.find("(sec)"), std::string::npos) << "the time column on every page";
+            EXPECT_NE(page.find("1.000"), std::string::npos);
+        }
+        keepPictures(pdf, "print-wide-table-" + std::to_string(count));
+    }
 }
 
 TEST_F(PrintToPdf, PictureFitsThePage)

@@ -6,6 +6,7 @@
 #include "app/ViewHelpers.h"
 #include "app/ViewUtilities.h"
 #include "app/tests/AppTestSupport.h"
+#include "calc/CalcNode.h"
 #include "model/VehicleNode.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,29 @@ TEST(ViewHelpers, DateAndTimeTexts)
     }
     EXPECT_EQ(dateTextNow(0).size(), 12u);
     EXPECT_EQ(timeTextNow().size(), 8u);
+}
+
+TEST(ViewHelpers, VehicleModelFlagsFollowTheCurrentEvent)
+{
+    struct Case {
+        bool hasEvent;
+        int32_t threeDimensionalWord;
+        int threeD;
+        int dialogMode;
+    };
+    const Case cases[] = {
+        {false, 0, 1, 2},  // no current event: the full model
+        {true, 1, 1, 2},
+        {true, 0, 0, 1},   // a two-dimensional method's event
+        {true, 7, 1, 2},   // any non-zero word is three-dimensional
+    };
+    for (const Case& c : cases) {
+        CalcNode event;
+        event.header.setWord(CALC_HEADER::isThreeDimensional, c.threeDimensionalWord);
+        const int threeD = viewThreeDMode(c.hasEvent ? &event : nullptr);
+        EXPECT_EQ(threeD, c.threeD) << c.hasEvent << " " << c.threeDimensionalWord;
+        EXPECT_EQ(viewVehicleDialogMode(threeD), c.dialogMode) << c.hasEvent << " " << c.threeDimensionalWord;
+    }
 }
 
 TEST(ViewHelpers, HumanBlocksCompareTheirOwnBytesOnly)

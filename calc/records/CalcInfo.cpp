@@ -31,10 +31,14 @@ int readWriteVec6(void* record, CBinFile& file, int direction)
 
 // ---------------------------------------------------------------------------------------------
 
+// The angular velocity that ends a simulation: 5 deg/s exactly (0.08727 rad/s, a rounded value,
+// shows as 5.0002 deg/s).
+constexpr float kFiveDegreesPerSecond = float(5.0 * 3.14159265358979323846 / 180.0);
+
 SimulationControls::SimulationControls()
     : humanCollisionStep(0.0002f), vehicleCollisionStep(0.001f), curbImpactStep(0.001f),
       vehicleSeparationStep(0.01f), vehicleTrajectoryStep(0.05f), outputInterval(0.1f), maxTime(5.0f),
-      linearVelocity(35.2f), angularVelocity(0.08727f), maxBisections(12), velocityConvergence(0.12f),
+      linearVelocity(35.2f), angularVelocity(kFiveDegreesPerSecond), maxBisections(12), velocityConvergence(0.12f),
       velocityChangeLimit(0.0f), accelChangeLimit(0.0f)
 {
 }

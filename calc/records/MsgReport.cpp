@@ -343,6 +343,9 @@ std::string padField(int32_t width, int32_t alignment, const std::string& text)
         w = kMaxPaddedField;
     std::string out;
     switch (alignment) {
+    default:
+        // An alignment this program does not know (a method's own code, or the 0 of a header
+        // nobody set) shows the text plainly: left-justified, as 314 does.
     case kAlignLeft:
         out = text.substr(0, w);
         out.append(w - out.size(), ' ');
@@ -359,12 +362,6 @@ std::string padField(int32_t width, int32_t alignment, const std::string& text)
         break;
     case kAlignRight: {
         std::string part = text.substr(0, w);
-        out.assign(w - part.size(), ' ');
-        out += part;
-        break;
-    }
-    default: {
-        std::string part = std::string("etaonrishdlfcmugypwbvkxjqz").substr(0, w);
         out.assign(w - part.size(), ' ');
         out += part;
         break;

@@ -130,8 +130,8 @@ constexpr size_t kMaxFormattedCell = 351;   // a formatted cell or header line b
 constexpr size_t kMaxPaddedField = 303;     // a padded field
 constexpr size_t kMaxHeaderLine = 299;      // one line of a header
 
-// The text padded or cut to the width: left, centred or right. An unknown alignment prints a
-// fixed marker text instead of the text.
+// The text padded or cut to the width: left, centred or right. Any other alignment code gives
+// the text left-justified, as 314 does.
 std::string padField(int32_t width, int32_t alignment, const std::string& text);
 
 class TableMsg : public Msg {

@@ -3,6 +3,8 @@
 #include "calc/PhysicsLinkUi.h"
 #include "calc/PhysicsProcess.h"
 #include "calc/tests/CalcTestSupport.h"
+#include "foundation/AppServices.h"
+#include "foundation/FormatText.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 #include "model/TireManager.h"
@@ -210,6 +212,25 @@ void checkEvent(const CalcNode& e, float gravity, const std::string& when)
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->rows(), 2);
     EXPECT_EQ(results->columns(), 6);
+    // As the Results report shows it (display units, g at the case's gravity): each vehicle by
+    // its name, with its start speed, deceleration, time and distance to rest.
+    const ScopedGravity caseGravity(gravity);
+    const std::string shown = getMsgListText(*table).value_or("");
+    EXPECT_NE(shown.find("Time to rest"), std::string::npos) << shown;
+    const Resources& units = *theResources();
+    for (int i = 0; i < 2; ++i) {
+        const CaVeDataNode& v = *e.vehicleData.vehicleAt(i);
+        const float v0 = kStarts[i].speed, a = mus[i] * gravity;
+        const std::string name = v.getName();
+        ASSERT_FALSE(name.empty());
+        const size_t row = shown.find(name);
+        ASSERT_NE(row, std::string::npos) << name << "\n" << shown;
+        const std::string line = shown.substr(row, shown.find('\n', row) - row);
+        for (const std::string& value : {formatText("%.2f", mus[i]), formatText("%.1f", units.convertUnits(3, v0, 1)),
+                                         formatText("%.1f", units.convertUnits(6, a, 1)),
+                                         formatText("%.2f", v0 / a), formatText("%.1f", units.convertUnits(1, v0 * v0 / (2 * a), 1))})
+            EXPECT_NE(line.find(value), std::string::npos) << value << " in\n" << line;
+    }
 }
 
 // The sections a case holds, as the program registers them.

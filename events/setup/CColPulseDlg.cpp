@@ -307,24 +307,38 @@ void CColPulseDlg::updateGraph()
         return;
     const PulseKindInfo& info = pulseKindInfo(kind_);
     Resources* table = theResources();
-    const ResourceNode* magnitude = table ? table->findNode(info.magnitudeKey) : nullptr;
     const ResourceNode* time = table ? table->findNode("EventCollTime") : nullptr;
-    const auto points = pulseGraphPoints(pulse_, kind_, [magnitude](float v) {
-        return magnitude && magnitude->hasUnit() ? magnitude->convert(v, 1) : v;
+    // The table as typed: a line per translational column that holds values, with their signs,
+    // drawn straight from row to row so every peak shows as typed.
+    const LanguagePulseColumns columns(kind_);
+    const auto lines = pulseGraphSeries(pulse_, kind_, [&columns](int column, float value) {
+        const ResourceNode* entry = columns.entry(column);
+        return entry && entry->hasUnit() ? entry->convert(value, 1) : value;
     });
-    graph_.allocateSeries(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i)
-        graph_.setPoint(static_cast<int>(i), points[i].x, points[i].y);
-    graph_.setSeriesName(languageText(info.listKey));
-    graph_.setSeriesColor(0, 0, 160);
-    graph_.smoothing = 1;
+    static const uint8_t kColours[3][3] = {{0, 0, 160}, {176, 0, 0}, {0, 128, 0}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        graph_.currentSeries = int(i);
+        const PulseGraphSeries& line = lines[i];
+        graph_.allocateSeries(static_cast<int>(line.points.size()));
+        for (size_t p = 0; p < line.points.size(); ++p)
+            graph_.setPoint(static_cast<int>(p), line.points[p].x, line.points[p].y);
+        const ResourceNode* entry = columns.entry(line.column);
+        graph_.setSeriesName(entry && !entry->text2.empty() ? entry->text2 : languageText(info.listKey));
+        const uint8_t* colour = kColours[(line.column - 1) % 3];
+        graph_.setSeriesColor(colour[0], colour[1], colour[2]);
+    }
+    graph_.smoothing = 0;
+    const ResourceNode* first = columns.entry(1);
     graph_.setXAxisTitle(languageText("EventCollPulseGraphXTitle") + "(" +
                          (time ? time->unitName().value_or("") : std::string()) + ")");
-    graph_.xLabelFormat = time ? fieldFormat(*time) : std::string("%g");
     graph_.setTitle(languageText(info.graphTitleKey));
     graph_.setYAxisTitle(languageText(info.yTitleKey) + "(" +
-                         (magnitude ? magnitude->unitName().value_or("") : std::string()) + ")");
-    graph_.yLabelFormat = magnitude ? fieldFormat(*magnitude) : std::string("%g");
+                         (first ? first->unitName().value_or("") : std::string()) + ")");
+    // Labels that show the ticks' values, never the same text twice.
+    graph_.xLabelFormat = GraphPlot::exactLabelFormat(time ? fieldFormat(*time) : std::string("%g"), graph_.xMin(),
+                                                      graph_.xMax());
+    graph_.yLabelFormat = GraphPlot::exactLabelFormat(first ? fieldFormat(*first) : std::string("%g"), graph_.yMin(),
+                                                      graph_.yMax());
     graphArea_->update();
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,40 +178,27 @@ std::vector<PulseRow> pulseRowsFromGrid(const GridCellText& cell, int gridRows, 
     return out;
 }
 
-std::vector<PulseGraphPoint> pulseGraphPointsWith(const CaCollisionPulse& pulse, int kind,
-                                                  float (*toDisplay)(float, const void*), const void* context)
+std::vector<PulseGraphSeries> pulseGraphSeries(const CaCollisionPulse& pulse, int kind,
+                                               const std::function<float(int column, float value)>& toDisplay)
 {
+    auto shown = [&toDisplay](int column, float value) { return toDisplay ? toDisplay(column, value) : value; };
     if (!isPulseKind(kind) || pulse.count(kind) == 0)
-        return {{0.0f, 0.0f}};
+        return {PulseGraphSeries {1, {{0.0f, 0.0f}}}};
     const std::vector<PulseRow>& table = pulse.table(kind);
-    std::vector<PulseGraphPoint> points;
-    points.reserve(table.size());
-    const float* f = pulse.factors;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const PulseRow& row = table[i];
-        float y = 0;
-        if (kind == CaCollisionPulse::position) {
-            // The step from the previous row; the first row has none.
-            if (i > 0 && row.time != 0.0f) {
-                const PulseRow& before = table[i - 1];
-                const double dx = double(row.values[0]) - before.values[0];
-                const double dy = double(row.values[1]) - before.values[1];
-                const double dz = double(row.values[2]) - before.values[2];
-                y = std::trunc(toDisplay(float(std::trunc(std::sqrt(dx * dx + dy * dy + dz * dz))), context));
-            }
-        } else {
-            const double u = double(row.values[0]) * f[0];
-            const double v = double(row.values[1]) * f[1];
-            const double w = double(row.values[2]) * f[2];
-            const double length = std::sqrt(u * u + v * v + w * w);
-            if (kind == CaCollisionPulse::acceleration)
-                y = toDisplay(float(length), context);
-            else
-                y = std::trunc(toDisplay(float(std::trunc(length)), context));
-        }
-        points.push_back({row.time, y});
+    std::vector<PulseGraphSeries> lines;
+    for (int column = 1; column <= 3; ++column) {
+        const bool used = std::any_of(table.begin(), table.end(),
+                                      [column](const PulseRow& row) { return row.values[column - 1] != 0.0f; });
+        if (!used && !(column == 3 && lines.empty()))
+            continue;
+        PulseGraphSeries line;
+        line.column = lines.empty() && !used ? 1 : column;
+        line.points.reserve(table.size());
+        for (const PulseRow& row : table)
+            line.points.push_back({row.time, shown(line.column, row.values[line.column - 1])});
+        lines.push_back(std::move(line));
     }
-    return points;
+    return lines;
 }
 
 int pulsePasteLineCount(const std::string& text)

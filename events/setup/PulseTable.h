@@ -2,10 +2,11 @@
 // The rules of the collision pulse editor's table, without a window: what each pulse kind is
 // called and where its files live, how many grid rows a table gets, which rows form the table,
 // whether the grid differs from the stored table, the rows stored from the grid, the graph's
-// points per kind and the rows a paste grows the grid to.
+// lines per kind and the rows a paste grows the grid to.
 #include "calc/records/CollisionPulse.h"
 #include "foundation/NumericChecks.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,28 +76,23 @@ bool isPulseTableChanged(const GridCellText& cell, int gridRows, int loadedRows,
 // The rows of the table in the grid (rows 1 to countPulseTableRows), in program units.
 std::vector<PulseRow> pulseRowsFromGrid(const GridCellText& cell, int gridRows, const PulseColumns& columns);
 
-// The graph's points of a kind's table. magnitudeToDisplay converts a magnitude in program units
-// to the display units of the kind's magnitude entry. Position: the length of the step from the
-// previous row, the first row (time, 0); velocity, acceleration, impulse: the length of the three
-// translational components times the forward, lateral and vertical factors. Position, velocity
-// and impulse are shown in whole units. An empty table gives the single point (0, 0).
+// The graph of a kind's table as typed: one line per translational column (1 to 3) that holds a
+// value other than 0, each point a row's time and that column's value with its sign, in the
+// column's display units (toDisplay(column, program value)); the first column alone when every
+// value is 0. An empty table gives the first column with the single point (0, 0).
 struct PulseGraphPoint {
     float x;
     float y;
 };
-template <typename Convert>
-std::vector<PulseGraphPoint> pulseGraphPoints(const CaCollisionPulse& pulse, int kind, Convert magnitudeToDisplay);
-std::vector<PulseGraphPoint> pulseGraphPointsWith(const CaCollisionPulse& pulse, int kind,
-                                                  float (*toDisplay)(float, const void*), const void* context);
+struct PulseGraphSeries {
+    int column = 1;
+    std::vector<PulseGraphPoint> points;
+};
+std::vector<PulseGraphSeries> pulseGraphSeries(const CaCollisionPulse& pulse, int kind,
+                                               const std::function<float(int column, float value)>& toDisplay);
 
 // The lines of a pasted text (line feeds; a final one adds none) and the grid rows a paste of
 // them grows the pulse grid to (lines + 51).
 int pulsePasteLineCount(const std::string& text);
 int pulseGridRowsForPaste(const std::string& text);
 
-template <typename Convert>
-std::vector<PulseGraphPoint> pulseGraphPoints(const CaCollisionPulse& pulse, int kind, Convert magnitudeToDisplay)
-{
-    return pulseGraphPointsWith(
-        pulse, kind, [](float v, const void* c) { return (*static_cast<const Convert*>(c))(v); }, &magnitudeToDisplay);
-}

@@ -139,6 +139,21 @@ std::string saveEmptyCase(const TempDir& dir, const std::string& name, const std
 
 }  // namespace
 
+// A new case steps by the settings' interval, 1/30 s by default (the settings' 0.0333 through the
+// playback rule), also without settings.
+TEST(CaseFile, ANewCaseStepsByTheRuleOfThePlaybackInterval)
+{
+    Configuration* previous = theConfiguration();
+    setTheConfiguration(nullptr);
+    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 30.0));
+    Configuration configuration;
+    setTheConfiguration(&configuration);
+    EXPECT_EQ(CaseFile().timing().frameInterval, float(1.0 / 30.0));
+    configuration.playbackInterval = 0.3f;
+    EXPECT_EQ(CaseFile().timing().frameInterval, 0.3f);
+    setTheConfiguration(previous);
+}
+
 TEST(CaseFile, EmptyCaseHasTheContainerLayout)
 {
     TempDir dir;

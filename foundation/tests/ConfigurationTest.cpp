@@ -2,6 +2,7 @@
 #include "platform/tests/FileBytes.h"
 #include "foundation/Configuration.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
@@ -149,7 +150,7 @@ TEST(Configuration, DefaultsAreThoseOfTheSettingsTable)
     EXPECT_EQ(c.beltAnchorsState, 1);
     EXPECT_EQ(c.connectionsState, 1);
     EXPECT_FLOAT_EQ(c.gridSize, 120.0f);
-    EXPECT_FLOAT_EQ(c.playbackInterval, 0.0333f);
+    EXPECT_EQ(c.playbackInterval, float(1.0 / 30.0)) << "the table's 0.0333 through the playback rule";
     EXPECT_EQ(c.editorViewerLayout, 4);
     EXPECT_EQ(c.reservedChoice, 1);
     EXPECT_EQ(c.bodyDataChoices[1], 1);
@@ -185,6 +186,16 @@ TEST(Configuration, WriteReadWriteGivesIdenticalBytes)
     EXPECT_EQ(loadConfiguration(fromDisk, path), ConfigLoadResult::Loaded);
     ASSERT_TRUE(saveConfiguration(fromDisk, path));
     EXPECT_EQ(fileBytes(path), first);
+
+    // Settings an earlier run wrote with the default before the playback rule come back as the
+    // rule gives it, so that the time does not drift (0.0999 s after three steps).
+    Configuration earlier = original;
+    earlier.playbackInterval = 0.0333f;
+    ASSERT_TRUE(saveConfiguration(earlier, path));
+    Configuration again;
+    EXPECT_EQ(loadConfiguration(again, path), ConfigLoadResult::Loaded);
+    EXPECT_EQ(again.playbackInterval, float(1.0 / 30.0));
+    EXPECT_EQ(formatText("%.4f", 3.0f * again.playbackInterval), "0.1000");
 }
 
 TEST(Configuration, OlderVersionsKeepDefaultsForLaterFields)

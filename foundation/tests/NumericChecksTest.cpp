@@ -174,6 +174,17 @@ TEST(NumericChecks, FormatsAndRounding)
     EXPECT_EQ(lowerCaseFormat("10.2F"), "%10.2f");
 }
 
+TEST(NumericChecks, ANegativeZeroLosesItsSign)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"-0.00", "0.00"},     {"   -0.0", "    0.0"}, {"-0", "0"},          {"-0.01", "-0.01"},
+        {"  -10.00", "  -10.00"}, {"0.00", "0.00"},   {"-", "-"},            {"", ""},
+        {"-.", "-."},          {"x-0.0", "x-0.0"},    {formatNumber("%6.2f", -0.001), "  0.00"},
+    };
+    for (const auto& [written, shown] : cases)
+        EXPECT_EQ(withoutNegativeZero(written), shown) << "'" << written << "'";
+}
+
 TEST(NumericChecks, IncompleteGridRows)
 {
     std::map<std::pair<int, int>, std::string> cells;

@@ -1,12 +1,17 @@
 #include "foundation/widgets/CQelDialog.h"
 
+#include "foundation/widgets/ContextHelp.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
-CQelDialog::CQelDialog(QWidget* parent) : QDialog(parent) {}
+CQelDialog::CQelDialog(QWidget* parent) : QDialog(parent)
+{
+    installContextHelpKey(this);
+}
 
 void CQelDialog::accept()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the program's dialogs: controls found by resource id, numeric fields bound to
-// language entries, and OK that checks them before the dialog's own OK step.
+// language entries, OK that checks them before the dialog's own OK step, and F1 that asks for the
+// help of the control with the focus (ContextHelp.h).
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/DialogFields.h"
 

@@ -1,5 +1,7 @@
 #include "foundation/widgets/CQelPropertySheet.h"
 
+#include "foundation/widgets/ContextHelp.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -47,6 +49,7 @@ void CQelPropertyPage::setModified(bool modified)
 CQelPropertySheet::CQelPropertySheet(const QString& title, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(title);
+    installContextHelpKey(this);
     tabs_ = new QTabWidget;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
     setControlId(buttons->button(QDialogButtonBox::Ok), kIdOk);

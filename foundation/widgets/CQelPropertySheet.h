@@ -6,7 +6,7 @@
 //  - Cancel runs onReset of every visited page and discards.
 // A page loads its numeric fields when it is first shown and stores them when it is left.
 // Tab runs through the active page's fields, then OK, Cancel, Apply and the tabs; the focus
-// starts on the page's first field.
+// starts on the page's first field. F1 asks for the help of the control with the focus.
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/DialogFields.h"
 

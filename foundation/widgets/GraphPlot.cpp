@@ -86,6 +86,41 @@ double fontFactor(const QFontMetrics& metrics, bool printing)
 
 }  // namespace
 
+std::string GraphPlot::exactLabelFormat(const std::string& format, double low, double high)
+{
+    // "%" [width] "." precision "f", nothing before or after.
+    const size_t percent = format.find('%');
+    const size_t point = format.find('.', percent == std::string::npos ? 0 : percent);
+    if (percent != 0 || point == std::string::npos || format.size() < point + 3 || format.back() != 'f' ||
+        !(high > low) || !std::isfinite(low) || !std::isfinite(high))
+        return format;
+    const std::string width = format.substr(1, point - 1);
+    const std::string digits = format.substr(point + 1, format.size() - point - 2);
+    if (!std::all_of(width.begin(), width.end(), ::isdigit) || digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return format;
+    const int precision = std::atoi(digits.c_str());
+    auto withDecimals = [&width](int decimals) { return "%" + width + "." + std::to_string(decimals) + "f"; };
+    std::string distinct;
+    for (int decimals = precision; decimals <= precision + 4; ++decimals) {
+        const std::string candidate = withDecimals(decimals);
+        std::vector<std::string> texts;
+        bool exact = true;
+        for (int k = 0; k <= 4; ++k) {
+            const double value = low + k * (high - low) / 4.0;
+            texts.push_back(labelText(candidate, value));
+            // Within a hundredth of the space between two labels: what the eye can tell.
+            exact = exact && std::fabs(std::atof(texts.back().c_str()) - value) <= 0.01 * (high - low) / 4.0;
+        }
+        const bool differ = std::adjacent_find(texts.begin(), texts.end()) == texts.end();
+        if (exact && differ)
+            return candidate;
+        if (differ && distinct.empty())
+            distinct = candidate;
+    }
+    return distinct.empty() ? format : distinct;
+}
+
 GraphPlot::StyleOptions& GraphPlot::styleOptions()
 {
     static StyleOptions options;

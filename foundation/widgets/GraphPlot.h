@@ -83,6 +83,12 @@ public:
     };
     static PrintFactors printFactors(int layoutWidth, bool landscape, bool minimumXScale);
 
+    // A label format ("%10.3f") with as many more decimals (up to four) as the five labels of an
+    // axis from low to high need to show their values (within a hundredth of the space between
+    // two), or at least to differ; the format itself when it is no plain fixed-point one or the
+    // axis has no length.
+    static std::string exactLabelFormat(const std::string& format, double low, double high);
+
     float xMin() const { return xMin_; }
     float xMax() const { return xMax_; }
     float yMin() const { return yMin_; }

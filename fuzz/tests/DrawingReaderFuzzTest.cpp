@@ -240,7 +240,15 @@ struct Quiet : drawing::ReaderHost {
 
 class NoOutput : public translator::LayerOutput {
 public:
-    void write(SoSeparator* root) override { text += translator::SceneTextWriter::toText(root); }
+    void write(const translator::scene::Separator& root) override
+    {
+        translator::SceneTextWriter writer([this](const char* data, size_t size) {
+            text.append(data, size);
+            return true;
+        });
+        writer.write(root);
+        writer.finish();
+    }
     std::string text;
 };
 

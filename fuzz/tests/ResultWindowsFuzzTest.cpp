@@ -129,7 +129,9 @@ TEST(ResultWindowsFuzz, ADamagedCaseLeavesTheOpenCaseAsItWas)
     plan.truncations = 0;
     plan.flips = 150;
     plan.words = 250;
-    for (size_t at = size_t(table.playbackOffset); at < size_t(table.environmentOffset); at += 4)
+    // Every word of the section is a hot spot (offsets within the section, where the mutations
+    // land).
+    for (size_t at = 0; at < size_t(table.environmentOffset - table.playbackOffset); at += 4)
         plan.hotSpots.push_back(at);
     const std::string mutantPath = dir.file("mutant.qel");
     int failures = 0;

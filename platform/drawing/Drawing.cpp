@@ -38,6 +38,13 @@ Vec3 ImageData::farCorner() const
             origin.z + u.z * width + v.z * height};
 }
 
+Vec3 ImageData::pixelPoint(double x, double y) const
+{
+    // The origin is the outer corner of the bottom-left pixel; pixel rows count from the top.
+    const double a = x + 0.5, b = height - y - 0.5;
+    return {origin.x + u.x * a + v.x * b, origin.y + u.y * a + v.y * b, origin.z + u.z * a + v.z * b};
+}
+
 bool sameName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())

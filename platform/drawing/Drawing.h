@@ -196,9 +196,16 @@ struct ImageData {
     double width = 0.0;
     double height = 0.0;
     std::string fileName;  // as stored in the image definition; empty when none was found
+    // The clip boundary in pixels (x right, y down from the top-left corner, pixel centres at
+    // whole numbers; z unused): two corners of a rectangle or a polygon's vertices. It applies
+    // when `clipped`.
+    std::vector<Vec3> clipBoundary;
+    bool clipped = false;
 
     // The corner opposite the origin.
     Vec3 farCorner() const;
+    // A point of the image given in pixels (as the clip boundary) in world coordinates.
+    Vec3 pixelPoint(double x, double y) const;
 };
 
 // Surfaces carry modeller data that no reader here interprets; the class name tells the kind.
@@ -248,6 +255,10 @@ struct LeaderData {
     int arrowBlock = -1;
     std::string dimStyleName;
     uint64_t arrowBlockOverride = 0;  // the block record of its own arrowhead override
+    // The arrowhead's size (DIMASZ) and the dimension scale (DIMSCALE): its own overrides, else
+    // its dimension style's, else the defaults of the drawing's measurement (0 until resolved).
+    double arrowSize = 0.0;
+    double dimensionScale = 0.0;
 };
 
 // A multiline vertex: its position, the direction of the segment that starts there, the miter
@@ -373,6 +384,8 @@ struct DimStyle {
     uint64_t leaderArrowHandle = 0;  // as stored: block records by handle or by name
     uint64_t arrowHandle = 0;
     std::string arrowName;
+    double arrowSize = 0.0;       // DIMASZ, 0 when the style does not give it
+    double dimensionScale = 0.0;  // DIMSCALE, 0 when the style does not give it
 };
 
 struct MlineStyleElement {

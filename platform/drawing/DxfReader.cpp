@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string_view>
 #include <unordered_map>
 
@@ -586,6 +590,8 @@ void Reader::readTable(std::string_view tableName)
                 case 5: style.arrowName = text(trimmedName(g.text)); break;  // the arrow block by name (R12)
                 case 341: style.leaderArrowHandle = handleOf(g.text); break;
                 case 342: style.arrowHandle = handleOf(g.text); break;
+                case 41: style.arrowSize = g.realOr(0.0, ok); break;
+                case 40: style.dimensionScale = g.realOr(0.0, ok); break;
                 default: break;
                 }
             }
@@ -964,8 +970,8 @@ bool Reader::buildEntity(const Record& record, int owner, Entity& entity)
             const double length = std::sqrt(p[1].x * p[1].x + p[1].y * p[1].y + p[1].z * p[1].z);
             if (!(length > 0.0) || !std::isfinite(length))
                 return false;
+            // An infinite line has no extent: the drawing's box is that of its other entities.
             entity.data = RayData{p[0], {p[1].x / length, p[1].y / length, p[1].z / length}};
-            growExtents(p[0]);
         }
     } else if (type == "CIRCLE" || type == "ARC") {
         double radius = 0.0, start = 0.0, end = 0.0;
@@ -1163,6 +1169,14 @@ bool Reader::buildEntity(const Record& record, int owner, Entity& entity)
                     image.height = value;
             } else if (g.code == 340) {
                 handle = std::string(trimmedName(g.text));
+            } else if (g.code == 14) {
+                if (image.clipBoundary.size() < 100000)
+                    image.clipBoundary.push_back({g.realOr(0.0, ok), 0.0, 0.0});
+            } else if (g.code == 24) {
+                if (!image.clipBoundary.empty())
+                    image.clipBoundary.back().y = g.realOr(0.0, ok);
+            } else if (g.code == 280) {
+                image.clipped = g.integerOr(0, ok) != 0;
             }
         }
         growExtents(image.origin);
@@ -1308,6 +1322,10 @@ LeaderData Reader::readLeader(const Record& record, bool& ok)
                 overrideCode = static_cast<int>(g.integerOr(0, ok));
             else if (inStyleOverrides && g.code == 1005 && overrideCode == 341)
                 leader.arrowBlockOverride = handleOf(g.text);
+            else if (inStyleOverrides && g.code == 1040 && overrideCode == 41)
+                leader.arrowSize = g.realOr(0.0, ok);
+            else if (inStyleOverrides && g.code == 1040 && overrideCode == 40)
+                leader.dimensionScale = g.realOr(0.0, ok);
             continue;
         }
         switch (g.code) {
@@ -1728,6 +1746,16 @@ void Reader::resolveReferences()
                     const DimStyle& style = drawing_.dimStyles[static_cast<size_t>(leader->dimStyle)];
                     leader->arrowBlock = style.leaderArrowBlock >= 0 ? style.leaderArrowBlock : style.arrowBlock;
                 }
+                const DimStyle* style =
+                    leader->dimStyle >= 0 ? &drawing_.dimStyles[static_cast<size_t>(leader->dimStyle)] : nullptr;
+                const bool metric = drawing_.header.measurement == 1;
+                if (!(leader->arrowSize > 0.0) || !std::isfinite(leader->arrowSize))
+                    leader->arrowSize = style && style->arrowSize > 0.0 && std::isfinite(style->arrowSize) ? style->arrowSize
+                                        : metric                                                         ? 2.5
+                                                                                                         : 0.1875;
+                if (!(leader->dimensionScale > 0.0) || !std::isfinite(leader->dimensionScale))
+                    leader->dimensionScale =
+                        style && style->dimensionScale > 0.0 && std::isfinite(style->dimensionScale) ? style->dimensionScale : 1.0;
             } else if (auto* mline = std::get_if<MlineData>(&entity.data)) {
                 mline->style = mlineStyle(*mline);
             }
@@ -1812,30 +1840,78 @@ ReadReport readDxf(const char* data, size_t size, Drawing& drawing, ReaderHost* 
     return report;
 }
 
+bool fitsInMemory(uint64_t bytes)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return bytes < (uint64_t {1} << 40);
+    return bytes < static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+int openRegularFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait: the descriptor reads as any other.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* host)
 {
     ReadReport failed;
     failed.status = ReadStatus::CannotOpen;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = openRegularFile(path);
+    if (fd < 0)
         return failed;
     std::string bytes;
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.empty()) {
-            // The file's size as the first guess of the room needed.
-            struct stat st {};
-            if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0)
-                bytes.reserve(static_cast<size_t>(st.st_size));
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            if (!fitsInMemory(static_cast<uint64_t>(st.st_size))) {
+                ::close(fd);
+                failed.status = ReadStatus::TooLarge;
+                return failed;
+            }
+            bytes.reserve(static_cast<size_t>(st.st_size));
         }
-        bytes.append(chunk, n);
-    }
-    const bool error = std::ferror(file) != 0;
-    std::fclose(file);
-    if (error)
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ::close(fd);
+                return failed;
+            }
+            if (n == 0)
+                break;
+            bytes.append(chunk, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        failed.status = ReadStatus::TooLarge;
         return failed;
-    return readDxf(bytes.data(), bytes.size(), drawing, host);
+    } catch (const std::length_error&) {
+        ::close(fd);
+        failed.status = ReadStatus::TooLarge;
+        return failed;
+    }
+    ::close(fd);
+    try {
+        return readDxf(bytes.data(), bytes.size(), drawing, host);
+    } catch (const std::bad_alloc&) {
+        drawing = Drawing();
+        failed.status = ReadStatus::TooLarge;
+        return failed;
+    }
 }
 
 const char* entityClassName(const std::string& dxfName)

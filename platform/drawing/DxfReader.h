@@ -13,6 +13,7 @@
 #include "platform/drawing/Drawing.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace drawing {
@@ -24,6 +25,7 @@ enum class ReadStatus : int {
     NotDxf = 2,          // the bytes are no DXF drawing
     Damaged = 3,         // damaged, and the host chose not to go on
     DwgNotAvailable = 4, // DWG drawings are not read by this reader
+    TooLarge = 5,        // the drawing needs more memory than there is
 };
 
 class ReaderHost {
@@ -40,7 +42,14 @@ struct ReadReport {
 };
 
 ReadReport readDxf(const char* data, size_t size, Drawing& drawing, ReaderHost* host = nullptr);
+// Reads only a regular file: a named pipe, a device or a folder is refused (CannotOpen) without
+// waiting on it.
 ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* host = nullptr);
+// Opens a regular file for reading without waiting on it (a named pipe opens at once and is then
+// refused); -1 for anything else. The descriptor is closed on exec.
+int openRegularFile(const std::string& path);
+// True when a file of that many bytes can be held in this machine's memory.
+bool fitsInMemory(uint64_t bytes);
 
 // The class name a drawing database gives a DXF record name ("LINE" -> "AcDbLine"); empty for a
 // name that is no entity this reader knows.

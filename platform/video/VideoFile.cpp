@@ -11,7 +11,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +244,36 @@ struct Encoder::State {
     }
 };
 
+int removeStalePartFiles(const std::string& folder, const std::string& targetName, int64_t maxAgeSeconds)
+{
+    namespace fs = std::filesystem;
+    static const std::string kPart = ".part-";
+    constexpr size_t kUniqueLetters = 6;  // what mkostemp puts in place of "XXXXXX"
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t part = name.rfind(kPart);
+        if (part == std::string::npos || part == 0 || name.size() != part + kPart.size() + kUniqueLetters)
+            continue;
+        if (!targetName.empty() && name.compare(0, part, targetName) != 0)
+            continue;
+        const bool letters = std::all_of(name.begin() + long(part + kPart.size()), name.end(),
+                                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        std::error_code fileError;
+        if (!letters || !it->is_regular_file(fileError) || it->is_symlink(fileError))
+            continue;
+        const auto written = fs::last_write_time(it->path(), fileError);
+        if (fileError || now - written < std::chrono::seconds(maxAgeSeconds))
+            continue;
+        if (fs::remove(it->path(), fileError))
+            ++removed;
+    }
+    return removed;
+}
+
 Encoder::Encoder() : state_(new State) {}
 
 Encoder::~Encoder()
@@ -275,7 +308,12 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     if (!encoder)
         return s.fail(std::string("No encoder for ") + codecName(settings.codec) + " is installed.");
 
-    // The new file is written beside the target and put in its place when whole.
+    // The new file is written beside the target and put in its place when whole; what killed
+    // recordings to the target left there goes first.
+    {
+        const std::filesystem::path target(path);
+        removeStalePartFiles(target.parent_path().string(), target.filename().string(), kStalePartFileSeconds);
+    }
     std::string part = path + ".part-XXXXXX";
     std::vector<char> pattern(part.begin(), part.end());
     pattern.push_back('\0');

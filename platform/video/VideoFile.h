@@ -41,8 +41,16 @@ struct Frame {
     std::vector<uint8_t> rgb;  // width * height * 3 bytes, rows top to bottom
 };
 
+// The unfinished files a writer killed while writing left beside its target
+// ("<target>.part-XXXXXX"): removed once nothing has written to them for maxAgeSeconds. An empty
+// target name takes every such file of the folder. Answers how many went.
+int removeStalePartFiles(const std::string& folder, const std::string& targetName, int64_t maxAgeSeconds);
+// An hour: no recording goes that long without writing a frame.
+constexpr int64_t kStalePartFileSeconds = 3600;
+
 // Writes a video beside its target ("<name>.part-XXXXXX" in the same folder) and puts it in
-// place only when closed whole, so an old file of that name survives every failure.
+// place only when closed whole, so an old file of that name survives every failure. Opening
+// removes the stale unfinished files of the same target first.
 class Encoder {
 public:
     Encoder();

@@ -1,6 +1,6 @@
 // The playback interval's rounding and the camera set-up dialogs' rules without widgets.
 #include "results/CameraSetupRules.h"
-#include "results/PlaybackOptionsRules.h"
+#include "foundation/PlaybackStep.h"
 
 #include <cmath>
 #include <cstring>

@@ -216,6 +216,7 @@ TEST(PlaybackSection, AWindowOfEveryKindSavedReopenedAndSavedAgainIsByteIdentica
                 videoCreator->windows.ids[0] = trajectory;
                 videoCreator->signal.id = 2;
                 std::strcpy(videoCreator->signal.name, "S:2");
+                videoCreator->destination = 1;
                 videoCreator->refTrajsims();
             }
             host.openWindow(restoredWindowPlace(kind, c.event, true)->list, id);
@@ -257,6 +258,7 @@ TEST(PlaybackSection, AWindowOfEveryKindSavedReopenedAndSavedAgainIsByteIdentica
     ASSERT_TRUE(videoCreator);
     EXPECT_FALSE(manager->resultNode(videoCreator->windows.ids[0])->isUsable());
     EXPECT_EQ(videoCreator->signal.id, 2);
+    EXPECT_EQ(videoCreator->destination, 1) << "the destination kept after the variable lists";
     ASSERT_EQ(manager->varLists().vehicleCount(), 1);
     ASSERT_EQ(manager->varLists().vehicleList(0).count(), 1);
     EXPECT_EQ(manager->varLists().getDisplayItemCount(), 2);

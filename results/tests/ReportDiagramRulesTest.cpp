@@ -228,6 +228,31 @@ TEST(KeyResultsRules, ColumnsAndReturnPlace)
     }
 }
 
+// The first places of key-results windows in a view of 1000 x 600 at (100, 50): side by side from
+// the top right, 8 pixels apart and from the edges; a full row goes on below; rows beyond the view
+// start again at the top, a gap further in.
+TEST(KeyResultsRules, WindowsOpenSideBySideInsideTheView)
+{
+    struct Case {
+        int index;
+        int x, y;
+    };
+    // Three windows of 300 x 250 fit in a row, two rows in the height.
+    const Case cases[] = {
+        {0, 1100 - 308, 58},       {1, 1100 - 616, 58},       {2, 1100 - 924, 58},
+        {3, 1100 - 308, 58 + 258}, {5, 1100 - 924, 58 + 258}, {6, 1100 - 308 - 8, 58 + 8},
+    };
+    for (const Case& c : cases) {
+        const KeyResultsPlace place = keyResultsFirstPlace(c.index, 300, 250, 100, 50, 1100, 650, 8);
+        EXPECT_EQ(place.x, c.x) << c.index;
+        EXPECT_EQ(place.y, c.y) << c.index;
+        EXPECT_EQ(place.width, 300);
+        EXPECT_EQ(place.height, 250);
+    }
+    // A view narrower than a window: one a row, still right-aligned.
+    EXPECT_EQ(keyResultsFirstPlace(1, 300, 250, 0, 0, 200, 1000, 8).y, 8 + 258);
+}
+
 // ---- damage profile
 
 VehicleDamageData damageOn(const char* cdc, int zones, float width, float offset)

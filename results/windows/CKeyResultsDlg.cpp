@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -427,6 +428,27 @@ void CKeyResultsDlg::setShown(bool shown)
     setVisible(shown);
 }
 
+void CKeyResultsDlg::placeAmongOthers(int index)
+{
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    QWidget* area = owner;
+    if (auto* frame = qobject_cast<QMainWindow*>(owner); frame && frame->centralWidget())
+        area = frame->centralWidget();
+    QRect view(area->mapToGlobal(QPoint(0, 0)), area->size());
+    // The part of the view on its screen: a main window larger than the screen keeps them seen.
+    if (const QScreen* screen = area->screen(); screen && screen->availableGeometry().intersects(view))
+        view = view.intersected(screen->availableGeometry());
+    // The frame the window manager adds is not known before the window is shown: a title bar's
+    // height is kept free above each window.
+    const int titleBar = fontMetrics().height() + 12;
+    const int gap = 8;
+    const KeyResultsPlace place = keyResultsFirstPlace(index, width(), height() + titleBar, view.left(), view.top(),
+                                                       view.right() + 1, view.bottom() + 1, gap);
+    move(place.x, place.y);
+}
+
 void CKeyResultsDlg::ensureOnScreen()
 {
     QRect screens;
@@ -595,6 +617,18 @@ public:
     {
         auto* dialog = new CKeyResultsDlg(event, node, vehicle, time, parent_ ? parent_() : nullptr);
         dialog->setVariableList(node.variableList());
+        // Vehicles first, then humans, each beside the one before.
+        int index = 0;
+        for (int32_t i = 0; i < event.vehicleData.count(); ++i, ++index)
+            if (event.vehicleData.vehicleAt(i) == &node)
+                break;
+        if (!vehicle) {
+            index = event.vehicleData.count();
+            for (int32_t i = 0; i < event.humanData.count(); ++i, ++index)
+                if (event.humanData.humanAt(i) == &node)
+                    break;
+        }
+        dialog->placeAmongOthers(index);
         dialog->show();
         return std::make_unique<KeyResultsWindowHandle>(dialog);
     }

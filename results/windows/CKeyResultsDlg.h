@@ -40,6 +40,9 @@ public:
     float time() const { return time_; }
     // The window comes back onto the screens when it left them (110, 110).
     void ensureOnScreen();
+    // The first place of the window of the event's index-th object: beside the others, inside
+    // the main view's area (the parent's central widget), clear of the toolbar.
+    void placeAmongOthers(int index);
 
     // What the application gives the window: the variable selection (the custom key-results
     // dialog on a copy of the list; true on OK), and what closing the window does to the Show

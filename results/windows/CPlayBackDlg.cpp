@@ -21,7 +21,9 @@
 #include "results/windows/ReportSceneFrame.h"
 #include "results/windows/ResultWindowHost.h"
 
+#include <Inventor/SoDB.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/Qt/viewers/SoQtFullViewer.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
@@ -42,6 +44,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPushButton>
+#include <QStyle>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -132,6 +135,18 @@ CPlayBackDlg::CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWin
     CResultWindow::openWindow(restoring, size);
     host.setVideoCreator(this);
     host.videoCreatorApplied();
+    // The destination the case kept for the window.
+    if (node.destination == 1 && destination_->count() > 1)
+        destination_->setCurrentIndex(1);
+    playbackButtonsChanged();
+}
+
+void CPlayBackDlg::playbackButtonsChanged()
+{
+    const VideoCreatorServices services = host().videoCreatorServices();
+    // Play also at the end of the playback, where it starts again from the start.
+    play_->setEnabled(services.playbackButton && (services.playbackButton(4) == 1 || services.playbackButton(1) == 1));
+    pause_->setEnabled(services.playbackButton && services.playbackButton(3) == 1);
 }
 
 CPlayBackDlg::~CPlayBackDlg()
@@ -159,6 +174,29 @@ void CPlayBackDlg::buildControls()
     frame_ = new ReportSceneFrame(frameHolder_);
     frame_->setObjectName(QStringLiteral("VideoCreatorViewer"));
     layout->addWidget(frameHolder_, 1);
+
+    // Play and Pause of the window's own, under the picture they drive.
+    auto* transport = new QHBoxLayout;
+    play_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), videoCreatorText("PlayBkPlayButton", "Play"), this);
+    play_->setObjectName(QStringLiteral("Play"));
+    pause_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), videoCreatorText("PlayBkPauseButton", "Pause"),
+                             this);
+    pause_->setObjectName(QStringLiteral("Pause"));
+    transport->addStretch(1);
+    for (QPushButton* b : {play_, pause_}) {
+        b->setAutoDefault(false);
+        transport->addWidget(b);
+    }
+    transport->addStretch(1);
+    layout->addLayout(transport);
+    connect(play_, &QPushButton::clicked, this, [this] {
+        if (const auto play = host().videoCreatorServices().play)
+            play();
+    });
+    connect(pause_, &QPushButton::clicked, this, [this] {
+        if (const auto pause = host().videoCreatorServices().pause)
+            pause();
+    });
 
     auto* lower = new QHBoxLayout;
     layout->addLayout(lower);
@@ -564,6 +602,9 @@ QImage CPlayBackDlg::renderFrame(int width, int height) const
 
 void CPlayBackDlg::renderFrameToWriter(VideoWriter& writer, int width, int height)
 {
+    // The key-results box follows the time through a sensor that runs when the event loop is
+    // idle: it is brought to the frame's time before the frame is drawn.
+    SoDB::getSensorManager()->processDelayQueue(FALSE);
     const QImage image = renderFrame(width, height);
     if (image.isNull())
         return;

@@ -46,6 +46,10 @@ public:
     QPushButton* auditButton() const { return audit_; }
     QPushButton* keyResultsButton() const { return keyResults_; }
     QPushButton* trafficSignalsButton() const { return signals_; }
+    // The window's own Play and Pause (the main window's commands; enabled as its buttons are,
+    // Play also where only Rewind is, to play again from the start).
+    QPushButton* playButton() const { return play_; }
+    QPushButton* pauseButton() const { return pause_; }
     const std::vector<TrajectoryRow>& rows() const { return rows_; }
     // The on-screen box of the variables Key Results chose, in the scene after the camera kit
     // (made by the first apply; null once the window has closed).
@@ -73,6 +77,7 @@ public:
     void renderFrameToWriter(VideoWriter& writer, int width, int height) override;
     void releaseRecordingRoot() override {}
     void recordingFrameSize(int& width, int& height) const override;
+    void playbackButtonsChanged() override;
 
     // ---- the input / output group: source, destination, video set-up, recording information
     QComboBox* sourceList() const { return source_; }
@@ -150,6 +155,8 @@ private:
     QPushButton* keyResults_ = nullptr;
     QPushButton* signals_ = nullptr;
     QPushButton* audit_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QPushButton* pause_ = nullptr;
     std::vector<TrajectoryRow> rows_;
     std::string recordedVideoPath_;
     bool forcedClose_ = false;

@@ -86,14 +86,12 @@ void CPlayBackDlg::buildVideoControls(QGridLayout* layout, int line)
 std::string CPlayBackDlg::defaultVideoPath() const
 {
     const VideoCreatorServices services = host().videoCreatorServices();
-    std::string folder = services.moviesFolder;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
     if (services.recorder) {
         if (const Configuration* settings = theConfiguration())
             services.recorder->setAviFormat(settings->videoFormat != 1);
     }
-    return folder + "Default" + (services.recorder ? services.recorder->extension() : std::string(".avi"));
+    return recordingTarget(services.moviesFolder, services.recordingFile ? *services.recordingFile : std::string(),
+                           services.recorder ? services.recorder->extension() : std::string(".avi"));
 }
 
 void CPlayBackDlg::recordingFrameSize(int& width, int& height) const
@@ -186,6 +184,7 @@ void CPlayBackDlg::onSourceChange()
 
 void CPlayBackDlg::onDestinationChange()
 {
+    playbackNode().destination = videoDestination();
     const VideoCreatorServices services = host().videoCreatorServices();
     if (videoDestination() == 0) {
         if (services.setPlaybackButtons)
@@ -270,6 +269,7 @@ void CPlayBackDlg::onVideoSetup()
     context.writer = services.recorder;
     context.moviesFolder = services.moviesFolder;
     context.currentVideoFile = services.currentVideoFile;
+    context.recordingFile = services.recordingFile;
     if (services.playbackInterval > 0.0f)
         context.playbackInterval = services.playbackInterval;
     context.applyVideoFile = [this] {

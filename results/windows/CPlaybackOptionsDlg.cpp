@@ -5,7 +5,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CQelSlider.h"
-#include "results/PlaybackOptionsRules.h"
+#include "foundation/PlaybackStep.h"
 #include "results/windows/QtText.h"
 
 #include <QFormLayout>

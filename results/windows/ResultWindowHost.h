@@ -21,6 +21,7 @@ struct VideoCreatorServices {
     VideoRecorder* recorder = nullptr;       // the main frame's video writer: its options and format
     VideoReplayPlayer* player = nullptr;     // the replay of a recorded video inside the window
     std::string* currentVideoFile = nullptr;  // the view's current video file (empty: the default one)
+    std::string* recordingFile = nullptr;     // the file recordings go to (empty: the default one)
     std::string moviesFolder;
     float playbackInterval = 0.0f;  // the case's playback step (the rate of the compressor test)
     // The widget the replayed video is painted over.
@@ -35,6 +36,9 @@ struct VideoCreatorServices {
     // Enables or disables the toolbar's time slider; refreshes the time step and the slider.
     std::function<void(bool)> enableTimeSlider;
     std::function<void()> updateTimeSlider;
+    // The main window's Play and Pause commands, as its toolbar gives them.
+    std::function<void()> play;
+    std::function<void()> pause;
 };
 
 class ResultWindowHost {

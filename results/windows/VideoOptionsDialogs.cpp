@@ -205,6 +205,8 @@ CVideoOptionsDlg::CVideoOptionsDlg(VideoOptionsContext& context, bool allowRecor
 
     if (context_.currentVideoFile && !context_.currentVideoFile->empty())
         fileName->setText(QString::fromStdString(videoFileNameOnly(*context_.currentVideoFile)));
+    else if (context_.recordingFile && !context_.recordingFile->empty())
+        fileName->setText(QString::fromStdString(videoFileNameOnly(*context_.recordingFile)));
 
     if (!allowRecordingSettings_)
         for (int id : {int(IDC_AVI), int(IDC_MPEG), int(IDC_FRAMES), int(IDC_SELECT), int(IDC_SIZE),
@@ -263,9 +265,17 @@ void CVideoOptionsDlg::onSpeedMoved()
 
 void CVideoOptionsDlg::onNew()
 {
-    control<QLineEdit>(IDC_FILE_NAME)->clear();
+    // The next recordings go to a file the user names here; without a name, to the default one.
+    const bool avi = !context_.writer || context_.writer->isAviFormat();
+    const std::string extension = context_.writer ? context_.writer->extension() : std::string(".avi");
+    const std::string path =
+        askForFile(false, avi ? QStringLiteral("AVI Files (*.avi)") : QStringLiteral("MPEG Files (*.mp4 *.mpg)"),
+                   QString::fromStdString(extension.substr(1)));
+    control<QLineEdit>(IDC_FILE_NAME)->setText(path.empty() ? QString() : QString::fromStdString(videoFileNameOnly(path)));
     filePath_.clear();
     fileChanged_ = true;
+    recordingFile_ = path;
+    recordingNamed_ = true;
 }
 
 std::string CVideoOptionsDlg::askForFile(bool open, const QString& filter, const QString& suffix)
@@ -305,11 +315,9 @@ void CVideoOptionsDlg::onOpen()
 
 std::string CVideoOptionsDlg::defaultRecording() const
 {
-    std::string folder = context_.moviesFolder;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
     const std::string extension = context_.writer ? context_.writer->extension() : std::string(".avi");
-    return folder + "Default" + extension;
+    return recordingTarget(context_.moviesFolder, context_.recordingFile ? *context_.recordingFile : std::string(),
+                           extension);
 }
 
 void CVideoOptionsDlg::onSaveAs()
@@ -388,6 +396,8 @@ bool CVideoOptionsDlg::onOk()
         config->videoCompressorIndex = index < 0 ? 0 : index;
         config->videoFrameRate = float(speed());
     }
+    if (recordingNamed_ && context_.recordingFile)
+        *context_.recordingFile = recordingFile_;
     if (fileChanged_) {
         if (context_.currentVideoFile)
             *context_.currentVideoFile = filePath_;

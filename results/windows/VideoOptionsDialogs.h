@@ -1,8 +1,8 @@
 #pragma once
 // The "Video" dialog (type, compressor, size and speed of Video Creator recordings, and the video
-// file the Video Creator replays: a new default recording, a file opened for replay, a copy of the
-// default recording saved elsewhere), the MPEG compression dialog it opens, and the compressor
-// choice listing the encoders this machine has.
+// file the Video Creator replays: a new recording, under a name the user gives or the default one,
+// a file opened for replay, a copy of the recording saved elsewhere), the MPEG compression dialog
+// it opens, and the compressor choice listing the encoders this machine has.
 #include "foundation/widgets/CQelDialog.h"
 #include "results/VideoRecording.h"
 
@@ -24,6 +24,8 @@ struct VideoOptionsContext {
     VideoRecorder* writer = nullptr;         // the main frame's writer: extension, compression options
     std::string moviesFolder;
     std::string* currentVideoFile = nullptr;  // the main view's current video file
+    // The file recordings go to when the user named one with New (empty: the default recording).
+    std::string* recordingFile = nullptr;
     float playbackInterval = 0.0333f;         // the rate of the compressor test
     std::string temporaryFolder;              // where the compressor test writes (empty: the system's)
     // Puts the current video file into the Video Creator's source list (Open or New, then OK).
@@ -94,6 +96,9 @@ private:
     bool allowRecordingSettings_;
     bool fileChanged_ = false;
     std::string filePath_;
+    // The file New named for the recordings (empty: the default recording), kept on OK.
+    bool recordingNamed_ = false;
+    std::string recordingFile_;
 };
 
 class MPEGCompressionDlg : public CQelDialog {

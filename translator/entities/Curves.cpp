@@ -4,14 +4,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoComplexity.h>
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoCoordinate4.h>
-#include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoLineSet.h>
-#include <Inventor/nodes/SoNurbsCurve.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +13,9 @@ namespace translator {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925;
-// The arc tessellation's constants are the single-precision values of these texts.
-const double kArcTurn = static_cast<double>(6.28318f);
-const double kArcHalfTurn = static_cast<double>(3.14159f);
 constexpr float kStep = 0.01f;
 // No curve of a drawing needs more samples than this (a whole circle has 629).
 constexpr int kMaxSamples = 100000;
-
-double rounded(double value)
-{
-    return static_cast<double>(static_cast<float>(value));
-}
 
 // Line widths and point sizes from line weights and thicknesses: never below 0.
 float nonNegative(double value)
@@ -39,14 +23,30 @@ float nonNegative(double value)
     return std::isfinite(value) && value > 0.0 ? static_cast<float>(std::min(value, 1e6)) : 0.0f;
 }
 
-// The centre of an arc, circle or ellipse under the insert rotation and offset.
-SbVec3f centreOf(Translation& t, const drawing::Vec3& center)
+// A point of a circle's plane: the centre plus r (cos a, sin a) along the plane's own axes.
+drawing::Vec3 onCircle(const drawing::Vec3& c, const drawing::Vec3& ax, const drawing::Vec3& ay, double r, double a)
 {
-    const InsertTransform& it = t.insertTransform;
-    const auto c = static_cast<double>(std::cos(static_cast<float>(it.rotation)));
-    const auto s = static_cast<double>(std::sin(static_cast<float>(it.rotation)));
-    return SbVec3f(t.single(rounded(c * center.x - s * center.y) + it.offset[0]),
-                   t.single(rounded(c * center.y + s * center.x) + it.offset[1]), t.single(center.z + it.offset[2]));
+    const double ca = std::cos(a), sa = std::sin(a);
+    return {c.x + r * (ca * ax.x + sa * ay.x), c.y + r * (ca * ax.y + sa * ay.y), c.z + r * (ca * ax.z + sa * ay.z)};
+}
+
+// The angles from a to b in steps of 0.01 (accumulated in single precision): a, every step
+// below b, and b.
+std::vector<double> arcAngles(double a, double b)
+{
+    std::vector<double> angles {a};
+    auto step = static_cast<float>(a + static_cast<double>(kStep));
+    int samples = 0;
+    while (static_cast<double>(step) < b && samples < kMaxSamples) {
+        angles.push_back(static_cast<double>(step));
+        const float next = step + kStep;
+        if (!(next > step))
+            break;  // too far from zero for the step to count
+        step = next;
+        ++samples;
+    }
+    angles.push_back(b);
+    return angles;
 }
 
 template <typename Data>
@@ -55,7 +55,7 @@ const Data* dataOf(const drawing::Entity& entity)
     return std::get_if<Data>(&entity.data);
 }
 
-void addLinePair(Translation& t, const SbVec3f& a, const SbVec3f& b)
+void addLinePair(Translation& t, const Vec3f& a, const Vec3f& b)
 {
     t.segmentPoints.push_back(a);
     t.segmentPoints.push_back(b);
@@ -63,7 +63,7 @@ void addLinePair(Translation& t, const SbVec3f& a, const SbVec3f& b)
 
 // The vertices of a polyline as a chain: the first once, every later one twice, the first once
 // more when closed.
-void appendChain(Translation& t, const std::vector<SbVec3f>& points, bool closed)
+void appendChain(Translation& t, const std::vector<Vec3f>& points, bool closed)
 {
     for (size_t i = 0; i < points.size(); ++i) {
         t.segmentPoints.push_back(points[i]);
@@ -74,7 +74,7 @@ void appendChain(Translation& t, const std::vector<SbVec3f>& points, bool closed
         t.segmentPoints.push_back(points.front());
 }
 
-void straightLine(Translation& t, const drawing::Linetype* linetype, const SbVec3f& s, const SbVec3f& e,
+void straightLine(Translation& t, const drawing::Linetype* linetype, const Vec3f& s, const Vec3f& e,
                   bool ownVertexProperty)
 {
     if (linetype && !linetype->dashes.empty()) {
@@ -83,24 +83,59 @@ void straightLine(Translation& t, const drawing::Linetype* linetype, const SbVec
         return;
     }
     if (ownVertexProperty) {
-        auto* property = new SoVertexProperty;
-        property->vertex.setValues(0, 2, std::vector<SbVec3f>{s, e}.data());
-        auto* lines = new SoLineSet;
+        auto* property = new scene::VertexProperty;
+        property->vertex.setValues(0, 2, std::vector<Vec3f>{s, e}.data());
+        auto* lines = new scene::LineSet;
         lines->vertexProperty = property;
         lines->numVertices.setValue(2);
         t.append(lines);
         return;
     }
-    auto* coordinates = new SoCoordinate3;
-    const SbVec3f points[2] = {s, e};
+    auto* coordinates = new scene::Coordinate3;
+    const Vec3f points[2] = {s, e};
     coordinates->point.setValues(0, 2, points);
     t.append(coordinates);
-    auto* lines = new SoLineSet;
+    auto* lines = new scene::LineSet;
     lines->numVertices.setValue(2);
     t.append(lines);
 }
 
 }  // namespace
+
+std::vector<drawing::Vec3> bulgeArc(const drawing::Vec3& a, const drawing::Vec3& b, double bulge, const drawing::Vec3& normal,
+                                    double maxStep)
+{
+    std::vector<drawing::Vec3> points;
+    if (!(std::fabs(bulge) > 1e-12) || !std::isfinite(bulge) || !(maxStep > 0.0))
+        return points;
+    // In the polyline's own plane: the included angle 4 atan(bulge), counter-clockwise when the
+    // bulge is positive; the centre on the chord's perpendicular.
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(normal, ax, ay, az);
+    auto own = [&](const drawing::Vec3& p) {
+        return drawing::Vec3 {p.x * ax.x + p.y * ax.y + p.z * ax.z, p.x * ay.x + p.y * ay.y + p.z * ay.z,
+                              p.x * az.x + p.y * az.y + p.z * az.z};
+    };
+    const drawing::Vec3 p0 = own(a), p1 = own(b);
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double chord = std::hypot(dx, dy);
+    const double theta = 4.0 * std::atan(bulge);
+    if (!(chord > 0.0) || !std::isfinite(chord))
+        return points;
+    const double h = chord / 2.0 / std::tan(theta / 2.0);
+    const double cx = (p0.x + p1.x) / 2.0 - dy / chord * h;
+    const double cy = (p0.y + p1.y) / 2.0 + dx / chord * h;
+    const double r = std::hypot(p0.x - cx, p0.y - cy);
+    const double start = std::atan2(p0.y - cy, p0.x - cx);
+    const int steps = static_cast<int>(std::min(static_cast<double>(kMaxSamples), std::ceil(std::fabs(theta) / maxStep)));
+    for (int k = 1; k < steps; ++k) {
+        const double angle = start + theta * k / steps;
+        const double x = cx + r * std::cos(angle), y = cy + r * std::sin(angle);
+        const double z = p0.z + (p1.z - p0.z) * k / steps;
+        points.push_back({x * ax.x + y * ay.x + z * az.x, x * ax.y + y * ay.y + z * az.y, x * ax.z + y * ay.z + z * az.z});
+    }
+    return points;
+}
 
 void drawLine(Translation& t, const drawing::Entity& entity)
 {
@@ -112,11 +147,11 @@ void drawLine(Translation& t, const drawing::Entity& entity)
     t.log.print("\n\n\tThe Lines Count: %d", t.lineCount);
     t.logLine("PROCESSING LINE STARTED...");
     t.log.printLine("PROCESSING LINE STARTED...");
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->lineWidth = nonNegative(static_cast<double>(entity.lineweight / 1000));
     t.append(style);
-    const SbVec3f s = t.fullTransform(line->start);
-    const SbVec3f e = t.fullTransform(line->end);
+    const Vec3f s = t.place(line->start);
+    const Vec3f e = t.place(line->end);
     straightLine(t, t.layerLinetype(entity), s, e, false);
     t.logLine("PROCESSING LINE SUCCESS...");
     t.log.printLine("PROCESSING LINE SUCCESS...");
@@ -124,49 +159,26 @@ void drawLine(Translation& t, const drawing::Entity& entity)
 
 void tessellateArc(Translation& t, const ArcGeometry& arc)
 {
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->pointSize = nonNegative(static_cast<double>(static_cast<float>(arc.thickness)));
     t.append(style);
     const double r = arc.radius;
-    double a = arc.startAngle + t.insertTransform.rotation;
-    double b = arc.endAngle + t.insertTransform.rotation;
-    const SbVec3f c = centreOf(t, arc.center);
+    double a = arc.startAngle;
+    const double b = arc.endAngle;
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(r)) {
         t.badCoordinate = true;
         return;
     }
+    // Counter-clockwise about the arc's normal from the start to the end angle, in the arc's own
+    // plane; placed as the block references it is in place it.
     if (a > b)
-        a = a - kArcTurn;
-    if (arc.normal.z < 0.0) {
-        const double na = rounded(kArcHalfTurn - b);
-        const double nb = rounded(kArcHalfTurn - a);
-        a = na;
-        b = nb;
-    }
-    auto at = [&](double angle, bool singleAngle) {
-        if (singleAngle) {
-            const auto f = static_cast<float>(angle);
-            return SbVec3f(t.single(r * static_cast<double>(std::cos(f)) + c[0]),
-                           t.single(r * static_cast<double>(std::sin(f)) + c[1]), c[2]);
-        }
-        return SbVec3f(t.single(r * std::cos(angle) + c[0]), t.single(r * std::sin(angle) + c[1]), c[2]);
-    };
-    t.segmentPoints.push_back(at(a, false));
-    auto step = static_cast<float>(a + static_cast<double>(kStep));
-    int samples = 0;
-    while (static_cast<double>(step) <= b && samples < kMaxSamples) {
-        const SbVec3f p = at(step, true);
-        t.segmentPoints.push_back(p);
-        t.segmentPoints.push_back(p);
-        const float next = step + kStep;
-        if (!(next > step))
-            break;  // too far from zero for the step to count
-        step = next;
-        ++samples;
-    }
-    t.segmentPoints.pop_back();
-    t.segmentPoints.push_back(at(static_cast<double>(step - kStep), true));
-    t.segmentPoints.push_back(at(static_cast<double>(static_cast<float>(b)), true));
+        a -= kTwoPi;
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(arc.normal, ax, ay, az);
+    std::vector<Vec3f> points;
+    for (double angle : arcAngles(a, b))
+        points.push_back(t.place(onCircle(arc.center, ax, ay, r, angle)));
+    appendChain(t, points, false);
     t.flushSegments();
 }
 
@@ -189,17 +201,13 @@ void drawCircle(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING CIRCLE STARTED...");
     const double r = circle->radius;
-    const SbVec3f c = centreOf(t, circle->center);
-    auto at = [&](float angle) {
-        return SbVec3f(t.single(r * static_cast<double>(std::cos(angle)) + c[0]),
-                       t.single(r * static_cast<double>(std::sin(angle)) + c[1]), c[2]);
-    };
-    t.segmentPoints.push_back(at(0.0f));
-    for (float step = 0.0f; static_cast<double>(step) <= kTwoPi; step += kStep) {
-        const SbVec3f p = at(step);
-        t.segmentPoints.push_back(p);
-        t.segmentPoints.push_back(p);
-    }
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(entity.normal, ax, ay, az);
+    // Steps of 0.01 round the circle, closed at its start.
+    std::vector<Vec3f> points;
+    for (float step = 0.0f; static_cast<double>(step) < kTwoPi; step += kStep)
+        points.push_back(t.place(onCircle(circle->center, ax, ay, r, static_cast<double>(step))));
+    appendChain(t, points, true);
     t.flushSegments();
     t.logLine("PROCESSING CIRCLE SUCCESS...");
 }
@@ -211,46 +219,28 @@ void drawEllipse(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING ELLIPSE STARTED...");
-    const SbVec3f c = centreOf(t, ellipse->center);
-    double a0 = ellipse->startParam + t.insertTransform.rotation;
-    double a1 = ellipse->endParam + t.insertTransform.rotation;
+    double a0 = ellipse->startParam;
+    double a1 = ellipse->endParam;
     if (!std::isfinite(a0) || !std::isfinite(a1)) {
         t.badCoordinate = true;
     } else {
         // An elliptic arc that runs through the zero parameter ends below its start.
         if (a1 < a0)
             a1 += kTwoPi;
-        const auto major = static_cast<float>(std::hypot(ellipse->majorAxis.x, ellipse->majorAxis.y));
-        const float minor = major * static_cast<float>(ellipse->ratio);
-        const float phi = std::atan2(static_cast<float>(ellipse->majorAxis.y), static_cast<float>(ellipse->majorAxis.x));
-        const float cp = std::cos(phi);
-        const float sp = std::sin(phi);
-        // Seen from below (a mirrored ellipse) the parameter runs the other way.
-        const float turn = entity.normal.z < 0.0 ? -1.0f : 1.0f;
-        auto at = [&](double angle, bool singleAngle) {
-            float u, v;
-            if (singleAngle) {
-                const auto f = static_cast<float>(angle);
-                u = major * std::cos(f);
-                v = turn * minor * std::sin(f);
-            } else {
-                u = static_cast<float>(static_cast<double>(major) * std::cos(angle));
-                v = static_cast<float>(static_cast<double>(turn * minor) * std::sin(angle));
-            }
-            return SbVec3f(t.single(static_cast<double>(u * cp - v * sp) + c[0]),
-                           t.single(static_cast<double>(u * sp + v * cp) + c[1]), c[2]);
-        };
-        t.segmentPoints.push_back(at(a0, false));
-        int samples = 0;
-        for (auto step = static_cast<float>(a0); static_cast<double>(step) <= a1 && samples < kMaxSamples; ++samples) {
-            const SbVec3f p = at(step, true);
-            t.segmentPoints.push_back(p);
-            t.segmentPoints.push_back(p);
-            const float next = step + kStep;
-            if (!(next > step))
-                break;
-            step = next;
+        // x = a cos t along the major axis, y = b sin t along the minor axis, which is the major
+        // axis turned a quarter about the normal.
+        const drawing::Vec3& c = ellipse->center;
+        const drawing::Vec3& m = ellipse->majorAxis;
+        const drawing::Vec3& n = entity.normal;
+        const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        const double k = nl > 0.0 ? ellipse->ratio / nl : ellipse->ratio;
+        const drawing::Vec3 minor {k * (n.y * m.z - n.z * m.y), k * (n.z * m.x - n.x * m.z), k * (n.x * m.y - n.y * m.x)};
+        std::vector<Vec3f> points;
+        for (double angle : arcAngles(a0, a1)) {
+            const double ca = std::cos(angle), sa = std::sin(angle);
+            points.push_back(t.place({c.x + ca * m.x + sa * minor.x, c.y + ca * m.y + sa * minor.y, c.z + ca * m.z + sa * minor.z}));
         }
+        appendChain(t, points, false);
         t.flushSegments();
     }
     t.logLine("PROCESSING ELLIPSE SUCCESS...");
@@ -312,12 +302,12 @@ void draw3dPolyline(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING 3D POLYLINE STARTED...");
     if (polyline->splineFit()) {
-        splineToNurbs(t, polylineSpline(*polyline), SplinePlacement::FullTransform);
+        splineToNurbs(t, polylineSpline(*polyline));
     } else {
         t.segmentPoints.clear();
-        std::vector<SbVec3f> points;
+        std::vector<Vec3f> points;
         for (const drawing::PolylineVertex& v : polyline->vertices)
-            points.push_back(t.fullTransform(v.position));
+            points.push_back(t.place(v.position));
         appendChain(t, points, polyline->closed());
         t.flushSegments();
     }
@@ -332,16 +322,22 @@ void draw2dPolyline(Translation& t, const drawing::Entity& entity)
     t.applyEntityColor(entity);
     t.logLine("PROCESSING 2D POLYLINE STARTED...");
     if (polyline->splineFit() || polyline->curveFit()) {
-        splineToNurbs(t, polylineSpline(*polyline), SplinePlacement::FullTransform);
+        splineToNurbs(t, polylineSpline(*polyline));
     } else {
-        // The points at the whole parameters from the start to the end parameter: the vertices,
-        // and for a closed polyline the first once more at its end parameter.
+        // The vertices, with the arc of every segment that has a bulge.
         t.segmentPoints.clear();
-        std::vector<SbVec3f> points;
-        for (const drawing::PolylineVertex& v : polyline->vertices)
-            points.push_back(t.fullTransform(v.position));
-        if (polyline->closed() && !points.empty())
-            points.push_back(points.front());
+        std::vector<Vec3f> points;
+        const size_t n = polyline->vertices.size();
+        for (size_t i = 0; i < n; ++i) {
+            const drawing::PolylineVertex& v = polyline->vertices[i];
+            points.push_back(t.place(v.position));
+            const bool last = i + 1 == n;
+            if (v.bulge != 0.0 && (!last || polyline->closed())) {
+                const drawing::Vec3& next = polyline->vertices[last ? 0 : i + 1].position;
+                for (const drawing::Vec3& p : bulgeArc(v.position, next, v.bulge, entity.normal, kStep))
+                    points.push_back(t.place(p));
+            }
+        }
         appendChain(t, points, polyline->closed());
         t.flushSegments();
     }
@@ -363,7 +359,7 @@ void drawPolyline(Translation& t, const drawing::Entity& entity)
         const drawing::PolylineSegment segment = drawing::lwSegment(*polyline, entity.normal, i);
         switch (segment.type) {
         case drawing::SegmentType::Line:
-            addLinePair(t, t.fullTransform(segment.start), t.fullTransform(segment.end));
+            addLinePair(t, t.place(segment.start), t.place(segment.end));
             break;
         case drawing::SegmentType::Arc:
             // The angles are measured from the x axis of the polyline's own plane already.
@@ -371,7 +367,7 @@ void drawPolyline(Translation& t, const drawing::Entity& entity)
                                          segment.endAngle, 0.0});
             break;
         case drawing::SegmentType::Point: {
-            const SbVec3f p = t.offsetOnly(segment.point);
+            const Vec3f p = t.place(segment.point);
             addLinePair(t, p, p);
             t.flushSegments();
             break;
@@ -395,17 +391,46 @@ void infiniteLine(Translation& t, const drawing::Entity& entity, bool ray)
     t.applyEntityColor(entity);
     t.logLine(ray ? "PROCESSING RAY STARTED..." : "PROCESSING XLINE STARTED...");
     if (ray) {
-        auto* style = new SoDrawStyle;
+        auto* style = new scene::DrawStyle;
         style->lineWidth = nonNegative(entity.lineweight);
         t.append(style);
     }
-    // A finite piece that reaches across the drawing's extents from the base point.
-    const double length = t.infiniteLineLength(data->base);
-    const drawing::Vec3& b = data->base;
-    const drawing::Vec3& d = data->direction;
-    const double back = ray ? 0.0 : length;
-    const SbVec3f s = t.plain({b.x - d.x * back, b.y - d.y * back, b.z - d.z * back});
-    const SbVec3f e = t.plain({b.x + d.x * length, b.y + d.y * length, b.z + d.z * length});
+    // The piece of the line within the drawing's extents (in plan): a ray from its base point
+    // on, a construction line both ways. A line that misses the extents draws nothing; a drawing
+    // without extents gets a piece of 1000 units.
+    const drawing::Vec3 b = t.placeDouble(data->base);
+    drawing::Vec3 d = t.insertTransform.applyDirection(data->direction);
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        t.logLine(ray ? "PROCESSING RAY SUCCESS..." : "PROCESSING XLINE SUCCESS...");
+        return;
+    }
+    d = {d.x / length, d.y / length, d.z / length};
+    double from = ray ? 0.0 : -1000.0, to = 1000.0;
+    drawing::Vec3 lo, hi;
+    if (t.drawingExtents(lo, hi)) {
+        from = ray ? 0.0 : -INFINITY;
+        to = INFINITY;
+        const double base[2] = {b.x, b.y}, dir[2] = {d.x, d.y}, low[2] = {lo.x, lo.y}, high[2] = {hi.x, hi.y};
+        for (int k = 0; k < 2; ++k) {
+            if (dir[k] == 0.0) {
+                if (base[k] < low[k] || base[k] > high[k])
+                    from = INFINITY;  // parallel to this side and outside
+                continue;
+            }
+            double t0 = (low[k] - base[k]) / dir[k], t1 = (high[k] - base[k]) / dir[k];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            from = std::max(from, t0);
+            to = std::min(to, t1);
+        }
+        if (!(from < to) || !std::isfinite(from) || !std::isfinite(to)) {
+            t.logLine(ray ? "PROCESSING RAY SUCCESS..." : "PROCESSING XLINE SUCCESS...");
+            return;
+        }
+    }
+    const Vec3f s = t.plain({b.x + d.x * from, b.y + d.y * from, b.z + d.z * from});
+    const Vec3f e = t.plain({b.x + d.x * to, b.y + d.y * to, b.z + d.z * to});
     straightLine(t, t.entityLinetype(entity), s, e, true);
     t.logLine(ray ? "PROCESSING RAY SUCCESS..." : "PROCESSING XLINE SUCCESS...");
 }
@@ -446,7 +471,7 @@ void drawXline(Translation& t, const drawing::Entity& entity)
     infiniteLine(t, entity, false);
 }
 
-void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlacement placement)
+void splineToNurbs(Translation& t, const drawing::SplineData& spline)
 {
     // Fresh arrays for every curve: nothing of an earlier spline is taken over.
     TranslatorWorkspace& w = t.workspace;
@@ -454,20 +479,20 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
     w.knots = spline.knots;
     w.weights = spline.weights;
     auto place = [&](const drawing::Vec3& p) {
-        return placement == SplinePlacement::FullTransform ? t.fullTransform(p) : t.plain(p);
+        return t.place(p);
     };
     if (knotsFit(spline)) {
-        auto* complexity = new SoComplexity;
+        auto* complexity = new scene::Complexity;
         complexity->value = 0.8f;
         t.append(complexity);
         const int n = static_cast<int>(w.controlPoints.size());
         if (weightsFit(spline)) {
             // A rational curve: its points in homogeneous form.
-            auto* coordinates = new SoCoordinate4;
+            auto* coordinates = new scene::Coordinate4;
             coordinates->point.setNum(n);
-            SbVec4f* points = coordinates->point.startEditing();
+            Vec4f* points = coordinates->point.startEditing();
             for (int k = 0; k < n; ++k) {
-                const SbVec3f p = place(w.controlPoints[static_cast<size_t>(k)]);
+                const Vec3f p = place(w.controlPoints[static_cast<size_t>(k)]);
                 const double weight = w.weights[static_cast<size_t>(k)];
                 points[k].setValue(t.single(p[0] * weight), t.single(p[1] * weight), t.single(p[2] * weight),
                                    t.single(weight));
@@ -475,15 +500,15 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
             coordinates->point.finishEditing();
             t.append(coordinates);
         } else {
-            auto* coordinates = new SoCoordinate3;
+            auto* coordinates = new scene::Coordinate3;
             coordinates->point.setNum(n);
-            SbVec3f* points = coordinates->point.startEditing();
+            Vec3f* points = coordinates->point.startEditing();
             for (int k = 0; k < n; ++k)
                 points[k] = place(w.controlPoints[static_cast<size_t>(k)]);
             coordinates->point.finishEditing();
             t.append(coordinates);
         }
-        auto* curve = new SoNurbsCurve;
+        auto* curve = new scene::NurbsCurve;
         curve->numControlPoints = n;
         curve->knotVector.setNum(static_cast<int>(w.knots.size()));
         float* knots = curve->knotVector.startEditing();
@@ -494,7 +519,7 @@ void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlac
     } else {
         // No valid NURBS: the control polygon (or the fit points when there are no control points).
         const std::vector<drawing::Vec3>& source = w.controlPoints.size() >= 2 ? w.controlPoints : spline.fitPoints;
-        std::vector<SbVec3f> points;
+        std::vector<Vec3f> points;
         for (const drawing::Vec3& p : source)
             points.push_back(place(p));
         if (points.size() >= 2) {
@@ -512,7 +537,7 @@ void drawSpline(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING SPLINE STARTED...");
-    splineToNurbs(t, *spline, SplinePlacement::FullTransform);
+    splineToNurbs(t, *spline);
     t.logLine("PROCESSING SPLINE SUCCESS...");
 }
 
@@ -523,10 +548,10 @@ void drawHelix(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING HELIX STARTED...");
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->lineWidth = nonNegative(entity.lineweight);
     t.append(style);
-    splineToNurbs(t, helix->spline, SplinePlacement::AsStored);
+    splineToNurbs(t, helix->spline);
     t.logLine("PROCESSING HELIX SUCCESS...");
 }
 

@@ -2,18 +2,15 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoPointSet.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
 
 namespace translator {
 
-std::vector<SbVec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const SbVec3f& start,
-                                 const SbVec3f& end)
+std::vector<Vec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const Vec3f& start,
+                                 const Vec3f& end)
 {
-    std::vector<SbVec3f> dashes;
+    std::vector<Vec3f> dashes;
     const std::vector<double>& lengths = linetype.dashes;
     const size_t n = lengths.size();
     const double theta = std::atan2(static_cast<double>(end[1]) - start[1], static_cast<double>(end[0]) - start[0]);
@@ -39,7 +36,7 @@ std::vector<SbVec3f> dashSegment(Translation& t, const drawing::Linetype& linety
     // Heights follow the segment from its start to its end.
     const float z0 = start[2];
     const float dz = end[2] - start[2];
-    SbVec3f current = start;
+    Vec3f current = start;
     auto distance = [&] {
         const float ex = current[0] - start[0];
         const float ey = current[1] - start[1];
@@ -66,9 +63,9 @@ std::vector<SbVec3f> dashSegment(Translation& t, const drawing::Linetype& linety
                 current[2] = height(distance());
                 dashes.push_back(current);
             } else if (d == 0.0f) {
-                auto* property = new SoVertexProperty;
+                auto* property = new scene::VertexProperty;
                 property->vertex.setValue(current);
-                auto* dot = new SoPointSet;
+                auto* dot = new scene::PointSet;
                 dot->vertexProperty = property;
                 t.append(dot);
             } else {

@@ -3,8 +3,8 @@
 // per family of entities. Each is called with the translation and an entity of its class and
 // appends the entity's scene nodes to the current layer root.
 #include "platform/drawing/Drawing.h"
+#include "translator/SceneGraph.h"
 
-#include <Inventor/SbVec3f.h>
 
 #include <string>
 #include <vector>
@@ -40,18 +40,22 @@ struct ArcGeometry {
     double thickness = 0.0;
 };
 void tessellateArc(Translation& t, const ArcGeometry& arc);
+// The points strictly between a and b (world points of a polyline whose own plane has the
+// normal) on the arc of the bulge (the tangent of a quarter of its included angle, positive
+// counter-clockwise), at most maxStep radians apart; none for a bulge of 0.
+std::vector<drawing::Vec3> bulgeArc(const drawing::Vec3& a, const drawing::Vec3& b, double bulge, const drawing::Vec3& normal,
+                                    double maxStep);
 
-// How the points of a spline are placed.
-enum class SplinePlacement { FullTransform, AsStored };
 // A spline as a NURBS curve when its knots fit its control points, else as its control polygon.
-void splineToNurbs(Translation& t, const drawing::SplineData& spline, SplinePlacement placement);
+// Its points are placed where the block references put them.
+void splineToNurbs(Translation& t, const drawing::SplineData& spline);
 // The spline form of a spline-fit or curve-fit classic polyline.
 drawing::SplineData polylineSpline(const drawing::PolylineData& polyline);
 
 // Dash segments (DashSegments.cpp): the dashes of the linetype along the segment as point pairs;
 // its dots go into the layer root at once.
-std::vector<SbVec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const SbVec3f& start,
-                                 const SbVec3f& end);
+std::vector<Vec3f> dashSegment(Translation& t, const drawing::Linetype& linetype, const Vec3f& start,
+                                 const Vec3f& end);
 // At most this many dashes and dots on one segment: a denser pattern draws the segment solid.
 constexpr size_t kMaxDashPieces = 100000;
 
@@ -86,6 +90,14 @@ void buildTextNodes(Translation& t, const drawing::Entity& entity);
 void drawMText(Translation& t, const drawing::Entity& entity);
 // The lines of a multiline text's contents wrapped at a width, counted in characters (UTF-8).
 std::vector<std::string> wrapWords(const std::string& contents, double width);
+// The paragraphs of a multiline text as it reads: its format codes taken as they are meant (\P
+// and \X a new paragraph, \~ a space, \\ \{ \} the character itself, \S a stacked fraction
+// as "a/b", font, height, colour and other settings and the braces of their groups left out) and
+// the special characters of "%%" codes.
+std::vector<std::string> mtextParagraphs(const std::string& contents);
+// A single-line text as it reads: its "%%" codes (%%c diameter, %%d degree, %%p plus-minus,
+// %%% percent, %%nnn a character by number; %%u and %%o underline and overline, not drawn).
+std::string plainText(const std::string& text);
 
 // Leaders and multilines (Leaders.cpp).
 void drawLeader(Translation& t, const drawing::Entity& entity);

@@ -5,15 +5,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoFaceSet.h>
-#include <Inventor/nodes/SoNormalBinding.h>
-#include <Inventor/nodes/SoPointSet.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoTexture2.h>
-#include <Inventor/nodes/SoTextureCoordinate2.h>
-#include <Inventor/nodes/SoTextureCoordinateBinding.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <filesystem>
 
@@ -23,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quadFace(Translation& t, const SbVec3f (&corners)[4])
+void quadFace(Translation& t, const Vec3f (&corners)[4])
 {
-    auto* property = new SoVertexProperty;
+    auto* property = new scene::VertexProperty;
     // Solids and traces store their corners in zig-zag order.
-    const SbVec3f ordered[4] = {corners[0], corners[1], corners[3], corners[2]};
+    const Vec3f ordered[4] = {corners[0], corners[1], corners[3], corners[2]};
     property->vertex.setValues(0, 4, ordered);
-    auto* face = new SoFaceSet;
+    auto* face = new scene::FaceSet;
     face->vertexProperty = property;
     face->numVertices.setValue(4);
     t.append(face);
@@ -71,7 +62,7 @@ void drawFace(Translation& t, const drawing::Entity& entity)
         return;
     }
     for (const drawing::Vec3& corner : face->corners)
-        t.layerFaces.push_back(t.rotationOffset(corner));
+        t.layerFaces.push_back(t.place(corner));
 }
 
 void drawPoint(Translation& t, const drawing::Entity& entity)
@@ -81,9 +72,9 @@ void drawPoint(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING POINT STARTED...");
-    auto* property = new SoVertexProperty;
-    property->vertex.setValue(t.offsetOnly(point->position));
-    auto* set = new SoPointSet;
+    auto* property = new scene::VertexProperty;
+    property->vertex.setValue(t.place(point->position));
+    auto* set = new scene::PointSet;
     set->vertexProperty = property;
     t.append(set);
     t.logLine("PROCESSING POINT SUCCESS...");
@@ -96,9 +87,9 @@ void drawSolid(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING SOLID STARTED...");
-    SbVec3f corners[4];
+    Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
-        corners[k] = t.offsetOnly(face->corners[k]);
+        corners[k] = t.place(face->corners[k]);
     quadFace(t, corners);
     t.logLine("PROCESSING SOLID SUCCESS...");
 }
@@ -110,9 +101,9 @@ void drawTrace(Translation& t, const drawing::Entity& entity)
         return;
     t.applyEntityColor(entity);
     t.logLine("PROCESSING TRACE STARTED...");
-    SbVec3f corners[4];
+    Vec3f corners[4];
     for (int k = 0; k < 4; ++k)
-        corners[k] = t.plain(face->corners[k]);
+        corners[k] = t.place(face->corners[k]);
     quadFace(t, corners);
     t.logLine("PROCESSING TRACE SUCCESS...");
 }
@@ -124,43 +115,54 @@ void drawImage(Translation& t, const drawing::Entity& entity)
         return;
     t.logLine("PROCESSING IMAGE STARTED...");
     // The image keeps its texture to itself: a separator of its own.
-    auto* separator = new SoSeparator;
+    auto* separator = new scene::Separator;
     const std::string file = imageFile(t, image->fileName);
     if (!file.empty()) {
-        auto* texture = new SoTexture2;
+        auto* texture = new scene::Texture2;
         // The scene reader loads the picture; the translator only names it.
-        texture->filename.enableNotify(false);
-        texture->filename.setValue(file.c_str());
-        texture->filename.enableNotify(true);
+        texture->filename = file;
         separator->addChild(texture);
     }
-    const drawing::Vec3 o = image->origin;
-    const drawing::Vec3 p = image->farCorner();
+    // The image's outline in pixels: its clip boundary when it is clipped, else its whole
+    // area; each point placed in the world with its texture coordinate.
+    std::vector<drawing::Vec3> outline;
+    const double w = image->width, h = image->height;
+    const std::vector<drawing::Vec3>& clip = image->clipBoundary;
+    if (image->clipped && clip.size() == 2) {
+        outline = {clip[0], {clip[1].x, clip[0].y, 0}, clip[1], {clip[0].x, clip[1].y, 0}};
+    } else if (image->clipped && clip.size() >= 3) {
+        outline = clip;
+        if (outline.size() > 3 && outline.front().x == outline.back().x && outline.front().y == outline.back().y)
+            outline.pop_back();
+    } else {
+        outline = {{-0.5, h - 0.5, 0}, {w - 0.5, h - 0.5, 0}, {w - 0.5, -0.5, 0}, {-0.5, -0.5, 0}};
+    }
     t.imageCorners.clear();
-    t.imageCorners.push_back(t.plain({o.x, o.y, o.z}));
-    t.imageCorners.push_back(t.plain({p.x, o.y, o.z}));
-    t.imageCorners.push_back(t.plain({p.x, p.y, o.z}));
-    t.imageCorners.push_back(t.plain({o.x, p.y, o.z}));
-    // flushImageQuads
+    std::vector<Vec2f> texture;
+    for (const drawing::Vec3& p : outline) {
+        t.imageCorners.push_back(t.place(image->pixelPoint(p.x, p.y)));
+        texture.emplace_back(w > 0.0 ? t.single((p.x + 0.5) / w) : 0.0f, h > 0.0 ? t.single((h - p.y - 0.5) / h) : 0.0f);
+    }
+    // flushImageQuads: one face of the outline (a clip polygon need not be convex).
     const int n = static_cast<int>(t.imageCorners.size());
-    if (n / 4 >= 1) {
-        auto* coordinates = new SoCoordinate3;
+    if (n >= 3) {
+        auto* hints = new scene::ShapeHints;
+        hints->faceType = scene::ShapeHints::UNKNOWN_FACE_TYPE;
+        separator->addChild(hints);
+        auto* coordinates = new scene::Coordinate3;
         coordinates->point.setValues(0, n, t.imageCorners.data());
         separator->addChild(coordinates);
-        auto* texCoords = new SoTextureCoordinate2;
-        const SbVec2f corners[4] = {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)};
-        texCoords->point.setValues(0, 4, corners);
+        auto* texCoords = new scene::TextureCoordinate2;
+        texCoords->point.setValues(0, n, texture.data());
         separator->addChild(texCoords);
-        auto* normalBinding = new SoNormalBinding;
-        normalBinding->value = SoNormalBinding::OVERALL;
+        auto* normalBinding = new scene::NormalBinding;
+        normalBinding->value = scene::NormalBinding::OVERALL;
         separator->addChild(normalBinding);
-        auto* textureBinding = new SoTextureCoordinateBinding;
-        textureBinding->value = SoTextureCoordinateBinding::PER_VERTEX;
+        auto* textureBinding = new scene::TextureCoordinateBinding;
+        textureBinding->value = scene::TextureCoordinateBinding::PER_VERTEX;
         separator->addChild(textureBinding);
-        auto* faces = new SoFaceSet;
-        faces->numVertices.setNum(n / 4);
-        for (int k = 0; k < n / 4; ++k)
-            faces->numVertices.set1Value(k, 4);
+        auto* faces = new scene::FaceSet;
+        faces->numVertices.setValue(n);
         separator->addChild(faces);
     }
     t.imageCorners.clear();

@@ -6,10 +6,6 @@
 #include "translator/Translation.h"
 #include "translator/entities/EntityHandlers.h"
 
-#include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoPointSet.h>
-#include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
 
@@ -27,26 +23,38 @@ std::string linetypeName(const Translation& t, int linetype)
     return t.drawing.linetypes[static_cast<size_t>(linetype)].name;
 }
 
+// A pair list of multiline points (figured in the drawing's coordinates) placed where the block
+// references put them, as two-point lines.
+void flushPlaced(Translation& t, std::vector<Vec3f>& pairs)
+{
+    if (!t.insertTransform.isIdentity())
+        for (Vec3f& p : pairs)
+            p = t.place({p[0], p[1], p[2]});
+    t.flushPairs(pairs);
+}
+
 // Half of a round cap or an inner arc, as a point set after its style.
-void arcHalf(Translation& t, const std::string& styleName, const SbVec3f& c, float r, float from, float to)
+void arcHalf(Translation& t, const std::string& styleName, const Vec3f& c, float r, float from, float to)
 {
     makeLinetypeStyle(t, styleName);
-    std::vector<SbVec3f> points;
+    std::vector<Vec3f> points;
     for (float a = from; a <= to && points.size() < 10000; a += kArcStep) {
         points.emplace_back(t.single(c[0] + r * std::cos(a)), t.single(c[1] + r * std::sin(a)), 0.0f);
         if (!(a + kArcStep > a))
             break;
     }
-    auto* property = new SoVertexProperty;
+    for (Vec3f& p : points)
+        p = t.place({p[0], p[1], p[2]});
+    auto* property = new scene::VertexProperty;
     property->vertex.setValues(0, static_cast<int>(points.size()), points.data());
-    auto* set = new SoPointSet;
+    auto* set = new scene::PointSet;
     set->vertexProperty = property;
     t.append(set);
 }
 
-void capArc(Translation& t, const SbVec3f& a, const SbVec3f& b, const std::string& first, const std::string& second)
+void capArc(Translation& t, const Vec3f& a, const Vec3f& b, const std::string& first, const std::string& second)
 {
-    const SbVec3f c((a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f, 0.0f);
+    const Vec3f c((a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f, 0.0f);
     const float r = std::hypot(a[0] - b[0], a[1] - b[1]) / 2.0f;
     const float theta = std::atan2(a[1] - c[1], a[0] - c[0]);
     const auto pi = static_cast<float>(kPi);
@@ -55,9 +63,9 @@ void capArc(Translation& t, const SbVec3f& a, const SbVec3f& b, const std::strin
     arcHalf(t, second, c, r, mu, theta + pi);
 }
 
-SbVec3f midpoint(const SbVec3f& a, const SbVec3f& b)
+Vec3f midpoint(const Vec3f& a, const Vec3f& b)
 {
-    return SbVec3f((a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f, (a[2] + b[2]) / 2.0f);
+    return Vec3f((a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f, (a[2] + b[2]) / 2.0f);
 }
 
 void drawMlineElements(Translation& t, const drawing::MlineData& mline)
@@ -72,15 +80,15 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
     auto elementLinetype = [&](size_t e) {
         return style && e < style->elements.size() ? linetypeName(t, style->elements[e].linetype) : std::string();
     };
-    std::vector<SbVec3f> table(m * n);
-    auto entry = [&](size_t e, size_t j) -> SbVec3f& { return table[e * n + j]; };
+    std::vector<Vec3f> table(m * n);
+    auto entry = [&](size_t e, size_t j) -> Vec3f& { return table[e * n + j]; };
     std::vector<double>& gathered = t.workspace.mlineParameters;
     gathered.clear();
 
     // Element 0 through the vertices.
     t.mlinePoints.push_back(t.plain(mline.vertices[0].position));
     for (size_t j = 0; j < n; ++j) {
-        const SbVec3f v = t.plain(mline.vertices[j].position);
+        const Vec3f v = t.plain(mline.vertices[j].position);
         t.mlinePoints.push_back(v);
         if (j + 1 < n)
             t.mlinePoints.push_back(v);
@@ -89,7 +97,7 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
             gathered.insert(gathered.end(), parameters.begin(), parameters.end());
     }
     makeLinetypeStyle(t, elementLinetype(0));
-    t.flushMlineLines();
+    flushPlaced(t, t.mlinePoints);
 
     // The further elements: each vertex moved along the miter by the element's distance.
     for (size_t e = 1; e < m; ++e) {
@@ -97,17 +105,17 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
         const double d = e < first.size() && !first[e].empty() ? first[e][0] : 0.0;
         auto axis = [&](size_t j) {
             const drawing::Vec3& a = mline.vertices[j].direction;
-            return SbVec3f(t.single(a.x), t.single(a.y), 0.0f);
+            return Vec3f(t.single(a.x), t.single(a.y), 0.0f);
         };
-        const SbVec3f v0 = t.plain(mline.vertices[0].position);
-        const SbVec3f a0 = axis(0);
-        SbVec3f q(t.single(v0[0] - a0[1] * d), t.single(v0[1] + a0[0] * d), 0.0f);
+        const Vec3f v0 = t.plain(mline.vertices[0].position);
+        const Vec3f a0 = axis(0);
+        Vec3f q(t.single(v0[0] - a0[1] * d), t.single(v0[1] + a0[0] * d), 0.0f);
         t.mlinePoints.push_back(q);
         entry(e, 0) = q;
         for (size_t j = 1; j < n; ++j) {
-            const SbVec3f v = t.plain(mline.vertices[j].position);
-            const SbVec3f a = axis(j - 1);
-            const SbVec3f b = axis(j);
+            const Vec3f v = t.plain(mline.vertices[j].position);
+            const Vec3f a = axis(j - 1);
+            const Vec3f b = axis(j);
             const double denominator = 1.0 + static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1];
             const double k = d / denominator;
             if (std::fabs(denominator) > 1e-9 && std::isfinite(k) && std::fabs(k) < 1e30) {
@@ -122,7 +130,7 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
             entry(e, j) = q;
         }
         makeLinetypeStyle(t, elementLinetype(e));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
     }
     if (!style)
         return;
@@ -130,26 +138,26 @@ void drawMlineElements(Translation& t, const drawing::MlineData& mline)
     const size_t last = m - 1;
     if (flags & 2) {
         for (size_t j = 1; j + 1 < n; ++j) {
-            const SbVec3f a = entry(0, j), b = entry(last, j), mid = midpoint(a, b);
+            const Vec3f a = entry(0, j), b = entry(last, j), mid = midpoint(a, b);
             t.miterPoints.push_back(a);
             t.miterPoints.push_back(mid);
-            t.flushMiterLines();
+            flushPlaced(t, t.miterPoints);
             t.miterPoints.push_back(b);
             t.miterPoints.push_back(mid);
             makeLinetypeStyle(t, elementLinetype(last));
-            t.flushMiterLines();
+            flushPlaced(t, t.miterPoints);
         }
     }
     auto squareCap = [&](size_t j) {
-        const SbVec3f a = entry(0, j), b = entry(last, j), mid = midpoint(a, b);
+        const Vec3f a = entry(0, j), b = entry(last, j), mid = midpoint(a, b);
         t.mlinePoints.push_back(a);
         t.mlinePoints.push_back(mid);
         makeLinetypeStyle(t, elementLinetype(0));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
         t.mlinePoints.push_back(mid);
         t.mlinePoints.push_back(b);
         makeLinetypeStyle(t, elementLinetype(last));
-        t.flushMlineLines();
+        flushPlaced(t, t.mlinePoints);
     };
     if (flags & 16)
         squareCap(0);
@@ -183,7 +191,7 @@ unsigned short linePatternOf(const std::string& name)
 
 void makeLinetypeStyle(Translation& t, const std::string& linetypeName)
 {
-    auto* style = new SoDrawStyle;
+    auto* style = new scene::DrawStyle;
     style->linePattern = linePatternOf(linetypeName);
     style->linePatternScaleFactor = 2;
     t.append(style);
@@ -241,6 +249,44 @@ void drawLeaderBlock(Translation& t, int block)
     t.insertChain.pop_back();
 }
 
+namespace {
+
+// The arrowhead of a leader: its block (or the closed filled arrow when it names none) at the
+// first vertex, pointing at it along the first segment, at the arrow size times the dimension
+// scale.
+void drawArrowhead(Translation& t, const drawing::Entity& entity, const drawing::LeaderData& leader)
+{
+    if (!leader.arrowhead || leader.vertices.size() < 2)
+        return;
+    const drawing::Vec3& tip = leader.vertices[0];
+    const drawing::Vec3& next = leader.vertices[1];
+    const double size = leader.arrowSize * leader.dimensionScale;
+    if (!(size > 0.0) || !std::isfinite(size) || (tip.x == next.x && tip.y == next.y))
+        return;
+    drawing::InsertData arrow;
+    arrow.position = tip;
+    arrow.scale = {size, size, size};
+    // The leader's vertices are world points: the turn is taken in the plane of its normal.
+    drawing::Vec3 ax, ay, az;
+    drawing::objectAxes(entity.normal, ax, ay, az);
+    const double dx = tip.x - next.x, dy = tip.y - next.y, dz = tip.z - next.z;
+    arrow.rotation = std::atan2(dx * ay.x + dy * ay.y + dz * ay.z, dx * ax.x + dy * ax.y + dz * ax.z);
+    const InsertTransform outer = t.insertTransform;
+    t.insertTransform = outer * InsertTransform::ofReference(arrow, entity.normal, {0.0, 0.0, 0.0});
+    if (leader.arrowBlock >= 0) {
+        drawLeaderBlock(t, leader.arrowBlock);
+    } else {
+        FaceBatch batch;
+        for (const drawing::Vec3& corner : {drawing::Vec3 {0, 0, 0}, drawing::Vec3 {-1, 1.0 / 6, 0}, drawing::Vec3 {-1, -1.0 / 6, 0}})
+            batch.addVertex(t.place(corner));
+        batch.addCount(3);
+        t.flushFaceBatch(batch);
+    }
+    t.insertTransform = outer;
+}
+
+}  // namespace
+
 void drawLeader(Translation& t, const drawing::Entity& entity)
 {
     t.applyEntityColor(entity);
@@ -249,18 +295,18 @@ void drawLeader(Translation& t, const drawing::Entity& entity)
     if (!leader)
         return;
     if (leader->splined) {
-        splineToNurbs(t, splineThroughPoints(leader->vertices), SplinePlacement::FullTransform);
+        splineToNurbs(t, splineThroughPoints(leader->vertices));
     } else {
         const size_t n = leader->vertices.size();
         for (size_t j = 0; j < n; ++j) {
-            const SbVec3f v = t.plain(leader->vertices[j]);
+            const Vec3f v = t.place(leader->vertices[j]);
             t.leaderPoints.push_back(v);
             if (j > 0 && j + 1 < n)
                 t.leaderPoints.push_back(v);
         }
         t.flushLeaderLines();
     }
-    drawLeaderBlock(t, leader->arrowBlock);
+    drawArrowhead(t, entity, *leader);
     t.logLine("PROCESSING LEADER SUCCESS...");
 }
 

@@ -10,22 +10,9 @@
 
 namespace translator {
 
-namespace {
-
-// A mesh vertex turned by the insert rotation and moved by the insert offset (no scale).
-SbVec3f meshPoint(Translation& t, const drawing::Vec3& p, float c, float s)
-{
-    const InsertTransform& it = t.insertTransform;
-    return SbVec3f(t.single(p.x * c - p.y * s + it.offset[0]), t.single(p.x * s + p.y * c + it.offset[1]),
-                   t.single(p.z + it.offset[2]));
-}
-
-}  // namespace
 
 void drawPolygonMesh(Translation& t, const drawing::Entity& entity)
 {
-    const float c = std::cos(static_cast<float>(t.insertTransform.rotation));
-    const float s = std::sin(static_cast<float>(t.insertTransform.rotation));
     t.applyEntityColor(entity);
     t.logLine("PROCESSING POLYGON MESH STARTED...");
     const auto* mesh = std::get_if<drawing::PolylineData>(&entity.data);
@@ -50,7 +37,7 @@ void drawPolygonMesh(Translation& t, const drawing::Entity& entity)
     // Rows the vertices do not fill are left out.
     if (n > 0 && static_cast<size_t>(m) * static_cast<size_t>(n) > vertices.size())
         m = static_cast<long>(vertices.size() / static_cast<size_t>(n));
-    auto V = [&](long i, long j) { return meshPoint(t, vertices[static_cast<size_t>(i * n + j)], c, s); };
+    auto V = [&](long i, long j) { return t.place(vertices[static_cast<size_t>(i * n + j)]); };
     auto quad = [&](long i0, long j0, long i1, long j1, long i2, long j2, long i3, long j3) {
         batch.addVertex(V(i0, j0));
         batch.addVertex(V(i1, j1));
@@ -75,8 +62,6 @@ void drawPolygonMesh(Translation& t, const drawing::Entity& entity)
 
 void drawPolyFaceMesh(Translation& t, const drawing::Entity& entity)
 {
-    const float c = std::cos(static_cast<float>(t.insertTransform.rotation));
-    const float s = std::sin(static_cast<float>(t.insertTransform.rotation));
     t.applyEntityColor(entity);
     if (t.frozenLayerSeen) {
         t.frozenLayerSeen = false;
@@ -96,7 +81,7 @@ void drawPolyFaceMesh(Translation& t, const drawing::Entity& entity)
     for (const drawing::PolylineVertex& record : mesh->vertices) {
         if ((record.flags & vertexFlags) != drawing::kVertexPolyfaceMesh)
             continue;  // not a face record
-        SbVec3f corners[4];
+        Vec3f corners[4];
         int32_t count = 0;
         for (int corner : record.faceIndex) {
             // The vertex number, negative for an invisible edge; 0 names none, and a number
@@ -104,7 +89,7 @@ void drawPolyFaceMesh(Translation& t, const drawing::Entity& entity)
             const long number = std::labs(static_cast<long>(corner));
             if (number == 0 || static_cast<size_t>(number) > ids.size())
                 continue;
-            corners[count++] = meshPoint(t, mesh->vertices[static_cast<size_t>(ids[static_cast<size_t>(number - 1)])].position, c, s);
+            corners[count++] = t.place(mesh->vertices[static_cast<size_t>(ids[static_cast<size_t>(number - 1)])].position);
         }
         // Fewer than three corners make no face (the scene library cannot draw one).
         if (count < 3)

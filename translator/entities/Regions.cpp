@@ -42,7 +42,7 @@ void appendFaceList(Translation& t, FaceBatch& batch, const std::vector<drawing:
         // A face of fewer than three corners cannot be drawn by the scene library: left out.
         if (inside && n >= 3) {
             for (size_t k = p + 1; k < end; ++k)
-                batch.addVertex(t.offsetOnly(vertices[static_cast<size_t>(faceList[k])]));
+                batch.addVertex(t.place(vertices[static_cast<size_t>(faceList[k])]));
             batch.addCount(n);
         }
         p = end;
@@ -62,7 +62,7 @@ void drawRegion(Translation& t, const drawing::Entity& entity)
     if (body->binary || !body->readable)
         return;  // no edges to be had
     for (const drawing::Vec3& p : body->straightEdges)
-        t.segmentPoints.push_back(t.plain(p));
+        t.segmentPoints.push_back(t.place(p));
     const size_t s = t.segmentPoints.size() & ~size_t {1};
     if (s == 0) {
         t.segmentPoints.clear();
@@ -72,16 +72,16 @@ void drawRegion(Translation& t, const drawing::Entity& entity)
     // Chain the edges into one outline from the first edge's start: each pass takes the first
     // remaining edge that starts or ends at the current point. A pass that finds none ends the
     // outline with what has been chained.
-    std::vector<SbVec3f> edges(t.segmentPoints.begin(), t.segmentPoints.begin() + static_cast<long>(s));
+    std::vector<Vec3f> edges(t.segmentPoints.begin(), t.segmentPoints.begin() + static_cast<long>(s));
     t.segmentPoints.clear();
-    SbVec3f current = edges[0];
+    Vec3f current = edges[0];
     t.outlinePoints.push_back(current);
     edges.erase(edges.begin(), edges.begin() + 2);
     while (t.outlinePoints.size() < s / 2) {
         bool matched = false;
         for (size_t k = 0; k + 1 < edges.size(); k += 2) {
-            const SbVec3f a = edges[k];
-            const SbVec3f b = edges[k + 1];
+            const Vec3f a = edges[k];
+            const Vec3f b = edges[k + 1];
             if (a == current || b == current) {
                 current = a == current ? b : a;
                 t.outlinePoints.push_back(current);

@@ -5,11 +5,6 @@
 #include "translator/entities/EntityHandlers.h"
 #include "translator/entities/NurbsPatch.h"
 
-#include <Inventor/nodes/SoComplexity.h>
-#include <Inventor/nodes/SoCoordinate3.h>
-#include <Inventor/nodes/SoCoordinate4.h>
-#include <Inventor/nodes/SoNurbsSurface.h>
-#include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,19 +80,19 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
         // Knots that do not fit the control points: the control net as lines.
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u + 1 < numU; ++u) {
-                t.segmentPoints.push_back(t.plain(at(u, v)));
-                t.segmentPoints.push_back(t.plain(at(u + 1, v)));
+                t.segmentPoints.push_back(t.place(at(u, v)));
+                t.segmentPoints.push_back(t.place(at(u + 1, v)));
             }
         for (size_t u = 0; u < numU; ++u)
             for (size_t v = 0; v + 1 < numV; ++v) {
-                t.segmentPoints.push_back(t.plain(at(u, v)));
-                t.segmentPoints.push_back(t.plain(at(u, v + 1)));
+                t.segmentPoints.push_back(t.place(at(u, v)));
+                t.segmentPoints.push_back(t.place(at(u, v + 1)));
             }
         t.flushSegments();
         t.workspace.controlPoints.clear();
         return;
     }
-    auto* complexity = new SoComplexity;
+    auto* complexity = new scene::Complexity;
     complexity->value = complexityValue;
     t.append(complexity);
     const bool rational = s.rational && s.weights.size() == numU * numV &&
@@ -105,28 +100,28 @@ void emitNurbsPatch(Translation& t, const NurbSurfaceData& s, float complexityVa
                                       [](double w) { return std::isfinite(w) && w > 0.0 && w < 1e30; });
     // Point v * numU + u is control point (u, v): u varies fastest.
     if (rational) {
-        auto* coordinates = new SoCoordinate4;
+        auto* coordinates = new scene::Coordinate4;
         coordinates->point.setNum(static_cast<int>(numU * numV));
-        SbVec4f* points = coordinates->point.startEditing();
+        Vec4f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u) {
-                const drawing::Vec3 p = at(u, v);
+                const drawing::Vec3 p = t.placeDouble(at(u, v));
                 const double w = s.weights[u * numV + v];
                 points[v * numU + u].setValue(t.single(p.x * w), t.single(p.y * w), t.single(p.z * w), t.single(w));
             }
         coordinates->point.finishEditing();
         t.append(coordinates);
     } else {
-        auto* coordinates = new SoCoordinate3;
+        auto* coordinates = new scene::Coordinate3;
         coordinates->point.setNum(static_cast<int>(numU * numV));
-        SbVec3f* points = coordinates->point.startEditing();
+        Vec3f* points = coordinates->point.startEditing();
         for (size_t v = 0; v < numV; ++v)
             for (size_t u = 0; u < numU; ++u)
-                points[v * numU + u] = t.plain(at(u, v));
+                points[v * numU + u] = t.place(at(u, v));
         coordinates->point.finishEditing();
         t.append(coordinates);
     }
-    auto* surface = new SoNurbsSurface;
+    auto* surface = new scene::NurbsSurface;
     surface->numUControlPoints = static_cast<int>(numU);
     surface->numVControlPoints = static_cast<int>(numV);
     std::vector<float> uKnots(s.uKnots.begin(), s.uKnots.end());
@@ -219,9 +214,9 @@ void drawCurve(Translation& t, const drawing::Entity& entity)
 {
     // The curve's spline form: a spline (or a helix's spline) as it stands.
     if (const auto* spline = std::get_if<drawing::SplineData>(&entity.data))
-        splineToNurbs(t, *spline, SplinePlacement::FullTransform);
+        splineToNurbs(t, *spline);
     else if (const auto* helix = std::get_if<drawing::HelixData>(&entity.data))
-        splineToNurbs(t, helix->spline, SplinePlacement::FullTransform);
+        splineToNurbs(t, helix->spline);
 }
 
 }  // namespace translator

@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +116,54 @@ TEST(DrawconvProgram, RefusalsTable)
         EXPECT_FALSE(fs::exists(folder.file("out.iv"))) << c.what;
         EXPECT_EQ(run.logs.size(), c.log ? 1u : 0u) << c.what;
     }
+}
+
+// Only regular files are read: a named pipe or a device called .dxf or .dwg is refused at once with
+// the read failure's message, and a file larger than the memory gets a message of its own; none
+// writes a scene.
+TEST(DrawconvProgram, PipesDevicesAndFilesLargerThanMemoryEndWithAMessage)
+{
+    TempDir folder;
+    ASSERT_EQ(::mkfifo(folder.file("pipe.dxf").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.file("pipe.dwg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder.file("zero.dxf"));
+    fs::create_symlink("/dev/zero", folder.file("zero.dwg"));
+    struct Case {
+        const char* drawing;
+        const char* says;
+    };
+    std::vector<Case> cases = {{"pipe.dxf", "Please check the format of the file."},
+                               {"pipe.dwg", "Please check the format of the file."},
+                               {"zero.dxf", "Please check the format of the file."},
+                               {"zero.dwg", "Please check the format of the file."}};
+    // A sparse file of 64 GiB times the machine's memory in 64 GiB: larger than memory.
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    const off_t huge = static_cast<off_t>(pages) * pageSize + (off_t {1} << 30);
+    {
+        const int fd = ::open(folder.file("huge.dxf").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::ftruncate(fd, huge) == 0)
+            cases.push_back({"huge.dxf", "The drawing needs more memory than there is."});
+        ::close(fd);
+    }
+    for (const Case& c : cases) {
+        const ProgramRun run = runDrawconv(folder.path(), {c.drawing, "out.iv"});
+        EXPECT_EQ(run.exitCode, 0) << c.drawing;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.drawing << "\n" << run.out;
+        EXPECT_FALSE(fs::exists(folder.file("out.iv"))) << c.drawing;
+    }
+}
+
+// drawconv is a console program: it builds and writes its scenes itself and loads no graphics,
+// window or viewer library (their start alone cost it more than a whole small drawing).
+TEST(DrawconvProgram, LinksNoGraphicsWindowOrViewerLibrary)
+{
+    TempDir folder;
+    const std::string listing = folder.file("libraries");
+    ASSERT_EQ(std::system(("ldd '" + kDrawconv + "' > '" + listing + "' 2>&1").c_str()), 0);
+    const std::string libraries = slurp(listing);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    for (const char* library : {"libCoin", "libGL", "libOpenGL", "libX11", "libxcb", "libSoQt", "libQt5"})
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << "\n" << libraries;
 }
 
 TEST(DrawconvProgram, AnUnreadableDrawingIsReportedWithItsCodeAndWritesNothing)

@@ -72,9 +72,22 @@ struct Direct {
     Direct()
     {
         SoDB::init();
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        t.layerRoot = new translator::scene::Separator;
     }
+    ~Direct()
+    {
+        if (read)
+            read->unref();
+    }
+    // The layer root as the scene library reads it from the written text.
+    SoSeparator* scene()
+    {
+        if (read)
+            read->unref();
+        read = libraryScene(*t.layerRoot);
+        return read;
+    }
+    SoSeparator* read = nullptr;
 };
 
 drawing::Entity entityOf(const char* className, drawing::EntityData data)
@@ -143,7 +156,7 @@ TEST(DrawingFamilies, ARegionChainsItsEdgesIntoOneOutlineAndStopsWhereNothingMat
         drawing::ModelerData body;
         body.straightEdges = c.edges;
         translator::drawRegion(d.t, entityOf("AcDbRegion", body));
-        const auto faces = nodesOf<SoFaceSet>(d.t.layerRoot);
+        const auto faces = nodesOf<SoFaceSet>(d.scene());
         if (c.outline == 0) {
             EXPECT_TRUE(faces.empty()) << c.what;
             continue;
@@ -171,7 +184,7 @@ TEST(DrawingFamilies, BodiesThatCannotBeDrawnAreCountedInTheLog)
     EXPECT_EQ(d.t.modeler.binaryBodies, 2);
     EXPECT_EQ(d.t.modeler.curvedFaces, 2);
     EXPECT_EQ(d.t.modeler.curvedEdges, 3);
-    EXPECT_EQ(Drawn(d.t.layerRoot).triangles.size(), 3u) << "the planar face is drawn";
+    EXPECT_EQ(Drawn(d.scene()).triangles.size(), 3u) << "the planar face is drawn";
 }
 
 TEST(DrawingFamilies, ARotatedTextTurnsItselfAndNothingAfterIt)
@@ -399,58 +412,156 @@ void squareEdges(drawing::DxfWriter& w)
     w.integer(97, 0);
 }
 
-TEST(DrawingFamilies, HatchesFillTheirLoopsOrDrawTheirPatternLines)
+// A square edge loop from (x0, y0) to (x1, y1), counter-clockwise.
+std::function<void(drawing::DxfWriter&)> squareLoop(double x0, double y0, double x1, double y1)
 {
-    auto ellipse = [](double endParameter) {
-        return [=](drawing::DxfWriter& w) {
-            w.integer(93, 1).integer(72, 3).real(10, 0).real(20, 0).real(11, 4).real(21, 0).real(40, 0.5).real(50, 0)
-                .real(51, endParameter).integer(73, 1).integer(97, 0);
-        };
+    return [=](drawing::DxfWriter& w) {
+        w.integer(93, 4);
+        const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+        for (int k = 0; k < 4; ++k)
+            w.integer(72, 1).real(10, corners[k][0]).real(20, corners[k][1]).real(11, corners[k + 1][0]).real(21, corners[k + 1][1]);
+        w.integer(97, 0);
+    };
+}
+
+// A solid hatch of several loops, each given as its flags and its groups.
+std::string solidHatch(const std::vector<std::pair<int, std::function<void(drawing::DxfWriter&)>>>& loops)
+{
+    return oneLayer([&](DrawingText& t) {
+        t.dxf.entity("HATCH", "0").text(100, "AcDbHatch").point(10, 0, 0, 0).point(210, 0, 0, 1).text(2, "SOLID").integer(70, 1)
+            .integer(71, 0).integer(91, static_cast<int64_t>(loops.size()));
+        for (const auto& [flags, write] : loops) {
+            t.dxf.integer(92, flags);
+            write(t.dxf);
+        }
+        t.dxf.integer(75, 0).integer(76, 1).integer(98, 0);
+    });
+}
+
+double triangleArea(const Drawn& drawn)
+{
+    double area = 0.0;
+    for (size_t k = 0; k + 2 < drawn.triangles.size(); k += 3) {
+        const SbVec3f& a = drawn.triangles[k];
+        const SbVec3f& b = drawn.triangles[k + 1];
+        const SbVec3f& c = drawn.triangles[k + 2];
+        area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2.0;
+    }
+    return area;
+}
+
+// True when a point lies in one of the drawn triangles.
+bool covered(const Drawn& drawn, float x, float y)
+{
+    for (size_t k = 0; k + 2 < drawn.triangles.size(); k += 3) {
+        const SbVec3f& a = drawn.triangles[k];
+        const SbVec3f& b = drawn.triangles[k + 1];
+        const SbVec3f& c = drawn.triangles[k + 2];
+        const float d1 = (x - b[0]) * (a[1] - b[1]) - (a[0] - b[0]) * (y - b[1]);
+        const float d2 = (x - c[0]) * (b[1] - c[1]) - (b[0] - c[0]) * (y - c[1]);
+        const float d3 = (x - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (y - a[1]);
+        if (!(((d1 < 0) || (d2 < 0) || (d3 < 0)) && ((d1 > 0) || (d2 > 0) || (d3 > 0))))
+            return true;
+    }
+    return false;
+}
+
+// The loop kinds are bit flags (1 external, 2 polyline, 16 outermost ...): every loop is traced,
+// and loops inside loops are holes, filled again one level further in (even-odd).
+TEST(DrawingFamilies, HatchLoopsAreFilledEvenOddWhateverTheirFlags)
+{
+    auto polyline = [](drawing::DxfWriter& w) {
+        w.integer(72, 0).integer(73, 1).integer(93, 4);
+        for (auto [x, y] : std::vector<std::pair<int, int>> {{0, 0}, {4, 0}, {4, 4}, {0, 4}})
+            w.real(10, x).real(20, y);
+        w.integer(97, 0);
+    };
+    // A polyline loop with a bulge of 1 on its top side: a half disc of radius 2 on the square.
+    auto bulged = [](drawing::DxfWriter& w) {
+        w.integer(72, 1).integer(73, 1).integer(93, 4);
+        const double v[4][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 0}};
+        for (const auto& p : v)
+            w.real(10, p[0]).real(20, p[1]).real(42, p[2]);
+        w.integer(97, 0);
+    };
+    auto ellipse = [](drawing::DxfWriter& w) {
+        w.integer(93, 1).integer(72, 3).real(10, 0).real(20, 0).real(11, 4).real(21, 0).real(40, 0.5).real(50, 0).real(51, 360)
+            .integer(73, 1).integer(97, 0);
     };
     struct Case {
         const char* what;
         std::string drawing;
-        std::vector<int32_t> faces;  // vertex counts of the faces drawn
-        bool lines;
+        double area;
+        std::vector<std::pair<float, float>> in, out;  // points filled and points not
     };
+    const double pi = M_PI;
     const Case cases[] = {
-        {"four line edges: the starts and the first again", hatch(true, false, 1, squareEdges), {5}, false},
-        {"a polyline loop of four", hatch(true, false, 7, [](drawing::DxfWriter& w) {
-             w.integer(72, 0).integer(73, 1).integer(93, 4);
-             for (auto [x, y] : std::vector<std::pair<int, int>> {{0, 0}, {4, 0}, {4, 4}, {0, 4}})
-                 w.real(10, x).real(20, y);
-             w.integer(97, 0);
-         }), {4}, false},
-        {"a hole is not filled", hatch(true, false, 16, squareEdges), {}, false},
-        // An associative hatch bound to lines keeps its fill: its own loop is traced.
-        {"associative, bound to lines", hatch(true, true, 1, [](drawing::DxfWriter& w) {
-             squareEdges(w);
-         }), {5}, false},
-        // The ellipse is traced in sixteenths of its end; the closing point alone makes no face.
-        {"an elliptic edge to 360 degrees", hatch(true, false, 1, ellipse(360)), {16}, false},
-        {"pattern lines inside the square", hatch(false, false, 1, squareEdges), {}, true},
+        {"external edge loop", solidHatch({{1, squareLoop(0, 0, 4, 4)}}), 16, {{2, 2}}, {{5, 5}}},
+        {"polyline loop (2)", solidHatch({{2, polyline}}), 16, {{2, 2}}, {}},
+        {"outermost polyline loop (2 | 16)", solidHatch({{18, polyline}}), 16, {{2, 2}}, {}},
+        {"external polyline loop (1 | 2 | 4)", solidHatch({{7, polyline}}), 16, {{2, 2}}, {}},
+        {"outermost edge loop (16) alone", solidHatch({{16, squareLoop(0, 0, 4, 4)}}), 16, {{2, 2}}, {}},
+        {"a hole", solidHatch({{17, squareLoop(0, 0, 4, 4)}, {0, squareLoop(1, 1, 3, 3)}}), 12, {{0.5f, 0.5f}}, {{2, 2}}},
+        {"an island in a hole", solidHatch({{17, squareLoop(0, 0, 6, 6)}, {0, squareLoop(1, 1, 5, 5)}, {0, squareLoop(2, 2, 4, 4)}}),
+         24, {{0.5f, 0.5f}, {3, 3}}, {{1.5f, 1.5f}}},
+        {"the hole given first", solidHatch({{0, squareLoop(1, 1, 3, 3)}, {17, squareLoop(0, 0, 4, 4)}}), 12, {}, {{2, 2}}},
+        {"a polyline bulge is an arc", solidHatch({{2, bulged}}), 16 + 2 * pi, {{2, 5.5f}}, {{0.2f, 5.8f}}},
+        {"an elliptic edge", solidHatch({{1, ellipse}}), 8 * pi, {{0, 1.5f}}, {{0, 2.5f}}},
     };
     for (const Case& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
         Translated out(c.drawing);
         ASSERT_NE(out.layer(0), nullptr) << c.what;
-        std::vector<int32_t> faces;
-        for (SoFaceSet* f : nodesOf<SoFaceSet>(out.layer(0)))
-            for (int k = 0; k < f->numVertices.getNum(); ++k)
-                faces.push_back(f->numVertices[k]);
-        EXPECT_EQ(faces, c.faces) << c.what;
         const Drawn drawn(out.layer(0));
-        EXPECT_EQ(!drawn.lines.empty(), c.lines) << c.what;
-        for (const SbVec3f& p : drawn.lines)
-            EXPECT_TRUE(p[0] >= -1e-3f && p[0] <= 4.001f && p[1] >= -1e-3f && p[1] <= 4.001f)
-                << c.what << ": a pattern line outside the loop at " << p[0] << ", " << p[1];
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1)) << c.what;
+        EXPECT_NEAR(triangleArea(drawn), c.area, c.area * 0.01) << c.what;
+        for (auto [x, y] : c.in)
+            EXPECT_TRUE(covered(drawn, x, y)) << c.what << ": " << x << ", " << y << " filled";
+        for (auto [x, y] : c.out)
+            EXPECT_FALSE(covered(drawn, x, y)) << c.what << ": " << x << ", " << y << " not filled";
     }
 }
 
-TEST(DrawingFamilies, AnEllipticBoundaryEndingAtZeroOrBelowGivesNoPointsAndEnds)
+// A clockwise arc edge runs from its end angle back to its start (its angles are stored as their
+// complements): the loop of a line and a clockwise half circle is the half disc below the line.
+TEST(DrawingFamilies, ClockwiseArcEdgesRunTheirOwnWay)
 {
-    for (double end : {0.0, -1.0, -1e-30, std::nan("")}) {
+    for (bool clockwise : {true, false}) {
+        const std::string drawing = solidHatch({{1, [clockwise](drawing::DxfWriter& w) {
+                                                    w.integer(93, 2).integer(72, 1).real(10, 0).real(20, 0).real(11, 4).real(21, 0);
+                                                    // Counter-clockwise: 0 to 180 degrees from (4, 0) over (2, 2);
+                                                    // clockwise: from (4, 0) under (2, -2), stored as 0 to 180.
+                                                    w.integer(72, 2).real(10, 2).real(20, 0).real(40, 2).real(50, 0).real(51, 180)
+                                                        .integer(73, clockwise ? 0 : 1);
+                                                    w.integer(97, 0);
+                                                }}});
+        Translated out(drawing);
+        ASSERT_NE(out.layer(0), nullptr);
+        const Drawn drawn(out.layer(0));
+        EXPECT_NEAR(triangleArea(drawn), 2 * M_PI, 0.05) << clockwise;
+        EXPECT_EQ(covered(drawn, 2, -1), clockwise) << clockwise;
+        EXPECT_EQ(covered(drawn, 2, 1), !clockwise) << clockwise;
+    }
+}
+
+TEST(DrawingFamilies, HatchPatternLinesStayInsideTheirLoopAndAssociativeHatchesKeepTheirFill)
+{
+    {
+        Translated out(hatch(false, false, 1, squareEdges));
+        ASSERT_NE(out.layer(0), nullptr);
+        const Drawn drawn(out.layer(0));
+        EXPECT_FALSE(drawn.lines.empty());
+        for (const SbVec3f& p : drawn.lines)
+            EXPECT_TRUE(p[0] >= -1e-3f && p[0] <= 4.001f && p[1] >= -1e-3f && p[1] <= 4.001f)
+                << "a pattern line outside the loop at " << p[0] << ", " << p[1];
+    }
+    // An associative hatch bound to lines keeps its fill: its own loop is traced.
+    Translated associative(hatch(true, true, 1, squareEdges));
+    ASSERT_NE(associative.layer(0), nullptr);
+    EXPECT_NEAR(triangleArea(Drawn(associative.layer(0))), 16, 0.01);
+}
+
+TEST(DrawingFamilies, DamagedEllipticBoundariesEndAndDrawOnlyFinitePoints)
+{
+    for (double end : {0.0, -1.0, -1e-30, std::nan(""), 1e300}) {
         Direct d;
         drawing::HatchData data;
         data.solid = true;
@@ -464,7 +575,7 @@ TEST(DrawingFamilies, AnEllipticBoundaryEndingAtZeroOrBelowGivesNoPointsAndEnds)
         loop.edges.push_back(edge);
         data.loops.push_back(loop);
         translator::drawHatch(d.t, entityOf("AcDbHatch", data));
-        EXPECT_TRUE(nodesOf<SoFaceSet>(d.t.layerRoot).empty()) << end;
+        EXPECT_TRUE(Drawn(d.scene()).allFinite()) << end;
         EXPECT_TRUE(d.t.outlinePoints.empty()) << end;
     }
 }
@@ -498,6 +609,7 @@ TEST(DrawingFamilies, ADrawingUnitIsScaledToTheProgramsInch)
 
 TEST(DrawingFamilies, ARoadDrawn100MetresLongIs100MetresLongInTheWrittenScene)
 {
+    SoDB::init();  // the written scene is read back with the scene library
     TempDir folder;
     struct Case {
         const char* what;
@@ -538,6 +650,77 @@ TEST(DrawingFamilies, ARoadDrawn100MetresLongIs100MetresLongInTheWrittenScene)
         EXPECT_NEAR(x1 - x0, inches, inches * 1e-5) << c.what;
         EXPECT_NEAR(y1 - y0, inches / 2, inches * 1e-5) << c.what;
         scene->unref();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A leader's arrowhead sits at its first vertex, points there along the first segment and is as
+// large as the arrow size times the dimension scale; without an arrow block it is the closed
+// filled arrow. In a turned block reference the whole leader turns with it.
+TEST(DrawingFamilies, ALeadersArrowheadIsAtItsFirstVertexAlongItsFirstSegment)
+{
+    auto leaderDrawing = [](bool withBlock, bool inBlock) {
+        DrawingText d;
+        d.dxf.section("HEADER").text(9, "$MEASUREMENT").integer(70, 1).endSection();
+        d.dxf.section("TABLES");
+        d.dxf.text(0, "TABLE").text(2, "LAYER").text(0, "LAYER").text(2, "0").integer(70, 0).integer(62, 7).text(6, "Continuous");
+        d.dxf.text(0, "ENDTAB").text(0, "TABLE").text(2, "BLOCK_RECORD");
+        d.dxf.text(0, "BLOCK_RECORD").text(5, "1F").text(2, "*Model_Space");
+        d.dxf.text(0, "BLOCK_RECORD").text(5, "2F").text(2, "_Tick");
+        d.dxf.text(0, "BLOCK_RECORD").text(5, "3F").text(2, "Note");
+        d.dxf.text(0, "ENDTAB").text(0, "TABLE").text(2, "DIMSTYLE");
+        d.dxf.text(0, "DIMSTYLE").text(105, "2A").text(2, "Standard").real(41, 2).real(40, 3);
+        if (withBlock)
+            d.dxf.text(341, "2F");
+        d.dxf.text(0, "ENDTAB").endSection();
+        auto leader = [](drawing::DxfWriter& w) {
+            // From (10, 10) up to (10, 20), then right: the arrow points down at (10, 10).
+            w.entity("LEADER", "0").text(3, "Standard").integer(71, 1).integer(72, 0).integer(76, 3).point(10, 10, 10, 0)
+                .point(10, 10, 20, 0).point(10, 15, 20, 0);
+        };
+        d.dxf.section("BLOCKS");
+        // A tick of one unit along minus x from its tip at the origin.
+        d.dxf.text(0, "BLOCK").text(5, "2E").text(8, "0").text(2, "_Tick").integer(70, 0).point(10, 0, 0, 0);
+        d.dxf.entity("LINE", "0").point(10, 0, 0, 0).point(11, -1, 0, 0);
+        d.dxf.text(0, "ENDBLK");
+        d.dxf.text(0, "BLOCK").text(8, "0").text(2, "Note").integer(70, 0).point(10, 0, 0, 0);
+        leader(d.dxf);
+        d.dxf.text(0, "ENDBLK").endSection();
+        return entitiesOnly(d, [&](DrawingText& t) {
+            if (inBlock)
+                t.insert("0", "Note", 0, 0, 90);
+            else
+                leader(t.dxf);
+        });
+    };
+    // The arrow block: its tick from the tip (10, 10) up along the first segment, 2 x 3 long.
+    {
+        Translated out(leaderDrawing(true, false));
+        const Drawn drawn(out.layer(0));
+        bool tick = false;
+        for (size_t k = 0; k + 1 < drawn.lines.size(); k += 2) {
+            const SbVec3f& a = drawn.lines[k];
+            const SbVec3f& b = drawn.lines[k + 1];
+            if ((a - SbVec3f(10, 10, 0)).length() < 1e-4f && (b - SbVec3f(10, 16, 0)).length() < 1e-4f)
+                tick = true;
+        }
+        EXPECT_TRUE(tick) << "the tick from (10, 10) to (10, 16)";
+    }
+    // The closed filled arrow: one triangle with its tip at (10, 10), 6 long, 2 wide.
+    for (bool inBlock : {false, true}) {
+        Translated out(leaderDrawing(false, inBlock));
+        const Drawn drawn(out.layer(0));
+        ASSERT_EQ(drawn.triangles.size(), 3u) << inBlock;
+        // Turned by 90 degrees in the block: (x, y) lands at (-y, x).
+        const SbVec3f tip = inBlock ? SbVec3f(-10, 10, 0) : SbVec3f(10, 10, 0);
+        const SbVec3f tail = inBlock ? SbVec3f(-16, 10, 0) : SbVec3f(10, 16, 0);
+        EXPECT_LT((drawn.triangles[0] - tip).length(), 1e-4f) << inBlock;
+        const SbVec3f middle = (drawn.triangles[1] + drawn.triangles[2]) * 0.5f;
+        EXPECT_LT((middle - tail).length(), 1e-4f) << inBlock;
+        EXPECT_NEAR((drawn.triangles[1] - drawn.triangles[2]).length(), 2.0f, 1e-4) << inBlock;
     }
 }
 

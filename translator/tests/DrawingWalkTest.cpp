@@ -7,6 +7,11 @@
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+
+#include <cmath>
 
 #include <functional>
 
@@ -38,7 +43,7 @@ TEST(ColorTable, IndexColoursAsTheDrawingColourIndexDefinesThem)
     }
 }
 
-TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachWithTheSharedHints)
+TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachBeginningWithTheHints)
 {
     DrawingText d;
     d.tables({{"0"}, {"Roads", 1}, {"Frozen", 2, 1}, {"Empty", 3}});
@@ -50,11 +55,11 @@ TEST(DrawingWalk, OneRootPerUnfrozenLayerInTableOrderTheFirstNamedAndEachWithThe
     ASSERT_EQ(out.layers.roots.size(), 3u) << "layers 0, Roads and Empty; Frozen gets no pass";
     EXPECT_STREQ(out.layer(0)->getName().getString(), "TranslatorVersion_1_6");
     EXPECT_STREQ(out.layer(1)->getName().getString(), "");
-    SoNode* hints = out.layer(0)->getChild(0);
-    ASSERT_TRUE(hints->isOfType(SoShapeHints::getClassTypeId()));
-    EXPECT_EQ(static_cast<SoShapeHints*>(hints)->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
-    for (SoSeparator* root : out.layers.roots)
-        EXPECT_EQ(root->getChild(0), hints);
+    for (SoSeparator* root : out.layers.roots) {
+        SoNode* hints = root->getChild(0);
+        ASSERT_TRUE(hints->isOfType(SoShapeHints::getClassTypeId()));
+        EXPECT_EQ(static_cast<SoShapeHints*>(hints)->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
+    }
     // An empty unfrozen layer: the hints, an empty coordinate node and an empty face set.
     EXPECT_EQ(nodeTypes(out.layer(2)), (Types {"Coordinate3", "FaceSet"}));
     EXPECT_EQ(nodesOf<SoCoordinate3>(out.layer(2))[0]->point.getNum(), 0);
@@ -212,7 +217,7 @@ TEST(DrawingWalk, TheBlockBasePointLandsOnTheReferencePosition)
     EXPECT_EQ(firstPoint(out.layer(0)), SbVec3f(0, 0, 0));
 }
 
-TEST(DrawingWalk, MultipleInsertsDrawNothingAndBlocksThatReferToThemselvesAreEnteredOnce)
+TEST(DrawingWalk, MultiRowReferencesDrawEveryCopyAndBlocksThatReferToThemselvesAreEnteredOnce)
 {
     const std::string bytes = blockDrawing(
         [](DrawingText& d) {
@@ -230,12 +235,83 @@ TEST(DrawingWalk, MultipleInsertsDrawNothingAndBlocksThatReferToThemselvesAreEnt
         [](DrawingText& t) {
             t.insert("0", "Self", 0, 0);
             t.insert("0", "A", 0, 0);
-            t.dxf.entity("INSERT", "0").text(2, "B").point(10, 0, 0, 0).integer(70, 3).integer(71, 2).real(44, 5).real(45, 5);
+            // Three columns 5 apart, two rows 7 apart, the whole turned by 90 degrees.
+            t.dxf.entity("INSERT", "0").text(2, "B").point(10, 100, 0, 0).real(50, 90).integer(70, 3).integer(71, 2).real(44, 5)
+                .real(45, 7);
         });
     Translated out(bytes);
     ASSERT_TRUE(out.complete);
-    // Self's line once, A's line and through C A again? No: A is on the chain, so once.
-    EXPECT_EQ(nodesOf<SoLineSet>(out.layer(0)).size(), 2u);
+    // Self's line once, A's once (A is on the chain when C refers to it again), B's six times.
+    const auto coordinates = nodesOf<SoCoordinate3>(out.layer(0));
+    ASSERT_EQ(coordinates.size(), 9u) << "eight lines and the face set's coordinates";
+    std::vector<std::pair<float, float>> starts;
+    for (size_t k = 2; k < 8; ++k)
+        starts.emplace_back(std::round(coordinates[k]->point[0][0]), std::round(coordinates[k]->point[0][1]));
+    // The copies along the turned axes: columns up the y axis, rows along minus x.
+    const std::vector<std::pair<float, float>> expected = {{100, 0}, {100, 5}, {100, 10}, {93, 0}, {93, 5}, {93, 10}};
+    EXPECT_EQ(starts, expected);
+}
+
+// A block reference inside a turned reference, itself mirrored and turned: its line and its text
+// are placed by both, the text turned and mirrored with them.
+TEST(DrawingWalk, NestedMirroredAndTurnedReferencesPlaceTheirLinesAndTexts)
+{
+    const std::string bytes = blockDrawing(
+        [](DrawingText& d) {
+            block(d, "Sign", [](DrawingText& t) {
+                t.line("0", 0, 0, 2, 0);
+                t.dxf.entity("TEXT", "0").point(10, 1, 0, 0).real(40, 0.5).text(1, "EXIT");
+            });
+            block(d, "Outer", [](DrawingText& t) { t.insert("0", "Sign", 5, 0, 90, -1, 1); });
+        },
+        [](DrawingText& t) { t.insert("0", "Outer", 100, 0, 30); });
+    Translated out(bytes);
+    ASSERT_GE(out.layers.roots.size(), 1u);
+    // The maps: Outer at (100, 0) turned 30 degrees; Sign at (5, 0) in it, x mirrored, turned 90.
+    const double a = 30 * M_PI / 180;
+    auto outer = [&](double x, double y) { return std::pair {100 + std::cos(a) * x - std::sin(a) * y, std::sin(a) * x + std::cos(a) * y}; };
+    auto sign = [&](double x, double y) { return outer(5 - y, -x); };  // turned 90 after mirroring x: (x, y) -> (-y, -x)
+    const auto coordinates = nodesOf<SoCoordinate3>(out.layer(0));
+    ASSERT_GE(coordinates.size(), 1u);
+    for (int k = 0; k < 2; ++k) {
+        const auto [x, y] = sign(2.0 * k, 0);
+        EXPECT_NEAR(coordinates[0]->point[k][0], x, 1e-4) << k;
+        EXPECT_NEAR(coordinates[0]->point[k][1], y, 1e-4) << k;
+    }
+    SoSearchAction search;
+    search.setType(SoMatrixTransform::getClassTypeId());
+    search.apply(out.layer(0));
+    ASSERT_NE(search.getPath(), nullptr) << "the text is placed by its whole map";
+    const SbMatrix m = static_cast<SoMatrixTransform*>(search.getPath()->getTail())->matrix.getValue();
+    SbVec3f origin, along;
+    m.multVecMatrix(SbVec3f(0, 0, 0), origin);
+    m.multVecMatrix(SbVec3f(1, 0, 0), along);
+    const auto [ox, oy] = sign(1, 0);
+    const auto [ax, ay] = sign(2, 0);
+    EXPECT_NEAR(origin[0], ox, 1e-4);
+    EXPECT_NEAR(origin[1], oy, 1e-4);
+    EXPECT_NEAR(along[0], ax, 1e-4) << "the text runs along its turned line";
+    EXPECT_NEAR(along[1], ay, 1e-4);
+    EXPECT_LT(m.det3(), 0.0f) << "the text is mirrored with its reference";
+}
+
+// A small drawing can ask for a huge scene: a circle in a multi-row reference of many copies. A
+// scene of more points than the limit is not translated, and the walk stops there.
+TEST(DrawingWalk, AScenePastItsPointLimitStopsTheTranslation)
+{
+    const std::string bytes = blockDrawing(
+        [](DrawingText& d) { block(d, "Ring", [](DrawingText& t) { t.dxf.entity("CIRCLE", "0").point(10, 0, 0, 0).real(40, 1); }); },
+        [](DrawingText& t) {
+            t.dxf.entity("INSERT", "0").text(2, "Ring").point(10, 0, 0, 0).integer(70, 1000).integer(71, 1000).real(44, 3).real(45, 3);
+        });
+    drawing::Drawing d;
+    ASSERT_EQ(drawing::readDxf(bytes.data(), bytes.size(), d).status, drawing::ReadStatus::Ok);
+    std::FILE* out = std::tmpfile();
+    translator::ConsoleLog log(out);
+    KeptLayers layers;
+    EXPECT_FALSE(translator::translateDrawing(d, log, layers, std::string(), nullptr, 100000));
+    EXPECT_TRUE(layers.roots.empty()) << "nothing written";
+    std::fclose(out);
 }
 
 TEST(DrawingWalk, ReferencesThatMultiplyBeyondTheLimitStopTheTranslation)

@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoNurbsSurface.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
@@ -56,18 +57,20 @@ struct OneLayer {
     }
 };
 
-TEST(Curves, ACircleIs629LinesTheFirstOfZeroLengthAndItDoesNotCloseBackToZero)
+TEST(Curves, ACircleIsClosedLinesOfAtMostAHundredthOfATurn)
 {
     OneLayer layer([](DrawingText& t) { t.dxf.entity("CIRCLE", "0").point(10, 5, 5, 0).real(40, 2); });
     EXPECT_EQ(layer.types(), (Types {"Coordinate3", "LineSet", "Coordinate3", "FaceSet"}));
     SoCoordinate3* c = nodesOf<SoCoordinate3>(layer.root())[0];
     SoLineSet* lines = nodesOf<SoLineSet>(layer.root())[0];
-    ASSERT_EQ(c->point.getNum(), 1259);
+    ASSERT_EQ(c->point.getNum(), 1258);
     EXPECT_EQ(lines->numVertices.getNum(), 629);
-    EXPECT_EQ(c->point[0], c->point[1]) << "the first line has zero length";
-    const SbVec3f last = c->point[1258];
-    const float gap = std::atan2(last[1] - 5.0f, last[0] - 5.0f);
-    EXPECT_NEAR(gap, -0.0032f, 0.0005f) << "the last sample is about 0.0032 radian before angle 0";
+    EXPECT_EQ(c->point[1257], c->point[0]) << "the last line ends where the first begins";
+    for (int k = 0; k + 1 < c->point.getNum(); k += 2) {
+        EXPECT_NEAR((c->point[k] - SbVec3f(5, 5, 0)).length(), 2.0f, 1e-4);
+        EXPECT_LE((c->point[k + 1] - c->point[k]).length(), 2.0f * 0.0101f) << k;
+        EXPECT_GT((c->point[k + 1] - c->point[k]).length(), 0.0f) << k;
+    }
 }
 
 // The angles of the first and last point of an arc's lines around its centre.
@@ -91,7 +94,8 @@ TEST(Curves, ArcsTable)
     const double deg = 180.0 / M_PI;
     const Case cases[] = {
         {"start above end runs through zero", 6.0 * deg, 0.5 * deg, 1, 6.0f - 6.28318f, 0.5f, -1},
-        {"normal down: mirrored angles", 0, 1.0 * deg, -1, 3.14159f - 1.0f, 3.14159f - 0.0f, -1},
+        // Seen from below, the arc's own x axis points to minus x: it runs clockwise from pi.
+        {"normal down: its own plane seen from below", 0, 1.0 * deg, -1, 3.1415927f, 3.1415927f - 1.0f, -1},
         {"shorter than one step: one segment", 0, 0.005 * deg, 1, 0.0f, 0.005f, 1},
         {"a quarter: 157 steps and the rest", 0, 90, 1, 0.0f, 1.5707964f, 158},
     };
@@ -101,9 +105,8 @@ TEST(Curves, ArcsTable)
         });
         EXPECT_EQ(layer.types(), (Types {"DrawStyle", "Coordinate3", "LineSet", "Coordinate3", "FaceSet"})) << c.what;
         auto [from, to] = arcEnds(layer.root());
-        // The normal-down arc's centre is mirrored to (0, 0) still; its angles are as given.
-        EXPECT_NEAR(from, std::remainder(c.from, 2 * M_PI), 2e-4) << c.what;
-        EXPECT_NEAR(to, std::remainder(c.to, 2 * M_PI), 2e-4) << c.what;
+        EXPECT_NEAR(std::remainder(from - c.from, 2 * M_PI), 0.0, 2e-4) << c.what;
+        EXPECT_NEAR(std::remainder(to - c.to, 2 * M_PI), 0.0, 2e-4) << c.what;
         if (c.lines >= 0) {
             EXPECT_EQ(nodesOf<SoLineSet>(layer.root())[0]->numVertices.getNum(), c.lines) << c.what;
         }
@@ -145,14 +148,21 @@ TEST(Curves, PolylinesTable)
     EXPECT_EQ(c->point[7], SbVec3f(0, 0, 2));
     EXPECT_EQ(c->point[6], SbVec3f(0, 1, 2));
 
-    // A bulge: a chord on a 2-D polyline, an arc of 0.01-radian steps on a light-weight one.
-    OneLayer chord([](DrawingText& t) {
+    // A bulge: an arc of 0.01-radian steps on a 2-D polyline and on a light-weight one.
+    OneLayer bulged([](DrawingText& t) {
         t.dxf.entity("POLYLINE", "0").integer(66, 1).integer(70, 0).point(10, 0, 0, 0);
         t.dxf.entity("VERTEX", "0").point(10, 0, 0, 0).real(42, 1.0);
         t.dxf.entity("VERTEX", "0").point(10, 2, 0, 0);
         t.dxf.text(0, "SEQEND");
     });
-    EXPECT_EQ(nodesOf<SoLineSet>(chord.root())[0]->numVertices.getNum(), 1);
+    SoCoordinate3* bulgePoints = nodesOf<SoCoordinate3>(bulged.root())[0];
+    EXPECT_GT(nodesOf<SoLineSet>(bulged.root())[0]->numVertices.getNum(), 300) << "a half circle of radius 1";
+    float deepest = 0;
+    for (int k = 0; k < bulgePoints->point.getNum(); ++k) {
+        deepest = std::min(deepest, bulgePoints->point[k][1]);
+        EXPECT_NEAR((bulgePoints->point[k] - SbVec3f(1, 0, 0)).length(), 1.0f, 1e-4) << k;
+    }
+    EXPECT_NEAR(deepest, -1.0f, 1e-3) << "a positive bulge turns counter-clockwise from (0,0) to (2,0): below";
     OneLayer arc([](DrawingText& t) {
         t.dxf.entity("LWPOLYLINE", "0").integer(90, 2).integer(70, 0).real(10, 0).real(20, 0).real(42, 1.0).real(10, 2).real(20, 0);
     });
@@ -185,27 +195,40 @@ TEST(Curves, LinesHaveWidthZeroAndFollowTheLayersLinetypeNotTheirOwn)
     EXPECT_NE(dashed.out.console.find("The Lines Count: 1"), std::string::npos);
 }
 
-TEST(Curves, RaysAndConstructionLinesReachAcrossTheDrawing)
+TEST(Curves, RaysAndConstructionLinesAreDrawnWithinTheDrawingsExtents)
 {
+    // The other entities span (0, 0) to (100, 40): a ray from (50, 20) upwards ends at its top, a
+    // construction line along x reaches from side to side, one that misses the box draws nothing.
     OneLayer layer([](DrawingText& t) {
-        t.line("0", 0, 0, 100, 0);
-        t.dxf.entity("RAY", "0").integer(370, -1).point(10, 50, 50, 0).point(11, 0, 2, 0);
-        t.dxf.entity("XLINE", "0").point(10, 0, 0, 0).point(11, 1, 0, 0);
+        t.line("0", 0, 0, 100, 40);
+        t.dxf.entity("RAY", "0").integer(370, -1).point(10, 50, 20, 0).point(11, 0, 2, 0);
+        t.dxf.entity("XLINE", "0").point(10, 30, 10, 0).point(11, 1, 0, 0);
+        t.dxf.entity("XLINE", "0").point(10, 0, 500, 0).point(11, 1, 0, 0);
     });
     auto styles = nodesOf<SoDrawStyle>(layer.root());
     ASSERT_EQ(styles.size(), 2u);
     EXPECT_EQ(styles[1]->lineWidth.getValue(), 0.0f) << "a by-layer weight (-1) is no negative width";
     auto sets = nodesOf<SoLineSet>(layer.root());
-    ASSERT_EQ(sets.size(), 3u);
+    ASSERT_EQ(sets.size(), 3u) << "the line, the ray and the construction line that crosses the box";
     auto* ray = static_cast<SoVertexProperty*>(sets[1]->vertexProperty.getValue());
     ASSERT_NE(ray, nullptr);
-    EXPECT_EQ(ray->vertex[0], SbVec3f(50, 50, 0));
-    EXPECT_EQ(ray->vertex[1][0], 50.0f);
-    EXPECT_GE(ray->vertex[1][1], 100.0f);
+    EXPECT_EQ(ray->vertex[0], SbVec3f(50, 20, 0));
+    EXPECT_EQ(ray->vertex[1], SbVec3f(50, 40, 0));
     auto* xline = static_cast<SoVertexProperty*>(sets[2]->vertexProperty.getValue());
-    EXPECT_LE(xline->vertex[0][0], 0.0f);
-    EXPECT_GE(xline->vertex[1][0], 100.0f);
-    EXPECT_EQ(xline->vertex[0][0], -xline->vertex[1][0]) << "symmetric about its base point";
+    EXPECT_EQ(xline->vertex[0], SbVec3f(0, 10, 0));
+    EXPECT_EQ(xline->vertex[1], SbVec3f(100, 10, 0));
+
+    // The header's extents come first.
+    DrawingText d;
+    d.dxf.section("HEADER").text(9, "$EXTMIN").point(10, -10, -10, 0).text(9, "$EXTMAX").point(10, 10, 10, 0).endSection();
+    d.tables({{"0"}});
+    Translated header(entitiesOnly(d, [](DrawingText& t) {
+        t.line("0", 0, 0, 1, 1);
+        t.dxf.entity("XLINE", "0").point(10, 0, 0, 0).point(11, 0, 1, 0);
+    }));
+    auto* fromHeader = static_cast<SoVertexProperty*>(nodesOf<SoLineSet>(header.layer(0))[1]->vertexProperty.getValue());
+    EXPECT_EQ(fromHeader->vertex[0], SbVec3f(0, -10, 0));
+    EXPECT_EQ(fromHeader->vertex[1], SbVec3f(0, 10, 0));
 }
 
 void writeSpline(DrawingText& t, const std::string& type, int degree, const std::vector<double>& knots,
@@ -254,7 +277,7 @@ TEST(Curves, SplinesAreNurbsCurvesOnlyWhenTheirKnotsFitAndRationalOnesKeepTheirW
     EXPECT_EQ(curve->knotVector.getNum(), 8);
 }
 
-TEST(Curves, ASplineInATurnedScaledBlockIsPlacedAndAHelixIsNotAndNeitherTakesTheOthersKnots)
+TEST(Curves, SplinesAndHelicesInATurnedScaledBlockArePlacedAndNeitherTakesTheOthersKnots)
 {
     DrawingText d;
     d.tables({{"0"}});
@@ -269,7 +292,8 @@ TEST(Curves, ASplineInATurnedScaledBlockIsPlacedAndAHelixIsNotAndNeitherTakesThe
     ASSERT_GE(coordinates.size(), 2u);
     EXPECT_NEAR(coordinates[0]->point[0][0], 10.0f, 1e-5);
     EXPECT_NEAR(coordinates[0]->point[0][1], 2.0f, 1e-5);
-    EXPECT_EQ(coordinates[1]->point[0], SbVec3f(1, 0, 0)) << "the helix as stored";
+    EXPECT_NEAR(coordinates[1]->point[0][0], 10.0f, 1e-5) << "the helix placed as the spline";
+    EXPECT_NEAR(coordinates[1]->point[0][1], 2.0f, 1e-5);
     EXPECT_EQ(nodesOf<SoNurbsCurve>(out.layer(0)).size(), 1u) << "the helix is drawn as its control polygon";
 }
 
@@ -308,13 +332,13 @@ TEST(DashSegments, PatternsTable)
         drawing::Drawing drawing;
         translator::ConsoleLog log(std::tmpfile());
         translator::Translation t(drawing, log);
-        t.layerRoot = new SoSeparator;
-        t.layerRoot->ref();
+        t.layerRoot = new translator::scene::Separator;
         drawing::Linetype linetype;
         linetype.dashes = c.dashes;
-        const std::vector<SbVec3f> dashes = translator::dashSegment(t, linetype, SbVec3f(0, 0, 0), SbVec3f(c.length, 0, 0));
+        const std::vector<translator::Vec3f> dashes =
+            translator::dashSegment(t, linetype, translator::Vec3f(0, 0, 0), translator::Vec3f(c.length, 0, 0));
         std::vector<float> xs;
-        for (const SbVec3f& p : dashes)
+        for (const translator::Vec3f& p : dashes)
             xs.push_back(p[0]);
         EXPECT_EQ(xs, c.ends) << c.what;
         EXPECT_EQ(t.layerRoot->getNumChildren(), c.dots) << c.what;
@@ -327,13 +351,12 @@ TEST(DashSegments, DashesFollowTheHeightOfTheLine)
     drawing::Drawing drawing;
     translator::ConsoleLog log(std::tmpfile());
     translator::Translation t(drawing, log);
-    t.layerRoot = new SoSeparator;
-    t.layerRoot->ref();
+    t.layerRoot = new translator::scene::Separator;
     drawing::Linetype linetype;
     linetype.dashes = {2, -3};
-    const auto dashes = translator::dashSegment(t, linetype, SbVec3f(0, 0, 100), SbVec3f(10, 0, 100));
+    const auto dashes = translator::dashSegment(t, linetype, translator::Vec3f(0, 0, 100), translator::Vec3f(10, 0, 100));
     ASSERT_FALSE(dashes.empty());
-    for (const SbVec3f& p : dashes)
+    for (const translator::Vec3f& p : dashes)
         EXPECT_EQ(p[2], 100.0f);
 }
 
@@ -359,12 +382,14 @@ TEST(Faces, FacesTakeTheLastMaterialOfTheirLayerAndSolidsAndTracesTurnTheirCorne
     auto faces = nodesOf<SoFaceSet>(out.layer(0));
     ASSERT_EQ(faces.size(), 3u);
     auto* solid = static_cast<SoVertexProperty*>(faces[0]->vertexProperty.getValue());
-    EXPECT_EQ(solid->vertex[2], SbVec3f(11, 21, 0)) << "solid: corner 3 third, moved by the offset";
-    EXPECT_EQ(solid->vertex[3], SbVec3f(10, 21, 0));
+    // Turned by 90 degrees about (10, 20): (x, y) lands at (10 - y, 20 + x).
+    auto near = [](const SbVec3f& a, const SbVec3f& b) { return (a - b).length() < 1e-4f; };
+    EXPECT_PRED2(near, solid->vertex[2], SbVec3f(9, 21, 0)) << "solid: corner 3 third, placed by the reference";
+    EXPECT_PRED2(near, solid->vertex[3], SbVec3f(9, 20, 0));
     auto* trace = static_cast<SoVertexProperty*>(faces[1]->vertexProperty.getValue());
-    EXPECT_EQ(trace->vertex[2], SbVec3f(1, 1, 0)) << "trace: not moved";
+    EXPECT_PRED2(near, trace->vertex[2], SbVec3f(9, 21, 0)) << "trace: placed the same way";
     auto* point = static_cast<SoVertexProperty*>(nodesOf<SoPointSet>(out.layer(0))[0]->vertexProperty.getValue());
-    EXPECT_EQ(point->vertex[0], SbVec3f(11, 20, 0)) << "a point is moved, not turned";
+    EXPECT_PRED2(near, point->vertex[0], SbVec3f(10, 21, 0)) << "a point is moved and turned";
 }
 
 TEST(Faces, AnImageKeepsItsTextureToItselfAndNamesOnlyAFileThatIsThere)
@@ -392,13 +417,51 @@ TEST(Faces, AnImageKeepsItsTextureToItselfAndNamesOnlyAFileThatIsThere)
     EXPECT_EQ(nodeTypes(out.layer(0)), (Types {"Separator", "Separator", "Material", "DrawStyle", "Coordinate3",
                                                "LineSet", "Coordinate3", "FaceSet"}));
     auto images = nodesOf<SoSeparator>(out.layer(0));
-    EXPECT_EQ(nodeTypes(images[0]), (Types {"Texture2", "Coordinate3", "TextureCoordinate2", "NormalBinding",
+    EXPECT_EQ(nodeTypes(images[0]), (Types {"Texture2", "ShapeHints", "Coordinate3", "TextureCoordinate2", "NormalBinding",
                                             "TextureCoordinateBinding", "FaceSet"}));
     EXPECT_EQ(static_cast<SoTexture2*>(images[0]->getChild(0))->filename.getValue(), SbString(folder.file("photo.png").c_str()))
         << "found beside the drawing";
-    EXPECT_EQ(nodeTypes(images[1]).front(), "Coordinate3") << "no texture for a file that is not there";
+    EXPECT_EQ(nodeTypes(images[1]).front(), "Coordinate3") << "no texture for a file that is not there (after the hints)";
+    // Pixels of half a unit, 20 by 10: the image spans (0, 0) to (10, 5).
     SoCoordinate3* corners = nodesOf<SoCoordinate3>(images[0])[0];
+    EXPECT_EQ(corners->point[0], SbVec3f(0, 0, 0));
     EXPECT_EQ(corners->point[2], SbVec3f(10, 5, 0));
+}
+
+// An image clipped by a polygon shows only its part inside it, with the texture where the
+// picture has it; an image in a turned block reference is placed and turned with it.
+TEST(Faces, AClippedImageShowsItsClipPolygonAndAnImageInABlockIsPlacedWithIt)
+{
+    auto image = [](drawing::DxfWriter& w, bool clipped) {
+        // 20 by 10 pixels of half a unit; the clip triangle's corners are pixel centres, y down.
+        w.entity("IMAGE", "0").point(10, 0, 0, 0).point(11, 0.5, 0, 0).point(12, 0, 0.5, 0).real(13, 20).real(23, 10)
+            .integer(280, clipped ? 1 : 0).integer(71, 2).integer(91, 3).real(14, -0.5).real(24, 9.5).real(14, 19.5).real(24, 9.5)
+            .real(14, -0.5).real(24, -0.5);
+    };
+    DrawingText d;
+    d.tables({{"0"}});
+    d.dxf.section("BLOCKS").text(0, "BLOCK").text(8, "0").text(2, "Photo").integer(70, 0).point(10, 0, 0, 0);
+    image(d.dxf, false);
+    d.dxf.text(0, "ENDBLK").endSection();
+    Translated out(entitiesOnly(d, [&](DrawingText& t) {
+        image(t.dxf, true);
+        t.insert("0", "Photo", 100, 50, 90);
+    }));
+    auto images = nodesOf<SoSeparator>(out.layer(0));
+    ASSERT_EQ(images.size(), 2u);
+    SoCoordinate3* clip = nodesOf<SoCoordinate3>(images[0])[0];
+    ASSERT_EQ(clip->point.getNum(), 3);
+    EXPECT_EQ(clip->point[0], SbVec3f(0, 0, 0)) << "the bottom-left corner";
+    EXPECT_EQ(clip->point[1], SbVec3f(10, 0, 0));
+    EXPECT_EQ(clip->point[2], SbVec3f(0, 5, 0)) << "the top-left corner";
+    SoTextureCoordinate2* texture = nodesOf<SoTextureCoordinate2>(images[0])[0];
+    ASSERT_EQ(texture->point.getNum(), 3);
+    EXPECT_EQ(texture->point[1], SbVec2f(1, 0));
+    EXPECT_EQ(texture->point[2], SbVec2f(0, 1));
+    SoCoordinate3* placed = nodesOf<SoCoordinate3>(images[1])[0];
+    ASSERT_EQ(placed->point.getNum(), 4);
+    EXPECT_NEAR(placed->point[2][0], 95.0f, 1e-4) << "turned by 90 degrees about (100, 50)";
+    EXPECT_NEAR(placed->point[2][1], 60.0f, 1e-4);
 }
 
 // Surfaces from a modeller of the test's own.

@@ -5,10 +5,12 @@
 #include "platform/drawing/DxfWriter.h"
 #include "translator/ConsoleLog.h"
 #include "translator/DrawingWalk.h"
+#include "translator/SceneTextWriter.h"
 #include "translator/SurfaceModeller.h"
 #include "translator/TranslationDriver.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,31 @@
 
 namespace translatortest {
 
-// The roots of the written layers, referenced until the output goes.
+// The scene library's reading of a translator scene from its written text (referenced once, for
+// the caller to unref). A text of one separator reads back as that separator.
+inline SoSeparator* libraryScene(const translator::scene::Node& node)
+{
+    SoDB::init();
+    const std::string text = translator::SceneTextWriter::toText(node);
+    SoInput in;
+    in.setBuffer(text.data(), text.size());
+    SoSeparator* read = SoDB::readAll(&in);
+    EXPECT_NE(read, nullptr) << text;
+    if (!read)
+        read = new SoSeparator;
+    read->ref();
+    if (read->getNumChildren() == 1 && read->getChild(0)->isOfType(SoSeparator::getClassTypeId()) &&
+        read->getName() == SbName::empty()) {
+        auto* root = static_cast<SoSeparator*>(read->getChild(0));
+        root->ref();
+        read->unref();
+        return root;
+    }
+    return read;
+}
+
+// The roots of the written layers as the scene library reads them back from the written text,
+// referenced until the output goes.
 class KeptLayers : public translator::LayerOutput {
 public:
     ~KeptLayers() override
@@ -27,12 +53,13 @@ public:
         for (SoSeparator* root : roots)
             root->unref();
     }
-    void write(SoSeparator* root) override
+    void write(const translator::scene::Separator& layer) override
     {
-        root->ref();
-        roots.push_back(root);
+        texts.push_back(translator::SceneTextWriter::toText(layer));
+        roots.push_back(libraryScene(layer));
     }
     std::vector<SoSeparator*> roots;
+    std::vector<std::string> texts;
 };
 
 // Node type names of a root's children, the shared shape hints left out.

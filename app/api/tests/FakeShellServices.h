@@ -21,6 +21,9 @@ public:
     VehicleManager* vehicles = nullptr;
     EnvironmentModel* environment = nullptr;
     float caseGravity = 386.088f;
+    // The view's vehicle model; the dialog mode follows it unless set (not 0).
+    int threeD = 1;
+    int dialogMode = 0;
     int32_t selectedId = 0;
     bool selectedHuman = false;
     QWidget* main = nullptr;
@@ -39,6 +42,8 @@ public:
     EnvironmentModel* caseEnvironment() const override { return environment; }
     float gravity() const override { return caseGravity; }
     void setCaseModified() override { calls.push_back("modified"); }
+    int threeDMode() const override { return threeD; }
+    int vehicleDialogMode() const override { return dialogMode ? dialogMode : (threeD == 0 ? 1 : 2); }
 
     void redraw() override { calls.push_back("redraw"); }
     std::string statusText() const override { return status_; }

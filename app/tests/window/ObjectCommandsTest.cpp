@@ -3,6 +3,7 @@
 // combo, and the clicks (synthetic pick paths and a real click on a vehicle).
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
+#include "app/api/ShellServices.h"
 #include "app/commands/ObjectCommands.h"
 #include "app/tests/RecordingDialogs.h"
 #include "app/tests/window/WindowTestSupport.h"
@@ -173,6 +174,27 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
     path->unref();
     EXPECT_EQ(event->needsRecalc, 1);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleFrontCgStiff"));
+}
+
+TEST_F(ObjectCommandsTest, TheViewsVehicleModelFollowsTheCurrentEventForEveryFolder)
+{
+    command(cmd::ModeVehicle);
+    VehicleNode* vehicle = apptest::addDatabaseVehicle(document(), 0, "Blue car");
+    ASSERT_NE(vehicle, nullptr);
+    ShellServices& shell = running->view()->shellServices();
+    EXPECT_EQ(shell.threeDMode(), 1);
+    EXPECT_EQ(shell.vehicleDialogMode(), 2);
+    CalcNode* planar = addEventOfVehicle("Planar", vehicle->id());
+    planar->header.setWord(CALC_HEADER::isThreeDimensional, 0);
+    CalcNode* spatial = addEventOfVehicle("Spatial", vehicle->id());
+    spatial->header.setWord(CALC_HEADER::isThreeDimensional, 1);
+    events().setCurrentId(planar->id());
+    EXPECT_EQ(running->view()->threeDMode(), 0);
+    EXPECT_EQ(shell.threeDMode(), 0);
+    EXPECT_EQ(shell.vehicleDialogMode(), 1);
+    events().setCurrentId(spatial->id());
+    EXPECT_EQ(shell.threeDMode(), 1);
+    EXPECT_EQ(shell.vehicleDialogMode(), 2);
 }
 
 TEST_F(ObjectCommandsTest, AddNewVehicleFromTheDatabaseWithAnAddedAxle)

@@ -15,8 +15,12 @@ namespace {
 
 class FakeResultWindow : public PrintableResultWindow {
 public:
-    FakeResultWindow(int kind, CalcNode* event) : kind_(kind), event_(event) {}
+    FakeResultWindow(int kind, CalcNode* event, std::string title = std::string())
+        : kind_(kind), event_(event), title_(std::move(title))
+    {
+    }
     int kind() const override { return kind_; }
+    std::string name() const override { return title_; }
     CalcNode* reportEvent() const override { return event_; }
     QImage printPicture() override
     {
@@ -32,6 +36,7 @@ public:
 private:
     int kind_;
     CalcNode* event_;
+    std::string title_;
 };
 
 class ReportCommandsWindow : public ::testing::Test {
@@ -109,7 +114,7 @@ TEST_F(ReportCommandsWindow, PrintAndPrintAllOfTheResultWindows)
     ASSERT_NE(event, nullptr);
     MsgList& messagesSection = event->report.ensureSection(8);
     messagesSection.push_back(std::make_unique<StringMsg>("TALVEC run of Crash\nVehicle 1 slides to rest.\n"));
-    FakeResultWindow text(8, event), site(14, event), mom(10, event);
+    FakeResultWindow text(8, event, "Messages : Crash"), site(14, event), mom(10, event);
     running.view()->resultWindows.add(ResultList::TextReport, &text);
     running.view()->resultWindows.add(ResultList::SceneReport, &site);
     running.view()->resultWindows.add(ResultList::SceneReport, &mom);
@@ -122,7 +127,8 @@ TEST_F(ReportCommandsWindow, PrintAndPrintAllOfTheResultWindows)
     TempDir dir;
     int asked = 0;
     ReportCommands& reports = running.view()->reportCommands();
-    reports.resultWindowTitle = "Messages : Crash";
+    // The window last opened is another one: the printed window goes under its own name.
+    reports.resultWindowTitle = "Results : Crash";
     reports.choosePrinter = [&](QPrinter& printer) {
         ++asked;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -134,6 +140,8 @@ TEST_F(ReportCommandsWindow, PrintAndPrintAllOfTheResultWindows)
     const std::string printed = pdfText(dir.file("print.pdf"));
     EXPECT_NE(printed.find("Vehicle 1 slides to rest."), std::string::npos) << printed;
     EXPECT_NE(printed.find("Messages : Crash"), std::string::npos);
+    EXPECT_EQ(printed.find("Results : Crash"), std::string::npos);
+    EXPECT_EQ(reports.printedWindowTitle, "Messages : Crash") << "the name the file is offered under";
     EXPECT_NE(printed.find("PAGE 1"), std::string::npos);
     EXPECT_NE(printed.find("VELDRA Version"), std::string::npos);
 

@@ -207,7 +207,7 @@ TEST(MsgReport, NumberMessagesShowDisplayUnits)
     EXPECT_EQ(FloatMsg(1.5f, -3, "%.1f").getText(), std::string("1.5"));
 }
 
-TEST(MsgReport, PaddingCentresCutsAndMarksUnknownAlignments)
+TEST(MsgReport, PaddingCentresCutsAndShowsOtherAlignmentsPlainly)
 {
     struct Case {
         int32_t width;
@@ -222,8 +222,10 @@ TEST(MsgReport, PaddingCentresCutsAndMarksUnknownAlignments)
         {3, kAlignLeft, "abcdef", "abc"},
         {6, kAlignRight, "ab", "    ab"},
         {3, kAlignRight, "abcdef", "abc"},
-        {30, 0, "x", "    etaonrishdlfcmugypwbvkxjqz"},
-        {4, 999, "x", "etao"},
+        // Other codes (the 0 of a header nobody set, a method's own code): the text left-justified.
+        {6, 0, "x", "x     "},
+        {4, 999, "12.75", "12.7"},
+        {4, 1, "ab", "ab  "},
         {-2, kAlignLeft, "abc", ""},
     };
     for (const Case& c : cases)

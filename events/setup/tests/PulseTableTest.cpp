@@ -125,47 +125,56 @@ TEST(PulseTable, RowsStoredFromTheGridInProgramUnits)
     EXPECT_EQ(columns.cellText(0, rows[1].time), formatNumber(columns.format(0), 0.01));
 }
 
-TEST(PulseTable, GraphPointsOfEachKind)
+// The graph shows the table as typed: the sign and the peak of each translational column that
+// holds values, in display units, the factors not applied; a table of zeros draws its first column.
+TEST(PulseTable, TheGraphDrawsEachUsedColumnAsTyped)
 {
-    auto same = [](float v) { return v; };
+    auto tenth = [](int column, float v) { return column == 2 ? v / 10 : v; };
     CaCollisionPulse pulse;
     pulse.factors[0] = 2;
-    pulse.factors[1] = 1;
-    pulse.factors[2] = 1;
-    pulse.allocTable(CaCollisionPulse::position, 3);
-    pulse.table(0)[0] = tableRow(0.5f, 10, 0, 0);
-    pulse.table(0)[1] = tableRow(0.6f, 13, 4, 0);
-    pulse.table(0)[2] = tableRow(0.7f, 13, 4, 2.9f);
-    const auto position = pulseGraphPoints(pulse, CaCollisionPulse::position, same);
-    ASSERT_EQ(position.size(), 3u);
-    // The first row has no step before it: (its time, 0); factors are not applied.
-    EXPECT_EQ(position[0].x, 0.5f);
-    EXPECT_EQ(position[0].y, 0.0f);
-    EXPECT_EQ(position[1].y, 5.0f);
-    EXPECT_EQ(position[2].y, 2.0f);  // 2.9 truncated
+    pulse.allocTable(CaCollisionPulse::acceleration, 3);
+    pulse.table(CaCollisionPulse::acceleration)[0] = tableRow(0.0f, 0, 0, 0);
+    pulse.table(CaCollisionPulse::acceleration)[1] = tableRow(0.05f, -500, 0, 0);
+    pulse.table(CaCollisionPulse::acceleration)[2] = tableRow(0.1f, 0, 0, 0);
+    auto lines = pulseGraphSeries(pulse, CaCollisionPulse::acceleration, tenth);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].column, 1);
+    ASSERT_EQ(lines[0].points.size(), 3u);
+    EXPECT_EQ(lines[0].points[1].x, 0.05f);
+    EXPECT_EQ(lines[0].points[1].y, -500.0f) << "the sign and the peak as typed";
+    EXPECT_EQ(lines[0].points[2].y, 0.0f);
 
-    for (int kind : {1, 2, 3}) {
-        pulse.allocTable(kind, 2);
-        pulse.table(kind)[0] = tableRow(0.0f, 1.5f, 0, 0);
-        pulse.table(kind)[1] = tableRow(0.1f, 3.0f, 4.0f, 0);
-    }
-    auto half = [](float v) { return v / 2; };
-    const auto velocity = pulseGraphPoints(pulse, CaCollisionPulse::velocity, half);
-    EXPECT_EQ(velocity[0].y, 1.0f);  // 1.5 x 2 = 3, shown 1.5, truncated
-    EXPECT_EQ(velocity[1].y, 3.0f);  // |(6, 4, 0)| = 7.2 -> 7, shown 3.5 -> 3
-    const auto acceleration = pulseGraphPoints(pulse, CaCollisionPulse::acceleration, half);
-    EXPECT_FLOAT_EQ(acceleration[0].y, 1.5f);
-    EXPECT_FLOAT_EQ(acceleration[1].y, float(std::sqrt(52.0) / 2));
-    const auto impulse = pulseGraphPoints(pulse, CaCollisionPulse::impulse, same);
-    EXPECT_EQ(impulse[1].y, 7.0f);
-    EXPECT_EQ(impulse[1].x, 0.1f);
+    // Two columns in use: a line each, in display units.
+    pulse.table(CaCollisionPulse::acceleration)[2] = tableRow(0.1f, 0, 300, 0);
+    lines = pulseGraphSeries(pulse, CaCollisionPulse::acceleration, tenth);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].column, 2);
+    EXPECT_EQ(lines[1].points[2].y, 30.0f);
 
+    // Positions as typed, not steps between rows; the vertical column alone.
+    pulse.allocTable(CaCollisionPulse::position, 2);
+    pulse.table(CaCollisionPulse::position)[0] = tableRow(0.5f, 0, 0, -2.5f);
+    pulse.table(CaCollisionPulse::position)[1] = tableRow(0.6f, 0, 0, 4);
+    lines = pulseGraphSeries(pulse, CaCollisionPulse::position, tenth);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].column, 3);
+    EXPECT_EQ(lines[0].points[0].y, -2.5f);
+
+    // Zeros: the first column; no table: the point (0, 0).
+    pulse.allocTable(CaCollisionPulse::velocity, 2);
+    pulse.table(CaCollisionPulse::velocity)[0] = tableRow(0.0f, 0);
+    pulse.table(CaCollisionPulse::velocity)[1] = tableRow(0.1f, 0);
+    lines = pulseGraphSeries(pulse, CaCollisionPulse::velocity, tenth);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].column, 1);
+    EXPECT_EQ(lines[0].points.size(), 2u);
     CaCollisionPulse empty;
     empty.freeTable(CaCollisionPulse::acceleration);
-    const auto none = pulseGraphPoints(empty, CaCollisionPulse::acceleration, same);
-    ASSERT_EQ(none.size(), 1u);
-    EXPECT_EQ(none[0].x, 0.0f);
-    EXPECT_EQ(none[0].y, 0.0f);
+    lines = pulseGraphSeries(empty, CaCollisionPulse::acceleration, tenth);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].points.size(), 1u);
+    EXPECT_EQ(lines[0].points[0].x, 0.0f);
+    EXPECT_EQ(lines[0].points[0].y, 0.0f);
 }
 
 TEST(PulseTable, APasteGrowsTheGridToItsLinesAndFiftyOneRows)

@@ -113,6 +113,33 @@ TEST(GraphPlot, LimitsGrowToRoundedValues)
     EXPECT_FLOAT_EQ(graph.xMin(), 0.0f);
 }
 
+// Axis labels show their values: a format gets the decimals its five labels need (up to four
+// more) to come within a hundredth of their spacing, or at least to differ; formats it cannot
+// read stay as they are.
+TEST(GraphPlot, AxisLabelsGetTheDecimalsTheirValuesNeed)
+{
+    struct Case {
+        const char* format;
+        double low, high;
+        const char* wanted;
+    };
+    const Case cases[] = {
+        {"%10.3f", 0.0, 0.01, "%10.4f"},   // 0.0025 and 0.0075
+        {"%10.3f", 0.0, 0.1, "%10.3f"},    // 0.025 ... already exact
+        {"%10.2f", -50.0, 0.0, "%10.2f"},
+        {"%.0f", 0.0, 1.0, "%.2f"},
+        {"%.0f", 0.0, 1.0 / 3.0, "%.3f"},  // 0.083 for 0.08333
+        {"%10.4f", 0.0, 0.9999, "%10.4f"}, // 0.2500 for 0.249975
+        {"%.0f", 0.0, 0.8, "%.1f"},        // 0.2 0.4 0.6: whole numbers would repeat
+        {"%10.2f", 0.0, 1e-9, "%10.2f"},   // nothing tells them apart
+        {"%g", 0.0, 0.01, "%g"},
+        {"%10.3f", 1.0, 1.0, "%10.3f"},    // no length
+        {"%10.3e", 0.0, 0.01, "%10.3e"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphPlot::exactLabelFormat(c.format, c.low, c.high), c.wanted) << c.format << " " << c.high;
+}
+
 TEST(GraphPlot, PointErrorsShowTheirMessages)
 {
     MessageRecorder recorder;

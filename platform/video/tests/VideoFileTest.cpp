@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -222,6 +223,40 @@ TEST(VideoFile, AFailedRecordingLeavesTheOldFileAsItWas)
     video::Reader reader;
     ASSERT_TRUE(reader.open(path)) << reader.error();
     EXPECT_EQ(reader.frameCount(), 3);
+}
+
+// Killed recordings leave their unfinished files: the next recording to that target removes those
+// nobody wrote to for an hour, and a sweep of the folder removes every such file; fresh ones (a
+// recording under way elsewhere) and files of other names stay.
+TEST(VideoFile, StaleUnfinishedFilesGoAtTheNextRecordingOfTheirTarget)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    auto make = [&](const std::string& name, int ageMinutes) {
+        std::ofstream(dir.file(name)) << "partial";
+        fs::last_write_time(dir.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(ageMinutes));
+    };
+    make("crash.avi.part-a1B2c3", 61);
+    make("crash.avi.part-d4E5f6", 5);
+    make("other.avi.part-g7H8i9", 120);
+    make("xcrash.avi.part-j1K2l3", 120);
+    make("crash.avi.part-toolong", 120);
+    make("crash.avi.partial", 120);
+    video::EncoderSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    ASSERT_TRUE(record(dir.file("crash.avi"), settings, 2));
+    std::vector<std::string> left = folderEntries(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-d4E5f6", "crash.avi.part-toolong",
+                                               "crash.avi.partial", "other.avi.part-g7H8i9", "xcrash.avi.part-j1K2l3"}));
+
+    EXPECT_EQ(video::removeStalePartFiles(dir.path(), std::string(), video::kStalePartFileSeconds), 2);
+    left = folderEntries(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-d4E5f6", "crash.avi.part-toolong",
+                                               "crash.avi.partial"}));
+    EXPECT_EQ(video::removeStalePartFiles(dir.file("missing"), std::string(), 0), 0) << "a missing folder";
 }
 
 TEST(VideoFile, FramesOfAnotherSizeAreScaledAndOddSidesOfCompressedVideoRoundedDown)

@@ -3690,6 +3690,10 @@ Label	PlayBkAuditTrailButton
 	"Audit Trail  ..."
 Label	PlayBkApplyButton
 	"Apply"
+Label	PlayBkPlayButton
+	"Play"
+Label	PlayBkPauseButton
+	"Pause"
 Label	PlayBkVideoSetupButton
 	"Video Setup ..."
 Label	VideoDefaultFile

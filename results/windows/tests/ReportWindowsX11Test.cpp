@@ -22,6 +22,8 @@
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "results/MomentumDiagram.h"
 #include "results/PlaybackManager.h"
+#include "results/PreviewNode.h"
+#include "results/ResultWindowMakers.h"
 #include "results/ReportScroll.h"
 #include "results/windows/CCommReportsDlg.h"
 #include "results/windows/CCommSceneReportsDlg.h"
@@ -45,6 +47,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
@@ -553,4 +556,66 @@ TEST_F(ReportWindowsX11, KeyResultsFollowThePlaybackTime)
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return keys->isVisible(); }));
     command(cmd::ShowKeyResults);
     ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return !keys->isVisible(); }));
+}
+
+// Playback mode: Show Key Results shows the key results of the vehicles the trajectory window
+// plays, each with the kinematics the method records, side by side inside the main view: neither
+// on top of the other nor over the toolbar and its time fields. Off again, they go.
+TEST_F(ReportWindowsX11, ShowKeyResultsInPlaybackShowsTheTrajectoryWindowsVehiclesSideBySide)
+{
+    auto node = std::make_unique<PreviewNode>(view().playbackManager(), 15, event->id());
+    PreviewNode* made = node.get();
+    view().playbackManager()->addResultNode(std::move(node));
+    ResultWindowRequest request;
+    request.node = made;
+    request.event = event;
+    request.place = ResultWindowPlace {ResultList::Trajectory, 15};
+    request.title = "Trajectory-" + event->getName();
+    ASSERT_TRUE(resultWindowMakers().make(request));
+    view().refreshResultWindowCounts();
+    ASSERT_GE(event->vehicleData.count(), 2);
+
+    auto keyWindows = [this] {
+        std::vector<CKeyResultsDlg*> found;
+        for (int32_t i = 0; i < event->vehicleData.count(); ++i)
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* keys = qobject_cast<CKeyResultsDlg*>(widget);
+                    keys && keys->objectName() == QStringLiteral("KeyResults%1").arg(event->vehicleData.vehicleAt(i)->id()))
+                    found.push_back(keys);
+        return found;
+    };
+    // The option on (turned off first when it is on).
+    if (view().displaySwitches().showKeyResults)
+        command(cmd::ShowKeyResults);
+    for (CKeyResultsDlg* keys : keyWindows())
+        ASSERT_FALSE(keys->isVisible());
+    command(cmd::ShowKeyResults);
+    ASSERT_EQ(view().displaySwitches().showKeyResults, 1);
+    std::vector<CKeyResultsDlg*> windows = keyWindows();
+    ASSERT_EQ(int(windows.size()), event->vehicleData.count());
+    for (CKeyResultsDlg* keys : windows)
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(keys));
+    events()->updateKeyResults(0.5f * event->getEndTime());
+    pumpEvents();
+
+    const QRect toolbar(running->frame()->toolBar()->mapToGlobal(QPoint(0, 0)), running->frame()->toolBar()->size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        CKeyResultsDlg* keys = windows[i];
+        QTableWidget* table = keys->table();
+        // The kinematics group and its variables with values.
+        ASSERT_GE(table->rowCount(), 4) << i;
+        ASSERT_NE(table->item(1, 0), nullptr);
+        EXPECT_EQ(table->item(1, 0)->text().toStdString(), "(" + languageText("KinematicOut") + ")") << i;
+        ASSERT_NE(table->item(2, 1), nullptr);
+        EXPECT_FALSE(table->item(2, 1)->text().trimmed().isEmpty()) << i;
+        EXPECT_FALSE(keys->frameGeometry().intersects(toolbar)) << "window " << i << " over the toolbar";
+        for (size_t j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE(keys->frameGeometry().intersects(windows[j]->frameGeometry())) << i << " and " << j;
+        keepPicture(keys, "key-results-playback-" + std::to_string(i));
+    }
+    // The screen as the user sees it: the main window with the key results over its view.
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picturePath("key-results-on-screen")));
+    command(cmd::ShowKeyResults);
+    for (CKeyResultsDlg* keys : windows)
+        EXPECT_TRUE(pumpUntil(pumpEvents, [&] { return !keys->isVisible(); }));
 }

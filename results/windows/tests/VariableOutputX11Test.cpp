@@ -7,6 +7,10 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "model/EnvironmentHolder.h"
+#include "model/EnvironmentModel.h"
+#include "model/records/MaterialProperties.h"
+#include "kits/scene/PickableShapeKit.h"
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -25,6 +29,10 @@
 #include "results/windows/CVariableOutputGraphDlg.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -39,6 +47,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -274,6 +283,106 @@ TEST(VariableOutputX11, ExportWritesTheFileNamedInTheSaveAsDialog)
     // The traditional Y of the car at 0.5 s: 6 + 1 in, negated.
     EXPECT_NE(all.find("-0.58"), std::string::npos);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// A vehicle slides to rest on ground of friction 0.75, run by the stand-in method in the running
+// program; File > Export writes its total acceleration in g: 0.750 while it slides (the case's
+// gravity divides, not 1).
+TEST(VariableOutputX11, AnExportedSlideOnThreeQuartersFrictionReadsThreeQuartersOfG)
+{
+    apptest::AppEnvironment environment;
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    MessageRecorder messages;
+    XServerInput user;
+    ASSERT_TRUE(user.connected());
+    CVELDRAView& view = *running.view();
+    CVELDRADoc& document = *running.document();
+    VehicleNode* car = apptest::addDatabaseVehicle(document, 0, "Blue car");
+    ASSERT_NE(car, nullptr);
+    CalcManager* events = voEventsOf(document);
+    auto* slide = new CalcNode(events);
+    events->addEvent(slide);
+    std::strcpy(slide->calcMethodName, "TALVEC");
+    std::snprintf(slide->eventName, sizeof slide->eventName, "%s", "Slide");
+    slide->setCalcMethodDefaults();
+    slide->info.simControls.outputInterval = 0.1f;
+    slide->info.simControls.maxTime = 5.0f;
+    slide->info.numVehicles = 1;
+    slide->info.vehicleIds[0] = car->id();
+    slide->vehicleData.add(slide->vehicleData.createNode(), car->id());
+    CaVeDataNode& vehicle = *slide->vehicleData.findVehicle(car->id());
+    vehicle.takeCaseVehicle("export test");
+    PosVel& start = vehicle.records.positions[0];
+    start.isUsed = 1;
+    start.zPos = -20;
+    start.uVel = start.totalVel = 600.0f;
+    slide->InitVehicleNodeCopies();
+    slide->addObjectVariables();
+    events->setCurrentId(slide->id());
+    running.frame()->action(cmd::ModeEvent)->trigger();
+    ASSERT_EQ(view.mode(), Mode::Event);
+    // A road of friction 0.75 under the whole slide, as the material dialog leaves it.
+    auto* holder = document.caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment);
+    ASSERT_TRUE(holder && holder->model());
+    auto* road = new PickableShapeKit;
+    road->setSurfaceType(PickableShapeKit::EdTypeRoad);
+    road->poName = "Asphalt";
+    auto* object = static_cast<SoShapeKit*>(road->getPart("poObject", TRUE));
+    auto* coords = static_cast<SoCoordinate3*>(object->getPart("coordinate3", TRUE));
+    coords->point.set1Value(0, -2000, -300, 0);
+    coords->point.set1Value(1, -2000, 4700, 0);
+    coords->point.set1Value(2, 3000, -300, 0);
+    auto* face = new SoIndexedFaceSet;
+    const int32_t corners[] = {0, 1, 2, -1};
+    face->coordIndex.setValues(0, 4, corners);
+    object->setPart("shape", face);
+    auto* ground = new SoSeparator;
+    ground->addChild(road);
+    holder->model()->setScene(ground, false);
+    MaterialProperties asphalt;
+    asphalt.initAsphalt();
+    asphalt.value[5] = 0.75f;
+    road->setSurfaceProperties(asphalt);
+    holder->model()->collectSurfacePatches();
+    ASSERT_EQ(holder->model()->info().patches.roadCount, 1);
+    view.physicsProcess()->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    running.frame()->action(cmd::PlayPlay)->trigger();
+    ASSERT_TRUE(apptest::waitFor([&] { return slide->calculated == 1 && !view.physicsProcess()->IsConnected(); }, 120000))
+        << messages.lastText();
+    EXPECT_NEAR(document.getGravity(), 386.4f, 1e-3f);
+
+    VoFolders folders(environment);
+    PlVariableList format;
+    format.appendElement(PlVariableElement(nullptr, nullptr, {0, 18}));  // total acceleration
+    std::string error;
+    ASSERT_TRUE(varexport::writeFormatFile(folders.formats + "Deceleration.qxp", format, error)) << error;
+    voWhenModal<CExportVariablesDlg>([&](CExportVariablesDlg* dialog) {
+        auto* events = findControl<QListWidget>(dialog, CExportVariablesDlg::IDC_EVENTS);
+        ASSERT_TRUE(events);
+        ASSERT_EQ(events->count(), 1);
+        voWhenModal<QFileDialog>([&](QFileDialog* save) {
+            auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setFocus();
+            ASSERT_TRUE(pumpUntil(voPump, [&] { return name->hasFocus(); }));
+            voTypeText(user, name, "slide");
+            ASSERT_TRUE(pumpUntil(voPump, [&] { return name->text() == "slide"; }));
+            user.typeKey(name, kVoReturn);
+            user.sync();
+        });
+        voClickButton(user, findControl<QPushButton>(dialog, kIdOk));
+    });
+    view.onCommand(cmd::FileExport);
+    const std::string path = folders.output + "slide.qvo";
+    ASSERT_TRUE(std::filesystem::exists(path)) << messages.lastText();
+    const std::string written = voFileText(path);
+    EXPECT_NE(written.find("Total acceleration"), std::string::npos) << written;
+    EXPECT_NE(written.find("(g)"), std::string::npos) << written;
+    // The rows while it slides: 0.750 g; none holds the value in/sec2 divided by 1.
+    EXPECT_NE(written.find(" 0.750 "), std::string::npos) << written;
+    EXPECT_EQ(written.find("289."), std::string::npos) << written;
+    document.setModified(0);
 }
 
 // New: the selection dialog in export mode offers every vehicle as "Multiple"; the format is not

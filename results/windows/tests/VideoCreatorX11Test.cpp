@@ -23,7 +23,9 @@
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "kits/scene/SceneKit.h"
 #include "foundation/widgets/tests/GridCellInk.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/GlobalFieldLinks.h"
@@ -66,10 +68,13 @@
 #include <QTimer>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileDialog>
 #include <QRadioButton>
 #include <cstring>
@@ -189,6 +194,8 @@ protected:
                     vehicle->outputTrack.stepAt(i)->kinematic[k] += kSecondEventOffset[k];
         }
         events()->addEvent(second);
+        // Its key results belong to it, as the program's copy of an event makes them.
+        second->fineTuneKeyResults();
         command(cmd::ModePlayback);
         ASSERT_EQ(view().mode(), Mode::Playback);
         for (CalcNode* e : {first, second}) {
@@ -787,6 +794,14 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     node.signal.startTime = 4.5f;
     click(window->applyButton(), window->applyButton()->rect().center());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return second->report.timeOffset() > 0.0f; }, 10000));
+    // The destination: the video file, chosen in its list with the keyboard.
+    QComboBox* destination = window->destinationList();
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
     keepPicture(window, "before-saving");
     // A variable of the first vehicle for the on-screen box.
     PlaybackVarListMgr& lists = manager()->varLists();
@@ -833,6 +848,9 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     }
     EXPECT_FLOAT_EQ(reopened->playbackNode().signal.startTime, 4.5f);
     EXPECT_EQ(reopened->playbackNode().signal.id, 0);
+    // It records to the video file again, as it was saved.
+    EXPECT_EQ(reopened->videoDestination(), 1);
+    EXPECT_EQ(view().playback().videoCase(), 1);
     // The events play on the times of the table again.
     CalcManager* reread = events();
     ASSERT_EQ(reread->count(), 2);
@@ -969,6 +987,19 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     }
     EXPECT_NE(shown[0], shown[1]) << "the value follows the time";
     EXPECT_EQ(captionsShown[0], captionsShown[1]) << "one caption whichever event drives the car";
+
+    // A frame for the writer drawn right after the time moved, before the event loop ran: the box
+    // shows that frame's time, not the one before.
+    {
+        const float t = 0.5f * shift;
+        std::string caption, timeText;
+        lists.formatItem(t, 0, caption, timeText);
+        ASSERT_NE(boxTexts(box).second.at(0), timeText);
+        setSceneTime(t);
+        view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+        window->renderFrameToWriter(view().video()->writer(), 320, 240);
+        EXPECT_EQ(boxTexts(box).second.at(0), timeText) << "the box of the frame";
+    }
 
     // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
     // same view with the option off. The option goes off and on while the time stands still.
@@ -1140,24 +1171,10 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     QWidget* rewind = running->frame()->toolBar()->widgetForAction(running->frame()->action(cmd::PlayRewind));
     ASSERT_TRUE(play && pause && rewind);
 
-    // Without the movies folder the recording cannot be opened: said once, the playback goes on,
-    // nothing is written.
+    // The movies folder is missing, as on a fresh build: the recording makes it, and nothing is
+    // said.
     messages.clear();
-    click(play, play->rect().center());
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !messages.shown().empty(); }, 10000));
-    EXPECT_NE(messages.lastText().find("Unable to open"), std::string::npos) << messages.lastText();
-    EXPECT_NE(messages.lastText().find("parent directory does not exist"), std::string::npos);
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() > 0.1f; }, 10000));
-    click(pause, pause->rect().center());
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().direction == 0; }));
-    EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(movies));
-    EXPECT_EQ(window->sourceList()->count(), 1);
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(1) == 1; }));
-    click(rewind, rewind->rect().center());
-    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() == 0.0f; }));
-    messages.clear();
-    std::filesystem::create_directories(movies);
 
     // Play records the playback: one frame per thirtieth of a second of the time line, and the
     // first one when it starts.
@@ -1412,5 +1429,162 @@ TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
     EXPECT_TRUE(window->sceneFrame()->isVisible());
     EXPECT_FALSE(window->replayFrame()->isVisible());
     keepPicture(window, "damaged-source");
+    window->closeWindow();
+}
+
+namespace {
+
+// A fresh build in a root folder the user may not write (no movies folder in it): what killed
+// recordings left in the user's movies folder an hour ago goes at the start, a fresh one stays.
+class VideoCreatorReadOnlyRootX11 : public VideoCreatorX11 {
+protected:
+    void SetUp() override
+    {
+        userMovies = environment.home.path() + "/.local/share/veldra/SupportFiles/Images/Movies/";
+        std::filesystem::create_directories(userMovies);
+        for (const auto& [name, minutes] : {std::pair<const char*, int> {"Default.avi.part-Ab12Cd", 90},
+                                            {"Default.avi.part-Ef34Gh", 2}}) {
+            std::ofstream(userMovies + name) << "unfinished";
+            std::filesystem::last_write_time(userMovies + name, std::filesystem::file_time_type::clock::now() -
+                                                                     std::chrono::minutes(minutes));
+        }
+        std::filesystem::permissions(environment.dataRoot(), std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_write |
+                                                                 std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        VideoCreatorX11::SetUp();
+    }
+    void TearDown() override
+    {
+        VideoCreatorX11::TearDown();
+        std::filesystem::permissions(environment.dataRoot(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+    }
+    std::string userMovies;
+};
+
+}  // namespace
+
+// The window's own Play records to the user's movies folder and its own Pause stops there; Video
+// Setup's New names another file, and the next recording goes to it.
+TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVideoSetupGives)
+{
+    EXPECT_FALSE(std::filesystem::exists(userMovies + "Default.avi.part-Ab12Cd")) << "removed at the start";
+    EXPECT_TRUE(std::filesystem::exists(userMovies + "Default.avi.part-Ef34Gh")) << "a fresh one stays";
+    Configuration* settings = theConfiguration();
+    ASSERT_NE(settings, nullptr);
+    settings->videoFormat = 0;
+    settings->videoCompressorIndex = 0;
+    settings->videoFrameRate = 30.0f;
+    view().video()->writer().recorder().setCompressOptions(CompressionOptions {});
+    command(cmd::FileVideo);
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QComboBox* destination = window->destinationList();
+    click(destination, destination->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return QApplication::activePopupWidget() != nullptr; }));
+    user.typeKey(QApplication::activePopupWidget(), 0xff54);
+    user.typeKey(QApplication::activePopupWidget(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return window->videoDestination() == 1; }));
+
+    // Play and Pause of the window: enabled as the main window's are.
+    QPushButton* play = window->playButton();
+    QPushButton* pause = window->pauseButton();
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return play->isEnabled(); }));
+    keepPicture(window, "own-play");
+    messages.clear();
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_FALSE(play->isEnabled());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().currentTime() > 0.2f; }, 30000));
+    click(pause, pause->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().direction == 0; }, 10000));
+    EXPECT_EQ(view().playbackState().recordingActive, 0);
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_TRUE(std::filesystem::exists(userMovies + "Default.avi"));
+    EXPECT_FALSE(std::filesystem::exists(environment.dataRoot() + "SupportFiles/Images/Movies"));
+    EXPECT_EQ(view().video()->writer().recorder().framesWritten(), int64_t(std::ceil(view().currentTime() * 30.0f - 1e-3f)) + 1)
+        << "the first frame once, then one a step";
+
+    // Video Setup ...: New asks for the name of the next recordings.
+    bool named = false;
+    QTimer poll;
+    poll.setInterval(50);
+    int step = 0;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (since.elapsed() > 30000) {
+            // Something did not answer: the dialogs are closed so that the test ends and says so.
+            if (auto* open = qobject_cast<QDialog*>(modal))
+                open->reject();
+            return;
+        }
+        if (modal && modal->isVisible() && !modal->isActiveWindow()) {
+            modal->activateWindow();  // no window manager: the program gives the focus itself
+            return;
+        }
+        if (auto* dialog = qobject_cast<CVideoOptionsDlg*>(modal); dialog && dialog->isVisible()) {
+            if (step == 0) {
+                step = 1;
+                QWidget* fresh = dialog->control(CVideoOptionsDlg::IDC_NEW);
+                user.click(fresh, fresh->rect().center());
+                user.sync();
+            } else if (step == 3) {
+                step = 4;
+                EXPECT_EQ(dialog->control<QLineEdit>(CVideoOptionsDlg::IDC_FILE_NAME)->text().toStdString(), "crash.avi");
+                apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup-new")));
+                user.typeKey(dialog, XServerInput::kKeyReturn);
+                user.sync();
+                named = true;
+            }
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !files->isVisible() || !files->isActiveWindow())
+            return;
+        if (step == 1) {
+            step = 2;
+            EXPECT_EQ(QDir(files->directory()).absolutePath().toStdString() + "/", userMovies);
+            name->setFocus(Qt::OtherFocusReason);
+            name->clear();
+            for (char c : std::string("crash"))
+                user.typeKey(name, uint32_t(static_cast<unsigned char>(c)));
+            user.sync();
+        } else if (step == 2 && name->text() == QStringLiteral("crash")) {
+            step = 3;
+            user.typeKey(name, XServerInput::kKeyReturn);
+            user.sync();
+        }
+    });
+    poll.start();
+    click(window->videoSetupButton(), window->videoSetupButton()->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return named && !QApplication::activeModalWidget(); }, 60000))
+        << "step " << step;
+    poll.stop();
+    EXPECT_EQ(view().playback().recordingFile, userMovies + "crash.avi");
+
+    // After the Pause the window's Play goes on; at the end it starts again from the start.
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return play->isEnabled(); }));
+    command(cmd::PlayEnd);
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackButton(4) == 0 && play->isEnabled(); }));
+    click(play, play->rect().center());
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return view().playbackState().recordingActive == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil(pumpVideoCreator,
+                          [&] { return view().playbackState().recordingActive == 0 && view().playbackState().direction == 0; },
+                          120000));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_TRUE(std::filesystem::exists(userMovies + "crash.avi"));
+    EXPECT_EQ(view().video()->writer().recorder().framesWritten(), int64_t(std::ceil(view().currentTime() * 30.0f - 1e-3f)) + 1)
+        << "from the start to the end";
+    EXPECT_EQ(window->recordedVideoPath(), userMovies + "crash.avi");
+    keepPicture(window, "recorded-named");
     window->closeWindow();
 }

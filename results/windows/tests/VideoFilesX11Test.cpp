@@ -347,16 +347,30 @@ TEST(VideoFilesX11, StoredSettingsOpenAsTheyStandAndNewReplacesTheFile)
     EXPECT_EQ(messages.shown().size(), 1u) << "the range message";
     EXPECT_EQ(dialog.control<QLineEdit>(CVideoOptionsDlg::IDC_COMPRESSOR)->text().toStdString(), "25");
 
+    // New asks for the name of the next recordings (a save dialog in the movies folder).
+    std::string recordingFile;
+    context.recordingFile = &recordingFile;
+    std::vector<std::string> asked;
+    context.chooseFile = [&](bool open, const QString&, const QString& folder, const QString& suffix) {
+        asked.push_back(std::string(open ? "open " : "save ") + folder.toStdString() + " " + suffix.toStdString());
+        return movies.file("Crash one.avi");
+    };
     clickControl(input, dialog.control(CVideoOptionsDlg::IDC_NEW));
     ASSERT_TRUE(apptest::waitFor([&] { return dialog.fileChanged(); }));
-    EXPECT_TRUE(dialog.control<QLineEdit>(CVideoOptionsDlg::IDC_FILE_NAME)->text().isEmpty());
+    EXPECT_EQ(asked, std::vector<std::string> {"save " + movies.path() + " avi"});
+    EXPECT_EQ(dialog.control<QLineEdit>(CVideoOptionsDlg::IDC_FILE_NAME)->text().toStdString(), "Crash one.avi");
+    EXPECT_EQ(recordingFile, "") << "kept only on OK";
     clickControl(input, dialog.control(kIdOk));
     ASSERT_TRUE(apptest::waitFor([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(config.videoFormat, 1);
     EXPECT_EQ(config.videoCompressorIndex, 0);
     EXPECT_EQ(config.videoFrameRate, 15.0f);
     EXPECT_EQ(currentFile, "");
+    EXPECT_EQ(recordingFile, movies.file("Crash one.avi"));
     EXPECT_EQ(applied, 1);
+    // The next recording goes there, with the extension of the writer's type.
+    EXPECT_EQ(recordingTarget(movies.path(), recordingFile, ".mp4"), movies.file("Crash one.mp4"));
+    EXPECT_EQ(recordingTarget(movies.path() + "/", "", ".avi"), movies.file("Default.avi"));
 
     // Replaying a recorded file: only the file controls are enabled.
     CVideoOptionsDlg replaying(context, false);

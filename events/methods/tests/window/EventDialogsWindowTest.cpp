@@ -131,6 +131,9 @@ TEST_F(EventDialogsOnTheXServer, SimulationControlsDialogTakesTypedValuesAndSlid
     SimulationControls record;
     CSimulationControlsDlg dialog(record, running->frame());
     ASSERT_TRUE(showAndWait(&dialog));
+    // The default end conditions as the user knows them: 2 mph and 5 deg/s.
+    EXPECT_EQ(dialog.edit(7)->text().trimmed().toStdString(), "2.00");
+    EXPECT_EQ(dialog.edit(8)->text().trimmed().toStdString(), "5.0000");
     QLineEdit* maxTime = dialog.edit(6);
     retype(user, maxTime, QStringLiteral("4.5"));
     ASSERT_TRUE(pumpUntil(pump, [&] { return maxTime->text() == QStringLiteral("4.5"); }));

@@ -38,6 +38,7 @@ public:
     static constexpr uint32_t kKeyHome = 0xff50;
     static constexpr uint32_t kKeyRight = 0xff53;
     static constexpr uint32_t kKeyEnd = 0xff57;
+    static constexpr uint32_t kKeyF1 = 0xffbe;
     static constexpr uint32_t kKeyF5 = 0xffc2;
     static constexpr uint32_t kKeyF6 = 0xffc3;
     static constexpr uint32_t kKeyF8 = 0xffc5;

@@ -1,8 +1,11 @@
 #pragma once
-// The playback interval chosen in Options > Playback: the value kept in the settings and the
-// step of the open case that follows from it. Short intervals become whole fractions of a
-// second, so playback and recordings step by whole frames.
+// The playback interval: the value kept in the settings and the step of the open case that
+// follows from it, chosen in Options > Playback or taken from the settings' default. Short
+// intervals become whole fractions of a second, so playback and recordings step by whole frames.
 namespace playbackoptions {
+
+// The settings' playback interval on a first start, before the rule below (1/30 s after it).
+constexpr float kDefaultPlaybackInterval = 0.0333f;
 
 struct PlaybackStep {
     float interval = 0.0f;  // seconds, kept in the settings

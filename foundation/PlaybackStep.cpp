@@ -1,4 +1,4 @@
-#include "results/PlaybackOptionsRules.h"
+#include "foundation/PlaybackStep.h"
 
 #include <cmath>
 
