@@ -103,6 +103,7 @@ Editor::Editor(EditorViewers& viewers, EditorHost& host, EditorAttributes& attri
 
 Editor::~Editor()
 {
+    setPlacing(nullptr);
     releaseObjects();
     controller_.cleanup();
     setPendingSeparator(nullptr);

@@ -105,6 +105,10 @@ public:
     // The editor toolbar's insert commands. A new signal head is built from `signal` and carries
     // its id (null: the kit's own default signal).
     void insert(InsertCommand command, const TrafficSignal* signal = nullptr);
+    // A toolbar tool as the view starts it: the kind's dialog made on first use and shown in
+    // place of the previous one, the object inserted, and (all but the surface's) the dialog
+    // filled from the new object and the object put where the dialog says.
+    void startTool(DialogKind kind, InsertCommand command, const TrafficSignal* signal = nullptr);
     // After a dialog's Apply: the perspective root becomes current and the mode Select.
     void endCreateMode();
     // The pending object into the roots when it is not there: 0 without one, else 1.
@@ -184,6 +188,8 @@ private:
     void setPendingSeparator(SoSeparator* separator);
     void setCurrentSeparator(SoSeparator* separator);
     void setCreatedTransform(SoNode* transform);
+    // The object a press placed, dragged until the release (referenced while kept).
+    void setPlacing(PickableShapeKit* kit);
     void clearCurrent();
     bool isInRoots(SoSeparator* separator) const;
     void setCurrentRoot(SoSelection* root);
@@ -205,6 +211,7 @@ private:
     SoSeparator* pendingSeparator_ = nullptr;
     SoNode* createdTransform_ = nullptr;
     PickableShapeKit* creating_ = nullptr;
+    PickableShapeKit* placing_ = nullptr;
     // The record a new signal head is built from while the Signal tool starts.
     const TrafficSignal* nextSignal_ = nullptr;
     SoSeparator* lightHolder_ = nullptr;

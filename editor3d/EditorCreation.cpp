@@ -376,7 +376,11 @@ void Editor::mouseButton(ViewerSlot slot, SoEventCallback* node)
             static_cast<PickableSurfaceKit*>(kit)->setSceneRoot(root(slot));
         const SbVec2s at = event->getPosition();
         kit->beginMouseDrag(root(slot), at[0], at[1]);
-        if (!row->endsOnRelease) {
+        if (row->endsOnRelease) {
+            setPlacing(kit);
+        } else {
+            // The release goes on to the kit (its drag ends) and the selection (it picks the
+            // new object where it was put).
             setEditMode(0);
             disarmCreateCallbacks();
         }
@@ -384,11 +388,25 @@ void Editor::mouseButton(ViewerSlot slot, SoEventCallback* node)
     } else if (SO_MOUSE_RELEASE_EVENT(event, BUTTON1)) {
         heldView_ = nullptr;
         if (editMode_ == static_cast<int>(EditMode::CreateText)) {
+            // The text lets go of the mouse here and the release goes no further, so the
+            // selection made by leaving the mode stays.
+            if (placing_)
+                placing_->endMouseDrag();
+            setPlacing(nullptr);
             setEditMode(0);
             disarmCreateCallbacks();
-            // Left unhandled: the text's own drag (further down the root) ends on this release.
+            node->setHandled();
         }
     }
+}
+
+void Editor::setPlacing(PickableShapeKit* kit)
+{
+    if (kit)
+        kit->ref();
+    if (placing_)
+        placing_->unref();
+    placing_ = kit;
 }
 
 void Editor::insert(InsertCommand command, const TrafficSignal* signal)
@@ -402,6 +420,24 @@ void Editor::insert(InsertCommand command, const TrafficSignal* signal)
         finishMode(static_cast<int>(row.mode));
     }
     attributes_.setTypeWord(row.typeWord);
+}
+
+void Editor::startTool(DialogKind kind, InsertCommand command, const TrafficSignal* signal)
+{
+    controller_.setKind(kind);
+    ObjectDialog* dialog = nullptr;
+    // The signal's dialog is shown once its head is selected (it needs the head's signal).
+    if (kind != DialogKind::Signal) {
+        dialog = controller_.ensureDialog(kind);
+        if (dialog)
+            controller_.showAsShown(dialog);
+    }
+    insert(command, signal);
+    controller_.setEditor(this);
+    if (dialog && kind != DialogKind::Surface) {
+        dialog->objectToDialog();
+        dialog->applyPlacement();
+    }
 }
 
 void Editor::finishMode(int mode)

@@ -141,6 +141,8 @@ void Editor::setUpOverlay()
     SoSearchAction search;
     search.setType(SoText2::getClassTypeId());
     search.setInterest(SoSearchAction::FIRST);
+    // The text stands in a switch that hides it.
+    search.setSearchingAll(TRUE);
     search.apply(overlay_);
     if (search.getPath()) {
         overlayText_ = static_cast<SoText2*>(search.getPath()->getTail());

@@ -224,6 +224,7 @@ TEST(SystemSceneFiles, TheGridFollowsTheGridSizeAndSwitch)
         for (ViewerSlot slot : editor3d::kViewerSlots) {
             SoNode* grid = editor.root(slot)->getChild(2);
             SoSearchAction search;
+            search.setSearchingAll(TRUE);
             search.setName("GridScale");
             search.apply(grid);
             ASSERT_NE(search.getPath(), nullptr);

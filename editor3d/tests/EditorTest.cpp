@@ -126,9 +126,8 @@ TEST_F(EditorCore, AClickDeepInAKitSelectsTheWholeKitInAllFourRoots)
     EXPECT_EQ(attributes.typeWord(), "Box");
     EXPECT_TRUE(host.firstPanel);
 
-    // The same kit picked in another viewer makes that root the current one.
+    // Picked again in another viewer it stays selected everywhere.
     viewers.click(ViewerSlot::Right, pixelOf(ViewerSlot::Right, SbVec3f(1200, 0, 0)));
-    EXPECT_EQ(editor->currentSelectionRoot(), root(ViewerSlot::Right));
     for (ViewerSlot slot : editor3d::kViewerSlots)
         EXPECT_EQ(selectedIn(slot, box), 1);
 
@@ -138,6 +137,12 @@ TEST_F(EditorCore, AClickDeepInAKitSelectsTheWholeKitInAllFourRoots)
         EXPECT_EQ(root(slot)->getNumSelected(), 0) << editor3d::slotIndex(slot);
     EXPECT_EQ(editor->currentObject(), nullptr);
     EXPECT_EQ(attributes.typeWord(), "");
+
+    // Selected first in the Right viewer, the Right root is the current one.
+    viewers.click(ViewerSlot::Right, pixelOf(ViewerSlot::Right, SbVec3f(1200, 0, 0)));
+    EXPECT_EQ(editor->currentSelectionRoot(), root(ViewerSlot::Right));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(selectedIn(slot, box), 1);
 }
 
 TEST_F(EditorCore, TextCreationEndsOnTheReleaseAndSelectsTheText)

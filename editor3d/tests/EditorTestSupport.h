@@ -11,6 +11,7 @@
 #include "model/records/SignalTable.h"
 
 #include <Inventor/SbTime.h>
+#include <Inventor/SoDB.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/events/SoKeyboardEvent.h>
 #include <Inventor/events/SoLocation2Event.h>
@@ -35,6 +36,8 @@ class FakeViewers : public editor3d::EditorViewers {
 public:
     FakeViewers()
     {
+        // Made before the fixture's set-up: the scene database first.
+        SoDB::init();
         for (ViewerSlot slot : editor3d::kViewerSlots) {
             const int i = editor3d::slotIndex(slot);
             SoCamera* camera = nullptr;

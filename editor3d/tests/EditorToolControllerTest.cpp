@@ -123,18 +123,24 @@ class ToolController : public EditorFixture {};
 
 TEST_F(ToolController, TheFirstSelectionOfACubeMakesTheBoxDialogLaterOnesReuseIt)
 {
-    editor->insert(InsertCommand::Box);
+    editor->startTool(DialogKind::Box, InsertCommand::Box);
     viewers.press(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(0, 0, 0)));
     viewers.release(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(0, 0, 0)));
+    // Placed, the box is selected; a click beside it lets it go, a click on it selects it again.
+    viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(-4800, 3600, 0)));
+    ASSERT_EQ(editor->currentObject(), nullptr);
     host.log.clear();
     viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(0, 0, 0)));
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "made 0"), 0) << "made once, when the box was placed";
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "made 0"), 0) << "made once, when the tool started";
     editortest::FakeObjectDialog* box = static_cast<editortest::FakeObjectDialog*>(
         editor->toolController().dialog(DialogKind::Box));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->shown);
     EXPECT_EQ(editor->toolController().shownDialog(), box);
-    EXPECT_NE(std::find(host.log.begin(), host.log.end(), "refresh 0"), host.log.end()) << "the box's values shown";
+    std::string said;
+    for (const std::string& line : host.log)
+        said += line + "; ";
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), "refresh 0"), host.log.end()) << "the box's values shown: " << said;
 
     // Deselecting hides it; the next selection shows the same one again.
     viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(-4800, 3600, 0)));
@@ -146,7 +152,7 @@ TEST_F(ToolController, TheFirstSelectionOfACubeMakesTheBoxDialogLaterOnesReuseIt
 
 TEST_F(ToolController, ADragUpdatesTheDialogAndTheStatusText)
 {
-    editor->insert(InsertCommand::Box);
+    editor->startTool(DialogKind::Box, InsertCommand::Box);
     const SbVec3f start(0, 0, 0);
     viewers.press(ViewerSlot::Front, pixelOf(ViewerSlot::Front, start));
     auto* box = static_cast<editortest::FakeObjectDialog*>(editor->toolController().dialog(DialogKind::Box));
@@ -183,7 +189,7 @@ TEST_F(ToolController, TurningTheTransformGivesTheDialogYawPitchRoll)
 TEST_F(ToolController, WithoutADialogForTheKindTheObjectIsStillEdited)
 {
     host.makesDialogs = false;
-    editor->insert(InsertCommand::Cone);
+    editor->startTool(DialogKind::Cone, InsertCommand::Cone);
     viewers.press(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(1200, 0, 0)));
     viewers.move(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(2400, 0, 0)));
     EXPECT_EQ(editor->toolController().dialog(DialogKind::Cone), nullptr);

@@ -88,23 +88,9 @@ void Editor3dSession::endTool()
 void Editor3dSession::startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal)
 {
     InsertCommand command;
-    if (!insertCommandOfMode(editMode, command))
+    if (!insertCommandOfMode(editMode, command) || kind < 0 || kind >= kDialogKindCount)
         return;
-    EditorToolController& controller = editor_->toolController();
-    const auto dialogKind = static_cast<DialogKind>(kind);
-    controller.setKind(dialogKind);
-    ObjectDialog* dialog = nullptr;
-    if (dialogKind != DialogKind::Signal) {
-        dialog = controller.ensureDialog(dialogKind);
-        if (dialog)
-            controller.showAsShown(dialog);
-    }
-    editor_->insert(command, signal);
-    controller.setEditor(editor_.get());
-    if (dialog && dialogKind != DialogKind::Surface) {
-        dialog->objectToDialog();
-        dialog->applyPlacement();
-    }
+    editor_->startTool(static_cast<DialogKind>(kind), command, signal);
     if (typeText)
         editor_->attributes().setTypeWord(typeText);
 }

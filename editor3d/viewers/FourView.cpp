@@ -19,6 +19,9 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace editor3d {
 
@@ -106,6 +109,7 @@ FourView::FourView(QWidget* parent) : QWidget(parent)
         made->setViewing(FALSE);
         records_[i] = EventRecord{this, slot};
         made->setEventCallback(viewerEventCB, &records_[i]);
+        made->getWidget()->installEventFilter(this);
     }
     if (parent)
         parent->installEventFilter(this);
@@ -155,7 +159,8 @@ void FourView::layoutViewers()
         if (!widget)
             continue;
         const ViewerRect& r = rects[slotIndex(slot)];
-        widget->setGeometry(r.x, r.y, r.width, r.height);
+        placed_[slotIndex(slot)] = QRect(r.x, r.y, r.width, r.height);
+        widget->setGeometry(placed_[slotIndex(slot)]);
         widget->setVisible(r.shown);
     }
 }
@@ -164,6 +169,19 @@ bool FourView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         layoutViewers();
+    // The viewer toolkit gives a viewer's widget its own idea of the size when it is shown: the
+    // layout's place is given back.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        for (ViewerSlot slot : kViewerSlots) {
+            QWidget* widget = viewerWidget(slot);
+            const QRect& place = placed_[slotIndex(slot)];
+            if (watched == widget && !place.isEmpty() && widget->geometry() != place)
+                QTimer::singleShot(0, this, [this, slot] {
+                    if (QWidget* w = viewerWidget(slot); w && w->geometry() != placed_[slotIndex(slot)])
+                        w->setGeometry(placed_[slotIndex(slot)]);
+                });
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

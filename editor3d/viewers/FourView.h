@@ -8,6 +8,7 @@
 #include "editor3d/EditorGeometry.h"
 #include "editor3d/EditorHost.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -66,6 +67,8 @@ private:
     std::array<ViewerExtras*, kViewerCount> extras_{};
     std::array<SoBoxHighlightRenderAction*, kViewerCount> highlights_{};
     std::array<SoNode*, kViewerCount> titles_{};
+    // Where the layout put each viewer's widget.
+    std::array<QRect, kViewerCount> placed_{};
     struct EventRecord {
         FourView* view = nullptr;
         ViewerSlot slot = ViewerSlot::Top;
