@@ -2,6 +2,7 @@
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
 #include "editor3d/viewers/Editor3dLayer.h"
+#include "editors/chassis/dialogs/ChassisLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     installPlacingDialogs();
     installContactDialogs();
     installEditor3dDialogs();
+    installChassisDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";
