@@ -1,7 +1,8 @@
 // The 3-D editor's core with 2,000 boxes in its four roots, beside bare scenes of the same shapes.
 //   PickEditor: a click in the Front root (the selection's pick and pick filter, the selection in
-//     all four roots, the tool controller's binding), then a click beside every object.
-//   PickBare: one plain ray pick of a bare scene of the same boxes, twice.
+//     all four roots, the tool controller's binding), then a click beside every object. A click
+//     picks twice: on the press and on the release.
+//   PickBare: plain ray picks of a bare scene of the same boxes, four (as the two clicks).
 //     Goal: PickEditor within 1.5 x PickBare.
 //   DragStepEditor: the selected box's transform moved one step (the controller's sensor, the
 //     status text, the dialog refresh) and the Front root drawn offscreen.
@@ -10,7 +11,7 @@
 //   BuildEditedScene: the edited scene built from the 2,000 objects (and dropped).
 //   AppendBare: a plain loop appending the same 2,000 nodes to a new separator.
 //     Goal: BuildEditedScene within 2 x AppendBare.
-// Run under the X virtual framebuffer (the drag steps draw offscreen). The machine is shared:
+// Run under the X virtual framebuffer (the drag steps draw into an offscreen frame buffer). The machine is shared:
 // run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // --benchmark_report_aggregates_only=true and compare the medians.
 #include "editor3d/Editor.h"
@@ -23,7 +24,8 @@
 
 #include <Inventor/SbTime.h>
 #include <Inventor/SoDB.h>
-#include <Inventor/SoOffscreenRenderer.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
@@ -36,6 +38,12 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoSensorManager.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +152,43 @@ SoSeparator* bareScene(SoCamera* camera, std::vector<SoTransform*>& transforms)
     return root;
 }
 
+// A scene drawn into an offscreen frame buffer, each frame finished before it returns.
+class OffscreenDrawing {
+public:
+    explicit OffscreenDrawing(SoNode* root) : root_(root), action_(kViewport)
+    {
+        surface_.create();
+        if (!context_.create() || !context_.makeCurrent(&surface_))
+            return;
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        const SbVec2s size = kViewport.getViewportSizePixels();
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(size[0], size[1], format);
+        action_.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
+        ready_ = fbo_->bind();
+    }
+    bool ready() const { return ready_; }
+    void draw()
+    {
+        QOpenGLFunctions* f = context_.functions();
+        const SbVec2s size = kViewport.getViewportSizePixels();
+        f->glViewport(0, 0, size[0], size[1]);
+        f->glClearColor(0.1f, 0.5f, 0.85f, 1.0f);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        f->glEnable(GL_DEPTH_TEST);
+        action_.apply(root_);
+        f->glFinish();
+    }
+
+private:
+    SoNode* root_;
+    SoGLRenderAction action_;
+    QOffscreenSurface surface_;
+    QOpenGLContext context_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    bool ready_ = false;
+};
+
 struct EditorWithBoxes {
     EditorWithBoxes()
     {
@@ -181,7 +226,8 @@ struct EditorWithBoxes {
     SbVec2s pixelOf(const SbVec3f& program)
     {
         SbVec2s pixel;
-        editor->projectToScreen(editor->view(ViewerSlot::Front), editor3d::programToViewer(program), pixel);
+        // The editor projects points of the program axes.
+        editor->projectToScreen(editor->view(ViewerSlot::Front), program, pixel);
         return pixel;
     }
 
@@ -216,10 +262,10 @@ void PickBare(benchmark::State& state)
     SoRayPickAction pick(kViewport);
     pick.setPoint(SbVec2s(400, 300));
     for (auto _ : state) {
-        pick.apply(root);
-        benchmark::DoNotOptimize(pick.getPickedPoint());
-        pick.apply(root);
-        benchmark::DoNotOptimize(pick.getPickedPoint());
+        for (int i = 0; i < 4; ++i) {
+            pick.apply(root);
+            benchmark::DoNotOptimize(pick.getPickedPoint());
+        }
     }
     root->unref();
 }
@@ -235,15 +281,18 @@ void DragStepEditor(benchmark::State& state)
         state.SkipWithError("no box selected");
         return;
     }
-    SoOffscreenRenderer renderer(kViewport);
-    SoNode* front = setup.viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)];
+    OffscreenDrawing drawing(setup.viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)]);
+    if (!drawing.ready()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
     SoTransform* transform = box->getTransform();
     float step = 0;
     for (auto _ : state) {
         step += 1;
         transform->translation.setValue(editor3d::programToViewer(place + SbVec3f(step, 0, 0)));
         SoDB::getSensorManager()->processDelayQueue(TRUE);
-        renderer.render(front);
+        drawing.draw();
     }
     if (setup.host.status.empty())
         state.SkipWithError("no position shown");
@@ -257,7 +306,12 @@ void DragStepBare(benchmark::State& state)
     std::vector<SoTransform*> transforms;
     SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Front)];
     SoSeparator* root = bareScene(camera, transforms);
-    SoOffscreenRenderer renderer(kViewport);
+    OffscreenDrawing drawing(root);
+    if (!drawing.ready()) {
+        state.SkipWithError("no OpenGL");
+        root->unref();
+        return;
+    }
     SoTransform* transform = transforms[kObjects / 2 + kColumns / 3];
     const SbVec3f place = boxPlace(kObjects / 2 + kColumns / 3);
     float step = 0;
@@ -265,7 +319,7 @@ void DragStepBare(benchmark::State& state)
         step += 1;
         transform->translation.setValue(editor3d::programToViewer(place + SbVec3f(step, 0, 0)));
         SoDB::getSensorManager()->processDelayQueue(TRUE);
-        renderer.render(root);
+        drawing.draw();
     }
     root->unref();
 }
@@ -299,4 +353,11 @@ BENCHMARK(AppendBare)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
