@@ -108,10 +108,11 @@ public:
     std::string status;
 };
 
-// Where box n stands in program axes (on the ground, in rows along x and z).
+// Where box n stands in program axes (on the ground, the x-y plane the Front viewer shows, in
+// rows along x).
 SbVec3f boxPlace(int n)
 {
-    return SbVec3f((n % kColumns - kColumns / 2) * kSpacing, 0, (n / kColumns - kObjects / kColumns / 2) * kSpacing);
+    return SbVec3f((n % kColumns - kColumns / 2) * kSpacing, (n / kColumns - kObjects / kColumns / 2) * kSpacing, 0);
 }
 
 // The scene the editor loads: one box kit per object, each in its separator.
@@ -243,6 +244,11 @@ void PickEditor(benchmark::State& state)
     EditorWithBoxes setup;
     const SbVec2s onBox = setup.pixelOf(boxPlace(kObjects / 2 + kColumns / 3));
     const SbVec2s beside = setup.pixelOf(boxPlace(kObjects / 2) + SbVec3f(kSpacing / 2, 0, 0));
+    setup.click(onBox);
+    if (!setup.editor->currentObject()) {
+        state.SkipWithError("the click missed the box");
+        return;
+    }
     for (auto _ : state) {
         setup.click(onBox);
         setup.click(beside);
@@ -275,7 +281,10 @@ void DragStepEditor(benchmark::State& state)
 {
     EditorWithBoxes setup;
     const SbVec3f place = boxPlace(kObjects / 2 + kColumns / 3);
-    setup.click(setup.pixelOf(place));
+    // The box selected as a pick selects it (the selection callbacks run).
+    SoSelection* front = setup.editor->root(ViewerSlot::Front);
+    SoNode* holder = front->getChild(Editor::kFirstObjectChild + kObjects / 2 + kColumns / 3);
+    front->select(static_cast<SoSeparator*>(holder)->getChild(0));
     PickableShapeKit* box = setup.editor->currentObject();
     if (!box) {
         state.SkipWithError("no box selected");
