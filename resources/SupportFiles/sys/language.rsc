@@ -4165,6 +4165,23 @@ Label	NextVehicle
 	"Next Vehicle"
 Label	PreviousVehicle
 	"Previous Vehicle"
+- 3-D object editor: the viewers' titles, the position readout of the edited object (its ranges
+- are estimates: positions within 100,000 ft, usually within 2,000 ft), the mode message
+Label	3dEdTopViewTitle
+	"Top View"
+Label	3dEdFrontViewTitle
+	"Front View"
+Label	3dEdRightViewTitle
+	"Right View"
+Label	3dEdPerspectiveViewTitle
+	"Perspective View"
+Coord3	EdEnPosCoord	float	UNIT_LENGTH	in	7.2f
+	"Coords"
+	-24000	24000	-1200000	1200000	X : 
+	-24000	24000	-1200000	1200000	Y : 
+	-24000	24000	-1200000	1200000	Z : 
+Error	ErInvalidMode	E
+	"The program is in no mode the object dialogs know; they show the environment's values."
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel
