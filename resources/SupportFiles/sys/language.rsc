@@ -3918,3 +3918,8 @@ Numeric	VehSuspStopCubicRate	float	UNIT_NONE	*	0	100000	0	10000000	10.1f
 	"Cubic deflection rate of stop (lb/in3)"
 Numeric	VehSuspStopEnrgRatio	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Energy ratio of stop"
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
