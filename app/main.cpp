@@ -1,6 +1,7 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
+#include "damage/windows/DamageLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     installPlacingDialogs();
     installContactDialogs();
     installChassisDialogs();
+    installDamageLayer();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

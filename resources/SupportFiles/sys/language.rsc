@@ -4110,3 +4110,8 @@ Label	DirtyWheelTire
 	"A wheel tire changed"
 Label	DirtyWheelBrakes
 	"A wheel brake changed"
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
