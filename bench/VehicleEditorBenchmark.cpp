@@ -1,5 +1,5 @@
 // The vehicle editor's dialogs on a vehicle whose body is the 500,000-triangle geometry of the
-// vehicle kit benchmark, on the offscreen platform and drawn into an offscreen image:
+// vehicle kit benchmark, drawn into an offscreen frame buffer (an OpenGL context of the X server):
 // - the back extent dialog's OK to the view drawn again (the dialog stores the distance, the kit
 //   is rebuilt with its geometry read again, the vehicle drawn), beside a plain read of the same
 //   body file in the same run (goal: within 1.3 times);
@@ -8,8 +8,9 @@
 //   drawn the same way (goal: within 1.1 times);
 // - 1,000,000 inertia transfers of a three-axle vehicle beside a plain loop of the same sums over
 //   arrays filled beforehand (goal: within 1.5 times).
-// Run it under an X server with GLX (xvfb-run) for the drawing.
+// Run it under an X server with GLX (xvfb-run): the drawing needs an OpenGL context.
 #include "bench/HeavyVehicleBody.h"
+#include "bench/SceneBenchSupport.h"
 #include "editors/vehicle/dialogs/CCGExtentDlg.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
 #include "foundation/PathMgr.h"
@@ -24,7 +25,6 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -52,7 +52,9 @@ struct Scene {
     VehicleKit* kit = nullptr;
     SoSeparator* root = nullptr;
     SoOrthographicCamera* camera = nullptr;
-    SoOffscreenRenderer renderer {SbViewportRegion(320, 240)};
+    scenebench::OffscreenGl gl;
+    std::unique_ptr<scenebench::OffscreenDrawing> drawing;
+    bool drawable = false;
 
     Scene()
     {
@@ -79,17 +81,31 @@ struct Scene {
         kit = new VehicleKit(vehicle.get());
         root->addChild(kit);
         kit->rebuild(1);
-        camera->viewAll(root, renderer.getViewportRegion());
+        camera->viewAll(root, SbViewportRegion(320, 240));
+        drawable = gl.make(320, 240);
+        if (drawable)
+            drawing = std::make_unique<scenebench::OffscreenDrawing>(gl, root, SbColor(1, 1, 1));
     }
-    ~Scene() { root->unref(); }
-    bool draw() { return renderer.render(root) == TRUE; }
+    ~Scene()
+    {
+        drawing.reset();
+        root->unref();
+    }
+    // The scene drawn into the frame buffer, finished before it returns.
+    bool draw()
+    {
+        if (!drawable)
+            return false;
+        drawing->draw();
+        return true;
+    }
 };
 
 void BM_BackDialogOkToRedrawnView(benchmark::State& state)
 {
     Scene scene;
     if (!scene.draw()) {
-        state.SkipWithError("no offscreen drawing (run under an X server with GLX)");
+        state.SkipWithError("no OpenGL context (run under an X server with GLX)");
         return;
     }
     const BasisOffset offset = BasisOffset::ofVehicle(*scene.vehicle, kGravity);
@@ -220,7 +236,7 @@ void BM_MoveCgOkToRedrawnView(benchmark::State& state)
 {
     Scene scene;
     if (!scene.draw()) {
-        state.SkipWithError("no offscreen drawing (run under an X server with GLX)");
+        state.SkipWithError("no OpenGL context (run under an X server with GLX)");
         return;
     }
     const BasisOffset offset = BasisOffset::ofVehicle(*scene.vehicle, kGravity);
@@ -246,7 +262,7 @@ void BM_BareRebuildToRedrawnView(benchmark::State& state)
 {
     Scene scene;
     if (!scene.draw()) {
-        state.SkipWithError("no offscreen drawing (run under an X server with GLX)");
+        state.SkipWithError("no OpenGL context (run under an X server with GLX)");
         return;
     }
     for (auto _ : state) {
@@ -260,7 +276,6 @@ BENCHMARK(BM_BareRebuildToRedrawnView)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     Resources resources;

@@ -24,29 +24,42 @@ InertiaTransfer::InertiaTransfer(const VehicleNode& vehicle, const BasisOffset& 
 {
     for (int k = 0; k < 3; ++k)
         c_[k] = offset.offset(k);
+    axleCount_ = std::clamp<int32_t>(vehicle.info.NumAxles, 0, 3);
+    for (int a = 0; a < axleCount_; ++a) {
+        const auto& wheels = vehicle.wheels[a];
+        Axle& axle = axles_[a];
+        const VeSuspensionData& suspension = wheels[0].suspension;
+        axle.solid = suspension.type != 0;
+        axle.axleMass = suspension.inertias.mass;
+        axle.axleInertia = suspension.inertias.inertia;
+        if (axle.solid)
+            unsprung_ += axle.axleMass;
+        for (int side = 0; side < 2; ++side) {
+            const VeWheelInfo& wheel = wheels[side];
+            const VeTirePhysicalData& tire = wheel.tire.physical;
+            for (int k = 0; k < 3; ++k)
+                axle.location[side][k] = wheel.location.loc[k];
+            // Every tire of the record at the record's place.
+            axle.tires[side] = static_cast<float>(std::max<int32_t>(wheel.numTires, 0));
+            axle.tireMass[side] = tire.mass;
+            axle.steerInertia[side] = tire.steerInertia;
+            axle.polarInertia[side] = tire.polarInertia;
+            unsprung_ += axle.tires[side] * tire.mass;
+        }
+    }
 }
 
 float InertiaTransfer::unsprungMass() const
 {
-    float unsprung = 0;
-    const int axles = std::clamp<int32_t>(vehicle_.info.NumAxles, 0, 3);
-    for (int a = 0; a < axles; ++a) {
-        const auto& axle = vehicle_.wheels[a];
-        if (axle[0].suspension.type != 0)
-            unsprung += axle[0].suspension.inertias.mass;
-        for (int side = 0; side < 2; ++side)
-            unsprung += static_cast<float>(std::max<int32_t>(axle[side].numTires, 0)) * axle[side].tire.physical.mass;
-    }
-    return unsprung;
+    return unsprung_;
 }
 
 bool InertiaTransfer::transferMass(float& sprung, float& total, bool fromTotal) const
 {
-    const float unsprung = unsprungMass();
     if (fromTotal)
-        sprung = total - unsprung;
+        sprung = total - unsprung_;
     else
-        total = sprung + unsprung;
+        total = sprung + unsprung_;
     return sprung > 0;
 }
 
@@ -54,29 +67,23 @@ bool InertiaTransfer::unsprungInertia(int axis, float& share) const
 {
     if (axis < 0 || axis > 2)
         return false;
-    const float sprungMass = vehicle_.inertialData.mass - unsprungMass();
+    const float sprungMass = vehicle_.inertialData.mass - unsprung_;
     if (!(sprungMass > 0))
         return false;
     const AxisRoles r = kRoles[axis];
     float m = sprungMass * (square(c_[r.d]) + square(c_[r.b]));
-    const int axles = std::clamp<int32_t>(vehicle_.info.NumAxles, 0, 3);
-    for (int a = 0; a < axles; ++a) {
-        const auto& axle = vehicle_.wheels[a];
-        const VeSuspensionData& suspension = axle[0].suspension;
-        if (suspension.type != 0) {
-            const float centre = (axle[0].location.loc[r.a] + axle[1].location.loc[r.a]) / 2;
-            m += square(centre - c_[r.a]) * suspension.inertias.mass;
+    for (int a = 0; a < axleCount_; ++a) {
+        const Axle& axle = axles_[a];
+        if (axle.solid) {
+            const float centre = (axle.location[0][r.a] + axle.location[1][r.a]) / 2;
+            m += square(centre - c_[r.a]) * axle.axleMass;
             if (axis != 1)
-                m += suspension.inertias.inertia;
+                m += axle.axleInertia;
         }
         for (int side = 0; side < 2; ++side) {
-            const VeWheelInfo& wheel = axle[side];
-            const VeTirePhysicalData& tire = wheel.tire.physical;
-            const float* w = wheel.location.loc;
-            const float own = axis == 1 ? tire.polarInertia : tire.steerInertia;
-            // Every tire of the record at the record's place.
-            const float tires = static_cast<float>(std::max<int32_t>(wheel.numTires, 0));
-            m += tires * ((square(w[r.d] - c_[r.d]) + square(w[r.b] - c_[r.b])) * tire.mass + own);
+            const float* w = axle.location[side];
+            const float own = axis == 1 ? axle.polarInertia[side] : axle.steerInertia[side];
+            m += axle.tires[side] * ((square(w[r.d] - c_[r.d]) + square(w[r.b] - c_[r.b])) * axle.tireMass[side] + own);
         }
     }
     share = m;

@@ -7,6 +7,8 @@
 // The total inertias are taken about the centre of gravity the user's dimensions basis names:
 // the sprung-mass one, or with the total-mass basis the total-mass one (the offset c of
 // BasisOffset, the total-mass centre of gravity seen from the sprung-mass one). Program units.
+// The axles, suspensions and tires are read when the transfer is made (a dialog makes one for its
+// run); the vehicle's stored total mass at each transfer.
 #include "model/CgBasis.h"
 
 class VehicleNode;
@@ -34,6 +36,17 @@ public:
     static bool scaleByMassRatio(float oldMass, float newMass, float inertias[3]);
 
 private:
+    // The axles as the transfer was made: what the sums need of each, side by side.
+    struct Axle {
+        bool solid = false;  // not independent: the axle's mass and inertia count
+        float axleMass = 0, axleInertia = 0;
+        float location[2][3] = {};
+        float tires[2] = {}, tireMass[2] = {}, steerInertia[2] = {}, polarInertia[2] = {};
+    };
+
     const VehicleNode& vehicle_;
     float c_[3];
+    int axleCount_ = 0;
+    Axle axles_[3];
+    float unsprung_ = 0;
 };
