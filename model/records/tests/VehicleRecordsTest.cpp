@@ -144,7 +144,7 @@ TEST(VehicleRecordImages, DefaultWheelMatchesLayoutTable)
     g.i(s, 1).fs(s + 4, {3.0f, 0.55f});
     g.fs(s + 12, {2500, 15000, 0, 2, 0, 0.5f, 0.5f}).fs(s + 40, {200, 10, 10});
     for (int k = 0; k < 8; ++k)
-        g.f(s + 56 + 4 * k, 4.0f);
+        g.f(s + 56 + 4 * k, k % 4 == 3 ? 0.5f : 4.0f);  // each stop: 4, 4, 4 and an energy ratio of 0.5
     g.f(s + 88 + 32, 300);
     for (int k = 0; k < 2; ++k)
         g.fs(s + 88 + 40 + 12 * k, {0.6108652f, 687549376.0f, 0.5f});
