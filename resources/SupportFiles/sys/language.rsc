@@ -276,7 +276,7 @@ Label	VeAxleAll
 Label	Unknown
 	"Unknown"
 Error	ErDupName	E
-	"The name is empty or another vehicle of the case has it already. Please choose another name."
+	"The name is empty or another object of the case has it already. Please choose another name."
 Error	QuDeleteVehicle	Q
 	"Delete the selected vehicle from the user database?"
 Error	ErInDeleti	E
@@ -4087,10 +4087,6 @@ Label	HumanSubjectType
 	"Subject"
 Label	HumanBasis
 	"Basis"
-Label	Rear
-	"Rear"
-Label	Center
-	"Center"
 Label	HumanPedestrian
 	"Pedestrian"
 Label	HumanSubjectChild
@@ -4133,8 +4129,6 @@ Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.
 	"Standing height"
 Error	ErHumUserDefined	E
 	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
-Error	ErDupName	E
-	"The name is empty or another human of the case has it already."
 Error	ErGebodFileOpen	E
 	"The body-data file SupportFiles/DB/Gebod.dat could not be opened."
 Error	ErGebodFileReadEOF	E
