@@ -161,6 +161,9 @@ void ObjectCommands::onClickHumCG(const SoPath* path)
     view_.setStatusText("Human CG Dialog");
     const bool accepted = view_.dialogs().ask(&HumanSegmentDialog::humanSegment, view_.frame(), currentSegment_);
     view_.setStatusText(std::string());
-    if (accepted)
+    // The panel's colour button: the segment's colour in the view's colour editor.
+    if (accepted) {
         view_.document()->setModified(1);
+        view_.OnHumcgColor();
+    }
 }

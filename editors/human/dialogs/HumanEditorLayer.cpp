@@ -3,6 +3,9 @@
 #include "app/api/ProfilePath.h"
 #include "app/api/ShellServices.h"
 #include "editors/human/dialogs/CHuInfoDlg.h"
+#include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
+#include "editors/human/dialogs/CHumCGDlg.h"
+#include "editors/human/dialogs/HuInertiaDlg.h"
 #include "editors/human/dialogs/HuGebodDlg.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -46,6 +49,48 @@ bool HumanEditorLayer::humanInfo(QWidget* parent, HuInfo& info, int32_t id, bool
         return false;
     info = dialog.info();
     return true;
+}
+
+bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
+{
+    HumanManager* humans = shell_.caseHumans();
+    HumanNode* human = humans ? humans->findHuman(humans->currentId()) : nullptr;
+    if (!human || !human->hasRecords() || segment < 0 || segment >= kHumanSegmentCount)
+        return false;
+    // Inertias, ellipsoids, injury tolerance, joints: the editors this folder has so far.
+    const bool offered[4] = {true, false, true, false};
+    CHumCGDlg panel(segment, offered, parent);
+    panel.exec();
+    if (panel.choice() == CHumCGDlg::Choice::Colour)
+        return true;
+    if (panel.choice() != CHumCGDlg::Choice::Editor)
+        return false;
+    const SegmentEditor editor = panel.editor();
+    shell_.setStatusText(segmentEditorStatusText(editor));
+    bool accepted = false;
+    const std::string name = human->getName();
+    switch (editor) {
+    case SegmentEditor::Inertia: {
+        const double gravity = shell_.gravity();
+        HuInertiaDlg dialog(human->segments[segment], segment, name, gravity, totalWeight(*human, gravity), parent);
+        accepted = dialog.exec() == QDialog::Accepted;
+        break;
+    }
+    case SegmentEditor::InjuryTolerance: {
+        CHuInjuryToleranceDlg dialog(*human->injuryTolerance, name, parent);
+        accepted = dialog.exec() == QDialog::Accepted;
+        break;
+    }
+    case SegmentEditor::Ellipsoids:
+    case SegmentEditor::Joints:
+        break;
+    }
+    shell_.setStatusText(std::string());
+    if (accepted) {
+        shell_.setCaseModified();
+        shell_.markEventsUsingObject(human->id(), segmentEditorReasonKey(editor));
+    }
+    return false;
 }
 
 void installHumanEditorDialogs()

@@ -8,7 +8,10 @@
 
 class ShellServices;
 
-class HumanEditorLayer : public DialogLayer, public HumanBodyDataDialog, public HumanInfoDialog {
+class HumanEditorLayer : public DialogLayer,
+                         public HumanBodyDataDialog,
+                         public HumanInfoDialog,
+                         public HumanSegmentDialog {
 public:
     explicit HumanEditorLayer(ShellServices& shell) : shell_(shell) {}
 
@@ -17,6 +20,10 @@ public:
     bool humanBodyData(QWidget* parent, HumanBodyDataRequest& request) override;
     // A database human's information, edited on the copy.
     bool humanInfo(QWidget* parent, HuInfo& info, int32_t id, bool notInCalculatedEvent) override;
+    // The panel of a segment of the current human and the editor chosen there; after an
+    // editor's OK the case is modified and the events that use the human are marked. True only
+    // for the colour button (the view's colour editor follows).
+    bool humanSegment(QWidget* parent, int segment) override;
 
     // Tests point the profile and the body-data file elsewhere (empty: the program's own).
     std::string profilePath;

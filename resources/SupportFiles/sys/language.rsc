@@ -277,6 +277,7 @@ Label	Unknown
 	"Unknown"
 Error	ErDupName	E
 	"The name is empty or another object of the same kind in the case has it already. Please choose another name."
+	"The name is empty or another object of the case has it already. Please choose another name."
 Error	QuDeleteVehicle	Q
 	"Delete the selected vehicle from the user database?"
 Error	ErInDeleti	E
@@ -4219,6 +4220,68 @@ Label	DirtyWheelTire
 	"A wheel tire changed"
 Label	DirtyWheelBrakes
 	"A wheel brake changed"
+Label	HumanSegInertiaButn
+	"Inertias..."
+Label	HumanSegColorButn
+	"Color..."
+Label	HumanSegEllipsButn
+	"Ellipsoids..."
+Label	HumanToleranceButn
+	"Injury Tolerance..."
+Label	HumanJointsButn
+	"Joints..."
+Label	HumanInertiaDataTitle
+	"Segment Inertia :"
+Label	HumanToleranceDataTitle
+	"Injury Tolerance Data : "
+Label	DirtyHumanInertia
+	"Human segment inertia changed"
+Label	DirtyHumanInjuryTolerance
+	"Human injury tolerance changed"
+Label	DirtyHumanJoints
+	"Human joints changed"
+Label	DirtyHumanEllipsoid
+	"Human contact ellipsoids changed"
+Numeric	SegMass	float	UNIT_MASS	lb*sec2/in	0.001	0.3	0.0001	1	10.5f
+	"Mass"
+Numeric	SegWeight	float	UNIT_WEIGHT	lb	0.4	116	0.04	386	10.2f
+	"Weight"
+Coord3	SegInertia	float	UNIT_INERTIA	lb*sec2*in	10.4f
+	"Inertia"
+	0.001	50	0	1000	Roll
+	0.001	50	0	1000	Pitch
+	0.001	50	0	1000	Yaw
+Numeric	TotalWeight	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
+	"Total weight"
+Numeric	TolHIC	float	UNIT_NONE	*	0	2000	0	100000	10.1f
+	"HIC"
+Numeric	TolHeadPitch	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	0	10000	0	1000000	10.1f
+	"Head pitch concussion"
+Numeric	TolHeadSide	float	UNIT_ACCELERATION	in/sec2	0	77280	0	3864000	10.1f
+	"Head side acceleration"
+Numeric	TolChestSI	float	UNIT_NONE	*	0	2000	0	100000	10.1f
+	"Chest SI"
+Numeric	TolChestForce	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
+	"Chest force"
+Numeric	TolChestFwdAccel	float	UNIT_ACCELERATION	in/sec2	0	38640	0	3864000	10.1f
+	"Chest forward acceleration"
+Numeric	TolMaxKneeForce	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
+	"Maximum knee force"
+Coord2	TolLapBelt	float	UNIT_FORCE	lb	10.1f
+	"Maximum lap belt force"
+	0	5000	0	100000	Left
+	0	5000	0	100000	Right
+Coord2	TolTorsoBelt	float	UNIT_FORCE	lb	10.1f
+	"Maximum torso belt force"
+	0	5000	0	100000	Left
+	0	5000	0	100000	Right
+Error	ErSegNoGravity	E
+	"The case's environment has no gravity, so the segment's mass cannot be worked out from its weight."
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).

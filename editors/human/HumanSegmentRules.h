@@ -1,0 +1,58 @@
+#pragma once
+// The rules of the editors a click on a segment of the shown human opens, without widgets:
+// which editor marks the events for which reason, weight and mass through the case's gravity,
+// the human's total weight, the joint numbers a segment's joint list may hold.
+#include "model/records/HuRecords.h"
+
+#include <cstdint>
+#include <string>
+
+class HumanNode;
+
+// The editors of the segment panel.
+enum class SegmentEditor { Inertia, Ellipsoids, InjuryTolerance, Joints };
+
+// The recalculation reason an editor's OK leaves on the events that use the human.
+const char* segmentEditorReasonKey(SegmentEditor editor);
+// The status text while the editor is open.
+const char* segmentEditorStatusText(SegmentEditor editor);
+// The segment's name in the panel's caption ("Pelvis" ... "Lt_Lower_Arm"); empty outside 0..14.
+std::string segmentCaption(int segment);
+
+// Weight and mass through the gravity (program units). A gravity that is not above zero (a
+// damaged environment) gives no mass: false.
+double weightOfMass(double mass, double gravity);
+bool massOfWeight(double weight, double gravity, double& mass);
+// The gravity times the sum of the 15 segments' masses (0 for a human without body records).
+double totalWeight(const HumanNode& human, double gravity);
+
+// A joint list entry's joint number names one of the human's 14 joints.
+bool isJointNumber(int32_t joint);
+
+// The segment's mass and principal inertias as the inertia editor shows them (display units),
+// read from and written to the segment.
+class SegmentInertiaRules {
+public:
+    // gravity: the case's (program units).
+    SegmentInertiaRules(const HuSegment& segment, double gravity);
+
+    double gravity() const { return gravity_; }
+    // Display units of "SegWeight", "SegMass" and "SegInertia".
+    double weight() const { return weight_; }
+    double mass() const { return mass_; }
+    double inertia(int axis) const { return inertia_[axis]; }
+
+    // A typed weight: the mass follows (false: no gravity to divide by; the mass stays).
+    bool setWeight(double displayWeight);
+    void setInertia(int axis, double displayValue) { inertia_[axis] = displayValue; }
+    // The mass as shown (rounded by its format), which OK stores.
+    void setShownMass(double displayMass) { mass_ = displayMass; }
+
+    // Mass and roll, pitch and yaw into the segment (program units).
+    void storeInto(HuSegment& segment) const;
+
+private:
+    double gravity_ = 0;
+    double weight_ = 0, mass_ = 0;
+    double inertia_[3] = {};
+};
