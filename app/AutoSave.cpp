@@ -2,6 +2,8 @@
 
 #include "app/CVELDRADoc.h"
 #include "foundation/Resources.h"
+#include "platform/ApplicationProfile.h"
+#include "platform/ProfileFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +49,34 @@ bool isBackupStamp(const std::string& text)
     return true;
 }
 
+constexpr const char* kRecoverySection = "Recovery";
+
+void rememberAutoSavedFolder(const std::string& autoSaveFile, const std::string& casePath)
+{
+    const std::string profile = platform::applicationProfilePath();
+    if (profile.empty())
+        return;
+    const std::string caseFolder = casePath.empty() ? std::string() : fs::path(casePath).parent_path().string();
+    std::error_code ec;
+    fs::create_directories(fs::path(profile).parent_path(), ec);
+    platform::writeProfileString(profile, kRecoverySection, "AutoSaveFile", fs::path(autoSaveFile).filename().string());
+    platform::writeProfileString(profile, kRecoverySection, "CaseFolder", caseFolder);
+}
+
 }  // namespace
+
+std::string autoSavedCaseFolder(const std::string& autoSaveFile)
+{
+    const std::string profile = platform::applicationProfilePath();
+    if (profile.empty())
+        return std::string();
+    const std::string noted = platform::getProfileString(profile, kRecoverySection, "AutoSaveFile", "", 4096);
+    if (noted.empty() || noted != fs::path(autoSaveFile).filename().string())
+        return std::string();
+    const std::string folder = platform::getProfileString(profile, kRecoverySection, "CaseFolder", "", 4096);
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(folder, ec) ? folder : std::string();
+}
 
 std::string autoSaveCaseName(const std::string& casePath)
 {
@@ -144,9 +173,12 @@ std::string autoSaveCase(CVELDRADoc& document, const std::string& folder, const 
     const std::string casePath = file.path();
     const std::string caseTitle = file.title();
     const std::string target = autoSavePath(folder, casePath);
-    // The new copy first; only then the older auto-save files go.
-    if (document.saveCaseTo(target, std::string()))
+    // The new copy first, with the case's title (a recovered case keeps it); only then the older
+    // auto-save files go.
+    if (document.saveCaseTo(target, caseTitle)) {
         deleteAutoSaveFiles(folder, target);
+        rememberAutoSavedFolder(target, casePath);
+    }
     std::error_code ec;
     if (fs::exists(target, ec))
         rotateBackups(target, kBackupsKept, local);

@@ -39,10 +39,17 @@ void deleteAutoSaveFiles(const std::string& folder, const std::string& keep = st
 std::string rotateBackups(const std::string& autoSaveFile, int keep, const std::tm& local);
 
 // The auto-save of the document into the folder at the given local time: nothing unless the
-// case is modified; otherwise the case goes to its auto-save file (the case's own path and
-// title stay), the other auto-save files are removed once the new one is written, a backup is
-// made, and the case stays modified. Returns the auto-save path, empty when nothing was saved.
+// case is modified; otherwise the case goes to its auto-save file with its title (the case's own
+// path and title stay), the other auto-save files are removed once the new one is written, a
+// backup is made, the case's folder is noted for a recovery, and the case stays modified.
+// Returns the auto-save path, empty when nothing was saved.
 std::string autoSaveCase(CVELDRADoc& document, const std::string& folder, const std::tm& local);
+
+// The folder of the case an auto-save file was written for, kept in the application profile at
+// each auto-save (the file's name only carries the case's name), so that the recovered case is
+// offered its own folder. Empty when the profile names another auto-save file, the case had no
+// folder, or the folder is gone.
+std::string autoSavedCaseFolder(const std::string& autoSaveFile);
 
 // The name a recovered case gets from its auto-save file: the file name, "Autosave - " dropped
 // from its front, every ".tmp" turned into ".qel", "Recovered Case - " put in front and ".qel"

@@ -272,6 +272,7 @@ void CVELDRAApp::recoverAutoSavedCase()
     if (document_->saveModified())
         document_->onOpenDocument(path);
     document_->caseFile().setPath(recoveredCaseName(path));
+    document_->recoveredCaseFolder = autoSavedCaseFolder(path);
     flags_.recoveredCase = 1;
     document_->setModified(1);
     document_->afterRecovery();

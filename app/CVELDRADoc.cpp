@@ -322,7 +322,8 @@ bool CVELDRADoc::saveCaseAs()
         return false;
     host_->applyCurrentCamera();
     SaveAsChoice choice;
-    if (!runSaveAsFor(fileNameOf(caseFile_->path()), configuredCaseFolder(), choice))
+    const bool fromRecovery = flags_->recoveredCase && !recoveredCaseFolder.empty();
+    if (!runSaveAsFor(fileNameOf(caseFile_->path()), fromRecovery ? recoveredCaseFolder : configuredCaseFolder(), choice))
         return false;
     if (fileNameTooLong(choice.path)) {
         showMessageKey("ErNameTooLong");
@@ -335,6 +336,7 @@ bool CVELDRADoc::saveCaseAs()
     if (flags_->recoveredCase) {
         host_->deleteAutoSaveFiles();
         flags_->recoveredCase = 0;
+        recoveredCaseFolder.clear();
     }
     pathName = choice.path;
     refreshTitle();

@@ -87,6 +87,9 @@ public:
 
     // ---- State
     std::string pathName;  // the case as last opened or saved by a dialog
+    // The folder a recovered case came from (set at its recovery; empty when unknown): its Save As
+    // opens there.
+    std::string recoveredCaseFolder;
     int autoSaveDue = 0;
     std::string userName;
     std::string companyName;

@@ -35,6 +35,7 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "app/MainViewer.h"
+#include "app/MethodHeaderRequests.h"
 #include "app/MethodWaits.h"
 #include "app/WindowPlacement.h"
 #include "calc/PhysicsProcess.h"
@@ -93,6 +94,7 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 {
     setObjectName(QStringLiteral("MainView"));
     setFocusPolicy(Qt::StrongFocus);
+    methodHeaders_ = std::make_unique<MethodHeaderRequests>(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
@@ -141,6 +143,8 @@ CVELDRAView::CVELDRAView(CVELDRADoc* document, CMainFrame* frame)
 
 CVELDRAView::~CVELDRAView()
 {
+    // The asks of method headers end first: their answers reach the view.
+    methodHeaders_.reset();
     // The event objects window uses its layer's services: it goes first, then the layers with
     // their modeless windows, while everything they show is still there.
     destroyEventObjectsWindow();
@@ -813,6 +817,9 @@ void CVELDRAView::cleanUpView(bool)
 
 void CVELDRAView::updateAllViews()
 {
+    // The opened case's events learn their methods' headers.
+    if (methodHeaders_)
+        methodHeaders_->caseOpened();
     OnUpdate();
     // The new case's objects: the mode is entered again (as the framework's update does).
     if (initialised_)

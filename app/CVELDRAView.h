@@ -62,6 +62,7 @@ class ViewResultsHost;
 class SoLightModel;
 class PhysicsProcess;
 class MethodWaits;
+class MethodHeaderRequests;
 class SceneKit;
 class SoComplexity;
 class SoNode;
@@ -471,6 +472,8 @@ private:
     float backgroundColor_[3] = {0, 0, 0};
     std::unique_ptr<PhysicsProcess> physicsProcess_;
     std::unique_ptr<MethodWaits> methodWaits_;
+    // Asks the methods the case's events name for their headers (before any run).
+    std::unique_ptr<MethodHeaderRequests> methodHeaders_;
     std::unique_ptr<ViewKitHost> kitHost_;
     FeatureMgr features_;
     std::string productVersionText_;

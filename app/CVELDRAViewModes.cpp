@@ -6,6 +6,7 @@
 #include "app/CMainToolBar.h"
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
+#include "app/MethodHeaderRequests.h"
 #include "app/MainViewer.h"
 #include "app/ViewHelpers.h"
 #include "app/commands/ConverterLaunch.h"
@@ -122,6 +123,9 @@ void CVELDRAView::OnModePlayback()
 
 void CVELDRAView::enterMode(Mode mode)
 {
+    // The events may name methods not heard from yet (a case was opened).
+    if (methodHeaders_)
+        methodHeaders_->askForEvents();
     if (!beginModeChange(mode))
         return;
     switch (mode) {

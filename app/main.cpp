@@ -1,7 +1,10 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
+#include "damage/windows/DamageLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/human/dialogs/HumanEditorLayer.h"
+#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -25,9 +28,12 @@ int main(int argc, char** argv)
     installDriverDialogs();
     installPulseDialogs();
     installEnvironmentDialogs();
+    installVehicleEditorDialogs();
     installPlacingDialogs();
     installContactDialogs();
     installChassisDialogs();
+    installDamageLayer();
+    installHumanEditorDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

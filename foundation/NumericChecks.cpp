@@ -52,23 +52,44 @@ std::string messageUnit(const ResourceNode& entry)
     return unit && *unit != "*" ? *unit : std::string();
 }
 
-// The value and the range as the boxes show them.
+// A limit the language table gives as "*" (none): it is held as the largest float, which no
+// message prints.
+bool unbounded(double limit)
+{
+    return !(std::fabs(limit) < static_cast<double>(kNoLimitMax));
+}
+
+// The text of a limit as a message shows it; empty for a range without that limit.
+std::string limitText(const std::string& format, double limit)
+{
+    return unbounded(limit) ? std::string() : formatNumber(format, limit);
+}
+
+// The value and the range as the boxes show them; an empty limit text stands for no limit.
 struct RangeText {
     std::string subject, minText, maxText, valueText, unit;
 };
 
+// "min = 0.000 in , max = 10.000 in", or with "no lower limit" / "no upper limit" in place of a
+// limit the range does not have.
+std::string rangeLimits(const RangeText& r)
+{
+    const std::string low = r.minText.empty() ? "no lower limit" : "min = " + shown(r.minText, r.unit);
+    const std::string high = r.maxText.empty() ? "no upper limit" : "max = " + shown(r.maxText, r.unit);
+    return low + " , " + high;
+}
+
 void showRangeError(const RangeText& r)
 {
-    showMessage("Error : " + r.subject + " is out of range\n\n(Valid Range : min = " + shown(r.minText, r.unit) +
-                    " , max = " + shown(r.maxText, r.unit) + ")\n\nValue entered : " + shown(r.valueText, r.unit),
+    showMessage("Error : " + r.subject + " is out of range\n\n(Valid Range : " + rangeLimits(r) +
+                    ")\n\nValue entered : " + shown(r.valueText, r.unit),
                 MsgButtons::Ok, MsgIcon::Error, "Error");
 }
 
 void showRangeWarning(const RangeText& r)
 {
-    showMessage("Warning : " + r.subject + " is out of usual range\n\n(Typical Range : min = " +
-                    shown(r.minText, r.unit) + " , max = " + shown(r.maxText, r.unit) + ")\n\nValue entered : " +
-                    shown(r.valueText, r.unit),
+    showMessage("Warning : " + r.subject + " is out of usual range\n\n(Typical Range : " + rangeLimits(r) +
+                    ")\n\nValue entered : " + shown(r.valueText, r.unit),
                 MsgButtons::Ok, MsgIcon::Warning, "Warning");
 }
 
@@ -83,11 +104,13 @@ int checkLimits(double value, const std::string& format, bool roundValue, const 
     const Rounded typed = rounded(format, value);
     const double v = roundValue ? typed.value : value;
     if (validMin.value > v || v > validMax.value) {
-        showRangeError({subject, validMin.text, validMax.text, typed.text, unit});
+        showRangeError({subject, limitText(format, limits.validMin), limitText(format, limits.validMax), typed.text,
+                        unit});
         return 1;
     }
     if (typicalMin.value > v || v > typicalMax.value)
-        showRangeWarning({subject, typicalMin.text, typicalMax.text, typed.text, unit});
+        showRangeWarning({subject, limitText(format, limits.typicalMin), limitText(format, limits.typicalMax),
+                          typed.text, unit});
     return 0;
 }
 
@@ -186,10 +209,10 @@ GridCellRangeCheck::GridCellRangeCheck(const ResourceNode& entry) : entry_(entry
     typicalMax_ = typicalMax.value;
     validMin_ = validMin.value;
     validMax_ = validMax.value;
-    typicalMinText_ = typicalMin.text;
-    typicalMaxText_ = typicalMax.text;
-    validMinText_ = validMin.text;
-    validMaxText_ = validMax.text;
+    typicalMinText_ = limitText(format_, limits.typicalMin);
+    typicalMaxText_ = limitText(format_, limits.typicalMax);
+    validMinText_ = limitText(format_, limits.validMin);
+    validMaxText_ = limitText(format_, limits.validMax);
 }
 
 int GridCellRangeCheck::check(double value, int row, int column) const
@@ -226,14 +249,15 @@ int checkCoordRange(double value, const ResourceNode& entry, int component)
     // value near a limit is not refused by the rounding of the display.
     const std::string format = lowerCaseFormat(entry.format);
     if (beyond(value, limits.validMin, false) || beyond(value, limits.validMax, true)) {
-        showRangeError({subject, formatNumber("%7.2e", limits.validMin), formatNumber("%7.2g", limits.validMax),
+        showRangeError({subject, limitText("%7.2e", limits.validMin), limitText("%7.2g", limits.validMax),
                         formatNumber(format, value), unit});
         return 1;
     }
     const Rounded typicalMin = rounded(format, limits.typicalMin);
     const Rounded typicalMax = rounded(format, limits.typicalMax);
     if (typicalMin.value > value || value > typicalMax.value)
-        showRangeWarning({subject, typicalMin.text, typicalMax.text, formatNumber(format, value), unit});
+        showRangeWarning({subject, limitText(format, limits.typicalMin), limitText(format, limits.typicalMax),
+                          formatNumber(format, value), unit});
     return 0;
 }
 

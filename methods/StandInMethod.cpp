@@ -12,6 +12,10 @@
 //   diagrams and damage profile of its first two vehicles, a messages report that says what it
 //   computed, and FINISHED. An event without vehicles or humans (the link's
 //   own tests) gets one time step for no object per round;
+//   HOLVAN also crushes: it says it uses the vehicles' body meshes and, from its second output
+//   step on, sends with each vehicle's step the vertices of the body mesh it received that lie
+//   ahead of the plane 5 length units behind the mesh's front, pushed back onto that plane (one
+//   deformed-vertex record each, the step's crush flag set);
 //   it pauses (PAUSED, then waits for STEP) and stops when asked through the control block
 //   or the channel, answers STOP with STOP and ends. It keeps reading while it sends.
 // Tests change its behaviour through the environment:
@@ -54,6 +58,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,39 +98,68 @@ void dieAbruptly()
     std::raise(SIGKILL);
 }
 
+// The stand-in that sends crushed body meshes.
+bool crushesBodies(const std::string& name)
+{
+    return name == "HOLVAN";
+}
+
+// How far behind the front of a body mesh the crushing stand-in pushes its vertices.
+constexpr float kCrushDepth = 5.0f;
+
 // The header a method sends: 91 capability words and two texts; the object units are added
-// once the event's data is in (standin::putObjectUnits).
+// once the event's data is in (standin::putObjectUnits). The words follow the kind of method
+// (methods/README.md lists them): a simulation takes every driver control, the wheels' failures
+// and brakes, a payload, restraints, contacts, accelerometers, collision pulses and the collision
+// mesh; a reconstruction works on the key positions from the vehicles' crush and shows its path.
 std::vector<unsigned char> methodHeader(const std::string& name)
 {
     std::vector<unsigned char> header(3796, 0);
     auto word = [&](int offset, int32_t value) { writeInt32(header.data() + offset, value); };
-    // Reconstruction methods work on the key positions; simulations on all eight.
     const bool reconstruction = name == "MORDEX" || name == "BRUNIK" || name == "KENFAL" || name == "VUSK";
     const bool threeD = name == "TALVEC4" || name == "SOLPAR" || name == "HOLVAN" || name == "GRIMEL" || name == "QOJ";
+    word(0, reconstruction ? 1 : 0);  // the path display follows the event's own path option
     word(4, reconstruction ? 0 : 1);  // isSimulation
     word(8, threeD ? 1 : 0);          // isThreeDimensional
     for (int position = 0; position < 8; ++position) {
         bool calculated = !reconstruction || position == 3 || position == 4 || position == 7;
         word(12 + 4 * position, calculated ? 1 : 0);
     }
-    if (!reconstruction) {
-        for (int offset : {92, 96, 100, 104, 108, 112, 116, 124, 128, 228, 232, 236, 240})
-            word(offset, 1);  // throttle, brakes, wheel data, steering, accelerometers, belts, bags, contacts
-    }
-    if (!reconstruction) {
+    if (reconstruction) {
+        word(52, 1);   // damage profiles of the vehicles
+        word(276, 1);  // the curved path between the key positions
+    } else {
+        // Payload: centre of gravity x, y, z and roll, pitch, yaw inertia.
+        for (int offset = 64; offset <= 84; offset += 4)
+            word(offset, 1);
+        // Driver controls: throttle (WOT, tractive, friction), brakes (pedal, wheel, friction),
+        // wheel data, gears, steering (wheel, tires), the path follower with its ways to steer
+        // (variable steering, variable torque), its speed follower and neuromuscular filter, and
+        // the lights.
+        for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148, 272})
+            word(offset, 1);
+        // Wheels: tire blow-out, tire-terrain contact, wheel displacement, lock-up torque, brake
+        // lining and drum temperatures, adjuster slack and brake failure.
+        for (int offset = 192; offset <= 224; offset += 4)
+            word(offset, offset == 208 ? 0 : 1);
+        // Accelerometers, belts, airbags, contacts.
+        for (int offset : {228, 232, 236, 240})
+            word(offset, 1);
         // Collision pulses of all four kinds (position, velocity, acceleration, impulse) as input,
         // and its results can supply each kind to another event.
         for (int kind = 0; kind < 4; ++kind) {
             word(152 + 4 * kind, 1);
             word(172 + 4 * kind, 1);
         }
-    }
-    word(248, 1);  // hasCalcOptions
-    if (!reconstruction) {
         // The collision mesh: TORVEX options, the vehicle mesh and its per-partner pair values.
         for (int offset : {256, 260, 268})
             word(offset, 1);
     }
+    word(248, 1);  // hasCalcOptions
+    // usesBodyMesh is the same word as the damage-profiles report flag below: every simulation that
+    // offers that report keeps the body meshes; only HOLVAN sends crushed meshes back.
+    if (crushesBodies(name))
+        word(288, 1);
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
     // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
     // trajectory simulation (17) and variable output (18) of its output.
@@ -745,6 +779,10 @@ private:
                   "its heading turns at its initial yaw rate until it rests.");
         text.line("Occupants ride rigidly with the nearest vehicle; pedestrians stay where they stand.");
         text.line("Not computed: tire, suspension, collision, driver and restraint forces, damage, contacts.");
+        if (crushesBodies(name_))
+            text.line("From the second step on, each vehicle's body mesh is shown crushed: its vertices within 5 "
+                      "length units of its front are pushed back to that depth (a picture of crush, not a "
+                      "collision).");
         if (motion.cutByMaxTime)
             text.line("The run ended at the event's maximum time before every vehicle rested.");
         if (!send(int32_t(MessageType::RPT_MESSAGES), text.bytes.data(), int32_t(text.bytes.size())))
@@ -773,6 +811,21 @@ private:
                 writeInt32(vehicleStep.data(), slide.id());
                 putFloat(vehicleStep, 4, t);
                 slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
+                const auto crush = crush_.find(slide.id());
+                if (round >= 1 && crush != crush_.end() && !crush->second.empty()) {
+                    // The step with its deformed vertices: present (0 at 584), their count, the
+                    // crush flag, and the records after the step's fixed part.
+                    std::vector<unsigned char> crushed = vehicleStep;
+                    const std::vector<float>& records = crush->second;
+                    writeInt32(crushed.data() + 584, 0);
+                    writeInt32(crushed.data() + 588, int32_t(records.size() / standin::kDeformedVertexFloats));
+                    writeInt32(crushed.data() + 592, 1);
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(records.data());
+                    crushed.insert(crushed.end(), bytes, bytes + records.size() * sizeof(float));
+                    if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), crushed.data(), int32_t(crushed.size())))
+                        return false;
+                    continue;
+                }
                 if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), vehicleStep.data(), int32_t(vehicleStep.size())))
                     return false;
             }
@@ -827,6 +880,10 @@ private:
             data = data_;
         }
         const standin::Motion motion(data);
+        crush_.clear();
+        if (crushesBodies(name_))
+            for (const auto& [vehicle, vertices] : data.meshes)
+                crush_[vehicle] = standin::frontCrushRecords(vertices, kCrushDepth);
         if (motion.slides.empty() && motion.riders.empty()) {
             tickRun();
             return;
@@ -883,6 +940,8 @@ private:
     int steps_ = 5;
     int stepDelayMs_ = 0;
     std::FILE* record_ = nullptr;
+    // The deformed-vertex records the crushing stand-in sends for each vehicle.
+    std::map<int32_t, std::vector<float>> crush_;
 
     std::vector<unsigned char> firstChunk_ = std::vector<unsigned char>(size_t(kChunkSize));
     std::mutex dataMutex_;

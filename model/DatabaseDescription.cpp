@@ -195,8 +195,11 @@ const RideDesign& rideDesignOf(VehicleClass kind)
 // indices of the vehicles NHTSA measured: the squared pitch and yaw radii of gyration are the
 // index times the product of the distances from the centre of gravity to the front axle (a
 // trailer's king pin) and to the middle of the rear axles; the roll radius is the index times
-// the track. Heavy vehicles lie beyond those measurements: their pitch and yaw follow the light
-// trucks' indices, their roll the body as a uniform box. Without a rear axle the box serves.
+// the track. Heavy vehicles lie beyond those measurements, and the light trucks' indices would
+// put the tractor and the trailer 1.2 to 1.4 times above their body as a uniform box: their yaw
+// is that of the index but at most the box's, their pitch keeps the trucks' ratio of pitch to yaw
+// (and stays within the box), their roll is the box's. These are estimates. Without a rear axle
+// the box serves.
 Vector3 vehicleInertia(VehicleClass kind, float mass, float a, float b, float track, float length, float width,
                        float height)
 {
@@ -210,7 +213,13 @@ Vector3 vehicleInertia(VehicleClass kind, float mass, float a, float b, float tr
                     mass * (length * length + width * width) / 12);
     if (kind != VehicleClass::Heavy)
         inertia.x = mass * std::pow(k.roll * track, 2.0f);
-    if (a > 0 && b > 0) {
+    if (!(a > 0 && b > 0))
+        return inertia;
+    if (kind == VehicleClass::Heavy) {
+        const float yaw = std::min(mass * k.yaw * a * b, inertia.z);
+        inertia.y = std::min(yaw * k.pitch / k.yaw, inertia.y);
+        inertia.z = yaw;
+    } else {
         inertia.y = mass * k.pitch * a * b;
         inertia.z = mass * k.yaw * a * b;
     }
@@ -275,10 +284,6 @@ void placeContactSurfaces(VehicleNode& v, const DescriptionBlock& b, float a, fl
     std::memcpy(list.surfaces[1].corners, door, sizeof door);
 }
 
-void setCode(HuInfo& info, size_t offset, int32_t code)
-{
-    std::memcpy(reinterpret_cast<char*>(&info) + offset, &code, 4);
-}
 
 
 
@@ -405,9 +410,13 @@ std::unique_ptr<HumanNode> makeDescribedHuman(const DescriptionBlock& b)
     info.location = b.integer("location", 2);
     info.sex = b.integer("sex", 0);
     info.ageClass = b.integer("age_class", 0);
-    // The percentile codes: height at offset 44, weight at offset 48 of the record.
-    setCode(info, 44, b.integer("height_code", 1));
-    setCode(info, 48, b.integer("weight_code", 2));
+    // The percentile classes the database index keys on, each in its own field: weight 0 to 2
+    // (2.5th, 50th, 97.5th percentile), height 0 to 4 (2.5th, 5th, 50th, 95th, 97.5th).
+    info.weightClass = b.integer("weight_code", 1);
+    info.heightClass = b.integer("height_code", 2);
+    if (info.weightClass < 0 || info.weightClass > 2 || info.heightClass < 0 || info.heightClass > 4)
+        throw std::runtime_error("line " + std::to_string(b.line) +
+                                 ": weight_code must lie within 0 to 2 and height_code within 0 to 4");
     info.height = b.number("height");
     info.weight = b.number("weight");
     info.heightIsValue = 1;

@@ -4,6 +4,7 @@
 #include "model/UnitFactors.h"
 
 #include <cctype>
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -140,8 +141,13 @@ int32_t parseTireSizeDesignation(const char* text, int32_t category, TireSizeVal
             k = 0.82f;
         } else if (!within(w, 2, 30)) {
             return -5501;
+        } else if (m[2].str() == "R" && m[1].str().find('.') == std::string::npos &&
+                   std::fmod(r, 1.0f) == 0.5f) {
+            // A whole-inch width on a tubeless rim (17.5, 19.5, 22.5, 24.5): the standard-profile
+            // truck radials ("11R22.5"), whose section is 88 % as high as it is wide.
+            k = 0.88f;
         }
-        // A numeric size is about as high as it is wide, with or without LT.
+        // Other numeric sizes are about as high as they are wide, with or without LT.
         if (m[4].matched)
             categoryValues(category, treadFactor, depth, pressure);
     } else {

@@ -108,6 +108,8 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
         return false;
 
     if (load) {
+        // The handling summary is not kept in the file: it is what the records give.
+        computeSteadyStateHandling();
         lights.ownerId = id();
         lights.prefixNamesWithId();
         // The kit waits until it is asked for; the scan may change the list that is saved.

@@ -17,6 +17,7 @@
 #include "app/options/CVeldraAbout.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
 #include "calc/PlVariableList.h"
 #include "foundation/CBinFile.h"
 #include "foundation/Configuration.h"
@@ -84,11 +85,15 @@ void OptionCommands::OnOptionsPreferences()
 {
     CUserPrefDlg dialog(this, view_.frame());
     view_.setStatusText("User Preferences Dialog");
+    // What the methods receive of the preferences (the diagnostic level, the dimension basis and
+    // the skid-mark spacing): only a change of these makes the events' results stale.
+    const auto methodsReceived = calcSettingsRecord(theConfiguration());
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
         if (view_.document())
             view_.document()->setModified(1);
-        markAllEventsDirty(eventsOf(view_.document()), "DirtyEventOptionsPrefs");
+        if (calcSettingsRecord(theConfiguration()) != methodsReceived)
+            markAllEventsDirty(eventsOf(view_.document()), "DirtyEventOptionsPrefs");
         view_.restartAutoSaveTimer();
         if (const Configuration* settings = theConfiguration())
             view_.setViewBackground(settings->userPrefs.backColor);

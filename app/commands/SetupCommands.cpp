@@ -142,6 +142,8 @@ void SetupCommands::markEdited(CalcNode& event, const char* reasonKey)
 {
     markCaseModified();
     markEventDirty(event, reasonKey);
+    // The status bar shows the event's new state at once, not at the next run.
+    view_.refreshFrameStatus();
 }
 
 namespace {
@@ -234,6 +236,7 @@ void SetupCommands::OnSetupVehicleMesh()
         if (CalcManager* events = eventsOf(view_.document()))
             events->markMeshDirty(vehicle->id());
         shareVehicleMeshEntries(*event, vehicle->id());
+        view_.refreshFrameStatus();
     }
     // The mesh settings go with the event's objects; the case and the event are not marked.
     view_.setStatusText(saved);

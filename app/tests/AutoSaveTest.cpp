@@ -154,10 +154,10 @@ TEST_F(AutoSaveTest, AModifiedCaseGetsOneAutoSaveAndOneBackupAndStaysAsItWas)
     EXPECT_EQ(host.status, "Vehicle Mode");
     EXPECT_NE(std::find(host.statusHistory.begin(), host.statusHistory.end(), languageText("PaneTextAutoSave")),
               host.statusHistory.end());
-    // The auto-save file is a case of its own with an empty title.
+    // The auto-save file is a case of its own with the case's title, so a recovered case keeps it.
     CVELDRADoc reread(nullptr, nullptr, CVELDRADoc::Options {false});
     ASSERT_TRUE(reread.onOpenDocument(saved));
-    EXPECT_EQ(reread.caseFile().title(), "");
+    EXPECT_EQ(reread.caseFile().title(), "Crash at noon");
     EXPECT_EQ(reread.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles)->count(), 1);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

@@ -77,7 +77,8 @@ TEST_F(SampleCaseTest, TheShippedSampleOpensWithItsEnvironmentVehiclesAndEvent)
     ASSERT_EQ(events->count(), 1);
     CalcNode* event = events->getCurrentNode();
     ASSERT_NE(event, nullptr);
-    EXPECT_STREQ(event->eventName, "Two vehicles at a crossing");
+    EXPECT_STREQ(event->eventName, "TALVEC, Two vehicles at a crossing");
+    EXPECT_STREQ(event->info.eventTitle, "Two vehicles at a crossing");
     EXPECT_STREQ(event->calcMethodName, "TALVEC");
     EXPECT_EQ(event->calculated, 0);
     EXPECT_FLOAT_EQ(event->info.simControls.outputInterval, 0.05f);

@@ -215,7 +215,10 @@ bool CEvtLightsPage::validateShown()
         return true;
     for (auto [edit, key] : {std::pair{cycle_, "VehLightCycleTime"}, std::pair{toggle_, "VehLightToggleAng"}}) {
         const ResourceNode* entry = lightEntry(key);
-        if (entry && checkFieldRange(lightNumber(edit->text()), *entry) != 0) {
+        double typed = 0.0;
+        if (!takeFieldNumber(edit, QString::fromStdString(entry ? entry->realName() : std::string(key)), typed))
+            return false;
+        if (entry && checkFieldRange(typed, *entry) != 0) {
             edit->setFocus(Qt::OtherFocusReason);
             return false;
         }

@@ -5,6 +5,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/DialogFields.h"
 #include "model/VehicleNode.h"
 
 #include <QComboBox>
@@ -126,8 +127,13 @@ bool CGearPage::storeShownList()
     GearShift* shifts = shiftsOf(shownList_);
     countOf(shownList_) = std::max(count_->currentIndex(), 0);
     for (int k = 0; k < 10; ++k) {
-        const float display = static_cast<float>(std::strtod(times_[k]->text().toStdString().c_str(), nullptr));
-        shifts[k].time = entry ? entry->convert(display, 0) : display;
+        // A time that is no number is never taken as 0: the shift keeps its time (leaving the
+        // page refuses the text).
+        double typed = 0.0;
+        if (readFieldNumber(times_[k]->text(), typed)) {
+            const float display = static_cast<float>(typed);
+            shifts[k].time = entry ? entry->convert(display, 0) : display;
+        }
         // A row without a chosen gear keeps neutral rather than an index outside the list.
         shifts[k].gear = std::max(gears_[k]->currentIndex(), 0);
     }
@@ -176,6 +182,13 @@ bool CGearPage::onKillActive()
             gears_[k]->setFocus(Qt::OtherFocusReason);
             return false;
         }
+    // Every time shown must be a number before any is stored.
+    for (int k = 0; k < 10; ++k) {
+        double typed = 0.0;
+        const ResourceNode* entry = gearTimeEntry();
+        if (!takeFieldNumber(times_[k], QString::fromStdString(entry ? entry->realName() : "Time"), typed))
+            return false;
+    }
     storeShownList();
     const bool differential = differentialOffered(sheet_.vehicle().drivetrain);
     const bool transDuplicate = sortShifts(shiftsOf(0), countOf(0));
@@ -194,7 +207,8 @@ bool CGearPage::onKillActive()
         table_->setCurrentIndex(list);
         showList(list);
         for (int k = 0; k < 10; ++k) {
-            const double value = std::strtod(times_[k]->text().toStdString().c_str(), nullptr);
+            double value = 0.0;
+            readFieldNumber(times_[k]->text(), value);
             if (checkFieldRange(value, *entry) != 0) {
                 sheet_.controls().gear.tableShown = list;
                 times_[k]->setEnabled(true);

@@ -42,11 +42,16 @@ QString tireFieldText(const char* key, float program)
     return QString::fromStdString(formatNumber(fieldFormat(*entry), entry->convert(program, 1))).trimmed();
 }
 
-float tireProgram(const char* key, const QLineEdit* edit)
+// The value an edit box shows, in program units; a text that is no number keeps the value the
+// record holds (leaving the page or OK refuses such a text first).
+void takeTireValue(float& target, const char* key, const QLineEdit* edit)
 {
-    const float display = static_cast<float>(std::strtod(edit->text().trimmed().toStdString().c_str(), nullptr));
+    double typed = 0.0;
+    if (!readFieldNumber(edit->text(), typed))
+        return;
+    const float display = static_cast<float>(typed);
     const ResourceNode* entry = tireEntry(key);
-    return entry ? entry->convert(display, 0) : display;
+    target = entry ? entry->convert(display, 0) : display;
 }
 
 void writeTireProfile(const char* section, const char* key, const std::string& value)
@@ -347,10 +352,10 @@ void CTireTerrainPage::storeShownSpring()
 {
     TireTerrainTire& t = shownTire();
     const int k = std::clamp(spring_, 0, 5);
-    t.radialDist[k] = tireProgram("EventTireTerrainSidewallRadDist", radDist_);
-    t.lateralDist[k] = tireProgram("EventTireTerrainSidewallLatDist", latDist_);
-    t.stiffness[k] = tireProgram("EventTireTerrainSidewallStiff", stiff_);
-    t.maxDeflection[k] = tireProgram("EventTireTerrainSidewallMaxDefl", maxDefl_);
+    takeTireValue(t.radialDist[k], "EventTireTerrainSidewallRadDist", radDist_);
+    takeTireValue(t.lateralDist[k], "EventTireTerrainSidewallLatDist", latDist_);
+    takeTireValue(t.stiffness[k], "EventTireTerrainSidewallStiff", stiff_);
+    takeTireValue(t.maxDeflection[k], "EventTireTerrainSidewallMaxDefl", maxDefl_);
 }
 
 void CTireTerrainPage::storeShownTire()
@@ -363,10 +368,10 @@ void CTireTerrainPage::storeShownTire()
     t.sidewallContact = sidewall_->isChecked() ? 1 : 0;
     t.bothSidewalls = twoSides_->isChecked() ? 1 : 0;
     t.curbOnly = curb_->isChecked() ? 1 : 0;
-    t.radialIncrement = tireProgram("EventTireTerrainRadInc", radInc_);
-    t.angularSpan = tireProgram("EventTireTerrainAngSpan", angSpan_);
-    t.angularIncrement = tireProgram("EventTireTerrainAngInc", angInc_);
-    t.sidewallMu = tireProgram("EventTireTerrainSidewallMu", mu_);
+    takeTireValue(t.radialIncrement, "EventTireTerrainRadInc", radInc_);
+    takeTireValue(t.angularSpan, "EventTireTerrainAngSpan", angSpan_);
+    takeTireValue(t.angularIncrement, "EventTireTerrainAngInc", angInc_);
+    takeTireValue(t.sidewallMu, "EventTireTerrainSidewallMu", mu_);
     t.numSprings = driver::springCountInUse(t.numSprings);
     storeShownSpring();
 }
@@ -400,7 +405,9 @@ bool CTireTerrainPage::checkValue(QLineEdit* edit, const char* key, bool radialD
     const ResourceNode* entry = tireEntry(key);
     if (!entry)
         return true;
-    const double value = std::strtod(edit->text().trimmed().toStdString().c_str(), nullptr);
+    double value = 0.0;
+    if (!takeFieldNumber(edit, QString::fromStdString(entry->realName()), value))
+        return false;
     int failed = 0;
     if (radialDistance && unloadedRadius_ > rimRadius_) {
         // The wheel's own limits, held here rather than written into the shared entry.
@@ -442,8 +449,26 @@ bool CTireTerrainPage::checkShownTire()
     return true;
 }
 
+bool CTireTerrainPage::shownTextsAreNumbers()
+{
+    const std::pair<QLineEdit*, const char*> shown[] = {
+        {radInc_, "EventTireTerrainRadInc"},           {angSpan_, "EventTireTerrainAngSpan"},
+        {angInc_, "EventTireTerrainAngInc"},           {mu_, "EventTireTerrainSidewallMu"},
+        {radDist_, "EventTireTerrainSidewallRadDist"}, {latDist_, "EventTireTerrainSidewallLatDist"},
+        {stiff_, "EventTireTerrainSidewallStiff"},     {maxDefl_, "EventTireTerrainSidewallMaxDefl"}};
+    for (const auto& [edit, key] : shown) {
+        const ResourceNode* entry = tireEntry(key);
+        double typed = 0.0;
+        if (!takeFieldNumber(edit, QString::fromStdString(entry ? entry->realName() : std::string(key)), typed))
+            return false;
+    }
+    return true;
+}
+
 bool CTireTerrainPage::onKillActive()
 {
+    if (!shownTextsAreNumbers())
+        return false;
     storeShownTire();
     writeTireProfile("EventWheelSheet", "CurrentPage", "TireTerrain");
     return true;
@@ -451,6 +476,8 @@ bool CTireTerrainPage::onKillActive()
 
 bool CTireTerrainPage::onApply()
 {
+    if (!shownTextsAreNumbers())
+        return false;
     storeShownTire();
     const int shownAxle = axle_, shownSide = side_, shownLocation = location_;
     const int axles = driver::axleCount(vehicle_);

@@ -88,6 +88,8 @@ private:
     void onCountChosen(int count);
     bool checkShownTire();
     bool checkValue(QLineEdit* edit, const char* key, bool radialDistance = false);
+    // Every value shown is a number; the first that is not is refused with its message.
+    bool shownTextsAreNumbers();
 
     CaTireTerrainData& target_;
     CaTireTerrainData working_;

@@ -31,13 +31,14 @@ const ResourceNode* meshEntry(const char* key)
     return theResources() ? theResources()->findNode(key) : nullptr;
 }
 
-// A partner's text commits only when it holds a digit; its leading number is the value.
+// A partner's text commits only when it is a number as a whole: "abc5" or "x" commit nothing
+// (OK then refuses them).
 bool meshPartnerNumber(const QString& text, float& value)
 {
-    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+    double read = 0.0;
+    if (!readFieldNumber(text, read))
         return false;
-    const QByteArray bytes = text.trimmed().toLatin1();
-    value = static_cast<float>(std::strtod(bytes.constData(), nullptr));
+    value = static_cast<float>(read);
     return true;
 }
 
@@ -246,7 +247,19 @@ void CVehicleMeshDlg::updateEnabled()
 
 bool CVehicleMeshDlg::onOk()
 {
-    // The weld distance passed the fields' check already.
+    // The weld distance passed the fields' check already. A partner's text that is no number
+    // keeps the dialog open with its message, nothing stored.
+    if (selectedPosition() >= 0) {
+        double typed = 0.0;
+        const std::pair<int, int> partnerFields[] = {{IDC_FRICTION, IDC_FRICTION_LABEL}, {IDC_PAIR, IDC_PAIR_LABEL}};
+        for (const auto& [editId, labelId] : partnerFields) {
+            QLineEdit* edit = control<QLineEdit>(editId);
+            if (editId == IDC_PAIR && context_.pairIndex < 0)
+                continue;
+            if (!takeFieldNumber(edit, plainCaption(control<QLabel>(labelId)->text()), typed))
+                return false;
+        }
+    }
     commitFriction();
     commitPair();
     CaMeshData result = working_;

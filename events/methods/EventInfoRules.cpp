@@ -114,7 +114,7 @@ bool EventInfoRules::open(std::vector<std::string> methods, const std::string& r
     nameEdited_ = false;
 
     if (mode_ == EventInfoMode::ExistingEvent) {
-        name_.assign(info.eventTitle, strnlen(info.eventTitle, sizeof info.eventTitle));
+        name_ = titleOfEvent(event_);
         countAtOpening_ = int(eventList_.size());
         for (const ListedObject& item : eventList_)
             idsAtOpening_.push_back(item.id);
@@ -326,6 +326,21 @@ std::optional<EventInfoRules::Refusal> EventInfoRules::checkOk(const std::string
         return Refusal {status_, true, "ErIllegalCalcName"};
     }
     return std::nullopt;
+}
+
+std::string EventInfoRules::titleOfEvent(const CalcNode& event)
+{
+    const CALC_INFO& info = event.info;
+    std::string title(info.eventTitle, strnlen(info.eventTitle, sizeof info.eventTitle));
+    if (!title.empty())
+        return title;
+    // A case that kept no title has the event's name only: the title is what follows the
+    // method's name and its comma, or the whole name when it does not begin so.
+    std::string name(event.eventName, strnlen(event.eventName, sizeof event.eventName));
+    const std::string method(event.calcMethodName, strnlen(event.calcMethodName, sizeof event.calcMethodName));
+    if (!method.empty() && name.compare(0, method.size() + 2, method + ", ") == 0)
+        name = name.substr(method.size() + 2);
+    return name.substr(0, kTitleChars);
 }
 
 std::string EventInfoRules::composeEventName(const std::string& method, const std::string& nameText)

@@ -106,6 +106,9 @@ public:
     std::optional<Refusal> checkOk(const std::string& nameText);
     // The event name OK composes: the method (at most 30 characters), ", " and the name field's
     // text, cut to 120 characters in all.
+    // The title an existing event shows: its record's title, or for an event of a case that kept
+    // none, its name without the method's name in front.
+    static std::string titleOfEvent(const CalcNode& event);
     static std::string composeEventName(const std::string& method, const std::string& nameText);
     // The positions whose object changed since opening (existing mode).
     std::vector<ReplacedObject> replacedObjects() const;

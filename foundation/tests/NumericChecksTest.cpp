@@ -22,6 +22,14 @@ const char* const kEntries =
     "\t\"Steer angle\"\n"
     "Numeric\tTestFree\tfloat\tUNIT_LENGTH\tin\t*\t*\t*\t*\t8.2f\n"
     "\t\"Free\"\n"
+    "Numeric\tTestOpen\tfloat\tUNIT_LENGTH\tin\t0\t*\t0\t*\t10.3f\n"
+    "\t\"Relaxation length\"\n"
+    "Numeric\tTestBelow\tfloat\tUNIT_LENGTH\tin\t*\t5\t*\t10\t10.3f\n"
+    "\t\"Depth\"\n"
+    "Column\tTestOpenCol\tfloat\tUNIT_LENGTH\tin\t8.3f\n"
+    "\t\"Time\"\n"
+    "\t\"(sec)\"\n"
+    "\t0\t*\t0\t*\n"
     "Column\tTestCol\tfloat\tUNIT_LENGTH\tin\t8.3f\n"
     "\t\"Force\"\n"
     "\t\"(lb)\"\n"
@@ -69,6 +77,16 @@ TEST(NumericChecks, FieldRange)
          {"Error : Force(lb) is out of range\n\n(Valid Range : min = -1.000 in , max = 10.000 in)\n\n"
           "Value entered : 11.000 in"}},
         {"no limits", "TestFree", -1e30, 0, {}},
+        // A range without an upper (or lower) limit says so rather than printing the largest float.
+        {"no upper limit", "TestOpen", -0.5, 1,
+         {"Error : Relaxation length is out of range\n\n(Valid Range : min = 0.000 in , no upper limit)\n\n"
+          "Value entered : -0.500 in"}},
+        {"no lower limit", "TestBelow", 12.0, 1,
+         {"Error : Depth is out of range\n\n(Valid Range : no lower limit , max = 10.000 in)\n\n"
+          "Value entered : 12.000 in"}},
+        {"no lower typical limit", "TestBelow", 7.0, 0,
+         {"Warning : Depth is out of usual range\n\n(Typical Range : no lower limit , max = 5.000 in)\n\n"
+          "Value entered : 7.000 in"}},
     };
     for (const CheckCase& c : cases) {
         MessageRecorder recorder;
@@ -87,6 +105,11 @@ TEST(NumericChecks, GridCellSubjectNamesRowAndColumn)
     EXPECT_EQ(recorder.lastText(),
               "Error : Force (lb) row(3) , col(2) is out of range\n\n(Valid Range : min = -1.000 in , max = 10.000 in)"
               "\n\nValue entered : 10.000 in");
+    recorder.clear();
+    EXPECT_EQ(checkGridCellRange(-1, language.entry("TestOpenCol"), 2, 0), 1);
+    EXPECT_EQ(recorder.lastText(),
+              "Error : Time (sec) row(2) , col(1) is out of range\n\n(Valid Range : min = 0.000 in , no upper limit)"
+              "\n\nValue entered : -1.000 in");
     recorder.clear();
     EXPECT_EQ(checkGridCellRange(7, language.entry("TestCol"), 1, 0), 0);
     EXPECT_NE(recorder.lastText().find("Warning : Force (lb) row(1) , col(1) is out of usual range"), std::string::npos);

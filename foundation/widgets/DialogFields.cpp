@@ -21,15 +21,6 @@ const ResourceNode* entryOf(const std::string& label)
     return theResources() ? theResources()->findNode(label) : nullptr;
 }
 
-// The number a field holds; false when the text is no number at all.
-bool readNumber(const QString& text, double& value)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    char* end = nullptr;
-    value = std::strtod(bytes.constData(), &end);
-    return end != bytes.constData() && *end == '\0';
-}
-
 void focusField(QLineEdit* edit)
 {
     edit->setFocus(Qt::OtherFocusReason);
@@ -80,6 +71,28 @@ QString fieldName(const DialogFields::Field& f, const ResourceNode* entry)
 }
 
 }  // namespace
+
+bool readFieldNumber(const QString& text, double& value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    char* end = nullptr;
+    const double read = std::strtod(bytes.constData(), &end);
+    if (end == bytes.constData() || *end != '\0')
+        return false;
+    value = read;
+    return true;
+}
+
+bool takeFieldNumber(QLineEdit* edit, const QString& fieldName, double& value)
+{
+    if (!edit || readFieldNumber(edit->text(), value))
+        return true;
+    showMessage(formatText(languageText("ErFieldNotANumber"), fieldName.toStdString(),
+                           edit->text().trimmed().left(40).toStdString()),
+                MsgButtons::Ok, MsgIcon::Error);
+    focusField(edit);
+    return false;
+}
 
 QString plainCaption(const QString& caption)
 {
@@ -189,7 +202,7 @@ bool DialogFields::store()
         if (!f.edit || !f.value)
             continue;
         const ResourceNode* entry = entryOf(f.entryLabel);
-        if (!readNumber(f.edit->text(), values[i])) {
+        if (!readFieldNumber(f.edit->text(), values[i])) {
             // The message names the field and shows what was typed.
             showMessage(formatText(languageText("ErFieldNotANumber"), fieldName(f, entry).toStdString(),
                                    f.edit->text().trimmed().left(40).toStdString()),

@@ -43,6 +43,15 @@ private:
     std::vector<Field> fields_;
 };
 
+// The number an edit box's whole text holds (blanks around it allowed): false for a text that
+// is no number, such as "", "x" or "abc5", and for one with more after its number ("5x").
+bool readFieldNumber(const QString& text, double& value);
+// The same for a field a dialog reads itself: a text that is no number is refused with
+// "ErFieldNotANumber", naming the field (its caption without mnemonic and unit colon) and showing
+// what was typed, and the edit box gets the focus with its text selected. False when refused;
+// value is then left as it was.
+bool takeFieldNumber(QLineEdit* edit, const QString& fieldName, double& value);
+
 // Makes the caption the edit's buddy, names the edit after it for assistive tools, and gives the
 // caption a mnemonic letter that no other label or button of its window uses (none when every
 // letter is taken or the caption has one already).

@@ -1,12 +1,15 @@
-// What the stand-in methods say of themselves when they start: the simulations take a collision
-// pulse of every kind and can supply one to another event; the reconstructions take none. Once
-// they have an event's data they say it again, with the units of objects they move together.
+// What the stand-in methods say of themselves when they start: the words of their kind of method
+// (methods/README.md lists them), so that every set-up dialog opens on an event of one of them;
+// the simulations take a collision pulse of every kind and can supply one to another event, the
+// reconstructions take none. Once they have an event's data they say it again, with the units of
+// objects they move together.
 #include "calc/PhysicsProcess.h"
 #include "calc/records/CalcHeader.h"
 #include "foundation/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +56,42 @@ TEST(StandInHeader, SimulationsTakeAndSupplyEveryPulseKindReconstructionsNone)
         }
         // The word after the four kinds is not a kind.
         EXPECT_EQ(header.word(CALC_HEADER::acceptsPulse + 16), 0) << c.method;
+    }
+}
+
+// The capability words each kind of stand-in sets, as methods/README.md lists them; every other
+// word below the report flags stays 0.
+TEST(StandInHeader, EachKindAnnouncesTheCapabilitiesOfItsKind)
+{
+    MessageRecorder boxes;
+    std::vector<int> simulation = {4, 248};
+    for (int offset = 12; offset <= 40; offset += 4)
+        simulation.push_back(offset);
+    for (int offset = 64; offset <= 84; offset += 4)
+        simulation.push_back(offset);  // payload
+    for (int offset : {92, 96, 100, 104, 108, 112, 116, 120, 124, 128, 132, 136, 140, 144, 148})
+        simulation.push_back(offset);  // driver controls: throttle, brakes, wheel data, gears, steering, path
+    for (int offset = 152; offset <= 164; offset += 4)
+        simulation.insert(simulation.end(), {offset, offset + 20});  // pulses taken and supplied
+    for (int offset : {192, 196, 200, 204, 212, 216, 220, 224})
+        simulation.push_back(offset);  // wheels
+    for (int offset : {228, 232, 236, 240, 256, 260, 268, 272})
+        simulation.push_back(offset);  // accelerometers, restraints, contacts, collision mesh, lights
+    std::vector<int> threeD = simulation;
+    threeD.push_back(8);
+    const std::vector<int> reconstruction = {0, 24, 28, 40, 52, 248, 276};
+    const struct {
+        const char* method;
+        const std::vector<int>& words;
+    } kinds[] = {{"TALVEC", simulation}, {"RAVLIN", simulation}, {"TALVEC4", threeD}, {"GRIMEL", threeD},
+                 {"MORDEX", reconstruction}, {"KENFAL", reconstruction}};
+    for (const auto& kind : kinds) {
+        CALC_HEADER header;
+        ASSERT_TRUE(headerOf(kind.method, header)) << kind.method << ": " << boxes.lastText();
+        for (int offset = 0; offset < 280; offset += 4) {
+            const bool set = std::find(kind.words.begin(), kind.words.end(), offset) != kind.words.end();
+            EXPECT_EQ(header.word(offset), set ? 1 : 0) << kind.method << " word " << offset;
+        }
     }
 }
 

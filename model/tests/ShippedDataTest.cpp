@@ -176,15 +176,23 @@ TEST_F(ShippedData, EveryVehicleHasTheMomentsOfInertiaOfMeasuredVehiclesOfItsSiz
         const double m = v.inertialData.mass;
         const RideClass c = rideClassOf(v);
         const InertiaIndices& k = c == RideClass::Car ? kCarIndices : kTruckIndices;
-        // Heavy vehicles lie beyond the database: their roll against the body as a uniform box.
-        const double width = v.cgToRightSide.overallWidth, height = v.cgToTop.overallHeight;
-        const double roll = c == RideClass::Heavy ? m * (width * width + height * height) / 12 : m * std::pow(k.roll * track, 2);
-        const double reference[3] = {roll, m * k.pitch * a * b, m * k.yaw * a * b};
+        // Heavy vehicles lie beyond the database: none exceeds its body as a uniform box, which
+        // gives their roll and yaw; their pitch keeps the trucks' ratio of pitch to yaw.
+        const double length = v.cgToFront.overallLen, width = v.cgToRightSide.overallWidth,
+                     height = v.cgToTop.overallHeight;
+        const double box[3] = {m * (width * width + height * height) / 12, m * (length * length + height * height) / 12,
+                               m * (length * length + width * width) / 12};
+        const bool heavy = c == RideClass::Heavy;
+        const double reference[3] = {heavy ? box[0] : m * std::pow(k.roll * track, 2),
+                                     heavy ? box[2] * k.pitch / k.yaw : m * k.pitch * a * b,
+                                     heavy ? box[2] : m * k.yaw * a * b};
         const char* names[3] = {"roll", "pitch", "yaw"};
         for (int axis = 0; axis < 3; ++axis) {
             SCOPED_TRACE(names[axis]);
             EXPECT_GT(v.inertialData.inertia[axis], 0.75 * reference[axis]);
             EXPECT_LT(v.inertialData.inertia[axis], 1.25 * reference[axis]);
+            if (heavy)
+                EXPECT_LE(v.inertialData.inertia[axis], box[axis] * 1.0001);
         }
         // Yaw above pitch above roll, as every measured vehicle has them.
         EXPECT_GT(v.inertialData.inertia[2], v.inertialData.inertia[1]);
@@ -356,6 +364,79 @@ void expectMoments(const HuSegment& s, const SegmentRow& row, double length, con
     EXPECT_NEAR(s.inertia.x, lying ? lon : sag, 0.02 * (lying ? lon : sag));
     EXPECT_NEAR(s.inertia.y, tra, 0.02 * tra);
     EXPECT_NEAR(s.inertia.z, lying ? sag : lon, 0.02 * (lying ? sag : lon));
+}
+
+// The tire of the heavy vehicles against its designation: an 11R22.5 truck radial measures
+// about 41.3 in across in the makers' tables (a standard-profile tubeless size, 88 % as high as
+// it is wide).
+TEST_F(ShippedData, TheTruckTiresUnloadedRadiusIsHalfItsPublishedDiameter)
+{
+    int found = 0;
+    for (int n = 0; n < vehicles->count(); ++n) {
+        const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
+        for (int i = 0; i < v.info.NumAxles; ++i) {
+            const VeTireInfo& tire = v.wheels[i][0].tire;
+            if (std::string(tire.description.sizeDesignation) != "11R22.5")
+                continue;
+            SCOPED_TRACE(v.getName() + " axle " + std::to_string(i));
+            EXPECT_NEAR(tire.physical.unloadedRadius, 41.3 / 2, 0.02 * 41.3 / 2);
+            ++found;
+        }
+    }
+    EXPECT_GE(found, 5) << "the tractor's three axles and the trailer's two";
+}
+
+// The stored steady-state handling summary is what the vehicle's handling computation gives
+// (the vehicle editor shows the same figures); a vehicle without a driver has none.
+TEST_F(ShippedData, EveryVehicleStoresTheHandlingItsComputationGives)
+{
+    for (int n = 0; n < vehicles->count(); ++n) {
+        const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
+        SCOPED_TRACE(v.getName());
+        VehicleNode computed(false);
+        computed.copyData(v);
+        computed.handling = VeSteadyStateHandling();
+        computed.computeSteadyStateHandling();
+        const float* stored = reinterpret_cast<const float*>(&v.handling);
+        const float* expected = reinterpret_cast<const float*>(&computed.handling);
+        for (size_t k = 0; k < sizeof(VeSteadyStateHandling) / sizeof(float); ++k)
+            EXPECT_NEAR(stored[k], expected[k], 1e-4f * std::max(1.0f, std::fabs(expected[k]))) << "value " << k;
+        if (v.info.DriverSide == 0)
+            continue;
+        // Figures a vehicle of this kind has: an understeering vehicle on its wheels, the loads of
+        // its axle groups adding up to its weight.
+        EXPECT_GT(v.handling.understeer[0], 0.0f);
+        EXPECT_GT(v.handling.latAccelGain, 0.0f);
+        EXPECT_GT(v.handling.rollFlexibility, 0.0f);
+        EXPECT_GT(v.handling.rollCoupleDist, 0.0f);
+        EXPECT_LT(v.handling.rollCoupleDist, 1.0f);
+        EXPECT_GT(v.handling.weightDist, 0.3f);
+        EXPECT_LT(v.handling.weightDist, 0.7f);
+        EXPECT_NEAR(v.handling.tireLoad[0] + v.handling.tireLoad[1], v.inertialData.weight, 0.01f * v.inertialData.weight);
+    }
+}
+
+// Each human's percentile classes in their own fields of the record, as its name says: weight 0
+// to 2 (2.5th, 50th, 97.5th percentile), height 0 to 4 (2.5th, 5th, 50th, 95th, 97.5th).
+TEST_F(ShippedData, EveryHumanHasItsPercentileClassesInTheirFields)
+{
+    const struct {
+        const char* name;
+        int32_t heightClass, weightClass;
+    } expected[] = {{"Adult Male 50th", 2, 1},
+                    {"Adult Male 95th", 3, 2},
+                    {"Adult Female 5th", 1, 0},
+                    {"Adult Female 50th", 2, 1},
+                    {"Child 6 Years", 2, 1}};
+    for (const auto& e : expected) {
+        const HumanNode* human = nullptr;
+        for (int n = 0; n < humans->count(); ++n)
+            if (std::string(humans->humanAt(n)->info.name) == e.name)
+                human = humans->humanAt(n);
+        ASSERT_NE(human, nullptr) << e.name;
+        EXPECT_EQ(human->info.heightClass, e.heightClass) << e.name;
+        EXPECT_EQ(human->info.weightClass, e.weightClass) << e.name;
+    }
 }
 
 TEST_F(ShippedData, EveryHumanHasTheSegmentsOfThePublishedTables)

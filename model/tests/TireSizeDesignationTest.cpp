@@ -19,7 +19,9 @@ TEST(TireSizeDesignation, TableOfDesignations)
         {"p215/65r15", 1, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.8f * 215 / 25.4f, 0.5f, 50},
         {"215/65R15", 2, 0, 215 / 25.4f, 7.5f, 0.65f * 215 / 25.4f + 7.5f, 0.9f * 215 / 25.4f, 0.75f, 110},
         {"31x10.50R15LT", 0, 0, 10.5f, 7.5f, 15.5f, 8.4f, 0.5f, 50},
-        {"11R22.5", 0, 0, 11, 11.25f, 22.25f, 9.9f, 0.75f, 110},
+        {"11R22.5", 0, 0, 11, 11.25f, 0.88f * 11 + 11.25f, 9.9f, 0.75f, 110},
+        {"11.00R22.5", 0, 0, 11, 11.25f, 22.25f, 9.9f, 0.75f, 110},
+        {"10R22", 0, 0, 10, 11, 21, 9, 0.75f, 110},
         {"7.50-15", 3, 0, 7.5f, 7.5f, 15, 6.75f, 0.75f, 110},
         {"7.00-15LT", 1, 0, 7, 7.5f, 14.5f, 5.6f, 0.5f, 50},
         {"7.00-15LT", 2, 0, 7, 7.5f, 14.5f, 6.3f, 0.75f, 110},
@@ -60,8 +62,8 @@ TEST(TireSizeDesignation, CallersTextIsLeftAsItWas)
 TEST(TireSizeDesignation, DesignationsInCommonUseGiveTheirPublishedDiameters)
 {
     // Overall diameters (inches) as the makers' tables give them. Metric and flotation sizes
-    // carry their height in the designation; numeric sizes are taken as high as they are wide,
-    // which the inch-width truck radials exceed by a few percent.
+    // carry their height in the designation; the inch-width truck radials on tubeless rims are
+    // 88 % as high as they are wide, other numeric sizes about as high as wide.
     struct Case {
         const char* text;
         int category;
@@ -92,8 +94,9 @@ TEST(TireSizeDesignation, DesignationsInCommonUseGiveTheirPublishedDiameters)
         {"7.50-16", 1, 31.3f, 0.02f},
         {"7.50-16LT", 1, 31.3f, 0.02f},
         {"7.00-15LT", 1, 29.4f, 0.02f},
-        {"11R22.5", 2, 41.9f, 0.07f},
-        {"11R22.5 146/143L", 2, 41.9f, 0.07f},
+        {"11R22.5", 2, 41.3f, 0.02f},
+        {"11R22.5 146/143L", 2, 41.3f, 0.02f},
+        {"11R24.5", 2, 43.3f, 0.02f},
         // Blanks between the width, the construction letter and the rim, as sizes are often written.
         {"185/60 R 14", 0, 22.7f, 0.01f},
         {"185/60 R14 82H", 0, 22.7f, 0.01f},
@@ -102,7 +105,7 @@ TEST(TireSizeDesignation, DesignationsInCommonUseGiveTheirPublishedDiameters)
         {"LT245/75 R 16 120/116S", 1, 30.5f, 0.01f},
         {"31x10.50 R 15LT", 1, 31.0f, 0.01f},
         {"7.50 - 16", 1, 31.3f, 0.02f},
-        {"11 R 22.5", 2, 41.9f, 0.07f},
+        {"11 R 22.5", 2, 41.3f, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,7 +150,7 @@ TEST(TireSizeDesignation, NumbersKeepTheirPointUnderADecimalCommaLocale)
     TireSizeValues v;
     ASSERT_EQ(parseTireSizeDesignation("11R22.5", 2, v), 0);
     EXPECT_FLOAT_EQ(v.rimRadius, 11.25f);
-    EXPECT_FLOAT_EQ(v.unloadedRadius, 22.25f);
+    EXPECT_FLOAT_EQ(v.unloadedRadius, 0.88f * 11 + 11.25f);
     ASSERT_EQ(parseTireSizeDesignation("31x10.50R15LT", 1, v), 0);
     EXPECT_FLOAT_EQ(v.sectionWidth, 10.5f);
     EXPECT_FLOAT_EQ(v.unloadedRadius, 15.5f);

@@ -120,7 +120,10 @@ void buildEvent(CaseFile& file, const int32_t (&vehicleIds)[2], const Approach (
     auto* event = new CalcNode(events);
     events->addEvent(event);
     std::snprintf(event->calcMethodName, sizeof event->calcMethodName, "%s", "TALVEC");
-    std::snprintf(event->eventName, sizeof event->eventName, "%s", "Two vehicles at a crossing");
+    // The title the event information dialog shows and edits, and the event's name as that
+    // dialog composes it: the method's name, a comma and the title.
+    std::snprintf(event->info.eventTitle, sizeof event->info.eventTitle, "%s", "Two vehicles at a crossing");
+    std::snprintf(event->eventName, sizeof event->eventName, "TALVEC, %s", event->info.eventTitle);
     event->setCalcMethodDefaults();
     // What the stand-in method says of itself: a simulation of all eight positions.
     event->header.setWord(CALC_HEADER::isSimulation, 1);

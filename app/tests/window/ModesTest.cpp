@@ -302,4 +302,44 @@ TEST_F(ModesTest, ARecoveredCaseOpensUnderItsRecoveredNameAndAsksForANameAtOnce)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A case auto-saved and then lost with the program comes back with its title, and its Save As
+// opens in the case's own folder (not the program's).
+TEST_F(ModesTest, ARecoveredCaseKeepsItsTitleAndIsOfferedItsFolder)
+{
+    CVELDRADoc& document = *running->document();
+    const std::string temp = folderPath(DP_TEMP);
+    const std::string caseFolder = environment.file("cases");
+    fs::create_directories(caseFolder);
+    apptest::addDatabaseVehicle(document, 2, "Van");
+    ASSERT_TRUE(document.saveCaseTo(caseFolder + "/Crash 12.qel", "Crash at noon"));
+    document.pathName = caseFolder + "/Crash 12.qel";
+    document.setModified(1);
+    document.autoSaveDue = 1;
+    command(cmd::ModeVehicle);
+    ASSERT_EQ(findAutoSaveFiles(temp), (std::vector<std::string> {temp + "Autosave - Crash 12.tmp"}));
+    {
+        CVELDRADoc reread(nullptr, nullptr, CVELDRADoc::Options {false});
+        ASSERT_TRUE(reread.onOpenDocument(temp + "Autosave - Crash 12.tmp"));
+        EXPECT_EQ(reread.caseFile().title(), "Crash at noon");
+    }
+
+    // The next start finds the auto-save file (the recovery asks the save question of the case
+    // still open first: No).
+    std::string folderOffered, titleOffered;
+    running->view()->saveAsDialog = [&](const std::string&, const std::string& folder, const std::string& title,
+                                        SaveAsChoice&) {
+        folderOffered = folder;
+        titleOffered = title;
+        return false;
+    };
+    messages.answerNext(MsgAnswer::Yes);
+    messages.answerNext(MsgAnswer::No);
+    running->app->recoverAutoSavedCase();
+    EXPECT_EQ(running->document()->caseFile().path(), "Recovered Case - Crash 12.qel");
+    EXPECT_EQ(running->document()->caseFile().title(), "Crash at noon");
+    EXPECT_EQ(titleOffered, "Crash at noon");
+    EXPECT_EQ(fs::path(folderOffered), fs::path(caseFolder));
+    running->document()->setModified(0);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/options/CUnitsDlg.h"
 #include "app/options/CUserPrefDlg.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "calc/CalcNode.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/runtime/KitHost.h"
 #include "kits/scene/MarkersKit.h"
@@ -127,6 +128,47 @@ TEST_F(OptionCommandsWindow, PreferencesAndUnitsReachTheViewAndTheStatusBar)
         after += label->text().toStdString() + "|";
     EXPECT_NE(after.find("S.I. Units"), std::string::npos) << after;
     theConfiguration()->setUnitSystem(0);
+    running.document()->setModified(0);
+}
+
+// OK in the preferences marks the events for recalculation only when a preference the methods
+// receive changed (the diagnostic level, the dimension basis, the skid-mark spacing); the
+// auto-backup interval, the date style or the monitor width leave their results alone.
+TEST_F(OptionCommandsWindow, PreferencesMarkTheEventsOnlyForWhatTheMethodsReceive)
+{
+    apptest::RunningApp running;
+    ASSERT_TRUE(running.started);
+    CalcNode* event = apptest::addEvent(running.document()->caseFile(), "Crash");
+    ASSERT_NE(event, nullptr);
+    const struct {
+        const char* what;
+        std::function<void(QDialog&)> change;
+        bool marks;
+    } cases[] = {
+        {"auto-backup interval", [](QDialog& d) { findControl<QLineEdit>(&d, CUserPrefDlg::IDC_MINUTES)->setText("9"); }, false},
+        {"date style", [](QDialog& d) { findControl<QRadioButton>(&d, CUserPrefDlg::IDC_DATE_DMY)->click(); }, false},
+        {"monitor width", [](QDialog& d) { findControl<QLineEdit>(&d, CUserPrefDlg::IDC_MONITOR)->setText("21"); }, false},
+        {"nothing", [](QDialog&) {}, false},
+        {"diagnostic level", [](QDialog& d) { findControl<QRadioButton>(&d, CUserPrefDlg::IDC_LEVEL3)->click(); }, true},
+        {"skid-mark spacing", [](QDialog& d) { findControl<QLineEdit>(&d, CUserPrefDlg::IDC_SKID)->setText("2"); }, true},
+        {"dimension basis", [](QDialog& d) { findControl<QRadioButton>(&d, CUserPrefDlg::IDC_BASIS_TOTAL)->click(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        event->clearDirty();
+        running.document()->setModified(0);
+        runWithDialog(running, cmd::Preferences, [&](QDialog& dialog) {
+            c.change(dialog);
+            dialog.accept();
+        });
+        EXPECT_EQ(running.document()->modified(), 1);
+        EXPECT_EQ(event->needsRecalc, c.marks ? 1 : 0);
+        if (c.marks)
+            EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyEventOptionsPrefs"));
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    theConfiguration()->totalMassDimensions = 0;
+    theConfiguration()->userPrefs = UserPrefs();
     running.document()->setModified(0);
 }
 

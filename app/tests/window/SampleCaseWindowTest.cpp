@@ -3,6 +3,7 @@
 // end; both vehicles brake from their starts towards the crossing and come to rest, opaque, where
 // their tracks end. Pictures before Play and after the run; the shipped file is left as it was.
 #include "app/CommandIds.h"
+#include "app/tests/RecordingDialogLayer.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
@@ -12,9 +13,12 @@
 
 #include <Inventor/nodes/SoSelection.h>
 #include <QAction>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -97,7 +101,8 @@ TEST_F(SampleCaseWindowTest, PlayInEventModeCalculatesTheEventAndBothVehiclesCom
     ASSERT_NE(events, nullptr);
     CalcNode* event = events->getCurrentNode();
     ASSERT_NE(event, nullptr);
-    EXPECT_STREQ(event->eventName, "Two vehicles at a crossing");
+    EXPECT_STREQ(event->eventName, "TALVEC, Two vehicles at a crossing");
+    EXPECT_STREQ(event->info.eventTitle, "Two vehicles at a crossing");
     EXPECT_EQ(event->calculated, 0);
 
     command(cmd::ModeEvent);
@@ -160,3 +165,51 @@ TEST_F(SampleCaseWindowTest, PlayInEventModeCalculatesTheEventAndBothVehiclesCom
     running.reset();
     EXPECT_EQ(apptest::fileBytes(samplePath()), shipped) << "the shipped sample is left as it was";
 }
+
+// Before the first run the program knows what the event's method offers: it asks the method for
+// its header as soon as the case is open, so Calculation Options and the TORVEX options are
+// there at once, and the shipped file is not changed by it.
+TEST_F(SampleCaseWindowTest, TheMethodsOptionsAreOfferedBeforeTheFirstRun)
+{
+    CVELDRADoc& document = *running->document();
+    CalcNode* event = document.caseFile().sectionAs<CalcManager>(CaseSection::Events)->getCurrentNode();
+    ASSERT_NE(event, nullptr);
+    // Every dialog is there (the program's own come with the event layers).
+    running->view()->replaceDialogs(std::make_unique<apptest::RecordingDialogLayer>());
+    command(cmd::ModeEvent);
+    CMainFrame* frame = running->frame();
+    ASSERT_TRUE(apptest::waitFor([&] {
+        frame->refreshCommandStates();
+        return frame->action(cmd::CalculationOptions)->isEnabled() && frame->action(cmd::TorvexOptions)->isEnabled();
+    }));
+    EXPECT_EQ(event->calculated, 0);
+    EXPECT_STREQ(event->header.methodText1, "TALVEC");
+    EXPECT_EQ(event->header.word(CALC_HEADER::acceptsTorvex), 1);
+    EXPECT_EQ(document.modified(), 0) << "what the method says is no edit of the case";
+    EXPECT_FALSE(running->view()->physicsProcess()->IsConnected());
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// A method that never answers holds nothing up: the window goes on handling its events while
+// the method is asked, the options stay unavailable, and the program closes.
+TEST_F(SampleCaseWindowTest, AMethodThatDoesNotAnswerDoesNotHoldTheWindowUp)
+{
+    const std::string methods = environment.file("silent-methods/");
+    std::filesystem::create_directories(methods);
+    {
+        std::ofstream script(methods + "TALVEC");
+        script << "#!/bin/sh\nexec sleep 600\n";
+    }
+    std::filesystem::permissions(methods + "TALVEC", std::filesystem::perms::owner_all);
+    running->view()->physicsProcess()->setMethodsFolder(methods);
+    running->view()->replaceDialogs(std::make_unique<apptest::RecordingDialogLayer>());
+    command(cmd::ModeEvent);
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    ASSERT_TRUE(apptest::waitFor([&] { return handled; }));
+    running->frame()->refreshCommandStates();
+    EXPECT_FALSE(running->frame()->action(cmd::CalculationOptions)->isEnabled());
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    running.reset();
+}
+

@@ -113,8 +113,13 @@ TEST_F(SetupCommandsWindow, OkMarksTheCaseAndTheEventWithTheReasonAndCancelChang
             EXPECT_EQ(frame()->getStatusText(), "") << row.dialog;
             EXPECT_EQ(running->document()->modified(), ok ? 1 : 0) << row.dialog;
             EXPECT_EQ(event->needsRecalc, ok ? 1 : 0) << row.dialog;
-            if (ok)
+            if (ok) {
                 EXPECT_EQ(std::string(event->dirtyReason), languageText(row.reason)) << row.dialog;
+                // The status bar says so at once.
+                EXPECT_EQ(frame()->statusPane(StatusPane::EventState)->text().toStdString(),
+                          languageText("DirtyEvent") + " (" + languageText(row.reason) + ")")
+                    << row.dialog;
+            }
         }
     }
     dialogs->edit = nullptr;

@@ -309,7 +309,7 @@ TEST_F(DriverSheetTest, LightsWithAMissingLanguageEntryNameItAndLeaveTheRecord)
     // A record built for other lights: opening the page normally rebuilds it for the vehicle's.
     controls.lights.syncWithVehicle(car->lights);
     controls.lights.entries[0].cycleTime = 2.5f;
-    car->lights.value2 = 8;
+    car->lights.changeStamp = 8;
     const std::vector<char> before = controls.lightEntriesImage();
     for (const char* key : {"VehLightCycleTime", "VehLightToggleAng", "VehLightTimeStart", "VehLightTimeEnd"}) {
         SCOPED_TRACE(key);
@@ -344,7 +344,7 @@ TEST_F(DriverSheetTest, LightsWithAMissingLanguageEntryNameItAndLeaveTheRecord)
 TEST_F(DriverSheetTest, LightsOfAVehicleWithoutLights)
 {
     car->lights.entries.clear();
-    car->lights.value2 = 9;
+    car->lights.changeStamp = 9;
     CDriverControlsSheet sheet(event, *car, controls);
     ASSERT_TRUE(sheet.setActivePage(tabOf(sheet, driver::Page::Light)));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{languageText("ErLightSystemNone")});
@@ -559,4 +559,77 @@ TEST_F(DriverSheetTest, SteerLeavesWithDuplicateTimesButOkRefusesThem)
     EXPECT_NE(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(messages.lastText(), formatText(languageText("ErDuplicateRows"), 1, 2));
     EXPECT_EQ(sheet.activeIndex(), 0);
+}
+
+// A time, light interval or tire value typed as a text that is no number is never taken as 0:
+// leaving the page (or OK) refuses it naming the field, the field keeps the focus, and the
+// record keeps what it held.
+TEST_F(DriverSheetTest, TextsThatAreNoNumberAreRefusedAndNothingIsStored)
+{
+    for (const char* typed : {"abc5", "x"}) {
+        SCOPED_TRACE(typed);
+        {
+            messages.clear();
+            controls.gear.numShifts = 1;
+            controls.gear.shifts[0].time = 2.0f;
+            controls.gear.shifts[0].gear = 2;
+            CDriverControlsSheet sheet(event, *car, controls);
+            sheet.setActivePage(tabOf(sheet, driver::Page::Gear));
+            auto* time = ctl<QLineEdit>(&sheet, CGearPage::IDC_TIME1);
+            time->setText(typed);
+            EXPECT_FALSE(sheet.setActivePage(0));
+            EXPECT_EQ(messages.lastText(), formatText(languageText("ErFieldNotANumber"),
+                                                      language.table.findNode("GearTimeDisplay")->realName(), typed));
+            EXPECT_EQ(sheet.focusWidget(), time);
+            EXPECT_EQ(controls.gear.shifts[0].time, 2.0f);
+            sheet.accept();
+            EXPECT_NE(sheet.result(), QDialog::Accepted);
+            EXPECT_EQ(controls.gear.shifts[0].time, 2.0f);
+        }
+        {
+            messages.clear();
+            controls.lights.syncWithVehicle(car->lights);
+            CDriverControlsSheet sheet(event, *car, controls);
+            sheet.setActivePage(tabOf(sheet, driver::Page::Light));
+            auto* list = ctl<QListWidget>(&sheet, CEvtLightsPage::IDC_LIST);
+            list->setCurrentRow(1);  // the brake light, active
+            ASSERT_TRUE(ctl<QCheckBox>(&sheet, CEvtLightsPage::IDC_ACTIVE)->isChecked());
+            const float cycle = controls.lights.entries[1].cycleTime;
+            ctl<QLineEdit>(&sheet, CEvtLightsPage::IDC_CYCLE)->setText(typed);
+            EXPECT_FALSE(sheet.setActivePage(0));
+            EXPECT_EQ(messages.lastText(),
+                      formatText(languageText("ErFieldNotANumber"),
+                                 language.table.findNode("VehLightCycleTime")->realName(), typed));
+            EXPECT_EQ(controls.lights.entries[1].cycleTime, cycle);
+        }
+    }
+}
+
+TEST_F(TireTerrainTest, TextsThatAreNoNumberAreRefusedAndNothingIsStored)
+{
+    CaTireTerrainData record;
+    for (auto& axle : record.axles)
+        for (auto& side : axle.sides)
+            for (auto& tire : side.tires) {
+                tire.contactModel = 2;
+                tire.sidewallContact = 1;
+            }
+    record.initFromVehicle(car->info, car->wheels, driver::tireParser());
+    const CaTireTerrainData before = record;
+    for (int id : {int(CTireTerrainPage::IDC_STIFF), int(CTireTerrainPage::IDC_RAD_DIST)})
+        for (const char* typed : {"abc5", "x"}) {
+            SCOPED_TRACE(std::string(typed) + " in " + std::to_string(id));
+            messages.clear();
+            CTireTerrainSheet sheet(record, *car);
+            auto* edit = ctl<QLineEdit>(&sheet, id);
+            edit->setText(typed);
+            sheet.accept();
+            EXPECT_NE(sheet.result(), QDialog::Accepted);
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_NE(messages.lastText().find(std::string("'") + typed + "' is not a number"), std::string::npos)
+                << messages.lastText();
+            EXPECT_EQ(sheet.focusWidget(), edit);
+            sheet.reject();
+            EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+        }
 }

@@ -258,6 +258,36 @@ TEST_F(EventInfoRulesTest, ExistingEventsOpenWithWhatTheEventHolds)
         << "an id no list holds is listed by its id";
 }
 
+// An existing event opens with its title; an event of a case that kept only the event's name
+// (no title in its record) opens with that name, without the method's name in front, and OK
+// takes it.
+TEST_F(EventInfoRulesTest, AnExistingEventShowsItsTitleOrTheNameItsCaseKept)
+{
+    const int32_t v = c.addVehicle("Van");
+    const struct {
+        const char* title;
+        const char* name;
+        const char* shown;
+    } cases[] = {{"Crossing", "TALVEC, Crossing", "Crossing"},
+                 {"", "TALVEC, Two vehicles at a crossing", "Two vehicles at a crossing"},
+                 {"", "Two vehicles at a crossing", "Two vehicles at a crossing"},
+                 {"", "TALVEC4, Ramp", "TALVEC4, Ramp"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CalcNode& event = c.addEvent("TALVEC", k.title);
+        copyRecordText(event.eventName, k.name, sizeof event.eventName);
+        event.info.numVehicles = 1;
+        event.info.vehicleIds[0] = v;
+        event.info.numOthers = 1;
+        event.info.otherIds[0] = v;
+        EventInfoRules rules = rulesFor(EventInfoMode::ExistingEvent, event);
+        ASSERT_TRUE(rules.open({"TALVEC"}, ""));
+        EXPECT_EQ(rules.nameText(), k.shown);
+        EXPECT_FALSE(rules.checkOk(rules.nameText()).has_value());
+        c.events().removeNode(event.id());
+    }
+}
+
 TEST_F(EventInfoRulesTest, ACaseWithOneVehicleOpensWithItSelected)
 {
     const int32_t v = c.addVehicle("Only");

@@ -6,6 +6,7 @@
 #include "events/methods/CTorvexOptionsDlg.h"
 #include "events/methods/CVehicleMeshDlg.h"
 #include "events/methods/tests/EventTestSupport.h"
+#include "foundation/FormatText.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/widgets/CQelSlider.h"
 #include "foundation/Resources.h"
@@ -17,7 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -128,6 +131,47 @@ TEST_F(MethodOptionsDialogTest, MordexDefaultsReachTheEventOnlyThroughOk)
     EXPECT_FLOAT_EQ(e.info.methodOptions.values[4], 0.1f);
 }
 
+// The TALVEC dialogs show one length unit in every unit system: the vector adjustment in the
+// small length and the restitution coefficients per that length and per its square.
+TEST_F(MethodOptionsDialogTest, TalvecOptionsShowOneLengthUnit)
+{
+    const struct {
+        int16_t system;
+        const char* length;
+        const char* other;
+    } systems[] = {{0, "in", "mm"}, {1, "mm", "in"}};
+    for (const auto& u : systems) {
+        SCOPED_TRACE(u.length);
+        c.language.configuration.setUnitSystem(u.system);
+        CalcNode& e = c.addEvent("TALVEC", std::string("Units ") + u.length);
+        for (int talvec4 = 0; talvec4 < 2; ++talvec4) {
+            std::unique_ptr<CMethodOptionsDlg> dialog;
+            if (talvec4)
+                dialog = std::make_unique<CTalvecFourDlg>(e, 1.0f);
+            else
+                dialog = std::make_unique<CTalvecDlg>(e, 1.0f);
+            std::vector<std::string> captions;
+            for (int row = 0; dialog->numberEdit(row); ++row)
+                captions.push_back(dialog->numberEdit(row)->accessibleName().toStdString());
+            auto has = [&](const std::string& text) {
+                return std::any_of(captions.begin(), captions.end(),
+                                   [&](const std::string& caption) { return caption.find(text) != std::string::npos; });
+            };
+            EXPECT_TRUE(has(std::string("(") + u.length + ")")) << captions.size();
+            EXPECT_TRUE(has(std::string("(1/") + u.length + ")"));
+            EXPECT_TRUE(has(std::string("(1/") + u.length + "2)"));
+            for (const std::string& caption : captions) {
+                EXPECT_EQ(caption.find("ft"), std::string::npos) << caption;
+                EXPECT_EQ(caption.find(std::string("(") + u.other + ")"), std::string::npos) << caption;
+                EXPECT_EQ(caption.find(std::string("1/") + u.other), std::string::npos) << caption;
+                EXPECT_EQ(caption.find("^"), std::string::npos) << caption;
+            }
+            dialog->reject();
+        }
+    }
+    c.language.configuration.setUnitSystem(0);
+}
+
 TEST_F(MethodOptionsDialogTest, GrimelRefusesALongOrForbiddenNameAndStoresNothing)
 {
     CalcNode& e = c.addEvent("GRIMEL", "Download");
@@ -195,7 +239,12 @@ TEST_F(MethodOptionsDialogTest, VehicleMeshRefusedFrictionSelectsItsPartnerAndCa
     friction->setText(QStringLiteral("-3"));
     Q_EMIT friction->textEdited(friction->text());
     list->setCurrentRow(0);
-    friction->setText(QStringLiteral("abc"));  // no digit: commits nothing
+    friction->setText(QStringLiteral("abc"));  // no number: commits nothing, OK refuses it
+    Q_EMIT friction->textEdited(friction->text());
+    dialog.accept();
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(list->currentRow(), 0) << "the text that is no number is refused first";
+    friction->setText(QStringLiteral("0.6"));
     Q_EMIT friction->textEdited(friction->text());
     dialog.accept();
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));
@@ -203,7 +252,42 @@ TEST_F(MethodOptionsDialogTest, VehicleMeshRefusedFrictionSelectsItsPartnerAndCa
     EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
     dialog.reject();
     EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
-    EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.55f);
+    EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.6f);
+}
+
+// A partner's friction or pair value typed as a text that is no number is never taken as 0: OK
+// refuses it naming the field, the field gets the focus, and nothing reaches the mesh.
+TEST_F(MethodOptionsDialogTest, VehicleMeshRefusesPartnerTextsThatAreNoNumber)
+{
+    for (int editId : {int(CVehicleMeshDlg::IDC_FRICTION), int(CVehicleMeshDlg::IDC_PAIR)}) {
+        for (const char* typed : {"abc5", "x", "5x"}) {
+            SCOPED_TRACE(std::string(typed) + (editId == CVehicleMeshDlg::IDC_PAIR ? " as pair value" : " as friction"));
+            messages.clear();
+            CaMeshData mesh;
+            const CaMeshData before = mesh;
+            VehicleMeshContext context;
+            context.vehicleName = "Car";
+            context.partners = {{"Pickup", 1}};
+            context.pairIndex = 0;
+            context.pairEditable = true;
+            CVehicleMeshDlg dialog(mesh, context);
+            dialog.show();
+            auto* edit = dialog.control<QLineEdit>(editId);
+            edit->setText(QString::fromLatin1(typed));
+            Q_EMIT edit->textEdited(edit->text());
+            dialog.accept();
+            EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+            ASSERT_EQ(messages.shown().size(), 1u);
+            const char* name = editId == CVehicleMeshDlg::IDC_PAIR ? "InterVehicleRestitution" : "InterVehicleMu";
+            EXPECT_EQ(messages.lastText(),
+                      formatText(languageText("ErFieldNotANumber"), theResources()->findNode(name)->realName(), typed));
+            EXPECT_EQ(dialog.focusWidget(), edit);
+            EXPECT_FLOAT_EQ(dialog.working().interVehicleMu[1], 0.55f);
+            EXPECT_FLOAT_EQ(dialog.working().interVehicle[1].restitution, 0.05f);
+            EXPECT_EQ(std::memcmp(&mesh, &before, sizeof mesh), 0);
+            dialog.reject();
+        }
+    }
 }
 
 TEST_F(MethodOptionsDialogTest, SurfaceInfoByElevationShowsButCannotBeChosen)

@@ -9,7 +9,11 @@
    UNIT_ROTATIONAL_SPEED: engine and wheel speeds.  UNIT_SMALL_TIME: pulse and actuation times.
    UNIT_FRICTION: friction coefficients.  UNIT_CRUSH_STIFFNESS_A: force per crush width.
    UNIT_CRUSH_STIFFNESS_B: force per crush width and depth.  UNIT_LINEAR_DENSITY: mass per length.
-   UNIT_UNDERSTEER_GRADIENT: steer angle per lateral acceleration.  UNIT_PER_LENGTH: curvature. */
+   UNIT_UNDERSTEER_GRADIENT: steer angle per lateral acceleration.  UNIT_PER_LENGTH: curvature.
+   UNIT_PER_SMALL_LENGTH, UNIT_PER_SMALL_AREA: coefficients per unit and per square unit of the
+   small length, so that a dialog shows one length unit.
+   UNIT_CRUSH_STIFFNESS_A3D .. _D3D: the crush stiffness coefficients A, B (and Kv), C and D per
+   unit of height. */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -48,4 +52,10 @@ enum UnitType {
     UNIT_LINEAR_DENSITY,
     UNIT_UNDERSTEER_GRADIENT,
     UNIT_PER_LENGTH,
+    UNIT_PER_SMALL_LENGTH,
+    UNIT_PER_SMALL_AREA,
+    UNIT_CRUSH_STIFFNESS_A3D,
+    UNIT_CRUSH_STIFFNESS_B3D,
+    UNIT_CRUSH_STIFFNESS_C3D,
+    UNIT_CRUSH_STIFFNESS_D3D,
 };
