@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 constexpr int kFrames = 12;
 constexpr int kFrameMs = 80;

@@ -11,6 +11,8 @@
 #include "calc/PhysicsLinkUi.h"
 
 #include <QObject>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,8 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
+#include "damage/windows/DamageLayer.h"
+#include "editors/chassis/dialogs/ChassisLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     installEnvironmentDialogs();
     installPlacingDialogs();
     installContactDialogs();
+    installChassisDialogs();
+    installDamageLayer();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

@@ -257,6 +257,7 @@ void CalcNode::buildVehicleKits()
                 continue;
             VehicleKit* kit = node.getVehicleKit(p);
             if (p == 0 && deformable) {
+                const bool newKit = !kit || !calculated;
                 if (!kit) {
                     newPositionKit(node, 0);
                 } else if (!calculated) {
@@ -265,6 +266,10 @@ void CalcNode::buildVehicleKits()
                 }
                 if (!node.hasBodyMesh())
                     node.createBodyMesh();
+                // A new kit holds no crushed copies and its body is meshed afresh: tessellated
+                // again, so that the method receives the mesh the copies are built from.
+                if (newKit)
+                    node.clearCrushedMeshes();
                 node.generateBodyMesh(this);
                 continue;
             }

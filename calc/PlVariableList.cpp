@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -110,6 +112,115 @@ const std::string* PlVariableElement::displayFormat() const
     return label ? &label->format : nullptr;
 }
 
+namespace {
+
+// What a variable's identity gives in a language table: its place in the step, its label entry
+// and unit, and its names. Worked out once per identity and table (lists of many objects hold
+// the same variables of each), and looked up by the binding of each element.
+struct BoundVariable {
+    int32_t index = -1;
+    const ResourceNode* label = nullptr;
+    int32_t unitType = 0;
+    std::string fullName;
+    std::string placeName;
+};
+
+struct VariableKey {
+    int16_t v[8];
+    bool vehicle;
+    bool pedestrian;
+    bool operator==(const VariableKey& other) const
+    {
+        return vehicle == other.vehicle && pedestrian == other.pedestrian && std::memcmp(v, other.v, sizeof v) == 0;
+    }
+};
+
+struct VariableKeyHash {
+    size_t operator()(const VariableKey& key) const
+    {
+        size_t h = (key.vehicle ? 1u : 0u) | (key.pedestrian ? 2u : 0u);
+        for (int16_t word : key.v)
+            h = h * 1000003u ^ static_cast<uint16_t>(word);
+        return h;
+    }
+};
+
+class BoundVariables {
+public:
+    // The bound form of a variable that is not a contact variable, from the table as it is.
+    BoundVariable find(const VariableIdentity& identity, bool vehicle, bool pedestrian)
+    {
+        Resources* table = theResources();
+        VariableKey key {};
+        std::memcpy(key.v, identity.v, sizeof key.v);
+        key.vehicle = vehicle;
+        key.pedestrian = pedestrian;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            forgetIfChanged(table);
+            auto it = bound_.find(key);
+            if (it != bound_.end())
+                return it->second;
+        }
+        BoundVariable made = work(identity, vehicle, pedestrian, table);
+        std::lock_guard<std::mutex> lock(mutex_);
+        forgetIfChanged(table);
+        if (bound_.size() >= kLimit)
+            bound_.clear();
+        bound_.emplace(key, made);
+        return made;
+    }
+
+private:
+    static constexpr size_t kLimit = 50000;
+
+    void forgetIfChanged(const Resources* table)
+    {
+        const uint64_t serial = table ? table->serial() : 0;
+        const size_t entries = table ? table->entryCount() : 0;
+        if (serial != serial_ || entries != entries_) {
+            bound_.clear();
+            serial_ = serial;
+            entries_ = entries;
+        }
+    }
+
+    static BoundVariable work(const VariableIdentity& identity, bool vehicle, bool pedestrian, Resources* table)
+    {
+        BoundVariable out;
+        out.index = vehicle ? getVeVariableIndex(identity) : getHuVariableIndex(identity);
+        const std::string last = vehicle ? getVeLastLabel(identity) : getHuLastLabel(identity, pedestrian);
+        ResourceNode* entry = nullptr;
+        if (table && !last.empty() && table->findNode(last, entry) == 0 &&
+            (entry->kind == ResourceKind::Numeric || entry->kind == ResourceKind::Calc ||
+             entry->kind == ResourceKind::Column)) {
+            out.label = entry;
+            out.unitType = entry->unitType;
+        }
+        std::vector<std::string> labels = vehicle ? getVeVariableLabels(identity) : getHuVariableLabels(identity, pedestrian);
+        for (size_t i = 1; i < labels.size(); ++i) {
+            std::string text = displayText(labels[i]);
+            if (i + 1 < labels.size())
+                out.placeName += (out.placeName.empty() ? "" : ", ") + text;
+            out.fullName += (out.fullName.empty() ? "" : ", ") + text;
+        }
+        return out;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<VariableKey, BoundVariable, VariableKeyHash> bound_;
+    uint64_t serial_ = 0;
+    size_t entries_ = 0;
+};
+
+BoundVariables& boundVariables()
+{
+    static BoundVariables* variables = new BoundVariables;
+    return *variables;
+}
+
+}  // namespace
+
 void PlVariableElement::bindToTrack(bool withNames)
 {
     const int16_t group = identity.group();
@@ -117,14 +228,25 @@ void PlVariableElement::bindToTrack(bool withNames)
     if (vehicle) {
         isVehicle = true;
         vehicleGroup = group;
-        index = group == ve_out::kGroupContact ? contactIndex() : getVeVariableIndex(identity);
     } else {
         isVehicle = false;
         humanGroup = group;
-        index = group == hu_out::kGroupContact ? contactIndex() : getHuVariableIndex(identity);
         HumanManager* humans = event ? event->caseHumans() : nullptr;
         pedestrian = humans && object && humans->findHuman(object->id()) && humans->isPedestrian(object->id());
     }
+    const bool contact = group == (isVehicle ? ve_out::kGroupContact : hu_out::kGroupContact);
+    if (!contact) {
+        const BoundVariable bound = boundVariables().find(identity, isVehicle, pedestrian);
+        index = bound.index;
+        label = bound.label;
+        unitType = bound.unitType;
+        if (withNames && !fullName) {
+            fullName = bound.fullName;
+            placeName = bound.placeName;
+        }
+        return;
+    }
+    index = contactIndex();
     const std::string last = isVehicle ? getVeLastLabel(identity) : getHuLastLabel(identity, pedestrian);
     ResourceNode* entry = nullptr;
     Resources* table = theResources();
@@ -137,22 +259,8 @@ void PlVariableElement::bindToTrack(bool withNames)
         label = nullptr;
         unitType = 0;
     }
-    if (!withNames || fullName)
-        return;
-    if ((isVehicle && group == ve_out::kGroupContact) || (!isVehicle && group == hu_out::kGroupContact)) {
+    if (withNames && !fullName)
         findContactKeyResName();
-        return;
-    }
-    std::vector<std::string> labels = isVehicle ? getVeVariableLabels(identity) : getHuVariableLabels(identity, pedestrian);
-    std::string full, place;
-    for (size_t i = 1; i < labels.size(); ++i) {
-        std::string text = displayText(labels[i]);
-        if (i + 1 < labels.size())
-            place += (place.empty() ? "" : ", ") + text;
-        full += (full.empty() ? "" : ", ") + text;
-    }
-    fullName = full;
-    placeName = place;
 }
 
 void PlVariableElement::findContactKeyResName()
@@ -381,6 +489,7 @@ bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingE
     int32_t n = 0;
     if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * 24 > file.bytesLeft())
         return false;
+    elements_.reserve(elements_.size() + static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         int32_t eventId = 0, objectId = 0;
         VariableIdentity identity;

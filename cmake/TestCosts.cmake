@@ -2,17 +2,33 @@
 # seconds on a two-core machine as their cost, so that a run without timings of an earlier run
 # (a clean clone in CI) starts them first instead of leaving one of them to run alone at the end.
 # Names of other folders' tests are passed over. After a run, ctest's own timings take over.
+# The figures: the two-core run of scripts/measure-ci (scripts/README.md); a test that comes to
+# take more than about ten seconds there belongs here.
 set_tests_properties(
-  [=[RunPlayTest.TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTimers]=]
-  PROPERTIES COST 190)
+  [=[VideoCreatorX11.PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow]=]
+  [=[scale1.5.VideoCreatorX11.PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow]=]
+  PROPERTIES COST 45)
 set_tests_properties(
-  [=[CollisionPulseWindowTest.KeysMessagesAPasteFromAnotherProgramAndTheKindQuestion]=]
-  [=[scale1.5.CollisionPulseWindowTest.KeysMessagesAPasteFromAnotherProgramAndTheKindQuestion]=]
-  PROPERTIES COST 150)
-set_tests_properties([=[HumanAndBoxScenesFuzzTest.DamagedScenesOfFiguresRigsAndBoxes]=] PROPERTIES COST 120)
-set_tests_properties([=[DrawingReaderFuzz.MutantsOfTextsMeshesHatchesAndSolidsGiveASceneOrARefusal]=]
-  PROPERTIES COST 110)
-set_tests_properties([=[DrawingReaderFuzz.BinaryMutantsGiveASceneOrARefusal]=] PROPERTIES COST 60)
-set_tests_properties([=[DrawingReaderFuzz.AsciiMutantsGiveASceneOrARefusal]=] PROPERTIES COST 40)
-set_tests_properties([=[DraggerPartsFuzzTest.DamagedGeometryFiles]=] PROPERTIES COST 60)
-set_tests_properties([=[DrawingReaderFuzz.MutantsOfTheBridgesDxfGiveASceneOrARefusal]=] PROPERTIES COST 25)
+  [=[PlacingWindow.TypedValuesAreCheckedInOrderAndStoredOnApply]=]
+  [=[scale1.5.PlacingWindow.TypedValuesAreCheckedInOrderAndStoredOnApply]=]
+  PROPERTIES COST 22)
+set_tests_properties(
+  [=[ModelFilesFuzzTest.MaterialFiles]=]
+  [=[ResourcesFuzzTest.LanguageFile]=]
+  [=[DrawingReaderFuzz.MutantsOfTextsMeshesHatchesAndSolidsGiveASceneOrARefusal]=]
+  [=[AppFilesFuzz.WaitsOnACalculationMethod]=]
+  [=[DraggerPartsFuzzTest.DamagedGeometryFiles]=]
+  [=[DrawingReaderFuzz.BinaryMutantsGiveASceneOrARefusal]=]
+  [=[MethodKilledAtRandom.ReceiveThreadEndsAndStopReturnsWithOneMessage]=]
+  [=[NewEventEndToEnd.FromAnEmptyCaseToAPlayedEventSavedAndReopened]=]
+  PROPERTIES COST 12)
+set_tests_properties(
+  [=[ProcessLinkFuzzTest.MutatedChunkStreamsThroughALink]=]
+  [=[HumanAndBoxScenesFuzzTest.DamagedScenesOfFiguresRigsAndBoxes]=]
+  [=[VideoCreatorX11.TwoEventsShareACarThatIsHandedOverAtTheTypedShift]=]
+  [=[scale1.5.VideoCreatorX11.TwoEventsShareACarThatIsHandedOverAtTheTypedShift]=]
+  [=[CalcDataFuzz.DamagedOldVehicleImagesFailWithTheirMessage]=]
+  [=[ReportWindowsX11.TrajectoryWindowFromAddNewPlaysFromTheToolbarAndCloses]=]
+  [=[scale1.5.ReportWindowsX11.TrajectoryWindowFromAddNewPlaysFromTheToolbarAndCloses]=]
+  [=[ViewerTest.IdleViewStopsDrawingAndAMoveIsReportedOnce]=]
+  PROPERTIES COST 8)

@@ -108,7 +108,6 @@ function(veldra_event_window_tests target)
   target_compile_definitions(${target} PRIVATE VELDRA_TEST_DATA="${CMAKE_SOURCE_DIR}/app/tests/data"
     VELDRA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" VELDRA_BUILD_ROOT="${CMAKE_BINARY_DIR}")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${target} PRIVATE <QtWidgets> <QtTest>)
   add_dependencies(${target} veldra_resources veldra_methods)
   foreach(made veldra_generic_database veldra_sample_case_file)
     if(TARGET ${made})

@@ -110,6 +110,15 @@ void CBinFile::reserveMemory(size_t bytes)
         memory_.reserve(bytes);
 }
 
+std::vector<char> CBinFile::takeMemory()
+{
+    std::vector<char> bytes;
+    bytes.swap(memory_);
+    close();
+    memoryPos_ = 0;
+    return bytes;
+}
+
 const char* CBinFile::memoryData() const
 {
     return whole_ ? whole_.get() : memory_.data();

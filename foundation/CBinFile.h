@@ -53,6 +53,8 @@ public:
     const std::vector<char>& memory() const { return memory_; }
     // Makes room for a memory file of that many bytes, so that it grows without moving.
     void reserveMemory(size_t bytes);
+    // Takes the bytes of a memory file written to (the file is then closed).
+    std::vector<char> takeMemory();
     // The bytes of any memory file, read whole or not, and their number.
     const char* memoryData() const;
     size_t memorySize() const;

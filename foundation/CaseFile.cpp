@@ -8,6 +8,7 @@
 #include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
 #include "platform/AtomicFile.h"
+#include "platform/LargeBlocks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -499,9 +500,15 @@ bool CaseFile::writeInto(CBinFile& disk)
 {
     // The case is put together in memory, where the sections go back to fill in their
     // directories and the seek table without a write each, and reaches the disk in one write.
+    // The image's memory is that of the image of the save before (kept, as the large arrays
+    // are), made room for once at the length of the case when it was last read or written.
     CBinFile image;
+    struct KeepImage {
+        CBinFile& image;
+        ~KeepImage() { platform::keepBytes(image.takeMemory()); }
+    } keep {image};
     try {
-        image.openMemory();
+        image.openMemory(platform::takeKeptBytes());
         image.reserveMemory(static_cast<size_t>(std::max<int32_t>(seekTable_.endPosition, 0)) + (1 << 16));
         if (!writeAll(image))
             return false;

@@ -78,9 +78,14 @@ QelNode* QelManager::findNode(int32_t id) const
 {
     if (!ownsId(id))
         return nullptr;
-    for (const auto& node : nodes_) {
-        if (node->id() == id)
-            return node.get();
+    const size_t last = lastFound_.load(std::memory_order_relaxed);
+    if (last < nodes_.size() && nodes_[last]->id() == id)
+        return nodes_[last].get();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i]->id() == id) {
+            lastFound_.store(i, std::memory_order_relaxed);
+            return nodes_[i].get();
+        }
     }
     return nullptr;
 }

@@ -2,6 +2,8 @@
 // The bases of every object list: QelManager holds QelNode objects in insertion order (the order
 // in which files are written) and owns them. Each node has a 32-bit id unique in its list: the
 // list's kind base (two ASCII letters shifted left by 12) ORed with a slot of 11 bits.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,4 +113,7 @@ private:
     std::vector<std::unique_ptr<QelNode>> nodes_;
     int32_t idBase_ = 0;
     int32_t currentId_ = 0;
+    // Where the last node looked up by id was: callers ask for the same node many times running
+    // (every line of a variable box its object and event), so it is tried first.
+    mutable std::atomic<size_t> lastFound_ {0};
 };

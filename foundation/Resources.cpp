@@ -12,6 +12,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ShellFolders.h"
 
+#include <atomic>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -553,6 +554,12 @@ std::string ResourceNode::realName() const
 // Resources: start-up and files
 
 Resources::Resources() = default;
+
+uint64_t Resources::nextSerial()
+{
+    static std::atomic<uint64_t> serials {0};
+    return ++serials;
+}
 
 Resources::~Resources()
 {

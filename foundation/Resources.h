@@ -126,6 +126,12 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
+    // Which table this is, and how many entries it holds: what is looked up in a table gives
+    // the same answers while both stay the same (entries are only ever added), so users may
+    // keep what they worked out from it.
+    uint64_t serial() const { return serial_; }
+    size_t entryCount() const { return entries_.size(); }
+
     // The start-up sequence: finds the root folder, creates the global configuration, sets the
     // scene-graph kit's environment variables, reads "units.h", "ErrorRet.h", "language.rsc" and
     // the units file of the configured unit system, and computes the conversion factors.
@@ -219,6 +225,8 @@ private:
     std::unordered_map<std::string, std::vector<const ResourceNode*>> labelIndex_;
     std::vector<const ResourceNode*> conversions_;  // the indexed Convert entries, in file order
     size_t indexedEntries_ = 0;
+    uint64_t serial_ = nextSerial();
+    static uint64_t nextSerial();
     std::vector<std::string> unitTypes_;
     std::vector<std::string> programUnits_;
     std::vector<std::string> displayUnits_;

@@ -12,6 +12,10 @@
 //   diagrams and damage profile of its first two vehicles, a messages report that says what it
 //   computed, and FINISHED. An event without vehicles or humans (the link's
 //   own tests) gets one time step for no object per round;
+//   HOLVAN also crushes: it says it uses the vehicles' body meshes and, from its second output
+//   step on, sends with each vehicle's step the vertices of the body mesh it received that lie
+//   ahead of the plane 5 length units behind the mesh's front, pushed back onto that plane (one
+//   deformed-vertex record each, the step's crush flag set);
 //   it pauses (PAUSED, then waits for STEP) and stops when asked through the control block
 //   or the channel, answers STOP with STOP and ends. It keeps reading while it sends.
 // Tests change its behaviour through the environment:
@@ -54,6 +58,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +97,15 @@ void dieAbruptly()
 {
     std::raise(SIGKILL);
 }
+
+// The stand-in that sends crushed body meshes.
+bool crushesBodies(const std::string& name)
+{
+    return name == "HOLVAN";
+}
+
+// How far behind the front of a body mesh the crushing stand-in pushes its vertices.
+constexpr float kCrushDepth = 5.0f;
 
 // The header a method sends: 91 capability words and two texts; the object units are added
 // once the event's data is in (standin::putObjectUnits). The words follow the kind of method
@@ -142,6 +156,8 @@ std::vector<unsigned char> methodHeader(const std::string& name)
             word(offset, 1);
     }
     word(248, 1);  // hasCalcOptions
+    if (crushesBodies(name))
+        word(288, 1);  // usesBodyMesh: the vehicles' body meshes come with the data, crush goes back
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
     // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
     // trajectory simulation (17) and variable output (18) of its output.
@@ -761,6 +777,10 @@ private:
                   "its heading turns at its initial yaw rate until it rests.");
         text.line("Occupants ride rigidly with the nearest vehicle; pedestrians stay where they stand.");
         text.line("Not computed: tire, suspension, collision, driver and restraint forces, damage, contacts.");
+        if (crushesBodies(name_))
+            text.line("From the second step on, each vehicle's body mesh is shown crushed: its vertices within 5 "
+                      "length units of its front are pushed back to that depth (a picture of crush, not a "
+                      "collision).");
         if (motion.cutByMaxTime)
             text.line("The run ended at the event's maximum time before every vehicle rested.");
         if (!send(int32_t(MessageType::RPT_MESSAGES), text.bytes.data(), int32_t(text.bytes.size())))
@@ -789,6 +809,21 @@ private:
                 writeInt32(vehicleStep.data(), slide.id());
                 putFloat(vehicleStep, 4, t);
                 slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
+                const auto crush = crush_.find(slide.id());
+                if (round >= 1 && crush != crush_.end() && !crush->second.empty()) {
+                    // The step with its deformed vertices: present (0 at 584), their count, the
+                    // crush flag, and the records after the step's fixed part.
+                    std::vector<unsigned char> crushed = vehicleStep;
+                    const std::vector<float>& records = crush->second;
+                    writeInt32(crushed.data() + 584, 0);
+                    writeInt32(crushed.data() + 588, int32_t(records.size() / standin::kDeformedVertexFloats));
+                    writeInt32(crushed.data() + 592, 1);
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(records.data());
+                    crushed.insert(crushed.end(), bytes, bytes + records.size() * sizeof(float));
+                    if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), crushed.data(), int32_t(crushed.size())))
+                        return false;
+                    continue;
+                }
                 if (!emit(int32_t(MessageType::VEH_OUTPUTTRACK), vehicleStep.data(), int32_t(vehicleStep.size())))
                     return false;
             }
@@ -843,6 +878,10 @@ private:
             data = data_;
         }
         const standin::Motion motion(data);
+        crush_.clear();
+        if (crushesBodies(name_))
+            for (const auto& [vehicle, vertices] : data.meshes)
+                crush_[vehicle] = standin::frontCrushRecords(vertices, kCrushDepth);
         if (motion.slides.empty() && motion.riders.empty()) {
             tickRun();
             return;
@@ -899,6 +938,8 @@ private:
     int steps_ = 5;
     int stepDelayMs_ = 0;
     std::FILE* record_ = nullptr;
+    // The deformed-vertex records the crushing stand-in sends for each vehicle.
+    std::map<int32_t, std::vector<float>> crush_;
 
     std::vector<unsigned char> firstChunk_ = std::vector<unsigned char>(size_t(kChunkSize));
     std::mutex dataMutex_;

@@ -31,6 +31,8 @@ constexpr int32_t kMaxRounds = 200000;
 namespace wire {
 constexpr int32_t kHumanInfo = 12;
 constexpr int32_t kVehicleInfo = 13;
+constexpr int32_t kVehicleVerts = 14;
+constexpr int32_t kVertexSize = 108;  // VeVertex: the position first
 constexpr int32_t kVehicleConnects = 36;
 constexpr int32_t kCalcInfo = 47;
 constexpr int32_t kCalcVehicleId = 50;
@@ -113,6 +115,8 @@ public:
     };
     std::vector<int32_t> vehicleOrder;
     std::map<int32_t, Hitch> hitches;
+    // The body mesh of each vehicle that has one: x, y, z of every vertex in the order sent.
+    std::map<int32_t, std::vector<float>> meshes;
     // The vehicles' names by id (the header record after the id, 32 bytes).
     std::map<int32_t, std::string> vehicleNames;
 
@@ -133,6 +137,15 @@ public:
             if (infoVehicle_ != 0 && length >= 4 + 32) {
                 const char* name = reinterpret_cast<const char*>(p + 4);
                 vehicleNames[infoVehicle_] = std::string(name, strnlen(name, 32));
+            }
+            break;
+        case wire::kVehicleVerts:
+            if (infoVehicle_ > 0) {
+                std::vector<float>& mesh = meshes[infoVehicle_];
+                mesh.clear();
+                for (int32_t at = 0; at + wire::kVertexSize <= length; at += wire::kVertexSize)
+                    for (int k = 0; k < 3; ++k)
+                        mesh.push_back(f32(p + at + 4 * k));
             }
             break;
         case wire::kVehicleConnects:
@@ -258,6 +271,32 @@ private:
     int32_t currentVehicle_ = 0;
     int32_t infoVehicle_ = 0;
 };
+
+// The crush of the crushing stand-in: every vertex of a body mesh (x, y, z each) that lies ahead
+// of the plane `depth` behind the mesh's front (its largest x) is pushed back onto that plane.
+// One deformed-vertex record of 17 floats per moved vertex: moved flag 1, the vertex number, the
+// new position, the unit vector of the push (straight back), then zeros.
+constexpr int kDeformedVertexFloats = 17;
+inline std::vector<float> frontCrushRecords(const std::vector<float>& vertices, float depth)
+{
+    std::vector<float> records;
+    const size_t count = vertices.size() / 3;
+    float front = -INFINITY;
+    for (size_t i = 0; i < count; ++i)
+        if (std::isfinite(vertices[3 * i]))
+            front = std::max(front, vertices[3 * i]);
+    if (!std::isfinite(front))
+        return records;
+    const float plane = front - depth;
+    for (size_t i = 0; i < count; ++i) {
+        if (!(vertices[3 * i] > plane))
+            continue;
+        const float record[kDeformedVertexFloats] = {1.0f, float(i), plane, vertices[3 * i + 1], vertices[3 * i + 2],
+                                                     -1.0f, 0.0f, 0.0f};
+        records.insert(records.end(), record, record + kDeformedVertexFloats);
+    }
+    return records;
+}
 
 // A unit of objects the method moves together: a vehicle and the vehicles it tows, in order, or
 // one human with the vehicle carrying it (0: none).

@@ -24,6 +24,7 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -216,11 +217,20 @@ int EnvironmentModel::writeScene(CBinFile& file)
             showMessageKey("ErEnvFileWriteMemAlloc", MsgButtons::Ok, MsgIcon::Error);
             return -1;
         }
-        // The output owns the grown buffer until it is reset; copy out before it goes.
-        std::vector<char> scene(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
+        // Written from the output's buffer, which is then let go of.
+        const bool fits = size <= static_cast<size_t>(INT32_MAX);
+        try {
+            if (fits)
+                file.writeChecked(bytes, static_cast<int32_t>(size));
+        } catch (...) {
+            out.resetBuffer();
+            std::free(bytes);
+            throw;
+        }
         out.resetBuffer();
         std::free(bytes);
-        file.writeChecked(scene.data(), static_cast<int32_t>(scene.size()));
+        if (!fits)
+            throw CFileException(CFileException::generic, EOVERFLOW);
         tag = kEnvironmentSceneEndTag;
         file.writeChecked(&tag, 4);
     } catch (const CFileException& e) {
@@ -350,13 +360,17 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     int64_t left = file.bytesLeft();
     if (left <= 0 || left > INT32_MAX)
         return false;
-    std::unique_ptr<char[]> copy;
+    platform::LargeBuffer copy;
     const char* rest = nullptr;
     if (file.isInMemory()) {
         rest = file.memoryData() + start;
     } else {
-        copy.reset(new (std::nothrow) char[static_cast<size_t>(left)]);
-        if (!copy || file.readChecked(copy.get(), static_cast<int32_t>(left)) != left)
+        try {
+            copy = platform::LargeBuffer(static_cast<size_t>(left));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (file.readChecked(copy.get(), static_cast<int32_t>(left)) != left)
             return false;
         rest = copy.get();
     }
@@ -379,7 +393,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
         if (copy && static_cast<size_t>(left) <= scan.end + 4096) {
             stored->buffer = std::move(copy);
         } else {
-            stored->buffer.reset(new char[scan.end]);
+            stored->buffer = platform::LargeBuffer(scan.end);
             std::memcpy(stored->buffer.get(), rest, scan.end);
         }
         stored->size = scan.end;

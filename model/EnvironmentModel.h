@@ -5,6 +5,7 @@
 #include "model/OverlayList.h"
 #include "model/records/CameraSetup.h"
 #include "model/records/EnInfo.h"
+#include "platform/LargeBlocks.h"
 
 #include <cstdint>
 #include <functional>
@@ -113,7 +114,7 @@ private:
     // that a save does not lose what the file held.
     struct StoredScene {
         // The scene's bytes: the first `size` bytes of the buffer (which may hold a few more).
-        std::unique_ptr<char[]> buffer;
+        platform::LargeBuffer buffer;
         size_t size = 0;
         std::string path;
         int version = 0;

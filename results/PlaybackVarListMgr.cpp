@@ -349,6 +349,7 @@ bool PlaybackVarListMgr::formatVariable(float t, const IndexEntry& entry, std::s
     if (cached.event != event || cached.label.empty()) {
         const std::string* format = bound.displayFormat();
         cached.valueFormat = "%" + (format ? *format : std::string("f"));
+        cached.parsedFormat = FloatFormat::parse(cached.valueFormat);
         std::string name = list->getObjectName(entry.objectId).substr(0, size_t(objectNameLength()));
         std::string text = bound.fullName.value_or(entryOfVariable ? entryOfVariable->text : std::string());
         cached.label = formatText("%s, %s (%s)", name, text,
@@ -359,7 +360,10 @@ bool PlaybackVarListMgr::formatVariable(float t, const IndexEntry& entry, std::s
         }
         cached.event = event;
     }
-    value = formatText(cached.valueFormat, shown);
+    if (cached.parsedFormat)
+        cached.parsedFormat->format(shown, value);
+    else
+        value = formatText(cached.valueFormat, shown);
     label = cached.label;
     return true;
 }

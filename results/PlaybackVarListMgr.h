@@ -4,10 +4,12 @@
 // vehicle and per human, the flat numbering of all chosen variables that the box reads line by
 // line, and the point the box is anchored to. One per case, inside its result-window list, and
 // stored at the end of the result-window section.
+#include "foundation/FloatFormat.h"
 #include "calc/PlVariableList.h"
 #include "kits/display/AnnotationKit.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,8 @@ private:
         const CalcNode* event = nullptr;
         std::string label;
         std::string valueFormat;
+        // The value format parsed once, when it is one FloatFormat takes.
+        std::optional<FloatFormat> parsedFormat;
     };
     std::vector<CachedLabel> labels_;
     float picked_[3] = {};

@@ -48,8 +48,9 @@ public:
     bool UpdateGlobalData(CalcNode& event);
     // After the event dialog: UpdateGlobalData for the event (true without one).
     bool UpdateDataonEditNode(CalcNode* event);
-    // The brake assembly of one wheel of the current vehicle ("1l" .. "3r").
-    void callBrakes(const std::string& wheelId);
+    // The brake assembly of one wheel of the current vehicle ("1l" .. "3r"); true after its OK
+    // (the brakes then copied back).
+    bool callBrakes(const std::string& wheelId);
 
     // ---- Clicks
     void installPickCallback(PickCallback callback);

@@ -201,19 +201,21 @@ void ObjectCommands::deleteVehicle(int32_t id)
     validatePlaybackVariableLists();
 }
 
-void ObjectCommands::callBrakes(const std::string& wheelId)
+bool ObjectCommands::callBrakes(const std::string& wheelId)
 {
     VehicleManager* vehicles = vehiclesOf(view_);
     VehicleNode* vehicle =
         vehicles ? static_cast<VehicleNode*>(vehicles->getNode(vehicles->currentId(), "CVELDRAView::callBrakes"))
                  : nullptr;
     if (!vehicle)
-        return;
+        return false;
     int axle = 0, side = 0;
     wheelOfId(wheelId, axle, side);
     VeBrakes brakes = vehicle->wheels[axle][side].brake;
-    if (view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side))
-        vehicle->wheels[axle][side].brake = brakes;
+    if (!view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side))
+        return false;
+    vehicle->wheels[axle][side].brake = brakes;
+    return true;
 }
 
 void ObjectCommands::onClickVehCG(const SoPath* path)
@@ -297,10 +299,14 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
         view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name);
         break;
     case VehicleClick::Wheel:
+        if (view_.vehicleDialogMode() == 0)
+            break;
         view_.setStatusText("Wheel Dialog");
-        if (view_.dialogs().ask(&WheelDialog::wheel, view_.frame(), wheelId)) {
-            callBrakes(wheelId);
+        // "Brake..." ends the wheel menu with OK: the wheel's brake follows, and only its OK
+        // changes the case.
+        if (view_.dialogs().ask(&WheelDialog::wheel, view_.frame(), wheelId) && callBrakes(wheelId)) {
             view_.document()->setModified(1);
+            dirty("DirtyWheelBrakes");
         }
         break;
     case VehicleClick::Engine:

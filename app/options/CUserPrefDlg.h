@@ -6,6 +6,8 @@
 #include "foundation/widgets/CQelDialog.h"
 
 #include <QPointer>
+#include <QColorDialog>
+#include <QPushButton>
 #include <cstdint>
 
 class QColorDialog;

@@ -47,6 +47,8 @@ public:
     std::function<bool(PickedObject&)> onPickObject;
     // The click editors' answer.
     bool clickEditorsAccept = false;
+    // The brake assembly answers OK.
+    bool brakeAccept = false;
 
     // Every call as "dialog detail".
     std::vector<std::string> lines() const
@@ -120,7 +122,7 @@ public:
     bool interVehicleConnection(QWidget*, VeConnection&) override { return record("interVehicleConnection"); }
     bool brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int axle, int side) override
     {
-        return record("brakeAssembly " + std::to_string(axle) + " " + std::to_string(side));
+        return record("brakeAssembly " + std::to_string(axle) + " " + std::to_string(side)) || brakeAccept;
     }
     void imageTool(QWidget*) override { record("imageTool"); }
 

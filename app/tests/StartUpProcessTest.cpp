@@ -3,6 +3,7 @@
 // shut-down from outside.
 #include "foundation/tests/ResourceTestSupport.h"
 #include "platform/PathMapping.h"
+#include "platform/tests/SharedFolderCopy.h"
 #include "platform/tests/TempDir.h"
 
 #include <cstring>
@@ -148,7 +149,7 @@ TEST(StartUpProcess, EndsWithStatusOneWhenTheUnitTypesAreMissing)
     TempDir home;
     TempDir elsewhere;
     std::string root = elsewhere.path() + "/root";
-    fs::copy(std::string(VELDRA_BUILD_ROOT) + "/resources", root, fs::copy_options::recursive);
+    copySharedFolder(std::string(VELDRA_BUILD_ROOT) + "/resources", root);
     fs::remove(root + "/SupportFiles/sys/units.h");
     // A broken language file: had it been read, its own message would show.
     std::ofstream(root + "/SupportFiles/sys/language.rsc") << "bogus entry\n";

@@ -4,6 +4,7 @@
 #include "foundation/tests/ResourceTestSupport.h"
 #include "platform/PathMapping.h"
 #include "platform/ShellFolders.h"
+#include "platform/tests/SharedFolderCopy.h"
 
 #include <cmath>
 #include <filesystem>
@@ -31,7 +32,7 @@ protected:
     std::string copyShippedRoot()
     {
         std::string copy = scratch.path() + "/root";
-        fs::copy(platform::shippedRootFolder(), copy, fs::copy_options::recursive);
+        copySharedFolder(platform::shippedRootFolder(), copy);
         return copy + "/";
     }
 

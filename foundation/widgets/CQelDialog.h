@@ -6,8 +6,8 @@
 #include "foundation/widgets/DialogFields.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 
-class QDialogButtonBox;
 class QFormLayout;
 
 class CQelDialog : public QDialog {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabBar>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -163,9 +164,9 @@ void DialogFields::add(const std::string& entryLabel, QLineEdit* edit, float* va
 }
 
 void DialogFields::addCoordinate(const std::string& entryLabel, int component, QLineEdit* edit, float* value,
-                                 QLabel* caption)
+                                 QLabel* caption, bool magnitude)
 {
-    fields_.push_back({entryLabel, edit, caption, value, component});
+    fields_.push_back({entryLabel, edit, caption, value, component, magnitude});
 }
 
 void DialogFields::load()
@@ -211,8 +212,9 @@ bool DialogFields::store()
         }
         if (!entry)
             continue;
-        const int refused = f.component >= 0 ? checkCoordRange(values[i], *entry, f.component)
-                                              : checkFieldRange(values[i], *entry);
+        const double checked = f.magnitude ? std::fabs(values[i]) : values[i];
+        const int refused = f.component >= 0 ? checkCoordRange(checked, *entry, f.component)
+                                              : checkFieldRange(checked, *entry);
         if (refused) {
             focusField(f.edit);
             return false;

@@ -25,13 +25,15 @@ public:
         QPointer<QLabel> caption;
         float* value = nullptr;
         int component = -1;  // 0..2 for a coordinate entry's x, y, z
+        bool magnitude = false;  // the range check takes the value without its sign
     };
 
     // Binds a field; caption may be null. The float lives as long as the dialog.
     void add(const std::string& entryLabel, QLineEdit* edit, float* value, QLabel* caption = nullptr);
-    // A component (0 x, 1 y, 2 z) of a Coord2 or Coord3 entry.
+    // A component (0 x, 1 y, 2 z) of a Coord2 or Coord3 entry; with magnitude its range is that
+    // of the value without its sign (a y that is negative on the left of a vehicle).
     void addCoordinate(const std::string& entryLabel, int component, QLineEdit* edit, float* value,
-                       QLabel* caption = nullptr);
+                       QLabel* caption = nullptr, bool magnitude = false);
 
     void load();
     bool store();

@@ -37,6 +37,12 @@ void BodyMeshEngine::clearValues()
     lastTime_ = -1.0f;
 }
 
+void BodyMeshEngine::keysChanged()
+{
+    lastTime_ = -1.0f;
+    inputValue.touch();
+}
+
 size_t BodyMeshEngine::keyCount() const
 {
     return std::min(keyTimes.size(), childIndices.size());

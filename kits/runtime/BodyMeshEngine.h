@@ -26,6 +26,8 @@ public:
 
     void appendChildIndex(int index) { childIndices.push_back(index); }
     void clearValues();
+    // The keys changed: the output is worked out again at the next read, also at the same time.
+    void keysChanged();
     void setTimeRange(float offset, float min, float max) { window_.set(offset, min, max); }
     // The child of the last key at or before time - offset (no bounds, no evaluation).
     int childIndexAt(float time) const;

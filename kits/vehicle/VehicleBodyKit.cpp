@@ -185,6 +185,8 @@ void VehicleBodyKit::appendBodyMeshKey(float time, int childIndex)
     BodyMeshEngine* e = makeEngine();
     e->appendChildIndex(childIndex);
     appendKeyTime(e, time);
+    // A key added at the time shown (a step arriving, the animation rebuilt) shows at once.
+    e->keysChanged();
 }
 
 void VehicleBodyKit::clearBodyMeshKeys()

@@ -318,3 +318,32 @@ TEST(StandInUnits, TheHeaderImageEndsEveryMemberListAndClearsUnusedEntries)
     EXPECT_EQ(word(3792), 0x5a5a5a5a) << "the trailing word is not the units'";
     EXPECT_EQ(word(424), 0x5a5a5a5a) << "nor is anything before the count";
 }
+
+// The crushing stand-in takes each vehicle's body mesh from the vertices message that follows
+// the vehicle's information, and pushes the vertices ahead of the plane 5 behind the mesh's
+// front back onto it: one 17-float record each (flag 1, number, new position, unit vector).
+TEST(StandInCrush, VerticesAheadOfThePlaneArePushedOntoIt)
+{
+    standin::EventData data;
+    const int32_t vehicle = 0x5645001;
+    std::vector<unsigned char> info(40, 0);
+    std::memcpy(info.data(), &vehicle, 4);
+    data.take(standin::wire::kVehicleInfo, info.data(), int32_t(info.size()));
+    const float positions[][3] = {{100, 1, 2}, {96, -3, 4}, {95, 5, 6}, {-80, 0, 0}, {94.9f, 1, 1}};
+    std::vector<unsigned char> vertices(sizeof positions / 12 * 108 + 50, 0xAB);  // a short tail is passed over
+    for (size_t i = 0; i < 5; ++i)
+        std::memcpy(vertices.data() + 108 * i, positions[i], 12);
+    data.take(standin::wire::kVehicleVerts, vertices.data(), int32_t(vertices.size()));
+    ASSERT_EQ(data.meshes.count(vehicle), 1u);
+    ASSERT_EQ(data.meshes[vehicle].size(), 15u);
+
+    const std::vector<float> records = standin::frontCrushRecords(data.meshes[vehicle], 5.0f);
+    ASSERT_EQ(records.size(), 2u * 17) << "100 and 96 lie ahead of 95; 95 itself does not";
+    const float first[17] = {1, 0, 95, 1, 2, -1, 0, 0};
+    const float second[17] = {1, 1, 95, -3, 4, -1, 0, 0};
+    EXPECT_EQ(std::vector<float>(records.begin(), records.begin() + 17), std::vector<float>(first, first + 17));
+    EXPECT_EQ(std::vector<float>(records.begin() + 17, records.end()), std::vector<float>(second, second + 17));
+    EXPECT_TRUE(standin::frontCrushRecords({}, 5.0f).empty());
+    const float nan = std::nanf("");
+    EXPECT_TRUE(standin::frontCrushRecords({nan, 0, 0}, 5.0f).empty()) << "no front without a number";
+}

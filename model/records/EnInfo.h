@@ -5,6 +5,7 @@
 #include "foundation/EnLoc.h"
 #include "model/records/EnRecords.h"
 #include "model/records/SignalTable.h"
+#include "platform/LargeBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,15 @@ struct EnPatchListImage {
 };
 static_assert(sizeof(EnPatchListImage) == 56, "patch list image");
 
+// The merged patch array: large, and read anew with every case, so it lives in the kept large
+// blocks (platform/LargeBlocks.h).
+using EnPatchArray = std::vector<EnSurfacePatch, platform::LargeBlockAllocator<EnSurfacePatch>>;
+
 // The surface patches of the environment: the merged array holds the water, curb, zone and
 // road patches in that order.
 class EnPatchList {
 public:
-    std::vector<EnSurfacePatch> merged;
+    EnPatchArray merged;
     int32_t roadCount = 0;
     int32_t zoneCount = 0;
     int32_t curbCount = 0;

@@ -107,12 +107,24 @@ TEST(DwgBridge, DrawconvTranslatesWhatTheBridgeWroteAndReportsWhatItDidNot)
         bool scene;
         const char* says;
     };
-    auto privateFolders = [] {
+    // The bridge's private folders go to a temporary folder of this test's own: other tests and
+    // programs on the machine make and remove such folders in the system's at the same time.
+    const std::string temporary = folder.path() + "/temporary";
+    fs::create_directory(temporary);
+    const char* const systemTemporary = std::getenv("TMPDIR");
+    const std::string savedTemporary = systemTemporary ? systemTemporary : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    struct RestoreTemporary {
+        const char* saved;
+        ~RestoreTemporary() { saved ? setenv("TMPDIR", saved, 1) : unsetenv("TMPDIR"); }
+    } restore {systemTemporary ? savedTemporary.c_str() : nullptr};
+    auto privateFolders = [&] {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
             n += entry.path().filename().string().rfind("drawconv-dwg-", 0) == 0;
         return n;
     };
+    ASSERT_EQ(fs::temp_directory_path(), fs::path(temporary));
     const int before = privateFolders();
     const Case cases[] = {
         {"converted", standInBridge(folder.path(), "0", true), true, "Translating Drawconv Started"},

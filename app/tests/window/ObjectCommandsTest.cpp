@@ -157,19 +157,27 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
         path->unref();
         EXPECT_EQ(dialogs->lines(), c.calls) << c.name;
     }
-    // "wheel1r" accepted: the brakes of axle 1, right side, follow.
-    dialogs->clickEditorsAccept = true;
-    dialogs->calls.clear();
-    running->frame()->setStatusText("Before the click");
-    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
-    running->view()->objectCommands().onClickVehCG(path);
-    path->unref();
-    EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
-    EXPECT_EQ(document().modified(), 1);
-    EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
-    // An accepted extent dialog marks the events that use the vehicle.
+    // "wheel1r" accepted ("Brake..."): the brakes of axle 1, right side, follow; only their OK
+    // changes the case and marks the events that use the vehicle.
     CalcNode* event = addEventOfVehicle("Crossing", vehicle->id());
-    path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "front");
+    dialogs->clickEditorsAccept = true;
+    running->frame()->setStatusText("Before the click");
+    for (bool brakeOk : {false, true}) {
+        dialogs->brakeAccept = brakeOk;
+        dialogs->calls.clear();
+        document().setModified(0);
+        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
+        running->view()->objectCommands().onClickVehCG(path);
+        path->unref();
+        EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
+        EXPECT_EQ(document().modified(), brakeOk ? 1 : 0);
+        EXPECT_EQ(event->needsRecalc, brakeOk ? 1 : 0);
+        EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
+    }
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyWheelBrakes"));
+    // An accepted extent dialog marks the events that use the vehicle.
+    event->needsRecalc = 0;
+    SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "front");
     running->view()->objectCommands().onClickVehCG(path);
     path->unref();
     EXPECT_EQ(event->needsRecalc, 1);

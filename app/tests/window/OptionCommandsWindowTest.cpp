@@ -34,6 +34,7 @@
 
 #include <Inventor/nodes/SoComplexity.h>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>

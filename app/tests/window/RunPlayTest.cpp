@@ -372,6 +372,12 @@ TEST_F(RunPlayTest, TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTi
     process->setExtraEnvironment(
         {"VELDRA_STANDIN_STEP_DELAY_MS=40", "VELDRA_STANDIN_IGNORE_STOP=1", "VELDRA_STANDIN_STEPS=100000000"});
     command(cmd::ModeEvent);
+    // The body meshes the method's header asks for are made beforehand, so its first verdict is
+    // taken: a second pass would first wait out the Stop of the first method, which does not
+    // answer it either.
+    event->header.setWord(CALC_HEADER::usesBodyMesh, 1);
+    event->prepareBodyMeshes();
+    ASSERT_TRUE(event->prepareBodyMeshes()) << "every vehicle has its body mesh";
     bool timersStill = false;
     float timeBefore = -1.0f, timeAfter = -2.0f;
     Mode modeAfter = Mode::Human;

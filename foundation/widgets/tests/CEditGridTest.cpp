@@ -5,6 +5,7 @@
 #include "WidgetTestSupport.h"
 
 #include <QDialog>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>

@@ -3830,3 +3830,45 @@ Label	ShowPathTangentHeadingLbl
 	"Heading Vector"
 Label	ShowPathTangentVelocityLbl
 	"Velocity Vector"
+- Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
+- (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
+Label	VehWheelMenuLabel
+	"Wheel"
+Label	VehWheelSuspButn
+	"Suspension..."
+Label	VehWheelBrakeButn
+	"Brake..."
+Label	VehWheelTireButn
+	"Tire..."
+Label	VehWheelLocation
+	"Wheel Location"
+Label	VehWheelImage
+	"Wheel Image..."
+Label	VehSuspCopyButn
+	"Copy To Other Side"
+Coord3	VehWheelCoords	float	UNIT_LENGTH	in	10.2f
+	"Coordinates"
+	-200	200	-500	500	x
+	0	80	-500	500	y
+	-10	60	-500	500	z
+Error	ErBadWheelLocRightSide	E
+	"A right wheel must lie right of the centre line (y greater than 0) and right of the left wheel of its axle."
+Error	ErBadWheelLocLeftSide	E
+	"A left wheel must lie left of the centre line (y less than 0) and left of the right wheel of its axle."
+Error	ErBadWheelLocAxle	E
+	"The axles must stay in order: no wheel may lie ahead of the wheel on its side of the axle in front."
+Error	ErWheelImageNameTooLong	E
+	"Specified name is too long.  Please rename the wheel image file to less than %d characters."
+Label	DirtyWheelLocation
+	"A wheel location changed"
+Label	DirtyWheelSuspension
+	"A wheel suspension changed"
+Label	DirtyWheelTire
+	"A wheel tire changed"
+Label	DirtyWheelBrakes
+	"A wheel brake changed"
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."

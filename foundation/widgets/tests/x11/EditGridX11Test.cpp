@@ -6,6 +6,7 @@
 #include "foundation/widgets/CQelDialog.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

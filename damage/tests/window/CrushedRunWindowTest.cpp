@@ -1,0 +1,524 @@
+// A run whose method crushes the vehicles' bodies, in the running program with the damage layer:
+// two cars in an event of the crushing stand-in, tessellated at 6 in through the Vehicle Mesh
+// dialog; Play sends each car's welded mesh and brings the crush back; the fronts show crushed
+// from the second step on and intact before it and when scrubbed back; saved, reopened and played
+// again the pictures are the same; the Video Creator starts the next event's stretch from the
+// crushed body. Pictures of each state are kept and compared.
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
+#include "damage/VehicleBodyMesh.h"
+#include "damage/windows/DamageLayer.h"
+#include "events/methods/CVehicleMeshDlg.h"
+#include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
+#include "kits/runtime/BodyMeshEngine.h"
+#include "kits/vehicle/VehicleBodyKit.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "methods/StandInRecordLog.h"
+#include "model/records/MessageType.h"
+#include "foundation/widgets/CEditGrid.h"
+#include "results/PlaybackManager.h"
+#include "results/PlaybackNode.h"
+#include "results/PlaybackScene.h"
+#include "results/PreviewNode.h"
+#include "results/ResultWindowMakers.h"
+#include "results/SyncTable.h"
+#include "results/windows/CPlayBackDlg.h"
+#include "results/windows/ReportSceneFrame.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/fields/SoSFFloat.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using namespace eventwindow;
+
+std::string pictureName(const std::string& what)
+{
+    return "crushed-run-" + what + "-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", "1").toStdString();
+}
+
+class DamageLayerInstalled {
+public:
+    DamageLayerInstalled() { installDamageLayer(); }
+    ~DamageLayerInstalled() { removeDamageLayer(); }
+};
+
+// The largest x of the coordinates under a node (every coordinate node of its subgraph).
+float largestX(SoNode* node)
+{
+    float x = -1e30f;
+    if (!node)
+        return x;
+    if (node->isOfType(SoCoordinate3::getClassTypeId())) {
+        auto* c = static_cast<SoCoordinate3*>(node);
+        for (int i = 0; i < c->point.getNum(); ++i)
+            x = std::max(x, c->point[i][0]);
+    }
+    if (node->isOfType(SoGroup::getClassTypeId()))
+        for (int i = 0; i < static_cast<SoGroup*>(node)->getNumChildren(); ++i)
+            x = std::max(x, largestX(static_cast<SoGroup*>(node)->getChild(i)));
+    return x;
+}
+
+// The pixels of two pictures' 3-D areas that differ by more than a little.
+int differingPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    if (a.size() != b.size())
+        return area.width() * area.height();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++n;
+        }
+    return n;
+}
+
+// The progress windows shown while bodies are tessellated: their titles, and a picture of the
+// bar each time it moves (the last one kept: the bar full).
+class ProgressWatcher : public QObject {
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowTitleChange || receiver->objectName() != QLatin1String("ProgressWnd"))
+            return false;
+        auto* window = static_cast<QWidget*>(receiver);
+        titles.push_back(window->windowTitle().toStdString());
+        if (window->isVisible() && window->windowTitle().startsWith(QLatin1Char('['))) {
+            pictured = true;
+            window->grab().save(QString::fromStdString(apptest::screenshotPath(pictureName("tessellation-progress"))));
+        }
+        return false;
+    }
+    std::vector<std::string> titles;
+    bool pictured = false;
+};
+
+class CrushedRunWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        running = std::make_unique<apptest::RunningApp>();
+        ASSERT_TRUE(running->started);
+        running->placeForPictures();
+        ASSERT_TRUE(user.connected());
+        CVELDRADoc& document = *running->document();
+        apptest::setEnvironmentGeometry(document, std::string(VELDRA_TEST_DATA) + "/crossing.iv", "Elm Street crossing");
+        VehicleNode* first = apptest::addDatabaseVehicle(document, 0, "Blue car");
+        VehicleNode* second = apptest::addDatabaseVehicle(document, 0, "Red car");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        vehicleIds = {first->id(), second->id()};
+        event = buildEvent();
+        recordPath = environment.file("standin-record.txt");
+        PhysicsProcess* process = running->view()->physicsProcess();
+        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+        process->setExtraEnvironment({"VELDRA_STANDIN_RECORD=" + recordPath, "VELDRA_STANDIN_STEPS=6"});
+    }
+    void TearDown() override
+    {
+        script.stop();
+        if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr;
+            process && process->IsConnected())
+            process->Stop();
+        if (running)
+            running->document()->setModified(0);
+        running.reset();
+    }
+
+    CalcManager& events() { return *running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events); }
+
+    // The event of the crushing stand-in: the two cars side by side at rest, noses along +x,
+    // the camera above their fronts.
+    CalcNode* buildEvent()
+    {
+        auto* e = new CalcNode(&events());
+        events().addEvent(e);
+        std::strcpy(e->calcMethodName, "HOLVAN");
+        std::snprintf(e->eventName, sizeof e->eventName, "Front crush");
+        e->setCalcMethodDefaults();
+        // What the stand-in says of itself: a simulation of all eight positions that takes the
+        // vehicle mesh options and crushes the bodies.
+        e->header.setWord(CALC_HEADER::isSimulation, 1);
+        for (int position = 0; position < 8; ++position)
+            e->header.setWord(CALC_HEADER::firstPositionWord + 4 * position, 1);
+        e->header.setWord(CALC_HEADER::acceptsVehicleMesh, 1);
+        e->header.setWord(CALC_HEADER::usesBodyMesh, 1);
+        e->info.simControls.outputInterval = 0.1f;
+        e->info.simControls.vehicleTrajectoryStep = 0.1f;
+        e->info.simControls.maxTime = 10.0f;
+        e->info.numVehicles = 2;
+        for (int i = 0; i < 2; ++i) {
+            e->info.vehicleIds[i] = vehicleIds[size_t(i)];
+            e->vehicleData.add(e->vehicleData.createNode(), vehicleIds[size_t(i)]);
+            CaVeDataNode& v = *e->vehicleData.findVehicle(vehicleIds[size_t(i)]);
+            v.takeCaseVehicle("crushed run test");
+            v.recomputeTireTerrain();
+            PosVel& p = v.records.positions[0];
+            p.isUsed = 1;
+            p.xPos = 0;
+            p.yPos = 130.0f * float(i);
+            p.zPos = -20;
+        }
+        e->InitVehicleNodeCopies();
+        e->addObjectVariables();
+        // The camera beside the cars and above them, aimed at their fronts.
+        CameraEntry& camera = e->cameras.currentCamera();
+        const float eye[3] = {170, -260, -250}, target[3] = {40, 65, -20};
+        std::memcpy(camera.position, eye, sizeof eye);
+        std::memcpy(camera.orientation, target, sizeof target);
+        events().setCurrentId(e->id());
+        return e;
+    }
+
+    bool command(int id)
+    {
+        running->frame()->refreshCommandStates();
+        return clickCommand(user, running->frame(), id);
+    }
+    void clickOn(QWidget* w)
+    {
+        const bool indicator = qobject_cast<QCheckBox*>(w) != nullptr;
+        user.click(w, indicator ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center());
+        user.sync();
+    }
+    ::testing::AssertionResult runScript(std::vector<Script::Step> steps, int boundMs = 60000)
+    {
+        script.run(std::move(steps), boundMs);
+        if (!pumpUntil(pump, [&] { return script.done(); }, boundMs))
+            return ::testing::AssertionFailure() << "waiting for: " << script.waitingFor();
+        if (!script.failed().empty())
+            return ::testing::AssertionFailure() << "gave up waiting for: " << script.failed();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Set-up > Vehicle Mesh for the car: Tessellate on, the maximum side length typed, OK.
+    ::testing::AssertionResult tessellate(int32_t vehicleId, const QString& maxSide)
+    {
+        running->view()->setSelectedObject(vehicleId, false);
+        return runScript({
+            {"Vehicle Mesh", [] { return true; },
+             [this] { ASSERT_TRUE(command(cmd::SetupVehicleMesh)); }},
+            {"the dialog", [] { return shownDialog<CVehicleMeshDlg>() != nullptr; },
+             [this] { clickOn(shownDialog<CVehicleMeshDlg>()->control(CVehicleMeshDlg::IDC_TESSELLATE)); }},
+            {"the side length enabled",
+             [] { return shownDialog<CVehicleMeshDlg>()->control(CVehicleMeshDlg::IDC_MAX_SIDE)->isEnabled(); },
+             [this, maxSide] {
+                 retype(user, shownDialog<CVehicleMeshDlg>()->control<QLineEdit>(CVehicleMeshDlg::IDC_MAX_SIDE), maxSide);
+             }},
+            {"typed",
+             [maxSide] {
+                 return shownDialog<CVehicleMeshDlg>()->control<QLineEdit>(CVehicleMeshDlg::IDC_MAX_SIDE)->text() ==
+                        maxSide;
+             },
+             [this] {
+                 CVehicleMeshDlg* d = shownDialog<CVehicleMeshDlg>();
+                 saveScreenshot(d, QString::fromStdString(pictureName("vehicle-mesh-dialog")));
+                 clickOn(d->control<QPushButton>(kIdOk));
+             }},
+            {"closed", [] { return shownDialog<CVehicleMeshDlg>() == nullptr; }, [] {}},
+        });
+    }
+
+    VehicleKit* kitOf(int32_t id) { return event->vehicleData.findVehicle(id)->getVehicleKit(0); }
+    VehicleBodyMesh* meshOf(int32_t id)
+    {
+        return dynamic_cast<VehicleBodyMesh*>(event->vehicleData.findVehicle(id)->bodyMesh());
+    }
+    // The body the car's kit shows now: its geometry switch's child.
+    SoNode* shownBody(int32_t id)
+    {
+        SoSwitch* geometry = kitOf(id)->body()->getGeometrySwitch();
+        const int child = geometry->whichChild.getValue();
+        return child >= 0 && child < geometry->getNumChildren() ? geometry->getChild(child) : nullptr;
+    }
+    static float sceneTime()
+    {
+        auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time"));
+        return time ? time->getValue() : -1.0f;
+    }
+    int shownChild(int32_t id) { return kitOf(id)->body()->getGeometrySwitch()->whichChild.getValue(); }
+    // The 3-D area of the main window's pictures, in the pictures' pixels.
+    QRect viewArea()
+    {
+        QWidget* area = running->view()->viewer()->getGLWidget();
+        const double ratio = running->frame()->devicePixelRatioF();
+        const QPoint at = area->mapTo(running->frame(), QPoint(0, 0));
+        return QRect(int(at.x() * ratio), int(at.y() * ratio), int(area->width() * ratio) - 1,
+                     int(area->height() * ratio) - 1);
+    }
+    // The time slider moved by keys: Home, then Right the given number of times.
+    void scrubTo(int steps)
+    {
+        QSlider* slider = running->frame()->toolBar()->timeSlider();
+        slider->setFocus(Qt::OtherFocusReason);
+        pumpUntil(pump, [&] { return slider->hasFocus(); }, 5000);
+        user.typeKey(slider, XServerInput::kKeyHome);
+        for (int i = 0; i < steps; ++i)
+            user.typeKey(slider, XServerInput::kKeyRight);
+        user.sync();
+        pumpUntil(pump, [&] { return slider->sliderPosition() == slider->minimum() + steps * slider->singleStep(); },
+                  5000);
+    }
+    // Types a value into a cell of a table and ends with Enter: the first key opens the cell's
+    // editor on its text, which is emptied before the value is typed.
+    void typeIntoCell(QTableWidget* grid, int row, int column, const std::string& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        user.click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+        user.sync();
+        pumpUntil(pump, [&] { return grid->currentRow() == row && grid->currentColumn() == column; }, 5000);
+        if (!grid->hasFocus())
+            grid->setFocus(Qt::MouseFocusReason);
+        pumpUntil(pump, [&] { return grid->hasFocus(); }, 5000);
+        user.typeKey(grid, '0');
+        user.sync();
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(pumpUntil(pump, [&] {
+            for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->hasFocus())
+                    editor = e;
+            return editor != nullptr;
+        }));
+        for (int i = 0; i < 10; ++i)
+            user.typeKey(editor, kBackSpace);
+        for (char c : text)
+            user.typeKey(editor, uint32_t(static_cast<unsigned char>(c)));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return editor->text().toStdString() == text; })) << editor->text().toStdString();
+        user.typeKey(QApplication::focusWidget(), XServerInput::kKeyReturn);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !editor->isVisible(); }, 10000));
+    }
+    bool saveAs(const std::string& path)
+    {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Front crush";
+            return true;
+        };
+        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
+    }
+    bool reopen(const std::string& path)
+    {
+        CalcNode* before = events().eventAt(0);
+        running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        return command(cmd::FileOpen) &&
+               pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != before; });
+    }
+
+    apptest::AppEnvironment environment;
+    EventDialogsInstalled eventDialogs;
+    DamageLayerInstalled damageLayer;
+    std::unique_ptr<apptest::RunningApp> running;
+    XServerInput user;
+    MessageRecorder messages;
+    Script script;
+    std::string recordPath;
+    std::vector<int32_t> vehicleIds;
+    CalcNode* event = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndTheVideoCreator)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    for (int32_t id : vehicleIds)
+        ASSERT_TRUE(tessellate(id, QStringLiteral("6.00"))) << messages.lastText();
+    for (int32_t id : vehicleIds) {
+        const CaMeshData& mesh = event->vehicleData.findVehicle(id)->records.mesh;
+        EXPECT_EQ(mesh.tessellate, 1);
+        EXPECT_NEAR(mesh.maxSideLength, theResources()->findNode("MaxSideLength")->convert(6.0f, 0), 1e-4f);
+    }
+    const QImage before = running->settledPicture(pictureName("before-play"));
+
+    // Play: the bodies are tessellated under the progress window, then the stand-in runs six
+    // rounds and ends.
+    ProgressWatcher progress;
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    // The view shows the end of the run once it has taken the results.
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+
+    ASSERT_FALSE(progress.titles.empty());
+    EXPECT_NE(std::find_if(progress.titles.begin(), progress.titles.end(),
+                           [](const std::string& t) { return t.find("Tessellation Progress: Blue car") != std::string::npos; }),
+              progress.titles.end());
+    EXPECT_TRUE(progress.pictured);
+
+    // What the method received: each car's welded mesh, tessellated to sides of 6 in at most.
+    const auto received = standin::lastPass(standin::readRecordLog(recordPath));
+    std::map<int32_t, std::vector<unsigned char>> verts, faces;
+    int32_t current = 0;
+    for (const standin::ReceivedMessage& m : received) {
+        if (m.type == int(MessageType::VEHICLE_INFO) && m.bytes.size() >= 4)
+            std::memcpy(&current, m.bytes.data(), 4);
+        if (m.type == int(MessageType::VEHICLE_VERTS))
+            verts[current] = m.bytes;
+        if (m.type == int(MessageType::VEHICLE_FACES))
+            faces[current] = m.bytes;
+    }
+    for (int32_t id : vehicleIds) {
+        SCOPED_TRACE(id);
+        VehicleBodyMesh* mesh = meshOf(id);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_TRUE(mesh->isTessellated());
+        const int32_t n = mesh->getUniqueVertexCount();
+        ASSERT_GT(n, 200);
+        ASSERT_EQ(verts[id].size(), size_t(n) * 108);
+        for (int32_t i = 0; i < n; ++i) {
+            float p[3];
+            std::memcpy(p, verts[id].data() + 108 * size_t(i), 12);
+            ASSERT_EQ(SbVec3f(p), mesh->uniqueVertices()[size_t(i)]) << "vertex " << i;
+        }
+        ASSERT_EQ(faces[id].size(), mesh->faces().size() * 4);
+        EXPECT_EQ(std::memcmp(faces[id].data(), mesh->faces().data(), faces[id].size()), 0);
+        float longest = 0;
+        for (size_t f = 0; f + 2 < mesh->faces().size(); f += 3)
+            for (int k = 0; k < 3; ++k)
+                longest = std::max(longest, (mesh->uniqueVertices()[size_t(mesh->faces()[f + size_t(k)])] -
+                                             mesh->uniqueVertices()[size_t(mesh->faces()[f + size_t((k + 1) % 3)])])
+                                                .length());
+        EXPECT_LE(longest, 6.0f + 1e-3f);
+    }
+
+    // The steps: the first without crush, every later one with it; the kits page through one
+    // crushed copy per crushed step, and at the end show the front 5 in further back.
+    for (int32_t id : vehicleIds) {
+        SCOPED_TRACE(id);
+        const CaVeDataNode& data = *event->vehicleData.findVehicle(id);
+        ASSERT_EQ(data.outputTrack.count(), 6);
+        EXPECT_EQ(data.outputTrack.stepAt(0)->newCrush, 0);
+        for (int32_t s = 1; s < 6; ++s) {
+            EXPECT_EQ(data.outputTrack.stepAt(s)->newCrush, 1) << s;
+            EXPECT_GT(data.outputTrack.stepAt(s)->damageCount, 0) << s;
+        }
+        EXPECT_EQ(kitOf(id)->getBodyGeometryCount(), 2 + 5);
+        const float intactFront = largestX(kitOf(id)->body()->getGeometrySwitch()->getChild(meshOf(id)->isComplexBodyShown() ? 1 : 0));
+        EXPECT_GE(shownChild(id), 2);
+        EXPECT_NEAR(largestX(shownBody(id)), intactFront - 5.0f, 1e-3f);
+    }
+    const QImage crushed = running->settledPicture(pictureName("crushed-at-end"));
+    const int changed = differingPixels(before, crushed, viewArea());
+    EXPECT_GT(changed, 200) << "the fronts look different once crushed";
+
+    // Scrubbed back to the start: intact, as before the run; one step on: crushed.
+    scrubTo(0);
+    EXPECT_EQ(running->view()->currentTime(), 0.0f);
+    for (int32_t id : vehicleIds)
+        EXPECT_LT(shownChild(id), 2) << id;
+    const QImage rewound = running->settledPicture(pictureName("scrubbed-to-start"));
+    EXPECT_LT(differingPixels(before, rewound, viewArea()), changed / 10) << "intact again";
+    scrubTo(1);
+    EXPECT_NEAR(running->view()->currentTime(), 0.1f, 1e-4f);
+    for (int32_t id : vehicleIds)
+        EXPECT_EQ(shownChild(id), 2) << id;
+    const QImage secondStep = running->settledPicture(pictureName("second-step"));
+    EXPECT_LT(differingPixels(crushed, secondStep, viewArea()), changed / 10) << "crushed from the second step on";
+
+    // Saved, reopened and played again: the same pictures, from the stored steps alone.
+    const std::string path = environment.file("front-crush.qel");
+    ASSERT_TRUE(saveAs(path));
+    const size_t passes = standin::readRecordLog(recordPath).size();
+    ASSERT_TRUE(reopen(path));
+    event = events().eventAt(0);
+    ASSERT_EQ(event->calculated, 1);
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    const QImage reopened = running->settledPicture(pictureName("reopened"));
+    EXPECT_LT(differingPixels(before, reopened, viewArea()), changed / 10);
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 120000));
+    const QImage replayed = running->settledPicture(pictureName("replayed-at-end"));
+    EXPECT_LT(differingPixels(crushed, replayed, viewArea()), changed / 10) << "crushed as before the save";
+    EXPECT_EQ(standin::readRecordLog(recordPath).size(), passes) << "nothing was calculated again";
+    for (int32_t id : vehicleIds)
+        EXPECT_EQ(kitOf(id)->getBodyGeometryCount(), 2 + 5) << id;
+
+    // The Video Creator: a second event that takes the cars on from half way through the first.
+    CalcNode* first = event;
+    auto* second = new CalcNode(&events());
+    second->copyFrom(*first, true);
+    std::snprintf(second->eventName, sizeof second->eventName, "%s", "After the crush");
+    events().addEvent(second);
+    running->frame()->refreshCommandStates();
+    ASSERT_TRUE(running->frame()->action(cmd::ModePlayback)->isEnabled());
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; }))
+        << messages.lastText();
+    for (CalcNode* e : {first, second}) {
+        PlaybackManager* manager = running->view()->playbackManager();
+        auto node = std::make_unique<PreviewNode>(manager, 15, e->id());
+        PreviewNode* made = node.get();
+        manager->addResultNode(std::move(node));
+        ResultWindowRequest request;
+        request.node = made;
+        request.event = e;
+        request.place = ResultWindowPlace {ResultList::Trajectory, 15};
+        request.title = "Trajectory-" + e->getName();
+        ASSERT_TRUE(resultWindowMakers().make(request));
+    }
+    running->view()->refreshResultWindowCounts();
+    ASSERT_TRUE(command(cmd::FileVideo));
+    ASSERT_TRUE(pumpUntil(pump, [] { return CPlayBackDlg::current() != nullptr; }));
+    CPlayBackDlg* window = CPlayBackDlg::current();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const float end = first->getEndTime();
+    window->activateWindow();
+    typeIntoCell(window->grid(), 2, 3, "0.3500");
+    clickOn(window->applyButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return second->report.timeOffset() > 0.0f; }, 20000))
+        << window->grid()->item(2, 3)->text().toStdString();
+    ASSERT_NE(window->playbackNode().playbackScene(), nullptr);
+    const SyncTable& table = *window->playbackNode().syncTable();
+    const float handOver = second->report.timeOffset();
+    ASSERT_GT(handOver, 0.1f);
+    ASSERT_LT(handOver, end);
+    for (int32_t id : vehicleIds) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(table.isEntryOwned(second->id(), id)) << "a kit of its own for the crushed stretch";
+        auto* segment = static_cast<VehicleKit*>(table.getEntryModel(second->id(), id));
+        ASSERT_NE(segment, nullptr);
+        SoNode* handedOver = first->vehicleData.findVehicle(id)->getVehicleKit(0)->getBodyMeshAt(handOver);
+        EXPECT_EQ(segment->getBodySeparator(segment->isComplexBodyShown()), handedOver)
+            << "the stretch starts from the crushed body";
+        const float intactFront = largestX(first->vehicleData.findVehicle(id)->getVehicleKit(0)->getBodySeparator(false));
+        EXPECT_NEAR(largestX(handedOver), intactFront - 5.0f, 1e-3f);
+    }
+    // A picture in the second stretch: the cars as the second event takes them on, crushed.
+    if (auto* time = static_cast<SoSFFloat*>(SoDB::getGlobalField("time")))
+        time->setValue(handOver + 0.1f);
+    window->sceneFrame()->viewer()->render();
+    QApplication::processEvents();
+    apptest::windowPicture(window).save(QString::fromStdString(apptest::screenshotPath(pictureName("video-creator"))));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Brings the vehicle body meshes into the program (the events' and the Video Creator's crushed
+// bodies) with the program's progress window shown while a body is tessellated.
+void installDamageLayer();
+// Back to the plain body meshes, without a progress window.
+void removeDamageLayer();

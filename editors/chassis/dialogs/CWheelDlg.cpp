@@ -1,0 +1,203 @@
+#include "editors/chassis/dialogs/CWheelDlg.h"
+
+#include "editors/chassis/dialogs/CWheelLocationDlg.h"
+#include "editors/chassis/dialogs/ChassisHost.h"
+#include "foundation/Configuration.h"
+#include "foundation/FixedText.h"
+#include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "model/VehicleNode.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString menuText(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+struct ImageCommandRow {
+    int command;
+    WheelImageScope scope;
+    bool open;
+};
+const ImageCommandRow kImageCommands[] = {
+    {CWheelDlg::ID_WHEEL_IMAGE_NEW, WheelImageScope::ThisWheel, false},
+    {CWheelDlg::ID_WHEEL_IMAGE_OPEN, WheelImageScope::ThisWheel, true},
+    {CWheelDlg::ID_AXLE_IMAGE_NEW, WheelImageScope::ThisAxle, false},
+    {CWheelDlg::ID_AXLE_IMAGE_OPEN, WheelImageScope::ThisAxle, true},
+    {CWheelDlg::ID_ALL_IMAGE_NEW, WheelImageScope::AllWheels, false},
+    {CWheelDlg::ID_ALL_IMAGE_OPEN, WheelImageScope::AllWheels, true},
+};
+
+}  // namespace
+
+CWheelDlg::CWheelDlg(ChassisHost& host, const std::string& wheelCode, QWidget* parent)
+    : CQelDialog(parent), host_(host), wheel_(wheelOfCode(wheelCode))
+{
+    setWindowTitle(menuText(languageText("VehWheelMenuLabel")));
+    auto* layout = new QVBoxLayout(this);
+    const struct {
+        int id;
+        const char* key;
+    } buttons[] = {
+        {IDC_SUSPENSION, "VehWheelSuspButn"}, {IDC_BRAKE, "VehWheelBrakeButn"}, {IDC_TIRE, "VehWheelTireButn"},
+        {IDC_LOCATION, "VehWheelLocation"},   {IDC_IMAGE, "VehWheelImage"},
+    };
+    for (const auto& b : buttons) {
+        auto* button = withControlId(new QPushButton(menuText(languageText(b.key))), b.id);
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+    auto* cancel = withControlId(new QPushButton(tr("Cancel")), kIdCancel);
+    cancel->setAutoDefault(false);
+    layout->addWidget(cancel);
+    layout->addStretch(1);
+
+    // The suspension and tire editors come with their own dialogs; until then they are off.
+    control(IDC_SUSPENSION)->setEnabled(false);
+    control(IDC_TIRE)->setEnabled(false);
+    connect(control<QPushButton>(IDC_BRAKE), &QPushButton::clicked, this, &CWheelDlg::onBrake);
+    connect(control<QPushButton>(IDC_LOCATION), &QPushButton::clicked, this, &CWheelDlg::onLocation);
+    connect(control<QPushButton>(IDC_IMAGE), &QPushButton::clicked, this, &CWheelDlg::onImage);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    imageMenu_ = new QMenu(this);
+    const struct {
+        const char* title;
+        int newCommand;
+        int openCommand;
+    } scopes[] = {
+        {"This Wheel", ID_WHEEL_IMAGE_NEW, ID_WHEEL_IMAGE_OPEN},
+        {"This Axle", ID_AXLE_IMAGE_NEW, ID_AXLE_IMAGE_OPEN},
+        {"All Wheels", ID_ALL_IMAGE_NEW, ID_ALL_IMAGE_OPEN},
+    };
+    for (const auto& s : scopes) {
+        QMenu* sub = imageMenu_->addMenu(QString::fromLatin1(s.title));
+        sub->addAction(QStringLiteral("New"))->setData(s.newCommand);
+        sub->addAction(QStringLiteral("Open"))->setData(s.openCommand);
+    }
+}
+
+void CWheelDlg::onBrake()
+{
+    accept();
+}
+
+void CWheelDlg::onLocation()
+{
+    VehicleNode* vehicle = host_.vehicleOnShow();
+    if (!vehicle) {
+        finish();
+        return;
+    }
+    const Configuration* configuration = theConfiguration();
+    CWheelLocationDlg location(*vehicle, wheel_.axle, wheel_.side, host_.gravity(), host_.threeDMode(),
+                               configuration ? configuration->totalMassDimensions : 0, parentWidget());
+    host_.setStatusText("Wheel Location Dialog");
+    hide();
+    if (location.exec() == QDialog::Accepted) {
+        host_.setCaseModified();
+        host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelLocation");
+        // The dialog has written the locations (the partner's too when it was mirrored): the
+        // wheels move in the scene and their steer-axis points follow.
+        std::vector<WheelPosition> moved = {wheel_};
+        if (location.copyToOtherSide())
+            moved.push_back({wheel_.axle, 1 - wheel_.side});
+        VehicleKit* kit = vehicle->kit.built();
+        for (const WheelPosition& w : moved) {
+            VeWheelInfo& info = vehicle->wheels[w.axle][w.side];
+            if (kit)
+                kit->setWheelPosition(w.axle, w.side, info.location.loc[0], info.location.loc[1], info.location.loc[2]);
+            updateSteerAxis(info, w.side);
+        }
+        host_.redraw();
+    }
+    finish();
+}
+
+void CWheelDlg::onImage()
+{
+    QWidget* button = control(IDC_IMAGE);
+    QAction* chosen = imageMenu_->exec(button->mapToGlobal(button->rect().topRight()));
+    if (chosen)
+        runImageCommand(chosen->data().toInt());
+}
+
+void CWheelDlg::runImageCommand(int command)
+{
+    for (const ImageCommandRow& row : kImageCommands) {
+        if (row.command != command)
+            continue;
+        if (row.open)
+            openImage(row.scope);
+        else
+            newImage(row.scope);
+        return;
+    }
+}
+
+void CWheelDlg::newImage(WheelImageScope scope)
+{
+    if (VehicleNode* vehicle = host_.vehicleOnShow()) {
+        setWheelImages(*vehicle, scope, wheel_, std::string());
+        rebuildKit(*vehicle);
+        // The image is part of the case (no method reads it: no event needs recalculation).
+        host_.setCaseModified();
+    }
+    reject();
+}
+
+void CWheelDlg::openImage(WheelImageScope scope)
+{
+    VehicleNode* vehicle = host_.vehicleOnShow();
+    if (!vehicle) {
+        finish();
+        return;
+    }
+    FileRequest request;
+    request.title = "Open";
+    request.folder = folderPath(DP_WHEELSIMAGES);
+    request.currentName = boundedText(vehicle->wheels[wheel_.axle][wheel_.side].wheelImage,
+                                      sizeof vehicle->wheels[wheel_.axle][wheel_.side].wheelImage);
+    request.filters = wheelImageFilterText();
+    // A name too long for the wheel is refused and the file dialog offered again.
+    for (;;) {
+        host_.setStatusText("Wheel Image File Dialog");
+        const std::string path = host_.chooseFile(request);
+        if (path.empty())
+            break;
+        const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+        if (!wheelImageNameFits(name)) {
+            showMessage(formatText(languageText("ErWheelImageNameTooLong"), static_cast<int>(kMaxWheelImageName)),
+                        MsgButtons::Ok, MsgIcon::Error);
+            continue;
+        }
+        setWheelImages(*vehicle, scope, wheel_, name);
+        rebuildKit(*vehicle);
+        host_.setCaseModified();
+        break;
+    }
+    finish();
+}
+
+void CWheelDlg::rebuildKit(VehicleNode& vehicle)
+{
+    if (VehicleKit* kit = vehicle.kit.built())
+        kit->rebuild(0);
+    host_.redraw();
+}
+
+void CWheelDlg::finish()
+{
+    host_.setStatusText(std::string());
+    reject();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The chassis editors in the program: the layer that answers the wheel menu of a click on a
+// wheel, made over the shell's services. The only file of the folder that knows the shell.
+#include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/ChassisDialogs.h"
+#include "editors/chassis/dialogs/ChassisHost.h"
+
+class ShellServices;
+
+class ChassisLayer : public DialogLayer, public WheelDialog, private ChassisHost {
+public:
+    explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
+
+    // The wheel menu of the vehicle on show; true only after "Brake...".
+    bool wheel(QWidget* parent, const std::string& wheelId) override;
+
+    // What the folder's dialogs see of the shell.
+    ChassisHost& host() { return *this; }
+
+private:
+    VehicleNode* vehicleOnShow() const override;
+    int threeDMode() const override;
+    float gravity() const override;
+    void setCaseModified() override;
+    void markEventsUsingVehicle(int32_t vehicleId, const std::string& reasonKey) override;
+    void setStatusText(const std::string& text) override;
+    std::string chooseFile(const FileRequest& request) override;
+    void redraw() override;
+
+    ShellServices& shell_;
+};
+
+// Adds the layer to the program's dialogs (the program calls it once at start-up).
+void installChassisDialogs();

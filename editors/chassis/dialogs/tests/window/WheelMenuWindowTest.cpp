@@ -1,0 +1,465 @@
+// The wheel menu in the running program, as a user reaches it: a click on a wheel of the sample
+// case's car in the 3-D view, then the menu's buttons, the location dialog's boxes, the image
+// menu and the file dialog, all through the X server. What the dialogs store reaches the case
+// file and the calculation method.
+#include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
+#include "editors/chassis/dialogs/CWheelDlg.h"
+#include "editors/chassis/dialogs/CWheelLocationDlg.h"
+#include "editors/chassis/dialogs/ChassisLayer.h"
+#include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/PathMgr.h"
+#include "foundation/widgets/ContextHelp.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "kits/vehicle/WheelSystemKit.h"
+#include "methods/StandInRecordLog.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
+#include "model/records/MessageType.h"
+#include "platform/ApplicationProfile.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using eventwindow::pump;
+
+class ChassisDialogsInstalled {
+public:
+    ChassisDialogsInstalled() { installChassisDialogs(); }
+    ~ChassisDialogsInstalled() { removeProgramDialogLayer("editors/chassis"); }
+};
+
+constexpr uint32_t kKeyF1 = 0xffbe;
+
+// A picture's name with the scale factor of the run, as both runs take the same pictures.
+std::string pictureName(const char* name)
+{
+    return std::string(name) + "-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString();
+}
+
+std::vector<unsigned char> bytesOf(const void* data, size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    return std::vector<unsigned char>(p, p + size);
+}
+
+class WheelMenuWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setApplicationProfilePath(environment.file("VELDRA.ini"));
+        running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {
+            std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel"});
+        ASSERT_TRUE(running->started);
+        running->placeForPictures();
+        ASSERT_TRUE(user.connected());
+        for (int32_t i = 0; i < vehicles().count(); ++i)
+            if (vehicles().vehicleAt(i)->getName() == "Car")
+                car = vehicles().vehicleAt(i);
+            else
+                pickup = vehicles().vehicleAt(i);
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(pickup, nullptr);
+        crossing = events().getCurrentNode();
+        ASSERT_NE(crossing, nullptr);
+        // A second event, of the pickup alone: a change of the car is no reason to calculate it again.
+        pickupOnly = apptest::addEvent(caseFile(), "The pickup alone");
+        ASSERT_NE(pickupOnly, nullptr);
+        pickupOnly->info.numVehicles = 1;
+        pickupOnly->info.vehicleIds[0] = pickup->id();
+        events().setCurrentId(crossing->id());
+        crossing->clearDirty();
+        running->document()->setModified(0);
+
+        vehicles().setCurrentId(car->id());
+        ASSERT_TRUE(command(cmd::ModeVehicle));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+        running->view()->viewer()->setViewing(FALSE);  // clicks select, they do not turn the camera
+        running->view()->viewer()->viewAll();
+        running->settledPicture(pictureName("wheel-menu-car"));
+    }
+    void TearDown() override
+    {
+        script.stop();
+        setContextHelpFolder(std::string());
+        if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr;
+            process && process->IsConnected())
+            process->Stop();
+        if (running)
+            running->document()->setModified(0);
+        running.reset();
+        platform::setApplicationProfilePath(std::string());
+    }
+
+    CaseFile& caseFile() { return running->document()->caseFile(); }
+    VehicleManager& vehicles() { return *caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles); }
+    CalcManager& events() { return *caseFile().sectionAs<CalcManager>(CaseSection::Events); }
+    bool command(int id)
+    {
+        running->frame()->refreshCommandStates();
+        return eventwindow::clickCommand(user, running->frame(), id);
+    }
+    ::testing::AssertionResult runScript(std::vector<eventwindow::Script::Step> steps, int boundMs = 60000)
+    {
+        script.run(std::move(steps), boundMs);
+        if (!pumpUntil(pump, [&] { return script.done(); }, boundMs + 5000))
+            return ::testing::AssertionFailure() << "waiting for: " << script.waitingFor();
+        if (!script.failed().empty())
+            return ::testing::AssertionFailure() << "gave up waiting for: " << script.failed();
+        return ::testing::AssertionSuccess();
+    }
+    void clickOn(QWidget* w)
+    {
+        user.click(w, w->rect().center());
+        user.sync();
+    }
+
+    // Where the middle of the car's wheel is drawn in the view's drawing area.
+    QPoint wheelPoint(const char* wheelName) const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        SoSearchAction search;
+        search.setName(wheelName);
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(viewer->getSceneGraph());
+        SoPath* path = search.getPath();
+        if (!path)
+            return QPoint(-1, -1);
+        const SbViewportRegion& region = viewer->getViewportRegion();
+        SoGetBoundingBoxAction box(region);
+        box.apply(path);
+        const SbVec3f center = box.getXfBoundingBox().getCenter();
+        SbVec3f screen;
+        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(center, screen);
+        const SbVec2s size = region.getViewportSizePixels();
+        // The viewport is in device pixels, clicks go in the widget's own.
+        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
+        return QPoint(static_cast<int>(screen[0] * size[0] / ratio), static_cast<int>((1.0f - screen[1]) * size[1] / ratio));
+    }
+    // The step that clicks the wheel in the view, then waits for the wheel menu.
+    eventwindow::Script::Step clickWheel(const char* wheelName)
+    {
+        return {std::string("a click on ") + wheelName, [] { return true; }, [this, wheelName] {
+                    QWidget* area = running->view()->viewer()->getGLWidget();
+                    const QPoint point = wheelPoint(wheelName);
+                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
+                    user.click(area, point);
+                    user.sync();
+                }};
+    }
+    eventwindow::Script::Step menuButton(int id)
+    {
+        return {"the wheel menu", [] { return eventwindow::shownDialog<CWheelDlg>() != nullptr; },
+                [this, id] {
+                    CWheelDlg* menu = eventwindow::shownDialog<CWheelDlg>();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return menu->isActiveWindow(); }));
+                    clickOn(menu->control(id));
+                }};
+    }
+    static CWheelLocationDlg* locationDialog() { return eventwindow::shownDialog<CWheelLocationDlg>(); }
+    QLineEdit* locationEdit(int id) const { return locationDialog()->control<QLineEdit>(id); }
+    // The wheel's location dialog through a click on it, the steps inside, then the button.
+    ::testing::AssertionResult inLocationDialog(const char* wheelName, std::function<void(CWheelLocationDlg&)> act,
+                                                int closeWith)
+    {
+        return runScript({
+            clickWheel(wheelName),
+            menuButton(CWheelDlg::IDC_LOCATION),
+            {"the location dialog", [] { return locationDialog() != nullptr; },
+             [this, act, closeWith] {
+                 CWheelLocationDlg* dialog = locationDialog();
+                 ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                 act(*dialog);
+                 clickOn(dialog->control(closeWith));
+             }},
+            {"the dialogs closed", [] { return !locationDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+        });
+    }
+    std::vector<unsigned char> carLocations() const
+    {
+        std::vector<unsigned char> bytes;
+        for (const auto& axle : car->wheels)
+            for (const VeWheelInfo& wheel : axle) {
+                const auto loc = bytesOf(wheel.location.loc, sizeof wheel.location.loc);
+                bytes.insert(bytes.end(), loc.begin(), loc.end());
+            }
+        return bytes;
+    }
+    // Where the car's kit has a wheel now.
+    SbVec3f kitWheelPosition(int axle, int side) const
+    {
+        WheelSystemKit* wheel = car->kit.built() ? car->kit.built()->wheel(axle, side) : nullptr;
+        return wheel ? wheel->getPosition() : SbVec3f(-9999, -9999, -9999);
+    }
+
+    apptest::AppEnvironment environment;
+    ChassisDialogsInstalled chassisDialogs;
+    std::unique_ptr<apptest::RunningApp> running;
+    XServerInput user;
+    MessageRecorder messages;
+    eventwindow::Script script;
+    VehicleNode* car = nullptr;
+    VehicleNode* pickup = nullptr;
+    CalcNode* crossing = nullptr;
+    CalcNode* pickupOnly = nullptr;
+};
+
+TEST_F(WheelMenuWindowTest, WheelLocationFromAClickOnTheWheel)
+{
+    const std::vector<unsigned char> before = carLocations();
+    const float frontX = car->wheels[0][0].location.loc[0];
+    // The view puts its status text back after the menu has emptied it.
+    const std::string viewStatus = running->frame()->getStatusText();
+
+    // An x out of range: the error box, the focus back on x, nothing stored. F1 on x: no page,
+    // so the status bar says so; with a page, the page.
+    QTemporaryDir help;
+    ASSERT_TRUE(help.isValid());
+    ASSERT_TRUE(inLocationDialog(
+        "wheel1r",
+        [this, &help, &before](CWheelLocationDlg& dialog) {
+            QLineEdit* x = locationEdit(CWheelLocationDlg::IDC_X);
+            ASSERT_TRUE(pumpUntil(pump, [&] { return x->hasFocus(); }));
+            user.typeKey(x, kKeyF1);
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] {
+                return running->frame()->getStatusText() == "No help is available for this item.";
+            })) << running->frame()->getStatusText();
+            {
+                std::ofstream page(help.filePath(QStringLiteral("67347.html")).toStdString());
+                page << "<html><head><title>Wheel location: x</title></head><body><p>The distance of the "
+                        "wheel centre ahead of the centre of gravity.</p></body></html>";
+            }
+            setContextHelpFolder(help.path().toStdString() + "/");
+            user.typeKey(x, kKeyF1);
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] {
+                QWidget* window = contextHelpWindowOf(&dialog);
+                return window && window->isVisible();
+            }));
+            QPointer<QWidget> window = contextHelpWindowOf(&dialog);
+            EXPECT_TRUE(window->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("wheel centre")));
+            saveScreenshot(window, QString::fromStdString(pictureName("wheel-location-help")));
+            window->close();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !window || !window->isVisible(); }));
+            dialog.activateWindow();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.isActiveWindow(); }));
+
+            // 50 ft is 600 in: beyond the valid 500 in.
+            eventwindow::retype(user, x, QStringLiteral("50"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return x->text() == QStringLiteral("50"); }));
+            clickOn(dialog.control(kIdOk));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_EQ(messages.lastText().rfind("Error : Coordinates - x is out of range", 0), 0u) << messages.lastText();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return x->hasFocus(); }));
+            EXPECT_EQ(carLocations(), before);
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("wheel-location-refused")));
+        },
+        kIdCancel));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(carLocations(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->frame()->getStatusText(), viewStatus);
+
+    // OK with x moved 6 in forward: the wheel moves in the view; the sample's event is
+    // two-dimensional, so the left wheel follows it mirrored.
+    const QImage beforePicture = running->settledPicture(pictureName("wheel-location-before"));
+    ASSERT_TRUE(inLocationDialog(
+        "wheel1r",
+        [this, frontX](CWheelLocationDlg& dialog) {
+            EXPECT_FALSE(dialog.control(CWheelLocationDlg::IDC_Z)->isEnabled());
+            EXPECT_TRUE(dialog.control<QCheckBox>(CWheelLocationDlg::IDC_COPY_TO_OTHER_SIDE)->isChecked());
+            QLineEdit* x = locationEdit(CWheelLocationDlg::IDC_X);
+            const QString moved = QString::number((frontX + 6.0f) / 12.0f, 'f', 2);
+            eventwindow::retype(user, x, moved);
+            ASSERT_TRUE(pumpUntil(pump, [&] { return x->text() == moved; }));
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("wheel-location")));
+        },
+        kIdOk));
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    const float movedX = std::round((frontX + 6.0f) / 12.0f * 100.0f) / 100.0f * 12.0f;
+    EXPECT_NEAR(car->wheels[0][0].location.loc[0], movedX, 1e-3);
+    EXPECT_NEAR(car->wheels[0][1].location.loc[0], movedX, 1e-3);
+    EXPECT_FLOAT_EQ(car->wheels[0][1].location.loc[1], -car->wheels[0][0].location.loc[1]);
+    EXPECT_NEAR(kitWheelPosition(0, 0)[0], movedX, 1e-3);
+    EXPECT_NEAR(kitWheelPosition(0, 1)[0], movedX, 1e-3);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), "A wheel location changed");
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    EXPECT_EQ(running->frame()->getStatusText(), viewStatus);
+    const QImage afterPicture = running->settledPicture(pictureName("wheel-location-after"));
+    EXPECT_NE(afterPicture, beforePicture) << "the wheel did not move in the view";
+}
+
+TEST_F(WheelMenuWindowTest, WheelImageOfAllWheelsFromTheImageMenu)
+{
+    // Two images in the wheel images' folder: a name of 31 characters and one of 30.
+    const std::string folder = folderPath(DP_WHEELSIMAGES);
+    std::filesystem::create_directories(folder);
+    const QString tooLong = QStringLiteral("steel-rim-texture-number-01.bmp");
+    const QString fits = QStringLiteral("steel-rim-texture-number-2.bmp");
+    ASSERT_EQ(tooLong.size(), 31);
+    ASSERT_EQ(fits.size(), 30);
+    QImage texture(32, 32, QImage::Format_RGB32);
+    texture.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(texture.save(QString::fromStdString(folder) + tooLong));
+    ASSERT_TRUE(texture.save(QString::fromStdString(folder) + fits));
+
+    const std::string viewStatus = running->frame()->getStatusText();
+    auto fileDialog = [] { return eventwindow::shownDialog<QFileDialog>(); };
+    auto chooseName = [this, fileDialog](const QString& name) {
+        QFileDialog* dialog = fileDialog();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        eventwindow::retype(user, edit, name);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == name; }));
+        user.typeKey(edit, eventwindow::kReturn);
+        user.sync();
+    };
+    QMenu* shownMenu = nullptr;
+    auto popup = [&shownMenu]() -> QMenu* {
+        shownMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return shownMenu && shownMenu->isVisible() ? shownMenu : nullptr;
+    };
+    auto clickEntry = [this](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                user.click(menu, menu->actionGeometry(action).center());
+                user.sync();
+                return;
+            }
+        FAIL() << "no entry " << text.toStdString();
+    };
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel2l"),
+        menuButton(CWheelDlg::IDC_IMAGE),
+        {"the image menu", [&] { return popup() != nullptr; },
+         [&] {
+             EXPECT_EQ(shownMenu->actions().size(), 3);
+             clickEntry(shownMenu, QStringLiteral("All Wheels"));
+         }},
+        {"the scope's menu", [&] { return popup() != nullptr && popup()->title() == QStringLiteral("All Wheels"); },
+         [&] {
+             saveScreenshot(running->frame(), QString::fromStdString(pictureName("wheel-image-menu")));
+             clickEntry(shownMenu, QStringLiteral("Open"));
+         }},
+        {"the file dialog", [&] { return fileDialog() != nullptr; },
+         [&] {
+             EXPECT_EQ(fileDialog()->nameFilters().size(), 7);
+             EXPECT_EQ(running->frame()->getStatusText(), "Wheel Image File Dialog");
+             QFileDialog* dialog = fileDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 30000));
+             saveScreenshot(dialog, QString::fromStdString(pictureName("wheel-image-file-dialog")));
+             chooseName(tooLong);
+         }},
+        // The name too long is refused with a message (answered by the recorder) and the file
+        // dialog comes again.
+        {"the file dialog again", [&] { return !messages.shown().empty() && fileDialog() != nullptr; },
+         [&] { chooseName(fits); }},
+        {"the dialogs closed", [&] { return !fileDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Specified name is too long.  Please rename the wheel "
+                                                           "image file to less than 30 characters."}));
+    for (int axle = 0; axle < 3; ++axle)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(std::string(car->wheels[axle][side].wheelImage), axle < car->info.NumAxles ? fits.toStdString() : "")
+                << axle << side;
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->frame()->getStatusText(), viewStatus);
+    running->settledPicture(pictureName("wheel-image-all-wheels"));
+}
+
+// The new location saved, opened and saved again, and sent to the calculation method.
+TEST_F(WheelMenuWindowTest, TheNewLocationIsSavedAndSentToTheMethod)
+{
+    ASSERT_TRUE(inLocationDialog(
+        "wheel2r",
+        [this](CWheelLocationDlg&) {
+            QLineEdit* y = locationEdit(CWheelLocationDlg::IDC_Y);
+            eventwindow::retype(user, y, QStringLiteral("2.75"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return y->text() == QStringLiteral("2.75"); }));
+        },
+        kIdOk));
+    ASSERT_FLOAT_EQ(car->wheels[1][0].location.loc[1], 33.0f);
+    ASSERT_FLOAT_EQ(car->wheels[1][1].location.loc[1], -33.0f);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> rearAxle = bytesOf(car->wheels[1], sizeof car->wheels[1]);
+
+    // Saved, opened, saved again: the same bytes, the new location kept.
+    const std::string first = environment.file("wheel-first.qel"), second = environment.file("wheel-second.qel");
+    auto saveAs = [this](const std::string& path) {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Wheel location";
+            return true;
+        };
+        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
+    };
+    auto reopen = [this](const std::string& path) {
+        VehicleNode* old = vehicles().findVehicle(vehicles().currentId());
+        running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        return command(cmd::FileOpen) && pumpUntil(pump, [&] {
+                   return vehicles().count() == 2 && vehicles().findVehicle(vehicles().currentId()) != old;
+               });
+    };
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(reread->wheels[1], sizeof reread->wheels[1]), rearAxle);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    // The event, run by the stand-in method, receives the rear axle's wheels as stored.
+    const std::string record = environment.file("standin-record.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = nullptr;
+    for (int32_t i = 0; i < events().count(); ++i)
+        if (std::string(events().eventAt(i)->eventName) == crossingName)
+            event = events().eventAt(i);
+    ASSERT_NE(event, nullptr);
+    events().setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(record));
+    const auto wheelMessages = standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
+    EXPECT_NE(std::find(wheelMessages.begin(), wheelMessages.end(), rearAxle), wheelMessages.end())
+        << wheelMessages.size() << " wheel messages, none with the stored rear axle";
+}
+
+}  // namespace
