@@ -14,6 +14,7 @@
 #include "model/VehicleNode.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
