@@ -13,6 +13,7 @@
 #include "app/PlaybackController.h"
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportWindowMakers.h"
+#include "results/windows/AddedResultWindows.h"
 #include "app/api/dialogs/EnvironmentDialogs.h"
 #include "app/api/dialogs/ResultsDialogs.h"
 #include "app/api/DialogRegistry.h"
@@ -76,6 +77,8 @@ void ViewResultsHost::install()
         view_.refreshResultWindowCounts();
         return made;
     });
+    // The windows other folders bring (the damage-profiles window).
+    installAddedResultWindowMakers(*this, [this] { view_.refreshResultWindowCounts(); });
 }
 
 void ViewResultsHost::connectReportCommands(ReportCommands& commands)
@@ -213,6 +216,12 @@ VideoCreatorServices ViewResultsHost::videoCreatorServices()
 void ViewResultsHost::resultWindowClosed(int32_t nodeId)
 {
     view_.removeResultWindow(nodeId);
+}
+
+void ViewResultsHost::setStatusText(const std::string& text)
+{
+    if (view_.frame())
+        view_.frame()->setStatusText(text);
 }
 
 QWidget* ViewResultsHost::resultWindowParent()

@@ -41,6 +41,7 @@ public:
     void resultWindowActivated(int32_t nodeId) override;
     void resultWindowClosed(int32_t nodeId) override;
     QWidget* resultWindowParent() override;
+    void setStatusText(const std::string& text) override;
     void markCaseModified() override;
     int32_t selectedObjectId() const override;
     std::string profilePath() const override;

@@ -3,6 +3,8 @@
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/human/dialogs/HumanEditorLayer.h"
+#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
 #include "events/methods/EventLayer.h"
@@ -26,10 +28,12 @@ int main(int argc, char** argv)
     installDriverDialogs();
     installPulseDialogs();
     installEnvironmentDialogs();
+    installVehicleEditorDialogs();
     installPlacingDialogs();
     installContactDialogs();
     installChassisDialogs();
     installDamageLayer();
+    installHumanEditorDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

@@ -57,6 +57,8 @@ void CalcNode::InitVehicleNodeCopies()
             manager()->markMeshDirty(node->id());
         copy.copyData(*vehicle);
         copy.setId(vehicle->id());
+        // An axle the vehicle gained gets its tire springs now, as a read of the case gives them.
+        node->recomputeTireTerrain();
         copy.lights.ownerId = vehicle->id();
         copy.buildKit();
         if (k >= AutoConnect::kEntries)

@@ -156,8 +156,10 @@ std::vector<unsigned char> methodHeader(const std::string& name)
             word(offset, 1);
     }
     word(248, 1);  // hasCalcOptions
+    // usesBodyMesh is the same word as the damage-profiles report flag below: every simulation that
+    // offers that report keeps the body meshes; only HOLVAN sends crushed meshes back.
     if (crushesBodies(name))
-        word(288, 1);  // usesBodyMesh: the vehicles' body meshes come with the data, crush goes back
+        word(288, 1);
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
     // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
     // trajectory simulation (17) and variable output (18) of its output.

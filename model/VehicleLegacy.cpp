@@ -329,7 +329,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool /*noKit*/, int
     else if (v == 89)
         file.transfer(&header, 12, kTransferRead);
     lights.value1 = header.value1;
-    lights.value2 = header.value2;
+    lights.changeStamp = header.value2;
     // The scene rebuilds the entries from the geometry.
     lights.entries.clear();
     lights.ownerId = id();

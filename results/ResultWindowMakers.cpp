@@ -11,6 +11,11 @@ bool ResultWindowMakers::has(int32_t kind) const
     return kind >= 0 && kind < kResultWindowKindCount && bool(makers_[size_t(kind)]);
 }
 
+ResultWindowMaker ResultWindowMakers::maker(int32_t kind) const
+{
+    return has(kind) ? makers_[size_t(kind)] : ResultWindowMaker();
+}
+
 bool ResultWindowMakers::make(const ResultWindowRequest& request) const
 {
     const int32_t kind = request.place.kind;

@@ -32,6 +32,8 @@ public:
     // A later maker of a kind replaces an earlier one; a null maker removes it.
     void install(int32_t kind, ResultWindowMaker maker);
     bool has(int32_t kind) const;
+    // The maker installed for the kind (empty when none): a later maker may hand cases on to it.
+    ResultWindowMaker maker(int32_t kind) const;
     // The maker of the request's window kind; false when there is none or it made no window.
     bool make(const ResultWindowRequest& request) const;
     void clear();

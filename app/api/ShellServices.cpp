@@ -20,3 +20,9 @@ void ShellServices::markAllEvents(const std::string& reasonKey) const
     if (CalcManager* events = caseEvents())
         events->markAllEventsDirty(languageText(reasonKey));
 }
+
+void ShellServices::markMeshDirty(int32_t objectId) const
+{
+    if (CalcManager* events = caseEvents())
+        events->markMeshDirty(objectId);
+}

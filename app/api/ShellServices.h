@@ -46,6 +46,9 @@ public:
     // gives; every event of the case with markAllEvents.
     void markEventsUsingObject(int32_t objectId, const std::string& reasonKey) const;
     void markAllEvents(const std::string& reasonKey) const;
+    // Every event rebuilds the object's body mesh before its next calculation (its geometry or
+    // reference point changed).
+    void markMeshDirty(int32_t objectId) const;
 
     // ---- The view's vehicle model, read when a choice is made
     // Non-zero while vehicles are edited with the full three-dimensional model, 0 with the

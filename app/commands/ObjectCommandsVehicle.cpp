@@ -10,7 +10,6 @@
 void ObjectCommands::addNewVehicle()
 {
     VehicleManager* vehicles = vehiclesOf(view_);
-    VdbCatalog* catalog = theVdbCatalog();
     if (!vehicles)
         return;
     StatusText status(view_, "Vehicle Information Dialog");
@@ -19,6 +18,8 @@ void ObjectCommands::addNewVehicle()
     request.info = &working;
     if (!view_.dialogs().ask(&VehicleInfoDialog::vehicleInfo, view_.frame(), request))
         return;
+    // Asked after the dialog: a save into the user database indexes the catalogue again.
+    VdbCatalog* catalog = theVdbCatalog();
     std::unique_ptr<VehicleNode> vehicle;
     if (catalog) {
         catalog->setSelectedType(request.type);
@@ -296,7 +297,9 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
     case VehicleClick::SprungCG:
     case VehicleClick::TotalCG:
         view_.setStatusText("Vehicle CG Dialog");
-        view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name);
+        // The menu ends with OK only through "Color...": the body colour follows.
+        if (view_.dialogs().ask(&VehicleCGDialog::vehicleCG, view_.frame(), name))
+            view_.OnVehColor();
         break;
     case VehicleClick::Wheel:
         if (view_.vehicleDialogMode() == 0)

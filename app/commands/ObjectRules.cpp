@@ -45,7 +45,8 @@ void applyVehicleInformation(VehicleNode& vehicle, const VeInfo& chosen)
 {
     const int32_t oldAxles = vehicle.info.NumAxles;
     vehicle.setName(chosen.name);
-    vehicle.info.NumAxles = std::clamp(chosen.NumAxles, 1, 3);
+    // A fixed barrier has no axle.
+    vehicle.info.NumAxles = std::clamp(chosen.NumAxles, 0, 3);
     vehicle.info.DriverSide = chosen.DriverSide;
     vehicle.info.EngineLocation = chosen.EngineLocation;
     vehicle.info.DriveAxle = chosen.DriveAxle;

@@ -273,12 +273,12 @@ void CaLightData::syncWithLights(int32_t listStamp, const std::vector<int32_t>& 
 
 void CaLightData::syncWithVehicle(const VeLightList& lights)
 {
-    if (lights.value2 == sourceStamp)
+    if (lights.changeStamp == sourceStamp)
         return;
     std::vector<int32_t> types;
     for (const VeLight& light : lights.entries)
         types.push_back(light.lightType);
-    syncWithLights(lights.value2, types);
+    syncWithLights(lights.changeStamp, types);
 }
 
 void CaLightData::initFromLight(const VeLightList& lights, int32_t index)
@@ -295,7 +295,7 @@ void CaLightData::initFromLights(const VeLightList& lights)
 {
     entries.assign(size_t(lights.count()), LightEntry());
     current = 0;
-    sourceStamp = lights.value2;
+    sourceStamp = lights.changeStamp;
     for (int32_t i = 0; i < lights.count(); ++i)
         initFromLight(lights, i);
 }

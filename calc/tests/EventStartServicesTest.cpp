@@ -60,7 +60,7 @@ TEST_F(EventStartServicesTest, TheVehiclesTakeTheConnectionPointsTheMethodWorked
 TEST(EventLightControls, ANewEventHasOneControlPerVehicleLight)
 {
     VeLightList lights;
-    lights.value2 = 77;
+    lights.changeStamp = 77;
     for (int32_t type : {1, 6, 8}) {
         VeLight light;
         light.lightType = type;

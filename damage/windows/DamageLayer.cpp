@@ -1,6 +1,7 @@
 #include "damage/windows/DamageLayer.h"
 
 #include "damage/TessellationProgress.h"
+#include "damage/windows/CDamageProfilesReportDlg.h"
 #include "damage/VehicleBodyMesh.h"
 #include "foundation/widgets/ProgressWnd.h"
 
@@ -36,10 +37,12 @@ void installDamageLayer()
 {
     installVehicleBodyMeshes();
     setTessellationProgressMaker([] { return std::make_unique<TessellationProgressWindow>(); });
+    installDamageProfilesWindows();
 }
 
 void removeDamageLayer()
 {
+    removeDamageProfilesWindows();
     setTessellationProgressMaker(nullptr);
     removeVehicleBodyMeshes();
 }

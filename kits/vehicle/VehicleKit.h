@@ -115,6 +115,9 @@ public:
     void updateConnectionTranslations();
     bool isTrailer() const { return trailer_; }
     void setTrailer(bool trailer) { trailer_ = trailer; }
+    // A kit kept out of the damage-profiles window.
+    bool isExcluded() const { return excluded_; }
+    void setExcluded(bool excluded) { excluded_ = excluded; }
 
     // ---- body geometry, lights and export ----
     // The complex body from a geometry file: with the folder flag the name is a file of the
@@ -181,6 +184,7 @@ private:
 
     VehicleKitSource* vehicle_ = nullptr;
     bool trailer_ = false;
+    bool excluded_ = false;
     bool trailerPlaced_ = false;
     // A complex body installed (from a geometry file or by a caller), not the empty one that
     // colouring leaves.

@@ -64,7 +64,7 @@ VeLightList& VeLightList::operator=(const VeLightList& other)
     if (this == &other)
         return *this;
     value1 = other.value1;
-    value2 = other.value2;
+    changeStamp = other.changeStamp;
     entries = other.entries;
     return *this;
 }
@@ -156,7 +156,7 @@ void VeLightList::prefixNamesWithId()
 
 VeLightListImage VeLightList::image() const
 {
-    return VeLightListImage{ownerId, count(), value1, value2, 0u};
+    return VeLightListImage{ownerId, count(), value1, changeStamp, 0u};
 }
 
 bool VeLightList::transfer(CBinFile& file, int direction)
@@ -168,7 +168,7 @@ bool VeLightList::transfer(CBinFile& file, int direction)
     int32_t n = count();
     t.i32(n).i32(value1);
     if (version >= 4)
-        t.i32(value2);
+        t.i32(changeStamp);
     if (!t.ok())
         return false;
     if (t.reading()) {

@@ -142,7 +142,9 @@ class VeLightList {
 public:
     int32_t ownerId = 0;
     int32_t value1 = 0;
-    int32_t value2 = 0;
+    // Raised whenever the lights change (a new geometry's scan, the lights dialog), so that the
+    // events build their light tables again.
+    int32_t changeStamp = 0;
     std::vector<VeLight> entries;
 
     int32_t count() const { return static_cast<int32_t>(entries.size()); }

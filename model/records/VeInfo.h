@@ -114,6 +114,26 @@ struct VeCrushStiffness {
 
     float* words() { return &a; }
     bool transfer(CBinFile& file, int direction);
+
+    // The three-dimensional set, per unit of height: the conversion height it was derived with
+    // (0 or less: never set up), the coefficients A, B, C, D and Kv, the saturation crush beyond
+    // which the force stays constant and the maximum crush.
+    float& convHeight() { return width; }
+    float& a3d() { return aPerWidth; }
+    float& b3d() { return bPerWidth; }
+    float& c3d() { return value7; }
+    float& d3d() { return value8; }
+    float& satCrush() { return value9; }
+    float& maxCrush() { return value10; }
+    float& kv3d() { return kvPerWidth; }
+    float convHeight() const { return width; }
+    float a3d() const { return aPerWidth; }
+    float b3d() const { return bPerWidth; }
+    float c3d() const { return value7; }
+    float d3d() const { return value8; }
+    float satCrush() const { return value9; }
+    float maxCrush() const { return value10; }
+    float kv3d() const { return kvPerWidth; }
 };
 static_assert(sizeof(VeCrushStiffness) == 52, "crush stiffness image");
 static_assert(offsetof(VeCrushStiffness, width) == 16, "crush stiffness image");

@@ -137,7 +137,7 @@ TEST_F(LegacyVehicleTest, EveryVersionBandReadsWithItsConversions)
         EXPECT_EQ(node.geometryFileName, "C:\\geo\\truck.wrl");
         EXPECT_FALSE(node.createdInCase);
         EXPECT_EQ(node.lights.count(), 0);
-        EXPECT_EQ(node.lights.value2, v > 89 ? 4 : 0);
+        EXPECT_EQ(node.lights.changeStamp, v > 89 ? 4 : 0);
         // The handling summary is computed from the records.
         EXPECT_GT(node.handling.tireLoad[0], 0);
     }

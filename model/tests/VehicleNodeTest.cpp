@@ -428,7 +428,7 @@ TEST_F(VehicleTest, OlderRecordVersionsReadWithTheirBranches)
 {
     VehicleNode source;
     fillVehicle(source);
-    source.lights.value2 = 9;
+    source.lights.changeStamp = 9;
     for (int16_t v : {3, 7, 9, 10, 11, 12}) {
         SCOPED_TRACE(v);
         std::vector<char> bytes = writeVersion(source, v);
@@ -442,7 +442,7 @@ TEST_F(VehicleTest, OlderRecordVersionsReadWithTheirBranches)
         EXPECT_FLOAT_EQ(node.crushStiffness[5].a, v >= 8 ? 305.0f : 335.0f);
         EXPECT_FLOAT_EQ(node.initialTotalCG[2], v >= 7 ? -2.0f : 0.0f);
         EXPECT_EQ(node.lights.count(), v > 8 ? 2 : 0);
-        EXPECT_EQ(node.lights.value2, 0);
+        EXPECT_EQ(node.lights.changeStamp, 0);
         EXPECT_EQ(node.geometryFileName, v == 3 ? "/heap/name.wrl" : source.geometryFileName);
         // Old connection records get their defaults from the mass.
         if (v < 10)
@@ -863,7 +863,7 @@ TEST_F(VehicleTest, RecordsWithTextsFollowTheirTableOrder)
         VeLightList list;
         list.ownerId = 12;
         list.value1 = 3;
-        list.value2 = 4;
+        list.changeStamp = 4;
         VeLight light;
         light.inUse = 1;
         std::strcpy(light.name, "120000");

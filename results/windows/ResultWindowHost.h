@@ -56,6 +56,8 @@ public:
     virtual void resultWindowClosed(int32_t nodeId) = 0;
     // The widget result windows are made over (they stay on top of it).
     virtual QWidget* resultWindowParent() = 0;
+    // The text of the main window's status pane (a closing window empties it).
+    virtual void setStatusText(const std::string& /*text*/) {}
 
     // ---- the variable output window
     // The case changed (values edited, variables chosen): it asks before it is closed unsaved.

@@ -6,8 +6,10 @@
 class QWidget;
 struct VeAirbags;
 struct VeBeltRestraints;
+struct VeDrag;
 struct VeDrivetrain;
 struct VeSteeringSystem;
+struct VeTorsionData;
 
 // The wheel menu of a click on a wheel ("1l" .. "3r").
 class WheelDialog {
@@ -38,4 +40,17 @@ class BeltRestraintsDialog {
 public:
     virtual ~BeltRestraintsDialog() = default;
     virtual bool beltRestraints(QWidget* parent, VeBeltRestraints& belts) = 0;
+};
+
+// The vehicle menu's aerodynamic drag and body torsion, each on the vehicle's own record; true
+// when the record was changed.
+class AerodynamicDragDialog {
+public:
+    virtual ~AerodynamicDragDialog() = default;
+    virtual bool aerodynamicDrag(QWidget* parent, VeDrag& drag) = 0;
+};
+class BodyTorsionDialog {
+public:
+    virtual ~BodyTorsionDialog() = default;
+    virtual bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) = 0;
 };

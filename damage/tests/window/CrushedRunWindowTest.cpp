@@ -3,24 +3,32 @@
 // dialog; Play sends each car's welded mesh and brings the crush back; the fronts show crushed
 // from the second step on and intact before it and when scrubbed back; saved, reopened and played
 // again the pictures are the same; the Video Creator starts the next event's stretch from the
-// crushed body. Pictures of each state are kept and compared.
+// crushed body. Pictures of each state are kept and compared. The same run opens the
+// damage-profiles window from Edit > Add > New: the cars one at a time, intact at time 0 and
+// crushed at the end, Next and Previous, a resize, the window back with the reopened case, its
+// closing, and an event without cars.
 #include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "damage/VehicleBodyMesh.h"
+#include "damage/windows/CDamageProfilesReportDlg.h"
 #include "damage/windows/DamageLayer.h"
 #include "events/methods/CVehicleMeshDlg.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/runtime/BodyMeshEngine.h"
+#include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleBodyKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "methods/StandInRecordLog.h"
 #include "model/records/MessageType.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "calc/records/ResultRecords.h"
+#include "app/CMainFrame.h"
+#include "app/CVELDRAView.h"
 #include "results/PlaybackManager.h"
 #include "results/PlaybackNode.h"
 #include "results/PlaybackScene.h"
@@ -28,6 +36,7 @@
 #include "results/ResultWindowMakers.h"
 #include "results/SyncTable.h"
 #include "results/windows/CPlayBackDlg.h"
+#include "results/windows/CPreviewWindowDialog.h"
 #include "results/windows/ReportSceneFrame.h"
 
 #include <Inventor/SoDB.h>
@@ -36,6 +45,10 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -332,6 +345,83 @@ protected:
                pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != before; });
     }
 
+    // The damage-profiles windows open now.
+    std::vector<CDamageProfilesReportDlg*> profileWindows()
+    {
+        std::vector<CDamageProfilesReportDlg*> found;
+        for (PrintableResultWindow* w : running->view()->resultWindows.list(ResultList::DamageProfile))
+            if (auto* d = dynamic_cast<CDamageProfilesReportDlg*>(w))
+                found.push_back(d);
+        return found;
+    }
+    // Edit > Add > New in Playback mode: Damage Profiles of the current event, chosen with the
+    // arrow keys, named and confirmed with OK.
+    ::testing::AssertionResult addDamageProfilesWindow()
+    {
+        std::string trouble = "the dialog never showed";
+        QTimer::singleShot(0, [&] {
+            if (!pumpUntil(pump, [] { return qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget()); }))
+                return;
+            auto* dialog = qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget());
+            auto* types = findControl<QComboBox>(dialog, CPreviewWindowDialog::IDC_REPORT_TYPE);
+            auto* ok = findControl<QPushButton>(dialog, kIdOk);
+            const QString wanted = QString::fromStdString(languageText("DamageProfiles"));
+            if (!types || !ok || !pumpUntil(pump, [&] { return types->findText(wanted) >= 0; }, 10000)) {
+                trouble = "no Damage Profiles offered";
+                dialog->reject();
+                return;
+            }
+            types->setFocus();
+            pumpUntil(pump, [&] { return types->hasFocus(); }, 5000);
+            for (int i = 0; i < types->count() && types->currentText() != wanted; ++i) {
+                const QString before = types->currentText();
+                user.typeKey(types, types->findText(wanted) > types->currentIndex() ? 0xff54 : 0xff52);
+                user.sync();
+                pumpUntil(pump, [&] { return types->currentText() != before; }, 5000);
+            }
+            if (types->currentText() != wanted) {
+                trouble = "the arrow keys did not reach Damage Profiles";
+                dialog->reject();
+                return;
+            }
+            clickOn(ok);
+            trouble.clear();
+        });
+        running->view()->onCommand(cmd::AddNewObject);
+        if (!trouble.empty())
+            return ::testing::AssertionFailure() << trouble;
+        return ::testing::AssertionSuccess();
+    }
+    // The window's picture once its viewer has drawn (its middle is not the undrawn black).
+    QImage windowShot(CDamageProfilesReportDlg* window, const std::string& name)
+    {
+        QImage picture;
+        QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
+        pumpUntil(pump, [&] {
+            window->sceneFrame()->viewer()->render();
+            QApplication::processEvents();
+            picture = apptest::windowPicture(window);
+            const QPoint centre = area->mapTo(window, area->rect().center()) * window->devicePixelRatioF();
+            return picture.rect().contains(centre) && (picture.pixel(centre) & 0xffffff) != 0;
+        }, 10000);
+        picture.save(QString::fromStdString(apptest::screenshotPath(pictureName(name))));
+        return picture;
+    }
+    // The window's 3-D area in the pixels of its pictures.
+    static QRect areaOf(CDamageProfilesReportDlg* window)
+    {
+        QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
+        const double ratio = window->devicePixelRatioF();
+        const QPoint at = area->mapTo(window, QPoint(0, 0));
+        return QRect(int(at.x() * ratio), int(at.y() * ratio), int(area->width() * ratio) - 1,
+                     int(area->height() * ratio) - 1);
+    }
+    static std::string fileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     apptest::AppEnvironment environment;
     EventDialogsInstalled eventDialogs;
     DamageLayerInstalled damageLayer;
@@ -520,5 +610,187 @@ TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndT
     window->sceneFrame()->viewer()->render();
     QApplication::processEvents();
     apptest::windowPicture(window).save(QString::fromStdString(apptest::screenshotPath(pictureName("video-creator"))));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAndComesBackWithTheCase)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+    // The stand-in sends no damage-profile record: the event is given one, with the method's
+    // offer of the report, as a method that reports damage profiles would.
+    event->header.setWord(280 + 4 * 2, 1);
+    event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    // A second event without vehicles, for the empty window.
+    auto* empty = new CalcNode(&events());
+    std::strcpy(empty->calcMethodName, "HOLVAN");
+    std::snprintf(empty->eventName, sizeof empty->eventName, "No cars");
+    empty->setCalcMethodDefaults();
+    empty->header.setWord(CALC_HEADER::isSimulation, 1);
+    events().addEvent(empty);
+    events().setCurrentId(event->id());
+
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
+    const int countBefore = running->view()->openResultWindowCount;
+    ASSERT_TRUE(addDamageProfilesWindow());
+    ASSERT_EQ(profileWindows().size(), 1u);
+    CDamageProfilesReportDlg* window = profileWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(running->view()->openResultWindowCount, countBefore + 1);
+    const std::string name = window->name();
+    EXPECT_NE(name.find("Damage Profiles"), std::string::npos) << name;
+
+    // The first car at time 0: intact.
+    scrubTo(0);
+    ASSERT_EQ(window->shownPosition(), 0);
+    ASSERT_EQ(window->shownKit(), kitOf(vehicleIds[0]));
+    EXPECT_EQ(window->ownSceneKit()->numChildren(), 1);
+    EXPECT_LT(shownChild(vehicleIds[0]), 2);
+    window->resize(window->size());
+    const QImage intact = windowShot(window, "profiles-first-car-intact");
+    // At the end of the run: crushed.
+    scrubTo(5);
+    EXPECT_GE(shownChild(vehicleIds[0]), 2);
+    const QImage crushed = windowShot(window, "profiles-first-car-crushed");
+    const int changed = differingPixels(intact, crushed, areaOf(window));
+    EXPECT_GT(changed, 100) << "the front looks different once crushed";
+
+    // Next: the second car; Previous: the first again.
+    clickOn(window->nextButton());
+    pumpUntil(pump, [&] { return window->shownPosition() == 1; }, 10000);
+    EXPECT_EQ(window->shownPosition(), 1);
+    EXPECT_EQ(window->shownKit(), kitOf(vehicleIds[1]));
+    EXPECT_EQ(window->ownSceneKit()->numChildren(), 1);
+    windowShot(window, "profiles-second-car");
+    clickOn(window->previousButton());
+    pumpUntil(pump, [&] { return window->shownPosition() == 0; }, 10000);
+    EXPECT_EQ(window->shownPosition(), 0);
+    EXPECT_EQ(window->shownKit(), kitOf(vehicleIds[0]));
+    // The second car kept out: both buttons draw the first again, as with one car.
+    kitOf(vehicleIds[1])->setExcluded(true);
+    int steps = 0;
+    QObject::connect(window->nextButton(), &QPushButton::clicked, window, [&] { ++steps; });
+    QObject::connect(window->previousButton(), &QPushButton::clicked, window, [&] { ++steps; });
+    clickOn(window->nextButton());
+    pumpUntil(pump, [&] { return steps == 1; }, 10000);
+    EXPECT_EQ(window->shownPosition(), 0);
+    clickOn(window->previousButton());
+    pumpUntil(pump, [&] { return steps == 2; }, 10000);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(window->shownPosition(), 0);
+    EXPECT_EQ(window->ownSceneKit()->numChildren(), 1);
+    EXPECT_LT(differingPixels(crushed, windowShot(window, "profiles-first-car-again"), areaOf(window)), changed / 5);
+    kitOf(vehicleIds[1])->setExcluded(false);
+
+    // Resize: the buttons keep their distance from the bottom edge, the 3-D area grows. (Small
+    // enough to stay whole on the screen at scale 1.5: a restored place is fitted to the screen.)
+    window->resize(420, 330);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(420, 330); }, 10000));
+    QApplication::processEvents();
+    const int buttonGap = window->height() - window->nextButton()->geometry().bottom();
+    const int areaHeight = window->sceneFrame()->height();
+    const QSize grown = window->size() + QSize(80, 120);
+    window->resize(grown);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == grown; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(window->height() - window->nextButton()->geometry().bottom(), buttonGap);
+    EXPECT_EQ(window->sceneFrame()->height(), areaHeight + 120);
+    windowShot(window, "profiles-resized");
+    const QRect place = window->geometry();
+
+    // Saved, reopened: the window comes back at its place with its name; a save without changes
+    // writes the same bytes.
+    const std::string path = environment.file("profiles.qel");
+    ASSERT_TRUE(saveAs(path));
+    CalcNode* saved = events().eventAt(0);
+    running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+        chosen = path;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && events().eventAt(0) != saved; }));
+    event = events().eventAt(0);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().size() == 1; }, 20000));
+    window = profileWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->name(), name);
+    EXPECT_EQ(window->geometry().size(), place.size());
+    EXPECT_EQ(window->geometry().topLeft(), place.topLeft());
+    // Saved without a change, reopened and saved again: the same bytes, the window's block too.
+    // (The first reopen may differ in the vehicles' light lists, which the body scan completes.)
+    const std::string again = environment.file("profiles-again.qel");
+    ASSERT_TRUE(saveAs(again));
+    CalcNode* resaved = events().eventAt(0);
+    running->view()->openDialog = [again](const std::string&, std::string& chosen) {
+        chosen = again;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && events().eventAt(0) != resaved; }));
+    event = events().eventAt(0);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().size() == 1; }, 20000));
+    window = profileWindows().front();
+    EXPECT_EQ(window->geometry(), QRect(place.topLeft(), place.size()));
+    const std::string third = environment.file("profiles-third.qel");
+    ASSERT_TRUE(saveAs(third));
+    EXPECT_TRUE(fileBytes(again) == fileBytes(third)) << "the case file changed without a change";
+
+    // Closing: the status pane empties, the window leaves the lists and the count.
+    running->frame()->setStatusText("Damage window");
+    const int countOpen = running->view()->openResultWindowCount;
+    window->close();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().empty(); }));
+    EXPECT_EQ(running->view()->openResultWindowCount, countOpen - 1);
+    EXPECT_EQ(running->frame()->getStatusText(), "");
+    EXPECT_TRUE(running->view()->resultWindows.list(ResultList::DamageProfile).empty());
+
+    // An event without cars: the empty scene, and the buttons do nothing.
+    CalcNode* noCars = events().eventAt(1);
+    ASSERT_NE(noCars, nullptr);
+    PlaybackManager* manager = running->view()->playbackManager();
+    auto node = std::make_unique<PreviewNode>(manager, 2, noCars->id());
+    PreviewNode* made = node.get();
+    manager->addResultNode(std::move(node));
+    ResultWindowRequest request;
+    request.node = made;
+    request.event = noCars;
+    request.place = ResultWindowPlace {ResultList::DamageProfile, 2};
+    request.title = "Damage Profiles-No cars";
+    ASSERT_TRUE(resultWindowMakers().make(request));
+    ASSERT_EQ(profileWindows().size(), 1u);
+    CDamageProfilesReportDlg* bare = profileWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bare));
+    EXPECT_EQ(bare->shownPosition(), -1);
+    int presses = 0;
+    QObject::connect(bare->nextButton(), &QPushButton::clicked, bare, [&] { ++presses; });
+    QObject::connect(bare->previousButton(), &QPushButton::clicked, bare, [&] { ++presses; });
+    clickOn(bare->nextButton());
+    clickOn(bare->previousButton());
+    pumpUntil(pump, [&] { return presses == 2; }, 10000);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(bare->shownPosition(), -1);
+    EXPECT_EQ(bare->ownSceneKit()->numChildren(), 0);
+    windowShot(bare, "profiles-no-cars");
+    bare->close();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().empty(); }));
+
+    // A reconstruction's damage profiles (the graphic report's list) stay with the report window.
+    auto diagramNode = std::make_unique<PreviewNode>(manager, 2, event->id());
+    PreviewNode* diagram = diagramNode.get();
+    manager->addResultNode(std::move(diagramNode));
+    request.node = diagram;
+    request.event = event;
+    request.place = ResultWindowPlace {ResultList::SceneReport, 2};
+    request.title = "Damage Profiles-Diagram";
+    const size_t reports = running->view()->resultWindows.list(ResultList::SceneReport).size();
+    ASSERT_TRUE(resultWindowMakers().make(request));
+    EXPECT_TRUE(profileWindows().empty());
+    EXPECT_EQ(running->view()->resultWindows.list(ResultList::SceneReport).size(), reports + 1);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

@@ -1,5 +1,6 @@
 #include "editors/chassis/dialogs/CWheelDlg.h"
 
+#include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 #include "editors/chassis/dialogs/CWheelLocationDlg.h"
 #include "editors/chassis/dialogs/ChassisHost.h"
 #include "foundation/Configuration.h"
@@ -10,6 +11,7 @@
 #include "foundation/Resources.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
+#include "model/records/VeFlag.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -62,9 +64,11 @@ CWheelDlg::CWheelDlg(ChassisHost& host, const std::string& wheelCode, QWidget* p
     layout->addWidget(cancel);
     layout->addStretch(1);
 
-    // The suspension and tire editors come with their own dialogs; until then they are off.
-    control(IDC_SUSPENSION)->setEnabled(false);
+    // The tire editor and the suspension of the two-dimensional model come with their own
+    // dialogs; until then they are off.
+    control(IDC_SUSPENSION)->setEnabled(host_.threeDMode() != 0);
     control(IDC_TIRE)->setEnabled(false);
+    connect(control<QPushButton>(IDC_SUSPENSION), &QPushButton::clicked, this, &CWheelDlg::onSuspension);
     connect(control<QPushButton>(IDC_BRAKE), &QPushButton::clicked, this, &CWheelDlg::onBrake);
     connect(control<QPushButton>(IDC_LOCATION), &QPushButton::clicked, this, &CWheelDlg::onLocation);
     connect(control<QPushButton>(IDC_IMAGE), &QPushButton::clicked, this, &CWheelDlg::onImage);
@@ -119,6 +123,31 @@ void CWheelDlg::onLocation()
                 kit->setWheelPosition(w.axle, w.side, info.location.loc[0], info.location.loc[1], info.location.loc[2]);
             updateSteerAxis(info, w.side);
         }
+        host_.redraw();
+    }
+    finish();
+}
+
+void CWheelDlg::onSuspension()
+{
+    VehicleNode* vehicle = host_.vehicleOnShow();
+    if (!vehicle || host_.threeDMode() == 0) {
+        finish();
+        return;
+    }
+    CSuspensionPropertiesDlg suspension(host_, *vehicle, wheel_.axle, wheel_.side, parentWidget());
+    host_.setStatusText("Wheel Suspension Dialog");
+    hide();
+    if (suspension.exec() == QDialog::Accepted) {
+        // The steer-axis points of a steerable axle follow the new camber and stub axle.
+        if (veFlagSet(vehicle->steering.axles[wheel_.axle].isSteerable))
+            for (int side = 0; side < 2; ++side)
+                updateSteerAxis(vehicle->wheels[wheel_.axle][side], side);
+        if (suspension.spindleConfirmed())
+            if (VehicleKit* kit = vehicle->kit.built())
+                kit->rebuild(0);
+        host_.setCaseModified();
+        host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelSuspension");
         host_.redraw();
     }
     finish();

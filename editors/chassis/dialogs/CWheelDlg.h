@@ -43,6 +43,7 @@ public:
 
 private:
     void onLocation();
+    void onSuspension();
     void onBrake();
     void onImage();
     // Clears the image names of the scope's wheels.

@@ -25,6 +25,7 @@ public:
     // The events that use the vehicle need recalculation, for the reason the key's text gives.
     virtual void markEventsUsingVehicle(int32_t vehicleId, const std::string& reasonKey) = 0;
     // Status pane 0.
+    virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;
     // A file chosen in the file dialog; empty after Cancel.
     virtual std::string chooseFile(const FileRequest& request) = 0;

@@ -39,6 +39,11 @@ void ChassisLayer::markEventsUsingVehicle(int32_t vehicleId, const std::string& 
     shell_.markEventsUsingObject(vehicleId, reasonKey);
 }
 
+std::string ChassisLayer::statusText() const
+{
+    return shell_.statusText();
+}
+
 void ChassisLayer::setStatusText(const std::string& text)
 {
     shell_.setStatusText(text);

@@ -23,6 +23,7 @@ private:
     float gravity() const override;
     void setCaseModified() override;
     void markEventsUsingVehicle(int32_t vehicleId, const std::string& reasonKey) override;
+    std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     std::string chooseFile(const FileRequest& request) override;
     void redraw() override;

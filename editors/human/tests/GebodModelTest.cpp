@@ -476,8 +476,7 @@ TEST(GebodPercentileRange, MatchesTheLanguageFile)
         EXPECT_DOUBLE_EQ(std::stod(validMin), GebodModel::kMinPercentile) << label;
         EXPECT_DOUBLE_EQ(std::stod(validMax), GebodModel::kMaxPercentile) << label;
     }
-    if (found == 0)
-        GTEST_SKIP() << "the body-data dialog's percentile keys are not in the language file yet";
+    EXPECT_EQ(found, 2);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ inline std::unique_ptr<VehicleNode> makeCar(const char* name = "Sedan")
         light.lightType = l.type;
         v->lights.entries.push_back(light);
     }
-    v->lights.value2 = 7;
+    v->lights.changeStamp = 7;
     return v;
 }
 

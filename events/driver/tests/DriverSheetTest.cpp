@@ -309,7 +309,7 @@ TEST_F(DriverSheetTest, LightsWithAMissingLanguageEntryNameItAndLeaveTheRecord)
     // A record built for other lights: opening the page normally rebuilds it for the vehicle's.
     controls.lights.syncWithVehicle(car->lights);
     controls.lights.entries[0].cycleTime = 2.5f;
-    car->lights.value2 = 8;
+    car->lights.changeStamp = 8;
     const std::vector<char> before = controls.lightEntriesImage();
     for (const char* key : {"VehLightCycleTime", "VehLightToggleAng", "VehLightTimeStart", "VehLightTimeEnd"}) {
         SCOPED_TRACE(key);
@@ -344,7 +344,7 @@ TEST_F(DriverSheetTest, LightsWithAMissingLanguageEntryNameItAndLeaveTheRecord)
 TEST_F(DriverSheetTest, LightsOfAVehicleWithoutLights)
 {
     car->lights.entries.clear();
-    car->lights.value2 = 9;
+    car->lights.changeStamp = 9;
     CDriverControlsSheet sheet(event, *car, controls);
     ASSERT_TRUE(sheet.setActivePage(tabOf(sheet, driver::Page::Light)));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{languageText("ErLightSystemNone")});

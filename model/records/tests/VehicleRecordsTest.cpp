@@ -581,10 +581,10 @@ TEST(VehicleLightList, PrefixCompactAndCopy)
 
     VeLightList copy;
     copy.ownerId = 9;
-    list.value2 = 4;
+    list.changeStamp = 4;
     copy = list;
     EXPECT_EQ(copy.ownerId, 9);
-    EXPECT_EQ(copy.value2, 4);
+    EXPECT_EQ(copy.changeStamp, 4);
     EXPECT_EQ(copy.count(), 3);
 
     list.entries[1].inUse = 1;
@@ -599,7 +599,7 @@ TEST(VehicleLightList, PrefixCompactAndCopy)
 
 TEST(VehicleLightList, OlderVersionsAndDamagedCounts)
 {
-    // A version 3 list has no fourth header word; value2 keeps 0.
+    // A version 3 list has no fourth header word; changeStamp keeps 0.
     CBinFile out;
     out.openMemory();
     int16_t version = 3;
@@ -626,7 +626,7 @@ TEST(VehicleLightList, OlderVersionsAndDamagedCounts)
     in.openMemory(out.memory());
     VeLightList list;
     ASSERT_TRUE(list.transfer(in, kTransferRead));
-    EXPECT_EQ(list.value2, 0);
+    EXPECT_EQ(list.changeStamp, 0);
     EXPECT_EQ(list.value1, 8);
     ASSERT_EQ(list.count(), 1);
     EXPECT_STREQ(list.entries[0].nodeName, "Tail");

@@ -87,6 +87,14 @@ Calc	UnitPerSmallLength	float	UNIT_PER_SMALL_LENGTH	1/in	*	*	*	*	10.7f
 	"Coefficient per length"
 Calc	UnitPerSmallArea	float	UNIT_PER_SMALL_AREA	1/in2	*	*	*	*	10.4E
 	"Coefficient per area"
+Calc	UnitCrushStiffnessA3D	float	UNIT_CRUSH_STIFFNESS_A3D	lb/in2	*	*	*	*	10.3f
+	"Crush stiffness A per height"
+Calc	UnitCrushStiffnessB3D	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	*	*	*	*	10.4f
+	"Crush stiffness B per height"
+Calc	UnitCrushStiffnessC3D	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	*	*	*	*	10.5f
+	"Crush stiffness C per height"
+Calc	UnitCrushStiffnessD3D	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	*	*	*	*	10.6f
+	"Crush stiffness D per height"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -130,6 +138,10 @@ Convert	1/in	1/ft	12
 Convert	1/in	1/m	39.370079
 Convert	1/in	1/mm	0.039370079
 Convert	1/in2	1/mm2	0.0015500031
+- 1 lb = 4.448222 N, 1 in = 2.54 cm (NIST SP 811)
+Convert	lb/in3	N/cm3	0.27144714
+Convert	lb/in4	N/cm4	0.10686895
+Convert	lb/in5	N/cm5	0.042074390
 
 - Foundation: language resources and units
 Error	ErNoUnitsFile	E
@@ -224,6 +236,243 @@ Error	ERR_LICENSE	F
 Error	ERR_BAD_CALC_OPTIONS	E
 	"The calculation method does not know a value of the event's calculation options. Set them again in Calculation Options."
 
+- Vehicle information and the user database
+Label	PassengerCar
+	"Passenger Car"
+Label	Pickup
+	"Pickup"
+Label	MultiPurpose
+	"Sport Utility"
+Label	Van
+	"Van"
+Label	Truck
+	"Truck"
+Label	Trailer
+	"Trailer"
+Label	Dolly
+	"Dolly"
+Label	FixedBarrier
+	"Fixed Barrier"
+Label	MovableBarrier
+	"Movable Barrier"
+Label	One
+	"One"
+Label	Two
+	"Two"
+Label	Three
+	"Three"
+Label	Center
+	"Center"
+Label	Mid
+	"Mid"
+Label	Rear
+	"Rear"
+Label	VeAxle12
+	"Axles 1 and 2"
+Label	VeAxle23
+	"Axles 2 and 3"
+Label	VeAxleAll
+	"All axles"
+Label	Unknown
+	"Unknown"
+Error	ErDupName	E
+	"The name is empty or another vehicle of the case has it already. Please choose another name."
+Error	QuDeleteVehicle	Q
+	"Delete the selected vehicle from the user database?"
+Error	ErInDeleti	E
+	"The vehicle could not be deleted from the user database."
+- Vehicle extents and crush stiffness. Typical extents are estimates spanning cars to heavy
+- trucks, widths to 102 in (23 CFR 658.15); valid ranges are wider estimates. Typical crush
+- stiffness ranges follow resources-src/crush-stiffness.py (Campbell's linear model over
+- representative 35 mph barrier tests: estimates); valid ranges are wider estimates.
+Numeric	Xf	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+	"CG to front"
+Numeric	Xr	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
+	"CG to back"
+Numeric	Yr	float	UNIT_LENGTH	in	20	51	0	200	10.3f
+	"CG to right side"
+Numeric	Yl	float	UNIT_LENGTH	in	-51	-20	-200	0	10.3f
+	"CG to left side"
+Numeric	Zt	float	UNIT_LENGTH	in	-120	-10	-400	0	10.3f
+	"CG to top"
+Numeric	Zb	float	UNIT_LENGTH	in	0	40	-100	200	10.3f
+	"CG to bottom"
+Calc	FrontOhang	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Front overhang"
+Calc	OverallLength	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall length"
+Calc	RearOhang	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Rear overhang"
+Calc	OverallLengthXr	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall length"
+Calc	OverallWidthYr	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall width"
+Calc	OverallWidthYl	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Overall width"
+Calc	OverallHeightZt	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Height of the top"
+Calc	OverallHeightZb	float	UNIT_LENGTH	in	*	*	*	*	10.3f
+	"Ground clearance"
+Label	VehicleCGFrontTitle
+	"CG to Front"
+Label	VehicleCGRearTitle
+	"CG to Back"
+Label	VehicleCGRtSideTitle
+	"CG to Right Side"
+Label	VehicleCGLtSideTitle
+	"CG to Left Side"
+Label	VehicleCGTopTitle
+	"CG to Top"
+Label	VehicleCGBottomTitle
+	"CG to Bottom"
+Label	VehicleStiffnessButn
+	"Stiffness..."
+Error	ErGroundClearance	E
+	"The bottom of the vehicle lies below the ground. Please enter a distance to the bottom that keeps it above the ground."
+Label	Vehicle3DStiffTitle
+	"Vehicle Exterior Stiffness: "
+Label	Vehicle3DStiffTypeLbl
+	"Type"
+Label	Vehicle3DStiff2DLbl
+	"2-D"
+Label	Vehicle3DStiff3DLbl
+	"3-D"
+Numeric	Vehicle3DStiffConvHt	float	UNIT_SMALL_LENGTH	in	15	45	0.1	400	10.2f
+	"Conversion height"
+Calc	Vehicle3DStiffGraphXLbl	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.1f
+	"Crush"
+Calc	Vehicle3DStiffGraphYLbl	float	UNIT_CRUSH_STIFFNESS_A	lb/in	*	*	*	*	10.1f
+	"Force per width"
+Numeric	Vehicle3DStiff2DKv	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	25	350	0	5000	10.3f
+	"Kv"
+Numeric	Vehicle3DStiff3DKv	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	0.6	18	0	250	10.4f
+	"Kv"
+Numeric	Vehicle3DStiff2DA	float	UNIT_CRUSH_STIFFNESS_A	lb/in	100	850	0	10000	10.2f
+	"A"
+Numeric	Vehicle3DStiff3DA	float	UNIT_CRUSH_STIFFNESS_A3D	lb/in2	3	45	0	500	10.3f
+	"A"
+Numeric	Vehicle3DStiff2DB	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	25	350	0	5000	10.3f
+	"B"
+Numeric	Vehicle3DStiff3DB	float	UNIT_CRUSH_STIFFNESS_B3D	lb/in3	0.6	18	0	250	10.4f
+	"B"
+Numeric	Vehicle3DStiff2DC	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	-1	1	-100	100	10.5f
+	"C"
+Numeric	Vehicle3DStiff3DC	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	-1	1	-100	100	10.5f
+	"C"
+Numeric	Vehicle3DStiff2DD	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	-0.05	0.05	-10	10	10.6f
+	"D"
+Numeric	Vehicle3DStiff3DD	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	-0.05	0.05	-10	10	10.6f
+	"D"
+Numeric	Vehicle3DStiff3DSatCrush	float	UNIT_SMALL_LENGTH	in	5	80	0	500	10.2f
+	"Saturation crush"
+Numeric	Vehicle3DStiff3DMaxCrush	float	UNIT_SMALL_LENGTH	in	10	80	0.1	500	10.2f
+	"Maximum crush"
+Label	Vehicle3StiffGraph2DLbl
+	"2-D Crush Stiffness"
+Label	Vehicle3StiffGraph3DLbl
+	"3-D Crush Stiffness (per unit height)"
+- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weight,
+- mass and inertias span the light vehicles of NHTSA's measured inertial parameters (Heydinger et
+- al. 1999, SAE 1999-01-1336), rounded: estimates (resources-src/reference-data.md); heavy trucks
+- lie beyond them, and the valid ranges that admit them are estimates.
+Label	VehicleSprungMassLabel
+	"Sprung Mass"
+Label	VehicleInertiaButn
+	"Inertias..."
+Label	VehicleMoveCGButn
+	"Move CG..."
+Label	VehicleColorButn
+	"Color..."
+Label	VehicleImageFileButn
+	"Geometry File..."
+Label	VehicleContactButn
+	"Contact Surfaces..."
+Label	VehicleBeltRestrButn
+	"Belt Restraints..."
+Label	VehicleAirbagRestrButn
+	"Airbag Restraints..."
+Label	VehicleConnectionsButn
+	"Connections..."
+Label	VehicleDragButn
+	"Aerodynamic Drag..."
+Label	VehicleTorsionStiffButn
+	"Body Torsion..."
+Label	VehicleHandlingButn
+	"Handling..."
+Label	VehicleLightsButn
+	"Lights..."
+Label	VehicleInertiaDataTitle
+	"Vehicle Inertia: "
+Label	VehicleInertiaAutoUpdate
+	"Update the inertias with the weight"
+Label	VehicleInertiaComplex
+	"Sprung >>"
+Label	VehicleInertiaBasic
+	"<< Total only"
+Numeric	VehWeight	float	UNIT_WEIGHT	lb	1970	6610	39	193000	10.1f
+	"Weight"
+Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	5.1	17.1	0.1	500	10.3f
+	"Mass"
+Coord3	VehInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+	"Inertia"
+	2200	16800	1	10000000	Roll
+	8800	97400	1	50000000	Pitch
+	9700	100000	1	50000000	Yaw
+Numeric	VehProdInertia	float	UNIT_INERTIA	lb*sec2*in	-5000	5000	-10000000	10000000	10.1f
+	"XZ product of inertia"
+Error	ErVehWeightRefused	E
+	"The weight typed leaves no sprung weight: the tires and axles weigh more. Please enter a larger weight."
+Label	VeChangeCGTitle
+	"Move CG: "
+Coord3	VeChangeCG	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shift of the CG"
+	-100	100	-1000	1000	Dx
+	-50	50	-500	500	Dy
+	-50	50	-500	500	Dz
+Numeric	VeCGHeight	float	UNIT_SMALL_LENGTH	in	10	80	0	1000	10.2f
+	"CG height"
+Error	ErBadCGHeight	E
+	"The CG cannot be moved below the ground: Dz is larger than the height of the CG above the ground."
+Label	VehicleHandlingDataTitle
+	"Handling Properties: "
+Calc	VehicleHandlingUndersteer	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
+	"Total understeer gradient"
+Calc	VehicleHandlingSteerSens	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.2f
+	"Steering wheel sensitivity"
+Calc	VehicleHandlingRollGrad	float	UNIT_UNDERSTEER_GRADIENT	rad/g	*	*	*	*	10.3f
+	"Roll gradient"
+Calc	VehicleHandlingRollCplDist	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Roll couple distribution, F/R"
+Calc	VehicleHandlingWeightDist	float	UNIT_NONE	*	*	*	*	*	10.3f
+	"Weight distribution, F/R"
+Calc	VehicleHandlingStaticWtFrt	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
+	"Static weight, front tires"
+Calc	VehicleHandlingStaticWtRear	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
+	"Static weight, rear tires"
+Error	ErNoVehLights	E
+	"The vehicle has no lights: its geometry file holds no light switches."
+Error	ErVehHandling	E
+	"Handling figures need a vehicle of at least two axles with a driver location."
+Error	QuReplaceGeometryFile	Q
+	"The vehicle images folder already holds another file named %s. Replace it with the file opened?"
+Label	DirtyVehicleInertia
+	"Vehicle inertia changed"
+Label	DirtyVehicleMoveCG
+	"Vehicle reference point moved"
+Label	DirtyVehicleGeometry
+	"Vehicle geometry changed"
+Label	DirtyContactSurface
+	"Vehicle contact surfaces changed"
+Label	DirtyRestraints
+	"Vehicle belt restraints changed"
+Label	DirtyAirbag
+	"Vehicle airbags changed"
+Label	DirtyAerodynamicDrag
+	"Vehicle aerodynamic drag changed"
+Label	DirtyVehicleBodyTorsion
+	"Vehicle body torsion changed"
+Label	DirtyVehicleLights
+	"Vehicle lights changed"
 - Object lists
 Error	ErNoNodeExists	E
 	"Object %d does not exist"
@@ -3830,6 +4079,98 @@ Label	ShowPathTangentHeadingLbl
 	"Heading Vector"
 Label	ShowPathTangentVelocityLbl
 	"Velocity Vector"
+Label	HumanGebodInfoTitle
+	"Human Body Data"
+Label	HumanLocation
+	"Location"
+Label	HumanSubjectType
+	"Subject"
+Label	HumanBasis
+	"Basis"
+Label	Rear
+	"Rear"
+Label	Center
+	"Center"
+Label	HumanPedestrian
+	"Pedestrian"
+Label	HumanSubjectChild
+	"Child"
+Label	HumanSubjectFemale
+	"Female"
+Label	HumanSubjectMale
+	"Male"
+Label	HumanSubjectUser
+	"User-defined"
+Label	HumanBasisAge
+	"Age"
+Label	HumanBasisWeight
+	"Weight"
+Label	HumanBasisHeight
+	"Height"
+Label	HumanBasisAll
+	"Age, weight and height"
+Label	HumanBasisWtHt
+	"Weight and height"
+Label	HumanMonths
+	"Months"
+Label	HumanYears
+	"Years"
+Label	HumanPercentile
+	"%-tile"
+Label	HumanOptions
+	"Input as"
+Numeric	HumanBasisAgeMonths	float	UNIT_NONE	*	24	216	24	216	10.0f
+	"Age"
+Numeric	HumanBasisAgeYears	float	UNIT_NONE	*	2	18	2	18	10.1f
+	"Age"
+Numeric	HumanBasisWeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
+	"Weight"
+Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	20.0	261.5	10.1f
+	"Weight"
+Numeric	HumanBasisHeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
+	"Standing height"
+Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.1f
+	"Standing height"
+Error	ErHumUserDefined	E
+	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
+Error	ErDupName	E
+	"The name is empty or another human of the case has it already."
+Error	ErGebodFileOpen	E
+	"The body-data file SupportFiles/DB/Gebod.dat could not be opened."
+Error	ErGebodFileReadEOF	E
+	"The body-data file ends before all of its data was read."
+Error	ErGebodFileReadLineLength	E
+	"The body-data file holds a line that is too long, or a data line that is too short."
+Error	ErGebodFileReadBadKeyword	E
+	"The body-data file holds a keyword where none was expected."
+Error	ErGebodFileReadTabFound	E
+	"The body-data file holds a TAB character in the label columns of a data line."
+Error	ErGebodGeneralError	E
+	"The human could not be generated from these body data."
+Error	ErGebodTooManyJoints	E
+	"The body-data file gives a segment more than four joints."
+Label	HumanInfoTitle
+	"Human Information"
+Label	HumanSex
+	"Sex"
+Label	HumanAge
+	"Age"
+Label	HumanWeightPercentile
+	"Weight Percentile"
+Label	HumanHeightPercentile
+	"Height Percentile"
+Error	ErHuInfoDupNameMsg	E
+	"The name is empty or another human of the case has it already."
+- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
+Label	TessellationProgressTitle
+	"Tessellation Progress: %s"
+Label	TessellationSideLimitRefused
+	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+- The damage-profiles window: its two buttons
+Label	NextVehicle
+	"Next Vehicle"
+Label	PreviousVehicle
+	"Previous Vehicle"
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel
@@ -3867,8 +4208,60 @@ Label	DirtyWheelTire
 	"A wheel tire changed"
 Label	DirtyWheelBrakes
 	"A wheel brake changed"
-- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
-Label	TessellationProgressTitle
-	"Tessellation Progress: %s"
-Label	TessellationSideLimitRefused
-	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+- Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
+- Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
+- are estimates that cover a heavy truck (resources-src/reference-data.md).
+Label	VehSuspDataTitle
+	"Suspension Data : "
+Label	VehSuspCopyAxlesButn
+	"Copy to Other Axles"
+Numeric	VehSuspLatLoadxfer	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Roll couple distribution"
+Numeric	VehSuspLongLoadxfer	float	UNIT_NONE	*	0	5	0	10	10.2f
+	"Inter-tandem load transfer coefficient"
+Error	ErVehSuspLatLoadXfer	E
+	"The roll couple distribution of a rear axle of a vehicle with more than two axles cannot exceed 0.5: each rear axle carries it, and the front axle the rest."
+Label	VehSpringsDataTitle
+	"Springs and Shocks :"
+Numeric	VehSuspRideRate	float	UNIT_LINEAR_STIFFNESS	lb/in	50	3000	0	20000	10.1f
+	"Ride rate at wheel"
+Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	2000000	0	20000000	10.2f
+	"Auxiliary roll stiffness"
+Numeric	VehRollCtrHt	float	UNIT_SMALL_LENGTH	in	0	40	-50	100	10.2f
+	"Roll centre height"
+Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	60	0	120	10.2f
+	"Lateral spring spacing"
+Numeric	VehSuspDamping	float	UNIT_LINEAR_DAMPING	lb*sec/in	2	80	0	500	10.2f
+	"Damping rate at wheel"
+Numeric	VehSuspFriction	float	UNIT_FORCE	lb	0	200	0	2000	10.1f
+	"Coulomb friction"
+Numeric	VehSuspFrictionNullBand	float	UNIT_SMALL_VELOCITY	in/sec	0	5	0	50	10.4f
+	"Friction null band"
+Label	VehSuspInertiaTitle
+	"Inertias :"
+Label	VehSuspSolidType
+	"Solid Axle"
+Numeric	VehSuspMass	float	UNIT_MASS	lb*sec2/in	0.1	12	0	50	10.3f
+	"Solid axle mass"
+Numeric	VehSuspWeight	float	UNIT_WEIGHT	lb	38.6	4633	0	19304	10.1f
+	"Solid axle weight"
+Numeric	VehSuspInertia	float	UNIT_INERTIA	lb*sec2*in	1	6000	0	50000	10.3f
+	"Roll / yaw inertia"
+Label	VehCamberDataTitle
+	"Camber :"
+Numeric	VehCamber	float	UNIT_ANGLE	rad	-0.05	0.05	-0.35	0.35	10.2f
+	"Camber"
+Label	VehRollSteerSolidTitle
+	"Roll Steer :"
+Numeric	VehRollSteer	float	UNIT_NONE	*	-0.3	0.3	-1	1	10.3f
+	"Roll steer coefficient (deg/deg)"
+Label	VehSuspStopsTitle
+	"Jounce and Rebound Stops :"
+Numeric	VehSuspDeflection	float	UNIT_SMALL_LENGTH	in	1	8	0	30	10.2f
+	"Max deflection to stop"
+Numeric	VehSuspStopLinearRate	float	UNIT_LINEAR_STIFFNESS	lb/in	0	50000	0	500000	10.1f
+	"Linear deflection rate of stop"
+Numeric	VehSuspStopCubicRate	float	UNIT_NONE	*	0	100000	0	10000000	10.1f
+	"Cubic deflection rate of stop (lb/in3)"
+Numeric	VehSuspStopEnrgRatio	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Energy ratio of stop"

@@ -11,7 +11,9 @@
    UNIT_CRUSH_STIFFNESS_B: force per crush width and depth.  UNIT_LINEAR_DENSITY: mass per length.
    UNIT_UNDERSTEER_GRADIENT: steer angle per lateral acceleration.  UNIT_PER_LENGTH: curvature.
    UNIT_PER_SMALL_LENGTH, UNIT_PER_SMALL_AREA: coefficients per unit and per square unit of the
-   small length, so that a dialog shows one length unit. */
+   small length, so that a dialog shows one length unit.
+   UNIT_CRUSH_STIFFNESS_A3D .. _D3D: the crush stiffness coefficients A, B (and Kv), C and D per
+   unit of height. */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -52,4 +54,8 @@ enum UnitType {
     UNIT_PER_LENGTH,
     UNIT_PER_SMALL_LENGTH,
     UNIT_PER_SMALL_AREA,
+    UNIT_CRUSH_STIFFNESS_A3D,
+    UNIT_CRUSH_STIFFNESS_B3D,
+    UNIT_CRUSH_STIFFNESS_C3D,
+    UNIT_CRUSH_STIFFNESS_D3D,
 };

@@ -6,6 +6,11 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "editors/chassis/SuspensionRules.h"
+#include "editors/chassis/dialogs/CJounceReboundDlg.h"
+#include "editors/chassis/dialogs/CSolidAxleDlgs.h"
+#include "editors/chassis/dialogs/CSpringsShocksDlg.h"
+#include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/CWheelLocationDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
@@ -32,7 +37,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTextBrowser>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +212,52 @@ protected:
                 bytes.insert(bytes.end(), loc.begin(), loc.end());
             }
         return bytes;
+    }
+    // File > Save As to the path; true once the file is there.
+    bool saveAs(const std::string& path)
+    {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Wheel location";
+            return true;
+        };
+        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
+    }
+    // File > Open of the path; true once its vehicles replaced the open case's.
+    bool reopen(const std::string& path)
+    {
+        VehicleNode* old = vehicles().findVehicle(vehicles().currentId());
+        running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        return command(cmd::FileOpen) && pumpUntil(pump, [&] {
+                   return vehicles().count() == 2 && vehicles().findVehicle(vehicles().currentId()) != old;
+               });
+    }
+    // The event of the name run by the stand-in method: the wheel messages it received.
+    std::vector<std::vector<unsigned char>> runAndRecordWheelMessages(const std::string& eventName)
+    {
+        const std::string record = environment.file("standin-record.txt");
+        PhysicsProcess* process = running->view()->physicsProcess();
+        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+        process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+        CalcNode* event = nullptr;
+        for (int32_t i = 0; i < events().count(); ++i)
+            if (std::string(events().eventAt(i)->eventName) == eventName)
+                event = events().eventAt(i);
+        EXPECT_NE(event, nullptr);
+        if (!event)
+            return {};
+        events().setCurrentId(event->id());
+        EXPECT_TRUE(command(cmd::ModeEvent));
+        EXPECT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+        EXPECT_TRUE(command(cmd::PlayPlay));
+        EXPECT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+            << messages.lastText();
+        const auto received = standin::lastPass(standin::readRecordLog(record));
+        return standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
     }
     // Where the car's kit has a wheel now.
     SbVec3f kitWheelPosition(int axle, int side) const
@@ -413,25 +467,6 @@ TEST_F(WheelMenuWindowTest, TheNewLocationIsSavedAndSentToTheMethod)
 
     // Saved, opened, saved again: the same bytes, the new location kept.
     const std::string first = environment.file("wheel-first.qel"), second = environment.file("wheel-second.qel");
-    auto saveAs = [this](const std::string& path) {
-        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
-                                               SaveAsChoice& choice) {
-            choice.path = path;
-            choice.caseTitle = "Wheel location";
-            return true;
-        };
-        return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
-    };
-    auto reopen = [this](const std::string& path) {
-        VehicleNode* old = vehicles().findVehicle(vehicles().currentId());
-        running->view()->openDialog = [path](const std::string&, std::string& chosen) {
-            chosen = path;
-            return true;
-        };
-        return command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                   return vehicles().count() == 2 && vehicles().findVehicle(vehicles().currentId()) != old;
-               });
-    };
     ASSERT_TRUE(saveAs(first));
     ASSERT_TRUE(reopen(first));
     VehicleNode* reread = vehicles().findVehicle(carId);
@@ -441,25 +476,224 @@ TEST_F(WheelMenuWindowTest, TheNewLocationIsSavedAndSentToTheMethod)
     EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
 
     // The event, run by the stand-in method, receives the rear axle's wheels as stored.
-    const std::string record = environment.file("standin-record.txt");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
-    CalcNode* event = nullptr;
-    for (int32_t i = 0; i < events().count(); ++i)
-        if (std::string(events().eventAt(i)->eventName) == crossingName)
-            event = events().eventAt(i);
-    ASSERT_NE(event, nullptr);
-    events().setCurrentId(event->id());
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    ASSERT_TRUE(command(cmd::PlayPlay));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const auto received = standin::lastPass(standin::readRecordLog(record));
-    const auto wheelMessages = standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
+    const auto wheelMessages = runAndRecordWheelMessages(crossingName);
     EXPECT_NE(std::find(wheelMessages.begin(), wheelMessages.end(), rearAxle), wheelMessages.end())
         << wheelMessages.size() << " wheel messages, none with the stored rear axle";
+}
+
+// ---- The wheel's suspension
+
+class WheelSuspensionWindowTest : public WheelMenuWindowTest {
+protected:
+    void SetUp() override
+    {
+        WheelMenuWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The sample's event uses the two-dimensional model; the suspension dialog is that of
+        // the three-dimensional one.
+        crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
+        ASSERT_EQ(running->view()->threeDMode(), 1);
+    }
+    std::vector<unsigned char> carSuspensions() const
+    {
+        std::vector<unsigned char> bytes;
+        for (const auto& axle : car->wheels)
+            for (const VeWheelInfo& wheel : axle) {
+                const auto s = bytesOf(&wheel.suspension, sizeof wheel.suspension);
+                bytes.insert(bytes.end(), s.begin(), s.end());
+            }
+        return bytes;
+    }
+    static CSuspensionPropertiesDlg* suspensionDialog() { return eventwindow::shownDialog<CSuspensionPropertiesDlg>(); }
+    // The step that waits for the suspension dialog with no sub-dialog over it, makes it the
+    // active window (the test's X server has no window manager to give it back), then acts.
+    eventwindow::Script::Step inSuspension(const char* what, std::function<void(CSuspensionPropertiesDlg&)> act)
+    {
+        return {what,
+                [] {
+                    return suspensionDialog() && !eventwindow::shownDialog<CSpringsShocksDlg>() &&
+                           !eventwindow::shownDialog<CInertiasDlg>() && !eventwindow::shownDialog<CJounceReboundDlg>() &&
+                           !eventwindow::shownDialog<CSmallCamberDlg>();
+                },
+                [act] {
+                    CSuspensionPropertiesDlg* dialog = suspensionDialog();
+                    dialog->activateWindow();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    act(*dialog);
+                }};
+    }
+    // Springs and Shocks opened from the suspension dialog: the ride rate typed, then OK.
+    std::vector<eventwindow::Script::Step> springsWithRide(const QString& ride)
+    {
+        return {
+            inSuspension("the suspension dialog", [this](CSuspensionPropertiesDlg& dialog) {
+                clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_SPRINGS));
+            }),
+            {"the springs dialog", [] { return eventwindow::shownDialog<CSpringsShocksDlg>() != nullptr; },
+             [this, ride] {
+                 CSpringsShocksDlg* springs = eventwindow::shownDialog<CSpringsShocksDlg>();
+                 ASSERT_TRUE(pumpUntil(pump, [&] { return springs->isActiveWindow(); }));
+                 QLineEdit* edit = springs->control<QLineEdit>(CSpringsShocksDlg::IDC_RIDE);
+                 eventwindow::retype(user, edit, ride);
+                 ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == ride; }));
+                 clickOn(springs->control(kIdOk));
+             }},
+        };
+    }
+};
+
+TEST_F(WheelSuspensionWindowTest, SpringsAndInertiasThenCancelLeaveTheSuspensionAsItWas)
+{
+    const std::vector<unsigned char> before = carSuspensions();
+    const std::string viewStatus = running->frame()->getStatusText();
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        inSuspension("the suspension dialog", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Wheel Suspension Dialog");
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("suspension")));
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_SPRINGS));
+        }),
+        {"the springs dialog", [] { return eventwindow::shownDialog<CSpringsShocksDlg>() != nullptr; },
+         [this] {
+             CSpringsShocksDlg* springs = eventwindow::shownDialog<CSpringsShocksDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return springs->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Springs and Shocks Dialog");
+             // 12.34 in the ride rate, a field of one decimal: its slider at 123.
+             QLineEdit* ride = springs->control<QLineEdit>(CSpringsShocksDlg::IDC_RIDE);
+             eventwindow::retype(user, ride, QStringLiteral("12.34"));
+             auto* slider = springs->control<QSlider>(CSpringsShocksDlg::IDC_RIDE_SLIDER);
+             ASSERT_TRUE(pumpUntil(pump, [&] { return slider->value() == 123; })) << slider->value();
+             saveScreenshot(springs, QString::fromStdString(pictureName("springs-and-shocks")));
+             // Out of range: the error box, the focus back on the ride rate.
+             eventwindow::retype(user, ride, QStringLiteral("25000"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ride->text() == QStringLiteral("25000"); }));
+             clickOn(springs->control(kIdOk));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+             EXPECT_EQ(messages.lastText().rfind("Error : Ride rate at wheel", 0), 0u) << messages.lastText();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ride->hasFocus(); }));
+             eventwindow::retype(user, ride, QStringLiteral("180"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ride->text() == QStringLiteral("180"); }));
+             clickOn(springs->control(kIdOk));
+         }},
+        inSuspension("the suspension dialog again", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_FLOAT_EQ(dialog.workCopy().springs.ride, 180);
+            EXPECT_EQ(running->frame()->getStatusText(), "Wheel Suspension Dialog");
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_INERTIA));
+        }),
+        {"the inertias dialog", [] { return eventwindow::shownDialog<CInertiasDlg>() != nullptr; },
+         [this] {
+             CInertiasDlg* inertias = eventwindow::shownDialog<CInertiasDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return inertias->isActiveWindow(); }));
+             QLineEdit* inertia = inertias->control<QLineEdit>(CInertiasDlg::IDC_INERTIA);
+             eventwindow::retype(user, inertia, QStringLiteral("30"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return inertia->text() == QStringLiteral("30"); }));
+             saveScreenshot(inertias, QString::fromStdString(pictureName("axle-inertias")));
+             clickOn(inertias->control(kIdOk));
+         }},
+        inSuspension("the suspension dialog, to cancel", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_FLOAT_EQ(dialog.workCopy().inertias.inertia, 360);
+            clickOn(dialog.control(kIdCancel));
+        }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    EXPECT_EQ(carSuspensions(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->frame()->getStatusText(), viewStatus);
+}
+
+// OK stores the springs, marks the events that use the car; saved, opened and saved again the
+// case keeps its bytes; the method receives the new ride rate.
+TEST_F(WheelSuspensionWindowTest, TheNewRideRateIsStoredSavedAndSentToTheMethod)
+{
+    std::vector<eventwindow::Script::Step> steps = {clickWheel("wheel2r"), menuButton(CWheelDlg::IDC_SUSPENSION)};
+    for (auto& step : springsWithRide(QStringLiteral("234.5")))
+        steps.push_back(std::move(step));
+    steps.push_back(inSuspension("the suspension dialog, to confirm", [this](CSuspensionPropertiesDlg& dialog) {
+        EXPECT_FLOAT_EQ(dialog.workCopy().springs.ride, 234.5f);
+        clickOn(dialog.control(kIdOk));
+    }));
+    steps.push_back({"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); },
+                     [] {}});
+    ASSERT_TRUE(runScript(std::move(steps))) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    ASSERT_FLOAT_EQ(car->wheels[1][0].suspension.springs.ride, 234.5f);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), "A wheel suspension changed");
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> rearRight = bytesOf(&car->wheels[1][0], sizeof car->wheels[1][0]);
+
+    const std::string first = environment.file("suspension-first.qel"), second = environment.file("suspension-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->wheels[1][0], sizeof reread->wheels[1][0]), rearRight);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    const std::vector<std::vector<unsigned char>> wheelMessages = runAndRecordWheelMessages(crossingName);
+    bool found = false;
+    for (const auto& message : wheelMessages)
+        found = found || std::search(message.begin(), message.end(), rearRight.begin(), rearRight.end()) != message.end();
+    EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the stored rear right wheel";
+}
+
+// The stops (switched with a click) and a solid axle's single camber from the suspension
+// dialog; Cancel of the suspension dialog keeps neither.
+TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
+{
+    const std::vector<unsigned char> before = carSuspensions();
+    ASSERT_EQ(car->wheels[0][0].suspension.type, kSolidAxle);
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        inSuspension("the suspension dialog", [this](CSuspensionPropertiesDlg& dialog) {
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_JOUNCE_REBOUND));
+        }),
+        {"the stops dialog", [] { return eventwindow::shownDialog<CJounceReboundDlg>() != nullptr; },
+         [this] {
+             CJounceReboundDlg* stops = eventwindow::shownDialog<CJounceReboundDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return stops->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Jounce and Rebound Dialog");
+             auto* rebound = stops->control<QRadioButton>(CJounceReboundDlg::IDC_REBOUND);
+             const bool reboundFirst = rebound->isChecked();
+             QWidget* other = reboundFirst ? stops->control(CJounceReboundDlg::IDC_JOUNCE) : rebound;
+             saveScreenshot(stops, QString::fromStdString(pictureName("stops")));
+             clickOn(other);
+             ASSERT_TRUE(pumpUntil(pump, [&] { return rebound->isChecked() != reboundFirst; }));
+             EXPECT_EQ(stops->shownStop(), reboundFirst ? 0 : 1);
+             clickOn(stops->control(kIdCancel));
+         }},
+        inSuspension("the suspension dialog again", [this](CSuspensionPropertiesDlg& dialog) {
+            clickOn(dialog.control(CSuspensionPropertiesDlg::IDC_CAMBER));
+        }),
+        {"the camber dialog", [] { return eventwindow::shownDialog<CSmallCamberDlg>() != nullptr; },
+         [this] {
+             CSmallCamberDlg* camber = eventwindow::shownDialog<CSmallCamberDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return camber->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Camber Dialog");
+             QLineEdit* edit = camber->control<QLineEdit>(CSmallCamberDlg::IDC_CAMBER);
+             eventwindow::retype(user, edit, QStringLiteral("1.5"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == QStringLiteral("1.5"); }));
+             saveScreenshot(camber, QString::fromStdString(pictureName("single-camber")));
+             clickOn(camber->control(kIdOk));
+         }},
+        inSuspension("the suspension dialog, to cancel", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_NEAR(dialog.workCopy().camber.solidCamber, 1.5 * 3.14159265 / 180, 1e-6);
+            clickOn(dialog.control(kIdCancel));
+        }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_EQ(carSuspensions(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
 }
 
 }  // namespace

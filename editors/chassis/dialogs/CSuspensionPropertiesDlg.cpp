@@ -1,0 +1,200 @@
+#include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
+
+#include "editors/chassis/dialogs/CJounceReboundDlg.h"
+#include "editors/chassis/dialogs/CSolidAxleDlgs.h"
+#include "editors/chassis/dialogs/CSpringsShocksDlg.h"
+#include "editors/chassis/dialogs/ChassisHost.h"
+#include "editors/chassis/dialogs/SliderRows.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "model/VehicleNode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Rows in the order OK checks them.
+constexpr int kInterTandemRow = 0;
+constexpr int kRollCoupleRow = 1;
+
+}  // namespace
+
+CSuspensionPropertiesDlg::CSuspensionPropertiesDlg(ChassisHost& host, VehicleNode& vehicle, int axle, int side,
+                                                   QWidget* parent)
+    : CQelDialog(parent), host_(host), vehicle_(vehicle), wheel_ {std::clamp(axle, 0, 2), side == 1 ? 1 : 0},
+      work_(vehicle.wheels[wheel_.axle][wheel_.side].suspension), rows_(std::make_unique<SliderRows>())
+{
+    setWindowTitle(QString::fromStdString(suspensionDataTitle(vehicle.getName(), axle, side)));
+    rollCouple_ = work_.latLoadTransfer;
+    interTandem_ = work_.interTandemLoad;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* typeRow = new QHBoxLayout;
+    auto* typeLabel = new QLabel(QStringLiteral("Suspension &Type : "));
+    type_ = withControlId(new QComboBox, IDC_TYPE);
+    typeLabel->setBuddy(type_);
+    typeRow->addWidget(typeLabel);
+    typeRow->addWidget(type_, 1);
+    layout->addLayout(typeRow);
+    auto* grid = new QGridLayout;
+    // The roll couple is shown first, the inter-tandem transfer checked first.
+    rows_->add(grid, 1, "VehSuspLongLoadxfer", &interTandem_, IDC_INTER_TANDEM, IDC_INTER_TANDEM_SLIDER,
+               IDC_INTER_TANDEM_LABEL);
+    rows_->add(grid, 0, "VehSuspLatLoadxfer", &rollCouple_, IDC_ROLL_COUPLE, IDC_ROLL_COUPLE_SLIDER,
+               IDC_ROLL_COUPLE_LABEL);
+    layout->addLayout(grid);
+
+    auto* groups = new QHBoxLayout;
+    auto* mechanical = new QGroupBox(QStringLiteral("Mechanical"));
+    auto* mechanicalButtons = new QVBoxLayout(mechanical);
+    auto* geometry = new QGroupBox(QStringLiteral("Geometry"));
+    auto* geometryButtons = new QVBoxLayout(geometry);
+    const struct {
+        int id;
+        const char* text;
+        QVBoxLayout* group;
+    } buttons[] = {
+        {IDC_SPRINGS, "&Springs and Shocks ...", mechanicalButtons},
+        {IDC_INERTIA, "&Inertia ...", mechanicalButtons},
+        {IDC_JOUNCE_REBOUND, "&Jounce/Rebound ...", mechanicalButtons},
+        {IDC_SPINDLE, "S&pindle Axis ...", geometryButtons},
+        {IDC_CAMBER, "&Camber ...", geometryButtons},
+        {IDC_ANTI_PITCH, "&Anti - Pitch ...", geometryButtons},
+        {IDC_ROLL_STEER, "&Roll Steer ...", geometryButtons},
+    };
+    for (const auto& b : buttons) {
+        auto* button = withControlId(new QPushButton(QString::fromLatin1(b.text)), b.id);
+        button->setAutoDefault(false);
+        b.group->addWidget(button);
+    }
+    mechanicalButtons->addStretch(1);
+    groups->addWidget(mechanical);
+    groups->addWidget(geometry);
+    layout->addLayout(groups);
+
+    copySide_ = withControlId(new QCheckBox(QStringLiteral("Copy to Other Side")), IDC_COPY_TO_OTHER_SIDE);
+    copyAxles_ = withControlId(new QCheckBox(QStringLiteral("Copy to Other Axles")), IDC_COPY_TO_OTHER_AXLES);
+    if (const std::string text = languageText("VehSuspCopyButn"); !text.empty())
+        copySide_->setText(QString::fromStdString(text));
+    if (const std::string text = languageText("VehSuspCopyAxlesButn"); !text.empty())
+        copyAxles_->setText(QString::fromStdString(text));
+    layout->addWidget(copySide_);
+    layout->addWidget(copyAxles_);
+    layout->addStretch(1);
+    layout->addWidget(makeOkCancel());
+
+    rows_->load();
+    const std::vector<std::string> types = offeredSuspensionTypes(vehicle_, wheel_.axle);
+    for (const std::string& text : types)
+        type_->addItem(QString::fromStdString(text));
+    type_->setCurrentIndex(shownSuspensionType(work_.type, static_cast<int>(types.size())));
+    if (!rollCoupleEditable(vehicle_))
+        rows_->setEnabled(kRollCoupleRow, false);
+    // The spindle axis, the camber and roll steer tables and the anti-pitch table have no dialog
+    // yet: their buttons stay off.
+    control(IDC_SPINDLE)->setEnabled(false);
+    applyTypeRule();
+    connect(type_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyTypeRule(); });
+
+    connect(control<QPushButton>(IDC_SPRINGS), &QPushButton::clicked, this, [this] {
+        runSubDialog("Springs and Shocks Dialog", [this] {
+            CSpringsShocksDlg dialog(work_.springs, wheel_.axle, wheel_.side, selectedType(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.springs = dialog.record();
+        });
+    });
+    connect(control<QPushButton>(IDC_INERTIA), &QPushButton::clicked, this, [this] {
+        runSubDialog("Inertial Data Dialog", [this] {
+            CInertiasDlg dialog(work_.inertias, wheel_.axle, host_.gravity(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.inertias = dialog.record();
+        });
+    });
+    connect(control<QPushButton>(IDC_JOUNCE_REBOUND), &QPushButton::clicked, this, [this] {
+        runSubDialog("Jounce and Rebound Dialog", [this] {
+            CJounceReboundDlg dialog(work_.jounceRebound, wheel_.axle, wheel_.side, this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.jounceRebound = dialog.record();
+        });
+    });
+    connect(control<QPushButton>(IDC_CAMBER), &QPushButton::clicked, this, [this] {
+        if (selectedType() == kIndependent)
+            return;  // the camber table's dialog
+        runSubDialog("Camber Dialog", [this] {
+            CSmallCamberDlg dialog(work_.camber.solidCamber, wheel_.axle, wheel_.side, this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.camber.solidCamber = dialog.value();
+        });
+    });
+    connect(control<QPushButton>(IDC_ROLL_STEER), &QPushButton::clicked, this, [this] {
+        if (selectedType() == kIndependent)
+            return;  // the roll steer polynomial's dialog
+        runSubDialog("Roll Steer Dialog", [this] {
+            CSmallRollSteerDlg dialog(work_.rollSteer.solidCoefficient, wheel_.axle, this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.rollSteer.solidCoefficient = dialog.value();
+        });
+    });
+}
+
+CSuspensionPropertiesDlg::~CSuspensionPropertiesDlg() = default;
+
+int CSuspensionPropertiesDlg::selectedType() const
+{
+    return type_->currentIndex();
+}
+
+void CSuspensionPropertiesDlg::applyTypeRule()
+{
+    const SuspensionTypeControls controls = controlsOfSuspensionType(selectedType());
+    control(IDC_INERTIA)->setEnabled(controls.inertias);
+    // The tables (anti-pitch, camber and roll steer of an independent suspension) have no
+    // dialog yet; a solid axle's single camber and roll steer have theirs.
+    control(IDC_ANTI_PITCH)->setEnabled(false);
+    control(IDC_CAMBER)->setEnabled(!controls.tables);
+    control(IDC_ROLL_STEER)->setEnabled(!controls.tables);
+    rows_->setEnabled(kInterTandemRow, controls.interTandem);
+}
+
+template <typename Run>
+void CSuspensionPropertiesDlg::runSubDialog(const char* statusText, Run run)
+{
+    const std::string before = host_.statusText();
+    host_.setStatusText(statusText);
+    run();
+    host_.setStatusText(before);
+}
+
+bool CSuspensionPropertiesDlg::onOk()
+{
+    // The inter-tandem transfer, then the roll couple (a field that cannot be changed is kept
+    // as it was, unchecked). A rear axle of a vehicle of more than two axles cannot carry more than half the roll couple,
+    // whether the field can be changed or not.
+    if (!rows_->store())
+        return false;
+    if (rollCoupleRefused(vehicle_, wheel_.axle, rollCouple_)) {
+        showMessageKey("ErVehSuspLatLoadXfer", MsgButtons::Ok, MsgIcon::Error);
+        auto* edit = control<QLineEdit>(IDC_ROLL_COUPLE);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return false;
+    }
+    SuspensionEdit edit;
+    edit.work = work_;
+    edit.type = selectedType();
+    edit.interTandem = interTandem_;
+    edit.rollCouple = rollCouple_;
+    edit.copyToOtherSide = copySide_->isChecked();
+    edit.copyToOtherAxles = copyAxles_->isChecked();
+    storeSuspension(vehicle_, wheel_, edit);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Rows of a caption, a slider and an edit box for the numeric fields of the suspension dialogs.
+// Each row is a numeric field (DialogFields: caption, text, the range check and store of OK)
+// whose slider follows the edit box and moves it (CQelSlider). A disabled row is kept as it was
+// at OK: it is neither checked nor stored.
+#include <string>
+#include <vector>
+
+class CQelSlider;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+struct SliderRow {
+    std::string key;
+    QLabel* label = nullptr;
+    CQelSlider* slider = nullptr;
+    QLineEdit* edit = nullptr;
+    float* value = nullptr;  // program units
+};
+
+class SliderRows {
+public:
+
+    // A row on the grid's line: the language key's field bound to the value.
+    const SliderRow& add(QGridLayout* grid, int line, const std::string& key, float* value, int editId, int sliderId,
+                         int labelId);
+    // Captions and texts from the values, then each slider's range and position.
+    void load();
+    // The enabled rows read and checked in their order (the first refused keeps the focus and
+    // nothing is stored), then stored in program units. The dialog's OK calls it first.
+    bool store();
+    void setEnabled(int row, bool enabled);
+    const SliderRow& row(int index) const { return rows_.at(static_cast<size_t>(index)); }
+    int count() const { return static_cast<int>(rows_.size()); }
+
+private:
+    std::vector<SliderRow> rows_;
+};

@@ -1,0 +1,387 @@
+// Making humans in the running program as an analyst makes them: Human mode, Add New, the
+// body-data dialog driven with clicks and keys through the X server; the information of the
+// generated human; the case saved and opened again; an event of the stand-in method that
+// receives the human; the dialog's input-form choices after a restart.
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
+#include "editors/human/dialogs/CHuInfoDlg.h"
+#include "editors/human/dialogs/HuGebodDlg.h"
+#include "editors/human/dialogs/HumanEditorLayer.h"
+#include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/MessageBox.h"
+#include "methods/StandInRecordLog.h"
+#include "model/HumanManager.h"
+#include "model/HumanNode.h"
+#include "model/records/MessageType.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+using namespace eventwindow;
+
+std::string scaled(const std::string& name)
+{
+    return name + "-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString();
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string recordBytes(const HumanNode& human)
+{
+    std::string bytes(reinterpret_cast<const char*>(&human.info), sizeof human.info);
+    for (int s = 0; s < kHumanSegmentCount; ++s)
+        bytes.append(reinterpret_cast<const char*>(&human.segments[s]), sizeof human.segments[s]);
+    bytes.append(reinterpret_cast<const char*>(human.joints.get()), sizeof(HuJoint) * kHumanJointCount);
+    bytes.append(reinterpret_cast<const char*>(human.injuryTolerance.get()), sizeof(HuInjuryTolerance));
+    return bytes;
+}
+
+class HumanEditingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installHumanEditorDialogs();
+        start();
+    }
+    void TearDown() override
+    {
+        if (running)
+            running->document()->setModified(0);
+        running.reset();
+        removeHumanEditorDialogs();
+    }
+    void start()
+    {
+        running = std::make_unique<apptest::RunningApp>();
+        ASSERT_TRUE(running->started);
+        running->placeForPictures();
+        ASSERT_TRUE(user.connected());
+        ASSERT_TRUE(command(cmd::ModeHuman));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return view()->mode() == Mode::Human; }));
+    }
+
+    CVELDRAView* view() const { return running->view(); }
+    HumanManager* humans() const
+    {
+        return running->document()->caseFile().sectionAs<HumanManager>(CaseSection::Humans);
+    }
+    bool command(int id) { return clickCommand(user, running->frame(), id); }
+
+    void click(QWidget* widget)
+    {
+        user.click(widget, widget->rect().center());
+        user.sync();
+    }
+    // Opens the list with a click and clicks the item.
+    void choose(QComboBox* box, int index)
+    {
+        click(box);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return box->view()->isVisible(); }));
+        QAbstractItemView* list = box->view();
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        user.click(list->viewport(), item.center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !list->isVisible() && box->currentIndex() == index; }))
+            << box->currentIndex();
+    }
+    void checkRadio(QRadioButton* radio)
+    {
+        click(radio);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return radio->isChecked(); }));
+    }
+    void enter(QLineEdit* edit, const QString& text)
+    {
+        retype(user, edit, text);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == text; })) << edit->text().toStdString();
+    }
+    void picture(QWidget* window, const std::string& name)
+    {
+        ASSERT_TRUE(pumpUntil(pump, [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        pump();
+        apptest::windowPicture(window).save(QString::fromStdString(apptest::screenshotPath(scaled(name))));
+    }
+
+    // Add New with the dialog driven by the action; true when it ran.
+    bool addNew(std::function<void(HuGebodDlg*)> action)
+    {
+        bool driven = false;
+        apptest::whenModal<HuGebodDlg>([&, action](HuGebodDlg* d) {
+            action(d);
+            driven = true;
+        });
+        if (!command(cmd::AddNewObject))
+            return false;
+        return pumpUntil(pump, [&] { return driven && !QApplication::activeModalWidget(); });
+    }
+    void viewPicture(const std::string& name)
+    {
+        view()->viewer()->viewAll();
+        running->settledPicture(scaled(name));
+    }
+
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+    std::unique_ptr<apptest::RunningApp> running;
+    XServerInput user;
+};
+
+TEST_F(HumanEditingWindow, AddNewInformationAndTheCaseOpenedAgain)
+{
+    // A man of the 50th percentiles.
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        picture(d, "human-body-data-dialog");
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Driver");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 2);
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_PERCENTILE));
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_HEIGHT_PERCENTILE));
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "50");
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "50");
+        picture(d, "human-body-data-dialog-male");
+        click(d->control<QWidget>(kIdOk));
+    }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    ASSERT_EQ(humans()->count(), 1);
+    HumanNode* man = humans()->humanAt(0);
+    EXPECT_STREQ(man->info.name, "Driver");
+    EXPECT_EQ(man->info.sex, -1);
+    EXPECT_EQ(man->info.subjectType, 2);
+    EXPECT_TRUE(man->hasSceneParts());
+    viewPicture("human-generated-man");
+    const int32_t manId = man->id();
+
+    // An event that uses him: Information marks it.
+    CalcNode* event = apptest::addEvent(running->document()->caseFile(), "Uses the driver");
+    ASSERT_NE(event, nullptr);
+    event->humanData.add(event->humanData.createNode(), manId);
+    event->info.humanIds[0] = manId;
+    event->info.numHumans = 1;
+    const std::string bodyBefore = recordBytes(*man).substr(sizeof(HuInfo));
+    bool informed = false;
+    apptest::whenModal<HuGebodDlg>([&](HuGebodDlg* d) {
+        EXPECT_EQ(d->control<QLineEdit>(HuGebodDlg::IDC_NAME)->text(), "Driver");
+        EXPECT_TRUE(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_PERCENTILE)->isChecked());
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_LOCATION), 1);
+        picture(d, "human-body-data-dialog-information");
+        click(d->control<QWidget>(kIdOk));
+        informed = true;
+    });
+    ASSERT_TRUE(command(cmd::ObjectInfo));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return informed && !QApplication::activeModalWidget(); }));
+    man = humans()->findHuman(manId);
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(man->info.location, 1);
+    EXPECT_EQ(recordBytes(*man).substr(sizeof(HuInfo)), bodyBefore);
+    EXPECT_STREQ(event->dirtyReason, "Human information changed");
+
+    // 500 lb is refused with the focus in the weight box; Cancel adds nothing.
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        auto* weight = d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT);
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_VALUE));
+        enter(weight, "500");
+        click(d->control<QWidget>(kIdOk));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+        EXPECT_NE(messages.lastText().find("Weight is out of range"), std::string::npos) << messages.lastText();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::focusWidget() == weight; }));
+        EXPECT_TRUE(d->isVisible());
+        click(d->control<QWidget>(kIdCancel));
+    }));
+    EXPECT_EQ(humans()->count(), 1);
+    messages.clear();
+
+    // A woman and a six-year-old.
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Walker");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 1);
+        click(d->control<QWidget>(kIdOk));
+    }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    ASSERT_EQ(humans()->count(), 2);
+    viewPicture("human-generated-woman");
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Child");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0);
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_BASIS), 0);
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_YEARS));
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_AGE), "6");
+        picture(d, "human-body-data-dialog-child");
+        click(d->control<QWidget>(kIdOk));
+    }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    ASSERT_EQ(humans()->count(), 3);
+    EXPECT_FLOAT_EQ(humans()->humanAt(2)->info.ageMonths, 72.0f);
+    viewPicture("human-generated-child6");
+
+    // Saved and opened again: the same humans. Opening names the case file as each human's
+    // source, so the first save of a case opened again is the one that stays: saved, opened and
+    // saved again, it gives the same bytes.
+    running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events)->removeNode(event->id());
+    std::vector<std::string> before;
+    for (int i = 0; i < humans()->count(); ++i)
+        before.push_back(recordBytes(*humans()->humanAt(i)));
+    auto saveAs = [&](const std::string& path) {
+        view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&, SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Humans";
+            return true;
+        };
+        ASSERT_TRUE(command(cmd::FileSaveAs));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return std::filesystem::exists(path) && running->document()->modified() == 0; }));
+    };
+    auto open = [&](const std::string& path) {
+        HumanManager* old = humans();
+        view()->openDialog = [path](const std::string&, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        ASSERT_TRUE(command(cmd::FileOpen));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return humans() && humans() != old && humans()->count() == 3; }));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(recordBytes(*humans()->humanAt(i)), before[size_t(i)]) << path << " " << i;
+    };
+    const std::string firstPath = environment.file("humans.qel");
+    const std::string secondPath = environment.file("humans-again.qel");
+    const std::string thirdPath = environment.file("humans-third.qel");
+    saveAs(firstPath);
+    open(firstPath);
+    saveAs(secondPath);
+    open(secondPath);
+    saveAs(thirdPath);
+    EXPECT_TRUE(fileBytes(secondPath) == fileBytes(thirdPath));
+}
+
+TEST_F(HumanEditingWindow, InformationOfADatabaseHumanChangesItsSeatAndName)
+{
+    HumanNode* human = apptest::addDatabaseHuman(*running->document(), 0, "From the database");
+    ASSERT_NE(human, nullptr);
+    const int32_t id = human->id();
+    const HuInfo before = human->info;
+    // Back in Human mode the view lists it.
+    ASSERT_TRUE(command(cmd::ModeVehicle));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return view()->mode() == Mode::Vehicle; }));
+    ASSERT_TRUE(command(cmd::ModeHuman));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return view()->mode() == Mode::Human; }));
+    ASSERT_TRUE(running->frame()->action(cmd::ObjectInfo)->isEnabled());
+    bool driven = false;
+    apptest::whenModal<CHuInfoDlg>([&](CHuInfoDlg* d) {
+        picture(d, "human-information-dialog");
+        EXPECT_GT(d->control<QComboBox>(CHuInfoDlg::IDC_SEX)->count(), 0);
+        choose(d->control<QComboBox>(CHuInfoDlg::IDC_LOCATION), 9);
+        enter(d->control<QLineEdit>(CHuInfoDlg::IDC_NAME), "Pedestrian one");
+        click(d->control<QWidget>(kIdOk));
+        driven = true;
+    });
+    ASSERT_TRUE(command(cmd::ObjectInfo));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return driven && !QApplication::activeModalWidget(); }))
+        << messages.lastText() << " "
+        << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+    human = humans()->findHuman(id);
+    ASSERT_NE(human, nullptr);
+    EXPECT_STREQ(human->info.name, "Pedestrian one");
+    EXPECT_EQ(human->info.location, 9);
+    EXPECT_EQ(human->info.sex, before.sex);
+    EXPECT_EQ(human->info.ageClass, before.ageClass);
+    EXPECT_EQ(running->frame()->toolBar()->objectCombo()->currentText(), "Pedestrian one");
+}
+
+TEST_F(HumanEditingWindow, TheInputFormChoicesSurviveARestart)
+{
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Tall");
+        // The age's unit is a child's choice; it stays with the adult.
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0);
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_YEARS));
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 2);
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_PERCENTILE));
+        checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_HEIGHT_VALUE));
+        click(d->control<QWidget>(kIdOk));
+    }));
+    ASSERT_EQ(humans()->count(), 1) << messages.lastText();
+    running->document()->setModified(0);
+    running.reset();
+    start();
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        EXPECT_TRUE(d->control<QRadioButton>(HuGebodDlg::IDC_YEARS)->isChecked());
+        EXPECT_TRUE(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_PERCENTILE)->isChecked());
+        EXPECT_TRUE(d->control<QRadioButton>(HuGebodDlg::IDC_HEIGHT_VALUE)->isChecked());
+        click(d->control<QWidget>(kIdCancel));
+    }));
+    EXPECT_EQ(humans()->count(), 0);
+}
+
+TEST_F(HumanEditingWindow, AnEventOfTheStandInReceivesTheGeneratedHuman)
+{
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Occupant");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_LOCATION), 0);
+        click(d->control<QWidget>(kIdOk));
+    }));
+    ASSERT_EQ(humans()->count(), 1) << messages.lastText();
+    HumanNode* human = humans()->humanAt(0);
+    const int32_t humanId = human->id();
+
+    CVELDRADoc& document = *running->document();
+    CalcNode* event = apptest::addEvent(document.caseFile(), "Occupied",
+                                        {{CALC_HEADER::isThreeDimensional, 1}, {CALC_HEADER::carriesHumans, 1}});
+    ASSERT_NE(event, nullptr);
+    std::strcpy(event->calcMethodName, "TALVEC");
+    event->setCalcMethodDefaults();
+    event->header.setWord(CALC_HEADER::isThreeDimensional, 1);
+    event->header.setWord(CALC_HEADER::carriesHumans, 1);
+    VehicleNode* car = apptest::addDatabaseVehicle(document, 0, "Car");
+    ASSERT_NE(car, nullptr);
+    const int32_t carId = car->id();
+    event->vehicleData.add(event->vehicleData.createNode(), carId);
+    event->vehicleData.findVehicle(carId)->takeCaseVehicle("human test");
+    event->vehicleData.findVehicle(carId)->recomputeTireTerrain();
+    event->info.vehicleIds[0] = carId;
+    event->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
+    event->info.numVehicles = 1;
+    event->humanData.add(event->humanData.createNode(), humanId);
+    event->info.humanIds[0] = humanId;
+    event->info.numHumans = 1;
+    CALC_HEADER& h = event->header;
+    h.numObjectEntries = 2;
+    for (int e = 0; e < 2; ++e)
+        std::fill(std::begin(h.objectEntries[e].memberIds), std::end(h.objectEntries[e].memberIds), -1);
+    h.objectEntries[0].headId = carId;
+    h.objectEntries[1].headId = humanId;
+    h.objectEntries[1].entryWord = carId;
+    event->InitVehicleNodeCopies();
+    document.caseFile().sectionAs<CalcManager>(CaseSection::Events)->setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return view()->mode() == Mode::Event; }));
+
+    HuProcessRecord expected;
+    ASSERT_TRUE(human->buildProcessRecord(expected));
+    const auto* p = reinterpret_cast<const unsigned char*>(&expected);
+    const std::vector<unsigned char> bytes(p, p + sizeof expected);
+    const std::string log = environment.file("standin-record.log");
+    PhysicsProcess* process = view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
+    event->info.simControls.maxTime = 0.2f;
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(log));
+    EXPECT_EQ(standin::messagesOfType(received, int(MessageType::HUMAN_INFO)),
+              std::vector<std::vector<unsigned char>>{bytes});
+}
+
+}  // namespace

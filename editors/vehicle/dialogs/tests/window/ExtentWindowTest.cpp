@@ -1,0 +1,206 @@
+// The extent and crush stiffness dialogs in the running program, opened by clicks on the extent
+// markers of the shown vehicle and driven with keys and clicks through the X server: a distance
+// out of range is refused with the focus on it, Cancel after a stiffness change stores nothing,
+// OK stores and rebuilds the vehicle's kit; the calculation method receives the new extent and
+// crush records and the case saves the same bytes after a reopening.
+#include "app/CMainToolBar.h"
+#include "calc/PhysicsProcess.h"
+#include "editors/vehicle/dialogs/CCGExtentDlg.h"
+#include "editors/vehicle/dialogs/CVe3DStiffnessDlg.h"
+#include "editors/vehicle/dialogs/tests/window/VehicleWindowSupport.h"
+#include "methods/StandInRecordLog.h"
+#include "model/records/MessageType.h"
+
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace vehiclewindow;
+
+class ExtentWindowTest : public VehicleWindowFixture {
+protected:
+    void SetUp() override
+    {
+        sample = environment.file("crossing.qel");
+        std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel",
+                                   sample);
+        start({sample});
+        event = events() ? events()->getCurrentNode() : nullptr;
+        ASSERT_NE(event, nullptr);
+        id = event->info.vehicleIds[0];
+        ASSERT_TRUE(command(cmd::ModeVehicle));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+        pick(running->frame()->toolBar()->objectCombo(), QString::fromStdString(vehicle()->getName()));
+        running->view()->viewer()->viewAll();
+        running->view()->viewer()->setViewing(FALSE);
+        running->settledPicture(pictureName("extent-vehicle").toStdString());
+        document().setModified(0);
+        event->clearDirty();
+    }
+    VehicleNode* vehicle() const { return vehicles().findVehicle(id); }
+
+    Script::Step extentUp(std::function<void(CCGExtentDlg*)> then)
+    {
+        return {"the extent dialog", [] { return windowUp(shownDialog<CCGExtentDlg>()); },
+                [then] { then(shownDialog<CCGExtentDlg>()); }};
+    }
+    Script::Step stiffnessUp(std::function<void(CVe3DStiffnessDlg*)> then)
+    {
+        return {"the stiffness dialog", [] { return windowUp(shownDialog<CVe3DStiffnessDlg>()); },
+                [then] { then(shownDialog<CVe3DStiffnessDlg>()); }};
+    }
+    // Without a window manager the program gives the focus back itself.
+    Script::Step backInTheExtentDialog()
+    {
+        return {"back in the extent dialog",
+                [] { return shownDialog<CVe3DStiffnessDlg>() == nullptr && shownDialog<CCGExtentDlg>(); },
+                [] { shownDialog<CCGExtentDlg>()->activateWindow(); }};
+    }
+    Script::Step closed()
+    {
+        return {"the dialogs closed",
+                [] { return shownDialog<CCGExtentDlg>() == nullptr && shownDialog<CVe3DStiffnessDlg>() == nullptr; },
+                [] {}};
+    }
+    // A length in program units (inches) as the U.S. units show it (feet).
+    static QString feet(float inches) { return QString::number(inches / 12.0, 'f', 3); }
+
+    std::string sample;
+    CalcNode* event = nullptr;
+    int32_t id = 0;
+};
+
+}  // namespace
+
+TEST_F(ExtentWindowTest, TheBackMarkersDialogRefusesStoresAndRebuilds)
+{
+    const CGToRear rear = vehicle()->cgToRear;
+    const VeCrushStiffness crush = vehicle()->crushStiffness[2];
+    const SbBox3f markerBefore = boxOfNamed("back");
+    std::string status;
+    messages.clear();
+
+    // Out of range: the range message, the focus on the distance, nothing stored. Then the
+    // stiffness changed and the extent dialog cancelled: nothing stored either.
+    ASSERT_TRUE(runScript({
+        clickMarker("back"),
+        extentUp([&](CCGExtentDlg* d) {
+            status = running->frame()->getStatusText();
+            saveScreenshot(d, pictureName("extent-back"));
+            retype(user, d->distanceBox(), QStringLiteral("2"));
+        }),
+        {"the value typed", [] { return shownDialog<CCGExtentDlg>()->distanceBox()->text() == QStringLiteral("2"); },
+         [this] { press(shownDialog<CCGExtentDlg>(), kIdOk); }},
+        {"the range message", [this] { return !messages.shown().empty(); },
+         [&] {
+             auto* d = shownDialog<CCGExtentDlg>();
+             ASSERT_NE(d, nullptr);
+             EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
+             EXPECT_EQ(QApplication::focusWidget(), d->distanceBox());
+             press(d, extentSideFacts(ExtentSide::Back).stiffnessButton);
+         }},
+        stiffnessUp([&](CVe3DStiffnessDlg* s) {
+            saveScreenshot(s, pictureName("crush-stiffness"));
+            retype(user, s->box(CVe3DStiffnessDlg::A), QStringLiteral("400"));
+        }),
+        {"A typed", [] { return shownDialog<CVe3DStiffnessDlg>()->box(CVe3DStiffnessDlg::A)->text() == "400"; },
+         [this] { press(shownDialog<CVe3DStiffnessDlg>(), kIdOk); }},
+        backInTheExtentDialog(),
+        {"the extent dialog active", [] { return windowUp(shownDialog<CCGExtentDlg>()); },
+         [this] {
+             EXPECT_FLOAT_EQ(shownDialog<CCGExtentDlg>()->crushCopy().a, 400);
+             press(shownDialog<CCGExtentDlg>(), kIdCancel);
+         }},
+        closed(),
+    }));
+    EXPECT_EQ(status, "CG To Back Dialog");
+    EXPECT_EQ(std::memcmp(&vehicle()->cgToRear, &rear, sizeof rear), 0);
+    EXPECT_EQ(std::memcmp(&vehicle()->crushStiffness[2], &crush, sizeof crush), 0);
+    EXPECT_EQ(document().modified(), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
+
+    // A foot further back and a stiffer A: stored, the events marked, the kit rebuilt.
+    const QString further = feet(rear.length - 12);
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickMarker("back"),
+        extentUp([&](CCGExtentDlg* d) { retype(user, d->distanceBox(), further); }),
+        {"the value typed", [&] { return shownDialog<CCGExtentDlg>()->distanceBox()->text() == further; },
+         [this] { press(shownDialog<CCGExtentDlg>(), extentSideFacts(ExtentSide::Back).stiffnessButton); }},
+        stiffnessUp([&](CVe3DStiffnessDlg* s) { retype(user, s->box(CVe3DStiffnessDlg::A), QStringLiteral("400")); }),
+        {"A typed", [] { return shownDialog<CVe3DStiffnessDlg>()->box(CVe3DStiffnessDlg::A)->text() == "400"; },
+         [this] { press(shownDialog<CVe3DStiffnessDlg>(), kIdOk); }},
+        backInTheExtentDialog(),
+        {"the extent dialog active", [] { return windowUp(shownDialog<CCGExtentDlg>()); },
+         [this] { press(shownDialog<CCGExtentDlg>(), kIdOk); }},
+        closed(),
+    }));
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_NEAR(vehicle()->cgToRear.length, rear.length - 12, 0.01);
+    EXPECT_NEAR(vehicle()->cgToRear.overallLen, rear.overallLen + 12, 0.01);
+    EXPECT_FLOAT_EQ(vehicle()->crushStiffness[2].a, 400);
+    EXPECT_EQ(document().modified(), 1);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleBackCgStiff"));
+    // The marker at the back moved with the rebuilt kit.
+    const SbBox3f markerAfter = boxOfNamed("back");
+    ASSERT_FALSE(markerAfter.isEmpty());
+    const SbVec3f moved = markerAfter.getCenter() - markerBefore.getCenter();
+    EXPECT_NEAR(moved.length(), 12, 0.1);
+    running->settledPicture(pictureName("extent-back-stored").toStdString());
+
+    // The run: the method receives the new rear extent and crush records.
+    const CGToRear sentRear = vehicle()->cgToRear;
+    VeCrushStiffness sentCrush[6];
+    std::memcpy(sentCrush, vehicle()->crushStiffness, sizeof sentCrush);
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    const std::string log = environment.file("standin-record.log");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
+    event->info.simControls.maxTime = 0.5f;
+    running->frame()->action(cmd::PlayPlay)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(log));
+    const auto* rearBytes = reinterpret_cast<const unsigned char*>(&sentRear);
+    const auto* crushBytes = reinterpret_cast<const unsigned char*>(sentCrush);
+    const std::vector<unsigned char> wantRear(rearBytes, rearBytes + sizeof sentRear);
+    const std::vector<unsigned char> wantCrush(crushBytes, crushBytes + sizeof sentCrush);
+    bool rearSent = false, crushSent = false;
+    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CG_TO_REAR)))
+        rearSent = rearSent || bytes == wantRear;
+    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CRUSH_STIFF)))
+        crushSent = crushSent || bytes == wantCrush;
+    EXPECT_TRUE(rearSent);
+    EXPECT_TRUE(crushSent);
+
+    // Saved, opened again and saved again: the same bytes.
+    const std::string firstPath = environment.file("extents.qel");
+    const std::string secondPath = environment.file("extents-again.qel");
+    auto saveAs = [&](const std::string& path) {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Extents";
+            return true;
+        };
+        running->frame()->action(cmd::FileSaveAs)->trigger();
+        return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
+    };
+    ASSERT_TRUE(saveAs(firstPath));
+    running->view()->openDialog = [&](const std::string&, std::string& path) {
+        path = firstPath;
+        return true;
+    };
+    const VehicleNode* before = vehicle();
+    running->frame()->action(cmd::FileOpen)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return vehicle() && vehicle() != before && document().modified() == 0; }));
+    EXPECT_EQ(std::memcmp(&vehicle()->cgToRear, &sentRear, sizeof sentRear), 0);
+    ASSERT_TRUE(saveAs(secondPath));
+    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+}

@@ -1,0 +1,338 @@
+// The vehicle menu in the running program, opened by a click on the vehicle's centre-of-gravity
+// marker and driven with keys and clicks through the X server: an inertia out of range is refused
+// with the focus on its box, Cancel after Apply stores nothing, OK stores; Move CG moves the
+// vehicle's coordinates; Geometry File > Open puts a body from another folder on the vehicle. The
+// calculation method receives the new inertial and reference-point records, and the case saves
+// the same bytes after a reopening.
+#include "app/CMainToolBar.h"
+#include "calc/PhysicsProcess.h"
+#include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/CVeInertiaDlg.h"
+#include "editors/vehicle/dialogs/CVehCGDlg.h"
+#include "editors/vehicle/dialogs/tests/window/VehicleWindowSupport.h"
+#include "foundation/PathMgr.h"
+#include "kits/vehicle/VehicleKit.h"
+#include "methods/StandInRecordLog.h"
+#include "model/CgBasis.h"
+#include "model/InertiaTransfer.h"
+#include "model/records/MessageType.h"
+
+#include <Inventor/SbBox3f.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace vehiclewindow;
+
+class VehicleMenuWindowTest : public VehicleWindowFixture {
+protected:
+    void SetUp() override
+    {
+        sample = environment.file("crossing.qel");
+        std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel",
+                                   sample);
+        start({sample});
+        event = events() ? events()->getCurrentNode() : nullptr;
+        ASSERT_NE(event, nullptr);
+        id = event->info.vehicleIds[0];
+        ASSERT_TRUE(command(cmd::ModeVehicle));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+        pick(running->frame()->toolBar()->objectCombo(), QString::fromStdString(vehicle()->getName()));
+        running->view()->viewer()->viewAll();
+        running->view()->viewer()->setViewing(FALSE);
+        document().setModified(0);
+        event->clearDirty();
+    }
+    VehicleNode* vehicle() const { return vehicles().findVehicle(id); }
+
+    Script::Step menuUp(std::function<void(CVehCGDlg*)> then)
+    {
+        return {"the vehicle menu", [] { return windowUp(shownDialog<CVehCGDlg>()); },
+                [then] { then(shownDialog<CVehCGDlg>()); }};
+    }
+    Script::Step inertiaUp(std::function<void(CVeInertiaDlg*)> then)
+    {
+        return {"the inertia dialog", [] { return windowUp(shownDialog<CVeInertiaDlg>()); },
+                [then] { then(shownDialog<CVeInertiaDlg>()); }};
+    }
+    Script::Step moveUp(std::function<void(CMoveCgDlg*)> then)
+    {
+        return {"the move CG dialog", [] { return windowUp(shownDialog<CMoveCgDlg>()); },
+                [then] { then(shownDialog<CMoveCgDlg>()); }};
+    }
+    Script::Step closed()
+    {
+        return {"the dialogs closed",
+                [] {
+                    return !shownDialog<CVehCGDlg>() && !shownDialog<CVeInertiaDlg>() && !shownDialog<CMoveCgDlg>() &&
+                           !shownDialog<QFileDialog>();
+                },
+                [] {}};
+    }
+    // The menu's command button clicked.
+    void choose(CVehCGDlg* menu, VehicleMenuCommand command)
+    {
+        QPushButton* button = menu->button(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        user.click(button, button->rect().center());
+        user.sync();
+    }
+    // The vehicle's kit as it is drawn, in the vehicle's coordinates.
+    SbBox3f kitBox() const
+    {
+        SbBox3f box;
+        if (VehicleKit* kit = vehicle()->kit.built()) {
+            SoGetBoundingBoxAction action(running->view()->viewer()->getViewportRegion());
+            action.apply(kit);
+            box = action.getXfBoundingBox().project();
+        }
+        return box;
+    }
+
+    std::string sample;
+    CalcNode* event = nullptr;
+    int32_t id = 0;
+};
+
+}  // namespace
+
+TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
+{
+    const VeInertialData stored = vehicle()->inertialData;
+    const float gravity = running->view()->document()->getGravity();
+    std::string status;
+    messages.clear();
+
+    // A total roll inertia far out of range: the range message, the focus on that box; Cancel
+    // then stores nothing.
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) {
+            status = running->frame()->getStatusText();
+            saveScreenshot(m, pictureName("vehicle-menu"));
+            choose(m, VehicleMenuCommand::Inertias);
+        }),
+        inertiaUp([&](CVeInertiaDlg* d) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Vehicle - Inertial Data Dialog");
+            saveScreenshot(d, pictureName("vehicle-inertia"));
+            retype(user, d->box(CVeInertiaDlg::IDC_TOTAL_ROLL), QStringLiteral("99999999"));
+        }),
+        {"the roll typed",
+         [] { return shownDialog<CVeInertiaDlg>()->box(CVeInertiaDlg::IDC_TOTAL_ROLL)->text() == "99999999"; },
+         [this] { press(shownDialog<CVeInertiaDlg>(), kIdOk); }},
+        {"the range message", [this] { return !messages.shown().empty(); },
+         [&] {
+             auto* d = shownDialog<CVeInertiaDlg>();
+             ASSERT_NE(d, nullptr);
+             EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
+             EXPECT_EQ(QApplication::focusWidget(), d->box(CVeInertiaDlg::IDC_TOTAL_ROLL));
+             press(d, kIdCancel);
+         }},
+        closed(),
+    }));
+    EXPECT_EQ(status, "Vehicle CG Dialog");
+    EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &stored, sizeof stored), 0);
+    EXPECT_EQ(document().modified(), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
+
+    // A new total yaw inertia applied, then Cancel: nothing stored. Then typed again with OK:
+    // the sprung yaw inertia that total gives is stored.
+    const InertiaTransfer transfer(*vehicle(), BasisOffset::ofVehicle(*vehicle(), gravity));
+    float share = 0;
+    ASSERT_TRUE(transfer.unsprungInertia(2, share));
+    const float totalYawFeet = std::round((stored.inertia[2] + share) / 12.0f) + 100.0f;  // lb*sec2*ft
+    const QString typedYaw = QString::number(double(totalYawFeet), 'f', 1);
+    QString sprungAfterApply;
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::Inertias); }),
+        inertiaUp([&](CVeInertiaDlg* d) { retype(user, d->box(CVeInertiaDlg::IDC_TOTAL_YAW), typedYaw); }),
+        {"the yaw typed",
+         [&] { return shownDialog<CVeInertiaDlg>()->box(CVeInertiaDlg::IDC_TOTAL_YAW)->text() == typedYaw; },
+         [&] {
+             auto* d = shownDialog<CVeInertiaDlg>();
+             sprungAfterApply = d->box(CVeInertiaDlg::IDC_SPRUNG_YAW)->text();
+             press(d, CVeInertiaDlg::IDC_APPLY);
+         }},
+        {"the sprung yaw applied",
+         [&] { return shownDialog<CVeInertiaDlg>()->box(CVeInertiaDlg::IDC_SPRUNG_YAW)->text() != sprungAfterApply; },
+         [this] { press(shownDialog<CVeInertiaDlg>(), kIdCancel); }},
+        closed(),
+    }));
+    EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &stored, sizeof stored), 0);
+    EXPECT_EQ(document().modified(), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
+
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::Inertias); }),
+        inertiaUp([&](CVeInertiaDlg* d) { retype(user, d->box(CVeInertiaDlg::IDC_TOTAL_YAW), typedYaw); }),
+        {"the yaw typed",
+         [&] { return shownDialog<CVeInertiaDlg>()->box(CVeInertiaDlg::IDC_TOTAL_YAW)->text() == typedYaw; },
+         [this] { press(shownDialog<CVeInertiaDlg>(), kIdOk); }},
+        closed(),
+    }));
+    EXPECT_NEAR(vehicle()->inertialData.inertia[2], totalYawFeet * 12.0f - share, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle()->inertialData.inertia[0], stored.inertia[0]);
+    EXPECT_FLOAT_EQ(vehicle()->inertialData.mass, stored.mass);
+    EXPECT_EQ(document().modified(), 1);
+    EXPECT_EQ(event->needsRecalc, 1);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleInertia"));
+
+    // Move CG: the reference point an inch forward; every stored x an inch less.
+    const float shiftX = vehicle()->changeCG[0];
+    const float wheelX = vehicle()->wheels[0][0].location.loc[0];
+    const float frontX = vehicle()->cgToFront.length;
+    QString movedX;
+    event->clearDirty();
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::MoveCG); }),
+        moveUp([&](CMoveCgDlg* d) {
+            saveScreenshot(d, pictureName("vehicle-move-cg"));
+            movedX = QString::number(d->box(CMoveCgDlg::IDC_DX)->text().toDouble() + 1.0, 'f', 2);
+            retype(user, d->box(CMoveCgDlg::IDC_DX), movedX);
+        }),
+        {"Dx typed", [&] { return shownDialog<CMoveCgDlg>()->box(CMoveCgDlg::IDC_DX)->text() == movedX; },
+         [this] { press(shownDialog<CMoveCgDlg>(), kIdOk); }},
+        closed(),
+    }));
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_NEAR(vehicle()->changeCG[0], shiftX + 1, 0.01);
+    EXPECT_NEAR(vehicle()->wheels[0][0].location.loc[0], wheelX - 1, 0.01);
+    EXPECT_NEAR(vehicle()->cgToFront.length, frontX - 1, 0.01);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleMoveCG"));
+    running->settledPicture(pictureName("vehicle-moved-cg").toStdString());
+
+    // Geometry File > Open... of a body in another folder: the file comes into the vehicle
+    // images folder and the body is drawn.
+    const std::string elsewhere = environment.file("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    const std::string bodyPath = elsewhere + "/wide-box.q3d";
+    {
+        std::ofstream body(bodyPath);
+        body << "#Inventor V2.1 ascii\n\nSeparator { Material { diffuseColor 0.2 0.6 0.9 }\n"
+                "Cube { width 400 height 60 depth 80 } }\n";
+    }
+    const SbBox3f before = kitBox();
+    event->clearDirty();
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) {
+            QPushButton* geometry = m->button(VehicleMenuCommand::GeometryFile);
+            user.click(geometry, geometry->rect().center());
+            user.sync();
+        }),
+        {"the geometry menu",
+         [] {
+             auto* m = shownDialog<CVehCGDlg>();
+             return m && m->geometryMenu()->isVisible();
+         },
+         [this] {
+             QMenu* files = shownDialog<CVehCGDlg>()->geometryMenu();
+             QAction* open = nullptr;
+             for (QAction* action : files->actions())
+                 if (action->objectName() == QString::number(CVehCGDlg::ID_OPEN))
+                     open = action;
+             ASSERT_NE(open, nullptr);
+             saveScreenshot(files, pictureName("vehicle-geometry-menu"));
+             user.click(files, files->actionGeometry(open).center());
+             user.sync();
+         }},
+        {"the file dialog", [] { return windowUp(shownDialog<QFileDialog>()); },
+         [&] {
+             auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
+             ASSERT_NE(fileName, nullptr);
+             retype(user, fileName, QString::fromStdString(bodyPath));
+         }},
+        {"the path typed",
+         [&] {
+             auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
+             return fileName->text().toStdString() == bodyPath;
+         },
+         [this] {
+             saveScreenshot(shownDialog<QFileDialog>(), pictureName("vehicle-geometry-open"));
+             user.typeKey(shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit"), kReturn);
+             user.sync();
+         }},
+        closed(),
+    }));
+    EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
+    EXPECT_TRUE(std::filesystem::exists(folderPath(DP_VEHICLESIMAGES) + "wide-box.q3d"));
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleGeometry"));
+    const SbBox3f after = kitBox();
+    ASSERT_FALSE(after.isEmpty());
+    float beforeX = 0, beforeY = 0, beforeZ = 0, afterX = 0, afterY = 0, afterZ = 0;
+    if (!before.isEmpty())
+        before.getSize(beforeX, beforeY, beforeZ);
+    after.getSize(afterX, afterY, afterZ);
+    // The 400 in wide box is drawn; the vehicle's body before it was smaller.
+    EXPECT_GT(std::max({afterX, afterY, afterZ}), 399.0f);
+    EXPECT_LT(std::max({beforeX, beforeY, beforeZ}), 399.0f);
+    running->settledPicture(pictureName("vehicle-new-body").toStdString());
+
+    // The run: the method receives the new inertial and reference-point records.
+    const VeInertialData sentInertia = vehicle()->inertialData;
+    float sentShift[3];
+    std::memcpy(sentShift, vehicle()->changeCG, sizeof sentShift);
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    const std::string log = environment.file("standin-record.log");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
+    event->info.simControls.maxTime = 0.5f;
+    running->frame()->action(cmd::PlayPlay)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(log));
+    const auto* inertiaBytes = reinterpret_cast<const unsigned char*>(&sentInertia);
+    const auto* shiftBytes = reinterpret_cast<const unsigned char*>(sentShift);
+    const std::vector<unsigned char> wantInertia(inertiaBytes, inertiaBytes + sizeof sentInertia);
+    const std::vector<unsigned char> wantShift(shiftBytes, shiftBytes + sizeof sentShift);
+    bool inertiaSent = false, shiftSent = false;
+    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_INERTIA)))
+        inertiaSent = inertiaSent || bytes == wantInertia;
+    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CHANGE_CG)))
+        shiftSent = shiftSent || bytes == wantShift;
+    EXPECT_TRUE(inertiaSent);
+    EXPECT_TRUE(shiftSent);
+
+    // Saved, opened again and saved again: the same bytes.
+    const std::string firstPath = environment.file("vehicle-menu.qel");
+    const std::string secondPath = environment.file("vehicle-menu-again.qel");
+    auto saveAs = [&](const std::string& path) {
+        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
+                                               SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = "Vehicle menu";
+            return true;
+        };
+        running->frame()->action(cmd::FileSaveAs)->trigger();
+        return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
+    };
+    ASSERT_TRUE(saveAs(firstPath));
+    running->view()->openDialog = [&](const std::string&, std::string& path) {
+        path = firstPath;
+        return true;
+    };
+    const VehicleNode* reopened = vehicle();
+    running->frame()->action(cmd::FileOpen)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return vehicle() && vehicle() != reopened && document().modified() == 0; }));
+    EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &sentInertia, sizeof sentInertia), 0);
+    EXPECT_EQ(std::memcmp(vehicle()->changeCG, sentShift, sizeof sentShift), 0);
+    EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
+    ASSERT_TRUE(saveAs(secondPath));
+    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+}
