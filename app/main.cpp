@@ -2,6 +2,7 @@
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
+#include "editor3d/viewers/Editor3dLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     installVehicleEditorDialogs();
     installPlacingDialogs();
     installContactDialogs();
+    installEditor3dDialogs();
     installChassisDialogs();
     installDamageLayer();
     installHumanEditorDialogs();

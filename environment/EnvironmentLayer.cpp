@@ -13,6 +13,7 @@
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "model/EnvironmentModel.h"
+#include "model/EnvironmentScene.h"
 
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -28,8 +29,9 @@ PickableSignalKit* signalHeadOf(EnvironmentModel* environment, int32_t signalId)
 {
     if (!environment)
         return nullptr;
-    // New heads stand in the scene root; the environment's own among its lights.
-    SoNode* roots[] = {environment->sceneRoot(), nullptr};
+    // New heads stand in the scene root; the environment's own among its lights; those placed in
+    // the open 3-D editor among its objects.
+    SoNode* roots[] = {environment->sceneRoot(), nullptr, editedObjects()};
     if (EnvironmentKit* kit = environment->environmentKit())
         roots[1] = kit->getPart("ekEnvLights", FALSE);
     for (SoNode* root : roots)
@@ -83,6 +85,11 @@ CSignalLightPropertiesDlg* EnvironmentLayer::openLightPanel() const
 
 void EnvironmentLayer::signalEditor(QWidget* parent, int32_t signalId)
 {
+    openSignalEditor(parent, signalId, nullptr);
+}
+
+void EnvironmentLayer::openSignalEditor(QWidget* parent, int32_t signalId, const SignalHeadRequest* placement)
+{
     if (!shell_)
         return;
     ShellServices* shell = shell_;
@@ -105,6 +112,11 @@ void EnvironmentLayer::signalEditor(QWidget* parent, int32_t signalId)
         signalEditor_->setSignalSource(std::move(source));
     }
     signalEditor_->SetGlobalPtr(signal);
+    // The 3-D editor's head stays where it stands: the editor opens on its placement.
+    if (placement && placement->hasPosition)
+        signalEditor_->setTranslation(placement->position[0], placement->position[1], placement->position[2]);
+    if (placement && placement->hasRotation)
+        signalEditor_->setRotation(placement->yawPitchRoll[0], placement->yawPitchRoll[1], placement->yawPitchRoll[2]);
     signalEditor_->show();
     signalEditor_->raise();
     signalEditor_->applyPlacement();
@@ -112,6 +124,30 @@ void EnvironmentLayer::signalEditor(QWidget* parent, int32_t signalId)
     lightPanel_->show();
     // Beside the editor, not over it.
     lightPanel_->move(signalEditor_->frameGeometry().topRight() + QPoint(8, 0));
+}
+
+bool EnvironmentLayer::signalHead(QWidget* parent, const SignalHeadRequest& request)
+{
+    switch (request.action) {
+    case SignalHeadRequest::Show:
+        openSignalEditor(parent, request.signalId, &request);
+        break;
+    case SignalHeadRequest::Hide:
+        if (signalEditor_)
+            signalEditor_->hide();
+        if (lightPanel_)
+            lightPanel_->hide();
+        return false;
+    case SignalHeadRequest::Moved:
+        if (!signalEditor_ || signalEditor_->storedId() != request.signalId)
+            return false;
+        if (request.hasPosition)
+            signalEditor_->setTranslation(request.position[0], request.position[1], request.position[2]);
+        if (request.hasRotation)
+            signalEditor_->setRotation(request.yawPitchRoll[0], request.yawPitchRoll[1], request.yawPitchRoll[2]);
+        break;
+    }
+    return signalEditor_ && signalEditor_->isVisible() && signalEditor_->storedId() == request.signalId;
 }
 
 void EnvironmentLayer::imageTool(QWidget* parent)

@@ -23,7 +23,8 @@ class EnvironmentLayer : public DialogLayer,
                          public EventSignalsDialog,
                          public PlaybackSignalsDialog,
                          public ImageToolDialog,
-                         public SignalEditorDialog {
+                         public SignalEditorDialog,
+                         public SignalHeadDialog {
 public:
     // shell: the shell whose environment the image tool and the signal editor work on (none:
     // they are not offered).
@@ -43,6 +44,7 @@ public:
     bool playbackSignals(QWidget* parent, EventSignal& start, TrafficSignalTable& table) override;
     void imageTool(QWidget* parent) override;
     void signalEditor(QWidget* parent, int32_t signalId) override;
+    bool signalHead(QWidget* parent, const SignalHeadRequest& request) override;
 
     // The open windows, if any.
     CImageToolDlg* openImageTool() const;
@@ -51,6 +53,8 @@ public:
 
 private:
     void closeWindows();
+    // The signal editor on the signal; placement (may be null): where the head stands.
+    void openSignalEditor(QWidget* parent, int32_t signalId, const SignalHeadRequest* placement);
 
     ShellServices* shell_ = nullptr;
     QPointer<CImageToolDlg> imageTool_;
@@ -58,7 +62,8 @@ private:
     QPointer<CSignalLightPropertiesDlg> lightPanel_;
 };
 
-// The head in the environment's scene that carries the signal's id; null when there is none.
+// The head in the environment's scene (or, while the 3-D editor edits it, among the editor's
+// objects) that carries the signal's id; null when there is none.
 PickableSignalKit* signalHeadOf(EnvironmentModel* environment, int32_t signalId);
 
 // Adds the layer to the program's dialogs (the program calls it once at start-up).

@@ -178,6 +178,11 @@ void setEditedObjectsSource(std::function<SoGroup*()> source)
     editedObjectsSource() = std::move(source);
 }
 
+SoGroup* editedObjects()
+{
+    return editedObjectsSource() ? editedObjectsSource()() : nullptr;
+}
+
 std::string EnvironmentModel::geometryFilePath() const
 {
     const EnFileRef& f = info_.geometryFile;

@@ -63,3 +63,5 @@ bool isEditorOpen();
 // takeEditedScene).
 class SoGroup;
 void setEditedObjectsSource(std::function<SoGroup*()> source);
+// That root now; null while the editor is not open.
+SoGroup* editedObjects();

@@ -38,4 +38,6 @@ public:
     virtual SoSeparator* buildEditedScene() = 0;
     // Hides the viewers, tool dialogs, editors and panels.
     virtual void hideWindows() = 0;
+    // Edit > Delete: the selected object goes (a signal head with its signal).
+    virtual void deleteSelection() {}
 };

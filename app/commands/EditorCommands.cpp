@@ -99,6 +99,10 @@ void EditorCommands::OnLaunch3DEditor()
     EnvironmentModel* environment = environmentOf(view_.document());
     if (view_.mode() != Mode::Environment || editor_ || !environment)
         return;
+    // The editor takes the grid's size and switch when it is made.
+    const Configuration* settings = theConfiguration();
+    setGlobalInt("showGrid", settings && settings->gridOn == 1 ? 0 : -1);
+    setGlobalFloat("gridSize", settings ? settings->gridSize : 120.0f);
     std::unique_ptr<EditorSession> editor = view_.dialogs().ask(&EditorDialog::createEditor, &view_);
     if (!editor)
         return;
@@ -110,9 +114,6 @@ void EditorCommands::OnLaunch3DEditor()
     editor_ = std::move(editor);
     const float* background = environment->info().sky.skyColor;
     editor_->open(scene, background);
-    const Configuration* settings = theConfiguration();
-    setGlobalInt("showGrid", settings && settings->gridOn == 1 ? 0 : -1);
-    setGlobalFloat("gridSize", settings ? settings->gridSize : 120.0f);
 }
 
 void EditorCommands::OnClose3DEditor()
@@ -129,6 +130,9 @@ void EditorCommands::OnClose3DEditor()
         if (EnvironmentModel* environment = environmentOf(view_.document())) {
             SoSeparator* edited = editor_->buildEditedScene();
             environment->setScene(edited, true);
+            // The environment holds the scene now; the editor's reference is given up.
+            if (edited)
+                edited->unref();
         }
         editor_->hideWindows();
     }

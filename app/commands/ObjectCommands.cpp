@@ -1,6 +1,7 @@
 #include "app/commands/ObjectCommandsSupport.h"
 #include "app/api/dialogs/ShellDialogs.h"
 #include "app/api/DialogRegistry.h"
+#include "app/commands/EditorCommands.h"
 
 ObjectCommands::ObjectCommands(CVELDRAView& view) : view_(view) {}
 
@@ -286,6 +287,8 @@ void ObjectCommands::OnEditDelete()
     const Mode mode = view_.mode();
     if (mode == Mode::Environment) {
         // The 3-D editor's selection; nothing is selected while the editor does not exist.
+        if (EditorSession* editor = view_.editorCommands().editor())
+            editor->deleteSelection();
         return;
     }
     int32_t id = 0;

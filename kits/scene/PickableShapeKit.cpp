@@ -553,6 +553,12 @@ void PickableShapeKit::dragTo(int x, int y)
     getTransform()->translation = dragStartTranslation + (point - pressPoint_);
 }
 
+void PickableShapeKit::endMouseDrag()
+{
+    dragging_ = false;
+    removeMoveCallback();
+}
+
 void PickableShapeKit::beginMouseDrag(SoNode* sceneRoot, int x, int y)
 {
     SoGetBoundingBoxAction box(renderArea_ ? renderArea_->viewportRegion() : SbViewportRegion(100, 100));

@@ -115,6 +115,8 @@ public:
     int manipulatorMode() const { return manipulatorMode_; }
     // Attaches a new object to the mouse at the pixel until the next button release places it.
     void beginMouseDrag(SoNode* sceneRoot, int x, int y);
+    // Lets go of the mouse as that release does (for an editor that takes the release itself).
+    void endMouseDrag();
     void setDragMode(int mode) { dragMode_ = mode; }
     int dragMode() const { return dragMode_; }
     bool isDragging() const { return dragging_; }

@@ -32,7 +32,9 @@ struct VeInertias {
 static_assert(sizeof(VeInertias) == 12, "axle inertia image");
 
 struct VeStop {
-    float maxDefl = 4, linDefl = 4, cubicDefl = 4, energy = 4;
+    // A new stop returns half the energy it takes (an estimate, as the steering stops do): an
+    // energy ratio lies between 0 and 1.
+    float maxDefl = 4, linDefl = 4, cubicDefl = 4, energy = 0.5f;
 };
 struct VeJounceRebound {
     int32_t flags = 0;

@@ -88,3 +88,23 @@ public:
     virtual ~SignalEditorDialog() = default;
     virtual void signalEditor(QWidget* parent, int32_t signalId) = 0;
 };
+
+// The traffic signal editor as the 3-D editor's dialog of a signal head: shown on the head's
+// signal (as signalEditor shows it), hidden, or told that the 3-D editor moved or turned the head
+// (program axes and units; the rotation's angles as yaw, pitch, roll), which the open editor on
+// that signal then shows. While the 3-D editor is open the signal editor finds the head among its
+// objects. The answer: the signal editor is shown on that signal.
+struct SignalHeadRequest {
+    enum Action { Show, Hide, Moved };
+    Action action = Show;
+    int32_t signalId = -1;
+    bool hasPosition = false;
+    float position[3] = {0, 0, 0};
+    bool hasRotation = false;
+    float yawPitchRoll[3] = {0, 0, 0};
+};
+class SignalHeadDialog {
+public:
+    virtual ~SignalHeadDialog() = default;
+    virtual bool signalHead(QWidget* parent, const SignalHeadRequest& request) = 0;
+};

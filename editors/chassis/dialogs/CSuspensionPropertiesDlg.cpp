@@ -7,6 +7,7 @@
 #include "editors/chassis/dialogs/SliderRows.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/CQelSlider.h"
 #include "model/VehicleNode.h"
 
 #include <QCheckBox>
@@ -93,6 +94,13 @@ CSuspensionPropertiesDlg::CSuspensionPropertiesDlg(ChassisHost& host, VehicleNod
     layout->addWidget(makeOkCancel());
 
     rows_->load();
+    // Tab goes down the rows as they are shown.
+    const SliderRow& rollCouple = rows_->row(kRollCoupleRow);
+    const SliderRow& interTandem = rows_->row(kInterTandemRow);
+    setTabOrder(type_, rollCouple.slider);
+    setTabOrder(rollCouple.slider, rollCouple.edit);
+    setTabOrder(rollCouple.edit, interTandem.slider);
+    setTabOrder(interTandem.slider, interTandem.edit);
     const std::vector<std::string> types = offeredSuspensionTypes(vehicle_, wheel_.axle);
     for (const std::string& text : types)
         type_->addItem(QString::fromStdString(text));

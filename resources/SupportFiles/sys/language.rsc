@@ -276,7 +276,7 @@ Label	VeAxleAll
 Label	Unknown
 	"Unknown"
 Error	ErDupName	E
-	"The name is empty or another vehicle of the case has it already. Please choose another name."
+	"The name is empty or another object of the same kind in the case has it already. Please choose another name."
 Error	QuDeleteVehicle	Q
 	"Delete the selected vehicle from the user database?"
 Error	ErInDeleti	E
@@ -4087,10 +4087,6 @@ Label	HumanSubjectType
 	"Subject"
 Label	HumanBasis
 	"Basis"
-Label	Rear
-	"Rear"
-Label	Center
-	"Center"
 Label	HumanPedestrian
 	"Pedestrian"
 Label	HumanSubjectChild
@@ -4133,8 +4129,6 @@ Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.
 	"Standing height"
 Error	ErHumUserDefined	E
 	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
-Error	ErDupName	E
-	"The name is empty or another human of the case has it already."
 Error	ErGebodFileOpen	E
 	"The body-data file SupportFiles/DB/Gebod.dat could not be opened."
 Error	ErGebodFileReadEOF	E
@@ -4171,6 +4165,23 @@ Label	NextVehicle
 	"Next Vehicle"
 Label	PreviousVehicle
 	"Previous Vehicle"
+- 3-D object editor: the viewers' titles, the position readout of the edited object (its ranges
+- are estimates: positions within 100,000 ft, usually within 2,000 ft), the mode message
+Label	3dEdTopViewTitle
+	"Top View"
+Label	3dEdFrontViewTitle
+	"Front View"
+Label	3dEdRightViewTitle
+	"Right View"
+Label	3dEdPerspectiveViewTitle
+	"Perspective View"
+Coord3	EdEnPosCoord	float	UNIT_LENGTH	in	7.2f
+	"Coords"
+	-24000	24000	-1200000	1200000	X : 
+	-24000	24000	-1200000	1200000	Y : 
+	-24000	24000	-1200000	1200000	Z : 
+Error	ErInvalidMode	E
+	"The program is in no mode the object dialogs know; they show the environment's values."
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel

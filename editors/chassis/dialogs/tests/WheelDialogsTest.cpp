@@ -534,6 +534,18 @@ TEST_F(WheelDialogsTest, JounceAndReboundStopsSwitchAndAreBothChecked)
     EXPECT_FLOAT_EQ(dialog.record().stops[0].linDefl, 1000);
 }
 
+TEST_F(WheelDialogsTest, NewStopsAreAcceptedUnchanged)
+{
+    // A new vehicle's stops lie inside every range the dialog checks, so OK without an edit passes.
+    VeJounceRebound record;
+    CJounceReboundDlg dialog(record, 0, 0);
+    dialog.show();
+    click(&dialog, kIdOk);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(std::memcmp(&dialog.record(), &record, sizeof record), 0);
+}
+
 TEST_F(WheelDialogsTest, SuspensionDialogShowsTheTypesAndWhatEachEnables)
 {
     vehicle->wheels[0][0].suspension.type = 2;  // a tandem type on an axle that has none

@@ -173,7 +173,7 @@ TEST_F(HumanEditorDialogs, RefusedInputKeepsTheDialogOpenWithTheFocusThere)
          HuGebodDlg::IDC_NAME, "too long"},
         {"another human's name",
          [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Passenger"); }, HuGebodDlg::IDC_NAME,
-         "another human of the case has it"},
+         "another object of the same kind in the case has it"},
     };
     for (const Case& c : cases) {
         messages.clear();

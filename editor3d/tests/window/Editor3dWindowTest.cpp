@@ -1,0 +1,442 @@
+// The 3-D editor as a user works it in the running program: the sample crossing opened, Ctrl+L in
+// Environment mode, objects inserted from the editor toolbar, placed, dragged and picked with
+// the mouse in the viewers, deleted with the D key, the manipulators switched, and the editor
+// closed; the case saved, opened again and saved once more. Clicks, drags and keys go through
+// the X server; pictures of the four viewers are saved to look at.
+#include "app/CommandIds.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "editor3d/Editor.h"
+#include "editor3d/viewers/Editor3dLayer.h"
+#include "editor3d/viewers/FourView.h"
+#include "environment/EnvironmentLayer.h"
+#include "foundation/Configuration.h"
+#include "foundation/widgets/tests/x11/XServerInput.h"
+#include "kits/scene/PickableCubeKit.h"
+#include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
+#include "model/EnvironmentScene.h"
+
+#include <Inventor/Qt/viewers/SoQtViewer.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include <QAction>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using editor3d::Editor;
+using editor3d::ViewerSlot;
+
+// Button presses, pointer moves with button 1 held and releases, sent through the X server as
+// the mouse sends them, at a point of a widget (its own coordinates).
+class MouseDrag {
+public:
+    MouseDrag()
+    {
+        int screenNumber = 0;
+        connection_ = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            return;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < screenNumber && it.rem; ++i)
+            xcb_screen_next(&it);
+        root_ = it.data->root;
+    }
+    ~MouseDrag()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+    }
+    MouseDrag(const MouseDrag&) = delete;
+    MouseDrag& operator=(const MouseDrag&) = delete;
+
+    void press(QWidget* widget, QPoint at) { button(widget, at, true); }
+    void release(QWidget* widget, QPoint at) { button(widget, at, false); }
+    void moveHeld(QWidget* widget, QPoint at)
+    {
+        if (!connection_)
+            return;
+        xcb_motion_notify_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_MOTION_NOTIFY;
+        fill(event, widget, at);
+        event.state = XCB_BUTTON_MASK_1;
+        xcb_send_event(connection_, 0, event.event, XCB_EVENT_MASK_BUTTON_MOTION | XCB_EVENT_MASK_POINTER_MOTION,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+    void sync()
+    {
+        if (connection_)
+            free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    template <typename Event>
+    void fill(Event& event, QWidget* widget, QPoint at)
+    {
+        QWidget* top = widget->window();
+        const qreal ratio = top->windowHandle() ? top->windowHandle()->devicePixelRatio() : 1.0;
+        const QPoint local = widget->mapTo(top, at) * ratio;
+        const QPoint global = widget->mapToGlobal(at) * ratio;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root_;
+        event.event = static_cast<xcb_window_t>(top->winId());
+        event.child = XCB_NONE;
+        event.root_x = static_cast<int16_t>(global.x());
+        event.root_y = static_cast<int16_t>(global.y());
+        event.event_x = static_cast<int16_t>(local.x());
+        event.event_y = static_cast<int16_t>(local.y());
+        event.same_screen = 1;
+    }
+    void button(QWidget* widget, QPoint at, bool down)
+    {
+        if (!connection_)
+            return;
+        xcb_button_press_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = static_cast<uint8_t>(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE);
+        event.detail = 1;
+        fill(event, widget, at);
+        event.state = static_cast<uint16_t>(down ? 0 : XCB_BUTTON_MASK_1);
+        xcb_send_event(connection_, 0, event.event, down ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t root_ = 0;
+};
+
+// The program's layers of the environment and the 3-D editor, as main() installs them.
+class EditorLayersInstalled {
+public:
+    EditorLayersInstalled()
+    {
+        installEnvironmentDialogs();
+        installEditor3dDialogs();
+    }
+    ~EditorLayersInstalled()
+    {
+        removeEditor3dDialogs();
+        removeEnvironmentDialogs();
+    }
+};
+
+std::string samplePath()
+{
+    return std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
+}
+
+class Editor3dWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.connected());
+        const apptest::Bytes shipped = apptest::fileBytes(samplePath());
+        ASSERT_FALSE(shipped.empty());
+        casePath = environment.file("crossing.qel");
+        std::ofstream(casePath, std::ios::binary).write(shipped.data(), std::streamsize(shipped.size()));
+        open(casePath);
+    }
+    void TearDown() override { close(); }
+    void open(const std::string& path)
+    {
+        running = std::make_unique<apptest::RunningApp>(std::vector<std::string>{path});
+        ASSERT_TRUE(running->started);
+        running->placeForPictures();
+    }
+    void close()
+    {
+        if (running)
+            running->document()->setModified(0);
+        running.reset();
+    }
+    static void pump() { QApplication::processEvents(QEventLoop::AllEvents, 20); }
+    bool waitFor(const std::function<bool()>& condition) { return pumpUntil(pump, condition); }
+    void command(int id) { running->frame()->action(id)->trigger(); }
+    // The command's button on a toolbar clicked, or its action triggered when no bar shows it.
+    void toolbarCommand(int id)
+    {
+        running->frame()->refreshCommandStates();
+        QAction* action = running->frame()->action(id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        for (QToolBar* bar : running->frame()->findChildren<QToolBar*>()) {
+            QWidget* button = bar->isVisible() ? bar->widgetForAction(action) : nullptr;
+            if (button && button->isVisible()) {
+                input.click(button, button->rect().center());
+                input.sync();
+                pump();
+                return;
+            }
+        }
+        action->trigger();
+        pump();
+    }
+    void save(const std::string& path)
+    {
+        running->view()->saveAsDialog = [path, this](const std::string&, const std::string&, const std::string&,
+                                                     SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = running->document()->caseFile().title();
+            return true;
+        };
+        command(cmd::FileSaveAs);
+    }
+    EnvironmentModel& model() const
+    {
+        return *running->document()->caseFile().sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+    }
+    // Environment mode, then Ctrl+L typed into the main window: the editor and its viewers.
+    void launch(int layout = 4)
+    {
+        // The viewer options' layout, as the user chose it before (a new program shows the
+        // perspective viewer alone).
+        theConfiguration()->editorViewerLayout = layout;
+        command(cmd::ModeEnvironment);
+        ASSERT_TRUE(waitFor([&] { return running->view()->mode() == Mode::Environment; }));
+        running->frame()->activateWindow();
+        input.typeKey(running->frame(), 'l', XServerInput::kControl);
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return Editor::current() != nullptr && fourView() && fourView()->isVisible(); }))
+            << "Ctrl+L opens the editor";
+        editor = Editor::current();
+        for (ViewerSlot slot : editor3d::kViewerSlots) {
+            if (layout != 4 && editor3d::slotIndex(slot) != layout)
+                continue;
+            ASSERT_TRUE(waitFor([&] { return area(slot)->isVisible() && area(slot)->width() > 50; }))
+                << editor3d::slotIndex(slot);
+        }
+    }
+    editor3d::FourView* fourView() const { return running->view()->findChild<editor3d::FourView*>(); }
+    QWidget* area(ViewerSlot slot) const { return fourView()->drawingArea(slot); }
+    int objectCount(ViewerSlot slot) const
+    {
+        return editor->root(slot)->getNumChildren() - Editor::kFirstObjectChild;
+    }
+    // The kit of a root's object child.
+    PickableShapeKit* kitAt(ViewerSlot slot, int child) const
+    {
+        SoNode* node = editor->root(slot)->getChild(child);
+        if (!node->isOfType(PickableShapeKit::getClassTypeId()))
+            node = static_cast<SoSeparator*>(node)->getChild(0);
+        return static_cast<PickableShapeKit*>(node);
+    }
+    // Where a kit's origin shows in a viewer (the drawing area's own coordinates).
+    QPoint pixelOf(ViewerSlot slot, PickableShapeKit* kit) const
+    {
+        // The editor projects points of the program axes.
+        SbVec2s pixel;
+        if (!editor->projectToScreen(editor->view(slot), kit->getTransform()->translation.getValue(), pixel))
+            return QPoint(-1, -1);
+        const double ratio = area(slot)->devicePixelRatioF();
+        const int height = editor->view(slot)->viewportRegion().getWindowSize()[1];
+        return QPoint(int(pixel[0] / ratio), int((height - 1 - pixel[1]) / ratio));
+    }
+    int selectedIn(ViewerSlot slot, PickableShapeKit* kit) const
+    {
+        SoSelection* r = editor->root(slot);
+        return r->getNumSelected() == 1 && r->getPath(0)->getTail() == kit ? 1 : 0;
+    }
+    void drag(ViewerSlot slot, QPoint from, QPoint to)
+    {
+        QWidget* at = area(slot);
+        mouse.press(at, from);
+        mouse.sync();
+        pump();
+        for (int step = 1; step <= 4; ++step) {
+            mouse.moveHeld(at, from + (to - from) * step / 4);
+            mouse.sync();
+            pump();
+        }
+        mouse.release(at, to);
+        mouse.sync();
+        pump();
+    }
+    QString picture(const std::string& name)
+    {
+        fourView()->render();
+        for (int i = 0; i < 4; ++i) {
+            for (ViewerSlot slot : editor3d::kViewerSlots)
+                fourView()->viewer(slot)->render();
+            pump();
+        }
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        const std::string file = apptest::screenshotPath(name + "-scale" + scale.toStdString());
+        apptest::windowPicture(running->frame()).save(QString::fromStdString(file));
+        return QString::fromStdString(file);
+    }
+
+    apptest::AppEnvironment environment;
+    MessageRecorder messages;
+    EditorLayersInstalled layers;
+    std::unique_ptr<apptest::RunningApp> running;
+    XServerInput input;
+    MouseDrag mouse;
+    std::string casePath;
+    Editor* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Editor3dWindowTest, BoxInsertedPlacedDraggedPickedAndDeletedWithMouseAndKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Front);
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before) << "the same objects in every root";
+    picture("editor3d-launched");
+
+    // Insert Box: one 120-unit cube in each root, not yet placed.
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before + 1) << "one child, not two; root " << editor3d::slotIndex(slot);
+    PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    ASSERT_TRUE(box->isOfType(PickableCubeKit::getClassTypeId()));
+    EXPECT_EQ(static_cast<SoCube*>(box->getShape())->width.getValue(), 120.0f);
+    EXPECT_EQ(editor->editMode(), 6);
+
+    // The next press in the Front viewer places it; the drag carries it along and shows where.
+    QWidget* front = area(ViewerSlot::Front);
+    const QPoint from = front->rect().center() - QPoint(front->width() / 6, 0);
+    const QPoint to = front->rect().center() + QPoint(front->width() / 6, -front->height() / 8);
+    running->view()->setStatusText("");
+    drag(ViewerSlot::Front, from, to);
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; })) << editor->editMode();
+    const SbVec3f dragged = box->getTransform()->translation.getValue();
+    EXPECT_GT(dragged[0], 100.0f) << "carried to the right of the middle";
+    EXPECT_NE(running->view()->statusText().find(", "), std::string::npos)
+        << "the position readout: " << running->view()->statusText();
+    picture("editor3d-box-dragged");
+
+    // A click beside it lets go of any selection; a click on it selects the kit, not a part of
+    // it, in all four roots.
+    input.click(front, QPoint(front->width() / 10, front->height() / 10));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == nullptr; }));
+    const QPoint onBox = pixelOf(ViewerSlot::Front, box);
+    EXPECT_LE((onBox - to).manhattanLength(), 4) << "the box's middle under the mouse";
+    input.click(front, onBox);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(selectedIn(slot, box), 1) << "root " << editor3d::slotIndex(slot);
+    EXPECT_EQ(editor->currentSelectionRoot(), editor->root(ViewerSlot::Front));
+
+    // Direct to Jack hides the box highlights, back to Direct shows them.
+    toolbarCommand(cmd::ManipulatorJack);
+    EXPECT_FALSE(fourView()->boxHighlightVisible());
+    picture("editor3d-jack");
+    toolbarCommand(cmd::ManipulatorDirect);
+    EXPECT_TRUE(fourView()->boxHighlightVisible());
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+
+    // D in the viewer deletes it from every root.
+    input.typeKey(front, 'd');
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before) << editor3d::slotIndex(slot);
+    EXPECT_EQ(editor->currentObject(), nullptr);
+
+    // A surface left without a face leaves nothing behind.
+    toolbarCommand(cmd::ShapeSurface);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }))
+        << objectCount(ViewerSlot::Front) << " objects for " << before << ", mode " << editor->editMode();
+    toolbarCommand(cmd::ShapeEdit);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before; }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TextEndsOnTheReleaseAndTheNewObjectsReachTheSavedCase)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Perspective);
+    QWidget* front = area(ViewerSlot::Front);
+    const QPoint boxAt = front->rect().center() + QPoint(front->width() / 5, 0);
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    drag(ViewerSlot::Front, boxAt, boxAt + QPoint(0, -front->height() / 6));
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
+    PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    const SbVec3f boxPlace = box->getTransform()->translation.getValue();
+
+    // Text: placed by the press, still placing while the button is held, done on the release.
+    toolbarCommand(cmd::ShapeText);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    const QPoint textAt = front->rect().center() - QPoint(front->width() / 5, front->height() / 6);
+    mouse.press(front, textAt);
+    mouse.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->viewWithButtonHeld() != nullptr; }));
+    EXPECT_EQ(editor->editMode(), 8) << "still placing while the button is held";
+    mouse.release(front, textAt);
+    mouse.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
+    PickableShapeKit* text = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    const SbVec3f textPlace = text->getTransform()->translation.getValue();
+    EXPECT_LT(textPlace[0], -100.0f);
+    picture("editor3d-box-and-text");
+
+    // Closing the editor gives the environment its scene with both.
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+    auto kitsNear = [](SoNode* scene, const SbVec3f& place) {
+        SoSearchAction search;
+        search.setType(PickableShapeKit::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(scene);
+        int found = 0;
+        for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            auto* kit = static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail());
+            if (SoTransform* transform = kit->getTransform())
+                found += (transform->translation.getValue() - place).length() < 0.01f;
+        }
+        return found;
+    };
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), boxPlace), 1);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), textPlace), 1);
+
+    // Saved, opened again: both where they were; a second save writes the same bytes.
+    const std::string first = environment.file("edited.qel");
+    save(first);
+    ASSERT_FALSE(apptest::fileBytes(first).empty());
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), boxPlace), 1) << "the box where it was put";
+    EXPECT_EQ(kitsNear(model().sceneRoot(), textPlace), 1) << "the text where it was put";
+    const std::string second = environment.file("again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), apptest::fileBytes(first)));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TheChosenLayoutShowsOneViewerAtTheWholeSize)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(3));
+    QWidget* perspective = fourView()->viewerWidget(ViewerSlot::Perspective);
+    EXPECT_EQ(perspective->geometry(), fourView()->rect());
+    for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right})
+        EXPECT_FALSE(fourView()->viewerWidget(slot)->isVisible()) << editor3d::slotIndex(slot);
+    picture("editor3d-perspective-alone");
+}

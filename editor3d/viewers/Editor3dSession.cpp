@@ -1,0 +1,148 @@
+#include "editor3d/viewers/Editor3dSession.h"
+
+#include "editor3d/Editor.h"
+#include "editor3d/viewers/FourView.h"
+#include "editor3d/viewers/ObjectDialogs.h"
+#include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
+#include "model/EnvironmentScene.h"
+
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+namespace editor3d {
+
+Editor3dSession::Editor3dSession(QWidget* parent, Editor3dServices services)
+    : parent_(parent), services_(std::move(services))
+{
+    ObjectDialogContext context;
+    context.parent = parent;
+    context.signalHead = services_.signalHead;
+    attributes_ = makeAttributesPanel(context);
+    fourView_ = new FourView(parent);
+    fourView_->hide();
+    editor_ = std::make_unique<Editor>(*fourView_, *this, *attributes_);
+    fourView_->attachEditor(editor_.get());
+}
+
+Editor3dSession::~Editor3dSession()
+{
+    stopEditing();
+    if (fourView_)
+        fourView_->detachEditor();
+    editor_.reset();
+    delete fourView_.data();
+}
+
+void Editor3dSession::stopEditing()
+{
+    if (!editing_)
+        return;
+    editing_ = false;
+    setEditorOpenSource(nullptr);
+    setEditedObjectsSource(nullptr);
+}
+
+void Editor3dSession::open(SoSeparator* environmentScene, const float background[3])
+{
+    if (background)
+        fourView_->setBackground(background);
+    editor_->loadSceneObjects(environmentScene);
+    editing_ = true;
+    setEditorOpenSource([] { return true; });
+    Editor* editor = editor_.get();
+    setEditedObjectsSource([editor]() -> SoGroup* { return editor->root(ViewerSlot::Perspective); });
+    swapEditorPanels(true);
+    fourView_->layoutViewers();
+    fourView_->show();
+    fourView_->raise();
+    fourView_->render();
+}
+
+bool Editor3dSession::hasSelection() const
+{
+    return editor_->selectionCount() > 0;
+}
+
+bool Editor3dSession::selectionIsGroupOrLight() const
+{
+    PickableShapeKit* current = editor_->currentObject();
+    return current && (current->isGroup() || current->isLight());
+}
+
+void Editor3dSession::setManipulatorMode(int mode)
+{
+    editor_->setManipulatorMode(mode);
+}
+
+void Editor3dSession::endTool()
+{
+    EditorToolController& controller = editor_->toolController();
+    if (PickableSurfaceKit* surface = controller.currentSurfaceKit()) {
+        surface->removeVertexManips();
+        editor_->endCreateMode();
+    }
+    editor_->setEditMode(0);
+}
+
+void Editor3dSession::startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal)
+{
+    InsertCommand command;
+    if (!insertCommandOfMode(editMode, command) || kind < 0 || kind >= kDialogKindCount)
+        return;
+    editor_->startTool(static_cast<DialogKind>(kind), command, signal);
+    if (typeText)
+        editor_->attributes().setTypeWord(typeText);
+}
+
+void Editor3dSession::selectCurrentObject()
+{
+    editor_->selectCurrentObject();
+}
+
+void Editor3dSession::releaseCurrentObject()
+{
+    editor_->deselectAll();
+}
+
+SoSeparator* Editor3dSession::buildEditedScene()
+{
+    SoSeparator* scene = editor_->buildEditedScene();
+    // The scene given back is the environment's from now on: the editor no longer edits it.
+    stopEditing();
+    return scene;
+}
+
+void Editor3dSession::hideWindows()
+{
+    editor_->toolController().hideAllDialogs();
+    if (fourView_)
+        fourView_->hide();
+}
+
+void Editor3dSession::deleteSelection()
+{
+    editor_->deleteSelection();
+}
+
+std::unique_ptr<ObjectDialog> Editor3dSession::makeObjectDialog(DialogKind kind)
+{
+    ObjectDialogContext context;
+    context.parent = parent_;
+    context.editor = editor_.get();
+    context.signalHead = services_.signalHead;
+    return editor3d::makeObjectDialog(kind, context);
+}
+
+void Editor3dSession::setStatusText(const std::string& text)
+{
+    if (services_.setStatusText)
+        services_.setStatusText(text);
+}
+
+TrafficSignalTable* Editor3dSession::signalTable() const
+{
+    return services_.signalTable ? services_.signalTable() : nullptr;
+}
+
+}  // namespace editor3d
