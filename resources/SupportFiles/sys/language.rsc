@@ -4277,11 +4277,6 @@ Coord2	TolTorsoBelt	float	UNIT_FORCE	lb	10.1f
 	0	5000	0	100000	Right
 Error	ErSegNoGravity	E
 	"The case's environment has no gravity, so the segment's mass cannot be worked out from its weight."
-- Vehicle body meshes: the tessellation's progress window and its refusal on the error console
-Label	TessellationProgressTitle
-	"Tessellation Progress: %s"
-Label	TessellationSideLimitRefused
-	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).
