@@ -277,7 +277,6 @@ Label	Unknown
 	"Unknown"
 Error	ErDupName	E
 	"The name is empty or another object of the same kind in the case has it already. Please choose another name."
-	"The name is empty or another object of the case has it already. Please choose another name."
 Error	QuDeleteVehicle	Q
 	"Delete the selected vehicle from the user database?"
 Error	ErInDeleti	E
