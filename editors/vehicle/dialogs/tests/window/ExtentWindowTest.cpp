@@ -156,51 +156,18 @@ TEST_F(ExtentWindowTest, TheBackMarkersDialogRefusesStoresAndRebuilds)
     const CGToRear sentRear = vehicle()->cgToRear;
     VeCrushStiffness sentCrush[6];
     std::memcpy(sentCrush, vehicle()->crushStiffness, sizeof sentCrush);
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    const std::string log = environment.file("standin-record.log");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
-    event->info.simControls.maxTime = 0.5f;
-    running->frame()->action(cmd::PlayPlay)->trigger();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const auto received = standin::lastPass(standin::readRecordLog(log));
-    const auto* rearBytes = reinterpret_cast<const unsigned char*>(&sentRear);
-    const auto* crushBytes = reinterpret_cast<const unsigned char*>(sentCrush);
-    const std::vector<unsigned char> wantRear(rearBytes, rearBytes + sizeof sentRear);
-    const std::vector<unsigned char> wantCrush(crushBytes, crushBytes + sizeof sentCrush);
-    bool rearSent = false, crushSent = false;
-    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CG_TO_REAR)))
-        rearSent = rearSent || bytes == wantRear;
-    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CRUSH_STIFF)))
-        crushSent = crushSent || bytes == wantCrush;
-    EXPECT_TRUE(rearSent);
-    EXPECT_TRUE(crushSent);
+    std::vector<standin::ReceivedMessage> received;
+    ASSERT_TRUE(runWithRecordLog(event, received));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CG_TO_REAR, sentRear));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CRUSH_STIFF, sentCrush));
 
     // Saved, opened again and saved again: the same bytes.
     const std::string firstPath = environment.file("extents.qel");
     const std::string secondPath = environment.file("extents-again.qel");
-    auto saveAs = [&](const std::string& path) {
-        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
-                                               SaveAsChoice& choice) {
-            choice.path = path;
-            choice.caseTitle = "Extents";
-            return true;
-        };
-        running->frame()->action(cmd::FileSaveAs)->trigger();
-        return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
-    };
-    ASSERT_TRUE(saveAs(firstPath));
-    running->view()->openDialog = [&](const std::string&, std::string& path) {
-        path = firstPath;
-        return true;
-    };
+    ASSERT_TRUE(saveCaseAs(firstPath, "Extents"));
     const VehicleNode* before = vehicle();
-    running->frame()->action(cmd::FileOpen)->trigger();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return vehicle() && vehicle() != before && document().modified() == 0; }));
+    ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != before; }));
     EXPECT_EQ(std::memcmp(&vehicle()->cgToRear, &sentRear, sizeof sentRear), 0);
-    ASSERT_TRUE(saveAs(secondPath));
+    ASSERT_TRUE(saveCaseAs(secondPath, "Extents"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
 }

@@ -158,19 +158,10 @@ TEST_F(VehicleInfoWindowTest, AnEventsVehicleRenamedWithAThirdAxleReachesTheMeth
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleInfo"));
 
     // The run: the method receives the vehicle's information with the new name and three axles.
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    const std::string log = environment.file("standin-record.log");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
-    event->info.simControls.maxTime = 0.5f;
-    running->frame()->action(cmd::PlayPlay)->trigger();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
+    std::vector<standin::ReceivedMessage> log;
+    ASSERT_TRUE(runWithRecordLog(event, log));
     bool received = false;
-    for (const auto& bytes : standin::messagesOfType(standin::lastPass(standin::readRecordLog(log)),
-                                                     int(MessageType::VEHICLE_INFO))) {
+    for (const auto& bytes : standin::messagesOfType(log, int(MessageType::VEHICLE_INFO))) {
         int32_t sentId = 0, axles = 0;
         ASSERT_GE(bytes.size(), 4 + sizeof(VeInfo));
         std::memcpy(&sentId, bytes.data(), 4);

@@ -286,53 +286,20 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     const VeInertialData sentInertia = vehicle()->inertialData;
     float sentShift[3];
     std::memcpy(sentShift, vehicle()->changeCG, sizeof sentShift);
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    const std::string log = environment.file("standin-record.log");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
-    event->info.simControls.maxTime = 0.5f;
-    running->frame()->action(cmd::PlayPlay)->trigger();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const auto received = standin::lastPass(standin::readRecordLog(log));
-    const auto* inertiaBytes = reinterpret_cast<const unsigned char*>(&sentInertia);
-    const auto* shiftBytes = reinterpret_cast<const unsigned char*>(sentShift);
-    const std::vector<unsigned char> wantInertia(inertiaBytes, inertiaBytes + sizeof sentInertia);
-    const std::vector<unsigned char> wantShift(shiftBytes, shiftBytes + sizeof sentShift);
-    bool inertiaSent = false, shiftSent = false;
-    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_INERTIA)))
-        inertiaSent = inertiaSent || bytes == wantInertia;
-    for (const auto& bytes : standin::messagesOfType(received, int(MessageType::VEHICLE_CHANGE_CG)))
-        shiftSent = shiftSent || bytes == wantShift;
-    EXPECT_TRUE(inertiaSent);
-    EXPECT_TRUE(shiftSent);
+    std::vector<standin::ReceivedMessage> received;
+    ASSERT_TRUE(runWithRecordLog(event, received));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_INERTIA, sentInertia));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CHANGE_CG, sentShift));
 
     // Saved, opened again and saved again: the same bytes.
     const std::string firstPath = environment.file("vehicle-menu.qel");
     const std::string secondPath = environment.file("vehicle-menu-again.qel");
-    auto saveAs = [&](const std::string& path) {
-        running->view()->saveAsDialog = [path](const std::string&, const std::string&, const std::string&,
-                                               SaveAsChoice& choice) {
-            choice.path = path;
-            choice.caseTitle = "Vehicle menu";
-            return true;
-        };
-        running->frame()->action(cmd::FileSaveAs)->trigger();
-        return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
-    };
-    ASSERT_TRUE(saveAs(firstPath));
-    running->view()->openDialog = [&](const std::string&, std::string& path) {
-        path = firstPath;
-        return true;
-    };
+    ASSERT_TRUE(saveCaseAs(firstPath, "Vehicle menu"));
     const VehicleNode* reopened = vehicle();
-    running->frame()->action(cmd::FileOpen)->trigger();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return vehicle() && vehicle() != reopened && document().modified() == 0; }));
+    ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != reopened; }));
     EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &sentInertia, sizeof sentInertia), 0);
     EXPECT_EQ(std::memcmp(vehicle()->changeCG, sentShift, sizeof sentShift), 0);
     EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
-    ASSERT_TRUE(saveAs(secondPath));
+    ASSERT_TRUE(saveCaseAs(secondPath, "Vehicle menu"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
 }

@@ -8,11 +8,14 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
+#include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
+#include "model/records/MessageType.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -24,8 +27,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,57 @@ protected:
                     user.click(area, at);
                     user.sync();
                 }};
+    }
+
+    // Plays the event to its end in Event mode, the stand-in keeping a log of what it receives;
+    // `received` gets the messages of its last pass over the event's data.
+    ::testing::AssertionResult runWithRecordLog(CalcNode* event, std::vector<standin::ReceivedMessage>& received)
+    {
+        if (!command(cmd::ModeEvent) || !pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }))
+            return ::testing::AssertionFailure() << "Event mode was not reached";
+        const std::string log = environment.file("standin-record.log");
+        PhysicsProcess* process = running->view()->physicsProcess();
+        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+        process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + log});
+        event->info.simControls.maxTime = 0.5f;
+        running->frame()->action(cmd::PlayPlay)->trigger();
+        if (!pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+            return ::testing::AssertionFailure() << "the run did not end: " << messages.lastText();
+        received = standin::lastPass(standin::readRecordLog(log));
+        return ::testing::AssertionSuccess();
+    }
+    // Whether a received message of the type carries exactly the record's bytes.
+    template <typename Record>
+    static bool wasSent(const std::vector<standin::ReceivedMessage>& received, MessageType type, const Record& record)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+        const std::vector<unsigned char> want(bytes, bytes + sizeof record);
+        for (const auto& message : standin::messagesOfType(received, int(type)))
+            if (message == want)
+                return true;
+        return false;
+    }
+    // File > Save As to the path under the title.
+    bool saveCaseAs(const std::string& path, const std::string& title)
+    {
+        running->view()->saveAsDialog = [path, title](const std::string&, const std::string&, const std::string&,
+                                                      SaveAsChoice& choice) {
+            choice.path = path;
+            choice.caseTitle = title;
+            return true;
+        };
+        running->frame()->action(cmd::FileSaveAs)->trigger();
+        return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
+    }
+    // File > Open of the path; true once `opened` says the case is in.
+    bool openCase(const std::string& path, const std::function<bool()>& opened)
+    {
+        running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        running->frame()->action(cmd::FileOpen)->trigger();
+        return pumpUntil(pump, [&] { return opened() && document().modified() == 0; });
     }
 
     CVELDRADoc& document() const { return *running->document(); }
