@@ -211,7 +211,10 @@ protected:
         theConfiguration()->editorViewerLayout = layout;
         command(cmd::ModeEnvironment);
         ASSERT_TRUE(waitFor([&] { return running->view()->mode() == Mode::Environment; }));
+        // The key goes to the active window: wait until the window manager-less server has made
+        // the main window active, else a loaded machine loses the key.
         running->frame()->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
         input.typeKey(running->frame(), 'l', XServerInput::kControl);
         input.sync();
         ASSERT_TRUE(waitFor([&] { return Editor::current() != nullptr && fourView() && fourView()->isVisible(); }))
@@ -259,11 +262,14 @@ protected:
         QWidget* at = area(slot);
         mouse.press(at, from);
         mouse.sync();
-        pump();
+        // Each step waits until the editor has taken it (the button held, then the position
+        // readout moved): on a loaded machine the moves would otherwise pile up behind the release.
+        waitFor([&] { return editor->viewWithButtonHeld() != nullptr; });
         for (int step = 1; step <= 4; ++step) {
+            const std::string shown = running->view()->statusText();
             mouse.moveHeld(at, from + (to - from) * step / 4);
             mouse.sync();
-            pump();
+            waitFor([&] { return running->view()->statusText() != shown; });
         }
         mouse.release(at, to);
         mouse.sync();
