@@ -25,23 +25,11 @@ class ExtentWindowTest : public VehicleWindowFixture {
 protected:
     void SetUp() override
     {
-        sample = environment.file("crossing.qel");
-        std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel",
-                                   sample);
-        start({sample});
-        event = events() ? events()->getCurrentNode() : nullptr;
-        ASSERT_NE(event, nullptr);
-        id = event->info.vehicleIds[0];
-        ASSERT_TRUE(command(cmd::ModeVehicle));
-        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
-        pick(running->frame()->toolBar()->objectCombo(), QString::fromStdString(vehicle()->getName()));
-        running->view()->viewer()->viewAll();
-        running->view()->viewer()->setViewing(FALSE);
+        ASSERT_NO_FATAL_FAILURE(startOnTheSampleVehicle());
         running->settledPicture(pictureName("extent-vehicle").toStdString());
         document().setModified(0);
         event->clearDirty();
     }
-    VehicleNode* vehicle() const { return vehicles().findVehicle(id); }
 
     Script::Step extentUp(std::function<void(CCGExtentDlg*)> then)
     {
@@ -69,9 +57,6 @@ protected:
     // A length in program units (inches) as the U.S. units show it (feet).
     static QString feet(float inches) { return QString::number(inches / 12.0, 'f', 3); }
 
-    std::string sample;
-    CalcNode* event = nullptr;
-    int32_t id = 0;
 };
 
 }  // namespace

@@ -37,22 +37,10 @@ class VehicleMenuWindowTest : public VehicleWindowFixture {
 protected:
     void SetUp() override
     {
-        sample = environment.file("crossing.qel");
-        std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel",
-                                   sample);
-        start({sample});
-        event = events() ? events()->getCurrentNode() : nullptr;
-        ASSERT_NE(event, nullptr);
-        id = event->info.vehicleIds[0];
-        ASSERT_TRUE(command(cmd::ModeVehicle));
-        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
-        pick(running->frame()->toolBar()->objectCombo(), QString::fromStdString(vehicle()->getName()));
-        running->view()->viewer()->viewAll();
-        running->view()->viewer()->setViewing(FALSE);
+        ASSERT_NO_FATAL_FAILURE(startOnTheSampleVehicle());
         document().setModified(0);
         event->clearDirty();
     }
-    VehicleNode* vehicle() const { return vehicles().findVehicle(id); }
 
     Script::Step menuUp(std::function<void(CVehCGDlg*)> then)
     {
@@ -99,9 +87,6 @@ protected:
         return box;
     }
 
-    std::string sample;
-    CalcNode* event = nullptr;
-    int32_t id = 0;
 };
 
 }  // namespace

@@ -202,6 +202,25 @@ protected:
         return pumpUntil(pump, [&] { return opened() && document().modified() == 0; });
     }
 
+    // The program on a copy of the shipped sample case, in Vehicle mode with the current event's
+    // first vehicle chosen, the whole of it in view and the view picking rather than turning.
+    void startOnTheSampleVehicle()
+    {
+        sample = environment.file("crossing.qel");
+        std::filesystem::copy_file(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel",
+                                   sample);
+        ASSERT_NO_FATAL_FAILURE(start({sample}));
+        event = events() ? events()->getCurrentNode() : nullptr;
+        ASSERT_NE(event, nullptr);
+        id = event->info.vehicleIds[0];
+        ASSERT_TRUE(command(cmd::ModeVehicle));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+        pick(running->frame()->toolBar()->objectCombo(), QString::fromStdString(vehicle()->getName()));
+        running->view()->viewer()->viewAll();
+        running->view()->viewer()->setViewing(FALSE);
+    }
+    VehicleNode* vehicle() const { return vehicles().findVehicle(id); }
+
     CVELDRADoc& document() const { return *running->document(); }
     VehicleManager& vehicles() const { return *document().caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles); }
     CalcManager* events() const { return document().caseFile().sectionAs<CalcManager>(CaseSection::Events); }
@@ -211,6 +230,9 @@ protected:
     std::unique_ptr<apptest::RunningApp> running;
     XServerInput user;
     Script script;
+    std::string sample;        // the case the program was started on
+    CalcNode* event = nullptr;  // its current event
+    int32_t id = 0;             // the event's first vehicle
 };
 
 }  // namespace vehiclewindow
