@@ -419,6 +419,22 @@ TEST_F(RunPlayTest, AReconstructionsKeyResultsShowTheirNames)
         EXPECT_TRUE(rowsNamed(shown, 1));
     }
     running->settledPicture("reconstruction-key-results");
+
+    // The key results belong to the event: Vehicle mode hides them, Event mode shows them again.
+    auto shownWindows = [&] {
+        int shown = 0;
+        for (int32_t id : vehicleIds)
+            if (QTableWidget* table = tableOf(id); table && table->window()->isVisible())
+                ++shown;
+        return shown;
+    };
+    ASSERT_EQ(shownWindows(), 2);
+    command(cmd::ModeVehicle);
+    apptest::waitFor([&] { return shownWindows() == 0; }, 10000);
+    EXPECT_EQ(shownWindows(), 0);
+    command(cmd::ModeEvent);
+    apptest::waitFor([&] { return shownWindows() == 2; }, 10000);
+    EXPECT_EQ(shownWindows(), 2);
 }
 
 TEST_F(RunPlayTest, TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTimers)
