@@ -223,7 +223,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
         openBrakeOf("wheel1l")[0],
         openBrakeOf("wheel1l")[1],
         inAssembly("the assembly dialog",
-                   [this](CBrakeAssemblyDlg& dialog) {
+                   [this, &before](CBrakeAssemblyDlg& dialog) {
                        QLineEdit* lag = dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_LAG);
                        clickOn(lag);
                        ASSERT_TRUE(pumpUntil(pump, [&] { return lag->hasFocus(); }));
