@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TableGraphDialog::TableGraphDialog(const Setup& setup, QWidget* parent)
     : CQelDialog(parent), setup_(setup), copy_(setup.columnKeys)
@@ -56,6 +57,9 @@ TableGraphDialog::TableGraphDialog(const Setup& setup, QWidget* parent)
     for (int c = 0; c < columns; ++c)
         width += grid_->columnWidth(c);
     grid_->setMinimumWidth(width + grid_->frameWidth() * 2 + metrics.averageCharWidth() * 3);
+    // Room for a dozen rows before the table scrolls.
+    grid_->setMinimumHeight(grid_->verticalHeader()->defaultSectionSize() * (std::min(grid_->rows(), 12) + 1) +
+                            grid_->frameWidth() * 2);
     right->addWidget(grid_, 1);
     auto* applyButton = withControlId(new QPushButton(QStringLiteral("&Apply")), setup_.applyId);
     applyButton->setAutoDefault(false);

@@ -67,7 +67,11 @@ void CCamberDlg::setUpGraphs()
     for (int g = 0; g < 2; ++g) {
         GraphPlot& plot = graph(g);
         plot.clear();
-        plot.setTitle(languageText(graphs[g].title));
+        // The window title's text without its closing colon.
+        std::string title = languageText(graphs[g].title);
+        while (!title.empty() && (title.back() == ':' || title.back() == ' '))
+            title.pop_back();
+        plot.setTitle(title);
         plot.setXAxisTitle(xTitle);
         plot.xLabelFormat = copy().format(0);
         plot.setYAxisTitle(graphs[g].yTitle);

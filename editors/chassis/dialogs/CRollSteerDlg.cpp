@@ -20,6 +20,12 @@ std::string rollSteerUnitOf(const char* key)
     return entry ? entry->unitName().value_or(std::string()) : std::string();
 }
 
+// "text(unit)", or the text alone for a quantity without a unit.
+std::string rollSteerAxisTitle(const std::string& text, const std::string& unit)
+{
+    return unit.empty() || unit == "*" ? text : text + "(" + unit + ")";
+}
+
 std::string rollSteerFormatOf(const char* key)
 {
     const ResourceNode* entry = theResources() ? theResources()->findNode(key) : nullptr;
@@ -88,8 +94,8 @@ void CRollSteerDlg::setUpGraph()
 {
     graph_.clear();
     graph_.setTitle(languageText("VehRollSteerGraphLabel"));
-    graph_.setXAxisTitle(languageText("VehRollSteerYAxis") + "(" + rollSteerUnitOf("VehSuspDeflection") + ")");
-    graph_.setYAxisTitle(languageText("VehRollSteerXAxis") + "(" + rollSteerUnitOf("VehRollSteerConst") + ")");
+    graph_.setXAxisTitle(rollSteerAxisTitle(languageText("VehRollSteerYAxis"), rollSteerUnitOf("VehSuspDeflection")));
+    graph_.setYAxisTitle(rollSteerAxisTitle(languageText("VehRollSteerXAxis"), rollSteerUnitOf("VehRollSteerConst")));
     graph_.xLabelFormat = rollSteerFormatOf("VehJounceRbnd");
     graph_.yLabelFormat = rollSteerFormatOf("VeRollSteerGraph");
     graph_.currentSeries = 0;
