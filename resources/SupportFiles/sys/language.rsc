@@ -3332,7 +3332,7 @@ Label	TireTerrainPage
 Label	WheelsSheetTitle
 	"Wheels"
 Error	ErDuplicateRows	E
-	"Rows %d and %d of the table have the same time. Please give every row its own time."
+	"Rows %d and %d of the table have the same value in the first column (a time, a deflection, a load). Please give every row its own."
 Error	ErGearTimesDiff	E
 	"Two differential shifts have the same time. Please give every shift its own time."
 Error	ErGearTimesTrans	E
@@ -4427,3 +4427,79 @@ Numeric	AbsWheelReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
 	"Release delay"
 Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
 	"Release rate"
+- Chassis editors: a wheel's spindle axis, camber table, roll steer polynomial and anti-pitch table.
+- Caster, king-pin, camber, toe and steering-stop ranges: Gillespie (1992), chapter 7 (the typical
+- caster, toe and stop angles and every length, torque and stiffness range are estimates); the
+- anti-pitch range 0-100 %; the roll-steer coefficients and the deflection ranges are estimates.
+Label	VehSpindleTitle
+	"Spindle Axis :"
+Numeric	VehCaster	float	UNIT_ANGLE	rad	0	0.174533	-0.174533	0.261799	10.2f
+	"Caster"
+Numeric	VehKingPinInclination	float	UNIT_ANGLE	rad	0.087266	0.261799	0	0.349066	10.2f
+	"King-pin inclination"
+Numeric	VehSteeringOffset	float	UNIT_SMALL_LENGTH	in	-3	3	-12	12	10.2f
+	"Steering offset at ground"
+Numeric	VehSteeringAxleLength	float	UNIT_SMALL_LENGTH	in	0	10	-30	30	10.2f
+	"Stub-axle length"
+Numeric	VehSteeringToeIn	float	UNIT_ANGLE	rad	-0.017453	0.017453	-0.087266	0.087266	10.2f
+	"Toe-in"
+Numeric	VehSteeringFriction	float	UNIT_TORQUE	in*lb	0	1000	0	10000	10.1f
+	"Steer-axis friction torque"
+Numeric	VehSteerStopAngle	float	UNIT_ANGLE	rad	0.349066	0.785398	0	1.047198	10.1f
+	"Steering stop angle"
+Numeric	VehSteerStopRate	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	1000000000	0	10000000000	10.1f
+	"Steering stop stiffness"
+Numeric	VehSteerStopDamping	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Steering stop energy ratio"
+Label	VehCamberTableTitle
+	"Camber vs Jounce/Rebound :"
+Label	VehHalfGraphTitle
+	"Half-Track Change vs Jounce/Rebound"
+Label	VehCamberXTitle
+	"Jounce/Rebound"
+Label	VehCamberY1Title
+	"Camber"
+Column	VehJounceRbnd	float	UNIT_SMALL_LENGTH	in	8.2f
+	"Jounce Rebound"
+	"Deflection"
+	-15 15 -30 30
+Column	VehWheelCamber	float	UNIT_ANGLE	rad	8.2f
+	"Wheel Camber"
+	"Camber"
+	-0.087266 0.087266 -0.174533 0.174533
+Column	VehHalfTrack	float	UNIT_SMALL_LENGTH	in	8.3f
+	"Half-Track Change"
+	"Half-track"
+	-2 2 -10 10
+Label	VehRollSteerTitle
+	"Roll Steer :"
+Numeric	VehRollSteerConst	float	UNIT_NONE	*	-1	1	-5	5	10.3f
+	"Constant coefficient"
+Numeric	VehRollSteerLinear	float	UNIT_NONE	*	-2	2	-10	10	10.3f
+	"Linear coefficient"
+Numeric	VehRollSteerQuad	float	UNIT_NONE	*	-0.2	0.2	-1	1	10.4f
+	"Quadratic coefficient"
+Numeric	VehRollSteerCubic	float	UNIT_NONE	*	-0.02	0.02	-0.1	0.1	10.5f
+	"Cubic coefficient"
+Label	VehRollSteerGraphLabel
+	"Roll Steer vs Deflection"
+Label	VehRollSteerYAxis
+	"Deflection"
+Label	VehRollSteerXAxis
+	"Roll steer"
+Calc	VeRollSteerGraph	float	UNIT_NONE	*	*	*	*	*	10.2f
+	"Roll steer"
+Label	VehAntipitchTableTitle
+	"Anti - Pitch vs Jounce/Rebound :"
+Label	VehAntipitchGraphTitle
+	"Anti-Pitch vs Jounce/Rebound"
+Label	VehAntipitchTableDefl
+	"Jounce/Rebound"
+Label	VehAntipitchTableData
+	"Anti-pitch"
+Column	VehAntiPitchCol	float	UNIT_PERCENT	%	8.1f
+	"Anti-Pitch"
+	"Anti-pitch"
+	0 100 0 100
+Error	ErTableRowsMax	E
+	"The table holds at most %d rows. Please clear a row before adding another."
