@@ -69,9 +69,8 @@ void markContactsChanged(CalcManager* events, int32_t vehicleId)
             showMessageKey("ErBadCN");
             continue;
         }
-        for (int32_t k = 0; k < event->getNumEventObjects(); ++k)
-            if (event->getEventObjectId(k) == vehicleId)
-                event->contactsChanged = 1;
+        if (event->isObjectInEvent(vehicleId))
+            event->contactsChanged = 1;
     }
 }
 

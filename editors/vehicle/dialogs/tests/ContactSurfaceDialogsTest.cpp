@@ -114,7 +114,8 @@ protected:
             s.surfaces[i].id = i == 1 ? 1 : 0;
             for (int c = 0; c < 3; ++c)
                 for (int a = 0; a < 3; ++a)
-                    s.surfaces[i].corners[c][a] = 10.0f * i + 4.0f * c + a;
+                    // Whole feet shown, within the typical ranges (z up, above the centre of gravity).
+                    s.surfaces[i].corners[c][a] = 12.0f * (a == 2 ? -float(i + c + 1) : float(3 * i + c + a));
             s.surfaces[i].material.value[1] = 500.0f + i;
             s.surfaces[i].material.setName(std::string("Foam ") + names[i]);
         }
@@ -179,13 +180,13 @@ TEST_F(ContactSurfaceDialogsTest, TheDialogShowsTheSelectedSurfaceAndOkKeepsTheE
         auto* list = findControl<QComboBox>(d, SurfDlg::IDC_LIST);
         ASSERT_EQ(list->count(), 3);
         EXPECT_EQ(list->currentText(), QStringLiteral("Door"));
-        EXPECT_EQ(cornerEdit(d, 0, 0)->text(), QStringLiteral("10.00"));
-        EXPECT_EQ(cornerEdit(d, 2, 2)->text(), QStringLiteral("20.00"));
+        EXPECT_EQ(cornerEdit(d, 0, 0)->text(), QStringLiteral("3.00"));
+        EXPECT_EQ(cornerEdit(d, 2, 2)->text(), QStringLiteral("-4.00"));
         EXPECT_EQ(surfaceEdit(d, SurfDlg::IDC_MATERIAL_NAME)->text(), QStringLiteral("Foam Door"));
         EXPECT_TRUE(findControl<QRadioButton>(d, SurfDlg::IDC_EXTERIOR)->isChecked());
         EXPECT_TRUE(findControl<QRadioButton>(d, SurfDlg::IDC_GROUP)->isChecked());
         EXPECT_EQ(findControl<QLabel>(d, SurfDlg::IDC_ROW_X)->text().remove('&'),
-                  QStringLiteral("First Corner (in)  -   x : "));
+                  QStringLiteral("First Corner (ft)  -   x : "));
         retypeSurfaceBox(cornerEdit(d, 1, 2), QStringLiteral("-7.5"));
         findControl<QRadioButton>(d, SurfDlg::IDC_INTERIOR)->click();
         findControl<QRadioButton>(d, SurfDlg::IDC_FACE)->click();
@@ -193,7 +194,7 @@ TEST_F(ContactSurfaceDialogsTest, TheDialogShowsTheSelectedSurfaceAndOkKeepsTheE
     });
     ASSERT_TRUE(kept) << messages.lastText();
     const VeContactSurfaces& s = vehicle->contactSurfaces;
-    EXPECT_FLOAT_EQ(s.surfaces[1].corners[1][2], -7.5f);
+    EXPECT_FLOAT_EQ(s.surfaces[1].corners[1][2], -90);
     EXPECT_EQ(s.surfaces[1].id, 0);
     EXPECT_EQ(s.bindMode, 1);
     EXPECT_EQ(s.selected, 1);
@@ -232,7 +233,7 @@ TEST_F(ContactSurfaceDialogsTest, WithoutSurfacesOnlyAddAndCancelAndTheTwentySix
     });
     ASSERT_TRUE(kept) << messages.lastText();
     EXPECT_EQ(vehicle->contactSurfaces.count, 25);
-    EXPECT_FLOAT_EQ(vehicle->contactSurfaces.surfaces[24].corners[1][0], 25);
+    EXPECT_FLOAT_EQ(vehicle->contactSurfaces.surfaces[24].corners[1][0], 300);
 }
 
 TEST_F(ContactSurfaceDialogsTest, NamesAreTrimmedAndComparedExactly)
@@ -287,7 +288,7 @@ TEST_F(ContactSurfaceDialogsTest, DeleteShowsTheNextSurfaceAndMarksTheEventsOnly
         auto* list = findControl<QComboBox>(d, SurfDlg::IDC_LIST);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->currentText(), QStringLiteral("Door"));
-        EXPECT_EQ(cornerEdit(d, 0, 0)->text(), QStringLiteral("10.00"));
+        EXPECT_EQ(cornerEdit(d, 0, 0)->text(), QStringLiteral("3.00"));
         EXPECT_EQ(surfaceEdit(d, SurfDlg::IDC_MATERIAL_NAME)->text(), QStringLiteral("Foam Door"));
         EXPECT_TRUE(findControl<QRadioButton>(d, SurfDlg::IDC_EXTERIOR)->isChecked());
         pressSurfaceButton(d, kIdOk);
@@ -335,7 +336,7 @@ TEST_F(ContactSurfaceDialogsTest, CornersAreCheckedBeforeAnySurfaceIsStored)
         Q_EMIT list->activated(1);
         EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
         EXPECT_EQ(list->currentIndex(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), cornerEdit(d, 1, 0));
+        EXPECT_EQ(d->focusWidget(), cornerEdit(d, 1, 0));
         messages.clear();
         pressSurfaceButton(d, kIdOk);
         EXPECT_NE(messages.lastText().find("out of range"), std::string::npos);
@@ -441,23 +442,24 @@ TEST_F(MaterialDialogTest, ARefusedMaximumForceKeepsTheDialogOpenAndStoresNothin
     EXPECT_EQ(std::memcmp(&d.material(), &start, sizeof start), 0);
     // Apply with the restored force stores it all; K3 = 0 passes any maximum force.
     retypeSurfaceBox(d.edit(MatDlg::K3), QStringLiteral("0"));
-    retypeSurfaceBox(d.edit(MatDlg::ForceMax), QStringLiteral("60000"));
+    retypeSurfaceBox(d.edit(MatDlg::ForceMax), QStringLiteral("15000"));
+    retypeSurfaceBox(d.edit(MatDlg::Unload), QStringLiteral("2000"));  // the line then starts right of zero
     messages.clear();
     pressSurfaceButton(&d, MatDlg::IDC_APPLY);
     EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
-    EXPECT_FLOAT_EQ(d.material().value[6], 60000);
+    EXPECT_FLOAT_EQ(d.material().value[6], 15000);
     EXPECT_FLOAT_EQ(d.material().value[4], 0.9f);
     // A slope that ends the unloading line left of zero goes back to the previous one.
     retypeSurfaceBox(d.edit(MatDlg::Unload), QStringLiteral("10"));
     pressSurfaceButton(&d, kIdOk);
     EXPECT_EQ(messages.lastText(), languageText("ErMatBadUnloadSlope"));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.edit(MatDlg::Unload)->text(), QStringLiteral("740.0"));
+    EXPECT_EQ(d.edit(MatDlg::Unload)->text(), QStringLiteral("2000.0"));
     // Names: 30 characters pass, 31 are refused with the focus in the name box.
     retypeSurfaceBox(surfaceEdit(&d, MatDlg::IDC_NAME), QString(31, 'n'));
     pressSurfaceButton(&d, kIdOk);
     EXPECT_EQ(messages.lastText(), languageText("ErNameTooLong"));
-    EXPECT_EQ(QApplication::focusWidget(), surfaceEdit(&d, MatDlg::IDC_NAME));
+    EXPECT_EQ(d.focusWidget(), surfaceEdit(&d, MatDlg::IDC_NAME));
     retypeSurfaceBox(surfaceEdit(&d, MatDlg::IDC_NAME), QString(30, 'n'));
     pressSurfaceButton(&d, kIdOk);
     EXPECT_FALSE(d.isVisible());

@@ -10,11 +10,14 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
 #include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
+#include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
 #include "editors/vehicle/dialogs/CVeInertiaDlg.h"
 #include "editors/vehicle/dialogs/CVehCGDlg.h"
 #include "editors/vehicle/dialogs/tests/window/VehicleWindowSupport.h"
 #include "foundation/PathMgr.h"
+#include "kits/display/KitParts.h"
 #include "kits/vehicle/ContactPlanesKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "methods/StandInRecordLog.h"
 #include "model/CgBasis.h"
@@ -72,7 +75,8 @@ protected:
         return {"the dialogs closed",
                 [] {
                     return !shownDialog<CVehCGDlg>() && !shownDialog<CVeInertiaDlg>() && !shownDialog<CMoveCgDlg>() &&
-                           !shownDialog<QFileDialog>() && !shownDialog<CVeContactSurfaceDlg>();
+                           !shownDialog<QFileDialog>() && !shownDialog<CVeContactSurfaceDlg>() &&
+                           !shownDialog<CVeMaterialPropertiesDlg>();
                 },
                 [] {}};
     }
@@ -102,13 +106,8 @@ protected:
         VehicleKit* kit = vehicle()->kit.built();
         if (!kit)
             return -1;
-        SoSearchAction search;
-        search.setType(ContactPlanesKit::getClassTypeId());
-        search.setInterest(SoSearchAction::FIRST);
-        search.setSearchingAll(TRUE);
-        search.apply(kit);
-        SoPath* path = search.getPath();
-        return path ? static_cast<ContactPlanesKit*>(path->getTail())->planeCount() : -1;
+        auto* planes = anyPartOf<ContactPlanesKit>(kit->hierarchy(), "vhkContacts", false);
+        return planes ? planes->planeCount() : -1;
     }
     static QLineEdit* cornerBox(int corner, int axis)
     {
@@ -336,6 +335,20 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
              retype(user, cornerBox(0, 0), QStringLiteral("1.5"));
          }},
         {"the corner typed again", [] { return cornerBox(0, 0)->text() == "1.5"; },
+         [this] { press(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_MATERIAL); }},
+        {"the material dialog", [] { return windowUp(shownDialog<CVeMaterialPropertiesDlg>()); },
+         [&] {
+             auto* m = shownDialog<CVeMaterialPropertiesDlg>();
+             EXPECT_EQ(running->frame()->getStatusText(), "Vehicle - Material Properties Dialog");
+             saveScreenshot(m, pictureName("vehicle-contact-material"));
+             retype(user, m->edit(CVeMaterialPropertiesDlg::Friction), QStringLiteral("0.7"));
+         }},
+        {"the friction typed",
+         [] { return shownDialog<CVeMaterialPropertiesDlg>()->edit(CVeMaterialPropertiesDlg::Friction)->text() == "0.7"; },
+         [this] { press(shownDialog<CVeMaterialPropertiesDlg>(), kIdOk); }},
+        {"the material dialog closed", [] { return !shownDialog<CVeMaterialPropertiesDlg>(); },
+         [] { shownDialog<CVeContactSurfaceDlg>()->activateWindow(); }},
+        {"back in the surfaces", [] { return windowUp(shownDialog<CVeContactSurfaceDlg>()); },
          [this] {
              messages.clear();
              pick(findControl<QComboBox>(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_LIST),
@@ -371,6 +384,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].corners[1][0], 36);
     EXPECT_STREQ(vehicle()->contactSurfaces.surfaces[1].name, "Door");
     EXPECT_EQ(vehicle()->contactSurfaces.selected, 1);
+    EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].material.value[5], 0.7f);
     EXPECT_EQ(event->contactsChanged, 1);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyContactSurface"));
     EXPECT_EQ(drawnPlanes(), 2);
