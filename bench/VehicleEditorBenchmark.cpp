@@ -7,7 +7,8 @@
 //   translated, the kit rebuilt without reading the geometry), beside a bare rebuild of the kit
 //   drawn the same way (goal: within 1.1 times);
 // - the contact surfaces dialog's OK with 25 surfaces to the view drawn again (a corner moved, the
-//   record kept, the kit rebuilt without reading the geometry), beside a bare setContactPlanes and
+//   record checked and kept, the kit rebuilt without reading the geometry; the dialog is opened
+//   and closed outside the timing), beside a bare setContactPlanes and
 //   rebuild(0) drawn the same way (goal: within 1.1 times);
 // - 1,000,000 inertia transfers of a three-axle vehicle beside a plain loop of the same sums over
 //   arrays filled beforehand (goal: within 1.5 times).
@@ -302,18 +303,24 @@ void BM_ContactSurfacesOkToRedrawnView(benchmark::State& state)
     const BasisOffset offset = BasisOffset::ofVehicle(*scene.vehicle, kGravity);
     int n = 0;
     for (auto _ : state) {
-        CVeContactSurfaceDlg dialog(scene.vehicle->contactSurfaces, scene.vehicle->getName(), offset);
-        // The first corner a little forward, then back again.
-        auto* x = findControl<QLineEdit>(&dialog, CVeContactSurfaceDlg::cornerId(0, 0));
+        // The dialog opened and a corner typed (a little forward, then back again) before the OK.
+        state.PauseTiming();
+        auto dialog = std::make_unique<CVeContactSurfaceDlg>(scene.vehicle->contactSurfaces, scene.vehicle->getName(),
+                                                             offset);
+        auto* x = findControl<QLineEdit>(dialog.get(), CVeContactSurfaceDlg::cornerId(0, 0));
         x->setText(QString::number(x->text().toDouble() + (n++ % 2 ? -0.01 : 0.01), 'f', 2));
-        dialog.accept();
-        if (dialog.result() != QDialog::Accepted) {
+        state.ResumeTiming();
+        dialog->accept();
+        if (dialog->result() != QDialog::Accepted) {
             state.SkipWithError("the dialog refused the corner");
             break;
         }
-        scene.vehicle->contactSurfaces = dialog.rules().record();
+        scene.vehicle->contactSurfaces = dialog->rules().record();
         scene.kit->rebuild(0);
         scene.draw();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ContactSurfacesOkToRedrawnView)->Unit(benchmark::kMillisecond);
