@@ -1,10 +1,12 @@
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 
 #include "editors/brake/BrakeAssemblyRules.h"
+#include "editors/brake/BrakeDesignerFrame.h"
 #include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeFieldRows.h"
 #include "editors/brake/dialogs/BrakeHost.h"
 #include "editors/brake/dialogs/CABSDesignerDlg.h"
+#include "editors/brake/dialogs/CBrakeDesignerDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/VehicleNode.h"
@@ -26,10 +28,28 @@ QString brakeText(const char* key)
     return QString::fromStdString(languageText(key));
 }
 
-// No designer has been brought into the program for a type yet: "Edit ..." stays off.
-bool brakeDesignerAvailable(int)
+// "Edit ..." opens a type's designer once the program has one.
+bool brakeDesignerAvailable(int type)
 {
-    return false;
+    return designerTableOf(type) != nullptr;
+}
+
+// The status text while a type's designer runs.
+const char* designerStatusText(int type)
+{
+    static const char* const texts[kBrakeTypeCount] = {
+        "",
+        "Disc Brake Dialog",
+        "Duo Servo Brake Dialog",
+        "Duplex Brake Dialog",
+        "Single Piston Brake Dialog",
+        "Double Piston Brake Dialog",
+        "Scam Brake Dialog",
+        "Single Wedge Brake Dialog",
+        "Double Wedge Brake Dialog",
+        "Air Disc Brake Dialog",
+    };
+    return type >= 0 && type < kBrakeTypeCount ? texts[type] : "";
 }
 
 }  // namespace
@@ -163,7 +183,25 @@ void CBrakeAssemblyDlg::onTypeChange(int type)
 
 void CBrakeAssemblyDlg::onEdit()
 {
-    // The designers come with their own dialogs; until then "Edit ..." stays disabled.
+    const int type = chosenType();
+    const DesignerTable* table = designerTableOf(type);
+    if (!table)
+        return;
+    const std::string kept = host_.statusText();
+    host_.setStatusText(designerStatusText(type));
+    work_.currentType = type;
+    CBrakeDesignerDlg designer(host_, *table, work_, axle_, side_, this);
+    if (designer.exec() == QDialog::Accepted) {
+        // The designer's record, its push-out pressure and its torque ratio (an undefined one is
+        // shown as such and never stored).
+        work_ = designer.brakes();
+        work_.pressure = designer.pushOut();
+        designPushOut_ = designer.pushOut();
+        designTorque_ = designer.torque();
+        rows_->show(kRowPushOut, designPushOut_);
+        rows_->show(kRowTorque, designTorque_);
+    }
+    host_.setStatusText(kept);
 }
 
 void CBrakeAssemblyDlg::onAbsDesigner()

@@ -103,6 +103,16 @@ Calc	UnitQuadraticStiffness	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	*	*	*	*	10.3f
 	"Quadratic stiffness"
 Calc	UnitCubicStiffness	float	UNIT_CUBIC_STIFFNESS	lb/in3	*	*	*	*	10.4f
 	"Cubic stiffness"
+Calc	UnitBulkDensity	float	UNIT_BULK_DENSITY	lb/ft3	*	*	*	*	10.3f
+	"Density"
+Calc	UnitSpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	*	*	*	*	10.1f
+	"Specific heat"
+Calc	UnitConduction	float	UNIT_CONDUCTION	in*lb/in2/hr/degF/in	*	*	*	*	10.3f
+	"Conduction coefficient"
+Calc	UnitConvection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	*	*	*	*	10.4f
+	"Convection coefficient"
+Calc	UnitConvectionVelocity	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	*	*	*	*	10.4f
+	"Velocity dependence of convection"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -4588,3 +4598,105 @@ Label	VehMaterialOpenTitle
 	"Open Vehicle Materials"
 Label	VehMaterialSaveTitle
 	"Save As Vehicle Materials"
+
+- Brake design: the brake designers, their materials and the S-cam designer
+Label	BrakeDesignTitle
+	"Brake Designer : "
+Label	BrakeStrokeFactorBtn
+	"Stroke Factor ..."
+Label	BrakeFrictionButn
+	"Friction ..."
+Label	BrakeMaterialButn
+	"Material ..."
+Label	BrakeApplyButn
+	"Apply"
+Label	BrakeAirChamberLbl
+	"Air Chamber - "
+Label	BrakeChamberLabel
+	"Chamber : "
+Label	AirChamberType9
+	"Type 9"
+Label	AirChamberType12
+	"Type 12"
+Label	AirChamberType18
+	"Type 18"
+Label	AirChamberType20
+	"Type 20"
+Label	AirChamberType24
+	"Type 24"
+Label	AirChamberType30
+	"Type 30"
+Label	AirChamberType36
+	"Type 36"
+Numeric	AirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
+	"Area"
+Label	BrakeSlackAdjusterLbl
+	"Slack Adjuster - "
+Numeric	BrakeSlackAdjrLen	float	UNIT_SMALL_LENGTH	in	4	7	0.5	20	10.2f
+	"Slack adjuster length"
+Numeric	BrakeSCamRadius	float	UNIT_SMALL_LENGTH	in	0.3	1	0	5	10.3f
+	"S-cam radius"
+Numeric	Brake2ndDeflFactor	float	UNIT_NONE	*	0.5	1	0	1	10.3f
+	"Stroke factor at secondary deflection"
+Numeric	BrakeStrokeAt2ndDefl	float	UNIT_SMALL_LENGTH	in	1	2.5	0	5	10.2f
+	"Stroke at secondary deflection"
+Numeric	BrakeMaxStroke	float	UNIT_SMALL_LENGTH	in	1.5	3	0	6	10.2f
+	"Maximum stroke"
+Numeric	BrakeExpanCoef	float	UNIT_NONE	*	0	0.002	0	0.01	10.5f
+	"Expansion coefficient (in/degF)"
+Label	BrakeShoeDrumLbl
+	"Shoe/Drum - "
+Numeric	BrakeDrumDia	float	UNIT_SMALL_LENGTH	in	7	18	1	30	10.2f
+	"Drum diameter"
+Numeric	BrakeDrumWidth	float	UNIT_SMALL_LENGTH	in	1	8	0	15	10.2f
+	"Drum width"
+Numeric	BrakeDrumThickness	float	UNIT_SMALL_LENGTH	in	0.2	1.5	0	5	10.3f
+	"Drum thickness"
+Label	BrakeLiningLabel
+	"Lining"
+Label	PrimaryLbl
+	"Pri"
+Label	SecondaryLbl
+	"Sec"
+Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
+	"Lining arc"
+	1	2.4	0	3.1416	Pri
+	1	2.4	0	3.1416	Sec
+Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
+	"Lining start angle"
+	0	1.2	0	3.1416	Pri
+	0	1.2	0	3.1416	Sec
+Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Lining thickness"
+	0.2	1	0	3	Pri
+	0.2	1	0	3	Sec
+Coord2	BrakeShoePinRad	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shoe pin radius"
+	2	8	0	20	Pri
+	2	8	0	20	Sec
+Coord2	BrakeShoeBlockLen	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shoe block length"
+	4	16	0	40	Pri
+	4	16	0	40	Sec
+Numeric	BrakeEfficiency	float	UNIT_NONE	*	0.5	1	0	1	10.3f
+	"Efficiency"
+Calc	BrakeFactor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Brake factor"
+Calc	ActuationFactor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Actuation factor"
+Label	BrakeMaterialTitle
+	"Brake Designer Material Properties : "
+Label	BrakeRotorPropLabel
+	"Rotor/Drum Properties"
+Label	BrakeLiningPropLabel
+	"Lining Properties"
+Numeric	Density	float	UNIT_BULK_DENSITY	lb/ft3	0.05	0.4	0	2	10.3f
+	"Density"
+Numeric	SpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	500	3000	0	10000	10.1f
+	"Specific heat"
+Numeric	Conduction	float	UNIT_CONDUCTION	in*lb/in2/hr/degF/in	0.05	10	0	100	10.3f
+	"Conduction coefficient"
+Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
+	"Convection coefficient"
+Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
+	"Velocity dependence"

@@ -16,7 +16,9 @@
    unit of height.  UNIT_PRESSURE_RATE: brake pressure apply and release rates.
    UNIT_TORQUE_RATIO: brake torque per unit of line pressure.  UNIT_QUADRATIC_STIFFNESS,
    UNIT_CUBIC_STIFFNESS: the square and cube terms of a contact material's loading curve (force
-   per length squared and cubed). */
+   per length squared and cubed).  UNIT_BULK_DENSITY, UNIT_SPECIFIC_HEAT, UNIT_CONDUCTION,
+   UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal properties of brake rotors, drums and
+   linings, which the calculation methods take as they are. */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -65,4 +67,9 @@ enum UnitType {
     UNIT_TORQUE_RATIO,
     UNIT_QUADRATIC_STIFFNESS,
     UNIT_CUBIC_STIFFNESS,
+    UNIT_BULK_DENSITY,
+    UNIT_SPECIFIC_HEAT,
+    UNIT_CONDUCTION,
+    UNIT_CONVECTION,
+    UNIT_CONVECTION_VELOCITY,
 };

@@ -183,7 +183,7 @@ TEST_F(BrakeDialogsTest, DesignerTypesTakeTheModelsValues)
     EXPECT_EQ(textOf(dialog.get(), CBrakeAssemblyDlg::IDC_PUSHOUT), QStringLiteral("100.00"));
     EXPECT_EQ(textOf(dialog.get(), CBrakeAssemblyDlg::IDC_TORQUE), QStringLiteral("1000.00"));
     EXPECT_FALSE(dialog->control<QLineEdit>(CBrakeAssemblyDlg::IDC_TORQUE)->isEnabled());
-    EXPECT_FALSE(dialog->control<QPushButton>(CBrakeAssemblyDlg::IDC_EDIT)->isEnabled());
+    EXPECT_TRUE(dialog->control<QPushButton>(CBrakeAssemblyDlg::IDC_EDIT)->isEnabled());
     // The torque slider follows the box: 1000.00 at a scale of 100.
     EXPECT_EQ(dialog->control<QSlider>(CBrakeAssemblyDlg::IDC_TORQUE_SLIDER)->value(), 100000);
     auto* type = dialog->control<QComboBox>(CBrakeAssemblyDlg::IDC_TYPE);

@@ -7,9 +7,14 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "editors/brake/BrakeAssemblyRules.h"
+#include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/brake/dialogs/CABSDesignerDlg.h"
+#include "editors/brake/dialogs/BrakeSceneView.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
+#include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
+#include "editors/brake/dialogs/CBrakeDesignerDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
@@ -26,6 +31,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -70,6 +76,14 @@ protected:
     void SetUp() override
     {
         platform::setApplicationProfilePath(environment.file("VELDRA.ini"));
+        // The brakes' pictures, as the root folder ships them.
+        const std::string images = environment.dataRoot() + "SupportFiles/sys/";
+        std::filesystem::create_directories(images);
+        for (const auto& file :
+             std::filesystem::directory_iterator(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/sys"))
+            if (file.path().filename().string().rfind("Brake", 0) == 0)
+                std::filesystem::copy_file(file.path(), images + file.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
         running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {
             std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel"});
         ASSERT_TRUE(running->started);
@@ -189,6 +203,22 @@ protected:
         ASSERT_NE(edit, nullptr);
         eventwindow::retype(user, edit, text);
         ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == text; })) << edit->text().toStdString();
+    }
+    // The designer's picture with its brake drawn: the viewer rendered until the middle of its
+    // area is neither the blank white nor the black of an undrawn frame.
+    void designerPicture(CBrakeDesignerDlg& dialog, const char* name)
+    {
+        QImage picture;
+        ASSERT_TRUE(pumpUntil(pump, [&] {
+            if (dialog.sceneView())
+                dialog.sceneView()->viewer()->render();
+            picture = apptest::windowPicture(&dialog);
+            QWidget* area = dialog.sceneView()->viewer()->getGLWidget();
+            const QPoint centre = area->mapTo(&dialog, area->rect().center()) * dialog.devicePixelRatioF();
+            const QRgb pixel = picture.rect().contains(centre) ? picture.pixel(centre) & 0xffffff : 0;
+            return pixel != 0xffffff && pixel != 0;
+        }));
+        picture.save(QString::fromStdString(apptest::screenshotPath(brakePictureName(name) + "-96dpi")));
     }
     std::vector<unsigned char> carBrakes() const
     {
@@ -318,17 +348,35 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
 
 TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
 {
+    // A new lag, and an S-cam brake designed with a larger drum.
+    car->wheels[1][0].brake = baseBrakeRecord(kBrakeSCam);
     ASSERT_TRUE(runScript({
         openBrakeOf("wheel2r")[0],
         openBrakeOf("wheel2r")[1],
         inAssembly("the assembly dialog",
                    [this](CBrakeAssemblyDlg& dialog) {
                        retypeBox(&dialog, CBrakeAssemblyDlg::IDC_LAG, QStringLiteral("0.125"));
-                       clickOn(dialog.control(kIdOk));
+                       clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
                    }),
+        {"the designer", [] { return eventwindow::shownDialog<CBrakeDesignerDlg>() != nullptr; },
+         [this] {
+             CBrakeDesignerDlg* designer = eventwindow::shownDialog<CBrakeDesignerDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return designer->isActiveWindow(); }));
+             retypeBox(designer, 2803, QStringLiteral("12"));
+             clickOn(designer->control(kIdOk));
+         }},
+        {"the assembly dialog again", [] { return assembly() && !eventwindow::shownDialog<CBrakeDesignerDlg>(); },
+         [this] {
+             CBrakeAssemblyDlg* dialog = assembly();
+             dialog->activateWindow();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             clickOn(dialog->control(kIdOk));
+         }},
         closed(),
     }));
     ASSERT_FLOAT_EQ(car->wheels[1][0].brake.lag, 0.125f);
+    ASSERT_EQ(car->wheels[1][0].brake.data[1].var[4], 12.0f);
+    ASSERT_GT(car->wheels[1][0].brake.torque, 1063.93f);
     const int32_t carId = car->id();
     const std::string crossingName = crossing->eventName;
     const std::vector<unsigned char> brake = brakeBytesOf(&car->wheels[1][0].brake, sizeof(VeBrakes));
@@ -383,6 +431,117 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
         return std::search(m.begin(), m.end(), brake.begin(), brake.end()) != m.end();
     });
     EXPECT_TRUE(found) << wheels.size() << " wheel messages, none with the new brake";
+}
+
+// ---- The S-cam designer from the assembly dialog's "Edit ..."
+
+TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
+{
+    car->wheels[0][0].brake = baseBrakeRecord(kBrakeSCam);
+    const VeBrakes base = car->wheels[0][0].brake;
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    auto material = [] { return eventwindow::shownDialog<CBrakeDesignMaterialProperties>(); };
+    // A step inside the designer with no material dialog over it.
+    auto inDesigner = [this, designer, material](const char* what, std::function<void(CBrakeDesignerDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer, material] { return designer() && !material(); },
+                                          [designer, act] {
+                                              CBrakeDesignerDlg* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inAssemblyAlone = [this, designer](const char* what, std::function<void(CBrakeAssemblyDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return assembly() && !designer(); },
+                                          [act] {
+                                              CBrakeAssemblyDlg* dialog = assembly();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    float designedTorque = 0;
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1r")[0],
+        openBrakeOf("wheel1r")[1],
+        inAssemblyAlone("the assembly dialog",
+                        [this](CBrakeAssemblyDlg& dialog) {
+                            QWidget* edit = dialog.control(CBrakeAssemblyDlg::IDC_EDIT);
+                            ASSERT_TRUE(edit->isEnabled());
+                            clickOn(edit);
+                        }),
+        // A drum diameter beyond 30 in: the range message, the focus back, nothing stored. Then a
+        // good one applied, and Cancel.
+        inDesigner("the designer",
+                   [this, &base](CBrakeDesignerDlg& dialog) {
+                       EXPECT_EQ(dialog.box(8, 0)->text(), QStringLiteral("10.00"));
+                       EXPECT_EQ(dialog.control<QLineEdit>(2820)->text(), QStringLiteral("1063.93"));
+                       // The brake's picture is drawn beside the fields.
+                       ASSERT_NE(dialog.sceneView(), nullptr);
+                       EXPECT_NE(dialog.sceneView()->scene(), nullptr);
+                       retypeBox(&dialog, 2803, QStringLiteral("45"));
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_EQ(messages.lastText().rfind("Error : Drum diameter is out of range", 0), 0u)
+                           << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.box(8, 0)->hasFocus(); }));
+                       EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                       designerPicture(dialog, "brake-scam-refused");
+                       retypeBox(&dialog, 2803, QStringLiteral("12"));
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.brakes().data[1].var[4] == 12.0f; }));
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        // Cancel after Apply left the assembly's copy; the material dialog's OK then the
+        // designer's Cancel leave it too.
+        inAssemblyAlone("the assembly dialog after Cancel",
+                        [this, &base](CBrakeAssemblyDlg& dialog) {
+                            EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                            clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
+                        }),
+        inDesigner("the designer again",
+                   [this](CBrakeDesignerDlg& dialog) { clickOn(dialog.control(CBrakeDesignerDlg::IDC_MATERIAL)); }),
+        {"the material dialog", [material] { return material() != nullptr; },
+         [this, material] {
+             CBrakeDesignMaterialProperties* dialog = material();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Brake Designer Material Properties Dialog");
+             retypeBox(dialog, 2908, QStringLiteral("0.300"));
+             saveScreenshot(dialog, QString::fromStdString(brakePictureName("brake-material")));
+             clickOn(dialog->control(kIdOk));
+         }},
+        inDesigner("the designer after the material",
+                   [this](CBrakeDesignerDlg& dialog) {
+                       EXPECT_FLOAT_EQ(dialog.brakes().data[0].var[20], 0.3f);
+                       EXPECT_EQ(running->frame()->getStatusText(), "Scam Brake Dialog");
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        inAssemblyAlone("the assembly dialog after the second Cancel",
+                        [this, &base](CBrakeAssemblyDlg& dialog) {
+                            EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                            clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
+                        }),
+        // OK stores, and the assembly dialog shows the new torque ratio.
+        inDesigner("the designer for OK",
+                   [this](CBrakeDesignerDlg& dialog) {
+                       retypeBox(&dialog, 2803, QStringLiteral("12"));
+                       designerPicture(dialog, "brake-scam");
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inAssemblyAlone("the assembly dialog with the designed brake",
+                        [this, &designedTorque](CBrakeAssemblyDlg& dialog) {
+                            EXPECT_EQ(dialog.brakes().data[1].var[4], 12.0f);
+                            designedTorque = evaluateBrake(dialog.brakes(), 68, 0).torque;
+                            EXPECT_EQ(dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_TORQUE)->text(),
+                                      QString::number(designedTorque, 'f', 2));
+                            clickOn(dialog.control(kIdOk));
+                        }),
+        closed(),
+    }));
+    EXPECT_GT(designedTorque, 1063.93f);  // a larger drum, a larger torque ratio
+    EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
+    EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
+    EXPECT_EQ(crossing->needsRecalc, 1);
 }
 
 }  // namespace

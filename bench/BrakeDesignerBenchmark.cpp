@@ -1,0 +1,144 @@
+// The S-cam designer opened and closed 50 times, each time to its first drawn frame of the brake's
+// picture, beside a bare window holding an examiner viewer on the same scene (bench/
+// BareViewerWindow.cpp's viewer), in the same run; the resident memory before and after the
+// designer's rounds. Goal: within 1.5 times the bare window; memory flat. Run under the X virtual
+// framebuffer from the build folder:
+//   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./veldra_brake_designer_bench
+#include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/dialogs/BrakeHost.h"
+#include "editors/brake/dialogs/BrakeSceneView.h"
+#include "editors/brake/dialogs/CBrakeDesignerDlg.h"
+#include "foundation/Configuration.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "platform/GraphicsLibraries.h"
+
+#include <Inventor/Qt/SoQt.h>
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+bool g_drawn = false;
+
+void markDrawn(void*, SoAction* action)
+{
+    if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+        g_drawn = true;
+}
+
+// Adds the first-frame mark at the top of the scene the viewer shows.
+void watchFirstFrame(SoQtExaminerViewer* viewer)
+{
+    auto* root = static_cast<SoSeparator*>(viewer->getSceneGraph());
+    auto* mark = new SoCallback;
+    mark->setCallback(markDrawn);
+    root->insertChild(mark, 0);
+}
+
+bool waitDrawn()
+{
+    QElapsedTimer bound;
+    bound.start();
+    while (!g_drawn && bound.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return g_drawn;
+}
+
+long residentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+class BenchHost : public BrakeHost {
+public:
+    float caseTemperature() const override { return 68; }
+    std::string statusText() const override { return std::string(); }
+    void setStatusText(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    SoQt::init(static_cast<QWidget*>(nullptr));
+    Resources resources;
+    resources.startUp();
+    setTheResources(&resources);
+    MessageRecorder messages;
+    BenchHost host;
+    const VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
+    const int rounds = 50;
+
+    auto bare = [&] {
+        QWidget window;
+        window.setGeometry(10, 10, 700, 560);
+        auto* viewer =
+            new SoQtExaminerViewer(&window, "BareViewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+        SoSeparator* scene = BrakeSceneView::readScene("BrakeSCamType.iv");
+        auto* root = scene ? scene : new SoSeparator;
+        root->ref();
+        viewer->setSceneGraph(root);
+        viewer->viewAll();
+        watchFirstFrame(viewer);
+        g_drawn = false;
+        window.show();
+        const bool drawn = waitDrawn();
+        window.close();
+        delete viewer;
+        root->unref();
+        return drawn;
+    };
+    auto designer = [&] {
+        CBrakeDesignSCam dialog(host, brakes, 0, 0);
+        if (!dialog.sceneView() || !dialog.sceneView()->scene())
+            return false;
+        watchFirstFrame(dialog.sceneView()->viewer());
+        g_drawn = false;
+        dialog.show();
+        const bool drawn = waitDrawn();
+        dialog.reject();
+        return drawn;
+    };
+    // One of each first: the libraries and the scene file are loaded once.
+    bare();
+    designer();
+    using Clock = std::chrono::steady_clock;
+    auto time = [&](const std::function<bool()>& round) {
+        const auto start = Clock::now();
+        for (int i = 0; i < rounds; ++i)
+            if (!round()) {
+                std::fprintf(stderr, "round %d drew no frame\n", i);
+                return -1.0;
+            }
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+    };
+    const double bareMs = time(bare);
+    const long before = residentKb();
+    const double designerMs = time(designer);
+    const long after = residentKb();
+    const double designerAgainMs = time(designer);
+    const long last = residentKb();
+    std::printf("bare viewer window on the S-cam scene: %.2f ms a round\n", bareMs);
+    std::printf("S-cam designer to its first frame:     %.2f ms a round (%.2f x), again %.2f ms\n", designerMs,
+                designerMs / bareMs, designerAgainMs);
+    std::printf("resident memory: %ld kB before, %ld kB after 50 rounds, %ld kB after 100\n", before, after, last);
+    holdGraphicsLibraries();
+    return 0;
+}
