@@ -4409,3 +4409,39 @@ Column	VehAntiPitchCol	float	UNIT_PERCENT	%	8.1f
 	0 100 0 100
 Error	ErTableRowsMax	E
 	"The table holds at most %d rows. Please clear a row before adding another."
+- Chassis editors: the steering system, per axle.
+- Gear ratio valid 1-50, typical 12-36 (cars about 15-20, heavy trucks up to 36): Gillespie (1992),
+- chapters 6 and 8. The column and linkage ranges around the record's defaults (column friction
+- 50 in*lb, friction lag 0.075 s) are estimates.
+Label	SteerSystemInfoTitle
+	"Steering System : "
+Label	SteerDataAxle1
+	"Axle 1"
+Label	SteerDataAxle2
+	"Axle 2"
+Label	SteerDataAxle3
+	"Axle 3"
+Numeric	SteerSystemGearRatio	float	UNIT_NONE	*	12	36	1	50	10.2f
+	"Steering gear ratio"
+Numeric	SteerColumnFriction	float	UNIT_TORQUE	in*lb	0	200	0	2000	10.2f
+	"Steering column friction"
+Numeric	SteerColumnInertia	float	UNIT_INERTIA	lb*sec2*in	0	5	0	100	10.3f
+	"Steering column inertia"
+Numeric	SteerColumnStiffness	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	100000	0	10000000	10.1f
+	"Steering column stiffness"
+Numeric	SteerLinkageMass	float	UNIT_MASS	lb*sec2/in	0	1	0	10	10.4f
+	"Steering linkage mass"
+Numeric	SteerLinkageStiffness	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	1000000	0	100000000	10.1f
+	"Steering linkage stiffness"
+Numeric	SteerLinkageDamping	float	UNIT_TORSIONAL_DAMPING	in*lb*sec/rad	0	1000	0	100000	10.2f
+	"Steering linkage damping"
+Numeric	SteerSystemFrictionLag	float	UNIT_TIME	sec	0	0.5	0	5	10.3f
+	"Steering friction lag"
+Error	ErBadAxles	E
+	"The vehicle's number of axles is not 1, 2 or 3: no axle can be chosen."
+Error	ErAxleLTEZ	E
+	"The vehicle has no axles: it has no steering to edit."
+Error	WrSteerAxleShown	W
+	"The steering data named an axle the vehicle cannot have; axle 1 is shown."
+Label	DirtyVehicleSteeringSystem
+	"The steering system changed"
