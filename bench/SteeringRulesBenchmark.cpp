@@ -64,9 +64,10 @@ void BM_SteeringRulesClamp(benchmark::State& state)
 }
 BENCHMARK(BM_SteeringRulesClamp)->Unit(benchmark::kMillisecond);
 
+// The clamps written out, with the same treatment of a value that is no number.
 float plainClamp(float v, float lo, float hi)
 {
-    return v >= hi ? hi : (v <= lo ? lo : v);
+    return v != v ? lo : (v >= hi ? hi : (v <= lo ? lo : v));
 }
 
 void BM_PlainLoopOfTheSameClamps(benchmark::State& state)
@@ -82,7 +83,7 @@ void BM_PlainLoopOfTheSameClamps(benchmark::State& state)
             VeSteeringSystem record = records[static_cast<size_t>(i % kKinds)];
             for (VeSteeringAxle& a : record.axles) {
                 const float m = std::fabs(a.ratio) >= hi[0] ? hi[0] : (std::fabs(a.ratio) <= lo[0] ? lo[0] : std::fabs(a.ratio));
-                a.ratio = a.ratio >= 0 ? m : -m;
+                a.ratio = a.ratio != a.ratio ? lo[0] : (a.ratio >= 0 ? m : -m);
                 a.columnFriction = plainClamp(a.columnFriction, lo[1], hi[1]);
                 a.columnInertia = plainClamp(a.columnInertia, lo[2], hi[2]);
                 a.column = plainClamp(a.column, lo[3], hi[3]);

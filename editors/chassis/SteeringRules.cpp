@@ -37,28 +37,6 @@ bool steeringNumber(const std::string& text, double& value)
 
 }  // namespace
 
-float clampPlain(float value, float lo, float hi)
-{
-    if (std::isnan(value))
-        return lo;  // a damaged record's value: the least one
-    if (value >= hi)
-        value = hi;
-    if (value <= lo)
-        value = lo;
-    return value;
-}
-
-float clampMagnitude(float value, float lo, float hi)
-{
-    if (std::isnan(value))
-        return lo;
-    if (std::fabs(value) >= hi)
-        value = (value >= 0 ? 1.0f : -1.0f) * hi;
-    if (std::fabs(value) <= lo)
-        value = (value >= 0 ? 1.0f : -1.0f) * lo;
-    return value;
-}
-
 const std::vector<SteeringField>& steeringFields(bool twoDimensional)
 {
     static const std::vector<SteeringField> full = {
@@ -98,17 +76,6 @@ SteeringLimits::SteeringLimits(bool twoDimensional)
         lo.push_back(entry ? entry->limits[0].validMin : -HUGE_VALF);
         hi.push_back(entry ? entry->limits[0].validMax : HUGE_VALF);
     }
-}
-
-void clampSteeringRecord(VeSteeringSystem& record, const SteeringLimits& limits, bool twoDimensional)
-{
-    const std::vector<SteeringField>& fields = steeringFields(twoDimensional);
-    for (VeSteeringAxle& axle : record.axles)
-        for (size_t f = 0; f < fields.size(); ++f) {
-            float& v = axle.*(fields[f].member);
-            v = fields[f].magnitude ? clampMagnitude(v, limits.lo[f], limits.hi[f])
-                                    : clampPlain(v, limits.lo[f], limits.hi[f]);
-        }
 }
 
 SteeringEditor::SteeringEditor(const VeSteeringSystem& record, bool twoDimensional)

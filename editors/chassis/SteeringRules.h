@@ -8,13 +8,30 @@
 #include "model/records/VeChassis.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 // Clamps into [lo, hi]: the plain one, and the one of the magnitude that keeps the sign (0
 // becomes +lo). A value that is no number (a damaged file) becomes lo.
-float clampPlain(float value, float lo, float hi);
-float clampMagnitude(float value, float lo, float hi);
+inline float clampPlain(float value, float lo, float hi)
+{
+    if (value != value)
+        return lo;
+    if (value >= hi)
+        value = hi;
+    if (value <= lo)
+        value = lo;
+    return value;
+}
+inline float clampMagnitude(float value, float lo, float hi)
+{
+    if (value != value)
+        return lo;
+    const float magnitude = std::fabs(value);
+    const float held = magnitude >= hi ? hi : (magnitude <= lo ? lo : magnitude);
+    return value >= 0 ? held : -held;
+}
 
 struct SteeringField {
     const char* key;
@@ -36,7 +53,28 @@ struct SteeringLimits {
     explicit SteeringLimits(bool twoDimensional);
 };
 // Every value of every axle of the record held inside its valid range (program units).
-void clampSteeringRecord(VeSteeringSystem& record, const SteeringLimits& limits, bool twoDimensional);
+inline void clampSteeringRecord(VeSteeringSystem& record, const SteeringLimits& limits, bool twoDimensional)
+{
+    // Written out field by field, the limits held in locals (a record's floats cannot alias them).
+    float lo[8] = {}, hi[8] = {};
+    for (size_t f = 0; f < 8 && f < limits.lo.size(); ++f) {
+        lo[f] = limits.lo[f];
+        hi[f] = limits.hi[f];
+    }
+    for (VeSteeringAxle& a : record.axles) {
+        a.ratio = clampMagnitude(a.ratio, lo[0], hi[0]);
+        if (twoDimensional)
+            continue;
+        a.columnFriction = clampPlain(a.columnFriction, lo[1], hi[1]);
+        a.columnInertia = clampPlain(a.columnInertia, lo[2], hi[2]);
+        a.column = clampPlain(a.column, lo[3], hi[3]);
+        a.linkageMass = clampPlain(a.linkageMass, lo[4], hi[4]);
+        a.linkage = clampPlain(a.linkage, lo[5], hi[5]);
+        a.linkageDamping = clampPlain(a.linkageDamping, lo[6], hi[6]);
+        a.frictionLag = clampPlain(a.frictionLag, lo[7], hi[7]);
+    }
+}
+
 
 class SteeringEditor {
 public:
