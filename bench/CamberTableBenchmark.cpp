@@ -58,12 +58,22 @@ void BM_CamberDialogOpened(benchmark::State& state)
 }
 BENCHMARK(BM_CamberDialogOpened)->Unit(benchmark::kMillisecond);
 
+// The plain table at its own size, and (argument 1) at the camber dialog's size: most of the
+// time of a picture is its pixels.
 void BM_PlainTableOfFormattedCells(benchmark::State& state)
 {
     camberLanguage();
     const VeCamber record = fullTable();
+    QSize dialogSize;
+    if (state.range(0) == 1) {
+        CCamberDlg dialog(record, 0, 0);
+        dialog.show();
+        dialogSize = dialog.size();
+    }
     for (auto _ : state) {
         QTableWidget table(15, 3);
+        if (dialogSize.isValid())
+            table.resize(dialogSize);
         for (int r = 0; r < 15; ++r)
             for (int c = 0; c < 3; ++c)
                 table.setItem(r, c, new QTableWidgetItem(QString::asprintf("%8.2f", record.curve[r][c])));
@@ -72,7 +82,7 @@ void BM_PlainTableOfFormattedCells(benchmark::State& state)
         benchmark::DoNotOptimize(picture.cacheKey());
     }
 }
-BENCHMARK(BM_PlainTableOfFormattedCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTableOfFormattedCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

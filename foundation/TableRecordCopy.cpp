@@ -118,12 +118,17 @@ TableFault TableRecordCopy::check(const GridCellText& cell, const TableChecks& c
         const ResourceNode* e = entry(c);
         ranges.push_back(e ? std::make_unique<GridCellRangeCheck>(*e) : nullptr);
     }
-    for (int r = 1; r <= checks.lastRow; ++r)
+    for (int r = 1; r <= checks.lastRow; ++r) {
+        // A blank row is not stored, so its cells are not checked (a column whose range leaves
+        // out 0 would refuse it).
+        if (isGridRowBlank(cell, r, columnCount))
+            continue;
         for (int c = 0; c < columnCount; ++c) {
             const auto& range = ranges[static_cast<size_t>(c)];
             if (range && range->check(static_cast<float>(cellNumber(trimmedCell(cell(r, c)))), r, c))
                 return {TableFault::CellRange, r, 0, c};
         }
+    }
     return fault;
 }
 

@@ -58,7 +58,7 @@ public:
 
     // The checks in their order; the first fault is shown (ErDuplicateRows with both rows; the
     // missing-entries text with the row; the range box naming row and column) and returned.
-    // A value outside only its typical range warns and passes.
+    // A value outside only its typical range warns and passes; blank rows are not checked.
     TableFault check(const GridCellText& cell, const TableChecks& checks) const;
 
     // Grid rows 1 to lastRow with a key cell, ascending by key (equal keys keep their order),

@@ -87,6 +87,8 @@ TEST_F(TableRecordCopyTest, TheFirstFaultInTheCheckOrderIsShown)
          -1, "Row 5 of table has missing entry(ies)."},
         {"a camber of 12 degrees in row 3, column 2", {{1, {"1", "0", "0"}}, {3, {"2", "12", "0"}}}, true,
          TableFault::CellRange, 3, 0, 1, "Error : "},
+        {"blank rows between filled ones pass unchecked",
+         {{1, {"1", "0", "0"}}, {5, {"2", "0", "0"}}}, true, TableFault::None, 0, 0, -1, ""},
         {"a deflection of 40 in in row 1 comes before the camber of row 3",
          {{1, {"40", "0", "0"}}, {3, {"2", "12", "0"}}}, true, TableFault::CellRange, 1, 0, 0, "Error : "},
     };

@@ -78,6 +78,8 @@ void TableGraphDialog::showRows(const TableRows& rows)
 {
     const std::vector<std::vector<std::string>> texts = copy_.cellTexts(rows);
     const int columns = copy_.columns();
+    // One change for the whole table, not one per cell.
+    CEditGrid::QuietCellWrite quiet(*grid_, 1, 0, grid_->rows() - 1, columns - 1);
     for (int r = 1; r < grid_->rows(); ++r)
         for (int c = 0; c < columns; ++c) {
             const size_t i = static_cast<size_t>(r - 1);

@@ -1,7 +1,11 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 
 #include "app/api/ShellServices.h"
+#include "editors/chassis/SteeringRules.h"
+#include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TableRecordCopy.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
@@ -11,6 +15,34 @@ bool ChassisLayer::wheel(QWidget* parent, const std::string& wheelId)
         return false;
     CWheelDlg menu(host(), wheelId, parent ? parent : shell_.mainWindow());
     return menu.exec() == QDialog::Accepted;
+}
+
+bool ChassisLayer::steeringSystem(QWidget* parent, VeSteeringSystem& steering)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    const bool twoDimensional = threeDMode() == 0;
+    if (!vehicle || !languageKeysPresent(steeringLanguageKeys(twoDimensional)))
+        return false;
+    const int numAxles = vehicle->info.NumAxles;
+    if (offeredSteeringAxles(numAxles) == 0)
+        showMessageKey("ErBadAxles", MsgButtons::Ok, MsgIcon::Error);
+    if (numAxles < 1) {
+        // Nothing to edit: ends as a Cancel, nothing marked.
+        showMessageKey("ErAxleLTEZ", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    QWidget* owner = parent ? parent : shell_.mainWindow();
+    std::unique_ptr<CSteeringSystemDlg> dialog =
+        twoDimensional ? std::make_unique<C2DSteeringSystemDlg>(vehicle->getName(), numAxles, steering, owner)
+                       : std::make_unique<CSteeringSystemDlg>(vehicle->getName(), numAxles, steering, owner);
+    if (dialog->editor().axleWasReset())
+        showMessageKey("WrSteerAxleShown", MsgButtons::Ok, MsgIcon::Warning);
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    steering = dialog->record();
+    setCaseModified();
+    markEventsUsingVehicle(vehicle->id(), "DirtyVehicleSteeringSystem");
+    return true;
 }
 
 VehicleNode* ChassisLayer::vehicleOnShow() const

@@ -1,18 +1,22 @@
 #pragma once
 // The chassis editors in the program: the layer that answers the wheel menu of a click on a
-// wheel, made over the shell's services. The only file of the folder that knows the shell.
+// wheel and the steering of a click on the steering wheel, made over the shell's services. The only file of the folder that knows the shell.
 #include "app/api/DialogRegistry.h"
 #include "app/api/dialogs/ChassisDialogs.h"
 #include "editors/chassis/dialogs/ChassisHost.h"
 
 class ShellServices;
 
-class ChassisLayer : public DialogLayer, public WheelDialog, private ChassisHost {
+class ChassisLayer : public DialogLayer, public WheelDialog, public SteeringSystemDialog, private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
 
     // The wheel menu of the vehicle on show; true only after "Brake...".
     bool wheel(QWidget* parent, const std::string& wheelId) override;
+    // The steering of the vehicle on show: the full model's dialog or, while vehicles are edited
+    // with the two-dimensional model, its own. On OK the record is written, the case modified and
+    // the events that use the vehicle marked; true then.
+    bool steeringSystem(QWidget* parent, VeSteeringSystem& steering) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }

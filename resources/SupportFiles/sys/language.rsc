@@ -4700,3 +4700,127 @@ Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
 	"Convection coefficient"
 Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
 	"Velocity dependence"
+- Chassis editors: the steering system, per axle.
+- Gear ratio valid 1-50, typical 12-36 (cars about 15-20, heavy trucks up to 36): Gillespie (1992),
+- chapters 6 and 8. The column and linkage ranges around the record's defaults (column friction
+- 50 in*lb, friction lag 0.075 s) are estimates.
+Label	SteerSystemInfoTitle
+	"Steering System : "
+Label	SteerDataAxle1
+	"Axle 1"
+Label	SteerDataAxle2
+	"Axle 2"
+Label	SteerDataAxle3
+	"Axle 3"
+Numeric	SteerSystemGearRatio	float	UNIT_NONE	*	12	36	1	50	10.2f
+	"Steering gear ratio"
+Numeric	SteerColumnFriction	float	UNIT_TORQUE	in*lb	0	200	0	2000	10.2f
+	"Steering column friction"
+Numeric	SteerColumnInertia	float	UNIT_INERTIA	lb*sec2*in	0	5	0	100	10.3f
+	"Steering column inertia"
+Numeric	SteerColumnStiffness	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	100000	0	10000000	10.1f
+	"Steering column stiffness"
+Numeric	SteerLinkageMass	float	UNIT_MASS	lb*sec2/in	0	1	0	10	10.4f
+	"Steering linkage mass"
+Numeric	SteerLinkageStiffness	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	1000000	0	100000000	10.1f
+	"Steering linkage stiffness"
+Numeric	SteerLinkageDamping	float	UNIT_TORSIONAL_DAMPING	in*lb*sec/rad	0	1000	0	100000	10.2f
+	"Steering linkage damping"
+Numeric	SteerSystemFrictionLag	float	UNIT_TIME	sec	0	0.5	0	5	10.3f
+	"Steering friction lag"
+Error	ErBadAxles	E
+	"The vehicle's number of axles is not 1, 2 or 3: no axle can be chosen."
+Error	ErAxleLTEZ	E
+	"The vehicle has no axles: it has no steering to edit."
+Error	WrSteerAxleShown	W
+	"The steering data named an axle the vehicle cannot have; axle 1 is shown."
+Label	DirtyVehicleSteeringSystem
+	"The steering system changed"
+
+- Brake design: the brake assembly of one wheel and its anti-lock data
+Label	BrakeInformationTitle
+	"Brake Assembly : "
+Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time lag"
+Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time rise"
+Numeric	BrakePushoutPress	float	UNIT_PRESSURE	psi	0	150	0	1000	10.2f
+	"Push-out pressure"
+Numeric	BrakeTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	0	2500	0	10000	10.2f
+	"Torque ratio"
+Numeric	BrakeProportionStart	float	UNIT_PRESSURE	psi	0	1500	0	5000	10.2f
+	"Proportioning start pressure"
+Numeric	BrakeProportionRatio	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Proportioning ratio"
+Numeric	BrakeAntilockEffect	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Antilock effectiveness"
+Label	BrakeTimingGroup
+	"Timing"
+Label	BrakeTypeGroup
+	"Brake Assembly"
+Label	BrakeTypeLabel
+	"Brake Assembly Type : "
+Label	BrakeEditButn
+	"Edit ..."
+Label	BrakeProportionGroup
+	"Proportioning Valve"
+Label	BrakeProportionOnLabel
+	"Proportion On"
+Label	BrakeAntilockGroup
+	"Antilock"
+Label	BrakeAntilockOnLabel
+	"Simple Antilock On"
+Label	BrakeAbsDesignerButn
+	"ABS Designer..."
+Label	BrakeUndefinedValue
+	"undefined"
+Label	BrakeGenericType
+	"Generic"
+Label	BrakeDiscType
+	"Disc"
+Label	BrakeDuoServoType
+	"Duo-Servo Drum"
+Label	BrakeDuplexType
+	"Duplex Drum"
+Label	Brake1PistonType
+	"Single Piston Drum"
+Label	Brake2PistonType
+	"Dual Piston Drum"
+Label	BrakeSCamType
+	"S-Cam Air Drum"
+Label	Brake1WedgeType
+	"Single Wedge Air Drum"
+Label	Brake2WedgeType
+	"Dual Wedge Air Drum"
+Label	BrakeAirDiscType
+	"Air Disc"
+Error	ErDifferentRtLtBrakeTypes	W
+	"The left and right brakes of this axle are of different types."
+Label	AbsWheelDataTitle
+	"ABS Wheel Data:"
+Label	AbsWheelKinematicsGroup
+	"Wheel Kinematics"
+Label	AbsPressureModulationGroup
+	"Pressure Modulation"
+Numeric	AbsWheelMinAbsVelocity	float	UNIT_SMALL_VELOCITY	in/sec	0	440	0	2000	10.1f
+	"Minimum velocity"
+Numeric	AbsWheelTireSlipMin	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Min"
+Numeric	AbsWheelTireSlipMax	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Max"
+Numeric	AbsWheelSpinAccelMin	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	-500	0	-5000	0	10.1f
+	"Spin accel - Min"
+Numeric	AbsWheelSpinAccelMax	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	0	500	0	5000	10.1f
+	"Spin accel - Max"
+Numeric	AbsWheelCycleRate	float	UNIT_FREQUENCY	Hz	1	20	0.1	100	10.2f
+	"Cycle rate"
+Numeric	AbsWheelApplyDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Apply delay"
+Numeric	AbsWheelApplyRatePri	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Pri"
+Numeric	AbsWheelApplyRateSec	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Sec"
+Numeric	AbsWheelReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Release delay"
+Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Release rate"

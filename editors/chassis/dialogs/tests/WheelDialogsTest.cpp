@@ -11,6 +11,7 @@
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
 #include "editors/chassis/dialogs/CSpindleAxisDlg.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
+#include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/CWheelLocationDlg.h"
@@ -1024,6 +1025,136 @@ TEST_F(WheelDialogsTest, TheGeometryDialogsFromTheSuspensionDialog)
     entry->kind = ResourceKind::Numeric;
     EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Unable to find resource for \"VehSteeringOffset\"!"}));
     EXPECT_FALSE(again.spindleConfirmed());
+}
+
+// ---- The steering system
+
+std::vector<unsigned char> steeringRecordBytes(const VeSteeringSystem& steering)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(&steering);
+    return std::vector<unsigned char>(p, p + sizeof steering);
+}
+
+void chooseAxle(CSteeringSystemDlg* dialog, int id, int axle)
+{
+    auto* list = dialog->control<QComboBox>(id);
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(axle);
+    Q_EMIT list->activated(axle);
+}
+
+TEST_F(WheelDialogsTest, SteeringOfTheFullModelChecksEveryAxleAtOk)
+{
+    vehicle->steering.currentAxle = 0;
+    whenDialog<CSteeringSystemDlg>([](CSteeringSystemDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Steering System : Blue car"));
+        EXPECT_EQ(dialog->control<QComboBox>(CSteeringSystemDlg::IDC_AXLE)->count(), 2);
+        EXPECT_EQ(dialog->control<QLabel>(CSteeringSystemDlg::IDC_RATIO_LABEL + 7)->text().remove('&'),
+                  QStringLiteral("Steering friction lag (sec) :"));
+        // -70 on axle 2, then back on axle 1: OK shows axle 2 with the focus on its ratio.
+        chooseAxle(dialog, CSteeringSystemDlg::IDC_AXLE, 1);
+        typeInto(dialog, CSteeringSystemDlg::IDC_RATIO, QStringLiteral("-70"));
+        chooseAxle(dialog, CSteeringSystemDlg::IDC_AXLE, 0);
+        click(dialog, kIdOk);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->shownAxle(), 1);
+        EXPECT_EQ(dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO)->text(), QStringLiteral("-70"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->control(CSteeringSystemDlg::IDC_RATIO));
+        typeInto(dialog, CSteeringSystemDlg::IDC_RATIO, QStringLiteral("-20"));
+        // Unchecking "Steerable Axle" disables the eight rows.
+        auto* steerable = dialog->control<QCheckBox>(CSteeringSystemDlg::IDC_STEERABLE);
+        QTest::mouseClick(steerable, Qt::LeftButton, {}, QPoint(6, steerable->height() / 2));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(dialog->control(CSteeringSystemDlg::IDC_RATIO + i)->isEnabled()) << i;
+        QTest::mouseClick(steerable, Qt::LeftButton, {}, QPoint(6, steerable->height() / 2));
+        EXPECT_TRUE(dialog->control(CSteeringSystemDlg::IDC_RATIO + 3)->isEnabled());
+        click(dialog, kIdOk);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText().rfind("Error : Steering gear ratio", 0), 0u) << messages.lastText();
+    EXPECT_FLOAT_EQ(vehicle->steering.axles[1].ratio, -20);
+    EXPECT_EQ(vehicle->steering.currentAxle, 1);
+    EXPECT_TRUE(called("modified"));
+    EXPECT_EQ(using_->needsRecalc, 1);
+    EXPECT_EQ(std::string(using_->dirtyReason), languageText("DirtyVehicleSteeringSystem"));
+    EXPECT_EQ(other_->needsRecalc, 0);
+}
+
+TEST_F(WheelDialogsTest, SteeringCancelAfterAxleChangesKeepsTheRecord)
+{
+    vehicle->steering.axles[1].columnFriction = 9999;  // out of range: shown clamped, kept at Cancel
+    const std::vector<unsigned char> before = steeringRecordBytes(vehicle->steering);
+    whenDialog<CSteeringSystemDlg>([](CSteeringSystemDlg* dialog) {
+        typeInto(dialog, CSteeringSystemDlg::IDC_RATIO, QStringLiteral("30"));
+        chooseAxle(dialog, CSteeringSystemDlg::IDC_AXLE, 1);
+        EXPECT_EQ(dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_COLUMN_FRICTION)->text(),
+                  QStringLiteral("166.67"));
+        chooseAxle(dialog, CSteeringSystemDlg::IDC_AXLE, 0);
+        EXPECT_EQ(dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO)->text(), QStringLiteral("30"));
+        click(dialog, kIdCancel);
+    });
+    EXPECT_FALSE(layer->steeringSystem(nullptr, vehicle->steering));
+    EXPECT_EQ(steeringRecordBytes(vehicle->steering), before);
+    EXPECT_FALSE(called("modified"));
+    EXPECT_EQ(using_->needsRecalc, 0);
+}
+
+TEST_F(WheelDialogsTest, TheTwoDimensionalSteeringChangesTheRatioAndTheFlagAlone)
+{
+    shell.threeD = 0;
+    vehicle->steering.axles[0].ratio = -20;  // set with the full model
+    vehicle->steering.axles[0].columnFriction = 9999;
+    VeSteeringSystem expected = vehicle->steering;
+    whenDialog<C2DSteeringSystemDlg>([](C2DSteeringSystemDlg* dialog) {
+        EXPECT_EQ(dialog->control<QLineEdit>(C2DSteeringSystemDlg::IDC_RATIO)->text(), QStringLiteral("-20.00"));
+        EXPECT_EQ(dialog->findChildren<QLineEdit*>().size(), 1);
+        click(dialog, kIdOk);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering)) << messages.lastText();
+    EXPECT_EQ(steeringRecordBytes(vehicle->steering), steeringRecordBytes(expected));
+    // A changed ratio and flag: nothing else.
+    whenDialog<C2DSteeringSystemDlg>([](C2DSteeringSystemDlg* dialog) {
+        typeInto(dialog, C2DSteeringSystemDlg::IDC_RATIO, QStringLiteral("18.5"));
+        dialog->control<QCheckBox>(C2DSteeringSystemDlg::IDC_STEERABLE)->click();
+        dialog->control<QCheckBox>(C2DSteeringSystemDlg::IDC_STEERABLE)->click();
+        click(dialog, kIdOk);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering)) << messages.lastText();
+    expected.axles[0].ratio = 18.5f;
+    EXPECT_EQ(steeringRecordBytes(vehicle->steering), steeringRecordBytes(expected));
+}
+
+TEST_F(WheelDialogsTest, SteeringOfAVehicleWithoutAxlesOrWithABadAxle)
+{
+    vehicle->info.NumAxles = 0;
+    const std::vector<unsigned char> before = steeringRecordBytes(vehicle->steering);
+    EXPECT_FALSE(layer->steeringSystem(nullptr, vehicle->steering));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("ErBadAxles"), languageText("ErAxleLTEZ")}));
+    EXPECT_EQ(steeringRecordBytes(vehicle->steering), before);
+    EXPECT_FALSE(called("modified"));
+    EXPECT_EQ(using_->needsRecalc, 0);
+
+    // An axle index from a damaged file: the first axle shown, and said so.
+    messages.clear();
+    vehicle->info.NumAxles = 2;
+    vehicle->steering.currentAxle = 5;
+    whenDialog<CSteeringSystemDlg>([](CSteeringSystemDlg* dialog) {
+        EXPECT_EQ(dialog->shownAxle(), 0);
+        EXPECT_EQ(dialog->control<QComboBox>(CSteeringSystemDlg::IDC_AXLE)->currentIndex(), 0);
+        click(dialog, kIdOk);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("WrSteerAxleShown")}));
+    EXPECT_EQ(vehicle->steering.currentAxle, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CRollSteerDlg.h"
 #include "editors/chassis/dialogs/CSpindleAxisDlg.h"
+#include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
@@ -37,7 +38,9 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -936,6 +939,227 @@ TEST_F(SuspensionGeometryWindowTest, TheChangedCamberRowIsSavedAndSentToTheMetho
     for (const auto& message : wheelMessages)
         found = found || std::search(message.begin(), message.end(), wheelBytes.begin(), wheelBytes.end()) != message.end();
     EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the changed camber row";
+}
+
+// ---- The steering system, from a click on the car's steering wheel
+
+class SteeringWindowTest : public WheelSuspensionWindowTest {
+protected:
+    static CSteeringSystemDlg* steeringDialog() { return eventwindow::shownDialog<CSteeringSystemDlg>(); }
+    std::vector<unsigned char> steeringBytes() const { return bytesOf(&car->steering, sizeof car->steering); }
+    // The steering wheel clicked in the view, then the steps in its dialog.
+    eventwindow::Script::Step clickSteeringWheel()
+    {
+        return {"a click on the steering wheel", [] { return true; }, [this] {
+                    QWidget* area = running->view()->viewer()->getGLWidget();
+                    const QPoint point = wheelPoint("steeringWheel");
+                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
+                    user.click(area, point);
+                    user.sync();
+                }};
+    }
+    // The axle chosen in the list with the keyboard, as a user does: the list opened by a click,
+    // arrows to the item, Return.
+    void chooseAxle(CSteeringSystemDlg& dialog, int axle)
+    {
+        auto* list = dialog.control<QComboBox>(CSteeringSystemDlg::IDC_AXLE);
+        clickOn(list);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return list->view()->isVisible(); }));
+        QWidget* popup = list->view();
+        for (int step = list->currentIndex(); step < axle; ++step)
+            user.typeKey(popup, eventwindow::kDown);
+        for (int step = list->currentIndex(); step > axle; --step)
+            user.typeKey(popup, kUp);
+        user.typeKey(popup, eventwindow::kReturn);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !list->view()->isVisible() && dialog.shownAxle() == axle; }))
+            << dialog.shownAxle();
+        // No window manager gives the dialog back its activation after the list's popup.
+        dialog.activateWindow();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.isActiveWindow(); }));
+    }
+    // "Steerable Axle" checked by a click on its box (the check box is as wide as the dialog).
+    void makeSteerable(CSteeringSystemDlg& dialog)
+    {
+        auto* steerable = dialog.control<QCheckBox>(CSteeringSystemDlg::IDC_STEERABLE);
+        if (steerable->isChecked())
+            return;
+        user.click(steerable, QPoint(6, steerable->height() / 2));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return steerable->isChecked(); }));
+        ASSERT_TRUE(dialog.control(CSteeringSystemDlg::IDC_RATIO)->isEnabled());
+    }
+    static constexpr uint32_t kUp = 0xff52;
+};
+
+// Axle 2 with a ratio of -70: refused at OK with the focus on it; axles changed back and forth
+// then Cancel: the record as it was. Then -20 on axle 2, "Steerable Axle" off and on, OK: stored,
+// the axle shown kept, only the events using the car marked.
+TEST_F(SteeringWindowTest, SteeringFromAClickOnTheSteeringWheel)
+{
+    const std::vector<unsigned char> before = steeringBytes();
+    ASSERT_EQ(car->info.NumAxles, 2);
+    ASSERT_TRUE(runScript({
+        clickSteeringWheel(),
+        {"the steering dialog", [] { return steeringDialog() != nullptr; },
+         [this] {
+             CSteeringSystemDlg* dialog = steeringDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Steering System Dialog");
+             EXPECT_EQ(dialog->control<QComboBox>(CSteeringSystemDlg::IDC_AXLE)->count(), 2);
+             chooseAxle(*dialog, 1);
+             makeSteerable(*dialog);  // the car's rear axle does not steer
+             QLineEdit* ratio = dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO);
+             eventwindow::retype(user, ratio, QStringLiteral("-70"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->text() == QStringLiteral("-70"); }))
+                 << ratio->text().toStdString();
+             clickOn(dialog->control(kIdOk));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+             EXPECT_EQ(messages.lastText().rfind("Error : Steering gear ratio", 0), 0u) << messages.lastText();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->hasFocus(); }));
+             chooseAxle(*dialog, 0);
+             chooseAxle(*dialog, 1);
+             EXPECT_EQ(ratio->text(), QStringLiteral("-70")) << "what was typed for the axle is kept";
+             saveScreenshot(dialog, QString::fromStdString(pictureName("steering-system")));
+             clickOn(dialog->control(kIdCancel));
+         }},
+        {"the dialog closed", [] { return steeringDialog() == nullptr; }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(steeringBytes(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickSteeringWheel(),
+        {"the steering dialog again", [] { return steeringDialog() != nullptr; },
+         [this] {
+             CSteeringSystemDlg* dialog = steeringDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             chooseAxle(*dialog, 1);
+             makeSteerable(*dialog);
+             QLineEdit* ratio = dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO);
+             eventwindow::retype(user, ratio, QStringLiteral("-20"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->text() == QStringLiteral("-20"); }));
+             // Off: the eight rows disabled; on again.
+             auto* steerable = dialog->control<QCheckBox>(CSteeringSystemDlg::IDC_STEERABLE);
+             user.click(steerable, QPoint(6, steerable->height() / 2));
+             user.sync();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return !steerable->isChecked(); }));
+             for (int i = 0; i < 8; ++i)
+                 EXPECT_FALSE(dialog->control(CSteeringSystemDlg::IDC_RATIO + i)->isEnabled()) << i;
+             saveScreenshot(dialog, QString::fromStdString(pictureName("steering-not-steerable")));
+             makeSteerable(*dialog);
+             clickOn(dialog->control(kIdOk));
+         }},
+        {"the dialog closed", [] { return steeringDialog() == nullptr; }, [] {}},
+    })) << messages.lastText();
+    for (const std::string& text : messages.texts())
+        EXPECT_EQ(text.rfind("Warning : ", 0), 0u) << text;
+    EXPECT_FLOAT_EQ(car->steering.axles[1].ratio, -20);
+    EXPECT_EQ(car->steering.currentAxle, 1);
+    EXPECT_NE(car->steering.axles[1].isSteerable & 0xff, 0);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyVehicleSteeringSystem"));
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+}
+
+// A new ratio saved, opened and saved again keeps the case's bytes and reaches the method.
+TEST_F(SteeringWindowTest, TheNewRatioIsSavedAndSentToTheMethod)
+{
+    ASSERT_TRUE(runScript({
+        clickSteeringWheel(),
+        {"the steering dialog", [] { return steeringDialog() != nullptr; },
+         [this] {
+             CSteeringSystemDlg* dialog = steeringDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             QLineEdit* ratio = dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO);
+             eventwindow::retype(user, ratio, QStringLiteral("17.25"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->text() == QStringLiteral("17.25"); }));
+             clickOn(dialog->control(kIdOk));
+         }},
+        {"the dialog closed", [] { return steeringDialog() == nullptr; }, [] {}},
+    })) << messages.lastText();
+    ASSERT_FLOAT_EQ(car->steering.axles[car->steering.currentAxle].ratio, 17.25f);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> steering = steeringBytes();
+    const std::string first = environment.file("steering-first.qel"), second = environment.file("steering-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->steering, sizeof reread->steering), steering);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    // The method receives the steering as stored.
+    const std::string record = environment.file("standin-steering.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = nullptr;
+    for (int32_t i = 0; i < events().count(); ++i)
+        if (std::string(events().eventAt(i)->eventName) == crossingName)
+            event = events().eventAt(i);
+    ASSERT_NE(event, nullptr);
+    events().setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    bool found = false;
+    for (const auto& message : standin::lastPass(standin::readRecordLog(record)))
+        found = found || std::search(message.bytes.begin(), message.bytes.end(), steering.begin(), steering.end()) !=
+                             message.bytes.end();
+    EXPECT_TRUE(found) << "no message with the stored steering";
+}
+
+// With the two-dimensional model (the sample's event) the steering wheel opens the gear ratio
+// alone; OK changes nothing but the ratio.
+class TwoDimensionalSteeringWindowTest : public WheelMenuWindowTest {};
+
+TEST_F(TwoDimensionalSteeringWindowTest, TheGearRatioAloneFromAClickOnTheSteeringWheel)
+{
+    ASSERT_EQ(running->view()->threeDMode(), 0);
+    VeSteeringSystem expected = car->steering;
+    const int axle = expected.currentAxle >= 0 && expected.currentAxle <= 2 ? expected.currentAxle : 0;
+    expected.currentAxle = axle;
+    expected.axles[axle].ratio = 22.5f;
+    ASSERT_TRUE(runScript({
+        {"a click on the steering wheel", [] { return true; },
+         [this] {
+             QWidget* area = running->view()->viewer()->getGLWidget();
+             const QPoint point = wheelPoint("steeringWheel");
+             ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
+             user.click(area, point);
+             user.sync();
+         }},
+        {"the two-dimensional steering dialog", [] { return eventwindow::shownDialog<C2DSteeringSystemDlg>() != nullptr; },
+         [this] {
+             C2DSteeringSystemDlg* dialog = eventwindow::shownDialog<C2DSteeringSystemDlg>();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             EXPECT_EQ(dialog->findChildren<QLineEdit*>().size(), 1);
+             auto* steerable = dialog->control<QCheckBox>(C2DSteeringSystemDlg::IDC_STEERABLE);
+             if (!steerable->isChecked()) {
+                 user.click(steerable, QPoint(6, steerable->height() / 2));
+                 user.sync();
+                 ASSERT_TRUE(pumpUntil(pump, [&] { return steerable->isChecked(); }));
+             }
+             QLineEdit* ratio = dialog->control<QLineEdit>(C2DSteeringSystemDlg::IDC_RATIO);
+             eventwindow::retype(user, ratio, QStringLiteral("22.5"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->text() == QStringLiteral("22.5"); }));
+             saveScreenshot(dialog, QString::fromStdString(pictureName("steering-two-dimensional")));
+             clickOn(dialog->control(kIdOk));
+         }},
+        {"the dialog closed", [] { return eventwindow::shownDialog<C2DSteeringSystemDlg>() == nullptr; }, [] {}},
+    })) << messages.lastText();
+    expected.axles[axle].isSteerable = car->steering.axles[axle].isSteerable;
+    EXPECT_EQ(bytesOf(&car->steering, sizeof car->steering), bytesOf(&expected, sizeof expected));
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
 }
 
 }  // namespace
