@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace crushcode {
 
@@ -22,6 +23,12 @@ constexpr double kAlongSurface = 1e-6;
 constexpr double kFrontFactors[9] = {0.0625, 0.1875, 0.3125, 0.4375, 0.5625, 0.7355, 0.896, 0.996, 1.046};
 constexpr double kBackFactors[9] = {-0.042, -0.126, -0.21, -0.294, -0.3875, -0.5045, -0.6785, -0.8595, -0.95};
 constexpr double kSideFactors[9] = {0.0825, 0.209, 0.3775, 0.6265, 0.8755, 1.1245, 1.3735, 1.6225, 1.747};
+
+// A value a float of the record holds (NaN, infinities and overflows are not).
+bool fitsFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
 
 char codeChar(const char* code, int capacity, int index)
 {
@@ -90,11 +97,14 @@ int CrushCodeAnalysis::analyseDamage()
     for (int step : {crushEnergyAndForce(), impulseGeometry(), computeDeltaV()})
         if (step)
             return step;
-    for (double value : {r_.energy, r_.force, r_.impulseX, r_.impulseY, r_.deltaVTot, r_.width, r_.offset})
-        if (!std::isfinite(value))
+    // Every value stored must be a number the record's floats hold (extreme stiffness or depths
+    // from a damaged file can overflow them).
+    for (double value : {r_.energy, r_.force, r_.impulseX, r_.impulseY, r_.deltaVTot, r_.deltaVFwd, r_.deltaVLat,
+                         r_.width, r_.offset})
+        if (!fitsFloat(value))
             return kNotAnalysable;
     for (double depth : r_.depths)
-        if (!std::isfinite(depth))
+        if (!fitsFloat(depth))
             return kNotAnalysable;
     return 0;
 }
