@@ -184,6 +184,8 @@ public:
     // The event scene the view shows (none outside Event mode).
     SceneKit* eventSceneKit() const { return sceneKit_; }
     EventAnimator* animator() const { return animator_.get(); }
+    // An animator of the event when the view has none (a result window opening on the event).
+    void ensureEventAnimator(CalcNode& event);
     // Whether a waiting loop of the process link is on the stack.
     bool inCalculationLoop() const { return calculationLoops_ > 0; }
     // Whether a short wait for the method (a pause answer, the end of an abort) is on the stack:

@@ -196,6 +196,14 @@ void CVELDRAView::showSceneAt(float time)
     }
 }
 
+void CVELDRAView::ensureEventAnimator(CalcNode& event)
+{
+    if (animator_ || !events())
+        return;
+    const int32_t id = event.id();
+    animator_ = std::make_unique<EventAnimator>(1, 1, &id, events());
+}
+
 void CVELDRAView::installSceneOf(CalcNode& event)
 {
     SceneKit* scene = event.sceneKit();

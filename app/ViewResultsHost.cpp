@@ -185,6 +185,16 @@ PlaybackManager* ViewResultsHost::playbackManager()
     return view_.playbackManager();
 }
 
+float ViewResultsHost::currentTime() const
+{
+    return view_.currentTime();
+}
+
+void ViewResultsHost::ensureEventAnimator(CalcNode& event)
+{
+    view_.ensureEventAnimator(event);
+}
+
 bool ViewResultsHost::caseLoading() const
 {
     return view_.loading() != 0;

@@ -42,6 +42,8 @@ public:
     void resultWindowClosed(int32_t nodeId) override;
     QWidget* resultWindowParent() override;
     void setStatusText(const std::string& text) override;
+    float currentTime() const override;
+    void ensureEventAnimator(CalcNode& event) override;
     void markCaseModified() override;
     int32_t selectedObjectId() const override;
     std::string profilePath() const override;

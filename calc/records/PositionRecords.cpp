@@ -104,9 +104,9 @@ int VehicleDamageData::ReadWrite(CBinFile& file, int direction)
     io.byte(&useDepth).byte(&useOffset).byte(&useWidth).byte(&usePdof).byte(&useImpulse).byte(&useEBS);
     io.then([&] { return readWriteNine(stiffA, file, direction); });
     io.then([&] { return readWriteNine(stiffB, file, direction); });
-    io.word(&force).word(&energy);
+    io.word(&energy).word(&force);
     if (version >= 2)
-        io.word(&value264);
+        io.word(&cdcEntered);
     return io.result();
 }
 
@@ -124,7 +124,8 @@ void VehicleDamageData::dump() const
                             width, offset, crushDepths[0], zoneWidths[0]));
     logDebugLine(formatText("useDepth=%d...useOffset=%d...useWidth=%d...usePdof=%d...useImpulse=%d...useEBS=%d..."
                             "energy=%f...force=%f",
-                            useDepth, useOffset, useWidth, usePdof, useImpulse, useEBS, energy, force));
+                            // The listing has always named the two words the other way round.
+                            useDepth, useOffset, useWidth, usePdof, useImpulse, useEBS, force, energy));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -94,14 +94,14 @@ struct VehicleDamageData {
     uint8_t pad182[2];
     float stiffA[9];
     float stiffB[9];
-    float force;
-    float energy;
-    float value264;
+    float energy;       // crush energy (the record's 65th word)
+    float force;        // peak crush force (its 66th word)
+    int32_t cdcEntered;  // 1 once a code was entered in the damage profile dialog
 
     VehicleDamageData();
     VehicleDamageData(const VehicleDamageData& other);
     VehicleDamageData& operator=(const VehicleDamageData& other);
-    // Block version 2 (the float at 264 from version 2 on); CDC with capacity 8.
+    // Block version 2 (the word at 264 from version 2 on); CDC with capacity 8.
     int ReadWrite(CBinFile& file, int direction);
     void dump() const;
 };
@@ -109,7 +109,7 @@ static_assert(sizeof(VehicleDamageData) == 268 && offsetof(VehicleDamageData, PD
               offsetof(VehicleDamageData, basis) == 60 && offsetof(VehicleDamageData, numZones) == 84 &&
               offsetof(VehicleDamageData, crushDepths) == 96 && offsetof(VehicleDamageData, useDepth) == 176 &&
               offsetof(VehicleDamageData, stiffA) == 184 && offsetof(VehicleDamageData, stiffB) == 220 &&
-              offsetof(VehicleDamageData, force) == 256 && offsetof(VehicleDamageData, value264) == 264,
+              offsetof(VehicleDamageData, energy) == 256 && offsetof(VehicleDamageData, cdcEntered) == 264,
               "VehicleDamageData image");
 
 struct PayloadEntry {

@@ -13,6 +13,8 @@
 #include "kits/vehicle/VehicleKit.h"
 #include "model/records/CameraSetup.h"
 #include "results/PlayPrevNode.h"
+#include "results/PlaybackManager.h"
+#include "results/ResultWindowKinds.h"
 #include "results/ResultWindowMakers.h"
 #include "results/windows/AddedResultWindows.h"
 #include "results/windows/QtText.h"
@@ -20,7 +22,9 @@
 #include "results/windows/ResultWindowHost.h"
 
 #include <Inventor/Qt/viewers/SoQtFullViewer.h>
+#include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -30,6 +34,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The scene's global time, which the crushed bodies' flip-books follow.
+void setSceneTime(float seconds)
+{
+    SoField* field = SoDB::getGlobalField("time");
+    if (field && field->isOfType(SoSFFloat::getClassTypeId()))
+        static_cast<SoSFFloat*>(field)->setValue(seconds);
+}
 
 std::string buttonText(const char* key, const char* plain)
 {
@@ -81,6 +93,9 @@ CDamageProfilesReportDlg::CDamageProfilesReportDlg(ResultWindowHost& host, PlayP
     selectionRoot_->addChild(sceneKit_);
     node.setViewer(frame_);
     frame_->setScene(selectionRoot_);
+    // The view moves the event's scene through time with its animator.
+    if (event)
+        host.ensureEventAnimator(*event);
     showDamageEvent();
     const QFontMetrics metrics(font());
     openWindow(restoring, QSize(metrics.averageCharWidth() * 100, metrics.height() * 30));
@@ -131,6 +146,11 @@ void CDamageProfilesReportDlg::showDamageEvent()
     // The window's own camera, reset each time the event is shown.
     if (CameraSetup* setup = node().getCameraSetup())
         damageprofiles::resetCamera(setup->currentCamera());
+    // Opened for another kind than the damage profiles' own (no window of that kind in the list),
+    // the scene takes the main view's time.
+    const PlaybackManager* list = host().playbackManager();
+    if (position_ >= 0 && list && list->countNodesOfKind(kindNumber(ResultWindowKind::DamageProfiles)) == 0)
+        setSceneTime(host().currentTime());
     showCurrentVehicle();
 }
 

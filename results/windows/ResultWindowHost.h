@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+class CalcNode;
 class PlaybackManager;
 class QWidget;
 class ResultWindowRegistry;
@@ -58,6 +59,11 @@ public:
     virtual QWidget* resultWindowParent() = 0;
     // The text of the main window's status pane (a closing window empties it).
     virtual void setStatusText(const std::string& /*text*/) {}
+    // The main view's playback time (seconds).
+    virtual float currentTime() const { return 0.0f; }
+    // The main view animates the event when it has no event animator yet (a window that shows
+    // the event's scene at the view's time opens with one).
+    virtual void ensureEventAnimator(CalcNode& /*event*/) {}
 
     // ---- the variable output window
     // The case changed (values edited, variables chosen): it asks before it is closed unsaved.

@@ -84,7 +84,7 @@ TEST(PositionRecords, DamageDefaultsAndDump)
     EXPECT_EQ(d.useEBS, 1);
     EXPECT_EQ(d.stiffA[8], 500.0f);
     EXPECT_EQ(d.stiffB[0], 50.0f);
-    EXPECT_EQ(d.value264, 0.0f);
+    EXPECT_EQ(d.cdcEntered, 0);
 
     DebugLogCapture log;
     d.dump();
@@ -109,7 +109,7 @@ TEST(PositionRecords, DamageRoundTripOlderVersionAndLongCode)
     d.crushDepths[9] = 12.0f;
     d.stiffB[8] = 77.0f;
     d.energy = 123456.0f;
-    d.value264 = 9.0f;
+    d.cdcEntered = 9;
     std::vector<char> bytes;
     ASSERT_TRUE(roundTripsIdentically(d, &bytes));
 
@@ -118,9 +118,9 @@ TEST(PositionRecords, DamageRoundTripOlderVersionAndLongCode)
     v1[0] = 1;
     v1.resize(v1.size() - 4);
     VehicleDamageData back;
-    back.value264 = -1.0f;
+    back.cdcEntered = -1;
     ASSERT_EQ(readRecord(back, v1), 1);
-    EXPECT_EQ(back.value264, -1.0f);
+    EXPECT_EQ(back.cdcEntered, -1);
     EXPECT_EQ(back.stiffB[8], 77.0f);
     EXPECT_STREQ(back.CDC, "12FDEW3");
 

@@ -15,7 +15,7 @@ TEST(ResultRecords, DamageProfileRoundTripAndCopy)
     d.count = 2;
     d.entries[1].id = 0x5645003;
     std::strcpy(d.entries[1].damage.CDC, "01FDEW2");
-    d.entries[19].damage.value264 = 4.0f;
+    d.entries[19].damage.cdcEntered = 4;
     std::vector<char> bytes;
     ASSERT_TRUE(roundTripsIdentically(d, &bytes));
     RPT_DAMAGE_PROFILE_DATA copy;
@@ -30,7 +30,7 @@ TEST(ResultRecords, LegacyDamageProfileLeavesTheLastFloatAtItsDefault)
     for (int i = 0; i < 20; ++i) {
         VehicleDamageData damage;
         damage.energy = static_cast<float>(i);
-        damage.value264 = 99.0f;
+        damage.cdcEntered = 99;
         std::memset(damage.CDC, 'Z', sizeof damage.CDC);  // unterminated in the raw image
         b.i32(100 + i).raw(&damage, 264);
     }
@@ -44,7 +44,7 @@ TEST(ResultRecords, LegacyDamageProfileLeavesTheLastFloatAtItsDefault)
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(d.entries[i].id, 100 + i);
         EXPECT_EQ(d.entries[i].damage.energy, static_cast<float>(i));
-        EXPECT_EQ(d.entries[i].damage.value264, 0.0f);
+        EXPECT_EQ(d.entries[i].damage.cdcEntered, 0);
         EXPECT_LT(strnlen(d.entries[i].damage.CDC, sizeof d.entries[i].damage.CDC), sizeof d.entries[i].damage.CDC);
     }
 }

@@ -750,10 +750,32 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     EXPECT_EQ(running->frame()->getStatusText(), "");
     EXPECT_TRUE(running->view()->resultWindows.list(ResultList::DamageProfile).empty());
 
+    PlaybackManager* manager = running->view()->playbackManager();
+    // A damage-studio node of a case whose method gives no damage-studio results opens this
+    // window; with no damage-profiles node in the list the scene takes the view's time, and the
+    // view animates the event.
+    {
+        ASSERT_EQ(manager->countNodesOfKind(2), 0);
+        auto studio = std::make_unique<PreviewNode>(manager, 19, event->id());
+        PreviewNode* studioNode = studio.get();
+        manager->addResultNode(std::move(studio));
+        static_cast<SoSFFloat*>(SoDB::getGlobalField("time"))->setValue(-3.0f);
+        ResultWindowRequest fromStudio;
+        fromStudio.node = studioNode;
+        fromStudio.event = event;
+        fromStudio.place = ResultWindowPlace {ResultList::DamageProfile, 2};
+        fromStudio.title = "Damage Profiles-Studio";
+        ASSERT_TRUE(resultWindowMakers().make(fromStudio));
+        ASSERT_EQ(profileWindows().size(), 1u);
+        EXPECT_EQ(sceneTime(), running->view()->currentTime());
+        EXPECT_NE(running->view()->animator(), nullptr);
+        profileWindows().front()->close();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().empty(); }));
+    }
+
     // An event without cars: the empty scene, and the buttons do nothing.
     CalcNode* noCars = events().eventAt(1);
     ASSERT_NE(noCars, nullptr);
-    PlaybackManager* manager = running->view()->playbackManager();
     auto node = std::make_unique<PreviewNode>(manager, 2, noCars->id());
     PreviewNode* made = node.get();
     manager->addResultNode(std::move(node));
