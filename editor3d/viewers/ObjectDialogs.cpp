@@ -1,19 +1,26 @@
 #include "editor3d/viewers/ObjectDialogs.h"
 
 #include "editor3d/PlainObjectAttributes.h"
+#include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/viewers/SignalObjectDialog.h"
+
+#include <QWidget>
 
 namespace editor3d {
 
 std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDialogContext& context)
 {
+    ShapeMember member;
+    if (shapeMemberOfKind(kind, member))
+        return std::make_unique<ShapeObjectDialog>(member, context.editor,
+                                                   context.parent ? context.parent->window() : nullptr);
     switch (kind) {
     case DialogKind::Signal:
         if (context.signalHead)
             return std::make_unique<SignalObjectDialog>(context.signalHead);
         return nullptr;
     default:
-        // Boxes, cones, cylinders, surfaces, spheres, lights, texts and groups have no dialog yet.
+        // Surfaces, lights and groups have no dialog yet.
         return nullptr;
     }
 }

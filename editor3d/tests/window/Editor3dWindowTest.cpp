@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/viewers/Editor3dLayer.h"
 #include "editor3d/viewers/FourView.h"
 #include "environment/EnvironmentLayer.h"
@@ -15,6 +16,7 @@
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
+#include "kits/scene/PickableTextKit.h"
 #include "model/EnvironmentScene.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -25,12 +27,15 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -344,6 +349,51 @@ protected:
         mouse.sync();
         pump();
     }
+    // A press on the object where a viewer shows it, then the mouse moved with the button held to
+    // a point in four steps, each waited for until the object followed; the release.
+    void dragObject(ViewerSlot slot, PickableShapeKit* kit, QPoint to)
+    {
+        QWidget* at = area(slot);
+        const QPoint from = pixelOf(slot, kit);
+        mouse.press(at, from);
+        mouse.sync();
+        for (int step = 1; step <= 4; ++step) {
+            const SbVec3f was = kit->getTransform()->translation.getValue();
+            mouse.moveHeld(at, from + (to - from) * step / 4);
+            mouse.sync();
+            EXPECT_TRUE(waitFor([&] { return kit->getTransform()->translation.getValue() != was; })) << step;
+        }
+        mouse.release(at, to);
+        mouse.sync();
+        pump();
+    }
+    // The object dialog of a kind, as the tool controller keeps it (null before it was made).
+    editor3d::ShapeEditorDialog* shapeDialog(editor3d::DialogKind kind) const
+    {
+        auto* made = dynamic_cast<editor3d::ShapeObjectDialog*>(editor->toolController().dialog(kind));
+        return made ? made->window() : nullptr;
+    }
+    // A field's text replaced the way a user does it: a click into it, Ctrl+A, the new text typed.
+    void typeInto(QLineEdit* edit, const std::string& text)
+    {
+        edit->window()->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return edit->window()->isActiveWindow(); }));
+        input.click(edit, edit->rect().center());
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
+        input.typeKey(edit, 'a', XServerInput::kControl);
+        for (char c : text)
+            input.typeKey(edit, static_cast<unsigned char>(c));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return edit->text() == QString::fromStdString(text); })) << edit->text().toStdString();
+    }
+    // A key typed into the widget that has the focus in a window, and the events handed out.
+    void typeKeyInto(QWidget* widget, uint32_t key)
+    {
+        input.typeKey(widget, key);
+        input.sync();
+        pump();
+    }
     QString picture(const std::string& name)
     {
         fourView()->render();
@@ -378,7 +428,7 @@ TEST_F(Editor3dWindowTest, BoxInsertedPlacedDraggedPickedAndDeletedWithMouseAndK
         EXPECT_EQ(objectCount(slot), before) << "the same objects in every root";
     picture("editor3d-launched");
 
-    // Insert Box: one 120-unit cube in each root, not yet placed.
+    // Insert Box: one 120-unit cube in each root, placed at once where its Box Editor says.
     toolbarCommand(cmd::ShapeBox);
     ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
     for (ViewerSlot slot : editor3d::kViewerSlots)
@@ -386,15 +436,16 @@ TEST_F(Editor3dWindowTest, BoxInsertedPlacedDraggedPickedAndDeletedWithMouseAndK
     PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
     ASSERT_TRUE(box->isOfType(PickableCubeKit::getClassTypeId()));
     EXPECT_EQ(static_cast<SoCube*>(box->getShape())->width.getValue(), 120.0f);
-    EXPECT_EQ(editor->editMode(), 6);
+    EXPECT_EQ(editor->editMode(), 0) << "the Box Editor's placement ends the creation";
+    editor3d::ShapeEditorDialog* boxEditor = shapeDialog(editor3d::DialogKind::Box);
+    ASSERT_NE(boxEditor, nullptr);
+    EXPECT_TRUE(boxEditor->isVisible());
 
-    // The next press in the Front viewer places it; the drag carries it along and shows where.
+    // A drag on it carries it along and shows where.
     QWidget* front = area(ViewerSlot::Front);
-    const QPoint from = front->rect().center() - QPoint(front->width() / 6, 0);
     const QPoint to = front->rect().center() + QPoint(front->width() / 6, -front->height() / 8);
     running->view()->setStatusText("");
-    drag(ViewerSlot::Front, from, to);
-    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; })) << editor->editMode();
+    dragObject(ViewerSlot::Front, box, to);
     const SbVec3f dragged = box->getTransform()->translation.getValue();
     EXPECT_GT(dragged[0], 100.0f) << "carried to the right of the middle";
     EXPECT_NE(running->view()->statusText().find(", "), std::string::npos)
@@ -440,34 +491,42 @@ TEST_F(Editor3dWindowTest, BoxInsertedPlacedDraggedPickedAndDeletedWithMouseAndK
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
-TEST_F(Editor3dWindowTest, TextEndsOnTheReleaseAndTheNewObjectsReachTheSavedCase)
+TEST_F(Editor3dWindowTest, ANewBoxAndATextTypedInItsEditorReachTheSavedCase)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
     const int before = objectCount(ViewerSlot::Perspective);
     QWidget* front = area(ViewerSlot::Front);
-    const QPoint boxAt = front->rect().center() + QPoint(front->width() / 5, 0);
     toolbarCommand(cmd::ShapeBox);
     ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
-    drag(ViewerSlot::Front, boxAt, boxAt + QPoint(0, -front->height() / 6));
-    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
     PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    dragObject(ViewerSlot::Front, box, front->rect().center() + QPoint(front->width() / 5, -front->height() / 6));
     const SbVec3f boxPlace = box->getTransform()->translation.getValue();
 
-    // Text: placed by the press, still placing while the button is held, done on the release.
+    // Text: its editor shows; a new text, height and place typed, Enter in the text field applies.
     toolbarCommand(cmd::ShapeText);
     ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
-    const QPoint textAt = front->rect().center() - QPoint(front->width() / 5, front->height() / 6);
-    mouse.press(front, textAt);
-    mouse.sync();
-    ASSERT_TRUE(waitFor([&] { return editor->viewWithButtonHeld() != nullptr; }));
-    EXPECT_EQ(editor->editMode(), 8) << "still placing while the button is held";
-    mouse.release(front, textAt);
-    mouse.sync();
-    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
-    PickableShapeKit* text = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    auto* text = static_cast<PickableTextKit*>(
+        kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1));
+    ASSERT_TRUE(text->isOfType(PickableTextKit::getClassTypeId()));
+    editor3d::ShapeEditorDialog* textEditor = shapeDialog(editor3d::DialogKind::Text);
+    ASSERT_NE(textEditor, nullptr);
+    ASSERT_TRUE(waitFor([&] { return textEditor->isVisible(); }));
+    EXPECT_EQ(textEditor->textEdit()->text(), "TEXT");
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->edit(editor3d::ShapeField::X), "-10"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->edit(editor3d::ShapeField::TextHeight), "4"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->textEdit(), "Main St"));
+    typeKeyInto(textEditor->textEdit(), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return text->getText() == "Main St"; }))
+        << text->getText() << " messages: " << messages.lastText() << " current "
+        << (editor->toolController().currentKit() == text) << (editor->toolController().currentKit() != nullptr);
+    EXPECT_EQ(text->getTextHeight(), 48.0f) << "4 ft";
     const SbVec3f textPlace = text->getTransform()->translation.getValue();
-    EXPECT_LT(textPlace[0], -100.0f);
+    EXPECT_EQ(textPlace[0], -120.0f) << "-10 ft";
+    EXPECT_TRUE(textEditor->isVisible()) << "Enter keeps the editor open";
     picture("editor3d-box-and-text");
+    apptest::windowPicture(textEditor)
+        .save(QString::fromStdString(apptest::screenshotPath(
+            "editor3d-text-editor-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
 
     // Closing the editor gives the environment its scene with both.
     command(cmd::EditorClose);
@@ -500,6 +559,19 @@ TEST_F(Editor3dWindowTest, TextEndsOnTheReleaseAndTheNewObjectsReachTheSavedCase
     ASSERT_NE(model().sceneRoot(), nullptr);
     EXPECT_EQ(kitsNear(model().sceneRoot(), boxPlace), 1) << "the box where it was put";
     EXPECT_EQ(kitsNear(model().sceneRoot(), textPlace), 1) << "the text where it was put";
+    {
+        SoSearchAction search;
+        search.setType(PickableTextKit::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(model().sceneRoot());
+        int typed = 0;
+        for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            auto* kit = static_cast<PickableTextKit*>(search.getPaths()[i]->getTail());
+            typed += kit->getText() == "Main St" && kit->getTextHeight() == 48.0f;
+        }
+        EXPECT_EQ(typed, 1) << "the typed text and height";
+    }
     const std::string second = environment.file("again.qel");
     save(second);
     EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), apptest::fileBytes(first)));
@@ -601,4 +673,86 @@ TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLe
     save(second);
     EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), saved));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TheConeEditorFollowsADragAndAppliesTypedValuesWithEnter)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Perspective);
+    toolbarCommand(cmd::ShapeCone);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* cone = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    auto* shape = static_cast<SoCone*>(cone->getShape());
+    ASSERT_TRUE(shape->isOfType(SoCone::getClassTypeId()));
+    editor3d::ShapeEditorDialog* dialog = shapeDialog(editor3d::DialogKind::Cone);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Cone Editor");
+    using F = editor3d::ShapeField;
+    EXPECT_EQ(dialog->control<QLabel>(3157)->text(), "Coords (ft) - X : ");
+    EXPECT_EQ(dialog->control<QLabel>(3180)->text(), "Radius (ft) : ");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+
+    // A drag of the cone shows in its X field.
+    const QString x = dialog->edit(F::X)->text();
+    QWidget* front = area(ViewerSlot::Front);
+    dragObject(ViewerSlot::Front, cone, front->rect().center() + QPoint(front->width() / 6, 0));
+    const float dragged = cone->getTransform()->translation.getValue()[0];
+    EXPECT_NE(dialog->edit(F::X)->text(), x);
+    EXPECT_NEAR(dialog->edit(F::X)->text().toFloat(), dragged / 12, 0.01) << "feet";
+    picture("editor3d-cone-editor");
+    apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-cone-editor-dialog-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+
+    // A radius typed and Enter: the cone grows; the dialog stays.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Radius), "5"));
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return shape->bottomRadius.getValue() == 60.0f; })) << shape->bottomRadius.getValue();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->edit(F::Radius)->text(), "5.00");
+
+    // A pitch out of range, and a length too: the pitch is named, has the focus, and nothing
+    // changes, the cone nor the other fields.
+    const SbRotation turned = cone->getTransform()->rotation.getValue();
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Length), "99999"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Pitch), "400"));
+    messages.clear();
+    typeKeyInto(dialog->edit(F::Pitch), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("Pitch"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(dialog->edit(F::Pitch)->hasFocus());
+    EXPECT_EQ(cone->getTransform()->rotation.getValue(), turned);
+    EXPECT_EQ(shape->bottomRadius.getValue(), 60.0f);
+    EXPECT_EQ(shape->height.getValue(), 120.0f) << "the length was not applied";
+    EXPECT_EQ(dialog->edit(F::Length)->text(), "99999") << "the fields stay as typed";
+
+    // A field that holds no number: named, focused, nothing applied.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Pitch), "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Length), "5"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Radius), "abc"));
+    messages.clear();
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_TRUE(dialog->edit(F::Radius)->hasFocus());
+    EXPECT_EQ(shape->height.getValue(), 120.0f) << "nothing applied";
+
+    // Esc changes nothing and the dialog stays.
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyEscape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(shape->bottomRadius.getValue(), 60.0f);
+    EXPECT_EQ(dialog->edit(F::Radius)->text(), "abc");
+
+    // Vehicle mode: the captions change at the next activation.
+    theConfiguration()->currentMode = 1;
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->control<QLabel>(3157)->text() == "Coords - X(ft) : "; }))
+        << dialog->control<QLabel>(3157)->text().toStdString();
+    EXPECT_EQ(dialog->control<QLabel>(3180)->text(), "Radius(ft) : ");
+    apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-cone-editor-vehicle-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+    theConfiguration()->currentMode = 2;
+    messages.clear();
 }

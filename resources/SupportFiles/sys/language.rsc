@@ -4199,11 +4199,109 @@ Label	3dEdPerspectiveViewTitle
 	"Perspective View"
 Coord3	EdEnPosCoord	float	UNIT_LENGTH	in	7.2f
 	"Coords"
-	-24000	24000	-1200000	1200000	X : 
-	-24000	24000	-1200000	1200000	Y : 
-	-24000	24000	-1200000	1200000	Z : 
+	-24000	24000	-1200000	1200000	X
+	-24000	24000	-1200000	1200000	Y
+	-24000	24000	-1200000	1200000	Z
 Error	ErInvalidMode	E
 	"The program is in no mode the object dialogs know; they show the environment's values."
+- 3-D object editor: the shape and text dialogs (box, cone, cylinder, sphere, 3-D text) in the human,
+- vehicle and environment modes. The ranges are estimates: positions within 100,000 ft, usually
+- within 2,000 ft; angles within 360 deg, usually within 180 deg; sizes from 0.01 ft (the least the
+- two decimals show: a size of 0 makes a shape that can no longer be picked) to 10,000 ft, usually
+- 0.1 to 500 ft
+Coord3	EdHuPosCoord	float	UNIT_LENGTH	in	7.2f
+	"Coords"
+	-24000	24000	-1200000	1200000	X
+	-24000	24000	-1200000	1200000	Y
+	-24000	24000	-1200000	1200000	Z
+Coord3	EdVePosCoord	float	UNIT_LENGTH	in	7.2f
+	"Coords"
+	-24000	24000	-1200000	1200000	X
+	-24000	24000	-1200000	1200000	Y
+	-24000	24000	-1200000	1200000	Z
+Coord3	EdHuPosAngle	float	UNIT_ANGLE	rad	7.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Roll
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Pitch
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Yaw
+Coord3	EdVePosAngle	float	UNIT_ANGLE	rad	7.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Roll
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Pitch
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Yaw
+Coord3	EdEnPosAngle	float	UNIT_ANGLE	rad	7.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Roll
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Pitch
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Yaw
+Numeric	EdHumHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdHumLength	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Length"
+Numeric	EdHumWidth	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Width"
+Numeric	EdHumRadius	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Radius"
+Numeric	EdVehHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdVehLength	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Length"
+Numeric	EdVehWidth	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Width"
+Numeric	EdVehRadius	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Radius"
+Numeric	EdEnvHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdEnvLength	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Length"
+Numeric	EdEnvWidth	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Width"
+Numeric	EdEnvRadius	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Radius"
+Numeric	EdEnvConeHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdEnvCylinderHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdEnvTextHeight	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Text height"
+Numeric	EdHumLengthNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Length"
+Numeric	EdHumWidthNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Width"
+Numeric	EdHumHeightNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Numeric	EdVehLengthNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Length"
+Numeric	EdVehWidthNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Width"
+Numeric	EdVehHeightNode	float	UNIT_LENGTH	in	1.2	6000	0.12	120000	7.2f
+	"Height"
+Label	EdXformGlobal
+	"Global"
+Label	EdXformLocal
+	"Local"
+Label	EdBoxEditorTitle
+	"Box Editor"
+Label	EdConeEditorTitle
+	"Cone Editor"
+Label	EdCylinderEditorTitle
+	"Cylinder Editor"
+Label	EdSphereEditorTitle
+	"Sphere Editor"
+Label	EdTextEditorTitle
+	"Text Editor"
+Label	EdBindTo
+	"Bind to : "
+Label	EdBindObject
+	"Object"
+Label	EdBindFace
+	"Face"
+Label	EdBindVertex
+	"Vertex"
+Label	EdTextCaption
+	"Text : "
+Label	EdApplyButton
+	"Apply"
 - Chassis editors: the wheel menu, the wheel location dialog and the reasons their edits give
 - (the coordinate ranges are estimates that cover a heavy truck: x from the CG, |y| and z below it)
 Label	VehWheelMenuLabel
