@@ -6,6 +6,10 @@ void LinkSignals::set(int index)
         return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // A signal set already changes nothing: no waiter is woken and no loop told again (the
+        // receive thread sets "a message came" for every message of a run).
+        if (set_ & (1u << index))
+            return;
         set_ |= 1u << index;
     }
     changed();
