@@ -5,6 +5,7 @@
 #include "editor3d/viewers/Editor3dLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
+#include "editors/tire/dialogs/TireLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     installContactDialogs();
     installEditor3dDialogs();
     installChassisDialogs();
+    installTireDialogs();
     installDamageLayer();
     installHumanEditorDialogs();
 

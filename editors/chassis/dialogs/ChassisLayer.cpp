@@ -1,6 +1,7 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 
 #include "app/api/ShellServices.h"
+#include "app/api/dialogs/TireDialogs.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
@@ -57,6 +58,16 @@ std::string ChassisLayer::chooseFile(const FileRequest& request)
 void ChassisLayer::redraw()
 {
     shell_.redraw();
+}
+
+bool ChassisLayer::hasTireDialog() const
+{
+    return shell_.dialogs().has<TireInfoDialog>();
+}
+
+bool ChassisLayer::tireInfo(QWidget* parent, VehicleNode& vehicle, int axle, int side, VeWheelInfo& slot)
+{
+    return shell_.dialogs().ask(&TireInfoDialog::tireInfo, parent, vehicle, axle, side, slot);
 }
 
 void installChassisDialogs()
