@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
 #include "editor3d/viewers/Editor3dLayer.h"
+#include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
 #include "editors/tire/dialogs/TireLayer.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     installTireDialogs();
     installDamageLayer();
     installHumanEditorDialogs();
+    installBrakeDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

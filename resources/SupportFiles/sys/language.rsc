@@ -95,6 +95,10 @@ Calc	UnitCrushStiffnessC3D	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	*	*	*	*	10.5f
 	"Crush stiffness C per height"
 Calc	UnitCrushStiffnessD3D	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	*	*	*	*	10.6f
 	"Crush stiffness D per height"
+Calc	UnitPressureRate	float	UNIT_PRESSURE_RATE	psi/sec	*	*	*	*	10.1f
+	"Pressure rate"
+Calc	UnitTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	*	*	*	*	10.2f
+	"Torque ratio"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -142,6 +146,8 @@ Convert	1/in2	1/mm2	0.0015500031
 Convert	lb/in3	N/cm3	0.27144714
 Convert	lb/in4	N/cm4	0.10686895
 Convert	lb/in5	N/cm5	0.042074390
+Convert	psi/sec	kPa/sec	6.8947573
+Convert	in*lb/psi	N*m/kPa	0.016387064
 
 - Foundation: language resources and units
 Error	ErNoUnitsFile	E
@@ -4415,3 +4421,91 @@ Numeric	TireRollLinear	float	UNIT_NONE	*	0	0.005	0	0.1	10.4f
 	"Rolling resistance linear coefficient"
 Numeric	TireMinSkidFz	float	UNIT_FORCE	lb	100	5000	0	20000	10.1f
 	"Minimum load for skid marks"
+
+- Brake design: the brake assembly of one wheel and its anti-lock data
+Label	BrakeInformationTitle
+	"Brake Assembly : "
+Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time lag"
+Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time rise"
+Numeric	BrakePushoutPress	float	UNIT_PRESSURE	psi	0	150	0	1000	10.2f
+	"Push-out pressure"
+Numeric	BrakeTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	0	2500	0	10000	10.2f
+	"Torque ratio"
+Numeric	BrakeProportionStart	float	UNIT_PRESSURE	psi	0	1500	0	5000	10.2f
+	"Proportioning start pressure"
+Numeric	BrakeProportionRatio	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Proportioning ratio"
+Numeric	BrakeAntilockEffect	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Antilock effectiveness"
+Label	BrakeTimingGroup
+	"Timing"
+Label	BrakeTypeGroup
+	"Brake Assembly"
+Label	BrakeTypeLabel
+	"Brake Assembly Type : "
+Label	BrakeEditButn
+	"Edit ..."
+Label	BrakeProportionGroup
+	"Proportioning Valve"
+Label	BrakeProportionOnLabel
+	"Proportion On"
+Label	BrakeAntilockGroup
+	"Antilock"
+Label	BrakeAntilockOnLabel
+	"Simple Antilock On"
+Label	BrakeAbsDesignerButn
+	"ABS Designer..."
+Label	BrakeUndefinedValue
+	"undefined"
+Label	BrakeGenericType
+	"Generic"
+Label	BrakeDiscType
+	"Disc"
+Label	BrakeDuoServoType
+	"Duo-Servo Drum"
+Label	BrakeDuplexType
+	"Duplex Drum"
+Label	Brake1PistonType
+	"Single Piston Drum"
+Label	Brake2PistonType
+	"Dual Piston Drum"
+Label	BrakeSCamType
+	"S-Cam Air Drum"
+Label	Brake1WedgeType
+	"Single Wedge Air Drum"
+Label	Brake2WedgeType
+	"Dual Wedge Air Drum"
+Label	BrakeAirDiscType
+	"Air Disc"
+Error	ErDifferentRtLtBrakeTypes	W
+	"The left and right brakes of this axle are of different types."
+Label	AbsWheelDataTitle
+	"ABS Wheel Data:"
+Label	AbsWheelKinematicsGroup
+	"Wheel Kinematics"
+Label	AbsPressureModulationGroup
+	"Pressure Modulation"
+Numeric	AbsWheelMinAbsVelocity	float	UNIT_SMALL_VELOCITY	in/sec	0	440	0	2000	10.1f
+	"Minimum velocity"
+Numeric	AbsWheelTireSlipMin	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Min"
+Numeric	AbsWheelTireSlipMax	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Max"
+Numeric	AbsWheelSpinAccelMin	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	-500	0	-5000	0	10.1f
+	"Spin accel - Min"
+Numeric	AbsWheelSpinAccelMax	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	0	500	0	5000	10.1f
+	"Spin accel - Max"
+Numeric	AbsWheelCycleRate	float	UNIT_FREQUENCY	Hz	1	20	0.1	100	10.2f
+	"Cycle rate"
+Numeric	AbsWheelApplyDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Apply delay"
+Numeric	AbsWheelApplyRatePri	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Pri"
+Numeric	AbsWheelApplyRateSec	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Sec"
+Numeric	AbsWheelReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Release delay"
+Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Release rate"
