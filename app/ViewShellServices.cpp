@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
 #include "calc/PhysicsProcess.h"
+#include "model/TireManager.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 
@@ -17,6 +18,12 @@ CalcManager* ViewShellServices::caseEvents() const
 {
     CVELDRADoc* document = view_.document();
     return document ? document->caseFile().sectionAs<CalcManager>(CaseSection::Events) : nullptr;
+}
+
+TireManager* ViewShellServices::caseTires() const
+{
+    CVELDRADoc* document = view_.document();
+    return document ? document->caseFile().sectionAs<TireManager>(CaseSection::Tires) : nullptr;
 }
 
 HumanManager* ViewShellServices::caseHumans() const

@@ -13,6 +13,7 @@ public:
     HumanManager* caseHumans() const override;
     VehicleManager* caseVehicles() const override;
     EnvironmentModel* caseEnvironment() const override;
+    TireManager* caseTires() const override;
     float gravity() const override;
     void setCaseModified() override;
     int threeDMode() const override;

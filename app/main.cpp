@@ -6,6 +6,7 @@
 #include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
+#include "editors/tire/dialogs/TireLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "environment/EnvironmentLayer.h"
 #include "events/driver/DriverLayer.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     installContactDialogs();
     installEditor3dDialogs();
     installChassisDialogs();
+    installTireDialogs();
     installDamageLayer();
     installHumanEditorDialogs();
     installBrakeDialogs();

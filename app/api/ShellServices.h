@@ -24,6 +24,7 @@ class EnvironmentModel;
 class HumanManager;
 class PhysicsProcess;
 class PositionVelocityWindow;
+class TireManager;
 class QWidget;
 class VehicleManager;
 
@@ -36,6 +37,8 @@ public:
     virtual HumanManager* caseHumans() const = 0;
     virtual VehicleManager* caseVehicles() const = 0;
     virtual EnvironmentModel* caseEnvironment() const = 0;
+    // The case's own tires (not those of its vehicles' wheels).
+    virtual TireManager* caseTires() const { return nullptr; }
     // The event that is current in the case's list; null when there is none.
     CalcNode* currentEvent() const;
     // The case's gravitational constant (program units).

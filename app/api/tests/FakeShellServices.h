@@ -20,6 +20,7 @@ public:
     HumanManager* humans = nullptr;
     VehicleManager* vehicles = nullptr;
     EnvironmentModel* environment = nullptr;
+    TireManager* tires = nullptr;
     float caseGravity = 386.088f;
     // The view's vehicle model; the dialog mode follows it unless set (not 0).
     int threeD = 1;
@@ -40,6 +41,7 @@ public:
     HumanManager* caseHumans() const override { return humans; }
     VehicleManager* caseVehicles() const override { return vehicles; }
     EnvironmentModel* caseEnvironment() const override { return environment; }
+    TireManager* caseTires() const override { return tires; }
     float gravity() const override { return caseGravity; }
     void setCaseModified() override { calls.push_back("modified"); }
     int threeDMode() const override { return threeD; }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace {
 
 QString menuText(const std::string& s)
@@ -64,10 +66,11 @@ CWheelDlg::CWheelDlg(ChassisHost& host, const std::string& wheelCode, QWidget* p
     layout->addWidget(cancel);
     layout->addStretch(1);
 
-    // The tire editor and the suspension of the two-dimensional model come with their own
-    // dialogs; until then they are off.
+    // The suspension and the tire of the two-dimensional model come with their own dialogs;
+    // until then they are off, as is the tire while no tire editor is in the program.
     control(IDC_SUSPENSION)->setEnabled(host_.threeDMode() != 0);
-    control(IDC_TIRE)->setEnabled(false);
+    control(IDC_TIRE)->setEnabled(host_.threeDMode() != 0 && host_.hasTireDialog());
+    connect(control<QPushButton>(IDC_TIRE), &QPushButton::clicked, this, &CWheelDlg::onTire);
     connect(control<QPushButton>(IDC_SUSPENSION), &QPushButton::clicked, this, &CWheelDlg::onSuspension);
     connect(control<QPushButton>(IDC_BRAKE), &QPushButton::clicked, this, &CWheelDlg::onBrake);
     connect(control<QPushButton>(IDC_LOCATION), &QPushButton::clicked, this, &CWheelDlg::onLocation);
@@ -148,6 +151,31 @@ void CWheelDlg::onSuspension()
                 kit->rebuild(0);
         host_.setCaseModified();
         host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelSuspension");
+        host_.redraw();
+    }
+    finish();
+}
+
+void CWheelDlg::onTire()
+{
+    VehicleNode* vehicle = host_.vehicleOnShow();
+    if (!vehicle || host_.threeDMode() == 0) {
+        finish();
+        return;
+    }
+    VeWheelInfo slot = vehicle->wheels[wheel_.axle][wheel_.side];
+    host_.setStatusText("Tire Information Dialog");
+    hide();
+    if (host_.tireInfo(parentWidget(), *vehicle, wheel_.axle, wheel_.side, slot)) {
+        host_.setCaseModified();
+        host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelTire");
+        // The wheel takes the slot whole, its tire's name as the dialog left it.
+        VeWheelInfo& wheel = vehicle->wheels[wheel_.axle][wheel_.side];
+        wheel = slot;
+        std::memcpy(wheel.tire.name, slot.tire.name, sizeof wheel.tire.name);
+        wheel.tire.dual = slot.tire.dual;
+        if (VehicleKit* kit = vehicle->kit.built())
+            kit->rebuild(0);
         host_.redraw();
     }
     finish();

@@ -45,6 +45,7 @@ private:
     void onLocation();
     void onSuspension();
     void onBrake();
+    void onTire();
     void onImage();
     // Clears the image names of the scope's wheels.
     void newImage(WheelImageScope scope);

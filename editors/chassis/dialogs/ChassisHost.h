@@ -10,6 +10,7 @@
 
 class QWidget;
 class VehicleNode;
+struct VeWheelInfo;
 
 class ChassisHost {
 public:
@@ -31,4 +32,12 @@ public:
     virtual std::string chooseFile(const FileRequest& request) = 0;
     // The 3-D view drawn again.
     virtual void redraw() = 0;
+    // The tire editors' tire dialog (another folder's), when the program has one: the tire of
+    // the wheel on a copy of it (slot), true after OK.
+    virtual bool hasTireDialog() const { return false; }
+    virtual bool tireInfo(QWidget* /*parent*/, VehicleNode& /*vehicle*/, int /*axle*/, int /*side*/,
+                          VeWheelInfo& /*slot*/)
+    {
+        return false;
+    }
 };

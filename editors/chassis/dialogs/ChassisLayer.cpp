@@ -3,6 +3,7 @@
 #include "app/api/ShellServices.h"
 #include "editors/chassis/SteeringRules.h"
 #include "editors/chassis/dialogs/CSteeringSystemDlg.h"
+#include "app/api/dialogs/TireDialogs.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TableRecordCopy.h"
@@ -89,6 +90,16 @@ std::string ChassisLayer::chooseFile(const FileRequest& request)
 void ChassisLayer::redraw()
 {
     shell_.redraw();
+}
+
+bool ChassisLayer::hasTireDialog() const
+{
+    return shell_.dialogs().has<TireInfoDialog>();
+}
+
+bool ChassisLayer::tireInfo(QWidget* parent, VehicleNode& vehicle, int axle, int side, VeWheelInfo& slot)
+{
+    return shell_.dialogs().ask(&TireInfoDialog::tireInfo, parent, vehicle, axle, side, slot);
 }
 
 void installChassisDialogs()

@@ -31,6 +31,8 @@ private:
     void setStatusText(const std::string& text) override;
     std::string chooseFile(const FileRequest& request) override;
     void redraw() override;
+    bool hasTireDialog() const override;
+    bool tireInfo(QWidget* parent, VehicleNode& vehicle, int axle, int side, VeWheelInfo& slot) override;
 
     ShellServices& shell_;
 };

@@ -4453,6 +4453,88 @@ Numeric	VehSuspStopCubicRate	float	UNIT_NONE	*	0	100000	0	10000000	10.1f
 	"Cubic deflection rate of stop (lb/in3)"
 Numeric	VehSuspStopEnrgRatio	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Energy ratio of stop"
+- Tire editors: the tire selection, Save As into the user database and the physical data. The
+- radius, width, dual spacing and pressure limits follow the size tables of The Tire and Rim
+- Association Year Book for passenger, light-truck and truck tires; the rolling resistance
+- constant Gillespie (1992), Fundamentals of Vehicle Dynamics, ch. 4. Deflections, trail,
+- aligning torque, inertias, tread and the skid-mark load are estimates around the generic
+- database's tires (resources-src/reference-data.md).
+Label	TireInformationTitle
+	"Tire Information : "
+Label	TirePhysicalDataTitle
+	"Tire Physical Data :"
+Label	TireName
+	"Name"
+Label	TireType
+	"Type"
+Label	TireMfr
+	"Manufacturer"
+Label	TireModel
+	"Model"
+Label	TireSize
+	"Size"
+Label	TireSourceDB
+	"Source Database"
+Label	TireDuals
+	"Dual Tires"
+Label	TirePhysicalDataButn
+	"Physical Data..."
+Label	TireFrictionDataButn
+	"Friction..."
+Label	TireCalfaDataButn
+	"Lateral Force vs Slip Angle..."
+Label	TireCgammaDataButn
+	"Lateral Force vs Inclination..."
+Label	TireSlipRolloffDataButn
+	"Slip vs Roll-off..."
+Label	DeleteButn
+	"Delete"
+Error	QuDeleteTire	Q
+	"Delete the tire %s from the user database?"
+Error	ErDupVal	Q
+	"The user database holds a tire of this type, manufacturer, model and size already. Replace it?"
+Numeric	TireDualSpace	float	UNIT_SMALL_LENGTH	in	12	14	8	20	10.2f
+	"Dual spacing"
+Numeric	TireWidthRange	float	UNIT_SMALL_LENGTH	in	5	12.5	4	20	10.2f
+	"Section width of the size"
+Numeric	TireRadiusRange	float	UNIT_SMALL_LENGTH	in	6.5	12.25	5	40	10.2f
+	"Rim radius of the size"
+Numeric	TireUnloadedRadius	float	UNIT_SMALL_LENGTH	in	10	22	5	40	10.2f
+	"Unloaded radius"
+Numeric	TireMaxWidth	float	UNIT_SMALL_LENGTH	in	5	12.5	4	20	10.2f
+	"Maximum width"
+Numeric	TireTreadWidth	float	UNIT_SMALL_LENGTH	in	3	12	0	20	10.2f
+	"Tread width"
+Numeric	TireTreadDepth	float	UNIT_SMALL_LENGTH	in	0.06	1	0	2	10.3f
+	"Tread depth"
+Numeric	TireNominalPressure	float	UNIT_PRESSURE	psi	26	110	15	130	10.1f
+	"Nominal pressure"
+Numeric	TireDeflRate1	float	UNIT_LINEAR_STIFFNESS	lb/in	800	6000	0	50000	10.1f
+	"Initial deflection rate"
+Numeric	TireDeflRate2	float	UNIT_LINEAR_STIFFNESS	lb/in	800	20000	0	200000	10.1f
+	"Secondary deflection rate"
+Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	4	0	12	10.2f
+	"Deflection at secondary rate"
+Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	6	0	20	10.2f
+	"Maximum deflection"
+Numeric	TirePneumaticTrail	float	UNIT_SMALL_LENGTH	in	0	3	0	12	10.2f
+	"Pneumatic trail"
+Numeric	TireTorqueCoef	float	UNIT_NONE	*	0	1	0	10	10.3f
+	"Aligning torque coefficient"
+Numeric	TireMass	float	UNIT_MASS	lb*sec2/in	0.0259	0.647	0	2.6	10.4f
+	"Tire mass"
+Numeric	TireWeight	float	UNIT_WEIGHT	lb	10	250	0	1000	10.1f
+	"Tire weight"
+Numeric	TirePolarInertia	float	UNIT_INERTIA	lb*sec2*in	2	150	0	2000	10.2f
+	"Spin inertia"
+Numeric	TireSteerInertia	float	UNIT_INERTIA	lb*sec2*in	10	1000	0	10000	10.1f
+	"Steer inertia"
+Numeric	TireRollConst	float	UNIT_NONE	*	0.005	0.03	0	0.1	10.4f
+	"Rolling resistance constant"
+Numeric	TireRollLinear	float	UNIT_NONE	*	0	0.005	0	0.1	10.4f
+	"Rolling resistance linear coefficient"
+Numeric	TireMinSkidFz	float	UNIT_FORCE	lb	100	5000	0	20000	10.1f
+	"Minimum load for skid marks"
 
 - Brake design: the brake assembly of one wheel and its anti-lock data
 Label	BrakeInformationTitle

@@ -1,0 +1,68 @@
+#pragma once
+// The user's own tire database: the tires of the file "user.DB" of the database folder, the one
+// database tires are saved into and deleted from. The file's name is matched in any letter case
+// (a file copied from another system may be called "USER.db"). Every change is written whole
+// beside the old file and renamed over it (CaseFile::save), so a failure leaves it as it was; a
+// file that is there but cannot be read (damaged, newer) is never written.
+#include "model/UserVehicleDatabase.h"
+#include "model/records/VeTireInfo.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CaseFile;
+class TireManager;
+class TireNode;
+
+class UserTireDatabase {
+public:
+    using Load = UserVehicleDatabase::Load;
+
+    // The file of the folder table's database folder (a shipped one is read while the user's
+    // folder has none).
+    UserTireDatabase();
+    // The file at writePath, read from readPath (the same file when empty).
+    explicit UserTireDatabase(std::string writePath, std::string readPath = std::string());
+    ~UserTireDatabase();
+    UserTireDatabase(const UserTireDatabase&) = delete;
+    UserTireDatabase& operator=(const UserTireDatabase&) = delete;
+
+    const std::string& path() const { return path_; }
+    const std::string& readPath() const { return readPath_; }
+
+    // Missing: no file, the database starts empty. Unreadable: the file is there but could not
+    // be read; the database is empty and refuses to be written.
+    Load load();
+    Load state() const { return state_; }
+
+    TireManager* tires() const;
+    // The first tire of the key (category, manufacturer, model, size; letter case counting).
+    TireNode* find(const VeTireDescription& key) const;
+    bool remove(const VeTireDescription& key);
+    // Appends the tire under a new id.
+    bool append(const VeTireInfo& tire);
+    // The whole database written under the title "USER DATA BASE"; false (file untouched) after
+    // a load that found the file unreadable, or when the write failed (said).
+    bool write();
+
+private:
+    std::string path_;
+    std::string readPath_;
+    std::unique_ptr<CaseFile> container_;
+    Load state_ = Load::Missing;
+};
+
+// The file of that name in the folder, its name compared without letter case; empty when none.
+std::string fileInFolderIgnoringCase(const std::string& folder, const std::string& name);
+
+// Stores the tire (its key, name and data as given) at the end of the user database. A tire of
+// the same key (its size designation compared in upper case) is replaced when confirmReplace
+// agrees. An unreadable file shows "Unable to open file :%s" and is left as it is. Done: the
+// catalogue is made again and its selection is the saved key.
+UserDatabaseChange saveTireToUserDatabase(const VeTireInfo& tire, const std::function<bool()>& confirmReplace,
+                                         UserTireDatabase& database);
+// Removes the first tire of the key. A file that is missing or cannot be read shows "Unable to
+// open file :%s"; a key that is not there changes nothing; a refused removal shows "ErInDeleti".
+// Done: the catalogue is indexed again.
+UserDatabaseChange deleteTireFromUserDatabase(const VeTireDescription& key, UserTireDatabase& database);
