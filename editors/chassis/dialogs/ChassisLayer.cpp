@@ -2,7 +2,10 @@
 
 #include "app/api/ShellServices.h"
 #include "app/api/dialogs/TireDialogs.h"
+#include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
+#include "editors/chassis/dialogs/CBodyTorsionDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
+#include "model/CgBasis.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
@@ -12,6 +15,32 @@ bool ChassisLayer::wheel(QWidget* parent, const std::string& wheelId)
         return false;
     CWheelDlg menu(host(), wheelId, parent ? parent : shell_.mainWindow());
     return menu.exec() == QDialog::Accepted;
+}
+
+bool ChassisLayer::aerodynamicDrag(QWidget* parent, VeDrag& drag)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CAeroDynamicDragDlg dialog(drag, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                               parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    drag = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::bodyTorsion(QWidget* parent, VeTorsionData& torsion)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CBodyTorsionDlg dialog(torsion, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                           parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    torsion = dialog.record();
+    return true;
 }
 
 VehicleNode* ChassisLayer::vehicleOnShow() const

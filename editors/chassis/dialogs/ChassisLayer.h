@@ -7,12 +7,20 @@
 
 class ShellServices;
 
-class ChassisLayer : public DialogLayer, public WheelDialog, private ChassisHost {
+class ChassisLayer : public DialogLayer,
+                     public WheelDialog,
+                     public AerodynamicDragDialog,
+                     public BodyTorsionDialog,
+                     private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
 
     // The wheel menu of the vehicle on show; true only after "Brake...".
     bool wheel(QWidget* parent, const std::string& wheelId) override;
+    // The vehicle menu's drag and torsion of the vehicle on show; true after OK (the record
+    // then holds the new values).
+    bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;
+    bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }
