@@ -120,4 +120,23 @@ TEST_F(BodyWindowTest, TorsionOkStoresAndMarksTheEventsOfTheVehicle)
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(event->needsRecalc, 1);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleBodyTorsion"));
+    if (qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")) != QStringLiteral("1"))
+        return;  // the file and the run once, at scale 1
+
+    // The method receives the new torsion record (and the drag record as stored); saved, opened
+    // again and saved again, the case keeps its bytes.
+    const VeTorsionData sentTorsion = vehicle()->torsion;
+    const VeDrag sentDrag = vehicle()->drag;
+    std::vector<standin::ReceivedMessage> received;
+    ASSERT_TRUE(runWithRecordLog(event, received));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_TORSION, sentTorsion));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_DRAG, sentDrag));
+    const std::string firstPath = environment.file("torsion.qel");
+    const std::string secondPath = environment.file("torsion-again.qel");
+    ASSERT_TRUE(saveCaseAs(firstPath, "Torsion"));
+    const VehicleNode* reopened = vehicle();
+    ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != reopened; }));
+    EXPECT_EQ(std::memcmp(&vehicle()->torsion, &sentTorsion, sizeof sentTorsion), 0);
+    ASSERT_TRUE(saveCaseAs(secondPath, "Torsion"));
+    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
 }
