@@ -4,9 +4,12 @@
 #include "editors/chassis/SteeringRules.h"
 #include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "app/api/dialogs/TireDialogs.h"
+#include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
+#include "editors/chassis/dialogs/CBodyTorsionDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TableRecordCopy.h"
+#include "model/CgBasis.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
@@ -43,6 +46,32 @@ bool ChassisLayer::steeringSystem(QWidget* parent, VeSteeringSystem& steering)
     steering = dialog->record();
     setCaseModified();
     markEventsUsingVehicle(vehicle->id(), "DirtyVehicleSteeringSystem");
+    return true;
+}
+
+bool ChassisLayer::aerodynamicDrag(QWidget* parent, VeDrag& drag)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CAeroDynamicDragDlg dialog(drag, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                               parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    drag = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::bodyTorsion(QWidget* parent, VeTorsionData& torsion)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CBodyTorsionDlg dialog(torsion, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                           parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    torsion = dialog.record();
     return true;
 }
 

@@ -7,7 +7,12 @@
 
 class ShellServices;
 
-class ChassisLayer : public DialogLayer, public WheelDialog, public SteeringSystemDialog, private ChassisHost {
+class ChassisLayer : public DialogLayer,
+                     public WheelDialog,
+                     public SteeringSystemDialog,
+                     public AerodynamicDragDialog,
+                     public BodyTorsionDialog,
+                     private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
 
@@ -17,6 +22,10 @@ public:
     // with the two-dimensional model, its own. On OK the record is written, the case modified and
     // the events that use the vehicle marked; true then.
     bool steeringSystem(QWidget* parent, VeSteeringSystem& steering) override;
+    // The vehicle menu's drag and torsion of the vehicle on show; true after OK (the record
+    // then holds the new values).
+    bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;
+    bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }

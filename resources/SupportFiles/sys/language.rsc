@@ -4623,6 +4623,30 @@ Numeric	AbsWheelReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
 	"Release delay"
 Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
 	"Release rate"
+- Aerodynamic drag and body torsion of a vehicle. Drag coefficient valid 0-2, typical 0.25-1.0,
+- lift coefficient valid -2 to 2, projected area typical 1,000-15,500 in^2 after Hucho, W.-H.
+- (ed.) (1998), Aerodynamics of Road Vehicles, 4th ed., SAE (cars to heavy trucks); the lift's
+- typical range, the area's valid range, the centre of pressure and the torsion values are
+- estimates around the record's defaults (resources-src/reference-data.md).
+Label	VehDragTitle
+	"Aerodynamic Drag : "
+Numeric	VehAirDragCoef	float	UNIT_NONE	*	0.25	1	0	2	10.3f
+	"Drag coefficient"
+Numeric	VehAirLiftCoef	float	UNIT_NONE	*	-1	1	-2	2	10.3f
+	"Lift coefficient"
+Numeric	VehAirSurface	float	UNIT_AREA	in2	1000	15500	0	50000	10.1f
+	"Projected area"
+Coord3	VehAirDragCoords	float	UNIT_LENGTH	in	10.2f
+	"Centre of pressure"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Label	VehicleTorsionTitle
+	"Body Torsion : "
+Numeric	CGtoAxis	float	UNIT_LENGTH	in	-40	40	-200	200	10.2f
+	"CG to torsion axis"
+Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	1000000000	0	10000000000	10.0f
+	"Torsional stiffness"
 - Chassis editors: a wheel's spindle axis, camber table, roll steer polynomial and anti-pitch table.
 - Caster, king-pin, camber, toe and steering-stop ranges: Gillespie (1992), chapter 7 (the typical
 - caster, toe and stop angles and every length, torque and stiffness range are estimates); the
