@@ -10,6 +10,7 @@
 #include "calc/PhysicsProcess.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/nodes/SoSelection.h>
 
 #include <QLabel>
 
@@ -60,6 +61,12 @@ void ViewShellServices::redraw()
     if (view_.viewer())
         view_.viewer()->scheduleRedraw();
     view_.update();
+}
+
+void ViewShellServices::clearPickSelection()
+{
+    if (SoSelection* root = view_.selectionRoot())
+        root->deselectAll();
 }
 
 std::string ViewShellServices::statusText() const

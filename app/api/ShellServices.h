@@ -61,6 +61,8 @@ public:
     // ---- The view and the main window
     // The 3-D view drawn again.
     virtual void redraw() = 0;
+    // Nothing picked in the 3-D view any more (a moved part no longer shows as picked).
+    virtual void clearPickSelection() {}
     // Status pane 0.
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;

@@ -6,6 +6,7 @@
 #include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
 #include "editors/human/dialogs/CHumCGDlg.h"
 #include "editors/human/dialogs/HuInertiaDlg.h"
+#include "editors/human/dialogs/HuJointDataDlg.h"
 #include "editors/human/dialogs/HuGebodDlg.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -58,7 +59,7 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
     if (!human || !human->hasRecords() || segment < 0 || segment >= kHumanSegmentCount)
         return false;
     // Inertias, ellipsoids, injury tolerance, joints: the editors this folder has so far.
-    const bool offered[4] = {true, false, true, false};
+    const bool offered[4] = {true, false, true, true};
     CHumCGDlg panel(segment, offered, parent);
     panel.exec();
     if (panel.choice() == CHumCGDlg::Choice::Colour)
@@ -81,8 +82,21 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
         accepted = dialog.exec() == QDialog::Accepted;
         break;
     }
+    case SegmentEditor::Joints: {
+        HuJointDataDlg dialog(human->segments[segment].jointList, human->joints.get(), segment, name, parent);
+        dialog.statusText = [this] { return shell_.statusText(); };
+        dialog.setStatusText = [this](const std::string& text) { shell_.setStatusText(text); };
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            dialog.rules().storeInto(human->segments[segment].jointList, human->joints.get());
+            // The figure follows the moved joints at once; the moved part no longer shows picked.
+            human->setJointTranslations(segment, human->segments[segment].jointList);
+            shell_.clearPickSelection();
+            shell_.redraw();
+        }
+        break;
+    }
     case SegmentEditor::Ellipsoids:
-    case SegmentEditor::Joints:
         break;
     }
     shell_.setStatusText(std::string());

@@ -13,7 +13,8 @@
    UNIT_PER_SMALL_LENGTH, UNIT_PER_SMALL_AREA: coefficients per unit and per square unit of the
    small length, so that a dialog shows one length unit.
    UNIT_CRUSH_STIFFNESS_A3D .. _D3D: the crush stiffness coefficients A, B (and Kv), C and D per
-   unit of height. */
+   unit of height.
+   UNIT_TORSIONAL_STIFFNESS_QUADRATIC, _CUBIC: torque per angle squared and cubed (joint springs). */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -58,4 +59,6 @@ enum UnitType {
     UNIT_CRUSH_STIFFNESS_B3D,
     UNIT_CRUSH_STIFFNESS_C3D,
     UNIT_CRUSH_STIFFNESS_D3D,
+    UNIT_TORSIONAL_STIFFNESS_QUADRATIC,
+    UNIT_TORSIONAL_STIFFNESS_CUBIC,
 };
