@@ -49,6 +49,8 @@ public:
     // Every event rebuilds the object's body mesh before its next calculation (its geometry or
     // reference point changed).
     void markMeshDirty(int32_t objectId) const;
+    // Every event that uses the object resets its contacts when its scene is next built.
+    void markContactsChanged(int32_t objectId) const;
 
     // ---- The view's vehicle model, read when a choice is made
     // Non-zero while vehicles are edited with the full three-dimensional model, 0 with the

@@ -254,8 +254,8 @@ TEST_F(SegmentEditors, TheColourButtonAndEnterLeaveTheColourToTheView)
 {
     whenOpen<CHumCGDlg>([](CHumCGDlg* panel) {
         EXPECT_EQ(panel->windowTitle(), "Rt_Upper_Leg");
-        EXPECT_FALSE(panel->findChild<QPushButton*>(QString::number(CHumCGDlg::IDC_ELLIPSOIDS))->isEnabled());
-        EXPECT_TRUE(panel->findChild<QPushButton*>(QString::number(CHumCGDlg::IDC_JOINTS))->isEnabled());
+        for (int button : {CHumCGDlg::IDC_INERTIA, CHumCGDlg::IDC_ELLIPSOIDS, CHumCGDlg::IDC_TOLERANCE, CHumCGDlg::IDC_JOINTS})
+            EXPECT_TRUE(panel->findChild<QPushButton*>(QString::number(button))->isEnabled()) << button;
         QTest::keyClick(panel, Qt::Key_Return);
     });
     EXPECT_TRUE(layer.humanSegment(nullptr, 5));

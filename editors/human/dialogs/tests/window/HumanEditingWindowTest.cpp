@@ -9,10 +9,13 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/human/dialogs/CHuInfoDlg.h"
 #include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
+#include "editors/human/dialogs/CHuEllipNameDlg.h"
 #include "editors/human/dialogs/CHumCGDlg.h"
+#include "editors/human/dialogs/HuContactEllipsoidsDlg.h"
 #include "editors/human/dialogs/HuInertiaDlg.h"
 #include "editors/human/dialogs/HuJointDataDlg.h"
 #include "editors/human/dialogs/HuJointPropertiesDlg.h"
+#include "editors/human/dialogs/HuMaterialPropertiesDlg.h"
 #include "editors/human/dialogs/HuGebodDlg.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
@@ -27,8 +30,10 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/misc/SoTempPath.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,8 +166,15 @@ protected:
         SoBaseKit::setSearchingChildren(searchedKits);
         const std::string name = "_" + std::to_string(segment);
         for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            // The sphere inside the kits: the tail of a full copy of the path (a plain path ends
+            // at the outermost kit).
             SoPath* path = search.getPaths()[i];
-            if (name != path->getTail()->getName().getString())
+            auto* full = new SoTempPath(16);
+            full->ref();
+            static_cast<SoPath&>(*full) = *path;
+            const bool named = name == full->getTail()->getName().getString();
+            full->unref();
+            if (!named)
                 continue;
             const SbViewportRegion& region = viewer->getViewportRegion();
             SoGetBoundingBoxAction box(region);
@@ -195,15 +207,17 @@ protected:
     template <typename Editor>
     void throughPanel(int segment, int button, std::function<void(Editor*)> action)
     {
+        // The editor opens once the panel has closed.
+        bool edited = false;
         clickSegment(segment, [&](CHumCGDlg* panel) {
-            bool edited = false;
             apptest::whenModal<Editor>([&](Editor* d) {
                 action(d);
                 edited = true;
             });
             click(panel->findChild<QPushButton*>(QString::number(button)));
-            ASSERT_TRUE(pumpUntil(pump, [&] { return edited; }));
         });
+        ASSERT_TRUE(pumpUntil(pump, [&] { return edited && !QApplication::activeModalWidget(); }))
+            << messages.lastText();
     }
     // Joint data's Properties..., the properties editor driven by the action.
     void throughProperties(HuJointDataDlg* d, std::function<void(HuJointPropertiesDlg*)> action)
@@ -215,6 +229,48 @@ protected:
         });
         click(d->control<QWidget>(HuJointDataDlg::IDC_PROPERTIES));
         ASSERT_TRUE(pumpUntil(pump, [&] { return edited && QApplication::activeModalWidget() == d; }));
+    }
+    // The name dialog of Add..., the name typed and OK.
+    void addEllipsoid(HuContactEllipsoidsDlg* d, const QString& name, const std::string& pictureName = std::string())
+    {
+        bool named = false;
+        apptest::whenModal<CHuEllipNameDlg>([&](CHuEllipNameDlg* n) {
+            if (!pictureName.empty())
+                picture(n, pictureName);
+            enter(n->control<QLineEdit>(CHuEllipNameDlg::IDC_NAME), name);
+            click(n->control<QWidget>(kIdOk));
+            named = true;
+        });
+        click(d->control<QWidget>(HuContactEllipsoidsDlg::IDC_ADD));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return named && QApplication::activeModalWidget() == d; }));
+    }
+    // The file dialog a material button opens, a whole path typed into it and Return.
+    void fileDialogAnswers(QWidget* owner, int button, const std::string& path)
+    {
+        bool answered = false;
+        apptest::whenModal<QFileDialog>([&](QFileDialog* f) {
+            auto* edit = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            enter(edit, QString::fromStdString(path));
+            user.typeKey(edit, eventwindow::kReturn);
+            user.sync();
+            answered = true;
+        });
+        click(findControl<QWidget>(owner, button));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return answered && QApplication::activeModalWidget() == owner; }));
+    }
+    // A woman made as a user makes one, in view.
+    HumanNode* makeWoman()
+    {
+        const bool made = addNew([&](HuGebodDlg* d) {
+            enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Walker");
+            choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 1);
+            click(d->control<QWidget>(kIdOk));
+        });
+        if (!made || humans()->count() != 1)
+            return nullptr;
+        viewPicture("human-segment-woman");
+        return humans()->humanAt(0);
     }
     // A man of the 50th percentiles, made as a user makes one, in view.
     HumanNode* makeMan()
@@ -409,6 +465,7 @@ TEST_F(HumanEditingWindow, SegmentEditorsFromAClickOnTheFigure)
     EXPECT_EQ(running->document()->modified(), 0);
 
     // The knee 4 in lower: the lower leg follows at once.
+    messages.clear();
     const QPoint lowerLeg = segmentPoint(6);
     float kneeZ = 0;
     throughPanel<HuJointDataDlg>(5, CHumCGDlg::IDC_JOINTS, [&](HuJointDataDlg* d) {
@@ -429,6 +486,113 @@ TEST_F(HumanEditingWindow, SegmentEditorsFromAClickOnTheFigure)
     ASSERT_TRUE(pumpUntil(pump, [&] { return segmentPoint(6) != lowerLeg; }))
         << lowerLeg.x() << "," << lowerLeg.y();
     running->settledPicture(scaled("human-segment-knee-moved"));
+}
+
+TEST_F(HumanEditingWindow, SegmentEllipsoidsAndTheirMaterialOfAWoman)
+{
+    HumanNode* woman = makeWoman();
+    ASSERT_NE(woman, nullptr) << messages.lastText();
+    CalcNode* event = apptest::addEvent(running->document()->caseFile(), "Uses the walker");
+    CalcNode* other = apptest::addEvent(running->document()->caseFile(), "Without her");
+    ASSERT_NE(event, nullptr);
+    event->humanData.add(event->humanData.createNode(), woman->id());
+    event->info.humanIds[0] = woman->id();
+    event->info.numHumans = 1;
+    running->document()->setModified(0);
+    const std::string before = recordBytes(*woman);
+    const std::string saved = environment.file("walker-foam.matl");
+    const HuEllipsoidSet& chest = woman->segments[2].ellipsoids;
+    ASSERT_EQ(chest.count, 1);
+
+    // Cancel in the material dialog and then in the ellipsoids dialog leave her as she was.
+    throughPanel<HuContactEllipsoidsDlg>(2, CHumCGDlg::IDC_ELLIPSOIDS, [&](HuContactEllipsoidsDlg* d) {
+        picture(d, "human-ellipsoids");
+        enter(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(0)), "1.25");
+        bool cancelled = false;
+        apptest::whenModal<HuMaterialPropertiesDlg>([&](HuMaterialPropertiesDlg* m) {
+            picture(m, "human-material");
+            enter(m->control<QLineEdit>(HuMaterialPropertiesDlg::kRowTable[4].edit), "0.9");
+            click(m->control<QWidget>(HuMaterialPropertiesDlg::IDC_APPLY));
+            click(m->control<QWidget>(kIdCancel));
+            cancelled = true;
+        });
+        click(d->control<QWidget>(HuContactEllipsoidsDlg::IDC_MATERIAL));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return cancelled && QApplication::activeModalWidget() == d; }));
+        click(d->control<QWidget>(kIdCancel));
+    });
+    EXPECT_EQ(recordBytes(*woman), before);
+    EXPECT_STREQ(event->dirtyReason, "");
+
+    // An out-of-range semi-axis: the message, the focus there, no other ellipsoid shown until
+    // it is mended. The material saved, reset and opened again; a save the folder refuses.
+    throughPanel<HuContactEllipsoidsDlg>(2, CHumCGDlg::IDC_ELLIPSOIDS, [&](HuContactEllipsoidsDlg* d) {
+        auto* list = d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST);
+        addEllipsoid(d, "Front", "human-ellipsoid-name");
+        EXPECT_EQ(list->currentIndex(), 1);
+        for (int f : {3, 5})
+            enter(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(f)), "2");
+        auto* semiJ = d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(4));
+        enter(semiJ, "500");
+        messages.clear();
+        click(list);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return list->view()->isVisible(); }));
+        QAbstractItemView* items = list->view();
+        user.click(items->viewport(), items->visualRect(items->model()->index(0, 0)).center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+        EXPECT_NE(messages.lastText().find("Semi-axis length - j is out of range"), std::string::npos)
+            << messages.lastText();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::focusWidget() == semiJ; }));
+        EXPECT_EQ(list->currentIndex(), 1);
+        enter(semiJ, "3");
+        choose(list, 0);
+        choose(list, 1);
+
+        bool edited = false;
+        apptest::whenModal<HuMaterialPropertiesDlg>([&](HuMaterialPropertiesDlg* m) {
+            auto* damping = m->control<QLineEdit>(HuMaterialPropertiesDlg::kRowTable[4].edit);
+            auto* name = m->control<QLineEdit>(HuMaterialPropertiesDlg::IDC_NAME);
+            enter(name, "Walker foam");
+            enter(damping, "0.70");
+            fileDialogAnswers(m, HuMaterialPropertiesDlg::IDC_SAVE_AS, saved);
+            click(m->control<QWidget>(HuMaterialPropertiesDlg::IDC_NEW));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return damping->text() == "0.550"; }));
+            fileDialogAnswers(m, HuMaterialPropertiesDlg::IDC_OPEN, saved);
+            EXPECT_EQ(damping->text(), "0.700");
+            EXPECT_EQ(name->text(), "Walker foam");
+            messages.clear();
+            fileDialogAnswers(m, HuMaterialPropertiesDlg::IDC_SAVE_AS, "/proc/walker-foam.matl");
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_NE(messages.lastText().find("could not be written"), std::string::npos) << messages.lastText();
+            picture(m, "human-material-graph");
+            click(m->control<QWidget>(kIdOk));
+            edited = true;
+        });
+        click(d->control<QWidget>(HuContactEllipsoidsDlg::IDC_MATERIAL));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return edited && QApplication::activeModalWidget() == d; }));
+        EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::IDC_MATERIAL_NAME)->text(), "Walker foam");
+        picture(d, "human-ellipsoids-two");
+        click(d->control<QWidget>(kIdOk));
+    });
+    ASSERT_EQ(chest.count, 2);
+    EXPECT_STREQ(chest.ellipsoid[1].name, "Front");
+    EXPECT_FLOAT_EQ(chest.ellipsoid[1].semiAxes.y, 3);
+    EXPECT_STREQ(chest.ellipsoid[1].material.name, "Walker foam");
+    EXPECT_FLOAT_EQ(chest.ellipsoid[1].material.value[4], 0.7f);
+    EXPECT_STREQ(event->dirtyReason, "Human contact ellipsoids changed");
+    EXPECT_EQ(event->contactsChanged, 0);
+    EXPECT_FALSE(std::filesystem::exists("/proc/walker-foam.matl"));
+
+    // A deletion and OK: every event that uses her resets its contacts.
+    throughPanel<HuContactEllipsoidsDlg>(2, CHumCGDlg::IDC_ELLIPSOIDS, [&](HuContactEllipsoidsDlg* d) {
+        EXPECT_EQ(d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST)->currentText(), "Front");
+        click(d->control<QWidget>(HuContactEllipsoidsDlg::IDC_DELETE));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST)->count() == 1; }));
+        click(d->control<QWidget>(kIdOk));
+    });
+    EXPECT_EQ(chest.count, 1);
+    EXPECT_EQ(event->contactsChanged, 1);
+    EXPECT_EQ(other->contactsChanged, 0);
 }
 
 TEST_F(HumanEditingWindow, InformationOfADatabaseHumanChangesItsSeatAndName)
@@ -521,7 +685,21 @@ TEST_F(HumanEditingWindow, AnEventOfTheStandInReceivesTheGeneratedHuman)
         });
         click(d->control<QWidget>(kIdOk));
     });
+    throughPanel<HuContactEllipsoidsDlg>(4, CHumCGDlg::IDC_ELLIPSOIDS, [&](HuContactEllipsoidsDlg* d) {
+        enter(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(5)), "4.75");
+        bool edited = false;
+        apptest::whenModal<HuMaterialPropertiesDlg>([&](HuMaterialPropertiesDlg* m) {
+            enter(m->control<QLineEdit>(HuMaterialPropertiesDlg::kRowTable[5].edit), "0.350");
+            click(m->control<QWidget>(kIdOk));
+            edited = true;
+        });
+        click(d->control<QWidget>(HuContactEllipsoidsDlg::IDC_MATERIAL));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return edited && QApplication::activeModalWidget() == d; }));
+        click(d->control<QWidget>(kIdOk));
+    });
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_FLOAT_EQ(human->segments[4].ellipsoids.ellipsoid[0].semiAxes.z, 4.75f);
+    EXPECT_FLOAT_EQ(human->segments[4].ellipsoids.ellipsoid[0].material.value[5], 0.35f);
     EXPECT_FLOAT_EQ(human->segments[5].mass, 0.05176f);  // the mass as shown
     EXPECT_FLOAT_EQ(human->injuryTolerance->kneeForce, 2000.0f);
     EXPECT_FLOAT_EQ(human->segments[5].jointList.entry[1].position.x, 1.5f);
