@@ -3,7 +3,9 @@
 // buttons and the five time fields on the first row; the mode buttons, the 3-D shape buttons,
 // the camera button and combo box and the time slider on the second. Buttons are the frame's
 // QActions (each carries its command id); the combo boxes, fields and slider carry their
-// control ids as object names.
+// control ids as object names. On a window too narrow for the first row (a large scale or font),
+// the time fields from the frame number back move to the second row, before the slider, as far as
+// it has room, and come back when the window is wide again.
 #include <QToolBar>
 #include <functional>
 
@@ -34,8 +36,20 @@ public:
     // What the toolbar knows of one time field.
     struct FieldSpec;
 
+    // How many time fields, counted from the frame number back, are on the second row.
+    int fieldsOnSecondRow() const { return fieldsMoved_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* addTimeField(QToolBar* row, const FieldSpec& spec);
+    void placeTimeFields(int rowWidth);
+
+    QAction* fieldActions_[5] = {};
+    QAction* spacerAction_ = nullptr;
+    QAction* sliderAction_ = nullptr;
+    int fieldsMoved_ = 0;
 
     QToolBar* secondRow_ = nullptr;
     QComboBox* objectCombo_ = nullptr;

@@ -194,10 +194,14 @@ void CVELDRAView::finishModeChange(bool runDueAutoSave)
 
 void CVELDRAView::hideToolWindows()
 {
-    // The distance tool; the key-results windows, the position/velocity window and the image
-    // tool come with the event set-up and the environment editor.
+    // The distance tool; the position/velocity window and the image tool come with the event
+    // set-up and the environment editor.
     if (optionCommands_)
         optionCommands_->hideDistanceTool();
+    // The events' key results belong to Event and Playback modes: they leave with them and come
+    // back with the event's scene when Event mode is entered again.
+    if (mode_ != Mode::Event && mode_ != Mode::Playback)
+        GetRidofKeyResultsDlg();
 }
 
 void CVELDRAView::takeScenesOutOfRoot(bool objectScene, bool environment, bool eventScene)

@@ -195,7 +195,14 @@ void CKeyResultsDlg::setReconRecord(const RPT_RECON_KEY_RESULTS_DATA* record)
 
 void CKeyResultsDlg::setReconResultsSetup(const int32_t flags[16])
 {
+    if (std::equal(flags, flags + 16, reconFlags_))
+        return;
     std::copy(flags, flags + 16, reconFlags_);
+    // The flags choose the rows: a reconstruction's table is laid out again with their names.
+    if (isReconstruction()) {
+        buildTable();
+        fillReconValues();
+    }
 }
 
 void CKeyResultsDlg::setCell(int row, int column, const QString& text)

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -362,6 +363,78 @@ TEST_F(RunPlayTest, AMethodKilledInTheRunLeavesTheEventNotCalculated)
     command(cmd::ModeEvent);
     EXPECT_EQ(running->view()->mode(), Mode::Event);
     EXPECT_EQ(toolbarButtons()[4], 1) << "Play again";
+}
+
+// A reconstruction's key results list what the method says it found, each row under its name. The
+// rows come with the method's set-up, which can arrive after the windows opened with none.
+TEST_F(RunPlayTest, AReconstructionsKeyResultsShowTheirNames)
+{
+    std::strcpy(event->calcMethodName, "BRUNIK");
+    event->info.methodOptions = CalcMethodOptions();
+    event->setCalcMethodDefaults();
+    // What the stand-in reconstruction says of itself: no simulation, a path shown from the event.
+    event->header.setWord(CALC_HEADER::isSimulation, 0);
+    event->header.setWord(CALC_HEADER::showPathFromEvent, 1);
+    command(cmd::ModeEvent);
+    auto tableOf = [&](int32_t id) -> QTableWidget* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("KeyResults%1").arg(id))
+                return widget->findChild<QTableWidget*>();
+        return nullptr;
+    };
+    const QString initialSpeed = QString::fromStdString(languageText("VehKeyResVinit"));
+    auto rowsNamed = [&](QTableWidget* table, int rows) {
+        for (int row = 1; row <= rows; ++row)
+            if (!table->item(row, 0) || table->item(row, 0)->text().isEmpty())
+                return false;
+        return table->item(1, 0)->text().startsWith(initialSpeed);
+    };
+
+    // The windows open before the method said what it finds: no rows yet. Its set-up arrives
+    // as the link hands it over: the first three results.
+    CaVeDataNode* first = event->vehicleData.findVehicle(vehicleIds[0]);
+    std::fill(std::begin(first->reconSetup.flags), std::end(first->reconSetup.flags), 0);
+    first->openKeyResultsWindow(0.0f, event, false);
+    QTableWidget* table = tableOf(vehicleIds[0]);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->item(1, 0) == nullptr || table->item(1, 0)->text().isEmpty());
+    CaVeReconResultsSetup setup = first->reconSetup;
+    setup.flags[0] = setup.flags[1] = setup.flags[12] = 1;
+    first->receiveReconResultsSetup(setup);
+    first->applyReceived();
+    EXPECT_TRUE(rowsNamed(table, 3)) << (table->item(1, 0) ? table->item(1, 0)->text().toStdString() : "no row");
+
+    // A whole run: every vehicle's window names the rows that carry values.
+    command(cmd::PlayPlay);
+    apptest::waitFor([&] { return event->calculated != 0; }, 60000);
+    ASSERT_NE(event->calculated, 0) << (messages.shown().empty() ? std::string() : messages.lastText());
+    for (int32_t id : vehicleIds) {
+        QTableWidget* shown = tableOf(id);
+        ASSERT_NE(shown, nullptr) << "the key results window of vehicle " << id;
+        apptest::waitFor([&] { return shown->item(1, 1) && !shown->item(1, 1)->text().trimmed().isEmpty(); }, 10000);
+        for (int row = 1; row < shown->rowCount(); ++row)
+            if (shown->item(row, 1) && !shown->item(row, 1)->text().trimmed().isEmpty())
+                EXPECT_TRUE(shown->item(row, 0) && !shown->item(row, 0)->text().isEmpty())
+                    << "row " << row << " has a value but no name";
+        EXPECT_TRUE(rowsNamed(shown, 1));
+    }
+    running->settledPicture("reconstruction-key-results");
+
+    // The key results belong to the event: Vehicle mode hides them, Event mode shows them again.
+    auto shownWindows = [&] {
+        int shown = 0;
+        for (int32_t id : vehicleIds)
+            if (QTableWidget* table = tableOf(id); table && table->window()->isVisible())
+                ++shown;
+        return shown;
+    };
+    ASSERT_EQ(shownWindows(), 2);
+    command(cmd::ModeVehicle);
+    apptest::waitFor([&] { return shownWindows() == 0; }, 10000);
+    EXPECT_EQ(shownWindows(), 0);
+    command(cmd::ModeEvent);
+    apptest::waitFor([&] { return shownWindows() == 2; }, 10000);
+    EXPECT_EQ(shownWindows(), 2);
 }
 
 TEST_F(RunPlayTest, TheWaitForTheEndOfAResetRefusesCommandsAndStopsThePlaybackTimers)

@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoCamera.h>
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,6 +153,45 @@ TEST_F(ScaledWindow, TheToolbarsTimeFieldsShowTheirWidestValuesWhole)
             << CMainToolBar::fieldTip(field.id) << " clips \"" << field.widest << "\"";
     }
     running->settledPicture("scaled-toolbar-" + scaleName());
+}
+
+// On a window as wide as the screen every time field shows, on the first row or, where that row is
+// too narrow at a large scale, on the second; a wide window takes them all back to the first row.
+TEST_F(ScaledWindow, EveryTimeFieldShowsOnAWindowAsWideAsTheScreen)
+{
+    CMainToolBar* toolbar = running->frame()->toolBar();
+    const QRect screen = running->frame()->screen()->availableGeometry();
+    if (screen.width() < 800)
+        GTEST_SKIP() << "a screen " << screen.width() << " wide at this scale has no room for both rows";
+    const int ids[] = {cmd::FieldMaxSimTime, cmd::FieldIntegrationStep, cmd::FieldOutputInterval,
+                       cmd::FieldCurrentTime, cmd::FieldFrameNumber};
+    auto allShown = [&] {
+        for (int id : ids) {
+            QLabel* field = toolbar->timeField(id);
+            QWidget* row = field->parentWidget();
+            if (!field->isVisible() || !row->rect().contains(QRect(field->mapTo(row, QPoint(0, 0)), field->size())))
+                return false;
+        }
+        return true;
+    };
+    running->frame()->setGeometry(screen.left(), screen.top() + 30, screen.width(), 700);
+    apptest::waitFor([&] { return toolbar->width() <= screen.width() && allShown(); }, 10000);
+    EXPECT_TRUE(allShown()) << "with " << toolbar->fieldsOnSecondRow() << " fields on the second row";
+    // The fields keep their order: those on the second row follow those on the first.
+    for (int i = 0; i + 1 < 5; ++i) {
+        QLabel* field = toolbar->timeField(ids[i]);
+        QLabel* next = toolbar->timeField(ids[i + 1]);
+        if (field->parentWidget() == next->parentWidget())
+            EXPECT_LT(field->x(), next->x()) << CMainToolBar::fieldTip(ids[i]);
+        else
+            EXPECT_EQ(next->parentWidget(), toolbar->secondRow()) << CMainToolBar::fieldTip(ids[i + 1]);
+    }
+    running->settledPicture("scaled-toolbar-screen-wide-" + scaleName());
+
+    running->frame()->setGeometry(screen.left(), screen.top() + 30, 1400, 700);
+    apptest::waitFor([&] { return toolbar->fieldsOnSecondRow() == 0 && allShown(); }, 10000);
+    EXPECT_EQ(toolbar->fieldsOnSecondRow(), 0);
+    EXPECT_TRUE(allShown());
 }
 
 // The main window's stored place is in the screen's own pixels: a window closed at one scale
