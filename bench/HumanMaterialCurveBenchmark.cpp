@@ -1,5 +1,6 @@
 // The human material curve of a maximum deflection of 499,998 (500,000 loading points, each the
-// force law held at the maximum force, with the turning point and the unloading line), beside
+// force law held at the maximum force, with the turning point and the unloading line), worked
+// out again into the same curve as the dialog does at each change, beside
 // one plain pass of the force law over the same 500,000 deflections in the same run (goal:
 // within 1.2 times the plain pass). The dialog builds the curve on the GUI thread at opening,
 // New, Open..., Apply and OK.
@@ -27,8 +28,10 @@ HumanMaterialValues longMaterial()
 void HumanMaterialCurveOf500000Points(benchmark::State& state)
 {
     const HumanMaterialValues v = longMaterial();
+    // As the dialog does: one curve worked out again at each change.
+    HumanMaterialCurve curve;
     for (auto _ : state) {
-        HumanMaterialCurve curve = humanMaterialCurve(v, 740);
+        computeHumanMaterialCurve(v, 740, curve);
         benchmark::DoNotOptimize(curve.force.data());
     }
 }

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,8 +167,31 @@ BENCHMARK(BM_JointPropertiesEditor)->Iterations(100)->Unit(benchmark::kMilliseco
 void BM_PlainDialogOfTheJointPropertiesRows(benchmark::State& state)
 {
     setting();
-    for (auto _ : state)
-        plainDialog(12, 3, 0, 0, 2);
+    for (auto _ : state) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* type = new QHBoxLayout;
+        type->addWidget(new QLabel(QStringLiteral("Joint Type : ")));
+        type->addWidget(new QRadioButton(QStringLiteral("Ball and Socket")));
+        type->addWidget(new QRadioButton(QStringLiteral("Hinge")));
+        layout->addLayout(type);
+        // Two groups of rows under column headings: ten rows and two.
+        for (int rows : {10, 2}) {
+            auto* group = new QGroupBox(QStringLiteral("Rotation About"));
+            auto* grid = new QGridLayout(group);
+            for (int c = 0; c < 3; ++c)
+                grid->addWidget(new QLabel(QStringLiteral("i Axis")), 0, c + 1);
+            for (int r = 1; r <= rows; ++r) {
+                grid->addWidget(new QLabel(QStringLiteral("Stop elasticity for + axis rotation (ft*lb/deg) :")), r, 0);
+                for (int c = 0; c < 3; ++c)
+                    grid->addWidget(new QLineEdit(QStringLiteral("166.6667")), r, c + 1);
+            }
+            layout->addWidget(group);
+        }
+        layout->addWidget(new QPushButton(QStringLiteral("OK")));
+        layout->addWidget(new QPushButton(QStringLiteral("Cancel")));
+        openAndClose(dialog);
+    }
 }
 BENCHMARK(BM_PlainDialogOfTheJointPropertiesRows)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -60,31 +60,37 @@ int humanMaterialPointCount(float maxDeflection)
 HumanMaterialCurve humanMaterialCurve(const HumanMaterialValues& values, float fallbackSlope)
 {
     HumanMaterialCurve curve;
+    computeHumanMaterialCurve(values, fallbackSlope, curve);
+    return curve;
+}
+
+void computeHumanMaterialCurve(const HumanMaterialValues& values, float fallbackSlope, HumanMaterialCurve& curve)
+{
     double x = 0;
     curve.hasPeak = turningPoint(values, x);
-    if (curve.hasPeak) {
-        curve.peakDeflection = x;
-        curve.peakForce = lawAt(values, x);
-        curve.maxForceUnreached = double(values.maxForce) > curve.peakForce;
-    }
+    curve.peakDeflection = curve.hasPeak ? x : 0;
+    curve.peakForce = curve.hasPeak ? lawAt(values, x) : 0;
+    curve.maxForceUnreached = curve.hasPeak && double(values.maxForce) > curve.peakForce;
     const int n = humanMaterialPointCount(values.maxDeflection);
     const float step = values.maxDeflection / float(n - 1);
+    // The storage of an earlier curve is used again.
     curve.x.resize(size_t(n));
     curve.force.resize(size_t(n));
+    float* xs = curve.x.data();
+    float* fs = curve.force.data();
     for (int i = 0; i < n; ++i) {
         // The last point lies at the maximum deflection itself.
         const float at = i == n - 1 ? values.maxDeflection : float(i) * step;
         const float f = materialLoadingForce(values.constant, values.k1, values.k2, values.k3, at);
-        curve.x[size_t(i)] = at;
-        curve.force[size_t(i)] = f < values.maxForce ? f : values.maxForce;
+        xs[i] = at;
+        fs[i] = f < values.maxForce ? f : values.maxForce;
     }
-    curve.lastForce = curve.force.back();
+    curve.lastForce = fs[n - 1];
     curve.unloadSlope = values.unloadSlope;
     curve.unloadStart = unloadStartOf(values.maxDeflection, curve.lastForce, values.unloadSlope);
-    if (!(curve.unloadStart >= 0)) {
-        curve.slopeRefused = true;
+    curve.slopeRefused = !(curve.unloadStart >= 0);
+    if (curve.slopeRefused) {
         curve.unloadSlope = fallbackSlope;
         curve.unloadStart = unloadStartOf(values.maxDeflection, curve.lastForce, fallbackSlope);
     }
-    return curve;
 }

@@ -40,3 +40,6 @@ extern const float kHumanMaterialNewValues[10];
 int humanMaterialPointCount(float maxDeflection);
 // fallbackSlope: the slope last accepted, used when values.unloadSlope is refused.
 HumanMaterialCurve humanMaterialCurve(const HumanMaterialValues& values, float fallbackSlope);
+// The same into a curve whose storage is used again (a dialog's curve, worked out anew at each
+// change).
+void computeHumanMaterialCurve(const HumanMaterialValues& values, float fallbackSlope, HumanMaterialCurve& curve);

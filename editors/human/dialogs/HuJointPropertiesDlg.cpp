@@ -51,6 +51,7 @@ HuJointPropertiesDlg::HuJointPropertiesDlg(const HuJoint* joints, int joint, con
     (joints_[joint_].jointType == 0 ? ball_ : hinge_)->setChecked(true);
 
     // Rows 0..9 about the three axes, rows 10 and 11 the injury tolerance angles.
+    const int editWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11;
     auto makeGroup = [&](const QString& title, int firstRow, int endRow) {
         auto* group = new QGroupBox(title);
         auto* grid = new QGridLayout(group);
@@ -66,9 +67,9 @@ HuJointPropertiesDlg::HuJointPropertiesDlg(const HuJoint* joints, int joint, con
             Vector3& values = jointPropertyRow(joints_[joint_], row);
             for (int a = 0; a < 3; ++a) {
                 auto* edit = withControlId(new QLineEdit, kEditIds[row][a]);
-                edit->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11);
+                edit->setMinimumWidth(editWidth);
                 grid->addWidget(edit, line, a + 1);
-                fields().addCoordinate(jointPropertyKey(row), a, edit, componentOf(values, a), a == 0 ? label : nullptr);
+                fields().addCoordinate(jointPropertyKey(row), a, edit, componentOf(values, a));
             }
         }
         return group;

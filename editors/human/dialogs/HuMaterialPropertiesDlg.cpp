@@ -188,7 +188,7 @@ void HuMaterialPropertiesDlg::computeCurve()
     const ResourceNode* slope = entries_[kUnload];
     const float fallback =
         slope ? slope->convert(static_cast<float>(acceptedSlope_), 0) : static_cast<float>(acceptedSlope_);
-    curve_ = humanMaterialCurve(v, fallback);
+    computeHumanMaterialCurve(v, fallback, curve_);
     if (curve_.maxForceUnreached)
         showMessageKey("ErMatBadFmax", MsgButtons::Ok, MsgIcon::Warning);
     if (curve_.slopeRefused) {
