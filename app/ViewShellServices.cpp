@@ -11,6 +11,7 @@
 #include "model/TireManager.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/nodes/SoSelection.h>
 
 #include <QLabel>
 
@@ -67,6 +68,12 @@ void ViewShellServices::redraw()
     if (view_.viewer())
         view_.viewer()->scheduleRedraw();
     view_.update();
+}
+
+void ViewShellServices::clearPickSelection()
+{
+    if (SoSelection* root = view_.selectionRoot())
+        root->deselectAll();
 }
 
 std::string ViewShellServices::statusText() const

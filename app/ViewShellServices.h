@@ -20,6 +20,7 @@ public:
     int vehicleDialogMode() const override;
 
     void redraw() override;
+    void clearPickSelection() override;
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     QWidget* mainWindow() const override;

@@ -105,6 +105,13 @@ void CalcManager::markEventsUsingObjectDirty(int32_t id, const std::string& reas
             eventAt(i)->markDirty(reason);
 }
 
+void CalcManager::markContactsChanged(int32_t id)
+{
+    for (int32_t i = 0; i < count(); ++i)
+        if (eventAt(i)->isObjectInEvent(id))
+            eventAt(i)->contactsChanged = 1;
+}
+
 void CalcManager::markMeshDirty(int32_t vehicleId)
 {
     for (int32_t i = 0; i < count(); ++i)

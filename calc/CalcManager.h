@@ -38,6 +38,9 @@ public:
     void markAllEventsDirty(const std::string& reason);
     void markEventsUsingObjectDirty(int32_t id, const std::string& reason);
     void markMeshDirty(int32_t vehicleId);
+    // Every event that uses the object resets its contacts when its scene is next built (a
+    // contact ellipsoid of the human was deleted).
+    void markContactsChanged(int32_t id);
     void markEnvironMeshDirty();
     void addAllEventSignals(const TrafficSignalTable& table);
     void createKeyResults(int32_t eventId, float time, bool reload);

@@ -69,9 +69,9 @@ bool humanLess(const VdbHumanSummary& a, const VdbHumanSummary& b)
         return x.sex < y.sex;
     if (x.ageClass != y.ageClass)
         return x.ageClass < y.ageClass;
-    if (humanHeightCode(x) != humanHeightCode(y))
-        return humanHeightCode(x) < humanHeightCode(y);
-    return humanWeightCode(x) < humanWeightCode(y);
+    if (humanWeightCode(x) != humanWeightCode(y))
+        return humanWeightCode(x) < humanWeightCode(y);
+    return humanHeightCode(x) < humanHeightCode(y);
 }
 
 bool vehicleLess(const VdbVehicleSummary& a, const VdbVehicleSummary& b)
@@ -184,19 +184,9 @@ private:
 
 }  // namespace
 
-int32_t humanHeightCode(const HuInfo& info)
-{
-    int32_t code = 0;
-    std::memcpy(&code, reinterpret_cast<const char*>(&info) + 44, 4);
-    return code;
-}
+int32_t humanWeightCode(const HuInfo& info) { return info.weightClass; }
 
-int32_t humanWeightCode(const HuInfo& info)
-{
-    int32_t code = 0;
-    std::memcpy(&code, reinterpret_cast<const char*>(&info) + 48, 4);
-    return code;
-}
+int32_t humanHeightCode(const HuInfo& info) { return info.heightClass; }
 
 int32_t humanKeyBits(const HuInfo& info)
 {
@@ -208,12 +198,12 @@ int32_t humanKeyBits(const HuInfo& info)
     case 3: bits |= 32; break;
     default: bits |= 64; break;
     }
-    switch (humanHeightCode(info)) {
+    switch (humanWeightCode(info)) {
     case 0: bits |= 128; break;
     case 1: bits |= 256; break;
     default: bits |= 512; break;
     }
-    switch (humanWeightCode(info)) {
+    switch (humanHeightCode(info)) {
     case 0: bits |= 1024; break;
     case 1: bits |= 2048; break;
     case 2: bits |= 4096; break;

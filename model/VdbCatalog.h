@@ -16,15 +16,15 @@ class CaseFile;
 class HumanNode;
 class VehicleNode;
 
-// The key bits of a human: one bit each of sex, age class, height and weight percentile code.
+// The key bits of a human: one bit each of sex, age class, weight and height percentile class.
 int32_t humanKeyBits(const HuInfo& info);
 constexpr int32_t kHumanSexBits = 1 | 2;
 constexpr int32_t kHumanAgeBits = 4 | 8 | 16 | 32 | 64;
-constexpr int32_t kHumanHeightBits = 128 | 256 | 512;
-constexpr int32_t kHumanWeightBits = 1024 | 2048 | 4096 | 8192 | 16384;
-// The height and weight percentile codes of a human record (at offsets 44 and 48).
-int32_t humanHeightCode(const HuInfo& info);
+constexpr int32_t kHumanWeightBits = 128 | 256 | 512;
+constexpr int32_t kHumanHeightBits = 1024 | 2048 | 4096 | 8192 | 16384;
+// The weight and height percentile classes of a human record (its weightClass and heightClass).
 int32_t humanWeightCode(const HuInfo& info);
+int32_t humanHeightCode(const HuInfo& info);
 
 // The names of vehicle types and tire categories; "Unknown" outside the tables.
 const char* vehicleTypeName(int32_t type);
@@ -83,10 +83,11 @@ public:
     bool hasTireCategory(int32_t category) const;
     bool hasVehicleType(int32_t type) const;
     int32_t availableSexes() const;
-    // The age (height, weight) bits of the humans whose key holds every bit of the mask.
+    // The age (weight 128..512, height 1024..16384) bits of the humans whose key holds every
+    // bit of the mask.
     int32_t availableAgeClasses(int32_t mask) const;
-    int32_t availableHeightPercentiles(int32_t mask) const;
     int32_t availableWeightPercentiles(int32_t mask) const;
+    int32_t availableHeightPercentiles(int32_t mask) const;
 
     // The first human whose key equals the info's (or the flags) exactly, read whole from its
     // database; null when there is none or it cannot be read.

@@ -21,6 +21,12 @@ void ShellServices::markAllEvents(const std::string& reasonKey) const
         events->markAllEventsDirty(languageText(reasonKey));
 }
 
+void ShellServices::markContactsChanged(int32_t objectId) const
+{
+    if (CalcManager* events = caseEvents())
+        events->markContactsChanged(objectId);
+}
+
 void ShellServices::markMeshDirty(int32_t objectId) const
 {
     if (CalcManager* events = caseEvents())

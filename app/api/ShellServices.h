@@ -52,6 +52,8 @@ public:
     // Every event rebuilds the object's body mesh before its next calculation (its geometry or
     // reference point changed).
     void markMeshDirty(int32_t objectId) const;
+    // Every event that uses the object resets its contacts when its scene is next built.
+    void markContactsChanged(int32_t objectId) const;
 
     // ---- The view's vehicle model, read when a choice is made
     // Non-zero while vehicles are edited with the full three-dimensional model, 0 with the
@@ -64,6 +66,8 @@ public:
     // ---- The view and the main window
     // The 3-D view drawn again.
     virtual void redraw() = 0;
+    // Nothing picked in the 3-D view any more (a moved part no longer shows as picked).
+    virtual void clearPickSelection() {}
     // Status pane 0.
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;

@@ -297,12 +297,13 @@ std::vector<HumanClassItem> offered(const HumanClassItem (&all)[N], int32_t avai
 }
 
 // The percentile bits of one group (128..512 weight, 1024..16384 height) of the humans holding
-// every bit of the mask, whichever of the catalogue's two queries covers that group.
+// every bit of the mask.
 int32_t percentileBits(const VdbCatalog* catalog, int32_t mask, int32_t group)
 {
     if (!catalog)
         return 0;
-    return (catalog->availableWeightPercentiles(mask) | catalog->availableHeightPercentiles(mask)) & group;
+    return (group == kHumanWeightBits ? catalog->availableWeightPercentiles(mask)
+                                      : catalog->availableHeightPercentiles(mask)) & group;
 }
 
 int indexOfBits(const std::vector<HumanClassItem>& items, int32_t bits)
@@ -344,7 +345,7 @@ HumanClassRules::HumanClassRules(const HuInfo& info, const VdbCatalog* catalog) 
 void HumanClassRules::fillPercentiles(bool adultDefaults, const HuInfo* stored)
 {
     const int32_t weightMask = selectionBits();
-    items_[2] = offered(kWeightItems, percentileBits(catalog_, weightMask, 128 | 256 | 512));
+    items_[2] = offered(kWeightItems, percentileBits(catalog_, weightMask, kHumanWeightBits));
     if (stored) {
         // The stored class by its own item; none when the databases lack it (the code then stays).
         selected_[2] = indexOfBits(items_[2], weightBits(stored->weightClass));
@@ -355,7 +356,7 @@ void HumanClassRules::fillPercentiles(bool adultDefaults, const HuInfo* stored)
     // At the start the height follows the weight chosen; after an age change both lists are
     // those of the sex and the age.
     const int32_t heightMask = stored ? selectionBits() : weightMask;
-    items_[3] = offered(kHeightItems, percentileBits(catalog_, heightMask, 1024 | 2048 | 4096 | 8192 | 16384));
+    items_[3] = offered(kHeightItems, percentileBits(catalog_, heightMask, kHumanHeightBits));
     if (stored) {
         selected_[3] = indexOfBits(items_[3], heightBits(stored->heightClass));
     } else {

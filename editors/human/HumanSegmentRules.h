@@ -28,6 +28,51 @@ double totalWeight(const HumanNode& human, double gravity);
 
 // A joint list entry's joint number names one of the human's 14 joints.
 bool isJointNumber(int32_t joint);
+// The language key of a joint list item ("HumanJoint0" .. "HumanJoint13"); empty for a joint
+// number that names no joint.
+std::string jointItemKey(int32_t joint);
+
+// The twelve property rows of a joint (stop angles ... injury tolerance angles), in the record's
+// order: the language key that shows each and the row in the record.
+constexpr int kJointPropertyRows = 12;
+const char* jointPropertyKey(int row);
+Vector3& jointPropertyRow(HuJoint& joint, int row);
+
+// The joints of one segment as the joint editor edits them: copies of the segment's joint list
+// and of the human's 14 joints; positions in program units, shown through "JointCoord".
+class SegmentJointRules {
+public:
+    SegmentJointRules(const HuJointList& list, const HuJoint* joints);
+
+    // The entries in use (0..4).
+    int count() const;
+    // The entry shown: the list's current entry, -1 for an empty list.
+    int current() const;
+    // The entry's joint number names a joint of the human.
+    bool entryNamesJoint(int entry) const;
+    // The current entry's joint can be edited ("Properties...").
+    bool canEditProperties() const;
+    // The current entry's joint number (-1 when it names no joint).
+    int currentJoint() const;
+
+    // The current entry's position in display units (0 without an entry).
+    double shownPosition(int axis) const;
+    // Typed positions (display units) into the current entry; nothing without one.
+    void setShownPosition(const double (&shown)[3]);
+    // Another entry shown from now on (and the one the next opening starts on).
+    void choose(int entry);
+    // The 14 joints after the properties editor's OK.
+    void takeJoints(const HuJoint* joints);
+
+    const HuJointList& list() const { return list_; }
+    const HuJoint* joints() const { return joints_; }
+    // The list into the segment and the joints into the human's 14.
+    void storeInto(HuJointList& list, HuJoint* joints) const;
+
+private:
+    HuJointList list_;
+    HuJoint joints_[kHumanJointCount];
+};
 
 // The segment's mass and principal inertias as the inertia editor shows them (display units),
 // read from and written to the segment.

@@ -283,8 +283,11 @@ TEST_F(VdbTest, FolderOfDatabasesListsTheChoices)
     EXPECT_EQ(c.availableSexes(), 3);
     EXPECT_EQ(c.availableAgeClasses(2), 4 | 8) << "only the ages of the women and girls";
     EXPECT_EQ(c.availableAgeClasses(1), 4);
-    EXPECT_EQ(c.availableHeightPercentiles(2 | 8), 256);
-    EXPECT_EQ(c.availableWeightPercentiles(2 | 8 | 256), 8192);
+    EXPECT_EQ(c.availableWeightPercentiles(2 | 8), 256);
+    EXPECT_EQ(c.availableHeightPercentiles(2 | 8 | 256), 8192);
+    // Each query answers its own group of bits.
+    EXPECT_EQ(c.availableWeightPercentiles(0) & kHumanHeightBits, 0);
+    EXPECT_EQ(c.availableHeightPercentiles(0) & kHumanWeightBits, 0);
     bool foundGirl = false;
     for (const auto& h : c.humans())
         if (std::string(h.info.name) == "Girl") {

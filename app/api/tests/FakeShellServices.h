@@ -48,6 +48,7 @@ public:
     int vehicleDialogMode() const override { return dialogMode ? dialogMode : (threeD == 0 ? 1 : 2); }
 
     void redraw() override { calls.push_back("redraw"); }
+    void clearPickSelection() override { calls.push_back("deselect"); }
     std::string statusText() const override { return status_; }
     void setStatusText(const std::string& text) override
     {

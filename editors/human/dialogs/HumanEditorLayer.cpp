@@ -6,6 +6,8 @@
 #include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
 #include "editors/human/dialogs/CHumCGDlg.h"
 #include "editors/human/dialogs/HuInertiaDlg.h"
+#include "editors/human/dialogs/HuJointDataDlg.h"
+#include "editors/human/dialogs/HuContactEllipsoidsDlg.h"
 #include "editors/human/dialogs/HuGebodDlg.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -57,8 +59,8 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
     HumanNode* human = humans ? humans->findHuman(humans->currentId()) : nullptr;
     if (!human || !human->hasRecords() || segment < 0 || segment >= kHumanSegmentCount)
         return false;
-    // Inertias, ellipsoids, injury tolerance, joints: the editors this folder has so far.
-    const bool offered[4] = {true, false, true, false};
+    // Inertias, ellipsoids, injury tolerance, joints.
+    const bool offered[4] = {true, true, true, true};
     CHumCGDlg panel(segment, offered, parent);
     panel.exec();
     if (panel.choice() == CHumCGDlg::Choice::Colour)
@@ -81,9 +83,36 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
         accepted = dialog.exec() == QDialog::Accepted;
         break;
     }
-    case SegmentEditor::Ellipsoids:
-    case SegmentEditor::Joints:
+    case SegmentEditor::Joints: {
+        HuJointDataDlg dialog(human->segments[segment].jointList, human->joints.get(), segment, name, parent);
+        dialog.statusText = [this] { return shell_.statusText(); };
+        dialog.setStatusText = [this](const std::string& text) { shell_.setStatusText(text); };
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            dialog.rules().storeInto(human->segments[segment].jointList, human->joints.get());
+            // The figure follows the moved joints at once; the moved part no longer shows picked.
+            human->setJointTranslations(segment, human->segments[segment].jointList);
+            shell_.clearPickSelection();
+            shell_.redraw();
+        }
         break;
+    }
+    case SegmentEditor::Ellipsoids: {
+        HuContactEllipsoidsDlg dialog(human->segments[segment].ellipsoids, segment, name, parent);
+        dialog.statusText = [this] { return shell_.statusText(); };
+        dialog.setStatusText = [this](const std::string& text) { shell_.setStatusText(text); };
+        dialog.chooseFile = [this](const FileRequest& request) { return shell_.chooseFile(request); };
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            dialog.rules().storeInto(human->segments[segment].ellipsoids);
+            // The events whose contacts named a deleted ellipsoid reset them.
+            if (dialog.rules().deleted())
+                shell_.markContactsChanged(human->id());
+            human->updateSceneParts();
+            shell_.redraw();
+        }
+        break;
+    }
     }
     shell_.setStatusText(std::string());
     if (accepted) {

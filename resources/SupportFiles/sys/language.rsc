@@ -95,6 +95,10 @@ Calc	UnitCrushStiffnessC3D	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	*	*	*	*	10.5f
 	"Crush stiffness C per height"
 Calc	UnitCrushStiffnessD3D	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	*	*	*	*	10.6f
 	"Crush stiffness D per height"
+Calc	UnitTorsionalStiffnessQuad	float	UNIT_TORSIONAL_STIFFNESS_QUADRATIC	in*lb/rad2	*	*	*	*	10.4E
+	"Quadratic torsional stiffness"
+Calc	UnitTorsionalStiffnessCubic	float	UNIT_TORSIONAL_STIFFNESS_CUBIC	in*lb/rad3	*	*	*	*	10.4E
+	"Cubic torsional stiffness"
 Calc	UnitPressureRate	float	UNIT_PRESSURE_RATE	psi/sec	*	*	*	*	10.1f
 	"Pressure rate"
 Calc	UnitTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	*	*	*	*	10.2f
@@ -137,6 +141,14 @@ Convert	in*lb/rad	N*m/deg	0.0019719573
 Convert	lb*sec/in	N*sec/m	175.12684
 Convert	in*lb*sec/rad	ft*lb*sec/deg	0.001454441
 Convert	in*lb*sec/rad	N*m*sec/deg	0.0019719573
+Convert	in*lb/rad	in*lb/deg	0.017453293
+Convert	in*lb/rad2	ft*lb/deg2	2.5384785e-05
+Convert	in*lb/rad2	N*m/deg2	3.4417147e-05
+Convert	in*lb/rad2	in*lb/deg2	0.00030461742
+Convert	in*lb/rad3	ft*lb/deg3	4.4304808e-07
+Convert	in*lb/rad3	N*m/deg3	6.0069254e-07
+Convert	in*lb/rad3	in*lb/deg3	5.3165769e-06
+Convert	in*lb*sec/rad	in*lb*sec/deg	0.017453293
 Convert	lb*sec2*in	lb*sec2*ft	0.083333333
 Convert	lb*sec2*in	kg*m2	0.11298483
 Convert	sec	msec	1000
@@ -4396,6 +4408,147 @@ Coord2	TolTorsoBelt	float	UNIT_FORCE	lb	10.1f
 	0	5000	0	100000	Right
 Error	ErSegNoGravity	E
 	"The case's environment has no gravity, so the segment's mass cannot be worked out from its weight."
+- Human editor: joint positions and joint properties. Rotations are stored per radian and shown per
+- degree. The ranges are estimates that hold the generated humans' values (stop elasticity 2000
+- in*lb/deg, angles within a turn).
+Label	HumanJointDataTitle
+	"Joint Data :"
+Label	JointPropsTitle
+	"Joint Properties :"
+Label	HumanJointUnknown
+	"Joint %d (not in the human)"
+Error	ErHuJointDataBadJointNumMsg	E
+	"The segment's joint list names a joint the human does not have. Its properties cannot be edited."
+Coord3	JointCoord	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Coordinates"
+	-30	30	-100	100	i
+	-30	30	-100	100	j
+	-30	30	-100	100	k
+Coord3	JointAngleMax	float	UNIT_ANGLE	rad	10.2f
+	"Stop angle for + axis rotation"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	i
+	-3.1415927	3.1415927	-6.2831853	6.2831853	j
+	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+Coord3	JointAngleMin	float	UNIT_ANGLE	rad	10.2f
+	"Stop angle for - axis rotation"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	i
+	-3.1415927	3.1415927	-6.2831853	6.2831853	j
+	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+Coord3	JointStopElastMax	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10.4f
+	"Stop elasticity for + axis rotation"
+	0	1000000	0	100000000	i
+	0	1000000	0	100000000	j
+	0	1000000	0	100000000	k
+Coord3	JointStopElastMin	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10.4f
+	"Stop elasticity for - axis rotation"
+	0	1000000	0	100000000	i
+	0	1000000	0	100000000	j
+	0	1000000	0	100000000	k
+Coord3	JointEnergyDissip	float	UNIT_NONE	*	10.3f
+	"Stop energy dissipation"
+	0	1	0	1	i
+	0	1	0	1	j
+	0	1	0	1	k
+Coord3	LinearElasticCoeff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10.4f
+	"Linear elastic coefficient"
+	-1000000	1000000	-100000000	100000000	i
+	-1000000	1000000	-100000000	100000000	j
+	-1000000	1000000	-100000000	100000000	k
+Coord3	QuadElasticCoeff	float	UNIT_TORSIONAL_STIFFNESS_QUADRATIC	in*lb/rad2	10.4E
+	"Quadratic elastic coefficient"
+	-10000000	10000000	-1000000000	1000000000	i
+	-10000000	10000000	-1000000000	1000000000	j
+	-10000000	10000000	-1000000000	1000000000	k
+Coord3	CubicElasticCoeff	float	UNIT_TORSIONAL_STIFFNESS_CUBIC	in*lb/rad3	10.4E
+	"Cubic elastic coefficient"
+	-100000000	100000000	-10000000000	10000000000	i
+	-100000000	100000000	-10000000000	10000000000	j
+	-100000000	100000000	-10000000000	10000000000	k
+Coord3	DampingConst	float	UNIT_TORSIONAL_DAMPING	in*lb*sec/rad	10.4f
+	"Damping constant"
+	0	100000	0	10000000	i
+	0	100000	0	10000000	j
+	0	100000	0	10000000	k
+Coord3	FullDampingVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.2f
+	"Full damping angular velocity"
+	0	100	0	1000	i
+	0	100	0	1000	j
+	0	100	0	1000	k
+Coord3	TolJointAngleMax	float	UNIT_ANGLE	rad	10.2f
+	"Max angle for + axis rotation"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	i
+	-3.1415927	3.1415927	-6.2831853	6.2831853	j
+	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+Coord3	TolJointAngleMin	float	UNIT_ANGLE	rad	10.2f
+	"Max angle for - axis rotation"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	i
+	-3.1415927	3.1415927	-6.2831853	6.2831853	j
+	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+- Human editor: contact ellipsoids and their materials. The material ranges hold the "New"
+- material; the other ranges are estimates that hold the generated humans' ellipsoids.
+Label	HumanContactDataTitle
+	"Human Contact Ellipsoids :"
+Label	HumanEllipsCurrent
+	"Current Ellipsoid : "
+Label	HumanEllipsNewTitle
+	"New Ellipsoid"
+Label	HumanEllipsNewPrompt
+	"Enter a name for the new Ellipsoid : "
+Label	HumanEllipsDeleteTitle
+	"Human Ellipsoids"
+Coord3	EllipsCoord	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Coordinates"
+	-30	30	-100	100	i
+	-30	30	-100	100	j
+	-30	30	-100	100	k
+Coord3	EllipsLength	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Semi-axis length"
+	0.1	20	0	100	i
+	0.1	20	0	100	j
+	0.1	20	0	100	k
+Coord3	EllipsPrincipalAxis	float	UNIT_ANGLE	rad	10.2f
+	"Principal axes"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Roll
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Pitch
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Yaw
+Error	ErHuElpNoElpMsg	E
+	"A segment holds at most three contact ellipsoids."
+Error	ErHuElpDupElpMsg	E
+	"The segment has an ellipsoid of that name already. Please choose another name."
+Error	ErHuElpDelMsg	Q
+	"Delete the current contact ellipsoid? The contacts of the events that name it are reset."
+Label	HumMaterialPropTitle
+	"Material Properties :"
+Label	HumMaterialGraphTitle
+	"Force - Deflection"
+Label	HumMaterialXTitle
+	"Deflection"
+Label	HumMaterialYTitle
+	"Force"
+Label	HumMaterialOpenTitle
+	"Open Human Materials"
+Label	HumMaterialSaveTitle
+	"Save As Human Materials"
+Numeric	HumMaterialConst	float	UNIT_FORCE	lb	-1000	1000	-100000	100000	10.2f
+	"Constant"
+Numeric	HumMaterialStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000	-1000000	1000000	10.2f
+	"Linear stiffness"
+Numeric	HumMaterialStiff2	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	-1000	1000	-1000000	1000000	10.3f
+	"Quadratic stiffness"
+Numeric	HumMaterialStiff3	float	UNIT_CUBIC_STIFFNESS	lb/in3	-1000	1000	-1000000	1000000	10.3f
+	"Cubic stiffness"
+Numeric	HumMaterialDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	10	0	1000	10.3f
+	"Damping constant"
+Numeric	HumMaterialFriction	float	UNIT_FRICTION	*	0	1.5	0	5	10.3f
+	"Friction constant"
+Numeric	HumMaterialForceMax	float	UNIT_FORCE	lb	0	10000	0	1000000	10.1f
+	"Maximum force"
+Numeric	HumMaterialDeflMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Maximum deflection"
+Numeric	HumMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000	0	1000000	10.1f
+	"Unloading slope"
+Numeric	HumMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Max deflection / time step"
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).

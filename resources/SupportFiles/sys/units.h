@@ -18,7 +18,8 @@
    UNIT_CUBIC_STIFFNESS: the square and cube terms of a contact material's loading curve (force
    per length squared and cubed).  UNIT_BULK_DENSITY, UNIT_SPECIFIC_HEAT, UNIT_CONDUCTION,
    UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal properties of brake rotors, drums and
-   linings, which the calculation methods take as they are. */
+   linings, which the calculation methods take as they are.
+   UNIT_TORSIONAL_STIFFNESS_QUADRATIC, _CUBIC: torque per angle squared and cubed (joint springs). */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -72,4 +73,6 @@ enum UnitType {
     UNIT_CONDUCTION,
     UNIT_CONVECTION,
     UNIT_CONVECTION_VELOCITY,
+    UNIT_TORSIONAL_STIFFNESS_QUADRATIC,
+    UNIT_TORSIONAL_STIFFNESS_CUBIC,
 };
