@@ -4539,3 +4539,69 @@ Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
 	"Convection coefficient"
 Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
 	"Velocity dependence"
+
+- Brake design: the vehicle's brake system and its anti-lock controller
+Label	BrakeSystemPressTitle
+	"Brake System Pressure vs Pedal Force : "
+Label	BrakeSystemTypeLbl
+	"Brake System Type"
+Label	BrakeSystemTypeLblHydraulic
+	"Hydraulic"
+Label	BrakeSystemTypeLblAir
+	"Air"
+Label	BrakeWheelAssyGroupLbl
+	" Wheel Brake Assembly "
+Label	BrakeWheelAxleNumLbl
+	"Axle Number"
+Label	BrakeWheelBrkAssyTypeLbl
+	"Brake Assembly Type"
+Label	BrakeWheelBrkTypeDiscLbl
+	"Disc"
+Label	BrakeWheelBrkTypeDrumLbl
+	"Drum"
+Label	BrakeSystemHasAbsLabel
+	"ABS Installed"
+Numeric	BrakeSystemPressRatio	float	UNIT_NONE	*	1	50	0	100	10.2f
+	"Pedal ratio (psi/lb)"
+Label	DirtyVehicleBrakeSystem
+	"The brake system changed"
+Label	AbsDataTitle
+	"ABS System Data: "
+Label	AbsSysGeneralGroup
+	"General"
+Label	AbsSysDelayGroup
+	"Delay"
+Label	AbsSysSourceControlLabel
+	"Control Source"
+Label	AbsSysSourceThisVehLabel
+	"Use Controller On This Vehicle"
+Label	AbsSysSourceTowVehLabel
+	"Use Controller On Tow Vehicle"
+Label	AbsSysAlgorithm
+	"ABS Algorithm"
+Label	AbsSysAlgorithm1
+	"Algorithm 1"
+Label	AbsSysAlgorithm2
+	"Algorithm 2"
+Label	AbsSysSampleMethod
+	"Control Method"
+Label	AbsSysDelayMethod
+	"Delay Method"
+Label	AbsSysMethodSystem
+	"System"
+Label	AbsSysMethodAxle
+	"Axle"
+Label	AbsSysMethodWheel
+	"Wheel"
+Numeric	AbsSysCycleRate	float	UNIT_FREQUENCY	Hz	1	20	0.1	100	10.2f
+	"Cycle rate"
+Numeric	AbsSysMinAbsPress	float	UNIT_PRESSURE	psi	0	100	0	1000	10.2f
+	"ABS pressure threshold"
+Numeric	AbsSysMinAbsVelocity	float	UNIT_SMALL_VELOCITY	in/sec	0	440	0	2000	10.1f
+	"ABS velocity threshold"
+Numeric	AbsSysFrictThreshold	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Low friction threshold"
+Numeric	AbsSysApplyDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Apply delay"
+Numeric	AbsSysReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Release delay"
