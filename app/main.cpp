@@ -14,12 +14,14 @@
 #include "events/setup/PlacingLayer.h"
 #include "events/setup/PulseLayer.h"
 #include "platform/Environment.h"
+#include "platform/LargeBlocks.h"
 
 #include <QApplication>
 #include <clocale>
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedHeapMemory();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // Qt switches the process to the user's locale; numbers are read and written with a point.

@@ -14,9 +14,11 @@
    small length, so that a dialog shows one length unit.
    UNIT_CRUSH_STIFFNESS_A3D .. _D3D: the crush stiffness coefficients A, B (and Kv), C and D per
    unit of height.  UNIT_PRESSURE_RATE: brake pressure apply and release rates.
-   UNIT_TORQUE_RATIO: brake torque per unit of line pressure.  UNIT_BULK_DENSITY,
-   UNIT_SPECIFIC_HEAT, UNIT_CONDUCTION, UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal
-   properties of brake rotors, drums and linings, which the calculation methods take as they are. */
+   UNIT_TORQUE_RATIO: brake torque per unit of line pressure.  UNIT_QUADRATIC_STIFFNESS,
+   UNIT_CUBIC_STIFFNESS: the square and cube terms of a contact material's loading curve (force
+   per length squared and cubed).  UNIT_BULK_DENSITY, UNIT_SPECIFIC_HEAT, UNIT_CONDUCTION,
+   UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal properties of brake rotors, drums and
+   linings, which the calculation methods take as they are. */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -63,6 +65,8 @@ enum UnitType {
     UNIT_CRUSH_STIFFNESS_D3D,
     UNIT_PRESSURE_RATE,
     UNIT_TORQUE_RATIO,
+    UNIT_QUADRATIC_STIFFNESS,
+    UNIT_CUBIC_STIFFNESS,
     UNIT_BULK_DENSITY,
     UNIT_SPECIFIC_HEAT,
     UNIT_CONDUCTION,
