@@ -78,6 +78,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     SoQt::init(static_cast<QWidget*>(nullptr));
+    thePathMgr().init(PathMgr::ModeClassic);
     Resources resources;
     resources.startUp();
     setTheResources(&resources);

@@ -7,6 +7,7 @@
 #include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
+#include <cstring>
 #include <string>
 
 void ObjectCommands::addNewVehicle()
@@ -328,10 +329,19 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
         view_.setStatusText("Drive Train Dialog");
         view_.dialogs().ask(&DrivetrainDialog::drivetrain, view_.frame(), vehicle->drivetrain);
         break;
-    case VehicleClick::Brake:
+    case VehicleClick::Brake: {
         view_.setStatusText("Brake System Pressure Dialog");
-        view_.dialogs().ask(&BrakeSystemPressureDialog::brakeSystemPressure, view_.frame(), vehicle->brakeSystem);
+        // The dialog edits a copy: the vehicle changes, and its events need recalculation, only
+        // when OK changed a byte of it.
+        VeBrakeSystem system = vehicle->brakeSystem;
+        if (view_.dialogs().ask(&BrakeSystemPressureDialog::brakeSystemPressure, view_.frame(), system) &&
+            std::memcmp(&system, &vehicle->brakeSystem, sizeof system) != 0) {
+            vehicle->brakeSystem = system;
+            view_.document()->setModified(1);
+            dirty("DirtyVehicleBrakeSystem");
+        }
         break;
+    }
     case VehicleClick::SteeringWheel:
         view_.setStatusText("Steering System Dialog");
         view_.dialogs().ask(&SteeringSystemDialog::steeringSystem, view_.frame(), vehicle->steering);

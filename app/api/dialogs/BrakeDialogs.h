@@ -6,7 +6,8 @@ class VehicleNode;
 struct VeBrakeSystem;
 struct VeBrakes;
 
-// The vehicle's brake system (a click on the brake pedal).
+// The vehicle's brake system (a click on the brake pedal), on a copy of the record: true after OK
+// (the caller writes it back and marks the events when its bytes changed).
 class BrakeSystemPressureDialog {
 public:
     virtual ~BrakeSystemPressureDialog() = default;

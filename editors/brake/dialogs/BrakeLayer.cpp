@@ -2,6 +2,9 @@
 
 #include "app/api/ShellServices.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
+#include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
+#include "model/VehicleManager.h"
+#include "model/VehicleNode.h"
 #include "model/EnvironmentModel.h"
 
 bool BrakeLayer::brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side)
@@ -10,6 +13,19 @@ bool BrakeLayer::brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& v
     if (dialog.exec() != QDialog::Accepted)
         return false;
     brakes = dialog.brakes();
+    return true;
+}
+
+bool BrakeLayer::brakeSystemPressure(QWidget* parent, VeBrakeSystem& system)
+{
+    VehicleManager* vehicles = shell_.caseVehicles();
+    VehicleNode* vehicle = vehicles ? vehicles->findVehicle(vehicles->currentId()) : nullptr;
+    if (!vehicle)
+        return false;
+    CBrakeSystemPreasureDlg dialog(system, *vehicle, parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    system = dialog.system();
     return true;
 }
 

@@ -7,12 +7,18 @@
 
 class ShellServices;
 
-class BrakeLayer : public DialogLayer, public BrakeAssemblyDialog, private BrakeHost {
+class BrakeLayer : public DialogLayer,
+                   public BrakeAssemblyDialog,
+                   public BrakeSystemPressureDialog,
+                   private BrakeHost {
 public:
     explicit BrakeLayer(ShellServices& shell) : shell_(shell) {}
 
     // The brake of one wheel on the caller's copy; true after OK.
     bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) override;
+
+    // The brake system of the vehicle on show, on the caller's copy; true after OK.
+    bool brakeSystemPressure(QWidget* parent, VeBrakeSystem& system) override;
 
     BrakeHost& host() { return *this; }
 

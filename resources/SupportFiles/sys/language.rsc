@@ -4800,6 +4800,174 @@ Numeric	CGtoAxis	float	UNIT_LENGTH	in	-40	40	-200	200	10.2f
 	"CG to torsion axis"
 Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	1000000000	0	10000000000	10.0f
 	"Torsional stiffness"
+
+- Brake design: the brake designers, their materials and the S-cam designer
+Label	BrakeDesignTitle
+	"Brake Designer : "
+Label	BrakeStrokeFactorBtn
+	"Stroke Factor ..."
+Label	BrakeFrictionButn
+	"Friction ..."
+Label	BrakeMaterialButn
+	"Material ..."
+Label	BrakeApplyButn
+	"Apply"
+Label	BrakeAirChamberLbl
+	"Air Chamber - "
+Label	BrakeChamberLabel
+	"Chamber : "
+Label	AirChamberType9
+	"Type 9"
+Label	AirChamberType12
+	"Type 12"
+Label	AirChamberType18
+	"Type 18"
+Label	AirChamberType20
+	"Type 20"
+Label	AirChamberType24
+	"Type 24"
+Label	AirChamberType30
+	"Type 30"
+Label	AirChamberType36
+	"Type 36"
+Numeric	AirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
+	"Area"
+Label	BrakeSlackAdjusterLbl
+	"Slack Adjuster - "
+Numeric	BrakeSlackAdjrLen	float	UNIT_SMALL_LENGTH	in	4	7	0.5	20	10.2f
+	"Slack adjuster length"
+Numeric	BrakeSCamRadius	float	UNIT_SMALL_LENGTH	in	0.3	1	0	5	10.3f
+	"S-cam radius"
+Numeric	Brake2ndDeflFactor	float	UNIT_NONE	*	0.5	1	0	1	10.3f
+	"Stroke factor at secondary deflection"
+Numeric	BrakeStrokeAt2ndDefl	float	UNIT_SMALL_LENGTH	in	1	2.5	0	5	10.2f
+	"Stroke at secondary deflection"
+Numeric	BrakeMaxStroke	float	UNIT_SMALL_LENGTH	in	1.5	3	0	6	10.2f
+	"Maximum stroke"
+Numeric	BrakeExpanCoef	float	UNIT_NONE	*	0	0.002	0	0.01	10.5f
+	"Expansion coefficient (in/degF)"
+Label	BrakeShoeDrumLbl
+	"Shoe/Drum - "
+Numeric	BrakeDrumDia	float	UNIT_SMALL_LENGTH	in	7	18	1	30	10.2f
+	"Drum diameter"
+Numeric	BrakeDrumWidth	float	UNIT_SMALL_LENGTH	in	1	8	0	15	10.2f
+	"Drum width"
+Numeric	BrakeDrumThickness	float	UNIT_SMALL_LENGTH	in	0.2	1.5	0	5	10.3f
+	"Drum thickness"
+Label	BrakeLiningLabel
+	"Lining"
+Label	PrimaryLbl
+	"Pri"
+Label	SecondaryLbl
+	"Sec"
+Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
+	"Lining arc"
+	1	2.4	0	3.1416	Pri
+	1	2.4	0	3.1416	Sec
+Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
+	"Lining start angle"
+	0	1.2	0	3.1416	Pri
+	0	1.2	0	3.1416	Sec
+Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Lining thickness"
+	0.2	1	0	3	Pri
+	0.2	1	0	3	Sec
+Coord2	BrakeShoePinRad	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shoe pin radius"
+	2	8	0	20	Pri
+	2	8	0	20	Sec
+Coord2	BrakeShoeBlockLen	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Shoe block length"
+	4	16	0	40	Pri
+	4	16	0	40	Sec
+Numeric	BrakeEfficiency	float	UNIT_NONE	*	0.5	1	0	1	10.3f
+	"Efficiency"
+Calc	BrakeFactor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Brake factor"
+Calc	ActuationFactor	float	UNIT_NONE	*	*	*	*	*	10.4f
+	"Actuation factor"
+Label	BrakeMaterialTitle
+	"Brake Designer Material Properties : "
+Label	BrakeRotorPropLabel
+	"Rotor/Drum Properties"
+Label	BrakeLiningPropLabel
+	"Lining Properties"
+Numeric	Density	float	UNIT_BULK_DENSITY	lb/ft3	0.05	0.4	0	2	10.3f
+	"Density"
+Numeric	SpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	500	3000	0	10000	10.1f
+	"Specific heat"
+Numeric	Conduction	float	UNIT_CONDUCTION	in*lb/in2/hr/degF/in	0.05	10	0	100	10.3f
+	"Conduction coefficient"
+Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
+	"Convection coefficient"
+Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
+	"Velocity dependence"
+
+- Brake design: the vehicle's brake system and its anti-lock controller
+Label	BrakeSystemPressTitle
+	"Brake System Pressure vs Pedal Force : "
+Label	BrakeSystemTypeLbl
+	"Brake System Type"
+Label	BrakeSystemTypeLblHydraulic
+	"Hydraulic"
+Label	BrakeSystemTypeLblAir
+	"Air"
+Label	BrakeWheelAssyGroupLbl
+	" Wheel Brake Assembly "
+Label	BrakeWheelAxleNumLbl
+	"Axle Number"
+Label	BrakeWheelBrkAssyTypeLbl
+	"Brake Assembly Type"
+Label	BrakeWheelBrkTypeDiscLbl
+	"Disc"
+Label	BrakeWheelBrkTypeDrumLbl
+	"Drum"
+Label	BrakeSystemHasAbsLabel
+	"ABS Installed"
+Numeric	BrakeSystemPressRatio	float	UNIT_NONE	*	1	50	0	100	10.2f
+	"Pedal ratio (psi/lb)"
+Label	DirtyVehicleBrakeSystem
+	"The brake system changed"
+Label	AbsDataTitle
+	"ABS System Data: "
+Label	AbsSysGeneralGroup
+	"General"
+Label	AbsSysDelayGroup
+	"Delay"
+Label	AbsSysSourceControlLabel
+	"Control Source"
+Label	AbsSysSourceThisVehLabel
+	"Use Controller On This Vehicle"
+Label	AbsSysSourceTowVehLabel
+	"Use Controller On Tow Vehicle"
+Label	AbsSysAlgorithm
+	"ABS Algorithm"
+Label	AbsSysAlgorithm1
+	"Algorithm 1"
+Label	AbsSysAlgorithm2
+	"Algorithm 2"
+Label	AbsSysSampleMethod
+	"Control Method"
+Label	AbsSysDelayMethod
+	"Delay Method"
+Label	AbsSysMethodSystem
+	"System"
+Label	AbsSysMethodAxle
+	"Axle"
+Label	AbsSysMethodWheel
+	"Wheel"
+Numeric	AbsSysCycleRate	float	UNIT_FREQUENCY	Hz	1	20	0.1	100	10.2f
+	"Cycle rate"
+Numeric	AbsSysMinAbsPress	float	UNIT_PRESSURE	psi	0	100	0	1000	10.2f
+	"ABS pressure threshold"
+Numeric	AbsSysMinAbsVelocity	float	UNIT_SMALL_VELOCITY	in/sec	0	440	0	2000	10.1f
+	"ABS velocity threshold"
+Numeric	AbsSysFrictThreshold	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Low friction threshold"
+Numeric	AbsSysApplyDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Apply delay"
+Numeric	AbsSysReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Release delay"
 - Chassis editors: a wheel's spindle axis, camber table, roll steer polynomial and anti-pitch table.
 - Caster, king-pin, camber, toe and steering-stop ranges: Gillespie (1992), chapter 7 (the typical
 - caster, toe and stop angles and every length, torque and stiffness range are estimates); the

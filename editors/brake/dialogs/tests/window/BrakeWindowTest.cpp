@@ -3,6 +3,7 @@
 // wheel's ABS designer, all through the X server. What OK stores reaches the case file and the
 // calculation method.
 #include "app/CommandIds.h"
+#include "app/commands/ObjectCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
@@ -11,6 +12,8 @@
 #include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/brake/dialogs/CABSDesignerDlg.h"
+#include "editors/brake/dialogs/CABSSystemDlg.h"
+#include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
@@ -34,6 +37,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
 #include <cstring>
@@ -542,6 +546,107 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
     EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
     EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
     EXPECT_EQ(crossing->needsRecalc, 1);
+}
+
+// ---- The vehicle's brake system from a click on its brake pedal
+
+TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
+{
+    car->connection.frontType = 1;
+    const VeBrakeSystem before = car->brakeSystem;
+    auto pressure = [] { return eventwindow::shownDialog<CBrakeSystemPreasureDlg>(); };
+    auto controller = [] { return eventwindow::shownDialog<CABSSystemDlg>(); };
+    // The brake pedal sits inside the car's body, where no click reaches it: the view is handed the
+    // pick of the pedal, as its pick callback hands it a click.
+    auto clickPedal = [this] {
+        return eventwindow::Script::Step {"a pick of the brake pedal", [] { return true; }, [this] {
+                                              SoSearchAction search;
+                                              search.setName("brake");
+                                              search.setSearchingAll(TRUE);
+                                              search.setInterest(SoSearchAction::FIRST);
+                                              search.apply(running->view()->viewer()->getSceneGraph());
+                                              ASSERT_NE(search.getPath(), nullptr);
+                                              SoPath* path = search.getPath()->copy();
+                                              path->ref();
+                                              QMetaObject::invokeMethod(
+                                                  running->view(),
+                                                  [this, path] {
+                                                      running->view()->objectCommands().onClickVehCG(path);
+                                                      path->unref();
+                                                  },
+                                                  Qt::QueuedConnection);
+                                          }};
+    };
+    auto inPressure = [this, pressure, controller](const char* what, std::function<void(CBrakeSystemPreasureDlg&)> act) {
+        return eventwindow::Script::Step {what, [pressure, controller] { return pressure() && !controller(); },
+                                          [pressure, act] {
+                                              CBrakeSystemPreasureDlg* dialog = pressure();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    // The pedal ratio typed: its slider in whole units; out of range: the message, the focus
+    // back. Axle, drum and the controller changed, then Cancel: nothing of it reaches the vehicle.
+    ASSERT_TRUE(runScript({
+        clickPedal(),
+        inPressure("the brake system dialog",
+                   [this](CBrakeSystemPreasureDlg& dialog) {
+                       retypeBox(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("12.7"));
+                       EXPECT_EQ(dialog.control<QSlider>(CBrakeSystemPreasureDlg::IDC_RATIO_SLIDER)->value(), 12);
+                       retypeBox(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("500"));
+                       clickOn(dialog.control(kIdOk));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_EQ(messages.lastText().rfind("Error : Pedal ratio (psi/lb) is out of range", 0), 0u)
+                           << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] {
+                           return dialog.control(CBrakeSystemPreasureDlg::IDC_RATIO)->hasFocus();
+                       }));
+                       saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-system-refused")));
+                       clickOn(dialog.control(CBrakeSystemPreasureDlg::IDC_DRUM));
+                       ASSERT_TRUE(pumpUntil(pump, [&] {
+                           return dialog.control<QRadioButton>(CBrakeSystemPreasureDlg::IDC_DRUM)->isChecked();
+                       }));
+                       clickOn(dialog.control(CBrakeSystemPreasureDlg::IDC_HAS_ABS));
+                       ASSERT_TRUE(pumpUntil(pump, [&] {
+                           return dialog.control(CBrakeSystemPreasureDlg::IDC_EDIT)->isEnabled();
+                       }));
+                       clickOn(dialog.control(CBrakeSystemPreasureDlg::IDC_EDIT));
+                   }),
+        {"the controller dialog", [controller] { return controller() != nullptr; },
+         [this, controller] {
+             CABSSystemDlg* dialog = controller();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             retypeBox(dialog, CABSSystemDlg::IDC_PRESSURE, QStringLiteral("20"));
+             saveScreenshot(dialog, QString::fromStdString(brakePictureName("brake-abs-system")));
+             clickOn(dialog->control(kIdOk));
+         }},
+        inPressure("the brake system dialog after the controller",
+                   [this](CBrakeSystemPreasureDlg& dialog) {
+                       EXPECT_FLOAT_EQ(dialog.system().abs.pressMin, 20.0f);
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        {"the dialog closed", [pressure] { return !pressure(); }, [] {}},
+    }));
+    EXPECT_EQ(std::memcmp(&car->brakeSystem, &before, sizeof before), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    // OK stores and marks once.
+    ASSERT_TRUE(runScript({
+        clickPedal(),
+        inPressure("the brake system dialog",
+                   [this](CBrakeSystemPreasureDlg& dialog) {
+                       retypeBox(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("12.7"));
+                       saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-system")));
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        {"the dialog closed", [pressure] { return !pressure(); }, [] {}},
+    }));
+    EXPECT_FLOAT_EQ(car->brakeSystem.data[0].ratio, 12.7f);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyVehicleBrakeSystem"));
+    EXPECT_EQ(running->document()->modified(), 1);
 }
 
 }  // namespace
