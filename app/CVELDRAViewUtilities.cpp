@@ -7,6 +7,7 @@
 #include "app/commands/ObjectCommands.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "foundation/widgets/ColourEditor.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleKit.h"
@@ -31,16 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QColorDialog* makeColourEditor(QWidget* parent, const char* objectName, const char* title)
-{
-    auto* editor = new QColorDialog(parent);
-    editor->setObjectName(QString::fromLatin1(objectName));
-    editor->setOption(QColorDialog::NoButtons);
-    editor->setModal(false);
-    editor->setWindowTitle(QString::fromLatin1(title));
-    return editor;
-}
 
 QColor qcolour(float r, float g, float b)
 {

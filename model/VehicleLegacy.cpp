@@ -328,7 +328,7 @@ bool VehicleNode::readLegacy(CBinFile& file, int32_t offset, bool /*noKit*/, int
         file.transfer(&header, 20, kTransferRead);
     else if (v == 89)
         file.transfer(&header, 12, kTransferRead);
-    lights.value1 = header.value1;
+    lights.current = header.value1;
     lights.changeStamp = header.value2;
     // The scene rebuilds the entries from the geometry.
     lights.entries.clear();

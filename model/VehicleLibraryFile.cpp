@@ -82,6 +82,6 @@ std::vector<char> vehicleLibraryImage(const VehicleNode& n)
     w.put(n.geometryFileName.data(), nameLength);
     w.value(int32_t {n.createdInCase ? 7 : 0});
     w.value(n.handling);
-    w.value(VeLightListImage {n.id(), 0, n.lights.value1, n.lights.changeStamp, 0});
+    w.value(VeLightListImage {n.id(), 0, n.lights.current, n.lights.changeStamp, 0});
     return w.bytes;
 }

@@ -294,7 +294,7 @@ bool VehicleNode::sendToProcess(RecordSender& sender, const std::function<void(i
         return false;
 
     const int32_t lightCount = lights.count();
-    if (!sendRecord(sender, MessageType::VEHICLE_LIGHTS, lightCount) || !sendRecord(sender, MessageType::VEHICLE_LIGHTS, lights.value1))
+    if (!sendRecord(sender, MessageType::VEHICLE_LIGHTS, lightCount) || !sendRecord(sender, MessageType::VEHICLE_LIGHTS, lights.current))
         return false;
     if (lightCount > 0 &&
         !sender.send(MessageType::VEHICLE_SINGLE_LIGHT, lights.entries.data(), lightCount * static_cast<int32_t>(sizeof(VeLight))))

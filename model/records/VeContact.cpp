@@ -63,7 +63,7 @@ VeLightList& VeLightList::operator=(const VeLightList& other)
 {
     if (this == &other)
         return *this;
-    value1 = other.value1;
+    current = other.current;
     changeStamp = other.changeStamp;
     entries = other.entries;
     return *this;
@@ -156,7 +156,7 @@ void VeLightList::prefixNamesWithId()
 
 VeLightListImage VeLightList::image() const
 {
-    return VeLightListImage{ownerId, count(), value1, changeStamp, 0u};
+    return VeLightListImage{ownerId, count(), current, changeStamp, 0u};
 }
 
 bool VeLightList::transfer(CBinFile& file, int direction)
@@ -166,7 +166,7 @@ bool VeLightList::transfer(CBinFile& file, int direction)
     if (version >= 2)
         t.i32(ownerId);
     int32_t n = count();
-    t.i32(n).i32(value1);
+    t.i32(n).i32(current);
     if (version >= 4)
         t.i32(changeStamp);
     if (!t.ok())

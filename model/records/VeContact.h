@@ -141,7 +141,7 @@ static_assert(sizeof(VeLightListImage) == 20, "light list header image");
 class VeLightList {
 public:
     int32_t ownerId = 0;
-    int32_t value1 = 0;
+    int32_t current = 0;  // the light the lights dialog shows first (an index of the list)
     // Raised whenever the lights change (a new geometry's scan, the lights dialog), so that the
     // events build their light tables again.
     int32_t changeStamp = 0;

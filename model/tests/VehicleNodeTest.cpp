@@ -400,7 +400,7 @@ std::vector<char> writeVersion(VehicleNode& n, int16_t v)
         f.transferValue(n.lights.ownerId, 0);
         int32_t count = n.lights.count();
         f.transferValue(count, 0);
-        f.transferValue(n.lights.value1, 0);
+        f.transferValue(n.lights.current, 0);
         for (auto& e : n.lights.entries) {
             f.transferValue(e.inUse, 0);
             f.transferString(e.name, 31, 0);
@@ -862,7 +862,7 @@ TEST_F(VehicleTest, RecordsWithTextsFollowTheirTableOrder)
         SCOPED_TRACE("light list");
         VeLightList list;
         list.ownerId = 12;
-        list.value1 = 3;
+        list.current = 3;
         list.changeStamp = 4;
         VeLight light;
         light.inUse = 1;

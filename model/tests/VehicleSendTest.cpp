@@ -195,7 +195,7 @@ TEST(VehicleSend, EveryRecordGoesInOrderWithItsSize)
         v->info.NumAxles = c.axles;
         for (int i = 0; i < c.lights; ++i)
             v->lights.add(VeLight());
-        v->lights.value1 = 77;
+        v->lights.current = 77;
         MessageLog log;
         ASSERT_TRUE(v->sendToProcess(log)) << c.what;
         EXPECT_EQ(log.typesAndSizes(), expectedSeries(c.mesh, c.verts, c.faces, c.lights)) << c.what;

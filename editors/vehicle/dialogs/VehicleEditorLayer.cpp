@@ -6,12 +6,14 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "editors/vehicle/dialogs/CCGExtentDlg.h"
+#include "editors/vehicle/dialogs/CInterVehicleConnectionDlg3D.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
 #include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
 #include "editors/vehicle/dialogs/CVeInertiaDlg.h"
 #include "editors/vehicle/dialogs/CVeInfoDlg.h"
 #include "editors/vehicle/dialogs/CVehCGDlg.h"
 #include "editors/vehicle/dialogs/CVehHandlingPropertiesDlg.h"
+#include "editors/vehicle/dialogs/VehLightsDlg.h"
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -152,7 +154,7 @@ public:
         case VehicleMenuCommand::BodyTorsion:
             return dialogs.has<BodyTorsionDialog>();
         case VehicleMenuCommand::Lights:
-            return false;  // its editor is not part of the program yet
+            return true;
         }
         return false;
     }
@@ -201,9 +203,10 @@ public:
             return dialogs.ask(&BodyTorsionDialog::bodyTorsion, parent_, vehicle_.torsion);
         case VehicleMenuCommand::ContactSurfaces:
             return runContactSurfaces(offset);
+        case VehicleMenuCommand::Lights:
+            return runLights();
         case VehicleMenuCommand::Color:
         case VehicleMenuCommand::GeometryFile:
-        case VehicleMenuCommand::Lights:
             break;
         }
         return false;
@@ -261,6 +264,27 @@ private:
         return true;
     }
 
+    // The lights on a copy of the vehicle's list, kept on OK; Test colours the lights of the
+    // vehicle's kit.
+    bool runLights()
+    {
+        const int32_t id = vehicle_.id();
+        ShellServices& shell = shell_;
+        const auto colourLights = [&shell, id](VeLightList& lights) {
+            VehicleManager* vehicles = shell.caseVehicles();
+            VehicleNode* vehicle = vehicles ? vehicles->findVehicle(id) : nullptr;
+            if (VehicleKit* kit = vehicle ? vehicle->kit.built() : nullptr)
+                applyVehicleLightColors(lights, kit);
+            shell.redraw();
+        };
+        VehLightsDlg dialog(vehicle_.lights, vehicle_.getName(), colourLights, parent_);
+        if (dialog.entriesMissing() || dialog.exec() != QDialog::Accepted)
+            return false;
+        vehicle_.lights = dialog.result();
+        colourLights(vehicle_.lights);
+        return true;
+    }
+
     ShellServices& shell_;
     VehicleNode& vehicle_;
     QWidget* parent_;
@@ -277,6 +301,16 @@ bool VehicleEditorLayer::vehicleCG(QWidget* parent, const std::string&)
     MenuHost host(shell_, *vehicle, parent);
     CVehCGDlg menu(*vehicle, host, parent);
     return menu.exec() == QDialog::Accepted;
+}
+
+bool VehicleEditorLayer::interVehicleConnection(QWidget* parent, VeConnection& connection)
+{
+    VehicleManager* vehicles = shell_.caseVehicles();
+    auto* vehicle = vehicles ? static_cast<VehicleNode*>(vehicles->getNode(vehicles->currentId(), "CInterVehicleConnectionDlg3D"))
+                             : nullptr;
+    const BasisOffset offset = vehicle ? BasisOffset::ofVehicle(*vehicle, shell_.gravity()) : BasisOffset();
+    CInterVehicleConnectionDlg3D dialog(connection, vehicle ? vehicle->getName() : std::string(), offset, parent);
+    return !dialog.entriesMissing() && dialog.exec() == QDialog::Accepted;
 }
 
 bool VehicleEditorLayer::cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle)

@@ -10,7 +10,8 @@ class ShellServices;
 class VehicleEditorLayer : public DialogLayer,
                            public VehicleInfoDialog,
                            public CgExtentDialog,
-                           public VehicleCGDialog {
+                           public VehicleCGDialog,
+                           public InterVehicleConnectionDialog {
 public:
     explicit VehicleEditorLayer(ShellServices& shell);
 
@@ -23,6 +24,9 @@ public:
     // The vehicle menu of the case's current vehicle; true when it ended with "Color..." (the
     // opener then shows the body colour).
     bool vehicleCG(QWidget* parent, const std::string& clickedName) override;
+    // The connections of the case's current vehicle (the record given is that vehicle's), in the
+    // user's dimensions basis; true after OK wrote the record.
+    bool interVehicleConnection(QWidget* parent, VeConnection& connection) override;
 
 private:
     ShellServices& shell_;

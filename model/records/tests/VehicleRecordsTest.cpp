@@ -627,7 +627,7 @@ TEST(VehicleLightList, OlderVersionsAndDamagedCounts)
     VeLightList list;
     ASSERT_TRUE(list.transfer(in, kTransferRead));
     EXPECT_EQ(list.changeStamp, 0);
-    EXPECT_EQ(list.value1, 8);
+    EXPECT_EQ(list.current, 8);
     ASSERT_EQ(list.count(), 1);
     EXPECT_STREQ(list.entries[0].nodeName, "Tail");
     EXPECT_EQ(list.entries[0].lightType, 5);

@@ -5228,3 +5228,89 @@ Error	ErInvalidCDC	E
 	"The damage cannot be analysed: check the zones, the crush stiffness, the mass and the force direction."
 Error	ErBadPosition	E
 	"The basis of the damage data is neither EES nor damage profile."
+- Inter-vehicle connections and vehicle lights: the connection and properties dialogs, the lights
+- dialog. The connection ranges are estimates about the connection record's defaults (a radius of
+- 10 in, friction 0.3, linear stiffness 1,000,000 lb/in, breakaway force 1,000,000 lb); the cone
+- angle and drop-off cover the ranges of a spot light's cut-off angle (0 to 90 degrees) and
+- drop-off rate (0 to 1) of the scene library (resources-src/reference-data.md).
+Label	VehConnectTitle
+	"Inter - Vehicle Connections : "
+Label	VehConnectPropsTitle
+	"Connection Properties : "
+Label	VehConnectTypeNoneButn
+	"None"
+Label	VehConnectTypeHitchButn
+	"Hitch"
+Label	VehConnectTypeKPButn
+	"King Pin"
+Label	VehConnectTypeFixedEyeButn
+	"Fixed Eye"
+Label	VehConnectTypeHingedEyeButn
+	"Hinged Eye"
+Label	VehConnectTypeBallButn
+	"Ball"
+Label	VehConnectType5WhlButn
+	"Fifth Wheel"
+Label	VehConnectTypeHookButn
+	"Hook"
+Coord3	VehConnectCoord1	float	UNIT_LENGTH	in	10.2f
+	"Front Point"
+	-100	400	-1200	1200	x
+	-60	60	-300	300	y
+	-100	100	-300	300	z
+Coord3	VehConnectCoord2	float	UNIT_LENGTH	in	10.2f
+	"Rear Point"
+	-400	100	-1200	1200	x
+	-60	60	-300	300	y
+	-100	100	-300	300	z
+Numeric	VehConnectRadius	float	UNIT_SMALL_LENGTH	in	0	30	0	200	10.2f
+	"Radius"
+Numeric	VehConnectFriction	float	UNIT_NONE	*	0	1	0	5	10.3f
+	"Friction"
+Numeric	VehConnectPropsFreePlay	float	UNIT_SMALL_LENGTH	in	0	2	0	24	10.2f
+	"Free Play"
+Numeric	VehConnectPropsStiffLin	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000000	0	1000000000	10.1f
+	"Stiffness"
+Numeric	VehConnectPropsDampLin	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	1000000	0	100000000	10.1f
+	"Damping"
+Coord3	VehConnectPropsMaxArtic	float	UNIT_ANGLE	rad	10.1f
+	"Max Articulation"
+	0	3.1415927	0	6.2831853	Roll
+	0	1.5707963	0	3.1415927	Pitch
+	0	3.1415927	0	6.2831853	Yaw
+Numeric	VehConnectPropsStiffAng	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	1000000000	0	100000000000	10.1f
+	"Stiffness"
+Numeric	VehConnectPropsDampAng	float	UNIT_TORSIONAL_DAMPING	in*lb*sec/rad	0	10000000	0	1000000000	10.1f
+	"Damping"
+Numeric	VehConnectPropsMaxForce	float	UNIT_FORCE	lb	0	10000000	0	1000000000	10.1f
+	"Breakaway Force"
+Numeric	VehConnectPropsMaxTorque	float	UNIT_TORQUE	in*lb	0	100000000	0	10000000000	10.1f
+	"Breakaway Torque"
+Label	VehLightTitle
+	"Vehicle Lights :"
+Label	VehicleLightIDListLbl
+	"Lights :"
+Label	VehicleLightNameLbl
+	"Name :"
+Label	VehicleLightTypeLbl
+	"Type :"
+Label	VehLightGroup
+	"Light Properties"
+Label	VehLightColorBtn
+	"Color..."
+Label	VehLightTestBtn
+	"Test"
+Numeric	VehLightIntensity	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Intensity"
+Coord2	VehLightDirection	float	UNIT_ANGLE	rad	10.1f
+	"Direction"
+	-0.7853982	0.7853982	-3.1415927	3.1415927	Azimuth
+	-0.7853982	0.7853982	-1.5707963	1.5707963	Zenith
+Coord2	VehLightDirSlider	float	UNIT_ANGLE	rad	10.1f
+	"Direction"
+	-3.1415927	3.1415927	-3.1415927	3.1415927	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	10.1f
+	"Cone Angle"
+Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Drop-off"

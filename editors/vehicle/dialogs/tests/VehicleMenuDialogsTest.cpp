@@ -136,11 +136,11 @@ TEST_F(VehicleMenuDialogsTest, ButtonsWithoutTheirEditorAreDisabledAndColorIsThe
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Sprung Mass"));
         for (VehicleMenuCommand c : {VehicleMenuCommand::Inertias, VehicleMenuCommand::MoveCG, VehicleMenuCommand::Color,
                                      VehicleMenuCommand::GeometryFile, VehicleMenuCommand::Handling,
-                                     VehicleMenuCommand::ContactSurfaces})
+                                     VehicleMenuCommand::ContactSurfaces, VehicleMenuCommand::Connections,
+                                     VehicleMenuCommand::Lights})
             EXPECT_TRUE(d->button(c)->isEnabled()) << vehicleMenuEntry(c).templateText;
-        for (VehicleMenuCommand c : {VehicleMenuCommand::Belts,
-                                     VehicleMenuCommand::Airbags, VehicleMenuCommand::Connections,
-                                     VehicleMenuCommand::Drag, VehicleMenuCommand::BodyTorsion, VehicleMenuCommand::Lights})
+        for (VehicleMenuCommand c : {VehicleMenuCommand::Belts, VehicleMenuCommand::Airbags,
+                                     VehicleMenuCommand::Drag, VehicleMenuCommand::BodyTorsion})
             EXPECT_FALSE(d->button(c)->isEnabled()) << vehicleMenuEntry(c).templateText;
         EXPECT_EQ(d->button(VehicleMenuCommand::Inertias)->text(), QStringLiteral("Inertias..."));
         EXPECT_FALSE(d->geometryMenu()->actions().at(3)->isEnabled());  // Save

@@ -2,13 +2,17 @@
 // marker and driven with keys and clicks through the X server: an inertia out of range is refused
 // with the focus on its box, Cancel after Apply stores nothing, OK stores; Move CG moves the
 // vehicle's coordinates; Geometry File > Open puts a body from another folder on the vehicle. The
-// Contact Surfaces: a corner out of range and a surface of three equal corners are refused, a
+// Connections from a click on the connection icon: a point out of range is refused with the
+// focus on its box, Cancel stores nothing, OK stores and the icon moves. Lights of a body with two
+// lamps: Test lights and colours them, OK keeps a new type. Contact Surfaces: a corner out of range and a surface of three equal corners are refused, a
 // deleted surface marks the events once OK keeps it, and the planes are drawn. The calculation
 // method receives the new inertial, reference-point and contact-surface records, and the case
 // saves the same bytes after a reopening.
 #include "app/CMainToolBar.h"
 #include "calc/PhysicsProcess.h"
+#include "editors/vehicle/dialogs/CInterVehicleConnectionDlg3D.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/VehLightsDlg.h"
 #include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
 #include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
 #include "editors/vehicle/dialogs/CVeInertiaDlg.h"
@@ -16,6 +20,8 @@
 #include "editors/vehicle/dialogs/tests/window/VehicleWindowSupport.h"
 #include "foundation/PathMgr.h"
 #include "kits/display/KitParts.h"
+#include "kits/runtime/GlobalFieldLinks.h"
+#include "kits/vehicle/ConnectionKit.h"
 #include "kits/vehicle/ContactPlanesKit.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
@@ -76,7 +82,8 @@ protected:
                 [] {
                     return !shownDialog<CVehCGDlg>() && !shownDialog<CVeInertiaDlg>() && !shownDialog<CMoveCgDlg>() &&
                            !shownDialog<QFileDialog>() && !shownDialog<CVeContactSurfaceDlg>() &&
-                           !shownDialog<CVeMaterialPropertiesDlg>();
+                           !shownDialog<CVeMaterialPropertiesDlg>() && !shownDialog<CInterVehicleConnectionDlg3D>() &&
+                           !shownDialog<VehLightsDlg>();
                 },
                 [] {}};
     }
@@ -109,11 +116,59 @@ protected:
         auto* planes = anyPartOf<ContactPlanesKit>(kit->hierarchy(), "vhkContacts", false);
         return planes ? planes->planeCount() : -1;
     }
+    // The centre of the vehicle's first connection icon, in the scene and on the drawing area.
+    SbVec3f connectionIconCentre() const
+    {
+        VehicleKit* kit = vehicle()->kit.built();
+        if (!kit)
+            return SbVec3f(0, 0, 0);
+        const SbBool searching = SoBaseKit::isSearchingChildren();
+        SoBaseKit::setSearchingChildren(TRUE);
+        SoSearchAction search;
+        search.setType(ConnectionKit::getClassTypeId());
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(running->view()->viewer()->getSceneGraph());
+        SoBaseKit::setSearchingChildren(searching);
+        SbVec3f centre(0, 0, 0);
+        if (SoPath* path = search.getPath()) {
+            SoGetBoundingBoxAction action(running->view()->viewer()->getViewportRegion());
+            action.apply(path);
+            centre = action.getXfBoundingBox().project().getCenter();
+        }
+        return centre;
+    }
+    Script::Step clickConnectionIcon()
+    {
+        return {"a click on the connection icon", [] { return true; }, [this] {
+                    SoQtExaminerViewer* viewer = running->view()->viewer();
+                    const SbViewportRegion& region = viewer->getViewportRegion();
+                    SbVec3f screen;
+                    viewer->getCamera()->getViewVolume(region.getViewportAspectRatio())
+                        .projectToScreen(connectionIconCentre(), screen);
+                    const SbVec2s size = region.getViewportSizePixels();
+                    const double ratio = viewer->getGLWidget()->devicePixelRatioF();
+                    const QPoint at(int(screen[0] * size[0] / ratio), int((1.0f - screen[1]) * size[1] / ratio));
+                    QWidget* area = viewer->getGLWidget();
+                    ASSERT_TRUE(area->rect().contains(at)) << at.x() << "," << at.y();
+                    user.click(area, at);
+                    user.sync();
+                }};
+    }
+    static QLineEdit* connectionBox(int end, int axis)
+    {
+        return shownDialog<CInterVehicleConnectionDlg3D>()->box(end, axis);
+    }
     static QLineEdit* cornerBox(int corner, int axis)
     {
         return findControl<QLineEdit>(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::cornerId(corner, axis));
     }
 };
+
+// The text of a light type in the lights dialog's list.
+QString vehicledlgTypeText(int type)
+{
+    return QString::fromStdString(languageText(VehicleLightRules::kTypeKeys[type]));
+}
 
 // Three surfaces of the vehicle: two triangles and one whose corners are one point.
 VeContactSurfaces menuTestSurfaces()
@@ -310,6 +365,94 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_LT(std::max({beforeX, beforeY, beforeZ}), 399.0f);
     running->settledPicture(pictureName("vehicle-new-body").toStdString());
 
+    // Connections: a fifth wheel drawn at its point; a click on its icon opens the dialog.
+    vehicle()->connection.rearType = 6;
+    vehicle()->connection.rearPoint[0] = -60;
+    vehicle()->connection.rearPoint[1] = 0;
+    vehicle()->connection.rearPoint[2] = -20;
+    vehicle()->kit.built()->rebuild(0);
+    running->view()->viewer()->viewAll();
+    const VeConnection connectionBefore = vehicle()->connection;
+    const SbVec3f iconBefore = connectionIconCentre();
+    event->clearDirty();
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickConnectionIcon(),
+        {"the connection dialog", [] { return windowUp(shownDialog<CInterVehicleConnectionDlg3D>()); },
+         [&] {
+             saveScreenshot(shownDialog<CInterVehicleConnectionDlg3D>(), pictureName("vehicle-connections"));
+             retype(user, connectionBox(1, 0), QStringLiteral("5000"));
+         }},
+        {"the rear x typed", [] { return connectionBox(1, 0)->text() == "5000"; },
+         [this] { press(shownDialog<CInterVehicleConnectionDlg3D>(), kIdOk); }},
+        {"the range message", [this] { return !messages.shown().empty(); },
+         [&] {
+             EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
+             EXPECT_EQ(QApplication::focusWidget(), connectionBox(1, 0));
+             press(shownDialog<CInterVehicleConnectionDlg3D>(), kIdCancel);
+         }},
+        closed(),
+    }));
+    EXPECT_EQ(std::memcmp(&vehicle()->connection, &connectionBefore, sizeof connectionBefore), 0);
+    EXPECT_EQ(event->needsRecalc, 0);
+    ASSERT_TRUE(runScript({
+        clickConnectionIcon(),
+        {"the connection dialog again", [] { return windowUp(shownDialog<CInterVehicleConnectionDlg3D>()); },
+         [&] { retype(user, connectionBox(1, 0), QStringLiteral("-10")); }},
+        {"the new rear x typed", [] { return connectionBox(1, 0)->text() == "-10"; },
+         [this] { press(shownDialog<CInterVehicleConnectionDlg3D>(), kIdOk); }},
+        closed(),
+    }));
+    EXPECT_FLOAT_EQ(vehicle()->connection.rearPoint[0], -120);
+    EXPECT_EQ(vehicle()->connection.rearType, 6);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyIntervehicleConnections"));
+    EXPECT_LT(connectionIconCentre()[0], iconBefore[0] - 50);
+
+    // Lights: a body with a head lamp and a tail lamp, its lights scanned.
+    {
+        std::ofstream body(folderPath(DP_VEHICLESIMAGES) + "lamps.q3d");
+        body << "#Inventor V2.1 ascii\n\nSeparator {\n"
+                " Cube { width 160 height 60 depth 50 }\n"
+                " Separator { Translation { translation 85 -25 0 }\n"
+                "  DEF QEL_LIGHT_HEADLIGHT_LEFT Switch { whichChild -1 Material { diffuseColor 1 1 1 } }\n"
+                "  Sphere { radius 6 } }\n"
+                " Separator { Translation { translation -85 25 0 }\n"
+                "  DEF QEL_LIGHT_TAILLIGHT_RIGHT Switch { whichChild -1 Material { diffuseColor 1 0 0 } }\n"
+                "  Sphere { radius 6 } }\n}\n";
+    }
+    std::snprintf(vehicle()->info.description.ImageFilename, sizeof vehicle()->info.description.ImageFilename,
+                  "lamps.q3d");
+    vehicle()->kit.built()->loadGeometry("lamps.q3d", true);
+    vehicle()->kit.built()->scanLights();
+    ASSERT_EQ(vehicle()->lights.count(), 2);
+    const int32_t stampBefore = vehicle()->lights.changeStamp;
+    event->clearDirty();
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::Lights); }),
+        {"the lights dialog", [] { return windowUp(shownDialog<VehLightsDlg>()); },
+         [&] {
+             auto* d = shownDialog<VehLightsDlg>();
+             pick(findControl<QComboBox>(d, VehLightsDlg::IDC_TYPE),
+                  vehicledlgTypeText(2));  // the head lamp becomes a fog light
+         }},
+        {"the type chosen", [] { return findControl<QComboBox>(shownDialog<VehLightsDlg>(), VehLightsDlg::IDC_TYPE)->currentIndex() == 2; },
+         [this] { press(shownDialog<VehLightsDlg>(), VehLightsDlg::IDC_TEST); }},
+        {"the lights tested", [] { return shownDialog<VehLightsDlg>()->testing(); },
+         [&] {
+             EXPECT_EQ(globalIntField("vehicleModeTestingLights")->getValue(), 1);
+             saveScreenshot(shownDialog<VehLightsDlg>(), pictureName("vehicle-lights"));
+             running->settledPicture(pictureName("vehicle-lights-tested").toStdString());
+             press(shownDialog<VehLightsDlg>(), kIdOk);
+         }},
+        closed(),
+    }));
+    EXPECT_EQ(globalIntField("vehicleModeTestingLights")->getValue(), 0);
+    EXPECT_EQ(vehicle()->lights.entries[0].lightType, 2);
+    EXPECT_EQ(vehicle()->lights.changeStamp, stampBefore + 1);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleLights"));
+
     // Contact Surfaces: a first corner far out of range is refused with the focus on its box; the
     // seat, whose corners are one point, cannot be kept; deleting it and OK keep the rest, mark
     // the events' contacts changed and draw the planes.
@@ -401,6 +544,15 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_INERTIA, sentInertia));
     EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CHANGE_CG, sentShift));
     EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CONTACT_SURF, vehicle()->contactSurfaces));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CONNECTS, vehicle()->connection));
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(vehicle()->lights.entries.data());
+        const std::vector<unsigned char> lamps(bytes, bytes + vehicle()->lights.count() * sizeof(VeLight));
+        bool sentLamps = false;
+        for (const auto& message : standin::messagesOfType(received, int(MessageType::VEHICLE_SINGLE_LIGHT)))
+            sentLamps = sentLamps || message == lamps;
+        EXPECT_TRUE(sentLamps) << "the lights with their types reach the method";
+    }
 
     // Saved, opened again and saved again: the same bytes.
     const std::string firstPath = environment.file("vehicle-menu.qel");
@@ -410,10 +562,12 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != reopened; }));
     EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &sentInertia, sizeof sentInertia), 0);
     EXPECT_EQ(std::memcmp(vehicle()->changeCG, sentShift, sizeof sentShift), 0);
-    EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
+    EXPECT_STREQ(vehicle()->info.description.ImageFilename, "lamps.q3d");  // the body with the lamps
     ASSERT_EQ(vehicle()->contactSurfaces.count, 2);
     EXPECT_STREQ(vehicle()->contactSurfaces.surfaces[1].name, "Door");
     EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].corners[0][0], 18);
+    EXPECT_FLOAT_EQ(vehicle()->connection.rearPoint[0], -120);
+    EXPECT_EQ(vehicle()->lights.entries[0].lightType, 2);
     ASSERT_TRUE(saveCaseAs(secondPath, "Vehicle menu"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
 }
