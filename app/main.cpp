@@ -3,6 +3,7 @@
 #include "app/CVELDRAApp.h"
 #include "damage/windows/DamageLayer.h"
 #include "editor3d/viewers/Editor3dLayer.h"
+#include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "editors/human/dialogs/HumanEditorLayer.h"
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
@@ -13,12 +14,14 @@
 #include "events/setup/PlacingLayer.h"
 #include "events/setup/PulseLayer.h"
 #include "platform/Environment.h"
+#include "platform/LargeBlocks.h"
 
 #include <QApplication>
 #include <clocale>
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedHeapMemory();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELDRA"));
     // Qt switches the process to the user's locale; numbers are read and written with a point.
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     installChassisDialogs();
     installDamageLayer();
     installHumanEditorDialogs();
+    installBrakeDialogs();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

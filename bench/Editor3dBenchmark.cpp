@@ -2,7 +2,8 @@
 //   PickEditor: a click in the Front root (the selection's pick and pick filter, the selection in
 //     all four roots, the tool controller's binding), then a click beside every object. A click
 //     picks twice: on the press and on the release.
-//   PickBare: plain ray picks of a bare scene of the same boxes, four (as the two clicks).
+//   PickBare: plain ray picks of a bare scene of the same boxes at the same two pixels, four (as
+//     the two clicks).
 //     Goal: PickEditor within 1.5 x PickBare.
 //   DragStepEditor: the selected box's transform moved one step (the controller's sensor, the
 //     status text, the dialog refresh) and the Front root drawn offscreen.
@@ -115,6 +116,17 @@ SbVec3f boxPlace(int n)
     return SbVec3f((n % kColumns - kColumns / 2) * kSpacing, (n / kColumns - kObjects / kColumns / 2) * kSpacing, 0);
 }
 
+// A cube of the size the editor's Box tool makes (the default 2-unit cube would be no pixel wide
+// in a viewer that shows the whole field).
+SoCube* sizedCube()
+{
+    auto* cube = new SoCube;
+    cube->width = 120;
+    cube->height = 120;
+    cube->depth = 120;
+    return cube;
+}
+
 // The scene the editor loads: one box kit per object, each in its separator.
 SoSeparator* boxScene()
 {
@@ -123,7 +135,7 @@ SoSeparator* boxScene()
     for (int n = 0; n < kObjects; ++n) {
         auto* kit = new PickableCubeKit;
         auto* object = new SoShapeKit;
-        object->setPart("shape", new SoCube);
+        object->setPart("shape", sizedCube());
         kit->setObject(object);
         const SbVec3f at = boxPlace(n);
         kit->setPosition(at[0], at[1], at[2]);
@@ -147,7 +159,7 @@ SoSeparator* bareScene(SoCamera* camera, std::vector<SoTransform*>& transforms)
         transform->translation = editor3d::programToViewer(boxPlace(n));
         transforms.push_back(transform);
         holder->addChild(transform);
-        holder->addChild(new SoCube);
+        holder->addChild(sizedCube());
         root->addChild(holder);
     }
     return root;
@@ -265,13 +277,26 @@ void PickBare(benchmark::State& state)
     std::vector<SoTransform*> transforms;
     SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Front)];
     SoSeparator* root = bareScene(camera, transforms);
+    SbVec2s onBox, beside;
+    editor3d::projectToScreen(camera, kViewport, boxPlace(kObjects / 2 + kColumns / 3), onBox);
+    editor3d::projectToScreen(camera, kViewport, boxPlace(kObjects / 2) + SbVec3f(kSpacing / 2, 0, 0), beside);
     SoRayPickAction pick(kViewport);
-    pick.setPoint(SbVec2s(400, 300));
+    // As the two clicks: a pick on the press and one on the release, on the box and beside it.
+    auto pickAt = [&](SbVec2s pixel) {
+        pick.setPoint(pixel);
+        pick.apply(root);
+        return pick.getPickedPoint() != nullptr;
+    };
+    if (!pickAt(onBox) || pickAt(beside)) {
+        state.SkipWithError("the bare pick missed the box or hit beside it");
+        root->unref();
+        return;
+    }
     for (auto _ : state) {
-        for (int i = 0; i < 4; ++i) {
-            pick.apply(root);
-            benchmark::DoNotOptimize(pick.getPickedPoint());
-        }
+        benchmark::DoNotOptimize(pickAt(onBox));
+        benchmark::DoNotOptimize(pickAt(onBox));
+        benchmark::DoNotOptimize(pickAt(beside));
+        benchmark::DoNotOptimize(pickAt(beside));
     }
     root->unref();
 }

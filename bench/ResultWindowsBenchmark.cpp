@@ -4,6 +4,7 @@
 // the playback variable box (10 objects x 20 variables) beside 200 direct valueAt calls. The
 // "vs_plain" counter of each measure is its time over its plain counterpart's; the goals are 3.
 #include "foundation/AppServices.h"
+#include "platform/LargeBlocks.h"
 #include "platform/tests/TempDir.h"
 #include "results/tests/ResultsTestSupport.h"
 
@@ -150,6 +151,8 @@ struct Fixture {
 Fixture& fixture()
 {
     static Fixture* f = [] {
+        // The heap as the program sets it up.
+        platform::keepFreedHeapMemory();
         static ScopedGravity gravity;
         ensureScene();
         return new Fixture;

@@ -6,6 +6,10 @@
 // - the move-CG dialog's OK to the view drawn again (the vehicle's coordinates moved, the body
 //   translated, the kit rebuilt without reading the geometry), beside a bare rebuild of the kit
 //   drawn the same way (goal: within 1.1 times);
+// - the contact surfaces dialog's OK with 25 surfaces to the view drawn again (a corner moved, the
+//   record checked and kept, the kit rebuilt without reading the geometry; the dialog is opened
+//   and closed outside the timing), beside a bare setContactPlanes and
+//   rebuild(0) drawn the same way (goal: within 1.1 times);
 // - 1,000,000 inertia transfers of a three-axle vehicle beside a plain loop of the same sums over
 //   arrays filled beforehand (goal: within 1.5 times).
 // Run it under an X server with GLX (xvfb-run): the drawing needs an OpenGL context.
@@ -13,6 +17,7 @@
 #include "bench/SceneBenchSupport.h"
 #include "editors/vehicle/dialogs/CCGExtentDlg.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "kits/scene/GlobalFields.h"
@@ -34,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -271,6 +277,70 @@ void BM_BareRebuildToRedrawnView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareRebuildToRedrawnView)->Unit(benchmark::kMillisecond);
+
+// 25 contact surfaces on the vehicle, each a triangle of its own.
+void fillContactSurfaces(VehicleNode& vehicle)
+{
+    VeContactSurfaces& s = vehicle.contactSurfaces;
+    s.count = VeContactSurfaces::kCapacity;
+    for (int i = 0; i < s.count; ++i) {
+        std::snprintf(s.surfaces[i].name, sizeof s.surfaces[i].name, "Surface %d", i);
+        const float x = 100.0f - 8.0f * float(i);
+        const float corners[3][3] = {{x, -30, -20}, {x + 6, -30, -20}, {x, 30, -40}};
+        std::memcpy(s.surfaces[i].corners, corners, sizeof corners);
+    }
+}
+
+void BM_ContactSurfacesOkToRedrawnView(benchmark::State& state)
+{
+    Scene scene;
+    fillContactSurfaces(*scene.vehicle);
+    scene.kit->rebuild(0);
+    if (!scene.draw()) {
+        state.SkipWithError("no OpenGL context (run under an X server with GLX)");
+        return;
+    }
+    const BasisOffset offset = BasisOffset::ofVehicle(*scene.vehicle, kGravity);
+    int n = 0;
+    for (auto _ : state) {
+        // The dialog opened and a corner typed (a little forward, then back again) before the OK.
+        state.PauseTiming();
+        auto dialog = std::make_unique<CVeContactSurfaceDlg>(scene.vehicle->contactSurfaces, scene.vehicle->getName(),
+                                                             offset);
+        auto* x = findControl<QLineEdit>(dialog.get(), CVeContactSurfaceDlg::cornerId(0, 0));
+        x->setText(QString::number(x->text().toDouble() + (n++ % 2 ? -0.01 : 0.01), 'f', 2));
+        state.ResumeTiming();
+        dialog->accept();
+        if (dialog->result() != QDialog::Accepted) {
+            state.SkipWithError("the dialog refused the corner");
+            break;
+        }
+        scene.vehicle->contactSurfaces = dialog->rules().record();
+        scene.kit->rebuild(0);
+        scene.draw();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ContactSurfacesOkToRedrawnView)->Unit(benchmark::kMillisecond);
+
+void BM_BareContactPlanesAndRebuildToRedrawnView(benchmark::State& state)
+{
+    Scene scene;
+    fillContactSurfaces(*scene.vehicle);
+    scene.kit->rebuild(0);
+    if (!scene.draw()) {
+        state.SkipWithError("no OpenGL context (run under an X server with GLX)");
+        return;
+    }
+    for (auto _ : state) {
+        scene.kit->setContactPlanes(scene.vehicle->contactSurfaces);
+        scene.kit->rebuild(0);
+        scene.draw();
+    }
+}
+BENCHMARK(BM_BareContactPlanesAndRebuildToRedrawnView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 namespace {
 
@@ -121,8 +120,8 @@ struct BoundVariable {
     int32_t index = -1;
     const ResourceNode* label = nullptr;
     int32_t unitType = 0;
-    std::string fullName;
-    std::string placeName;
+    SharedName fullName;
+    SharedName placeName;
 };
 
 struct VariableKey {
@@ -135,51 +134,116 @@ struct VariableKey {
     }
 };
 
-struct VariableKeyHash {
-    size_t operator()(const VariableKey& key) const
-    {
-        size_t h = (key.vehicle ? 1u : 0u) | (key.pedestrian ? 2u : 0u);
-        for (int16_t word : key.v)
-            h = h * 1000003u ^ static_cast<uint16_t>(word);
-        return h;
-    }
-};
+// Mixed so that every bit of the key reaches the low bits that pick a slot.
+size_t hashOf(const VariableKey& key)
+{
+    uint64_t h = (key.vehicle ? 1u : 0u) | (key.pedestrian ? 2u : 0u);
+    for (int16_t word : key.v)
+        h = h * 1000003u ^ static_cast<uint16_t>(word);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9u;
+    h ^= h >> 29;
+    return size_t(h);
+}
 
 class BoundVariables {
 public:
-    // The bound form of a variable that is not a contact variable, from the table as it is.
-    BoundVariable find(const VariableIdentity& identity, bool vehicle, bool pedestrian)
+    // Gives the bound form of a variable that is not a contact variable, from the table as it
+    // is, to take (called while the form is held, so that its names are copied only once).
+    template <typename Take>
+    void find(const VariableIdentity& identity, bool vehicle, bool pedestrian, const Take& take)
     {
         Resources* table = theResources();
         VariableKey key {};
         std::memcpy(key.v, identity.v, sizeof key.v);
         key.vehicle = vehicle;
         key.pedestrian = pedestrian;
+        const size_t hash = hashOf(key);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             forgetIfChanged(table);
-            auto it = bound_.find(key);
-            if (it != bound_.end())
-                return it->second;
+            if (const Slot* slot = lookup(key, hash)) {
+                take(slot->value);
+                return;
+            }
         }
         BoundVariable made = work(identity, vehicle, pedestrian, table);
         std::lock_guard<std::mutex> lock(mutex_);
         forgetIfChanged(table);
-        if (bound_.size() >= kLimit)
-            bound_.clear();
-        bound_.emplace(key, made);
-        return made;
+        if (const Slot* slot = lookup(key, hash)) {
+            take(slot->value);
+            return;
+        }
+        if (used_ >= kLimit)
+            forget();
+        take(insert(key, hash, std::move(made)).value);
     }
 
 private:
     static constexpr size_t kLimit = 50000;
+
+    // An open-addressed table of bound forms (a slot's next free neighbour takes a collision),
+    // at most half full.
+    struct Slot {
+        bool used = false;
+        VariableKey key {};
+        BoundVariable value;
+    };
+
+    const Slot* lookup(const VariableKey& key, size_t hash) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.key == key)
+                return &slot;
+        }
+    }
+
+    Slot& insert(const VariableKey& key, size_t hash, BoundVariable value)
+    {
+        if ((used_ + 1) * 2 > slots_.size()) {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.clear();
+            slots_.resize(old.empty() ? 256 : old.size() * 2);
+            used_ = 0;
+            for (Slot& slot : old)
+                if (slot.used)
+                    place(slot.key, hashOf(slot.key), std::move(slot.value));
+        }
+        return place(key, hash, std::move(value));
+    }
+
+    Slot& place(const VariableKey& key, size_t hash, BoundVariable value)
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        Slot& slot = slots_[i];
+        slot.used = true;
+        slot.key = key;
+        slot.value = std::move(value);
+        ++used_;
+        return slot;
+    }
+
+    void forget()
+    {
+        slots_.clear();
+        used_ = 0;
+    }
 
     void forgetIfChanged(const Resources* table)
     {
         const uint64_t serial = table ? table->serial() : 0;
         const size_t entries = table ? table->entryCount() : 0;
         if (serial != serial_ || entries != entries_) {
-            bound_.clear();
+            forget();
             serial_ = serial;
             entries_ = entries;
         }
@@ -198,17 +262,21 @@ private:
             out.unitType = entry->unitType;
         }
         std::vector<std::string> labels = vehicle ? getVeVariableLabels(identity) : getHuVariableLabels(identity, pedestrian);
+        std::string fullName, placeName;
         for (size_t i = 1; i < labels.size(); ++i) {
             std::string text = displayText(labels[i]);
             if (i + 1 < labels.size())
-                out.placeName += (out.placeName.empty() ? "" : ", ") + text;
-            out.fullName += (out.fullName.empty() ? "" : ", ") + text;
+                placeName += (placeName.empty() ? "" : ", ") + text;
+            fullName += (fullName.empty() ? "" : ", ") + text;
         }
+        out.fullName = std::move(fullName);
+        out.placeName = std::move(placeName);
         return out;
     }
 
     std::mutex mutex_;
-    std::unordered_map<VariableKey, BoundVariable, VariableKeyHash> bound_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
     uint64_t serial_ = 0;
     size_t entries_ = 0;
 };
@@ -236,14 +304,15 @@ void PlVariableElement::bindToTrack(bool withNames)
     }
     const bool contact = group == (isVehicle ? ve_out::kGroupContact : hu_out::kGroupContact);
     if (!contact) {
-        const BoundVariable bound = boundVariables().find(identity, isVehicle, pedestrian);
-        index = bound.index;
-        label = bound.label;
-        unitType = bound.unitType;
-        if (withNames && !fullName) {
-            fullName = bound.fullName;
-            placeName = bound.placeName;
-        }
+        boundVariables().find(identity, isVehicle, pedestrian, [&](const BoundVariable& bound) {
+            index = bound.index;
+            label = bound.label;
+            unitType = bound.unitType;
+            if (withNames && !fullName) {
+                fullName = bound.fullName;
+                placeName = bound.placeName;
+            }
+        });
         return;
     }
     index = contactIndex();
@@ -396,20 +465,19 @@ bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const Va
 {
     if (!event || !object)
         return false;
-    PlVariableElement probe(event, object, identity);
     if (event->vehicleData.ownsId(object->id())) {
         const CaVeDataNode* vehicle = asVehicle(object);
         if (!vehicle)
             return false;
         if (identity.group() == ve_out::kGroupContact)
-            return vehicle->outputSetup.contactFlagIsSet(probe.contactIndex());
+            return vehicle->outputSetup.contactFlagIsSet(PlVariableElement(event, object, identity).contactIndex());
         return vehicle->outputSetup.isRecorded(identity);
     }
     const CaHuDataNode* human = asHuman(object);
     if (!human)
         return false;
     if (identity.group() == hu_out::kGroupContact)
-        return human->outputSetup.contactFlagIsSet(probe.contactIndex());
+        return human->outputSetup.contactFlagIsSet(PlVariableElement(event, object, identity).contactIndex());
     return human->outputSetup.isRecorded(identity);
 }
 
@@ -425,10 +493,9 @@ int PlVariableList::isBeltOrBagRangeRecorded(CalcNode* event, CaDataNode* object
 
 void PlVariableList::appendBound(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
 {
-    PlVariableElement element(event, object, identity);
+    PlVariableElement& element = elements_.emplace_back(event, object, identity);
     element.bindToTrack(noNames == 0);
     element.added = true;
-    elements_.push_back(std::move(element));
 }
 
 bool PlVariableList::addVariable(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
@@ -486,20 +553,40 @@ bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingE
         }
         return true;
     }
+    // Each element: event id, object id, identity (24 bytes).
+    constexpr int32_t kElementSize = 8 + int32_t(sizeof(VariableIdentity::v));
+    static_assert(kElementSize == 24, "stored element");
     int32_t n = 0;
-    if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * 24 > file.bytesLeft())
+    if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * kElementSize > file.bytesLeft())
         return false;
     elements_.reserve(elements_.size() + static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t eventId = 0, objectId = 0;
-        VariableIdentity identity;
-        if (!file.transferValue(eventId, kTransferRead) || !file.transferValue(objectId, kTransferRead) ||
-            !file.transfer(identity.v, sizeof identity.v, kTransferRead))
+    // Read a block of elements at a time; the elements of one object follow each other, so its
+    // look-up is kept for the next.
+    constexpr int32_t kBlock = 64;
+    char raw[kBlock * kElementSize];
+    int32_t lastObjectId = 0;
+    CaDataNode* lastObject = nullptr;
+    for (int32_t done = 0; done < n;) {
+        const int32_t take = std::min(kBlock, n - done);
+        if (!file.transfer(raw, take * kElementSize, kTransferRead))
             return false;
-        CaDataNode* object = objectOfEvent(loadingEvent, objectId, "Vehicle, PlVariableList::ReadWrite",
-                                           "Human, PlVariableList::ReadWrite");
-        if (object)
+        for (int32_t i = 0; i < take; ++i) {
+            const char* at = raw + i * kElementSize;
+            int32_t objectId = 0;
+            VariableIdentity identity;
+            std::memcpy(&objectId, at + 4, 4);
+            std::memcpy(identity.v, at + 8, sizeof identity.v);
+            CaDataNode* object = lastObject && objectId == lastObjectId
+                                     ? lastObject
+                                     : objectOfEvent(loadingEvent, objectId, "Vehicle, PlVariableList::ReadWrite",
+                                                     "Human, PlVariableList::ReadWrite");
+            if (!object)
+                continue;
+            lastObject = object;
+            lastObjectId = objectId;
             addVariable(loadingEvent, object, identity);
+        }
+        done += take;
     }
     return true;
 }

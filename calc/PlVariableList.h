@@ -8,6 +8,7 @@
 #include "foundation/CBinFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,28 @@
 class CalcNode;
 class CaDataNode;
 class ResourceNode;
+
+// A variable's name, absent until given; its copies share one string (the elements of many
+// lists name the same variables, and reading a case copies each name into every element).
+class SharedName {
+public:
+    SharedName() = default;
+    SharedName(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    SharedName& operator=(std::string text)
+    {
+        text_ = std::make_shared<const std::string>(std::move(text));
+        return *this;
+    }
+    explicit operator bool() const { return text_ != nullptr; }
+    bool has_value() const { return text_ != nullptr; }
+    const std::string& operator*() const { return *text_; }
+    const std::string* operator->() const { return text_.get(); }
+    std::string value_or(const std::string& otherwise) const { return text_ ? *text_ : otherwise; }
+    void reset() { text_.reset(); }
+
+private:
+    std::shared_ptr<const std::string> text_;
+};
 
 class PlVariableElement {
 public:
@@ -54,8 +77,8 @@ public:
     int32_t vehicleGroup = -1;
     int32_t index = -1;
     const ResourceNode* label = nullptr;
-    std::optional<std::string> fullName;
-    std::optional<std::string> placeName;
+    SharedName fullName;
+    SharedName placeName;
     int32_t unitType = 0;
 
 private:

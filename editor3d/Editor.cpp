@@ -19,6 +19,7 @@
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/fields/SoSFInt32.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoEventCallback.h>
@@ -181,9 +182,13 @@ PickableShapeKit* Editor::kitOfRootChild(SoNode* child) const
 {
     if (!child)
         return nullptr;
-    if (child->isOfType(PickableShapeKit::getClassTypeId()))
+    // One type question per node where it can be (an edited scene holds thousands): object
+    // separators are plain separators.
+    const SoType type = child->getTypeId();
+    const bool separator = type == SoSeparator::getClassTypeId();
+    if (!separator && type.isDerivedFrom(PickableShapeKit::getClassTypeId()))
         return static_cast<PickableShapeKit*>(child);
-    if (child->isOfType(SoSeparator::getClassTypeId())) {
+    if (separator || type.isDerivedFrom(SoSeparator::getClassTypeId())) {
         auto* separator = static_cast<SoSeparator*>(child);
         if (separator->getNumChildren() > 0 && separator->getChild(0)->isOfType(PickableShapeKit::getClassTypeId()))
             return static_cast<PickableShapeKit*>(separator->getChild(0));
@@ -266,6 +271,34 @@ void Editor::deselectionCB(void* data, SoPath* path)
     record->editor->deselected(record->slot, path);
 }
 
+namespace {
+
+// The path from another root along the same child indices as a path from its own root; null
+// when it does not lead to the kit there.
+SoPath* samePathIn(SoSelection* root, const SoPath* path, const SoNode* kit)
+{
+    const int length = fullPathLength(path);
+    auto* other = new SoPath(root);
+    other->ref();
+    for (int i = 1; i < length; ++i) {
+        const SoChildList* children = other->getNode(i - 1)->getChildren();
+        const int index = path->getIndex(i);
+        if (!children || index < 0 || index >= children->getLength() || (*children)[index] != path->getNode(i)) {
+            other->unref();
+            return nullptr;
+        }
+        other->append(index);
+    }
+    if (fullPathTail(other) != kit) {
+        other->unref();
+        return nullptr;
+    }
+    other->unrefNoDelete();
+    return other;
+}
+
+}  // namespace
+
 void Editor::selected(ViewerSlot slot, SoPath* path)
 {
     SoSelection* here = root(slot);
@@ -279,12 +312,23 @@ void Editor::selected(ViewerSlot slot, SoPath* path)
         if (other == slot)
             continue;
         SoSelection* root = this->root(other);
-        if (root->isSelected(kit))
-            continue;
-        RootRecord* record = &records_[slotIndex(other)];
-        root->removeSelectionCallback(selectionCB, record);
-        root->select(kit);
-        root->addSelectionCallback(selectionCB, record);
+        // The same objects stand at the same places in every root: the path picked here, led
+        // from the other root, names the kit there without a search through thousands of objects.
+        SoPath* there = samePathIn(root, path, kit);
+        if (there)
+            there->ref();
+        const bool already = there ? root->isSelected(there) : root->isSelected(kit);
+        if (!already) {
+            RootRecord* record = &records_[slotIndex(other)];
+            root->removeSelectionCallback(selectionCB, record);
+            if (there)
+                root->select(there);
+            else
+                root->select(kit);
+            root->addSelectionCallback(selectionCB, record);
+        }
+        if (there)
+            there->unref();
     }
     setCurrentRoot(here);
 

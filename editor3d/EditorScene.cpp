@@ -15,6 +15,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoInfo.h>
@@ -158,24 +159,49 @@ void Editor::turnOverlay(const SbRotation& cameraOrientation)
 
 // --- The scene going in and out -----------------------------------------------------------------
 
+namespace {
+
+bool isVersionMark(const SoNode* node)
+{
+    return node->isOfType(SoInfo::getClassTypeId()) && static_cast<const SoInfo*>(node)->string.getValue() == kVersionMark;
+}
+
+// Whether a version mark stands anywhere in the scene where a search finds it: in groups and
+// the shown children of switches, never among the parts of a node kit. Walked by hand: a search
+// action costs a traversal state per node, and an edited scene holds thousands of objects.
+bool holdsVersionMark(const SoNode* node)
+{
+    const SoType type = node->getTypeId();
+    if (type != SoSeparator::getClassTypeId()) {
+        if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+            return false;
+        if (isVersionMark(node))
+            return true;
+        if (!type.isDerivedFrom(SoGroup::getClassTypeId()))
+            return false;
+    }
+    const auto* group = static_cast<const SoGroup*>(node);
+    const int count = group->getNumChildren();
+    if (node->isOfType(SoSwitch::getClassTypeId())) {
+        const int shown = static_cast<const SoSwitch*>(node)->whichChild.getValue();
+        if (shown != SO_SWITCH_ALL)
+            return shown >= 0 && shown < count && holdsVersionMark(group->getChild(shown));
+    }
+    for (int i = 0; i < count; ++i)
+        if (holdsVersionMark(group->getChild(i)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void Editor::addVersionInfo(SoGroup* scene)
 {
     if (!scene)
         return;
-    // The mark stands at the head of the scenes the editor builds; a search finds one elsewhere.
-    for (int i = 0; i < scene->getNumChildren(); ++i) {
-        SoNode* child = scene->getChild(i);
-        if (child->isOfType(SoInfo::getClassTypeId()) && static_cast<SoInfo*>(child)->string.getValue() == kVersionMark)
-            return;
-    }
-    SoSearchAction search;
-    search.setType(SoInfo::getClassTypeId());
-    search.setInterest(SoSearchAction::ALL);
-    search.apply(scene);
-    const SoPathList& found = search.getPaths();
-    for (int i = 0; i < found.getLength(); ++i)
-        if (static_cast<SoInfo*>(found[i]->getTail())->string.getValue() == kVersionMark)
-            return;
+    // The mark stands at the head of the scenes the editor builds, yet one further down counts.
+    if (holdsVersionMark(scene))
+        return;
     auto* mark = new SoInfo;
     mark->string = kVersionMark;
     scene->insertChild(mark, 0);
@@ -190,9 +216,13 @@ SoSeparator* Editor::buildEditedScene()
     scene->ref();
     SoSelection* perspective = root(ViewerSlot::Perspective);
     const int count = perspective->getNumChildren();
+    // The version mark is looked for while the objects go in (as addVersionInfo would): an
+    // object separator that holds its kit alone has none, only other children are searched.
+    bool marked = false;
     for (int i = kFirstObjectChild; i < count; ++i) {
         SoNode* child = perspective->getChild(i);
-        if (PickableShapeKit* kit = kitOfRootChild(child)) {
+        PickableShapeKit* kit = kitOfRootChild(child);
+        if (kit) {
             if (kit == currentObject_)
                 kit->removeManipulator(currentRoot_ ? static_cast<SoNode*>(currentRoot_) : perspective);
             if (kit->isLight())
@@ -200,9 +230,16 @@ SoSeparator* Editor::buildEditedScene()
             if (kit->getPickMode() != 2)
                 kit->setPickMode(2);
         }
+        const bool kitAlone = kit && (child == kit || static_cast<SoGroup*>(child)->getNumChildren() == 1);
+        if (!marked && !kitAlone)
+            marked = holdsVersionMark(child);
         scene->addChild(child);
     }
-    addVersionInfo(scene);
+    if (!marked) {
+        auto* mark = new SoInfo;
+        mark->string = kVersionMark;
+        scene->insertChild(mark, 0);
+    }
     return scene;
 }
 

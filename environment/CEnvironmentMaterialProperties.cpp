@@ -35,12 +35,15 @@ const float kNewMaterial[MaterialProperties::kValueCount] = {5000, 50000, 1000, 
 }  // namespace
 
 CEnvironmentMaterialProperties::CEnvironmentMaterialProperties(MaterialProperties& record, QWidget* parent)
-    : CQelDialog(parent), record_(record)
+    : CQelDialog(parent),
+      record_(record),
+      fields_(kFields, MaterialProperties::kValueCount,
+              [](QLineEdit* edit, const ResourceNode& entry, double& value) {
+                  return envdlg::readNumber(edit, entry, value);
+              })
 {
     withControlId(this, IDD);
     setWindowTitle(envdlg::text("EnvMaterialDlgTitle"));
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i)
-        entries_[i] = envdlg::entryOrComplain(kFields[i].key);
 
     auto* layout = new QVBoxLayout(this);
     auto* graphWidget = withControlId(new QWidget, IDC_GRAPH);
@@ -61,21 +64,7 @@ CEnvironmentMaterialProperties::CEnvironmentMaterialProperties(MaterialPropertie
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
 
-    const auto addRow = [this](QGridLayout* grid, int field) {
-        const Field& f = kFields[field];
-        auto* label = withControlId(new QLabel(entries_[field] ? fieldCaption(*entries_[field]) : QString()), f.label);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* s = withControlId(new CQelSlider, f.slider);
-        s->setOrientation(Qt::Horizontal);
-        auto* e = withControlId(new QLineEdit, f.edit);
-        connectCaption(label, e);
-        const int row = grid->rowCount();
-        grid->addWidget(label, row, 0);
-        grid->addWidget(s, row, 1);
-        grid->addWidget(e, row, 2);
-        if (entries_[field])
-            s->attachEdit(e, sliderScaleForField(*entries_[field]), fieldFormat(*entries_[field]));
-    };
+    const auto addRow = [this](QGridLayout* grid, int field) { fields_.addRow(grid, field); };
     auto* top = new QGridLayout;
     addRow(top, 5);   // friction
     addRow(top, 11);  // micro-texture
@@ -114,16 +103,6 @@ CEnvironmentMaterialProperties::CEnvironmentMaterialProperties(MaterialPropertie
     name->setFocus();
 }
 
-QLineEdit* CEnvironmentMaterialProperties::edit(int field) const
-{
-    return control<QLineEdit>(kFields[field].edit);
-}
-
-CQelSlider* CEnvironmentMaterialProperties::slider(int field) const
-{
-    return control<CQelSlider>(kFields[field].slider);
-}
-
 std::string CEnvironmentMaterialProperties::nameText() const
 {
     return control<QLineEdit>(IDC_NAME)->text().toStdString();
@@ -131,42 +110,17 @@ std::string CEnvironmentMaterialProperties::nameText() const
 
 void CEnvironmentMaterialProperties::loadFromRecord()
 {
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i)
-        working_[i] = entries_[i] ? entries_[i]->convert(record_.value[i], 1) : record_.value[i];
+    fields_.load(record_.value);
     control<QLineEdit>(IDC_NAME)->setText(
         QString::fromStdString(std::string(record_.name, strnlen(record_.name, sizeof record_.name))));
-    showWorking();
-}
-
-void CEnvironmentMaterialProperties::showWorking()
-{
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i) {
-        if (!entries_[i])
-            continue;
-        const QSignalBlocker quiet(edit(i));
-        edit(i)->setText(QString::fromStdString(formatNumber(fieldFormat(*entries_[i]), working_[i])).trimmed());
-        setupFieldSlider(*entries_[i], slider(i), working_[i]);
-    }
-}
-
-bool CEnvironmentMaterialProperties::readWorking()
-{
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i) {
-        if (!entries_[i])
-            continue;
-        double value = 0;
-        if (!envdlg::readNumber(edit(i), *entries_[i], value))
-            return false;
-        working_[i] = static_cast<float>(value);
-    }
-    return true;
+    fields_.show();
 }
 
 bool CEnvironmentMaterialProperties::buildCurve()
 {
     const ResourceNode* forceMax = theResources() ? theResources()->findNode("ComMaterialForceMax") : nullptr;
     const float fmax = forceMax ? forceMax->convert(kTerrainMaxForce, 1) : kTerrainMaxForce;
-    curve_ = terrainMaterialCurve(working_[0], working_[1], working_[2], working_[3], working_[6], fmax);
+    curve_ = terrainMaterialCurve(working(0), working(1), working(2), working(3), working(6), fmax);
     if (!curve_.accepted) {
         showMessageKey(curve_.refusalKey);
         curveRejected_ = true;
@@ -183,16 +137,8 @@ bool CEnvironmentMaterialProperties::buildCurve()
     graph_.setPoint(0, curve_.unloadStart, 0);
     graph_.setPoint(1, curve_.crossing, curve_.maxForce);
     const ResourceNode* deflection = theResources() ? theResources()->findNode("ComMaterialDeflMax") : nullptr;
-    const auto unit = [](const ResourceNode* entry) {
-        return entry && entry->unitName() ? "(" + *entry->unitName() + ")" : std::string();
-    };
-    graph_.setTitle(languageText("EnvMaterialGraphTitle"));
-    graph_.setXAxisTitle(languageText("EnvMaterialXTitle") + unit(deflection));
-    graph_.setYAxisTitle(languageText("EnvMaterialYTitle") + unit(entries_[0]));
-    if (deflection)
-        graph_.xLabelFormat = "%" + deflection->format;
-    if (entries_[0])
-        graph_.yLabelFormat = "%" + entries_[0]->format;
+    setupMaterialGraph(graph_, "EnvMaterialGraphTitle", "EnvMaterialXTitle", deflection, "EnvMaterialYTitle",
+                       fields_.entry(0));
     curveRejected_ = false;
     if (graph_.window())
         graph_.window()->update();
@@ -201,32 +147,20 @@ bool CEnvironmentMaterialProperties::buildCurve()
 
 bool CEnvironmentMaterialProperties::checkFieldsAndName()
 {
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i) {
-        if (entries_[i] && checkFieldRange(working_[i], *entries_[i])) {
-            edit(i)->setFocus();
-            edit(i)->selectAll();
-            return false;
-        }
-    }
-    if (nameText().size() > MaterialProperties::kNameLimit) {
-        showMessageKey("ErNameTooLong");
-        control<QLineEdit>(IDC_NAME)->setFocus();
-        return false;
-    }
-    return true;
+    return fields_.checkRanges() &&
+           MaterialFieldSet::checkName(control<QLineEdit>(IDC_NAME), MaterialProperties::kNameLimit);
 }
 
 void CEnvironmentMaterialProperties::storeValues()
 {
-    for (int i = 0; i < MaterialProperties::kValueCount; ++i)
-        record_.value[i] = entries_[i] ? entries_[i]->convert(working_[i], 0) : working_[i];
+    fields_.store(record_.value);
 }
 
 bool CEnvironmentMaterialProperties::onOk()
 {
     // A refused curve or field keeps the dialog open with the edits, rather than closing as OK
     // without them.
-    if (!readWorking() || !buildCurve() || !checkFieldsAndName())
+    if (!fields_.read() || !buildCurve() || !checkFieldsAndName())
         return false;
     storeValues();
     record_.setName(nameText());
@@ -235,9 +169,9 @@ bool CEnvironmentMaterialProperties::onOk()
 
 void CEnvironmentMaterialProperties::apply()
 {
-    if (!readWorking())
+    if (!fields_.read())
         return;
-    showWorking();
+    fields_.show();
     if (!buildCurve()) {
         // The fields go back to the record; the graph keeps the curve it showed.
         loadFromRecord();
@@ -258,11 +192,7 @@ void CEnvironmentMaterialProperties::makeNew()
 
 void CEnvironmentMaterialProperties::openFile()
 {
-    envdlg::FileRequest request;
-    request.title = languageText("EnvMaterialOpenTitle");
-    request.folder = folderPath(DP_ENVMATERIALS);
-    request.filters = "Qel Material Files (*.matl);;All Files (*)";
-    request.defaultSuffix = "matl";
+    const FileRequest request = materialFileRequest(languageText("EnvMaterialOpenTitle"), folderPath(DP_ENVMATERIALS), false);
     for (;;) {
         const std::string path = envdlg::chooseFile(this, request);
         if (path.empty())
@@ -282,15 +212,10 @@ void CEnvironmentMaterialProperties::openFile()
 void CEnvironmentMaterialProperties::saveAs()
 {
     // The values are checked before they reach the record or a file.
-    if (!readWorking() || !buildCurve() || !checkFieldsAndName())
+    if (!fields_.read() || !buildCurve() || !checkFieldsAndName())
         return;
     storeValues();
-    envdlg::FileRequest request;
-    request.title = languageText("EnvMaterialSaveTitle");
-    request.folder = folderPath(DP_ENVMATERIALS);
-    request.filters = "Qel Material Files (*.matl);;All Files (*)";
-    request.defaultSuffix = "matl";
-    request.save = true;
+    const FileRequest request = materialFileRequest(languageText("EnvMaterialSaveTitle"), folderPath(DP_ENVMATERIALS), true);
     const std::string path = envdlg::chooseFile(this, request);
     if (path.empty())
         return;

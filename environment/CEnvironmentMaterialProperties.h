@@ -5,22 +5,17 @@
 // record at once; OK stores the remaining edits, and only when the curve and every field pass.
 #include "foundation/widgets/CQelDialog.h"
 #include "foundation/widgets/GraphPlot.h"
+#include "foundation/widgets/MaterialFieldSet.h"
 #include "model/MaterialCurve.h"
 #include "model/records/MaterialProperties.h"
 
-class CQelSlider;
-class QLineEdit;
-class ResourceNode;
 
 class CEnvironmentMaterialProperties : public CQelDialog {
     Q_OBJECT
 public:
     enum { IDD = 517, IDC_GRAPH = 3380, IDC_NAME = 4039, IDC_NAME_LABEL = 4040, IDC_PRINT = 4014, IDC_APPLY = 4015,
            IDC_NEW = 4016, IDC_OPEN = 4017, IDC_SAVE_AS = 4018 };
-    struct Field {
-        const char* key;
-        int label, edit, slider;
-    };
+    using Field = MaterialFieldSet::Field;
     // In check order; field i is record value i.
     static const Field kFields[MaterialProperties::kValueCount];
 
@@ -40,19 +35,15 @@ protected:
 
 private:
     void loadFromRecord();
-    void showWorking();
-    bool readWorking();
     // The curve of the shown values into the graph; false (after its message) when refused.
     bool buildCurve();
     bool checkFieldsAndName();
     void storeValues();
     std::string nameText() const;
-    QLineEdit* edit(int field) const;
-    CQelSlider* slider(int field) const;
+    float working(int field) const { return static_cast<float>(fields_.working(field)); }
 
     MaterialProperties& record_;
-    const ResourceNode* entries_[MaterialProperties::kValueCount] = {};
-    float working_[MaterialProperties::kValueCount] = {};
+    MaterialFieldSet fields_;
     GraphPlot graph_;
     TerrainMaterialCurve curve_;
     bool curveRejected_ = false;

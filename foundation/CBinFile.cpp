@@ -74,24 +74,35 @@ bool CBinFile::open(const std::string& path, OpenMode mode)
 bool CBinFile::openWholeForReading(const std::string& path)
 {
     close();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    // One open, one size and reads straight into the buffer (no stdio buffer between).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0;
+    const size_t size = ok ? static_cast<size_t>(info.st_size) : 0;
     // The bytes are read into a buffer that is not cleared first: every byte is overwritten.
     std::unique_ptr<char[]> bytes;
     if (ok) {
-        bytes.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
-        ok = bytes && std::fread(bytes.get(), 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+        bytes.reset(new (std::nothrow) char[size + 1]);
+        ok = bytes != nullptr;
     }
-    std::fclose(file);
+    size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t got = ::read(fd, bytes.get() + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(got);
+    }
+    ::close(fd);
     if (!ok)
         return false;
     openMemory();
     whole_ = std::move(bytes);
-    wholeSize_ = static_cast<size_t>(size);
+    wholeSize_ = size;
     path_ = path;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +38,63 @@ bool digits(const std::string& format, size_t& at, int& value)
     while (at < format.size() && std::isdigit(static_cast<unsigned char>(format[at])) && at - start < 3)
         value = value * 10 + (format[at++] - '0');
     return at < format.size() && !std::isdigit(static_cast<unsigned char>(format[at]));
+}
+
+// Fixed notation of a value that a float holds exactly (what the result windows show) with at
+// most nine decimals, worked out in integers: the value is m * 2^e with m below 2^24, so
+// m * 10^precision fits 64 bits and is rounded to a whole number exactly as printf rounds (to
+// the nearer, an exact half to even). False for any other value, which to_chars writes.
+bool exactFloatFixed(double value, int precision, char*& end)
+{
+    static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision < 0 || precision > 9 || !std::isfinite(value))
+        return false;
+    const float single = static_cast<float>(value);
+    if (static_cast<double>(single) != value)
+        return false;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &single, sizeof bits);
+    const uint32_t biased = (bits >> 23) & 0xffu;
+    const uint64_t m = biased == 0 ? (bits & 0x7fffffu) : ((bits & 0x7fffffu) | 0x800000u);
+    const int e = biased == 0 ? -149 : int(biased) - 150;
+    const uint64_t n = m * kPowers[precision];  // below 2^54
+    uint64_t q = 0;
+    if (e >= 0) {
+        if (e > 9)
+            return false;  // 2^34 and more: left to to_chars
+        q = n << e;
+    } else if (-e < 64) {
+        const int k = -e;
+        q = n >> k;
+        const uint64_t rest = n & ((uint64_t(1) << k) - 1);
+        const uint64_t half = uint64_t(1) << (k - 1);
+        if (rest > half || (rest == half && (q & 1) != 0))
+            ++q;
+    }
+    // (Below 2^-64 the value rounds to zero at nine decimals.)
+    char digits[24];
+    int count = 0;
+    for (; q > 0xffffffffu; q /= 10)
+        digits[count++] = char('0' + q % 10);
+    // The usual values: digits by 32-bit arithmetic.
+    uint32_t low = static_cast<uint32_t>(q);
+    do {
+        digits[count++] = char('0' + low % 10);
+        low /= 10;
+    } while (low != 0);
+    while (count < precision + 1)
+        digits[count++] = '0';
+    if (bits >> 31)
+        *end++ = '-';
+    for (int i = count - 1; i >= precision; --i)
+        *end++ = digits[i];
+    if (precision > 0) {
+        *end++ = '.';
+        for (int i = precision - 1; i >= 0; --i)
+            *end++ = digits[i];
+    }
+    return true;
 }
 
 }  // namespace
@@ -85,6 +144,8 @@ void FloatFormat::format(double value, std::string& out) const
         const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
         for (const char* c = text; *c; ++c)
             *end++ = *c;
+    } else if (style_ == std::chars_format::fixed && exactFloatFixed(value, precision_, end)) {
+        // Written by the integer path.
     } else {
         const std::to_chars_result done =
             std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, value, style_, precision_);
@@ -101,6 +162,27 @@ void FloatFormat::format(double value, std::string& out) const
                 *c = static_cast<char>(*c - 'a' + 'A');
     const size_t length = static_cast<size_t>(end - digitsBuffer);
     const size_t pad = static_cast<size_t>(width_) > length ? static_cast<size_t>(width_) - length : 0;
+    const size_t total = before_.size() + pad + length + after_.size();
+    char line[160];
+    if (total <= sizeof line) {
+        // Put together on the stack and handed over in one piece.
+        char* at = line;
+        std::memcpy(at, before_.data(), before_.size());
+        at += before_.size();
+        if (!left_) {
+            std::memset(at, ' ', pad);
+            at += pad;
+        }
+        std::memcpy(at, digitsBuffer, length);
+        at += length;
+        if (left_) {
+            std::memset(at, ' ', pad);
+            at += pad;
+        }
+        std::memcpy(at, after_.data(), after_.size());
+        out.assign(line, total);
+        return;
+    }
     out.assign(before_);
     if (!left_)
         out.append(pad, ' ');

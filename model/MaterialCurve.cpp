@@ -1,5 +1,8 @@
 #include "model/MaterialCurve.h"
 
+#include <algorithm>
+#include <cmath>
+
 float materialLoadingForce(float c, float k1, float k2, float k3, float x)
 {
     const double xd = x;
@@ -44,5 +47,77 @@ TerrainMaterialCurve terrainMaterialCurve(float c, float k1, float k2, float k3,
     }
     curve.accepted = true;
     curve.refusalKey = nullptr;
+    return curve;
+}
+
+int vehicleMaterialSampleCount(float maxDeflection)
+{
+    // A huge or non-finite deflection takes the most samples rather than a count it cannot hold.
+    if (!(maxDeflection < float(VehicleMaterialCurve::kMostSamples)))
+        return maxDeflection < 6.0f ? 6 : VehicleMaterialCurve::kMostSamples;
+    const int whole = static_cast<int>(maxDeflection);
+    if (whole <= 5)
+        return 6;
+    return std::min(whole + 2, int(VehicleMaterialCurve::kMostSamples));
+}
+
+float vehicleMaterialSampleStep(float maxDeflection)
+{
+    // Below 6 the six samples are D / 5 apart; above, one more than the whole part of D.
+    const int count = vehicleMaterialSampleCount(maxDeflection);
+    return maxDeflection / static_cast<float>(count - 1);
+}
+
+bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float maxForce, float* peakX, float* peakF,
+                                   bool* hasPeak)
+{
+    if (hasPeak)
+        *hasPeak = false;
+    if (k3 == 0)
+        return true;
+    const float b = 2.0f * k2 / (3.0f * k3);
+    const float q = k1 / (3.0f * k3);
+    const float discriminant = b * b - 4.0f * q;
+    if (!(discriminant >= 0) || !std::isfinite(discriminant))
+        return true;
+    const float r = std::sqrt(discriminant);
+    const float x = std::max((r - b) / 2.0f, (-b - r) / 2.0f);
+    const float f = materialLoadingForce(c, k1, k2, k3, x);
+    if (hasPeak)
+        *hasPeak = true;
+    if (peakX)
+        *peakX = x;
+    if (peakF)
+        *peakF = f;
+    return !(maxForce > f);
+}
+
+VehicleMaterialCurve vehicleMaterialCurve(float c, float k1, float k2, float k3, double maxForce, float maxDeflection,
+                                          double unloadSlope)
+{
+    VehicleMaterialCurve curve;
+    float px = 0, pf = 0;
+    curve.forceRefused =
+        !vehicleMaterialForceReachable(c, k1, k2, k3, static_cast<float>(maxForce), &px, &pf, &curve.hasPeak);
+    curve.peakDeflection = px;
+    curve.peakForce = pf;
+
+    const int count = vehicleMaterialSampleCount(maxDeflection);
+    const float step = vehicleMaterialSampleStep(maxDeflection);
+    curve.x.resize(size_t(count));
+    curve.force.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        // The last sample lies exactly at D.
+        const float x = i + 1 == count ? maxDeflection : static_cast<float>(i) * step;
+        const float f = materialLoadingForce(c, k1, k2, k3, x);
+        curve.x[size_t(i)] = x;
+        curve.force[size_t(i)] = f < maxForce ? f : static_cast<float>(maxForce);
+    }
+    curve.endForce = curve.force.back();
+    if (unloadSlope != 0)
+        curve.unloadStart = static_cast<float>(maxDeflection - curve.endForce / unloadSlope);
+    else
+        curve.unloadStart = curve.endForce == 0 ? maxDeflection : -1.0f;
+    curve.unloadRefused = curve.unloadStart < 0 || !std::isfinite(curve.unloadStart);
     return curve;
 }

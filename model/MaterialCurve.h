@@ -3,6 +3,7 @@
 // a cubic loading curve F(x) = C + K1 x + K2 x^2 + K3 x^3 (single precision, the powers taken in
 // double and rounded) and a straight unloading line of slope U that leaves the curve at its end
 // point. The vehicle and terrain material dialogs share it.
+#include <vector>
 
 // The loading law at a deflection.
 float materialLoadingForce(float c, float k1, float k2, float k3, float x);
@@ -20,3 +21,34 @@ struct TerrainMaterialCurve {
     float force[11] = {};
 };
 TerrainMaterialCurve terrainMaterialCurve(float c, float k1, float k2, float k3, float unloadSlope, float maxForce);
+
+// The vehicle contact material's curve: samples from 0 to the maximum deflection D (6 when D is
+// below 6, else the integer part of D plus 2, at most kMostSamples with both ends kept), each
+// force limited to the maximum force; the peak test (the maximum force must not exceed the force
+// at the greater root of the curve's slope); and the unloading line from (x0, 0) to the last
+// sample, refused when x0 is negative.
+struct VehicleMaterialCurve {
+    static constexpr int kMostSamples = 200;
+
+    // The peak of the loading curve and whether the maximum force lies above it. Without a real
+    // peak (K3 = 0, or the slope has no real root) any maximum force passes.
+    bool hasPeak = false;
+    float peakDeflection = 0;  // x*
+    float peakForce = 0;       // F(x*)
+    bool forceRefused = false;
+
+    std::vector<float> x, force;
+    float endForce = 0;     // Fe, the last sample's force
+    float unloadStart = 0;  // x0 = D - Fe / U
+    bool unloadRefused = false;
+};
+
+// How many samples the curve takes of a maximum deflection, and their step.
+int vehicleMaterialSampleCount(float maxDeflection);
+float vehicleMaterialSampleStep(float maxDeflection);
+// The peak test alone: true when the maximum force can be reached (no peak, or at most F(x*)).
+bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float maxForce, float* peakX = nullptr,
+                                   float* peakF = nullptr, bool* hasPeak = nullptr);
+// The whole curve of the values (display units of one system).
+VehicleMaterialCurve vehicleMaterialCurve(float c, float k1, float k2, float k3, double maxForce, float maxDeflection,
+                                          double unloadSlope);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +56,15 @@ void trimKept(Pool& p, size_t room, int roomCount)
 }
 
 }  // namespace
+
+void keepFreedHeapMemory()
+{
+#if defined(__GLIBC__)
+    // The values glibc moves to after freeing a mapped block of its largest dynamic threshold.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 
 void* acquireLargeBlock(size_t bytes)
 {

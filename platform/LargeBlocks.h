@@ -28,6 +28,13 @@ int keptLargeBlockCount();
 // Frees every kept block.
 void dropKeptLargeBlocks();
 
+// Tells the C library to keep memory the program frees for its next allocations (up to 64 MB
+// at the top of the heap; blocks under 32 MB from the heap), as it comes to do by itself once
+// the program has freed one block of 32 MB: reading a case allocates many records and windows
+// that the case before freed, and fresh memory costs a page fault at every first touch. The
+// program calls it first thing; a no-op where the C library has no such settings.
+void keepFreedHeapMemory();
+
 // The image of a file being assembled in memory: an empty byte vector, with the capacity of the
 // one given back last (up to kKeptBlocksLimit bytes), and the giving back of one.
 std::vector<char> takeKeptBytes();

@@ -15,6 +15,7 @@ class CalcNode;
 class CameraKit;
 class CameraSetup;
 class PlaybackManager;
+class PlaybackNode;
 class SoCamera;
 class SoComplexity;
 class SoLightModel;
@@ -48,6 +49,8 @@ public:
     virtual void setName(const std::string& name);
     virtual bool refersTo(int32_t id) const = 0;
     virtual bool isUsable() const { return true; }
+    // The Video Creator's node as such (a cheap check: the variable box asks for every line).
+    virtual PlaybackNode* asPlaybackNode() { return nullptr; }
     // The record after its kind: id, name, rectangle, then the subclass's fields. Writing throws
     // the file exception on a failed write.
     virtual bool write(CBinFile& file);

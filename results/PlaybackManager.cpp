@@ -72,7 +72,8 @@ PlaybackNode* PlaybackManager::findVideoCreatorNode() const
 
 PlaybackNode* PlaybackManager::videoCreatorNode() const
 {
-    return dynamic_cast<PlaybackNode*>(videoCreatorId_ ? resultNode(videoCreatorId_) : nullptr);
+    PlayPrevNode* node = videoCreatorId_ ? resultNode(videoCreatorId_) : nullptr;
+    return node ? node->asPlaybackNode() : nullptr;
 }
 
 void PlaybackManager::setVideoCreatorNode(PlaybackNode* node)

@@ -59,6 +59,12 @@ void PlaybackNode::setSyncTableBuilder(SyncTableBuilder builder)
 PlaybackNode::PlaybackNode(PlaybackManager* manager)
     : PlayPrevNode(manager, kindNumber(ResultWindowKind::Playback))
 {
+}
+
+void PlaybackNode::makeKits() const
+{
+    if (sceneKit_)
+        return;
     sceneKit_ = new SceneKit;
     sceneKit_->ref();
     sceneKit_->connectToTime();
@@ -79,6 +85,8 @@ PlaybackNode::~PlaybackNode()
         scene_.reset();
     }
     drivers_.reset();
+    if (!sceneKit_)
+        return;
     separator_->unref();
     sceneKit_->clearAnimationData();
     sceneKit_->unref();
@@ -176,7 +184,7 @@ CameraTargetList PlaybackNode::getCameraTargets()
 {
     CameraTargetList targets;
     if (EnvironmentModel* environment = this->environment()) {
-        SoPath* path = pathToNode(sceneKit_, environment->sceneRoot());
+        SoPath* path = pathToNode(sceneKit(), environment->sceneRoot());
         addNameAndPath(targets, environment->info().name, path);
         if (path)
             path->unref();
@@ -185,7 +193,7 @@ CameraTargetList PlaybackNode::getCameraTargets()
     if (scene_)
         for (const PlaybackVak& vak : scene_->vaks()) {
             SoNode* attach = vak.kit ? vak.kit->getPart("vakAttachPoint", TRUE) : nullptr;
-            SoPath* path = attach ? pathToNode(sceneKit_, attach) : nullptr;
+            SoPath* path = attach ? pathToNode(sceneKit(), attach) : nullptr;
             if (!path)
                 continue;
             addNameAndPath(targets, vak.name.c_str(), path);
@@ -232,12 +240,13 @@ void PlaybackNode::makeScene()
     if (!scene_)
         scene_ = std::make_unique<PlaybackScene>();
     EnvironmentModel* environment = this->environment();
-    scene_->build(*sceneKit_, *table, *events, environment ? reinterpret_cast<SoNode*>(environment->environmentKit()) : nullptr);
+    scene_->build(*sceneKit(), *table, *events, environment ? reinterpret_cast<SoNode*>(environment->environmentKit()) : nullptr);
 
     // The camera follows the targets its set-up names, while they exist.
     CameraTargetList targets = getCameraTargets();
     CameraEntry& camera = cameras_.currentCamera();
     const int32_t count = int32_t(targets.size());
+    makeKits();
     bool reset = false;
     if (camera.selectedView >= 0 && camera.selectedView < count) {
         cameraKit_->setEyePath(targets[size_t(camera.selectedView)].path);

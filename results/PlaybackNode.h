@@ -39,6 +39,7 @@ public:
     explicit PlaybackNode(PlaybackManager* manager);
     ~PlaybackNode() override;
 
+    PlaybackNode* asPlaybackNode() override { return this; }
     // True for a result-window id ("PL") in the window list.
     bool refersTo(int32_t id) const override;
     bool write(CBinFile& file) override;
@@ -54,7 +55,7 @@ public:
     // interval as the step.
     void findFrameInfo(float& maxTime, float& timeStep) const override;
     CameraSetup* getCameraSetup() override { return &cameras_; }
-    CameraKit* getCameraKit() const override { return cameraKit_; }
+    CameraKit* getCameraKit() const override { return makeKits(), cameraKit_; }
     // The environment, then the attach point of every animation kit of the scene.
     CameraTargetList getCameraTargets() override;
 
@@ -68,10 +69,10 @@ public:
     // Where the window's playback goes: 0 the window, 1 the video file (kept with the case).
     int32_t destination = 0;
 
-    SceneKit* sceneKit() const { return sceneKit_; }
+    SceneKit* sceneKit() const { return makeKits(), sceneKit_; }
     // The case's environment, the scene's main object (none without one).
     EnvironmentModel* environment() const;
-    SoSeparator* sceneSeparator() const { return separator_; }
+    SoSeparator* sceneSeparator() const { return makeKits(), separator_; }
 
     // The sync table of the played windows (none until the Video Creator builds one).
     const PlaybackDrivers* drivers() const { return drivers_.get(); }
@@ -90,10 +91,14 @@ public:
     const PlaybackScene* playbackScene() const { return scene_.get(); }
 
 private:
+    // The scene kit, camera kit and their separator, made when first asked for: a case read
+    // with its Video Creator builds no scene until the window shows it.
+    void makeKits() const;
+
     CameraSetup cameras_;
-    SceneKit* sceneKit_ = nullptr;
-    SoSeparator* separator_ = nullptr;
-    CameraKit* cameraKit_ = nullptr;
+    mutable SceneKit* sceneKit_ = nullptr;
+    mutable SoSeparator* separator_ = nullptr;
+    mutable CameraKit* cameraKit_ = nullptr;
     std::unique_ptr<PlaybackDrivers> drivers_;
     std::unique_ptr<PlaybackScene> scene_;
 };

@@ -240,6 +240,12 @@ void PlaybackVarListMgr::clear()
 void PlaybackVarListMgr::rebuildIndex()
 {
     index_.clear();
+    size_t total = 0;
+    for (int32_t slot = 0; slot < vehicleCount_; ++slot)
+        total += size_t(vehicleLists_[slot].count());
+    for (int32_t slot = 0; slot < humanCount_; ++slot)
+        total += size_t(humanLists_[slot].count());
+    index_.reserve(total);
     int32_t flat = 0;
     auto number = [&](int32_t kind, const int32_t* ids, const PlVariableList* lists, int32_t count) {
         for (int32_t slot = 0; slot < count; ++slot)
@@ -250,7 +256,9 @@ void PlaybackVarListMgr::rebuildIndex()
     number(1, humans_, humanLists_, humanCount_);
     if (index_.empty())
         index_.shrink_to_fit();
-    labels_.assign(index_.size(), CachedLabel());
+    // The labels are made again as the box first shows each line (a case that is only opened
+    // never pays for them).
+    labels_.clear();
 }
 
 PlVariableElement* PlaybackVarListMgr::getVariable(int32_t flat)

@@ -48,8 +48,8 @@ public:
     bool UpdateGlobalData(CalcNode& event);
     // After the event dialog: UpdateGlobalData for the event (true without one).
     bool UpdateDataonEditNode(CalcNode* event);
-    // The brake assembly of one wheel of the current vehicle ("1l" .. "3r"); true after its OK
-    // (the brakes then copied back).
+    // The brake assembly of one wheel of the current vehicle ("1l" .. "3r"); after its OK the
+    // brakes are copied back, and the answer is true only when the vehicle's brakes changed.
     bool callBrakes(const std::string& wheelId);
 
     // ---- Clicks

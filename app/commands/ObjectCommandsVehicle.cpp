@@ -7,6 +7,8 @@
 #include "app/api/DialogRegistry.h"
 #include "app/commands/ObjectPicking.h"
 
+#include <string>
+
 void ObjectCommands::addNewVehicle()
 {
     VehicleManager* vehicles = vehiclesOf(view_);
@@ -212,11 +214,21 @@ bool ObjectCommands::callBrakes(const std::string& wheelId)
         return false;
     int axle = 0, side = 0;
     wheelOfId(wheelId, axle, side);
+    // The dialog writes its copies to other wheels and the axles' brake types into the vehicle:
+    // the brake counts as changed when any of those bytes differ after OK.
+    auto brakeBytes = [vehicle] {
+        std::string bytes(reinterpret_cast<const char*>(&vehicle->brakeSystem), sizeof vehicle->brakeSystem);
+        for (const auto& wheels : vehicle->wheels)
+            for (const VeWheelInfo& wheel : wheels)
+                bytes.append(reinterpret_cast<const char*>(&wheel.brake), sizeof wheel.brake);
+        return bytes;
+    };
+    const std::string before = brakeBytes();
     VeBrakes brakes = vehicle->wheels[axle][side].brake;
     if (!view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side))
         return false;
     vehicle->wheels[axle][side].brake = brakes;
-    return true;
+    return brakeBytes() != before;
 }
 
 void ObjectCommands::onClickVehCG(const SoPath* path)

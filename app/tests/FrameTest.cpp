@@ -170,8 +170,11 @@ TEST_F(FrameTest, ToolbarAndStatusBarControlsByTheirIds)
     ASSERT_NE(findControl<QComboBox>(&frame, cmd::ObjectCombo), nullptr);
     ASSERT_NE(findControl<QComboBox>(&frame, cmd::CameraCombo), nullptr);
     ASSERT_NE(findControl<QSlider>(&frame, cmd::TimeSlider), nullptr);
-    EXPECT_EQ(findControl<QComboBox>(&frame, cmd::ObjectCombo)->width(), 293);
-    EXPECT_EQ(findControl<QSlider>(&frame, cmd::TimeSlider)->width(), 469);
+    // The resources' widths, taken where the window has room (a narrow one shrinks them first).
+    EXPECT_EQ(findControl<QComboBox>(&frame, cmd::ObjectCombo)->sizeHint().width(), 293);
+    EXPECT_EQ(findControl<QComboBox>(&frame, cmd::ObjectCombo)->maximumWidth(), 293);
+    EXPECT_EQ(findControl<QSlider>(&frame, cmd::TimeSlider)->sizeHint().width(), 469);
+    EXPECT_EQ(findControl<QSlider>(&frame, cmd::TimeSlider)->maximumWidth(), 469);
     struct Field {
         int id;
         int width;

@@ -10,6 +10,7 @@
 #include "app/tests/RecordingDialogLayer.h"
 #include "calc/CalcNode.h"
 #include "model/records/EnInfo.h"
+#include "model/records/VeChassis.h"
 
 #include <functional>
 #include <string>
@@ -120,9 +121,13 @@ public:
     bool airbag(QWidget*, VeAirbags&) override { return record("airbag"); }
     bool beltRestraints(QWidget*, VeBeltRestraints&) override { return record("beltRestraints"); }
     bool interVehicleConnection(QWidget*, VeConnection&) override { return record("interVehicleConnection"); }
-    bool brakeAssembly(QWidget*, VeBrakes&, VehicleNode&, int axle, int side) override
+    // An accepted brake changes the wheel's time lag (an OK that changes nothing marks nothing).
+    bool brakeAssembly(QWidget*, VeBrakes& brakes, VehicleNode&, int axle, int side) override
     {
-        return record("brakeAssembly " + std::to_string(axle) + " " + std::to_string(side)) || brakeAccept;
+        const bool accepted = record("brakeAssembly " + std::to_string(axle) + " " + std::to_string(side)) || brakeAccept;
+        if (accepted)
+            brakes.lag += 1;
+        return accepted;
     }
     void imageTool(QWidget*) override { record("imageTool"); }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -178,6 +179,76 @@ TEST_F(VariableListTest, StoredListsReadBackBoundToTheEventBeingRead)
     badFile.openMemory(bad);
     PlVariableList none;
     EXPECT_FALSE(none.ReadWrite(badFile, kTransferRead, &other));
+}
+
+// A long stored list (past the reader's blocks of elements) whose objects change from element
+// to element, some of them absent from the event read and some variables not recorded: it reads
+// back as the elements offered one by one to addVariable would.
+TEST_F(VariableListTest, LongStoredListsReadAsElementsOfferedOneByOne)
+{
+    const int32_t absent = kVehicle1 + 40;
+    std::vector<std::pair<int32_t, VariableIdentity>> stored;
+    for (int i = 0; i < 150; ++i) {
+        const int32_t objects[] = {kVehicle1, kVehicle1, kVehicle1, kHuman1, kVehicle2, absent, kVehicle1};
+        const int32_t object = objects[(i / 3 + i) % 7];
+        VariableIdentity identity = object == kHuman1 ? VariableIdentity{1, 0, int16_t(i % 8)}
+                                                      : VariableIdentity{0, int16_t(i % 12)};
+        stored.push_back({object, identity});
+    }
+    // The head of a stored list (version, tag) as an empty list writes it, without its count.
+    PlVariableList empty;
+    std::vector<char> bytes = writeToMemory([&](CBinFile& f) { EXPECT_TRUE(empty.ReadWrite(f, kTransferWrite, nullptr)); });
+    bytes.resize(bytes.size() - 4);
+    auto append = [&](const void* p, size_t n) {
+        bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    };
+    const int32_t count = int32_t(stored.size());
+    append(&count, 4);
+    for (const auto& [object, identity] : stored) {
+        const int32_t eventId = 77;
+        append(&eventId, 4);
+        append(&object, 4);
+        append(identity.v, 16);
+    }
+
+    PlVariableList expected;
+    for (const auto& [object, identity] : stored) {
+        CaDataNode* node = object == kVehicle1   ? static_cast<CaDataNode*>(&v1)
+                           : object == kVehicle2 ? static_cast<CaDataNode*>(&v2)
+                           : object == kHuman1   ? static_cast<CaDataNode*>(&h1)
+                                                 : nullptr;
+        if (node)
+            expected.addVariable(&event, node, identity);
+    }
+    ASSERT_GT(expected.count(), 64);
+
+    MessageRecorder messages;
+    PlVariableList back;
+    CBinFile file;
+    file.openMemory(bytes);
+    ASSERT_TRUE(back.ReadWrite(file, kTransferRead, &event));
+    EXPECT_EQ(file.bytesLeft(), 0);
+    ASSERT_EQ(back.count(), expected.count());
+    for (int i = 0; i < back.count(); ++i) {
+        const PlVariableElement& got = back.at(i);
+        const PlVariableElement& want = expected.at(i);
+        EXPECT_TRUE(got == want) << i;
+        EXPECT_EQ(got.index, want.index) << i;
+        EXPECT_EQ(got.label, want.label) << i;
+        EXPECT_EQ(got.fullName.value_or("-"), want.fullName.value_or("-")) << i;
+        EXPECT_EQ(got.placeName.value_or("-"), want.placeName.value_or("-")) << i;
+    }
+    // Each element of the absent vehicle was reported, as one by one.
+    const auto absentCount = std::count_if(stored.begin(), stored.end(), [&](const auto& e) { return e.first == absent; });
+    EXPECT_EQ(int(messages.shown().size()), int(absentCount));
+
+    // A count past the bytes there are fails before anything is read.
+    std::vector<char> cut(bytes.begin(), bytes.end() - 24);
+    CBinFile cutFile;
+    cutFile.openMemory(cut);
+    PlVariableList none;
+    EXPECT_FALSE(none.ReadWrite(cutFile, kTransferRead, &event));
+    EXPECT_EQ(none.count(), 0);
 }
 
 TEST_F(VariableListTest, OldLayoutStopsOfferingAfterTheFirstVariableNotAdded)

@@ -543,8 +543,16 @@ void GraphPlot::print()
     const bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
     if (noPrinter) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const std::string name = title_.empty() ? std::string("graph") : title_;
-        printer.setOutputFileName(QDir::home().filePath(QString::fromStdString(name) + QStringLiteral(".pdf")));
+        // A title such as "Camber vs Jounce/Rebound :" names a file, not a folder.
+        QString name = QString::fromStdString(title_).trimmed();
+        for (QChar& c : name)
+            if (QStringLiteral("/\\:*?\"<>|").contains(c))
+                c = QLatin1Char('-');
+        while (name.endsWith(QLatin1Char('-')) || name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        if (name.isEmpty())
+            name = QStringLiteral("graph");
+        printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
     }
     QPrintDialog dialog(&printer, window_.data());
     dialog.setOption(QAbstractPrintDialog::PrintToFile, noPrinter);

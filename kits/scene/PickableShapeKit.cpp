@@ -64,6 +64,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 #include <Inventor/nodes/SoSphere.h>
@@ -310,6 +311,29 @@ SoPath* PickableShapeKit::pathTo(SoNode* root, SoNode* node)
 {
     if (!root || !node)
         return nullptr;
+    // The editor's roots hold each object as their child or as the child of an object separator:
+    // found there without a search that enters every kit of a scene of thousands.
+    if (root->isOfType(SoGroup::getClassTypeId())) {
+        auto* group = static_cast<SoGroup*>(root);
+        const int count = group->getNumChildren();
+        for (int i = 0; i < count; ++i) {
+            SoNode* child = group->getChild(i);
+            int below = -1;
+            if (child != node) {
+                if (child->getTypeId() != SoSeparator::getClassTypeId())
+                    continue;
+                below = static_cast<SoGroup*>(child)->findChild(node);
+                if (below < 0)
+                    continue;
+            }
+            auto* path = new SoPath(root);
+            path->ref();
+            path->append(i);
+            if (below >= 0)
+                path->append(below);
+            return path;
+        }
+    }
     SoSearchAction search;
     search.setNode(node);
     search.setInterest(SoSearchAction::FIRST);
@@ -798,20 +822,21 @@ const char* PickableShapeKit::getLabel()
 
 void PickableShapeKit::setPickMode(int mode)
 {
-    static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE))->whichChild = mode == 0 ? 1 : 0;
+    pickSwitch()->whichChild = mode == 0 ? 1 : 0;
 }
 
 SoSwitch* PickableShapeKit::pickSwitch()
 {
     // The part's own field first: the marker pick asks every shape kit of a scene per mouse move.
-    if (SoNode* part = poPickSwitch.getValue(); part && part->isOfType(SoSwitch::getClassTypeId()))
+    if (SoNode* part = poPickSwitch.getValue();
+        part && (part->getTypeId() == SoSwitch::getClassTypeId() || part->isOfType(SoSwitch::getClassTypeId())))
         return static_cast<SoSwitch*>(part);
     return static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE));
 }
 
 int PickableShapeKit::getPickMode()
 {
-    return static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE))->whichChild.getValue() == 1 ? 0 : 2;
+    return pickSwitch()->whichChild.getValue() == 1 ? 0 : 2;
 }
 
 void PickableShapeKit::setMainSwitch(int value)

@@ -114,10 +114,42 @@ void CameraEntry::setDefaults(const char* entryName)
     std::memset(text, 0, sizeof(text));
 }
 
+namespace {
+
+// The default first camera and the default further camera of a new set, made again when the
+// language table changes (a case makes a set for every result window it reads).
+struct DefaultCameras {
+    bool made = false;
+    uint64_t serial = 0;
+    size_t entries = 0;
+    CameraEntry first;
+    CameraEntry other;
+};
+
+const DefaultCameras& defaultCameras()
+{
+    thread_local DefaultCameras cameras;
+    const Resources* table = theResources();
+    const uint64_t serial = table ? table->serial() : 0;
+    const size_t entries = table ? table->entryCount() : 0;
+    if (!cameras.made || serial != cameras.serial || entries != cameras.entries) {
+        cameras.first.setDefaults(languageText("DefaultCameraName").c_str());
+        cameras.other.setDefaults(languageText("UnnamedCamera").c_str());
+        cameras.made = true;
+        cameras.serial = serial;
+        cameras.entries = entries;
+    }
+    return cameras;
+}
+
+}  // namespace
+
 CameraSetup::CameraSetup()
 {
-    for (int i = 0; i < kCameraSlots; ++i)
-        setCamera(i, -1);
+    const DefaultCameras& defaults = defaultCameras();
+    std::memcpy(static_cast<void*>(&cameras_[0]), &defaults.first, sizeof(CameraEntry));
+    for (int i = 1; i < kCameraSlots; ++i)
+        std::memcpy(static_cast<void*>(&cameras_[i]), &defaults.other, sizeof(CameraEntry));
 }
 
 CameraSetup::CameraSetup(const CameraSetup& other)

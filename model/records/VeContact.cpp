@@ -27,7 +27,7 @@ bool VeContactSurfaces::transfer(CBinFile& file, int direction)
 {
     RecordIo t(file, direction);
     t.version(1);
-    t.i32(count).i32(value1).i32(value2);
+    t.i32(count).i32(selected).i32(bindMode);
     for (auto& s : surfaces)
         t.text(s.name, 31).i32(s.id).f32s(&s.corners[0][0], 9).record(s.material);
     return t.ok();

@@ -10,7 +10,7 @@
 
 struct VeContactSurface {
     char name[32] = {};
-    int32_t id = 0;
+    int32_t id = 0;  // the location: 0 interior, 1 exterior
     float corners[3][3] = {};
     VeMaterial material;
 };
@@ -21,8 +21,8 @@ static_assert(offsetof(VeContactSurface, material) == 72, "contact surface image
 struct VeContactSurfaces {
     static constexpr int kCapacity = 25;
     int32_t count = 2;
-    int32_t value1 = 0;
-    int32_t value2 = 0;
+    int32_t selected = 0;  // the surface the contact surfaces dialog shows first
+    int32_t bindMode = 0;  // the material is bound to 0 each vertex, 1 the face, 2 the group
     VeContactSurface surfaces[kCapacity];
 
     VeContactSurfaces();

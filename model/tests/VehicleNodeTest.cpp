@@ -803,8 +803,8 @@ TEST_F(VehicleTest, RecordsWithTextsFollowTheirTableOrder)
         SCOPED_TRACE("contact surfaces");
         VeContactSurfaces c;
         c.count = 3;
-        c.value1 = 8;
-        c.value2 = 9;
+        c.selected = 8;
+        c.bindMode = 9;
         c.surfaces[1].corners[2][1] = 41;
         TextFormBuilder f;
         f.version(1);

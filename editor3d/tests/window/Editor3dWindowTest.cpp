@@ -11,13 +11,20 @@
 #include "environment/EnvironmentLayer.h"
 #include "foundation/Configuration.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
+#include "kits/runtime/SceneWalk.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
 #include "model/EnvironmentScene.h"
 
+#include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -28,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -252,6 +260,67 @@ protected:
         const int height = editor->view(slot)->viewportRegion().getWindowSize()[1];
         return QPoint(int(pixel[0] / ratio), int((height - 1 - pixel[1]) / ratio));
     }
+    // The environment's scene written as text, a line each.
+    std::vector<std::string> sceneLines() const
+    {
+        SoOutput out;
+        out.setBuffer(std::malloc(1 << 16), 1 << 16, std::realloc);
+        SoWriteAction writer(&out);
+        writer.apply(model().sceneRoot());
+        void* buffer = nullptr;
+        size_t size = 0;
+        out.getBuffer(buffer, size);
+        std::vector<std::string> lines;
+        std::string line;
+        for (size_t i = 0; i < size; ++i) {
+            const char c = static_cast<const char*>(buffer)[i];
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        out.resetBuffer();
+        std::free(buffer);
+        return lines;
+    }
+    // A pixel of a viewer (the drawing area's own coordinates) over one of the case's own
+    // objects, and that object: the middle of the objects, looked for with the viewer's pick.
+    PickableShapeKit* objectUnderPixel(ViewerSlot slot, QPoint& at) const
+    {
+        SoQtViewer* viewer = fourView()->viewer(slot);
+        const SbViewportRegion region = editor->view(slot)->viewportRegion();
+        const SbVec2s size = region.getWindowSize();
+        const double ratio = area(slot)->devicePixelRatioF();
+        SoRayPickAction pick(region);
+        // From the middle outwards, so that the object lies well inside the viewer.
+        for (int ring = 0; ring < 20; ++ring) {
+            for (int corner = 0; corner < 8; ++corner) {
+                static const int dx[] = {0, 1, 0, -1, 1, 1, -1, -1};
+                static const int dy[] = {1, 0, -1, 0, 1, -1, 1, -1};
+                const int x = size[0] / 2 + dx[corner] * ring * size[0] / 45;
+                const int y = size[1] / 2 + dy[corner] * ring * size[1] / 45;
+                pick.setPoint(SbVec2s(short(x), short(y)));
+                pick.apply(viewer->getSceneManager()->getSceneGraph());
+                const SoPickedPoint* picked = pick.getPickedPoint();
+                if (!picked)
+                    continue;
+                const SoPath* path = picked->getPath();
+                for (int i = fullPathLength(path) - 1; i >= 0; --i) {
+                    SoNode* node = path->getNode(i);
+                    if (!node->isOfType(PickableShapeKit::getClassTypeId()))
+                        continue;
+                    auto* kit = static_cast<PickableShapeKit*>(node);
+                    if (kit->isLight() || kit->isSignal() || kit->isGroup())
+                        break;
+                    at = QPoint(int(x / ratio), int((size[1] - 1 - y) / ratio));
+                    return kit;
+                }
+            }
+        }
+        return nullptr;
+    }
     int selectedIn(ViewerSlot slot, PickableShapeKit* kit) const
     {
         SoSelection* r = editor->root(slot);
@@ -445,4 +514,91 @@ TEST_F(Editor3dWindowTest, TheChosenLayoutShowsOneViewerAtTheWholeSize)
     for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right})
         EXPECT_FALSE(fourView()->viewerWidget(slot)->isVisible()) << editor3d::slotIndex(slot);
     picture("editor3d-perspective-alone");
+}
+
+TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLeftAndNothingElseChanges)
+{
+    // The environment as the editor gives it back untouched: opened and closed without a change.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+    const std::vector<std::string> before = sceneLines();
+    save(environment.file("untouched.qel"));
+
+    // One of the case's own objects clicked in the Front viewer and dragged to the right.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QPoint at;
+    PickableShapeKit* object = objectUnderPixel(ViewerSlot::Front, at);
+    ASSERT_NE(object, nullptr) << "an object of the case in the middle of the Front viewer";
+    input.click(area(ViewerSlot::Front), at);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() != nullptr; }));
+    object = editor->currentObject();
+    const SbVec3f start = object->getTransform()->translation.getValue();
+    // Pressed on it and moved with the button held: each step waited for until the object
+    // followed it.
+    QWidget* front = area(ViewerSlot::Front);
+    const QPoint to = at + QPoint(front->width() / 8, 0);
+    mouse.press(front, at);
+    mouse.sync();
+    for (int step = 1; step <= 4; ++step) {
+        const SbVec3f was = object->getTransform()->translation.getValue();
+        mouse.moveHeld(front, at + (to - at) * step / 4);
+        mouse.sync();
+        EXPECT_TRUE(waitFor([&] { return object->getTransform()->translation.getValue() != was; })) << step;
+    }
+    mouse.release(front, to);
+    mouse.sync();
+    pump();
+    const SbVec3f moved = object->getTransform()->translation.getValue();
+    EXPECT_GT(moved[0] - start[0], 10.0f) << "carried to the right";
+    picture("editor3d-case-object-moved");
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+
+    // The environment's scene as it was but for the object's translation (the surface records
+    // of a moved surface follow it, so the file's other sections change with it).
+    const std::vector<std::string> after = sceneLines();
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    ASSERT_LT(head, after.size()) << "the move reached the environment";
+    std::string changed;
+    for (size_t i = head; i < after.size() - tail; ++i)
+        changed += after[i] + "\n";
+    EXPECT_LE(before.size() - head - tail, 1u) << changed;
+    EXPECT_LE(after.size() - head - tail, 6u) << changed;
+    EXPECT_NE(changed.find("translation"), std::string::npos) << changed;
+
+    const std::string first = environment.file("moved.qel");
+    save(first);
+    const apptest::Bytes saved = apptest::fileBytes(first);
+    ASSERT_FALSE(saved.empty());
+
+    // Opened again: the object where it was left; a second save writes the same bytes.
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(model().sceneRoot());
+    int atMovedPlace = 0;
+    for (int i = 0; i < search.getPaths().getLength(); ++i) {
+        // Read without making the part: a kit that has none must save as it came.
+        auto* kit = static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail());
+        if (auto* transform = static_cast<SoTransform*>(kit->getPart("poObject.transform", FALSE)))
+            atMovedPlace += (transform->translation.getValue() - moved).length() < 0.01f;
+    }
+    EXPECT_EQ(atMovedPlace, 1);
+    const std::string second = environment.file("moved-again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), saved));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

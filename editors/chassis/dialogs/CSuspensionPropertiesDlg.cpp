@@ -1,14 +1,20 @@
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 
+#include "editors/chassis/dialogs/CAntiPitchDlg.h"
+#include "editors/chassis/dialogs/CCamberDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
+#include "editors/chassis/dialogs/CRollSteerDlg.h"
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
+#include "editors/chassis/dialogs/CSpindleAxisDlg.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
 #include "editors/chassis/dialogs/ChassisHost.h"
 #include "editors/chassis/dialogs/SliderRows.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/TableRecordCopy.h"
 #include "foundation/widgets/CQelSlider.h"
 #include "model/VehicleNode.h"
+#include "model/records/VeFlag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,9 +113,8 @@ CSuspensionPropertiesDlg::CSuspensionPropertiesDlg(ChassisHost& host, VehicleNod
     type_->setCurrentIndex(shownSuspensionType(work_.type, static_cast<int>(types.size())));
     if (!rollCoupleEditable(vehicle_))
         rows_->setEnabled(kRollCoupleRow, false);
-    // The spindle axis, the camber and roll steer tables and the anti-pitch table have no dialog
-    // yet: their buttons stay off.
-    control(IDC_SPINDLE)->setEnabled(false);
+    // The spindle of a steerable axle only.
+    control(IDC_SPINDLE)->setEnabled(veFlagSet(vehicle_.steering.axles[wheel_.axle].isSteerable));
     applyTypeRule();
     connect(type_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyTypeRule(); });
 
@@ -134,9 +139,37 @@ CSuspensionPropertiesDlg::CSuspensionPropertiesDlg(ChassisHost& host, VehicleNod
                 work_.jounceRebound = dialog.record();
         });
     });
+    connect(control<QPushButton>(IDC_SPINDLE), &QPushButton::clicked, this, [this] {
+        if (!languageKeysPresent(CSpindleAxisDlg::languageKeys()))
+            return;
+        runSubDialog("Spindle Axis Dialog", [this] {
+            CSpindleAxisDlg dialog(vehicle_, work_, wheel_.axle, wheel_.side, this);
+            if (dialog.exec() == QDialog::Accepted) {
+                work_.spindle = dialog.record();
+                spindleConfirmed_ = true;
+            }
+        });
+    });
+    connect(control<QPushButton>(IDC_ANTI_PITCH), &QPushButton::clicked, this, [this] {
+        if (!languageKeysPresent(CAntiPitchDlg::languageKeys()))
+            return;
+        runSubDialog("Anti Pitch Dialog", [this] {
+            CAntiPitchDlg dialog(work_.antiPitch, wheel_.axle, wheel_.side, this);
+            if (dialog.exec() == QDialog::Accepted)
+                work_.antiPitch = dialog.record();
+        });
+    });
     connect(control<QPushButton>(IDC_CAMBER), &QPushButton::clicked, this, [this] {
-        if (selectedType() == kIndependent)
-            return;  // the camber table's dialog
+        if (selectedType() == kIndependent) {
+            if (!languageKeysPresent(CCamberDlg::languageKeys()))
+                return;
+            runSubDialog("Camber Dialog", [this] {
+                CCamberDlg dialog(work_.camber, wheel_.axle, wheel_.side, this);
+                if (dialog.exec() == QDialog::Accepted)
+                    work_.camber = dialog.record();
+            });
+            return;
+        }
         runSubDialog("Camber Dialog", [this] {
             CSmallCamberDlg dialog(work_.camber.solidCamber, wheel_.axle, wheel_.side, this);
             if (dialog.exec() == QDialog::Accepted)
@@ -144,8 +177,16 @@ CSuspensionPropertiesDlg::CSuspensionPropertiesDlg(ChassisHost& host, VehicleNod
         });
     });
     connect(control<QPushButton>(IDC_ROLL_STEER), &QPushButton::clicked, this, [this] {
-        if (selectedType() == kIndependent)
-            return;  // the roll steer polynomial's dialog
+        if (selectedType() == kIndependent) {
+            if (!languageKeysPresent(CRollSteerDlg::languageKeys()))
+                return;
+            runSubDialog("Roll Steer Dialog", [this] {
+                CRollSteerDlg dialog(work_.rollSteer, wheel_.axle, wheel_.side, this);
+                if (dialog.exec() == QDialog::Accepted)
+                    work_.rollSteer = dialog.record();
+            });
+            return;
+        }
         runSubDialog("Roll Steer Dialog", [this] {
             CSmallRollSteerDlg dialog(work_.rollSteer.solidCoefficient, wheel_.axle, this);
             if (dialog.exec() == QDialog::Accepted)
@@ -165,11 +206,8 @@ void CSuspensionPropertiesDlg::applyTypeRule()
 {
     const SuspensionTypeControls controls = controlsOfSuspensionType(selectedType());
     control(IDC_INERTIA)->setEnabled(controls.inertias);
-    // The tables (anti-pitch, camber and roll steer of an independent suspension) have no
-    // dialog yet; a solid axle's single camber and roll steer have theirs.
-    control(IDC_ANTI_PITCH)->setEnabled(false);
-    control(IDC_CAMBER)->setEnabled(!controls.tables);
-    control(IDC_ROLL_STEER)->setEnabled(!controls.tables);
+    // Camber and roll steer open the tables of an independent suspension, else a single value.
+    control(IDC_ANTI_PITCH)->setEnabled(controls.antiPitch);
     rows_->setEnabled(kInterTandemRow, controls.interTandem);
 }
 

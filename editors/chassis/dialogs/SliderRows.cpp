@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdlib>
 
 namespace {
 
@@ -50,8 +51,10 @@ void SliderRows::load()
     for (const SliderRow& row : rows_)
         fields.add(row.key, row.edit, row.value, row.label);
     fields.load();
-    for (const SliderRow& row : rows_) {
+    for (SliderRow& row : rows_) {
         row.edit->setText(row.edit->text().trimmed());
+        row.loadedText = row.edit->text().toStdString();
+        row.loadedValue = *row.value;
         if (const ResourceNode* entry = entryOf(row.key))
             setupFieldSlider(*entry, row.slider, entry->convert(*row.value, 1));
     }
@@ -63,7 +66,22 @@ bool SliderRows::store()
     for (const SliderRow& row : rows_)
         if (row.edit->isEnabled())
             fields.add(row.key, row.edit, row.value, row.label);
-    return fields.store();
+    if (!fields.store())
+        return false;
+    for (SliderRow& row : rows_)
+        if (row.edit->isEnabled() && row.edit->text().trimmed().toStdString() == row.loadedText)
+            *row.value = row.loadedValue;
+    return true;
+}
+
+float SliderRows::typedValue(int index) const
+{
+    const SliderRow& r = row(index);
+    const auto typed = static_cast<float>(std::strtod(r.edit->text().trimmed().toLatin1().constData(), nullptr));
+    if (r.edit->text().trimmed().toStdString() == r.loadedText)
+        return r.loadedValue;
+    const ResourceNode* entry = entryOf(r.key);
+    return entry ? entry->convert(typed, 0) : typed;
 }
 
 void SliderRows::setEnabled(int index, bool enabled)

@@ -2,7 +2,7 @@
 // Rows of a caption, a slider and an edit box for the numeric fields of the suspension dialogs.
 // Each row is a numeric field (DialogFields: caption, text, the range check and store of OK)
 // whose slider follows the edit box and moves it (CQelSlider). A disabled row is kept as it was
-// at OK: it is neither checked nor stored.
+// at OK: it is neither checked nor stored; a row whose text was not changed keeps its value.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,10 @@ struct SliderRow {
     CQelSlider* slider = nullptr;
     QLineEdit* edit = nullptr;
     float* value = nullptr;  // program units
+    // The text load() wrote and the value it stood for: a row whose text is still that one
+    // keeps its value exactly at store(), so an unchanged OK stores the same bytes.
+    std::string loadedText;
+    float loadedValue = 0;
 };
 
 class SliderRows {
@@ -32,6 +36,8 @@ public:
     bool store();
     void setEnabled(int row, bool enabled);
     const SliderRow& row(int index) const { return rows_.at(static_cast<size_t>(index)); }
+    // The value a row's text stands for now, in program units (0 for a text that is no number).
+    float typedValue(int index) const;
     int count() const { return static_cast<int>(rows_.size()); }
 
 private:

@@ -3,8 +3,11 @@
 #include "app/api/ProfilePath.h"
 #include "app/api/ShellServices.h"
 #include "app/api/dialogs/ChassisDialogs.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
 #include "editors/vehicle/dialogs/CCGExtentDlg.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
 #include "editors/vehicle/dialogs/CVeInertiaDlg.h"
 #include "editors/vehicle/dialogs/CVeInfoDlg.h"
 #include "editors/vehicle/dialogs/CVehCGDlg.h"
@@ -53,6 +56,23 @@ bool VehicleEditorLayer::vehicleInfo(QWidget* parent, VehicleInfoRequest& reques
 }
 
 namespace {
+
+// Every event of the list that uses the vehicle rebuilds its contact pairs before it is next
+// played; an entry of the list whose event cannot be found is said ("ErBadCN") and skipped.
+void markContactsChanged(CalcManager* events, int32_t vehicleId)
+{
+    if (!events)
+        return;
+    for (int32_t i = 0; i < events->count(); ++i) {
+        CalcNode* event = events->getEvent(events->idAt(i), "CVeContactSurfaceDlg");
+        if (!event) {
+            showMessageKey("ErBadCN");
+            continue;
+        }
+        if (event->isObjectInEvent(vehicleId))
+            event->contactsChanged = 1;
+    }
+}
 
 std::unique_ptr<CCGExtentDlg> makeExtentDialog(CgExtent which, VehicleNode& vehicle, const BasisOffset& offset,
                                                QWidget* parent)
@@ -119,6 +139,7 @@ public:
         case VehicleMenuCommand::Handling:
         case VehicleMenuCommand::Color:
         case VehicleMenuCommand::GeometryFile:
+        case VehicleMenuCommand::ContactSurfaces:
             return true;
         case VehicleMenuCommand::Belts:
             return dialogs.has<BeltRestraintsDialog>();
@@ -130,9 +151,8 @@ public:
             return dialogs.has<AerodynamicDragDialog>();
         case VehicleMenuCommand::BodyTorsion:
             return dialogs.has<BodyTorsionDialog>();
-        case VehicleMenuCommand::ContactSurfaces:
         case VehicleMenuCommand::Lights:
-            return false;  // their editors are not part of the program yet
+            return false;  // its editor is not part of the program yet
         }
         return false;
     }
@@ -179,9 +199,10 @@ public:
             return dialogs.ask(&AerodynamicDragDialog::aerodynamicDrag, parent_, vehicle_.drag);
         case VehicleMenuCommand::BodyTorsion:
             return dialogs.ask(&BodyTorsionDialog::bodyTorsion, parent_, vehicle_.torsion);
+        case VehicleMenuCommand::ContactSurfaces:
+            return runContactSurfaces(offset);
         case VehicleMenuCommand::Color:
         case VehicleMenuCommand::GeometryFile:
-        case VehicleMenuCommand::ContactSurfaces:
         case VehicleMenuCommand::Lights:
             break;
         }
@@ -224,6 +245,22 @@ public:
     std::string imagesFolder() const override { return folderPath(DP_VEHICLESIMAGES); }
 
 private:
+    // The contact surfaces on a copy, kept on OK. A deleted surface changes the contact pairs of
+    // the events that use the vehicle: they rebuild them when next played.
+    bool runContactSurfaces(const BasisOffset& offset)
+    {
+        CVeContactSurfaceDlg::StatusText status;
+        status.get = [this] { return shell_.statusText(); };
+        status.set = [this](const std::string& text) { shell_.setStatusText(text); };
+        CVeContactSurfaceDlg dialog(vehicle_.contactSurfaces, vehicle_.getName(), offset, status, parent_);
+        if (dialog.entriesMissing() || dialog.exec() != QDialog::Accepted)
+            return false;
+        vehicle_.contactSurfaces = dialog.rules().record();
+        if (dialog.rules().deletedAny())
+            markContactsChanged(shell_.caseEvents(), vehicle_.id());
+        return true;
+    }
+
     ShellServices& shell_;
     VehicleNode& vehicle_;
     QWidget* parent_;

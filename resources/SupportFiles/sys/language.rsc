@@ -95,6 +95,14 @@ Calc	UnitCrushStiffnessC3D	float	UNIT_CRUSH_STIFFNESS_C3D	lb/in4	*	*	*	*	10.5f
 	"Crush stiffness C per height"
 Calc	UnitCrushStiffnessD3D	float	UNIT_CRUSH_STIFFNESS_D3D	lb/in5	*	*	*	*	10.6f
 	"Crush stiffness D per height"
+Calc	UnitPressureRate	float	UNIT_PRESSURE_RATE	psi/sec	*	*	*	*	10.1f
+	"Pressure rate"
+Calc	UnitTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	*	*	*	*	10.2f
+	"Torque ratio"
+Calc	UnitQuadraticStiffness	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	*	*	*	*	10.3f
+	"Quadratic stiffness"
+Calc	UnitCubicStiffness	float	UNIT_CUBIC_STIFFNESS	lb/in3	*	*	*	*	10.4f
+	"Cubic stiffness"
 
 - Units: conversion factors, from the first unit to the second
 Convert	in	ft	0.083333333
@@ -142,6 +150,10 @@ Convert	1/in2	1/mm2	0.0015500031
 Convert	lb/in3	N/cm3	0.27144714
 Convert	lb/in4	N/cm4	0.10686895
 Convert	lb/in5	N/cm5	0.042074390
+Convert	psi/sec	kPa/sec	6.8947573
+Convert	in*lb/psi	N*m/kPa	0.016387064
+Convert	lb/in2	N/mm2	0.0068947573
+Convert	lb/in3	N/mm3	0.00027144714
 
 - Foundation: language resources and units
 Error	ErNoUnitsFile	E
@@ -3326,7 +3338,7 @@ Label	TireTerrainPage
 Label	WheelsSheetTitle
 	"Wheels"
 Error	ErDuplicateRows	E
-	"Rows %d and %d of the table have the same time. Please give every row its own time."
+	"Rows %d and %d of the table have the same value in the first column (a time, a deflection, a load). Please give every row its own."
 Error	ErGearTimesDiff	E
 	"Two differential shifts have the same time. Please give every shift its own time."
 Error	ErGearTimesTrans	E
@@ -4400,3 +4412,246 @@ Error	ErInvalidCDC	E
 	"The damage cannot be analysed: check the zones, the crush stiffness, the mass and the force direction."
 Error	ErBadPosition	E
 	"The basis of the damage data is neither EES nor damage profile."
+
+- Brake design: the brake assembly of one wheel and its anti-lock data
+Label	BrakeInformationTitle
+	"Brake Assembly : "
+Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time lag"
+Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	10	0	100	10.3f
+	"Time rise"
+Numeric	BrakePushoutPress	float	UNIT_PRESSURE	psi	0	150	0	1000	10.2f
+	"Push-out pressure"
+Numeric	BrakeTorqueRatio	float	UNIT_TORQUE_RATIO	in*lb/psi	0	2500	0	10000	10.2f
+	"Torque ratio"
+Numeric	BrakeProportionStart	float	UNIT_PRESSURE	psi	0	1500	0	5000	10.2f
+	"Proportioning start pressure"
+Numeric	BrakeProportionRatio	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Proportioning ratio"
+Numeric	BrakeAntilockEffect	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Antilock effectiveness"
+Label	BrakeTimingGroup
+	"Timing"
+Label	BrakeTypeGroup
+	"Brake Assembly"
+Label	BrakeTypeLabel
+	"Brake Assembly Type : "
+Label	BrakeEditButn
+	"Edit ..."
+Label	BrakeProportionGroup
+	"Proportioning Valve"
+Label	BrakeProportionOnLabel
+	"Proportion On"
+Label	BrakeAntilockGroup
+	"Antilock"
+Label	BrakeAntilockOnLabel
+	"Simple Antilock On"
+Label	BrakeAbsDesignerButn
+	"ABS Designer..."
+Label	BrakeUndefinedValue
+	"undefined"
+Label	BrakeGenericType
+	"Generic"
+Label	BrakeDiscType
+	"Disc"
+Label	BrakeDuoServoType
+	"Duo-Servo Drum"
+Label	BrakeDuplexType
+	"Duplex Drum"
+Label	Brake1PistonType
+	"Single Piston Drum"
+Label	Brake2PistonType
+	"Dual Piston Drum"
+Label	BrakeSCamType
+	"S-Cam Air Drum"
+Label	Brake1WedgeType
+	"Single Wedge Air Drum"
+Label	Brake2WedgeType
+	"Dual Wedge Air Drum"
+Label	BrakeAirDiscType
+	"Air Disc"
+Error	ErDifferentRtLtBrakeTypes	W
+	"The left and right brakes of this axle are of different types."
+Label	AbsWheelDataTitle
+	"ABS Wheel Data:"
+Label	AbsWheelKinematicsGroup
+	"Wheel Kinematics"
+Label	AbsPressureModulationGroup
+	"Pressure Modulation"
+Numeric	AbsWheelMinAbsVelocity	float	UNIT_SMALL_VELOCITY	in/sec	0	440	0	2000	10.1f
+	"Minimum velocity"
+Numeric	AbsWheelTireSlipMin	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Min"
+Numeric	AbsWheelTireSlipMax	float	UNIT_NONE	*	0	0.5	0	1	10.3f
+	"Tire slip (%/100) - Max"
+Numeric	AbsWheelSpinAccelMin	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	-500	0	-5000	0	10.1f
+	"Spin accel - Min"
+Numeric	AbsWheelSpinAccelMax	float	UNIT_ANGULAR_ACCELERATION	rad/sec2	0	500	0	5000	10.1f
+	"Spin accel - Max"
+Numeric	AbsWheelCycleRate	float	UNIT_FREQUENCY	Hz	1	20	0.1	100	10.2f
+	"Cycle rate"
+Numeric	AbsWheelApplyDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Apply delay"
+Numeric	AbsWheelApplyRatePri	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Pri"
+Numeric	AbsWheelApplyRateSec	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Apply rate - Sec"
+Numeric	AbsWheelReleaseDelay	float	UNIT_TIME	sec	0	0.2	0	2	10.3f
+	"Release delay"
+Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10.1f
+	"Release rate"
+- Chassis editors: a wheel's spindle axis, camber table, roll steer polynomial and anti-pitch table.
+- Caster, king-pin, camber, toe and steering-stop ranges: Gillespie (1992), chapter 7 (the typical
+- caster, toe and stop angles and every length, torque and stiffness range are estimates); the
+- anti-pitch range 0-100 %; the roll-steer coefficients and the deflection ranges are estimates.
+Label	VehSpindleTitle
+	"Spindle Axis :"
+Numeric	VehCaster	float	UNIT_ANGLE	rad	0	0.174533	-0.174533	0.261799	10.2f
+	"Caster"
+Numeric	VehKingPinInclination	float	UNIT_ANGLE	rad	0.087266	0.261799	0	0.349066	10.2f
+	"King-pin inclination"
+Numeric	VehSteeringOffset	float	UNIT_SMALL_LENGTH	in	-3	3	-12	12	10.2f
+	"Steering offset at ground"
+Numeric	VehSteeringAxleLength	float	UNIT_SMALL_LENGTH	in	0	10	-30	30	10.2f
+	"Stub-axle length"
+Numeric	VehSteeringToeIn	float	UNIT_ANGLE	rad	-0.017453	0.017453	-0.087266	0.087266	10.2f
+	"Toe-in"
+Numeric	VehSteeringFriction	float	UNIT_TORQUE	in*lb	0	1000	0	10000	10.1f
+	"Steer-axis friction torque"
+Numeric	VehSteerStopAngle	float	UNIT_ANGLE	rad	0.349066	0.785398	0	1.047198	10.1f
+	"Steering stop angle"
+Numeric	VehSteerStopRate	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	1000000000	0	10000000000	10.1f
+	"Steering stop stiffness"
+Numeric	VehSteerStopDamping	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Steering stop energy ratio"
+Label	VehCamberTableTitle
+	"Camber vs Jounce/Rebound :"
+Label	VehHalfGraphTitle
+	"Half-Track Change vs Jounce/Rebound"
+Label	VehCamberXTitle
+	"Jounce/Rebound"
+Label	VehCamberY1Title
+	"Camber"
+Column	VehJounceRbnd	float	UNIT_SMALL_LENGTH	in	8.2f
+	"Jounce Rebound"
+	"Deflection"
+	-15 15 -30 30
+Column	VehWheelCamber	float	UNIT_ANGLE	rad	8.2f
+	"Wheel Camber"
+	"Camber"
+	-0.087266 0.087266 -0.174533 0.174533
+Column	VehHalfTrack	float	UNIT_SMALL_LENGTH	in	8.3f
+	"Half-Track Change"
+	"Half-track"
+	-2 2 -10 10
+Label	VehRollSteerTitle
+	"Roll Steer :"
+Numeric	VehRollSteerConst	float	UNIT_NONE	*	-1	1	-5	5	10.3f
+	"Constant coefficient"
+Numeric	VehRollSteerLinear	float	UNIT_NONE	*	-2	2	-10	10	10.3f
+	"Linear coefficient"
+Numeric	VehRollSteerQuad	float	UNIT_NONE	*	-0.2	0.2	-1	1	10.4f
+	"Quadratic coefficient"
+Numeric	VehRollSteerCubic	float	UNIT_NONE	*	-0.02	0.02	-0.1	0.1	10.5f
+	"Cubic coefficient"
+Label	VehRollSteerGraphLabel
+	"Roll Steer vs Deflection"
+Label	VehRollSteerYAxis
+	"Deflection"
+Label	VehRollSteerXAxis
+	"Roll steer"
+Calc	VeRollSteerGraph	float	UNIT_NONE	*	*	*	*	*	10.2f
+	"Roll steer"
+Label	VehAntipitchTableTitle
+	"Anti - Pitch vs Jounce/Rebound :"
+Label	VehAntipitchGraphTitle
+	"Anti-Pitch vs Jounce/Rebound"
+Label	VehAntipitchTableDefl
+	"Jounce/Rebound"
+Label	VehAntipitchTableData
+	"Anti-pitch"
+Column	VehAntiPitchCol	float	UNIT_PERCENT	%	8.1f
+	"Anti-Pitch"
+	"Anti-pitch"
+	0 100 0 100
+Error	ErTableRowsMax	E
+	"The table holds at most %d rows. Please clear a row before adding another."
+- Vehicle contact surfaces and their contact material: the surfaces dialog, its name dialog, the
+- material dialog's fields and graph. The ranges are estimates about the default vehicle material
+- (a force constant of 0, a linear stiffness of 982.8 lb/in, a maximum force of 1580 lb at 2.5 in)
+- and about a heavy truck's body for the corners (resources-src/reference-data.md).
+Coord3	VehContactCoords1	float	UNIT_LENGTH	in	10.2f
+	"First Corner"
+	-300	300	-1200	1200	x
+	-100	100	-300	300	y
+	-150	50	-600	300	z
+Coord3	VehContactCoords2	float	UNIT_LENGTH	in	10.2f
+	"Middle Corner"
+	-300	300	-1200	1200	x
+	-100	100	-300	300	y
+	-150	50	-600	300	z
+Coord3	VehContactCoords3	float	UNIT_LENGTH	in	10.2f
+	"Third Corner"
+	-300	300	-1200	1200	x
+	-100	100	-300	300	y
+	-150	50	-600	300	z
+Label	VehicleContactDataTitle
+	"Contact Surfaces : "
+Label	Interior
+	"Interior"
+Label	Exterior
+	"Exterior"
+Label	Vertex
+	"Vertex"
+Label	Face
+	"Face"
+Label	Group
+	"Group"
+Error	ErBadCoorforSurface	E
+	"The three corners of the contact surface are one point. Move at least one corner."
+Error	ErMT25S	E
+	"A vehicle holds at most 25 contact surfaces."
+Error	ErEmptyNames	E
+	"Enter a name for the contact surface."
+Error	ErExistingSurface	E
+	"The vehicle already has a contact surface of that name."
+Error	ErNoCSA	E
+	"There is no contact surface to give a material."
+Error	ErW2Del	Q
+	"Delete the contact surface shown?"
+Error	ErNoSa2D	E
+	"There is no contact surface to delete."
+Error	ErBadCN	E
+	"An event of the case could not be found; its contacts were not marked changed."
+Label	VehMaterialPropTitle
+	"Material Properties : "
+Numeric	VehMaterialConst	float	UNIT_FORCE	lb	0	1000	-10000	100000	10.1f
+	"Constant"
+Numeric	VehMaterialStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000	0	10000000	10.1f
+	"Linear Stiffness"
+Numeric	VehMaterialStiff2	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	-1000	1000	-1000000	1000000	10.2f
+	"Quadratic Stiffness"
+Numeric	VehMaterialStiff3	float	UNIT_CUBIC_STIFFNESS	lb/in3	-100	100	-1000000	1000000	10.3f
+	"Cubic Stiffness"
+Numeric	VehMaterialDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	10	0	10000	10.3f
+	"Damping Constant"
+Numeric	VehMaterialFriction	float	UNIT_FRICTION	*	0	1.2	0	5	10.3f
+	"Friction Constant"
+Numeric	VehMaterialForceMax	float	UNIT_FORCE	lb	0	20000	0	10000000	10.1f
+	"Maximum Force"
+Numeric	VehMaterialDeflMax	float	UNIT_SMALL_LENGTH	in	0	24	0	1000	10.2f
+	"Maximum Deflection"
+Numeric	VehMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	1	100000	0.001	100000000	10.1f
+	"Unloading Slope"
+Numeric	VehMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Max Deflection / Time Step"
+Label	VehMaterialGraphTitle
+	"Force - Deflection"
+Label	VehMaterialXTitle
+	"Deflection"
+Label	VehMaterialYTitle
+	"Force"
+Label	VehMaterialOpenTitle
+	"Open Vehicle Materials"
+Label	VehMaterialSaveTitle
+	"Save As Vehicle Materials"

@@ -13,7 +13,10 @@
    UNIT_PER_SMALL_LENGTH, UNIT_PER_SMALL_AREA: coefficients per unit and per square unit of the
    small length, so that a dialog shows one length unit.
    UNIT_CRUSH_STIFFNESS_A3D .. _D3D: the crush stiffness coefficients A, B (and Kv), C and D per
-   unit of height. */
+   unit of height.  UNIT_PRESSURE_RATE: brake pressure apply and release rates.
+   UNIT_TORQUE_RATIO: brake torque per unit of line pressure.  UNIT_QUADRATIC_STIFFNESS,
+   UNIT_CUBIC_STIFFNESS: the square and cube terms of a contact material's loading curve (force
+   per length squared and cubed). */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -58,4 +61,8 @@ enum UnitType {
     UNIT_CRUSH_STIFFNESS_B3D,
     UNIT_CRUSH_STIFFNESS_C3D,
     UNIT_CRUSH_STIFFNESS_D3D,
+    UNIT_PRESSURE_RATE,
+    UNIT_TORQUE_RATIO,
+    UNIT_QUADRATIC_STIFFNESS,
+    UNIT_CUBIC_STIFFNESS,
 };

@@ -4,8 +4,12 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "editors/chassis/SuspensionRules.h"
+#include "editors/chassis/dialogs/CAntiPitchDlg.h"
+#include "editors/chassis/dialogs/CCamberDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
+#include "editors/chassis/dialogs/CRollSteerDlg.h"
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
+#include "editors/chassis/dialogs/CSpindleAxisDlg.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
@@ -15,6 +19,8 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/CEditGrid.h"
 #include "foundation/tests/ShippedLanguage.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
@@ -464,11 +470,11 @@ TEST_F(WheelDialogsTest, InertiasShowTheWeightUnderTheCasesGravity)
         click(&dialog, kIdOk);
         ASSERT_EQ(messages.shown().size(), 1u) << gravity;
         EXPECT_EQ(dialog.focusWidget(), dialog.control(CInertiasDlg::IDC_WEIGHT));
-        typeInto(&dialog, CInertiasDlg::IDC_WEIGHT, QStringLiteral("772.2"));
+        typeInto(&dialog, CInertiasDlg::IDC_WEIGHT, QStringLiteral("772.3"));
         click(&dialog, kIdOk);
         ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
-        EXPECT_FLOAT_EQ(dialog.record().weight, 772.2f);
-        EXPECT_FLOAT_EQ(dialog.record().mass, 772.2f / gravity);
+        EXPECT_FLOAT_EQ(dialog.record().weight, 772.3f);
+        EXPECT_FLOAT_EQ(dialog.record().mass, 772.3f / gravity);
         EXPECT_FLOAT_EQ(dialog.record().inertia, 120);
     }
 }
@@ -556,17 +562,20 @@ TEST_F(WheelDialogsTest, SuspensionDialogShowsTheTypesAndWhatEachEnables)
     EXPECT_EQ(type->currentText(), QStringLiteral("Solid Axle"));
     const struct {
         int index;
-        bool inertia, camber, interTandem;
-    } cases[] = {{0, false, false, false}, {1, true, true, false}};
+        bool inertia, antiPitch, interTandem;
+    } cases[] = {{0, false, true, false}, {1, true, false, false}};
     for (const auto& c : cases) {
         type->setCurrentIndex(c.index);
         EXPECT_EQ(dialog.control(CSuspensionPropertiesDlg::IDC_INERTIA)->isEnabled(), c.inertia) << c.index;
-        EXPECT_EQ(dialog.control(CSuspensionPropertiesDlg::IDC_CAMBER)->isEnabled(), c.camber) << c.index;
-        EXPECT_EQ(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_STEER)->isEnabled(), c.camber) << c.index;
+        EXPECT_TRUE(dialog.control(CSuspensionPropertiesDlg::IDC_CAMBER)->isEnabled()) << c.index;
+        EXPECT_TRUE(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_STEER)->isEnabled()) << c.index;
         EXPECT_EQ(dialog.control(CSuspensionPropertiesDlg::IDC_INTER_TANDEM)->isEnabled(), c.interTandem) << c.index;
-        EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_SPINDLE)->isEnabled());
-        EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_ANTI_PITCH)->isEnabled());
+        EXPECT_TRUE(dialog.control(CSuspensionPropertiesDlg::IDC_SPINDLE)->isEnabled()) << "a steerable axle";
+        EXPECT_EQ(dialog.control(CSuspensionPropertiesDlg::IDC_ANTI_PITCH)->isEnabled(), c.antiPitch) << c.index;
     }
+    vehicle->steering.axles[1].isSteerable = 0;
+    EXPECT_FALSE(CSuspensionPropertiesDlg(layer->host(), *vehicle, 1, 0).control(CSuspensionPropertiesDlg::IDC_SPINDLE)
+                     ->isEnabled());
     EXPECT_TRUE(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_COUPLE)->isEnabled());
     // OK with the type as shown stores a solid axle on both wheels of the axle.
     type->setCurrentIndex(1);
@@ -682,6 +691,339 @@ TEST_F(WheelDialogsTest, SuspensionFromTheWheelMenu)
     EXPECT_EQ(using_->needsRecalc, 0);
     shell.threeD = 0;
     EXPECT_FALSE(CWheelDlg(layer->host(), "1r").control(CWheelDlg::IDC_SUSPENSION)->isEnabled());
+}
+
+// ---- The spindle axis, the camber, anti-pitch and roll-steer dialogs
+
+// A camber table inside every range: deflections -7 to 7 in, camber and half-track in step.
+VeCamber realisticCamber()
+{
+    VeCamber camber;
+    for (int i = 0; i < VeCamber::kMaxRows; ++i) {
+        camber.curve[i][0] = -7.0f + i + 0.0123f;
+        camber.curve[i][1] = 0.0017453f * static_cast<float>(i - 7) + 0.0000311f;
+        camber.curve[i][2] = 0.0512f * static_cast<float>(i - 7);
+    }
+    return camber;
+}
+
+std::vector<unsigned char> recordBytes(const void* record, size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(record);
+    return std::vector<unsigned char>(p, p + size);
+}
+
+QString cellOf(const TableGraphDialog& dialog, int row, int column)
+{
+    return dialog.grid()->textMatrix(row, column);
+}
+
+TEST_F(WheelDialogsTest, SpindleOffsetAndStubAxleFollowEachOther)
+{
+    VeSuspensionData suspension = vehicle->wheels[0][0].suspension;
+    suspension.type = kSolidAxle;
+    suspension.camber.solidCamber = 0;
+    vehicle->wheels[0][0].tire.physical.unloadedRadius = 12;
+    CSpindleAxisDlg dialog(*vehicle, suspension, 0, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spindle Axis :  Axle 1 (Right)"));
+    EXPECT_EQ(dialog.control<QLabel>(CSpindleAxisDlg::IDC_KING_PIN_LABEL)->text().remove('&'),
+              QStringLiteral("King-pin inclination (deg) :"));
+    dialog.show();
+    auto* offset = dialog.control<QLineEdit>(CSpindleAxisDlg::IDC_OFFSET);
+    auto* length = dialog.control<QLineEdit>(CSpindleAxisDlg::IDC_STUB_AXLE);
+    auto* lengthSlider = dialog.control<QSlider>(CSpindleAxisDlg::IDC_STUB_AXLE_SLIDER);
+    auto* offsetSlider = dialog.control<QSlider>(CSpindleAxisDlg::IDC_OFFSET_SLIDER);
+    // No camber, no king-pin: the length is the offset.
+    typeInto(&dialog, CSpindleAxisDlg::IDC_OFFSET, QStringLiteral("2"));
+    EXPECT_EQ(length->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(offset->text(), QStringLiteral("2")) << "the typed text stays as typed";
+    // A king-pin of 10 degrees keeps the length and works out the offset again.
+    typeInto(&dialog, CSpindleAxisDlg::IDC_KING_PIN, QStringLiteral("10"));
+    EXPECT_EQ(length->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(offset->text(), QStringLiteral("-0.12"));
+    // Typing the length: the offset and its slider follow, the length's slider stays where typed.
+    typeInto(&dialog, CSpindleAxisDlg::IDC_STUB_AXLE, QStringLiteral("4.1159"));
+    EXPECT_EQ(offset->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(offsetSlider->value(), 200);
+    EXPECT_EQ(lengthSlider->value(), 411);
+    EXPECT_EQ(length->text(), QStringLiteral("4.1159"));
+    // A page click beside the length's thumb works out the offset too.
+    lengthSlider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const float moved = length->text().toFloat();
+    EXPECT_LT(moved, 4.0f);
+    const float kingPin = 10 * 3.14159265f / 180;
+    EXPECT_EQ(offset->text().toStdString(), formatText("%.2f", steeringOffsetFor(moved, kingPin, {0, 12}, 0)));
+    typeInto(&dialog, CSpindleAxisDlg::IDC_STUB_AXLE, QStringLiteral("4.12"));
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_NEAR(dialog.record().kingPin, kingPin, 1e-6);
+    EXPECT_NEAR(dialog.record().stubAxleLength, 4.12, 1e-5);
+    EXPECT_NEAR(dialog.record().steering, 2.0, 1e-5);
+}
+
+TEST_F(WheelDialogsTest, SpindleStopsSwitchAndTheHiddenStopIsChecked)
+{
+    VeSuspensionData suspension = vehicle->wheels[0][0].suspension;
+    suspension.spindle.kingPin = 0.15f;  // typical, so that OK shows no warning
+    suspension.spindle.currentStop = 1;
+    suspension.spindle.stop[0].stopAngle = 1.5f;  // 86 degrees: out of range, not shown
+    CSpindleAxisDlg dialog(*vehicle, suspension, 0, 0);
+    dialog.show();
+    EXPECT_TRUE(dialog.control<QRadioButton>(CSpindleAxisDlg::IDC_LEFT_STOP)->isChecked());
+    EXPECT_EQ(dialog.control<QLineEdit>(CSpindleAxisDlg::IDC_STOP_ANGLE)->text(), QStringLiteral("35.0"));
+    typeInto(&dialog, CSpindleAxisDlg::IDC_STOP_DAMPING, QStringLiteral("0.25"));
+    click(&dialog, kIdOk);
+    // The right stop is shown with the focus on its angle; the left keeps its edit.
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText().rfind("Error : Steering stop angle", 0), 0u) << messages.lastText();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.shownStop(), 0);
+    EXPECT_TRUE(dialog.control<QRadioButton>(CSpindleAxisDlg::IDC_RIGHT_STOP)->isChecked());
+    EXPECT_EQ(dialog.focusWidget(), dialog.control(CSpindleAxisDlg::IDC_STOP_ANGLE));
+    typeInto(&dialog, CSpindleAxisDlg::IDC_STOP_ANGLE, QStringLiteral("40"));
+    messages.clear();
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(dialog.record().currentStop, 0);
+    EXPECT_NEAR(dialog.record().stop[0].stopAngle, 40 * 3.14159265 / 180, 1e-6);
+    EXPECT_FLOAT_EQ(dialog.record().stop[1].stopDamping, 0.25f);
+}
+
+TEST_F(WheelDialogsTest, AnUnchangedOkOfEverySuspensionDialogKeepsTheBytes)
+{
+    VeSuspensionData& wheel = vehicle->wheels[0][0].suspension;
+    wheel.type = kIndependent;
+    wheel.camber = realisticCamber();
+    wheel.spindle.kingPin = 0.1234567f;
+    wheel.spindle.caster = 0.0345678f;
+    wheel.spindle.steering = 1.2345678f;
+    wheel.rollSteer.linear = 0.8765432f;
+    wheel.springs.ride = 123.45678f;
+    const std::vector<unsigned char> before = recordBytes(&wheel, sizeof wheel);
+    {
+        CSpindleAxisDlg dialog(*vehicle, wheel, 0, 0);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeSpindle)), recordBytes(&wheel.spindle, sizeof(VeSpindle)));
+    }
+    {
+        CCamberDlg dialog(wheel.camber, 0, 0);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(dialog.record().tableLength, 15) << "the fifteenth row is kept";
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeCamber)), recordBytes(&wheel.camber, sizeof(VeCamber)));
+    }
+    {
+        CAntiPitchDlg dialog(wheel.antiPitch, 0, 0);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeAntiPitch)),
+                  recordBytes(&wheel.antiPitch, sizeof(VeAntiPitch)));
+    }
+    {
+        CRollSteerDlg dialog(wheel.rollSteer, 0, 0);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeRollSteer)),
+                  recordBytes(&wheel.rollSteer, sizeof(VeRollSteer)));
+    }
+    {
+        CSpringsShocksDlg dialog(wheel.springs, 0, 0, kIndependent);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeSpringsShocks)),
+                  recordBytes(&wheel.springs, sizeof(VeSpringsShocks)));
+    }
+    CSuspensionPropertiesDlg dialog(layer->host(), *vehicle, 0, 0);
+    dialog.show();
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    const std::vector<unsigned char> after = recordBytes(&wheel, sizeof wheel);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    // Warnings of the default springs' damping only.
+    for (const std::string& text : messages.texts())
+        EXPECT_EQ(text.rfind("Warning : Damping rate at wheel", 0), 0u) << text;
+}
+
+TEST_F(WheelDialogsTest, CamberRowsAreCheckedSortedAndDrawn)
+{
+    VeCamber record = realisticCamber();
+    CCamberDlg dialog(record, 1, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Camber vs Jounce/Rebound :  Axle 2 (Right Side)"));
+    EXPECT_EQ(cellOf(dialog, 0, 0), QStringLiteral("Jounce Rebound (in)"));
+    EXPECT_EQ(cellOf(dialog, 0, 2), QStringLiteral("Half-Track Change    (in)"));
+    EXPECT_EQ(dialog.grid()->rows(), 17) << "headings, fifteen rows and a spare";
+    EXPECT_EQ(cellOf(dialog, 15, 0), QStringLiteral("7.01"));
+    EXPECT_EQ(dialog.graph(0).yLabelFormat, "%8.2f") << "the camber graph's numbers in the camber format";
+    EXPECT_EQ(dialog.graph(1).yLabelFormat, "%8.3f");
+    dialog.show();
+
+    // Equal deflections in rows 2 and 6: nothing moves.
+    for (int r = 1; r < 17; ++r)
+        for (int c = 0; c < 3; ++c)
+            dialog.grid()->setTextMatrix(r, c, QString());
+    dialog.grid()->setTextMatrix(2, 0, "10");
+    dialog.grid()->setTextMatrix(6, 0, "10.00");
+    for (int r : {2, 6})
+        for (int c = 1; c < 3; ++c)
+            dialog.grid()->setTextMatrix(r, c, "1");
+    EXPECT_FALSE(dialog.apply());
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {formatText(languageText("ErDuplicateRows"), 2, 6)}));
+    EXPECT_EQ(cellOf(dialog, 6, 0), QStringLiteral("10.00"));
+
+    // Rows typed 20, -10, 0 among blanks: sorted, reprinted, three points in order.
+    messages.clear();
+    const char* typed[3][3] = {{"20", "1", "0.5"}, {"-10", "-1", "-0.5"}, {"0", "0", "0"}};
+    const int typedRows[3] = {2, 7, 11};
+    for (int r = 1; r < 17; ++r)
+        for (int c = 0; c < 3; ++c)
+            dialog.grid()->setTextMatrix(r, c, QString());
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 3; ++c)
+            dialog.grid()->setTextMatrix(typedRows[i], c, typed[i][c]);
+    ASSERT_TRUE(dialog.apply()) << messages.lastText();
+    EXPECT_EQ(cellOf(dialog, 1, 0), QStringLiteral("-10.00"));
+    EXPECT_EQ(cellOf(dialog, 2, 0), QStringLiteral("0.00"));
+    EXPECT_EQ(cellOf(dialog, 3, 0), QStringLiteral("20.00"));
+    EXPECT_EQ(cellOf(dialog, 3, 2), QStringLiteral("0.500"));
+    EXPECT_EQ(cellOf(dialog, 4, 0), QString());
+    EXPECT_EQ(dialog.record().tableLength, 3);
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_EQ(dialog.graph(g).series(0).count, 3);
+        EXPECT_FLOAT_EQ(dialog.graph(g).series(0).x[0], -10);
+        EXPECT_FLOAT_EQ(dialog.graph(g).series(0).x[2], 20);
+    }
+    EXPECT_FLOAT_EQ(dialog.graph(0).series(0).y[2], 1);
+    EXPECT_FLOAT_EQ(dialog.graph(1).series(0).y[0], -0.5f);
+
+    // A sixteenth row is refused: the record holds fifteen.
+    for (int r = 1; r < 17; ++r)
+        for (int c = 0; c < 3; ++c)
+            dialog.grid()->setTextMatrix(r, c, QString::number((r - 8) * (c == 0 ? 1.0 : 0.1)));
+    EXPECT_FALSE(dialog.apply());
+    EXPECT_EQ(messages.lastText(), formatText(languageText("ErTableRowsMax"), 15));
+    EXPECT_EQ(dialog.record().tableLength, 3);
+
+    // A camber out of range: the box names its row and column, the grid gets the focus.
+    messages.clear();
+    dialog.grid()->setTextMatrix(16, 0, QString());
+    dialog.grid()->setTextMatrix(16, 1, QString());
+    dialog.grid()->setTextMatrix(16, 2, QString());
+    dialog.grid()->setTextMatrix(3, 1, "11");
+    QApplication::setActiveWindow(&dialog);
+    click(&dialog, kIdOk);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("row(3) , col(2)"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.grid()->row(), 3);
+    EXPECT_EQ(dialog.grid()->col(), 1);
+}
+
+TEST_F(WheelDialogsTest, AntiPitchValuesAreEditedOverFixedDeflections)
+{
+    VeAntiPitch record;
+    CAntiPitchDlg dialog(record, 0, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Anti - Pitch vs Jounce/Rebound :  Axle 1 (Left)"));
+    EXPECT_EQ(cellOf(dialog, 0, 1), QStringLiteral("Anti-      Pitch (%)"));
+    EXPECT_EQ(dialog.grid()->fixedCols(), 1) << "the deflections are not edited";
+    EXPECT_EQ(cellOf(dialog, 15, 0), QStringLiteral("14.00"));
+    EXPECT_EQ(dialog.graph(0).series(0).count, 15);
+    dialog.show();
+    // A blanked anti-pitch in row 5.
+    dialog.grid()->setTextMatrix(5, 1, QString());
+    EXPECT_FALSE(dialog.apply());
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Row 5 of table has missing entry(ies)."}));
+    // Row 3 changed: only curve row 2 changes.
+    messages.clear();
+    dialog.grid()->setTextMatrix(5, 1, "10.0");
+    dialog.grid()->setTextMatrix(3, 1, "42.5");
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(dialog.record().curve[2][1], 42.5f);
+    EXPECT_FLOAT_EQ(dialog.record().curve[1][1], record.curve[1][1]);
+    EXPECT_FLOAT_EQ(dialog.record().curve[4][1], 10.0f);
+    EXPECT_EQ(dialog.record().tableLength, 15);
+}
+
+TEST_F(WheelDialogsTest, RollSteerApplyDrawsTheCurveOfTheCheckedCoefficients)
+{
+    VeRollSteer record;
+    record.constant = 0.5f;
+    record.quadratic = 0.1f;
+    CRollSteerDlg dialog(record, 2, 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Roll Steer :  Axle 3 (Left)"));
+    ASSERT_EQ(dialog.graph().series(0).count, 55);
+    EXPECT_FLOAT_EQ(dialog.graph().series(0).y[0], -2.0f);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    // Out of range at Apply: the box, the focus, the curve as it was.
+    typeInto(&dialog, CRollSteerDlg::IDC_LINEAR, QStringLiteral("12"));
+    EXPECT_FALSE(dialog.apply());
+    EXPECT_EQ(messages.lastText().rfind("Error : Linear coefficient", 0), 0u) << messages.lastText();
+    EXPECT_EQ(dialog.focusWidget(), dialog.control(CRollSteerDlg::IDC_LINEAR));
+    EXPECT_FLOAT_EQ(dialog.graph().series(0).y[0], -2.0f);
+    messages.clear();
+    typeInto(&dialog, CRollSteerDlg::IDC_LINEAR, QStringLiteral("0"));
+    typeInto(&dialog, CRollSteerDlg::IDC_QUADRATIC, QStringLiteral("0"));
+    typeInto(&dialog, CRollSteerDlg::IDC_CONSTANT, QStringLiteral("0"));
+    typeInto(&dialog, CRollSteerDlg::IDC_CUBIC, QStringLiteral("0.01"));
+    ASSERT_TRUE(dialog.apply()) << messages.lastText();
+    EXPECT_FLOAT_EQ(dialog.graph().series(0).y[0], -1.25f);
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(dialog.record().cubic, 0.01f);
+    EXPECT_FLOAT_EQ(dialog.record().linear, 0);
+}
+
+// The geometry buttons of the suspension dialog open their dialogs on its copy; Apply then
+// Cancel keeps nothing, OK of the sub-dialog reaches the copy, and a missing key opens nothing.
+TEST_F(WheelDialogsTest, TheGeometryDialogsFromTheSuspensionDialog)
+{
+    vehicle->wheels[0][0].suspension.type = kIndependent;
+    vehicle->wheels[0][0].suspension.camber = realisticCamber();
+    const std::vector<unsigned char> before = suspensionBytes(*vehicle);
+    shell.calls.clear();
+    whenDialog<CSuspensionPropertiesDlg>([](CSuspensionPropertiesDlg* dialog) {
+        clickLater(dialog, CSuspensionPropertiesDlg::IDC_CAMBER);
+        whenDialog<CCamberDlg>([dialog](CCamberDlg* camber) {
+            camber->grid()->setTextMatrix(1, 1, "2.5");
+            EXPECT_TRUE(camber->apply());
+            click(camber, kIdCancel);
+            EXPECT_EQ(dialog->workCopy().camber.curve[0][1], realisticCamber().curve[0][1]);
+            clickLater(dialog, CSuspensionPropertiesDlg::IDC_ANTI_PITCH);
+            whenDialog<CAntiPitchDlg>([dialog](CAntiPitchDlg* antiPitch) {
+                antiPitch->grid()->setTextMatrix(2, 1, "55.0");
+                click(antiPitch, kIdOk);
+                // Once the sub-dialog has returned to the suspension dialog:
+                QTimer::singleShot(0, dialog, [dialog] {
+                    EXPECT_FLOAT_EQ(dialog->workCopy().antiPitch.curve[1][1], 55.0f);
+                    click(dialog, kIdCancel);
+                });
+            });
+        });
+    });
+    CSuspensionPropertiesDlg dialog(layer->host(), *vehicle, 0, 0);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(suspensionBytes(*vehicle), before);
+    EXPECT_EQ(statusCalls(), (std::vector<std::string> {"status Camber Dialog", "status ", "status Anti Pitch Dialog",
+                                                        "status "}));
+
+    // The language table without a key of the spindle's dialog: one box, no dialog.
+    ResourceNode* entry = theResources()->findNode("VehSteeringOffset");
+    ASSERT_NE(entry, nullptr);
+    entry->kind = ResourceKind::Convert;  // a kind that lookups pass over
+    CSuspensionPropertiesDlg again(layer->host(), *vehicle, 0, 0);
+    again.show();
+    click(&again, CSuspensionPropertiesDlg::IDC_SPINDLE);
+    entry->kind = ResourceKind::Numeric;
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Unable to find resource for \"VehSteeringOffset\"!"}));
+    EXPECT_FALSE(again.spindleConfirmed());
 }
 
 }  // namespace

@@ -135,9 +135,10 @@ TEST_F(VehicleMenuDialogsTest, ButtonsWithoutTheirEditorAreDisabledAndColorIsThe
     menuWhenUp<CVehCGDlg>([](CVehCGDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Sprung Mass"));
         for (VehicleMenuCommand c : {VehicleMenuCommand::Inertias, VehicleMenuCommand::MoveCG, VehicleMenuCommand::Color,
-                                     VehicleMenuCommand::GeometryFile, VehicleMenuCommand::Handling})
+                                     VehicleMenuCommand::GeometryFile, VehicleMenuCommand::Handling,
+                                     VehicleMenuCommand::ContactSurfaces})
             EXPECT_TRUE(d->button(c)->isEnabled()) << vehicleMenuEntry(c).templateText;
-        for (VehicleMenuCommand c : {VehicleMenuCommand::ContactSurfaces, VehicleMenuCommand::Belts,
+        for (VehicleMenuCommand c : {VehicleMenuCommand::Belts,
                                      VehicleMenuCommand::Airbags, VehicleMenuCommand::Connections,
                                      VehicleMenuCommand::Drag, VehicleMenuCommand::BodyTorsion, VehicleMenuCommand::Lights})
             EXPECT_FALSE(d->button(c)->isEnabled()) << vehicleMenuEntry(c).templateText;

@@ -7,7 +7,13 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "editors/chassis/SuspensionRules.h"
+#include "editors/chassis/SpindleGeometry.h"
+#include "editors/chassis/WheelRules.h"
+#include "editors/chassis/dialogs/CAntiPitchDlg.h"
+#include "editors/chassis/dialogs/CCamberDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
+#include "editors/chassis/dialogs/CRollSteerDlg.h"
+#include "editors/chassis/dialogs/CSpindleAxisDlg.h"
 #include "editors/chassis/dialogs/CSolidAxleDlgs.h"
 #include "editors/chassis/dialogs/CSpringsShocksDlg.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
@@ -16,6 +22,7 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "foundation/PathMgr.h"
+#include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "kits/vehicle/WheelSystemKit.h"
@@ -35,6 +42,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -514,7 +522,10 @@ protected:
                 [] {
                     return suspensionDialog() && !eventwindow::shownDialog<CSpringsShocksDlg>() &&
                            !eventwindow::shownDialog<CInertiasDlg>() && !eventwindow::shownDialog<CJounceReboundDlg>() &&
-                           !eventwindow::shownDialog<CSmallCamberDlg>();
+                           !eventwindow::shownDialog<CSmallCamberDlg>() && !eventwindow::shownDialog<CSpindleAxisDlg>() &&
+                           !eventwindow::shownDialog<CCamberDlg>() && !eventwindow::shownDialog<CAntiPitchDlg>() &&
+                           !eventwindow::shownDialog<CRollSteerDlg>() && !QApplication::activePopupWidget() &&
+                           !qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
                 },
                 [act] {
                     CSuspensionPropertiesDlg* dialog = suspensionDialog();
@@ -694,6 +705,237 @@ TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_EQ(carSuspensions(), before);
     EXPECT_EQ(running->document()->modified(), 0);
+}
+
+// ---- The geometry of an independent front suspension: spindle, camber, anti-pitch, roll steer
+
+class SuspensionGeometryWindowTest : public WheelSuspensionWindowTest {
+protected:
+    void SetUp() override
+    {
+        WheelSuspensionWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The car's front axle made independent, with camber tables inside every range.
+        for (int side = 0; side < 2; ++side) {
+            VeSuspensionData& suspension = car->wheels[0][side].suspension;
+            suspension.type = kIndependent;
+            for (int i = 0; i < VeCamber::kMaxRows; ++i) {
+                suspension.camber.curve[i][0] = -7.0f + i;
+                suspension.camber.curve[i][1] = 0.0017453f * static_cast<float>(i - 7);
+                suspension.camber.curve[i][2] = 0.05f * static_cast<float>(i - 7);
+            }
+        }
+        car->steering.axles[0].isSteerable = 1;
+        // The steer-axis points as the wheel menu works them out after the suspension's OK.
+        for (int side = 0; side < 2; ++side)
+            updateSteerAxis(car->wheels[0][side], side);
+        frontRight = bytesOf(&car->wheels[0][0].suspension, sizeof(VeSuspensionData));
+    }
+    // The step that waits for a sub-dialog of the type to be active, then acts on it.
+    template <typename Dialog>
+    eventwindow::Script::Step inSubDialog(const char* what, std::function<void(Dialog&)> act)
+    {
+        return {what, [] { return eventwindow::shownDialog<Dialog>() != nullptr; },
+                [act] {
+                    // The test's X server has no window manager to give it back after a dialog over it.
+                    Dialog* dialog = eventwindow::shownDialog<Dialog>();
+                    dialog->activateWindow();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    act(*dialog);
+                }};
+    }
+    eventwindow::Script::Step suspensionButton(const char* what, int id)
+    {
+        return inSuspension(what, [this, id](CSuspensionPropertiesDlg& dialog) { clickOn(dialog.control(id)); });
+    }
+    // A click into the cell of the grid, then the text typed there.
+    void typeInCell(CEditGrid* grid, int row, int column, const QString& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        user.click(grid->viewport(), cell.center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == row && grid->col() == column; }))
+            << grid->row() << "," << grid->col();
+        // A click on a cell opens its editor on the cell's text: taken back first, as a user would.
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->hasFocus(); }));
+        QWidget* editor = grid->editor();
+        user.typeKey(editor, eventwindow::kEnd);
+        for (int i = grid->editor()->text().size() + 2; i > 0; --i)
+            user.typeKey(editor, eventwindow::kBackSpace);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text().isEmpty(); }));
+        eventwindow::typeText(user, editor, text);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->text() == text; }))
+            << grid->isEditing() << " '" << grid->editor()->text().toStdString() << "' focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    // The print dialog: the file to print to, then Print.
+    eventwindow::Script::Step printTo(const char* what, const std::string& path)
+    {
+        return {what, [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                [path] {
+                    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    ASSERT_NE(file, nullptr);
+                    file->setText(QString::fromStdString(path));
+                    dialog->accept();
+                }};
+    }
+    std::vector<unsigned char> frontRight;
+};
+
+// Spindle: typing the stub-axle length works out the offset and moves its slider, the length's
+// slider stays where the typed length puts it. Camber: a cell out of range is named, Apply
+// sorts and draws, Print writes both graphs to PDF files; Cancel of the suspension dialog keeps
+// nothing.
+TEST_F(SuspensionGeometryWindowTest, SpindleAndCamberTableThenCancelLeaveTheSuspensionAsItWas)
+{
+    const std::vector<unsigned char> before = carSuspensions();
+    const std::string camberPdf = environment.file("camber.pdf"), halfTrackPdf = environment.file("half-track.pdf");
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        suspensionButton("the suspension dialog", CSuspensionPropertiesDlg::IDC_SPINDLE),
+        inSubDialog<CSpindleAxisDlg>("the spindle dialog", [this](CSpindleAxisDlg& spindle) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Spindle Axis Dialog");
+            auto* length = spindle.control<QLineEdit>(CSpindleAxisDlg::IDC_STUB_AXLE);
+            auto* offset = spindle.control<QLineEdit>(CSpindleAxisDlg::IDC_OFFSET);
+            auto* lengthSlider = spindle.control<QSlider>(CSpindleAxisDlg::IDC_STUB_AXLE_SLIDER);
+            auto* offsetSlider = spindle.control<QSlider>(CSpindleAxisDlg::IDC_OFFSET_SLIDER);
+            const VeSuspensionData& suspension = car->wheels[0][0].suspension;
+            const SpindleCoupling coupling = spindleCouplingOf(*car, 0, 0, suspension);
+            const float kingPin = spindle.control<QLineEdit>(CSpindleAxisDlg::IDC_KING_PIN)->text().toFloat() *
+                                  3.14159265f / 180;
+            const float expected = steeringOffsetFor(4.5f, kingPin, coupling, -99);
+            eventwindow::retype(user, length, QStringLiteral("4.5"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return length->text() == QStringLiteral("4.5"); }));
+            const QString offsetText = QString::asprintf("%.2f", expected);
+            ASSERT_TRUE(pumpUntil(pump, [&] { return offset->text() == offsetText; }))
+                << offset->text().toStdString() << " for " << offsetText.toStdString();
+            EXPECT_EQ(offsetSlider->value(), qRound(offsetText.toDouble() * 100));
+            EXPECT_EQ(lengthSlider->value(), 450) << "the length's slider where the typed length puts it";
+            saveScreenshot(&spindle, QString::fromStdString(pictureName("spindle-axis")));
+            clickOn(spindle.control(kIdCancel));
+        }),
+        suspensionButton("the suspension dialog again", CSuspensionPropertiesDlg::IDC_CAMBER),
+        inSubDialog<CCamberDlg>("the camber dialog", [this](CCamberDlg& camber) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Camber Dialog");
+            // A camber of 11 degrees in row 3: the box names row 3, column 2; the focus on the grid.
+            typeInCell(camber.grid(), 3, 1, QStringLiteral("11"));
+            clickOn(camber.control(CCamberDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_NE(messages.lastText().find("row(3) , col(2)"), std::string::npos) << messages.lastText();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return camber.grid()->hasFocus(); }));
+            // 1.5 degrees, a deflection moved down: Apply sorts and draws.
+            typeInCell(camber.grid(), 3, 1, QStringLiteral("1.5"));
+            typeInCell(camber.grid(), 1, 0, QStringLiteral("-4.5"));
+            clickOn(camber.control(CCamberDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return camber.grid()->textMatrix(1, 0) == QStringLiteral("-6.00"); }))
+                << camber.grid()->textMatrix(1, 0).toStdString();
+            EXPECT_EQ(camber.grid()->textMatrix(2, 1), QStringLiteral("1.50"));
+            EXPECT_EQ(camber.grid()->textMatrix(3, 0), QStringLiteral("-4.50"));
+            EXPECT_FLOAT_EQ(camber.graph(0).series(0).y[1], 1.5f);
+            saveScreenshot(&camber, QString::fromStdString(pictureName("camber-table")));
+            clickOn(camber.control(CCamberDlg::IDC_PRINT));
+        }),
+        printTo("the camber graph's print dialog", camberPdf),
+        printTo("the half-track graph's print dialog", halfTrackPdf),
+        inSubDialog<CCamberDlg>("the camber dialog, to cancel", [this, camberPdf, halfTrackPdf](CCamberDlg& camber) {
+            EXPECT_TRUE(std::filesystem::file_size(camberPdf) > 0);
+            EXPECT_TRUE(std::filesystem::file_size(halfTrackPdf) > 0);
+            clickOn(camber.control(kIdCancel));
+        }),
+        inSuspension("the suspension dialog, to cancel", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_EQ(bytesOf(&dialog.workCopy().camber, sizeof(VeCamber)),
+                      bytesOf(&car->wheels[0][0].suspension.camber, sizeof(VeCamber)))
+                << "Apply, then Cancel of the camber dialog";
+            clickOn(dialog.control(kIdCancel));
+        }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    EXPECT_EQ(carSuspensions(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+}
+
+// OK on every geometry dialog and on the suspension dialog without a change: the wheel's
+// suspension keeps its bytes. Pictures of the anti-pitch and roll-steer dialogs.
+TEST_F(SuspensionGeometryWindowTest, UnchangedOkOfEveryGeometryDialogKeepsTheBytes)
+{
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        suspensionButton("the suspension dialog", CSuspensionPropertiesDlg::IDC_SPINDLE),
+        inSubDialog<CSpindleAxisDlg>("the spindle dialog",
+                                     [this](CSpindleAxisDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        suspensionButton("the suspension dialog, camber", CSuspensionPropertiesDlg::IDC_CAMBER),
+        inSubDialog<CCamberDlg>("the camber dialog", [this](CCamberDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        suspensionButton("the suspension dialog, anti-pitch", CSuspensionPropertiesDlg::IDC_ANTI_PITCH),
+        inSubDialog<CAntiPitchDlg>("the anti-pitch dialog", [this](CAntiPitchDlg& dialog) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Anti Pitch Dialog");
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("anti-pitch-table")));
+            clickOn(dialog.control(kIdOk));
+        }),
+        suspensionButton("the suspension dialog, roll steer", CSuspensionPropertiesDlg::IDC_ROLL_STEER),
+        inSubDialog<CRollSteerDlg>("the roll steer dialog", [this](CRollSteerDlg& dialog) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Roll Steer Dialog");
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("roll-steer")));
+            clickOn(dialog.control(kIdOk));
+        }),
+        inSuspension("the suspension dialog, to confirm", [this](CSuspensionPropertiesDlg& dialog) {
+            EXPECT_TRUE(dialog.spindleConfirmed());
+            clickOn(dialog.control(kIdOk));
+        }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    for (const std::string& text : messages.texts())
+        EXPECT_EQ(text.rfind("Warning : ", 0), 0u) << text;
+    const std::vector<unsigned char> after = bytesOf(&car->wheels[0][0].suspension, sizeof(VeSuspensionData));
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], frontRight[i]) << "byte " << i;
+}
+
+// A camber row changed and stored: saved, opened and saved again the case keeps its bytes; the
+// calculation method receives the new row.
+TEST_F(SuspensionGeometryWindowTest, TheChangedCamberRowIsSavedAndSentToTheMethod)
+{
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        suspensionButton("the suspension dialog", CSuspensionPropertiesDlg::IDC_CAMBER),
+        inSubDialog<CCamberDlg>("the camber dialog", [this](CCamberDlg& camber) {
+            typeInCell(camber.grid(), 2, 1, QStringLiteral("-0.75"));
+            clickOn(camber.control(kIdOk));
+        }),
+        inSuspension("the suspension dialog, to confirm",
+                     [this](CSuspensionPropertiesDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    ASSERT_NEAR(car->wheels[0][0].suspension.camber.curve[1][1], -0.75 * 3.14159265 / 180, 1e-6);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> wheelBytes = bytesOf(&car->wheels[0][0], sizeof car->wheels[0][0]);
+
+    const std::string first = environment.file("camber-first.qel"), second = environment.file("camber-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->wheels[0][0], sizeof reread->wheels[0][0]), wheelBytes);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    const std::vector<std::vector<unsigned char>> wheelMessages = runAndRecordWheelMessages(crossingName);
+    bool found = false;
+    for (const auto& message : wheelMessages)
+        found = found || std::search(message.begin(), message.end(), wheelBytes.begin(), wheelBytes.end()) != message.end();
+    EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the changed camber row";
 }
 
 }  // namespace

@@ -2,15 +2,22 @@
 // marker and driven with keys and clicks through the X server: an inertia out of range is refused
 // with the focus on its box, Cancel after Apply stores nothing, OK stores; Move CG moves the
 // vehicle's coordinates; Geometry File > Open puts a body from another folder on the vehicle. The
-// calculation method receives the new inertial and reference-point records, and the case saves
-// the same bytes after a reopening.
+// Contact Surfaces: a corner out of range and a surface of three equal corners are refused, a
+// deleted surface marks the events once OK keeps it, and the planes are drawn. The calculation
+// method receives the new inertial, reference-point and contact-surface records, and the case
+// saves the same bytes after a reopening.
 #include "app/CMainToolBar.h"
 #include "calc/PhysicsProcess.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
+#include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
 #include "editors/vehicle/dialogs/CVeInertiaDlg.h"
 #include "editors/vehicle/dialogs/CVehCGDlg.h"
 #include "editors/vehicle/dialogs/tests/window/VehicleWindowSupport.h"
 #include "foundation/PathMgr.h"
+#include "kits/display/KitParts.h"
+#include "kits/vehicle/ContactPlanesKit.h"
+#include "kits/vehicle/VehicleHierarchyKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "methods/StandInRecordLog.h"
 #include "model/CgBasis.h"
@@ -25,6 +32,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +65,18 @@ protected:
         return {"the move CG dialog", [] { return windowUp(shownDialog<CMoveCgDlg>()); },
                 [then] { then(shownDialog<CMoveCgDlg>()); }};
     }
+    Script::Step surfacesUp(std::function<void(CVeContactSurfaceDlg*)> then)
+    {
+        return {"the contact surfaces dialog", [] { return windowUp(shownDialog<CVeContactSurfaceDlg>()); },
+                [then] { then(shownDialog<CVeContactSurfaceDlg>()); }};
+    }
     Script::Step closed()
     {
         return {"the dialogs closed",
                 [] {
                     return !shownDialog<CVehCGDlg>() && !shownDialog<CVeInertiaDlg>() && !shownDialog<CMoveCgDlg>() &&
-                           !shownDialog<QFileDialog>();
+                           !shownDialog<QFileDialog>() && !shownDialog<CVeContactSurfaceDlg>() &&
+                           !shownDialog<CVeMaterialPropertiesDlg>();
                 },
                 [] {}};
     }
@@ -86,8 +100,37 @@ protected:
         }
         return box;
     }
-
+    // The contact planes the vehicle's kit draws.
+    int drawnPlanes() const
+    {
+        VehicleKit* kit = vehicle()->kit.built();
+        if (!kit)
+            return -1;
+        auto* planes = anyPartOf<ContactPlanesKit>(kit->hierarchy(), "vhkContacts", false);
+        return planes ? planes->planeCount() : -1;
+    }
+    static QLineEdit* cornerBox(int corner, int axis)
+    {
+        return findControl<QLineEdit>(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::cornerId(corner, axis));
+    }
 };
+
+// Three surfaces of the vehicle: two triangles and one whose corners are one point.
+VeContactSurfaces menuTestSurfaces()
+{
+    VeContactSurfaces s;
+    s.count = 3;
+    const char* names[3] = {"Dashboard", "Door", "Seat"};
+    const float corners[3][3][3] = {{{24, -12, -30}, {36, 12, -30}, {24, 12, -42}},
+                                    {{-12, 30, -24}, {12, 30, -24}, {0, 30, -48}},
+                                    {{-36, 6, -18}, {-36, 6, -18}, {-36, 6, -18}}};
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(s.surfaces[i].name, sizeof s.surfaces[i].name, "%s", names[i]);
+        s.surfaces[i].id = i == 1 ? 1 : 0;
+        std::memcpy(s.surfaces[i].corners, corners[i], sizeof corners[i]);
+    }
+    return s;
+}
 
 }  // namespace
 
@@ -267,6 +310,88 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_LT(std::max({beforeX, beforeY, beforeZ}), 399.0f);
     running->settledPicture(pictureName("vehicle-new-body").toStdString());
 
+    // Contact Surfaces: a first corner far out of range is refused with the focus on its box; the
+    // seat, whose corners are one point, cannot be kept; deleting it and OK keep the rest, mark
+    // the events' contacts changed and draw the planes.
+    vehicle()->contactSurfaces = menuTestSurfaces();
+    event->clearDirty();
+    event->contactsChanged = 0;
+    messages.clear();
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::ContactSurfaces); }),
+        surfacesUp([&](CVeContactSurfaceDlg* d) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Vehicle - Contact Surfaces Dialog");
+            EXPECT_EQ(cornerBox(0, 0)->text(), QStringLiteral("2.00"));  // 24 in, in feet
+            saveScreenshot(d, pictureName("vehicle-contact-surfaces"));
+            retype(user, cornerBox(0, 0), QStringLiteral("5000"));
+        }),
+        {"the corner typed", [] { return cornerBox(0, 0)->text() == "5000"; },
+         [this] { press(shownDialog<CVeContactSurfaceDlg>(), kIdOk); }},
+        {"the range message", [this] { return !messages.shown().empty(); },
+         [&] {
+             EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
+             EXPECT_EQ(QApplication::focusWidget(), cornerBox(0, 0));
+             retype(user, cornerBox(0, 0), QStringLiteral("1.5"));
+         }},
+        {"the corner typed again", [] { return cornerBox(0, 0)->text() == "1.5"; },
+         [this] { press(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_MATERIAL); }},
+        {"the material dialog", [] { return windowUp(shownDialog<CVeMaterialPropertiesDlg>()); },
+         [&] {
+             auto* m = shownDialog<CVeMaterialPropertiesDlg>();
+             EXPECT_EQ(running->frame()->getStatusText(), "Vehicle - Material Properties Dialog");
+             saveScreenshot(m, pictureName("vehicle-contact-material"));
+             retype(user, m->edit(CVeMaterialPropertiesDlg::Friction), QStringLiteral("0.7"));
+         }},
+        {"the friction typed",
+         [] { return shownDialog<CVeMaterialPropertiesDlg>()->edit(CVeMaterialPropertiesDlg::Friction)->text() == "0.7"; },
+         [this] { press(shownDialog<CVeMaterialPropertiesDlg>(), kIdOk); }},
+        {"the material dialog closed", [] { return !shownDialog<CVeMaterialPropertiesDlg>(); },
+         [] { shownDialog<CVeContactSurfaceDlg>()->activateWindow(); }},
+        {"back in the surfaces", [] { return windowUp(shownDialog<CVeContactSurfaceDlg>()); },
+         [this] {
+             messages.clear();
+             pick(findControl<QComboBox>(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_LIST),
+                  QStringLiteral("Seat"));
+         }},
+        {"the seat shown", [] { return cornerBox(2, 0)->text() == "-3.00"; },
+         [this] {
+             EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+             press(shownDialog<CVeContactSurfaceDlg>(), kIdOk);
+         }},
+        {"the corner message", [this] { return !messages.shown().empty(); },
+         [&] {
+             EXPECT_EQ(messages.lastText(), languageText("ErBadCoorforSurface"));
+             saveScreenshot(shownDialog<CVeContactSurfaceDlg>(), pictureName("vehicle-contact-seat"));
+             messages.clear();
+             press(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_DELETE);
+         }},
+        {"the seat deleted",
+         [] {
+             auto* list = findControl<QComboBox>(shownDialog<CVeContactSurfaceDlg>(), CVeContactSurfaceDlg::IDC_LIST);
+             return list->count() == 2 && list->currentText() == "Door";
+         },
+         [&] {
+             EXPECT_EQ(messages.shown().back().caption, "Vehicle Contact Surface");
+             // Nothing reaches the events before OK.
+             EXPECT_EQ(event->contactsChanged, 0);
+             press(shownDialog<CVeContactSurfaceDlg>(), kIdOk);
+         }},
+        closed(),
+    }));
+    ASSERT_EQ(vehicle()->contactSurfaces.count, 2);
+    EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].corners[0][0], 18);  // 1.5 ft
+    EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].corners[1][0], 36);
+    EXPECT_STREQ(vehicle()->contactSurfaces.surfaces[1].name, "Door");
+    EXPECT_EQ(vehicle()->contactSurfaces.selected, 1);
+    EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].material.value[5], 0.7f);
+    EXPECT_EQ(event->contactsChanged, 1);
+    EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyContactSurface"));
+    EXPECT_EQ(drawnPlanes(), 2);
+    if (!running->frame()->action(cmd::ShowContacts)->isChecked())
+        running->frame()->action(cmd::ShowContacts)->trigger();
+    running->settledPicture(pictureName("vehicle-contact-planes").toStdString());
+
     // The run: the method receives the new inertial and reference-point records.
     const VeInertialData sentInertia = vehicle()->inertialData;
     float sentShift[3];
@@ -275,6 +400,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     ASSERT_TRUE(runWithRecordLog(event, received));
     EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_INERTIA, sentInertia));
     EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CHANGE_CG, sentShift));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CONTACT_SURF, vehicle()->contactSurfaces));
 
     // Saved, opened again and saved again: the same bytes.
     const std::string firstPath = environment.file("vehicle-menu.qel");
@@ -285,6 +411,9 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &sentInertia, sizeof sentInertia), 0);
     EXPECT_EQ(std::memcmp(vehicle()->changeCG, sentShift, sizeof sentShift), 0);
     EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
+    ASSERT_EQ(vehicle()->contactSurfaces.count, 2);
+    EXPECT_STREQ(vehicle()->contactSurfaces.surfaces[1].name, "Door");
+    EXPECT_FLOAT_EQ(vehicle()->contactSurfaces.surfaces[0].corners[0][0], 18);
     ASSERT_TRUE(saveCaseAs(secondPath, "Vehicle menu"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
 }
