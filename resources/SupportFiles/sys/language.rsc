@@ -4688,6 +4688,73 @@ Numeric	TireRollLinear	float	UNIT_NONE	*	0	0.005	0	0.1	10.4f
 	"Rolling resistance linear coefficient"
 Numeric	TireMinSkidFz	float	UNIT_FORCE	lb	100	5000	0	20000	10.1f
 	"Minimum load for skid marks"
+- Damage data dialog: a vehicle's crush from its deformation code, crush energy and delta-V.
+- The crush depth's limits are estimates: typical crush of passenger cars up to about 60 in, the
+- valid limit well beyond the length of a heavy truck's front.
+Label	EventDamageTitle
+	"Damage Data - "
+Label	EventCDC
+	"CDC"
+Numeric	EventPDOF	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
+	"PDOF"
+Coord2	EventImpulseCtr	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Impulse centre"
+	*	*	*	*	x
+	*	*	*	*	y
+Label	EventNewtonsLaw
+	"Use equal and opposite forces"
+Numeric	EventEBS	float	UNIT_SMALL_VELOCITY	in/sec	0	1000	0	*	10.2f
+	"EBS"
+Label	DamageProfileLabel
+	"Damage profile"
+Label	DamageProfileEES
+	"EES"
+Label	DamageProfileAStiff
+	"A Stiff..."
+Label	DamageProfileBStiff
+	"B Stiff..."
+Label	DamageProfileApply
+	"Apply"
+Label	DamageProfileZones
+	"Zones"
+Label	DamageProfileZone
+	"1 zone"
+Label	DamageProfileZoneCount
+	"%d zones"
+Label	DamageProfileResults
+	"Results"
+Label	DamageProfileTopView
+	"Top view of the vehicle with its crush profile and force direction"
+Numeric	EventDamageWidth	float	UNIT_SMALL_LENGTH	in	0	*	0	*	10.2f
+	"Damage width"
+Numeric	EventDamageOffset	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Damage offset"
+Numeric	EventDamageDeltaVTotal	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V, total"
+Numeric	EventDamageDeltaVLong	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V, longitudinal"
+Numeric	EventDamageDeltaVLat	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V, lateral"
+Numeric	EventDamageEnergy	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Crush energy"
+Numeric	EventDamageForce	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Peak force"
+Column	EventDamageCrushLocn	float	UNIT_NONE	*	8.2f
+	"Crush"
+	"Station"
+	*	*	*	*
+Column	EventDamageCrushDepth	float	UNIT_SMALL_LENGTH	in	8.2f
+	"Crush"
+	"Depth"
+	0	60	0	200
+Error	QuDamageOverwrite	Q
+	"Replace the damage data of this vehicle with the profile of the new code?"
+Error	ErBadCDCCode	E
+	"The code cannot be read: 7 characters, location F, B, R or L, a horizontal letter of that side, extent 1 to 9."
+Error	ErInvalidCDC	E
+	"The damage cannot be analysed: check the zones, the crush stiffness, the mass and the force direction."
+Error	ErBadPosition	E
+	"The basis of the damage data is neither EES nor damage profile."
 
 - Brake design: the brake assembly of one wheel and its anti-lock data
 Label	BrakeInformationTitle
