@@ -707,7 +707,9 @@ TEST_F(Editor3dWindowTest, TheConeEditorFollowsADragAndAppliesTypedValuesWithEnt
     // A radius typed and Enter: the cone grows; the dialog stays.
     ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Radius), "5"));
     typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyReturn);
-    ASSERT_TRUE(waitFor([&] { return shape->bottomRadius.getValue() == 60.0f; })) << shape->bottomRadius.getValue();
+    // (The new cone may have that radius already: the shown text tells that Enter applied.)
+    ASSERT_TRUE(waitFor([&] { return shape->bottomRadius.getValue() == 60.0f && dialog->edit(F::Radius)->text() == "5.00"; }))
+        << shape->bottomRadius.getValue() << " " << dialog->edit(F::Radius)->text().toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->edit(F::Radius)->text(), "5.00");
 
