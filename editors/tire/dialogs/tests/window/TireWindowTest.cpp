@@ -169,7 +169,12 @@ protected:
     {
         const int index = box->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
+        // The list opens once the dialog has the keyboard and the box is enabled; a click that a
+        // loaded X server delivered before then is given again.
+        ASSERT_TRUE(pumpUntil(pump, [&] { return box->isVisible() && box->isEnabled() && box->window()->isActiveWindow(); }));
         clickOn(box);
+        if (!pumpUntil(pump, [&] { return box->view()->isVisible(); }, 5000))
+            clickOn(box);
         ASSERT_TRUE(pumpUntil(pump, [&] { return box->view()->isVisible(); }));
         QAbstractItemView* list = box->view();
         const QRect item = list->visualRect(list->model()->index(index, 0));
