@@ -25,20 +25,15 @@ void copyKeyText(char* target, size_t size, const char* text)
 
 }  // namespace
 
-UserVehicleDatabase::UserVehicleDatabase()
-    : UserVehicleDatabase(folderPath(DP_DB) + kFileName, readableFile(DP_DB, kFileName))
-{
-}
-
-UserVehicleDatabase::UserVehicleDatabase(std::string writePath, std::string readPath)
+UserDatabaseFile::UserDatabaseFile(std::string writePath, std::string readPath)
     : path_(std::move(writePath)), readPath_(readPath.empty() ? path_ : std::move(readPath)),
       container_(std::make_unique<CaseFile>(true))
 {
 }
 
-UserVehicleDatabase::~UserVehicleDatabase() = default;
+UserDatabaseFile::~UserDatabaseFile() = default;
 
-UserVehicleDatabase::Load UserVehicleDatabase::load()
+UserDatabaseFile::Load UserDatabaseFile::load()
 {
     container_->reset(true);
     if (!platform::fileExists(readPath_)) {
@@ -51,9 +46,28 @@ UserVehicleDatabase::Load UserVehicleDatabase::load()
     return state_;
 }
 
+bool UserDatabaseFile::write()
+{
+    if (state_ == Load::Unreadable)
+        return false;
+    if (path_.size() > kLongestPath) {
+        showMessage(languageText("ErFileWrite") + "\n" + path_);
+        return false;
+    }
+    container_->setTitle(kTitle);
+    container_->setPath(path_);
+    // Written beside the old file and renamed over it only when whole.
+    return container_->save();
+}
+
+UserVehicleDatabase::UserVehicleDatabase()
+    : UserDatabaseFile(folderPath(DP_DB) + kFileName, readableFile(DP_DB, kFileName))
+{
+}
+
 VehicleManager* UserVehicleDatabase::vehicles() const
 {
-    return container_->sectionAs<VehicleManager>(CaseSection::Vehicles);
+    return container().sectionAs<VehicleManager>(CaseSection::Vehicles);
 }
 
 VehicleNode* UserVehicleDatabase::find(const VeDescription& key) const
@@ -75,20 +89,6 @@ bool UserVehicleDatabase::replace(std::unique_ptr<VehicleNode> vehicle)
         return false;
     remove(vehicle->info.description);
     return list->addNode(std::move(vehicle), 0) != 0;
-}
-
-bool UserVehicleDatabase::write()
-{
-    if (state_ == Load::Unreadable)
-        return false;
-    if (path_.size() > kLongestPath) {
-        showMessage(languageText("ErFileWrite") + "\n" + path_);
-        return false;
-    }
-    container_->setTitle(kTitle);
-    container_->setPath(path_);
-    // Written beside the old file and renamed over it only when whole.
-    return container_->save();
 }
 
 UserDatabaseChange saveVehicleToUserDatabase(const VehicleNode& vehicle, const VeDescription& key,

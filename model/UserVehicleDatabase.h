@@ -18,20 +18,19 @@ class CaseFile;
 class VehicleManager;
 class VehicleNode;
 
-class UserVehicleDatabase {
+// The file of a user database, whatever it holds: read whole into a container, written whole.
+class UserDatabaseFile {
 public:
     static constexpr const char* kFileName = "user.DB";
     static constexpr const char* kTitle = "USER DATA BASE";
 
     enum class Load { Loaded, Missing, Unreadable };
 
-    // The file of the folder table's database folder.
-    UserVehicleDatabase();
     // The file at writePath, read from readPath (the same file when empty).
-    explicit UserVehicleDatabase(std::string writePath, std::string readPath = std::string());
-    ~UserVehicleDatabase();
-    UserVehicleDatabase(const UserVehicleDatabase&) = delete;
-    UserVehicleDatabase& operator=(const UserVehicleDatabase&) = delete;
+    explicit UserDatabaseFile(std::string writePath, std::string readPath = std::string());
+    ~UserDatabaseFile();
+    UserDatabaseFile(const UserDatabaseFile&) = delete;
+    UserDatabaseFile& operator=(const UserDatabaseFile&) = delete;
 
     // Where the database is written; where it is read from.
     const std::string& path() const { return path_; }
@@ -43,6 +42,26 @@ public:
     Load load();
     Load state() const { return state_; }
 
+    // Writes the whole database under the title "USER DATA BASE". False (file untouched) after a
+    // load that found the file unreadable, and when the write fails (the container has said why).
+    bool write();
+
+protected:
+    CaseFile& container() const { return *container_; }
+
+private:
+    std::string path_;
+    std::string readPath_;
+    std::unique_ptr<CaseFile> container_;
+    Load state_ = Load::Missing;
+};
+
+class UserVehicleDatabase : public UserDatabaseFile {
+public:
+    // The file of the folder table's database folder.
+    UserVehicleDatabase();
+    using UserDatabaseFile::UserDatabaseFile;
+
     VehicleManager* vehicles() const;
     // The vehicle of the key: same type, year, make, model and style, letter case counting.
     VehicleNode* find(const VeDescription& key) const;
@@ -51,15 +70,6 @@ public:
     // Adds the vehicle under a new id, in place of one of the same key; false when the list is
     // full (it has said so).
     bool replace(std::unique_ptr<VehicleNode> vehicle);
-    // Writes the whole database under the title "USER DATA BASE". False (file untouched) after a
-    // load that found the file unreadable, and when the write fails (the container has said why).
-    bool write();
-
-private:
-    std::string path_;
-    std::string readPath_;
-    std::unique_ptr<CaseFile> container_;
-    Load state_ = Load::Missing;
 };
 
 // The outcome of a save into or a deletion from the user database.

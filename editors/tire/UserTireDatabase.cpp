@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* kUserDatabaseName = "user.DB";
-// The container's path field holds 200 characters: a longer path would be written elsewhere.
-constexpr size_t kLongestDatabasePath = 200;
 
 std::string writtenUserDatabase()
 {
@@ -63,32 +61,11 @@ std::string fileInFolderIgnoringCase(const std::string& folder, const std::strin
     return std::string();
 }
 
-UserTireDatabase::UserTireDatabase() : UserTireDatabase(writtenUserDatabase(), readableUserDatabase()) {}
-
-UserTireDatabase::UserTireDatabase(std::string writePath, std::string readPath)
-    : path_(std::move(writePath)), readPath_(readPath.empty() ? path_ : std::move(readPath)),
-      container_(std::make_unique<CaseFile>(true))
-{
-}
-
-UserTireDatabase::~UserTireDatabase() = default;
-
-UserTireDatabase::Load UserTireDatabase::load()
-{
-    container_->reset(true);
-    if (!platform::fileExists(readPath_)) {
-        state_ = Load::Missing;
-        return state_;
-    }
-    state_ = container_->load(readPath_, true) ? Load::Loaded : Load::Unreadable;
-    if (state_ == Load::Unreadable)
-        container_->reset(true);
-    return state_;
-}
+UserTireDatabase::UserTireDatabase() : UserDatabaseFile(writtenUserDatabase(), readableUserDatabase()) {}
 
 TireManager* UserTireDatabase::tires() const
 {
-    return container_->sectionAs<TireManager>(CaseSection::Tires);
+    return container().sectionAs<TireManager>(CaseSection::Tires);
 }
 
 TireNode* UserTireDatabase::find(const VeTireDescription& key) const
@@ -113,19 +90,6 @@ bool UserTireDatabase::append(const VeTireInfo& tire)
     node->record()->dual = tire.dual;
     node->record()->tireSpacing = tire.tireSpacing;
     return list->addNode(std::move(node), 0) != 0;
-}
-
-bool UserTireDatabase::write()
-{
-    if (state_ == Load::Unreadable)
-        return false;
-    if (path_.size() > kLongestDatabasePath) {
-        showMessage(languageText("ErFileWrite") + "\n" + path_);
-        return false;
-    }
-    container_->setTitle(UserVehicleDatabase::kTitle);
-    container_->setPath(path_);
-    return container_->save();
 }
 
 UserDatabaseChange saveTireToUserDatabase(const VeTireInfo& tire, const std::function<bool()>& confirmReplace,

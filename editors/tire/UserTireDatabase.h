@@ -15,26 +15,12 @@ class CaseFile;
 class TireManager;
 class TireNode;
 
-class UserTireDatabase {
+class UserTireDatabase : public UserDatabaseFile {
 public:
-    using Load = UserVehicleDatabase::Load;
-
     // The file of the folder table's database folder (a shipped one is read while the user's
     // folder has none).
     UserTireDatabase();
-    // The file at writePath, read from readPath (the same file when empty).
-    explicit UserTireDatabase(std::string writePath, std::string readPath = std::string());
-    ~UserTireDatabase();
-    UserTireDatabase(const UserTireDatabase&) = delete;
-    UserTireDatabase& operator=(const UserTireDatabase&) = delete;
-
-    const std::string& path() const { return path_; }
-    const std::string& readPath() const { return readPath_; }
-
-    // Missing: no file, the database starts empty. Unreadable: the file is there but could not
-    // be read; the database is empty and refuses to be written.
-    Load load();
-    Load state() const { return state_; }
+    using UserDatabaseFile::UserDatabaseFile;
 
     TireManager* tires() const;
     // The first tire of the key (category, manufacturer, model, size; letter case counting).
@@ -42,15 +28,6 @@ public:
     bool remove(const VeTireDescription& key);
     // Appends the tire under a new id.
     bool append(const VeTireInfo& tire);
-    // The whole database written under the title "USER DATA BASE"; false (file untouched) after
-    // a load that found the file unreadable, or when the write failed (said).
-    bool write();
-
-private:
-    std::string path_;
-    std::string readPath_;
-    std::unique_ptr<CaseFile> container_;
-    Load state_ = Load::Missing;
 };
 
 // The file of that name in the folder, its name compared without letter case; empty when none.
