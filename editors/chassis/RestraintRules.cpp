@@ -135,8 +135,11 @@ void storeAirbag(VeAirbag& bag, const AirbagSlot& slot, const BasisOffset& offse
         bag.inUse = slot.installed ? 1 : 0;
     for (int field = 3; field < kAirbagFields; ++field)
         airbagValue(bag, field) = slot.values[field];
+    // A coordinate shown as it was keeps its stored bytes (the offset's subtraction and addition
+    // need not give them back exactly).
     for (int axis = 0; axis < 3; ++axis)
-        bag.coords[axis] = offset.stored(axis, slot.values[axis]);
+        if (slot.values[axis] != offset.shown(axis, bag.coords[axis]))
+            bag.coords[axis] = offset.stored(axis, slot.values[axis]);
     const std::string name = backsideSurfaceName(slot.surface);
     if (name != storedSurfaceName(bag)) {
         std::memset(bag.name, 0, sizeof bag.name);
@@ -226,7 +229,8 @@ void storeBelt(VeBeltPart& belt, const BeltValues& values, const BasisOffset& of
     for (int column = 0; column < BeltAnchors::kColumns; ++column) {
         VeBeltAnchor& anchor = belt.anchors[BeltAnchors::anchorOfColumn(column)];
         for (int axis = 0; axis < 3; ++axis)
-            anchor.point[axis] = offset.stored(axis, values.values[column][axis]);
+            if (values.values[column][axis] != offset.shown(axis, anchor.point[axis]))
+                anchor.point[axis] = offset.stored(axis, values.values[column][axis]);
         for (int row = 3; row < BeltAnchors::kRows; ++row)
             anchor.material.value[BeltAnchors::materialValue(row)] = values.values[column][row];
     }

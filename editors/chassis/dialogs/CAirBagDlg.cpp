@@ -16,36 +16,36 @@
 
 namespace {
 
-const int kEdits[kAirbagFields] = {1569, 1570, 1571, 1572, 1573, 1574, 1575, 1576, 1577, 1578, 1579,
+const int kBagEdits[kAirbagFields] = {1569, 1570, 1571, 1572, 1573, 1574, 1575, 1576, 1577, 1578, 1579,
                                    1580, 1581, 1549, 1550, 1548, 1547, 1583, 1584, 1585, 1586, 1587};
-const int kLabels[kAirbagFields] = {2032, 2033, 2034, 2035, 2036, 2037, 2038, 2039, 2040, 2041, 2042,
+const int kBagLabels[kAirbagFields] = {2032, 2033, 2034, 2035, 2036, 2037, 2038, 2039, 2040, 2041, 2042,
                                     2043, 2044, 2046, 2047, 2048, 2049, 2050, 2051, 2052, 2053, 2054};
 // The fields of the first group (with the box): the deployment point; the rest in two columns.
-constexpr int kFirstOfSecondColumn = 13;
+constexpr int kBagSecondColumn = 13;
 
-const ResourceNode* entryOf(int field)
+const ResourceNode* bagEntry(int field)
 {
     return theResources() ? theResources()->findNode(airbagField(field).key) : nullptr;
 }
 
-QString captionOf(int field)
+QString bagCaption(int field)
 {
-    const ResourceNode* entry = entryOf(field);
+    const ResourceNode* entry = bagEntry(field);
     const int component = airbagField(field).component;
     if (!entry)
         return QString::fromStdString(languageText(airbagField(field).key)) + QStringLiteral(" :");
     if (component < 0)
         return fieldCaption(*entry);
     if (component == 0)
-        return QString::fromStdString(entry->text + " " + " (" + entry->unitName().value_or(std::string()) +
+        return QString::fromStdString(entry->text + " (" + entry->unitName().value_or(std::string()) +
                                       ") - " + entry->componentNames[0] + " : ");
     return QString::fromStdString(entry->componentNames[size_t(component)] + " : ");
 }
 
 // The value in display units as its box shows it (rounded by the entry's format).
-QString textOf(int field, float programValue)
+QString bagText(int field, float programValue)
 {
-    const ResourceNode* entry = entryOf(field);
+    const ResourceNode* entry = bagEntry(field);
     if (!entry)
         return QString::number(programValue);
     return QString::fromStdString(formatNumber(fieldFormat(*entry), entry->convert(programValue, 1))).trimmed();
@@ -55,12 +55,12 @@ QString textOf(int field, float programValue)
 
 int CAirBagDlg::editOf(int field)
 {
-    return field >= 0 && field < kAirbagFields ? kEdits[field] : 0;
+    return field >= 0 && field < kAirbagFields ? kBagEdits[field] : 0;
 }
 
 int CAirBagDlg::labelOf(int field)
 {
-    return field >= 0 && field < kAirbagFields ? kLabels[field] : 0;
+    return field >= 0 && field < kAirbagFields ? kBagLabels[field] : 0;
 }
 
 CAirBagDlg::CAirBagDlg(const VeAirbags& record, const std::string& vehicleName, const VeContactSurfaces& surfaces,
@@ -85,8 +85,8 @@ CAirBagDlg::CAirBagDlg(const VeAirbags& record, const std::string& vehicleName, 
     layout->addLayout(top);
 
     auto addRow = [this](QFormLayout* form, int field) {
-        auto* label = withControlId(new QLabel(captionOf(field)), kLabels[field]);
-        auto* edit = withControlId(new QLineEdit, kEdits[field]);
+        auto* label = withControlId(new QLabel(bagCaption(field)), kBagLabels[field]);
+        auto* edit = withControlId(new QLineEdit, kBagEdits[field]);
         edit->setAlignment(Qt::AlignRight);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.000")));
         form->addRow(label, edit);
@@ -96,6 +96,7 @@ CAirBagDlg::CAirBagDlg(const VeAirbags& record, const std::string& vehicleName, 
     auto* pointLayout = new QVBoxLayout(pointGroup);
     pointLayout->addWidget(withControlId(new QCheckBox(QStringLiteral("Device Installed")), IDC_INSTALLED));
     auto* pointForm = new QFormLayout;
+    pointForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (int field = 0; field < 3; ++field)
         addRow(pointForm, field);
     pointLayout->addLayout(pointForm);
@@ -107,7 +108,7 @@ CAirBagDlg::CAirBagDlg(const VeAirbags& record, const std::string& vehicleName, 
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
     for (int field = 3; field < kAirbagFields; ++field)
-        addRow(field < kFirstOfSecondColumn ? left : right, field);
+        addRow(field < kBagSecondColumn ? left : right, field);
     columns->addLayout(left);
     columns->addSpacing(12);
     columns->addLayout(right);
@@ -150,8 +151,8 @@ void CAirBagDlg::showSeat(int seat)
     }
     control<QCheckBox>(IDC_INSTALLED)->setChecked(shownValues_.installed);
     for (int field = 0; field < kAirbagFields; ++field) {
-        shownTexts_[field] = textOf(field, shownValues_.values[field]);
-        control<QLineEdit>(kEdits[field])->setText(shownTexts_[field]);
+        shownTexts_[field] = bagText(field, shownValues_.values[field]);
+        control<QLineEdit>(kBagEdits[field])->setText(shownTexts_[field]);
     }
     auto* surface = control<QComboBox>(IDC_SURFACE);
     surface->clear();
@@ -168,8 +169,8 @@ void CAirBagDlg::onInstalled()
 {
     const bool on = control<QCheckBox>(IDC_INSTALLED)->isChecked();
     for (int field = 0; field < kAirbagFields; ++field) {
-        control(kEdits[field])->setEnabled(on);
-        control(kLabels[field])->setEnabled(on);
+        control(kBagEdits[field])->setEnabled(on);
+        control(kBagLabels[field])->setEnabled(on);
     }
 }
 
@@ -179,14 +180,14 @@ bool CAirBagDlg::readShownSeat()
     AirbagSlot values = shownValues_;
     values.installed = control<QCheckBox>(IDC_INSTALLED)->isChecked();
     for (int field = 0; field < kAirbagFields; ++field) {
-        auto* edit = control<QLineEdit>(kEdits[field]);
+        auto* edit = control<QLineEdit>(kBagEdits[field]);
         // A value left as it was shown keeps its stored bytes.
         if (edit->text() == shownTexts_[field])
             continue;
         double typed = 0;
-        if (!takeFieldNumber(edit, plainCaption(control<QLabel>(kLabels[field])->text()), typed))
+        if (!takeFieldNumber(edit, plainCaption(control<QLabel>(kBagLabels[field])->text()), typed))
             return false;
-        const ResourceNode* entry = entryOf(field);
+        const ResourceNode* entry = bagEntry(field);
         values.values[field] = entry ? entry->convert(static_cast<float>(typed), 0) : static_cast<float>(typed);
     }
     values.surface = control<QComboBox>(IDC_SURFACE)->currentText().toStdString();
@@ -194,7 +195,7 @@ bool CAirBagDlg::readShownSeat()
     storeAirbag(stored, values, offset_);
     // Coordinates not retyped keep their stored bytes exactly.
     for (int axis = 0; axis < 3; ++axis)
-        if (control<QLineEdit>(kEdits[axis])->text() == shownTexts_[axis])
+        if (control<QLineEdit>(kBagEdits[axis])->text() == shownTexts_[axis])
             stored.coords[axis] = work_.airbags[seat].coords[axis];
     work_.airbags[seat] = stored;
     return true;
@@ -218,7 +219,7 @@ int CAirBagDlg::firstRefusedField(int seat)
 {
     const AirbagSlot values = shownAirbag(work_.airbags[seat], offset_);
     for (int field = 0; field < kAirbagFields; ++field) {
-        const ResourceNode* entry = entryOf(field);
+        const ResourceNode* entry = bagEntry(field);
         if (!entry)
             continue;
         const double shown = roundByFormat(fieldFormat(*entry), entry->convert(values.values[field], 1));
@@ -226,7 +227,7 @@ int CAirBagDlg::firstRefusedField(int seat)
         const int refused =
             component < 0 ? checkFieldRange(shown, *entry) : checkCoordRange(shown, *entry, component);
         if (refused)
-            return kEdits[field];
+            return kBagEdits[field];
     }
     return 0;
 }

@@ -18,20 +18,20 @@ namespace {
 
 using BA = BeltAnchors;
 
-const int kEdits[BA::kColumns][BA::kRows] = {
+const int kBeltEdits[BA::kColumns][BA::kRows] = {
     {1591, 1592, 1593, 1594, 1595, 1596, 1597, 1543, 1544},
     {1598, 1599, 1600, 1601, 1602, 1603, 1542, 1545, 1546},
 };
-const int kLabels[BA::kRows] = {2057, 2058, 2059, 2060, 2061, 2062, 2063, 2064, 2065};
+const int kBeltLabels[BA::kRows] = {2057, 2058, 2059, 2060, 2061, 2062, 2063, 2064, 2065};
 
-const ResourceNode* entryOf(int row, int column)
+const ResourceNode* beltEntry(int row, int column)
 {
     return theResources() ? theResources()->findNode(BA::rowKey(row, column)) : nullptr;
 }
 
-QString captionOf(int row)
+QString beltCaption(int row)
 {
-    const ResourceNode* entry = entryOf(row, 0);
+    const ResourceNode* entry = beltEntry(row, 0);
     if (!entry)
         return QString::fromStdString(languageText(BA::rowKey(row, 0))) + QStringLiteral(" :");
     const std::string unit = entry->unitName().value_or(std::string());
@@ -44,21 +44,21 @@ QString captionOf(int row)
 }
 
 // The value in display units as its box shows it (rounded by the entry's format).
-QString textOf(int row, int column, float programValue)
+QString beltBoxText(int row, int column, float programValue)
 {
-    const ResourceNode* entry = entryOf(row, column);
+    const ResourceNode* entry = beltEntry(row, column);
     if (!entry)
         return QString::number(programValue);
     return QString::fromStdString(formatNumber(fieldFormat(*entry), entry->convert(programValue, 1))).trimmed();
 }
 
 // The check order: the left x, y, z, the right x, y, z, then each webbing row left and right.
-struct Box {
+struct BeltBox {
     int column, row;
 };
-std::vector<Box> checkOrder()
+std::vector<BeltBox> beltCheckOrder()
 {
-    std::vector<Box> order;
+    std::vector<BeltBox> order;
     for (int column = 0; column < BA::kColumns; ++column)
         for (int row = 0; row < 3; ++row)
             order.push_back({column, row});
@@ -72,12 +72,12 @@ std::vector<Box> checkOrder()
 
 int CBeltRestraintsDlg::editOf(int column, int row)
 {
-    return column >= 0 && column < BA::kColumns && row >= 0 && row < BA::kRows ? kEdits[column][row] : 0;
+    return column >= 0 && column < BA::kColumns && row >= 0 && row < BA::kRows ? kBeltEdits[column][row] : 0;
 }
 
 int CBeltRestraintsDlg::labelOf(int row)
 {
-    return row >= 0 && row < BA::kRows ? kLabels[row] : 0;
+    return row >= 0 && row < BA::kRows ? kBeltLabels[row] : 0;
 }
 
 CBeltRestraintsDlg::CBeltRestraintsDlg(const VeBeltRestraints& record, const std::string& vehicleName,
@@ -114,10 +114,10 @@ CBeltRestraintsDlg::CBeltRestraintsDlg(const VeBeltRestraints& record, const std
     grid->addWidget(withControlId(new QLabel(QStringLiteral("Left")), IDC_LEFT_HEADER), 1, 1, Qt::AlignCenter);
     grid->addWidget(withControlId(new QLabel(QStringLiteral("Right")), IDC_RIGHT_HEADER), 1, 2, Qt::AlignCenter);
     for (int row = 0; row < BA::kRows; ++row) {
-        auto* label = withControlId(new QLabel(captionOf(row)), kLabels[row]);
+        auto* label = withControlId(new QLabel(beltCaption(row)), kBeltLabels[row]);
         grid->addWidget(label, row + 2, 0, Qt::AlignRight);
         for (int column = 0; column < BA::kColumns; ++column) {
-            auto* edit = withControlId(new QLineEdit, kEdits[column][row]);
+            auto* edit = withControlId(new QLineEdit, kBeltEdits[column][row]);
             edit->setAlignment(Qt::AlignRight);
             edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000000.000")));
             grid->addWidget(edit, row + 2, column + 1);
@@ -151,7 +151,7 @@ VeBeltPart& CBeltRestraintsDlg::beltOf(int slot)
 
 void CBeltRestraintsDlg::showBelt(int slot)
 {
-    shownValues_ = shownBelt(beltOf(slot), offset_);
+    shownValues_ = ::shownBelt(beltOf(slot), offset_);
     {
         const QSignalBlocker quietSeat(control<QComboBox>(IDC_SEAT));
         const QSignalBlocker quietBelt(control<QComboBox>(IDC_BELT));
@@ -161,8 +161,8 @@ void CBeltRestraintsDlg::showBelt(int slot)
     control<QCheckBox>(IDC_INSTALLED)->setChecked(shownValues_.installed);
     for (int column = 0; column < BA::kColumns; ++column)
         for (int row = 0; row < BA::kRows; ++row) {
-            shownTexts_[column][row] = textOf(row, column, shownValues_.values[column][row]);
-            control<QLineEdit>(kEdits[column][row])->setText(shownTexts_[column][row]);
+            shownTexts_[column][row] = beltBoxText(row, column, shownValues_.values[column][row]);
+            control<QLineEdit>(kBeltEdits[column][row])->setText(shownTexts_[column][row]);
         }
     onInstalled();
 }
@@ -171,9 +171,9 @@ void CBeltRestraintsDlg::onInstalled()
 {
     const bool on = control<QCheckBox>(IDC_INSTALLED)->isChecked();
     for (int row = 0; row < BA::kRows; ++row) {
-        control(kLabels[row])->setEnabled(on);
+        control(kBeltLabels[row])->setEnabled(on);
         for (int column = 0; column < BA::kColumns; ++column)
-            control(kEdits[column][row])->setEnabled(on);
+            control(kBeltEdits[column][row])->setEnabled(on);
     }
     control(IDC_LEFT_HEADER)->setEnabled(on);
     control(IDC_RIGHT_HEADER)->setEnabled(on);
@@ -185,16 +185,16 @@ bool CBeltRestraintsDlg::readShownBelt()
     values.installed = control<QCheckBox>(IDC_INSTALLED)->isChecked();
     for (int column = 0; column < BA::kColumns; ++column)
         for (int row = 0; row < BA::kRows; ++row) {
-            auto* edit = control<QLineEdit>(kEdits[column][row]);
+            auto* edit = control<QLineEdit>(kBeltEdits[column][row]);
             // A value left as it was shown keeps its stored bytes.
             if (edit->text() == shownTexts_[column][row])
                 continue;
-            const QString name = plainCaption(control<QLabel>(kLabels[row])->text()) + QStringLiteral(" - ") +
+            const QString name = plainCaption(control<QLabel>(kBeltLabels[row])->text()) + QStringLiteral(" - ") +
                                  control<QLabel>(column == 0 ? IDC_LEFT_HEADER : IDC_RIGHT_HEADER)->text();
             double typed = 0;
             if (!takeFieldNumber(edit, name, typed))
                 return false;
-            const ResourceNode* entry = entryOf(row, column);
+            const ResourceNode* entry = beltEntry(row, column);
             values.values[column][row] =
                 entry ? entry->convert(static_cast<float>(typed), 0) : static_cast<float>(typed);
         }
@@ -205,7 +205,7 @@ bool CBeltRestraintsDlg::readShownBelt()
     for (int column = 0; column < BA::kColumns; ++column) {
         const int anchor = BA::anchorOfColumn(column);
         for (int axis = 0; axis < 3; ++axis)
-            if (control<QLineEdit>(kEdits[column][axis])->text() == shownTexts_[column][axis])
+            if (control<QLineEdit>(kBeltEdits[column][axis])->text() == shownTexts_[column][axis])
                 stored.anchors[anchor].point[axis] = belt.anchors[anchor].point[axis];
     }
     belt = stored;
@@ -235,15 +235,15 @@ void CBeltRestraintsDlg::onListChosen()
 
 int CBeltRestraintsDlg::firstRefusedField(int slot)
 {
-    const BeltValues values = shownBelt(beltOf(slot), offset_);
-    for (const Box& box : checkOrder()) {
-        const ResourceNode* entry = entryOf(box.row, box.column);
+    const BeltValues values = ::shownBelt(beltOf(slot), offset_);
+    for (const BeltBox& box : beltCheckOrder()) {
+        const ResourceNode* entry = beltEntry(box.row, box.column);
         if (!entry)
             continue;
         const double shown =
             roundByFormat(fieldFormat(*entry), entry->convert(values.values[box.column][box.row], 1));
         if (checkCoordRange(shown, *entry, BA::rowComponent(box.row, box.column)))
-            return kEdits[box.column][box.row];
+            return kBeltEdits[box.column][box.row];
     }
     return 0;
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-void typeIntoBox(QWidget* dialog, int id, const QString& text)
+void typeIntoRestraintBox(QWidget* dialog, int id, const QString& text)
 {
     auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
     ASSERT_NE(edit, nullptr) << id;
@@ -33,27 +33,27 @@ void typeIntoBox(QWidget* dialog, int id, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-QString boxText(QWidget* dialog, int id)
+QString restraintBoxText(QWidget* dialog, int id)
 {
     return dialog->findChild<QLineEdit*>(QString::number(id))->text();
 }
 
 // A list's item chosen as the user's click chooses it.
-void choose(QComboBox* list, int index)
+void chooseRestraintItem(QComboBox* list, int index)
 {
     list->setCurrentIndex(index);
     Q_EMIT list->activated(index);
 }
 
 template <typename Record>
-bool sameBytes(const Record& a, const Record& b)
+bool sameRestraintBytes(const Record& a, const Record& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Answers the next modal dialog of the type once it shows.
 template <typename Dialog>
-void whenShown(std::function<void(Dialog*)> act)
+void whenRestraintDialogShown(std::function<void(Dialog*)> act)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
@@ -98,14 +98,14 @@ TEST_F(RestraintDialogsTest, AirbagsOpenOnTheStoredSeatWithTheBackingSurfaceAndA
     }
     EXPECT_TRUE(dialog.control(CAirBagDlg::IDC_SURFACE)->isEnabled());
     // 97, -40 and -51 in, in feet.
-    EXPECT_EQ(boxText(&dialog, CAirBagDlg::editOf(0)), QStringLiteral("8.08"));
-    EXPECT_EQ(boxText(&dialog, CAirBagDlg::editOf(1)), QStringLiteral("-3.33"));
-    EXPECT_EQ(boxText(&dialog, CAirBagDlg::editOf(2)), QStringLiteral("-4.25"));
-    EXPECT_EQ(dialog.control<QLabel>(CAirBagDlg::labelOf(8))->text(), QStringLiteral("Discharge coefficient :"));
-    EXPECT_EQ(dialog.control<QLabel>(CAirBagDlg::labelOf(3))->text(), QStringLiteral("Initial bag radius (in) :"));
+    EXPECT_EQ(restraintBoxText(&dialog, CAirBagDlg::editOf(0)), QStringLiteral("8.08"));
+    EXPECT_EQ(restraintBoxText(&dialog, CAirBagDlg::editOf(1)), QStringLiteral("-3.33"));
+    EXPECT_EQ(restraintBoxText(&dialog, CAirBagDlg::editOf(2)), QStringLiteral("-4.25"));
+    EXPECT_EQ(dialog.control<QLabel>(CAirBagDlg::labelOf(8))->text().remove(QLatin1Char('&')), QStringLiteral("Discharge coefficient :"));
+    EXPECT_EQ(dialog.control<QLabel>(CAirBagDlg::labelOf(3))->text().remove(QLatin1Char('&')), QStringLiteral("Initial bag radius (in) :"));
     EXPECT_EQ(dialog.control<QComboBox>(CAirBagDlg::IDC_SURFACE)->currentText(), QStringLiteral("Dashboard"));
     for (int s : {4, 0, 8, 1})
-        choose(seat, s);
+        chooseRestraintItem(seat, s);
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     // Every seat shown takes the first surface in place of "Empty List"; nothing else moves.
@@ -114,7 +114,7 @@ TEST_F(RestraintDialogsTest, AirbagsOpenOnTheStoredSeatWithTheBackingSurfaceAndA
         std::memset(want.airbags[s].name, 0, sizeof want.airbags[s].name);
         std::strcpy(want.airbags[s].name, "Dashboard");
     }
-    EXPECT_TRUE(sameBytes(dialog.record(), want));
+    EXPECT_TRUE(sameRestraintBytes(dialog.record(), want));
 }
 
 TEST_F(RestraintDialogsTest, AirbagOkChecksEveryInstalledSeatShownAndNamesTheFailingOne)
@@ -123,11 +123,11 @@ TEST_F(RestraintDialogsTest, AirbagOkChecksEveryInstalledSeatShownAndNamesTheFai
     dialog.show();
     auto* seat = dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT);
     auto* installed = dialog.control<QCheckBox>(CAirBagDlg::IDC_INSTALLED);
-    choose(seat, 5);
+    chooseRestraintItem(seat, 5);
     installed->setChecked(true);
     EXPECT_TRUE(dialog.control(CAirBagDlg::editOf(4))->isEnabled());
-    typeIntoBox(&dialog, CAirBagDlg::editOf(4), QStringLiteral("500"));  // a bag length of 500 in
-    choose(seat, 0);
+    typeIntoRestraintBox(&dialog, CAirBagDlg::editOf(4), QStringLiteral("500"));  // a bag length of 500 in
+    chooseRestraintItem(seat, 0);
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_FALSE(messages.shown().empty());
@@ -166,9 +166,9 @@ TEST_F(RestraintDialogsTest, AirbagSurfaceNamesAndDamagedSeats)
         auto* list = dialog.control<QComboBox>(CAirBagDlg::IDC_SURFACE);
         list->lineEdit()->selectAll();
         QTest::keyClicks(list->lineEdit(), QString(40, QLatin1Char('w')));
-        choose(dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT), 2);
+        chooseRestraintItem(dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT), 2);
         EXPECT_EQ(std::string(dialog.record().airbags[1].name), std::string(31, 'w'));
-        choose(dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT), 1);
+        chooseRestraintItem(dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT), 1);
         EXPECT_EQ(list->currentText(), QStringLiteral("Dashboard"));
     }
     // A seat index past the nine shows the first seat, with a warning.
@@ -194,32 +194,32 @@ TEST_F(RestraintDialogsTest, BeltsOpenOnTheFrontLeftLapBeltAndStoreTheColumnsInT
     EXPECT_FALSE(installed->isChecked());
     EXPECT_FALSE(dialog.control(CBeltRestraintsDlg::IDC_LEFT_HEADER)->isEnabled());
     EXPECT_FALSE(dialog.control(CBeltRestraintsDlg::editOf(1, 7))->isEnabled());
-    EXPECT_EQ(dialog.control<QLabel>(CBeltRestraintsDlg::labelOf(3))->text(),
+    EXPECT_EQ(dialog.control<QLabel>(CBeltRestraintsDlg::labelOf(3))->text().remove(QLatin1Char('&')),
               QStringLiteral("Linear stretch rate (lb/in) : "));
-    EXPECT_EQ(dialog.control<QLabel>(CBeltRestraintsDlg::labelOf(7))->text(),
+    EXPECT_EQ(dialog.control<QLabel>(CBeltRestraintsDlg::labelOf(7))->text().remove(QLatin1Char('&')),
               QStringLiteral("Breaking strength (lb) :"));
     // 97, 30 and -51 in, in feet, in both columns; 1580 lb breaking strength.
     for (int column = 0; column < 2; ++column) {
-        EXPECT_EQ(boxText(&dialog, CBeltRestraintsDlg::editOf(column, 0)), QStringLiteral("8.08"));
-        EXPECT_EQ(boxText(&dialog, CBeltRestraintsDlg::editOf(column, 1)), QStringLiteral("2.50"));
-        EXPECT_EQ(boxText(&dialog, CBeltRestraintsDlg::editOf(column, 2)), QStringLiteral("-4.25"));
-        EXPECT_EQ(boxText(&dialog, CBeltRestraintsDlg::editOf(column, 6)), QStringLiteral("0.550"));
-        EXPECT_EQ(boxText(&dialog, CBeltRestraintsDlg::editOf(column, 7)), QStringLiteral("1580.0"));
+        EXPECT_EQ(restraintBoxText(&dialog, CBeltRestraintsDlg::editOf(column, 0)), QStringLiteral("8.08"));
+        EXPECT_EQ(restraintBoxText(&dialog, CBeltRestraintsDlg::editOf(column, 1)), QStringLiteral("2.50"));
+        EXPECT_EQ(restraintBoxText(&dialog, CBeltRestraintsDlg::editOf(column, 2)), QStringLiteral("-4.25"));
+        EXPECT_EQ(restraintBoxText(&dialog, CBeltRestraintsDlg::editOf(column, 6)), QStringLiteral("0.550"));
+        EXPECT_EQ(restraintBoxText(&dialog, CBeltRestraintsDlg::editOf(column, 7)), QStringLiteral("1580.0"));
     }
     installed->setChecked(true);
     EXPECT_TRUE(dialog.control(CBeltRestraintsDlg::editOf(1, 7))->isEnabled());
-    typeIntoBox(&dialog, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
-    typeIntoBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("1500"));
+    typeIntoRestraintBox(&dialog, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
+    typeIntoRestraintBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("1500"));
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     const VeBeltPart& lap = dialog.record().belts[2].parts[1];
     EXPECT_EQ(lap.inUse, 1);
     EXPECT_FLOAT_EQ(lap.anchors[1].material.value[6], 2000);
     EXPECT_FLOAT_EQ(lap.anchors[0].material.value[6], 1500);
-    EXPECT_TRUE(sameBytes(lap.anchors[0].point, belts.belts[2].parts[1].anchors[0].point));
+    EXPECT_TRUE(sameRestraintBytes(lap.anchors[0].point, belts.belts[2].parts[1].anchors[0].point));
     // Opened again, the left column shows 2000.
     CBeltRestraintsDlg again(dialog.record(), "Car", BasisOffset(3, 0, 1));
-    EXPECT_EQ(boxText(&again, CBeltRestraintsDlg::editOf(0, 7)), QStringLiteral("2000.0"));
+    EXPECT_EQ(restraintBoxText(&again, CBeltRestraintsDlg::editOf(0, 7)), QStringLiteral("2000.0"));
 }
 
 TEST_F(RestraintDialogsTest, BeltChoiceFollowsTheSeatAndOkStoresTheBeltOnShow)
@@ -232,10 +232,10 @@ TEST_F(RestraintDialogsTest, BeltChoiceFollowsTheSeatAndOkStoresTheBeltOnShow)
     auto* belt = dialog.control<QComboBox>(CBeltRestraintsDlg::IDC_BELT);
     // An out-of-range value on an installed lap belt, left for another belt: refused at OK with
     // that belt shown.
-    choose(seat, 5);
-    typeIntoBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("20000"));
-    choose(belt, 0);
-    choose(seat, 4);
+    chooseRestraintItem(seat, 5);
+    typeIntoRestraintBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("20000"));
+    chooseRestraintItem(belt, 0);
+    chooseRestraintItem(seat, 4);
     EXPECT_EQ(dialog.shownSeat(), 4);
     EXPECT_EQ(dialog.shownBelt(), 0);
     dialog.accept();
@@ -245,10 +245,10 @@ TEST_F(RestraintDialogsTest, BeltChoiceFollowsTheSeatAndOkStoresTheBeltOnShow)
     EXPECT_EQ(seat->currentText(), QStringLiteral("Rear, Left"));
     EXPECT_EQ(belt->currentText(), QStringLiteral("Lap Belt"));
     EXPECT_EQ(dialog.focusWidget(), dialog.control(CBeltRestraintsDlg::editOf(1, 7)));
-    typeIntoBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("5000"));
+    typeIntoRestraintBox(&dialog, CBeltRestraintsDlg::editOf(1, 7), QStringLiteral("5000"));
     // Back to the torso belt of "Rear, Center": OK stores seat 4 and belt 0 for seat 4 only.
-    choose(belt, 0);
-    choose(seat, 4);
+    chooseRestraintItem(belt, 0);
+    chooseRestraintItem(seat, 4);
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog.record().count, 4);
@@ -274,23 +274,23 @@ TEST_F(RestraintDialogsTest, SwitchingBackAndForthKeepsEveryStoredByteInUsAndSiU
         auto* belt = beltDialog.control<QComboBox>(CBeltRestraintsDlg::IDC_BELT);
         for (int round = 0; round < 2; ++round)
             for (int s : {7, 3, 0, 8, 2}) {
-                choose(seat, s);
-                choose(belt, round);
+                chooseRestraintItem(seat, s);
+                chooseRestraintItem(belt, round);
             }
-        choose(seat, 2);
-        choose(belt, 1);
+        chooseRestraintItem(seat, 2);
+        chooseRestraintItem(belt, 1);
         beltDialog.accept();
         ASSERT_EQ(beltDialog.result(), QDialog::Accepted) << messages.lastText();
-        EXPECT_TRUE(sameBytes(beltDialog.record(), belts)) << system;
+        EXPECT_TRUE(sameRestraintBytes(beltDialog.record(), belts)) << system;
 
         CAirBagDlg bagDialog(airbags, "Car", surfaces, BasisOffset(-5.25f, 0.5f, 2.75f));
         auto* bagSeat = bagDialog.control<QComboBox>(CAirBagDlg::IDC_SEAT);
         for (int s : {3, 6, 3, 1})
-            choose(bagSeat, s);
+            chooseRestraintItem(bagSeat, s);
         bagDialog.accept();
         ASSERT_EQ(bagDialog.result(), QDialog::Accepted) << messages.lastText();
         for (int s = 0; s < kSeatPositions; ++s)
-            EXPECT_TRUE(sameBytes(bagDialog.record().airbags[s].coords, airbags.airbags[s].coords)) << s;
+            EXPECT_TRUE(sameRestraintBytes(bagDialog.record().airbags[s].coords, airbags.airbags[s].coords)) << s;
     }
 }
 
@@ -306,13 +306,13 @@ TEST_F(RestraintDialogsTest, TheLayerWritesTheRecordOnlyOnOk)
     ChassisLayer layer(shell);
 
     VeAirbags airbags = car->airbags;
-    whenShown<CAirBagDlg>([](CAirBagDlg* d) {
+    whenRestraintDialogShown<CAirBagDlg>([](CAirBagDlg* d) {
         d->control<QCheckBox>(CAirBagDlg::IDC_INSTALLED)->setChecked(true);
         d->reject();
     });
     EXPECT_FALSE(layer.airbag(nullptr, airbags));
-    EXPECT_TRUE(sameBytes(airbags, car->airbags));
-    whenShown<CAirBagDlg>([](CAirBagDlg* d) {
+    EXPECT_TRUE(sameRestraintBytes(airbags, car->airbags));
+    whenRestraintDialogShown<CAirBagDlg>([](CAirBagDlg* d) {
         d->control<QCheckBox>(CAirBagDlg::IDC_INSTALLED)->setChecked(true);
         d->accept();
     });
@@ -320,14 +320,15 @@ TEST_F(RestraintDialogsTest, TheLayerWritesTheRecordOnlyOnOk)
     EXPECT_EQ(airbags.airbags[1].inUse, 1);
 
     VeBeltRestraints belts = car->belts;
-    whenShown<CBeltRestraintsDlg>([](CBeltRestraintsDlg* d) {
-        typeIntoBox(d, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
+    whenRestraintDialogShown<CBeltRestraintsDlg>([](CBeltRestraintsDlg* d) {
+        typeIntoRestraintBox(d, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
         d->reject();
     });
     EXPECT_FALSE(layer.beltRestraints(nullptr, belts));
-    EXPECT_TRUE(sameBytes(belts, car->belts));
-    whenShown<CBeltRestraintsDlg>([](CBeltRestraintsDlg* d) {
-        typeIntoBox(d, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
+    EXPECT_TRUE(sameRestraintBytes(belts, car->belts));
+    whenRestraintDialogShown<CBeltRestraintsDlg>([](CBeltRestraintsDlg* d) {
+        d->control<QCheckBox>(CBeltRestraintsDlg::IDC_INSTALLED)->setChecked(true);
+        typeIntoRestraintBox(d, CBeltRestraintsDlg::editOf(0, 7), QStringLiteral("2000"));
         d->accept();
     });
     EXPECT_TRUE(layer.beltRestraints(nullptr, belts));

@@ -25,22 +25,22 @@ namespace {
 using namespace vehiclewindow;
 
 template <typename Record>
-bool sameBytes(const Record& a, const Record& b)
+bool sameRestraintBytes(const Record& a, const Record& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The vehicle's records the two dialogs and the drag and torsion dialogs edit.
-struct BodyRecords {
+struct RestraintBodyRecords {
     VeAirbags airbags;
     VeBeltRestraints belts;
     VeDrag drag;
     VeTorsionData torsion;
-    explicit BodyRecords(const VehicleNode& v) : airbags(v.airbags), belts(v.belts), drag(v.drag), torsion(v.torsion) {}
+    explicit RestraintBodyRecords(const VehicleNode& v) : airbags(v.airbags), belts(v.belts), drag(v.drag), torsion(v.torsion) {}
     bool sameAs(const VehicleNode& v) const
     {
-        return sameBytes(airbags, v.airbags) && sameBytes(belts, v.belts) && sameBytes(drag, v.drag) &&
-               sameBytes(torsion, v.torsion);
+        return sameRestraintBytes(airbags, v.airbags) && sameRestraintBytes(belts, v.belts) && sameRestraintBytes(drag, v.drag) &&
+               sameRestraintBytes(torsion, v.torsion);
     }
 };
 
@@ -168,6 +168,8 @@ TEST_F(RestraintWindowTest, AirbagsFromTheMenuThenTheIconsClick)
              ASSERT_TRUE(pumpUntil(pump, [&] { return installed->isChecked(); }));
              auto* length = d->control<QLineEdit>(CAirBagDlg::editOf(4));
              ASSERT_NO_FATAL_FAILURE(retypeBox(length, QStringLiteral("500")));
+             // A radius the icon can be seen and clicked by.
+             ASSERT_NO_FATAL_FAILURE(retypeBox(d->control<QLineEdit>(CAirBagDlg::editOf(3)), QStringLiteral("6")));
              saveScreenshot(d, pictureName("airbags"));
              pick(seat, QStringLiteral("Front, Right"));
              messages.clear();
@@ -193,7 +195,7 @@ TEST_F(RestraintWindowTest, AirbagsFromTheMenuThenTheIconsClick)
     // The icon's click opens the dialog on the seat shown last; Cancel leaves every record.
     document().setModified(0);
     event->clearDirty();
-    const BodyRecords before(*vehicle());
+    const RestraintBodyRecords before(*vehicle());
     ASSERT_TRUE(runScript({
         clickIcon(AirbagIconKit::getClassTypeId()),
         {"the airbag dialog of the icon", [] { return windowUp(shownDialog<CAirBagDlg>()); },
@@ -262,7 +264,7 @@ TEST_F(RestraintWindowTest, BeltsFromTheMenuThenTheAnchorsClick)
     // An anchor's click opens the dialog on the belt shown last; Cancel leaves every record.
     document().setModified(0);
     event->clearDirty();
-    const BodyRecords before(*vehicle());
+    const RestraintBodyRecords before(*vehicle());
     ASSERT_TRUE(runScript({
         clickIcon(BeltAnchorKit::getClassTypeId()),
         {"the belt dialog of the anchor", [] { return windowUp(shownDialog<CBeltRestraintsDlg>()); },
@@ -295,8 +297,8 @@ TEST_F(RestraintWindowTest, BeltsFromTheMenuThenTheAnchorsClick)
     ASSERT_TRUE(saveCaseAs(firstPath, "Belts"));
     const VehicleNode* reopened = vehicle();
     ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != reopened; }));
-    EXPECT_TRUE(sameBytes(vehicle()->belts, sentBelts));
-    EXPECT_TRUE(sameBytes(vehicle()->airbags, sentAirbags));
+    EXPECT_TRUE(sameRestraintBytes(vehicle()->belts, sentBelts));
+    EXPECT_TRUE(sameRestraintBytes(vehicle()->airbags, sentAirbags));
     ASSERT_TRUE(saveCaseAs(secondPath, "Belts"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath))
         << "the reopened case saves the same bytes";
