@@ -1,9 +1,12 @@
 // The airbag icons and belt anchors of a vehicle with every seat's bag and both belts installed
 // (9 bags and 36 anchors) built again as an OK of the airbag and belt dialogs builds them, beside
 // a bare scene of as many spheres and cylinders, each under its own translation, built in the
-// same run. Goal: the icons within twice the bare shapes.
+// same run, and the 45 icon kits made alone (what the kits themselves cost). Goal: the icons
+// within twice the bare shapes.
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
+#include "kits/vehicle/AirbagIconKit.h"
+#include "kits/vehicle/BeltAnchorKit.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
 
@@ -51,6 +54,23 @@ void BM_AirbagIconsAndBeltAnchors(benchmark::State& state)
     kit->unref();
 }
 BENCHMARK(BM_AirbagIconsAndBeltAnchors)->Unit(benchmark::kMicrosecond);
+
+// The 45 icon kits made and dropped without a vehicle: what the kits themselves cost.
+void BM_IconKitsAlone(benchmark::State& state)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    for (auto _ : state) {
+        root->removeAllChildren();
+        for (int i = 0; i < kBags; ++i)
+            root->addChild(new AirbagIconKit(i == 2));
+        for (int i = 0; i < kAnchors; ++i)
+            root->addChild(new BeltAnchorKit);
+    }
+    state.counters["icons"] = kBags + kAnchors;
+    root->unref();
+}
+BENCHMARK(BM_IconKitsAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_BareIconShapes(benchmark::State& state)
 {

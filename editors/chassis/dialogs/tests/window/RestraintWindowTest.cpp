@@ -227,6 +227,14 @@ TEST_F(RestraintWindowTest, AirbagsFromTheMenuThenTheIconsClick)
     EXPECT_EQ(vehicle()->airbags.airbags[2].inUse, 1);
     expectMarkedOnly("DirtyAirbag");
     EXPECT_GE(iconCount(AirbagIconKit::getClassTypeId()), 2);
+    if (qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")) != QStringLiteral("1"))
+        return;  // the run once, at scale 1
+
+    // The method receives the changed airbags, all 1120 bytes of them.
+    const VeAirbags sent = vehicle()->airbags;
+    std::vector<standin::ReceivedMessage> received;
+    ASSERT_TRUE(runWithRecordLog(event, received));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_BAGS, sent));
 }
 
 TEST_F(RestraintWindowTest, BeltsFromTheMenuThenTheAnchorsClick)
