@@ -5,6 +5,7 @@
 // Goals: within 2 times and 1.2 times the plain loops.
 #include "editors/tire/TireTables.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
@@ -164,7 +165,7 @@ void BM_FrictionCurve(benchmark::State& state)
         float sum = 0;
         for (int i = 0; i < kOperations; ++i) {
             const auto curve = frictionCurve(entries[static_cast<size_t>(i % kKinds)], 0.9f, 1000);
-            sum += curve[(i % 10)].y + curve[4].x;
+            sum += curve[static_cast<size_t>(i % 10)].y + curve[static_cast<size_t>((i + 3) % 10)].x;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -204,7 +205,12 @@ void BM_PlainLoopOfTheTenPoints(benchmark::State& state)
             y[7] = k69 * x[7] + (y[9] - k69 * x[9]);
             x[8] = x[6] + 2 * fall;
             y[8] = k69 * x[8] + (y[9] - k69 * x[9]);
-            sum += y[i % 10] + x[4];
+            // The ten points handed on as the rules hand them.
+            std::array<CurvePoint, 10> curve;
+            for (int k = 0; k < 10; ++k)
+                curve[static_cast<size_t>(k)] = {x[k], y[k]};
+            benchmark::DoNotOptimize(curve.data());
+            sum += curve[static_cast<size_t>(i % 10)].y + curve[static_cast<size_t>((i + 3) % 10)].x;
         }
         benchmark::DoNotOptimize(sum);
     }

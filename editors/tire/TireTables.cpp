@@ -52,11 +52,11 @@ std::array<CurvePoint, 10> frictionCurve(const VeTireFrictionEntry& entry, float
 {
     const float f = inUse, m = entry.muxPeak, s = entry.muSlide, p = entry.slipMuxPeak, K = entry.longStiffness;
     std::array<CurvePoint, 10> pt{};
-    // y on the straight line through a and b at x.
-    auto on = [](CurvePoint a, CurvePoint b, float x) {
-        const float k = (b.y - a.y) / (b.x - a.x);
-        const float c = b.y - k * b.x;
-        return CurvePoint{x, k * x + c};
+    // The straight line through a and b: y = k x + c, its slope and offset worked out once.
+    struct Line {
+        float k, c;
+        Line(CurvePoint a, CurvePoint b) : k((b.y - a.y) / (b.x - a.x)), c(b.y - k * b.x) {}
+        CurvePoint at(float x) const { return {x, k * x + c}; }
     };
     const float y3 = 0.5f * m * f;
     const float x3 = y3 / (K / load);
@@ -64,14 +64,16 @@ std::array<CurvePoint, 10> frictionCurve(const VeTireFrictionEntry& entry, float
     pt[3] = {x3, y3};
     pt[6] = {p, m * f};
     pt[9] = {1.0f, s * f};
-    pt[1] = on(pt[0], pt[3], x3 / 3);
-    pt[2] = on(pt[0], pt[3], 2 * x3 / 3);
+    const Line rise03(pt[0], pt[3]);
+    pt[1] = rise03.at(x3 / 3);
+    pt[2] = rise03.at(2 * x3 / 3);
     const float rise = (p - x3) / 3;
-    pt[4] = on(pt[3], pt[6], x3 + rise);
+    pt[4] = Line(pt[3], pt[6]).at(x3 + rise);
     pt[5] = {x3 + 2 * rise, m * f};
+    const Line fall69(pt[6], pt[9]);
     const float fall = (1.0f - p) / 3;
-    pt[7] = on(pt[6], pt[9], p + fall);
-    pt[8] = on(pt[6], pt[9], p + 2 * fall);
+    pt[7] = fall69.at(p + fall);
+    pt[8] = fall69.at(p + 2 * fall);
     return pt;
 }
 
