@@ -6,6 +6,7 @@
 #include "app/api/dialogs/TireDialogs.h"
 #include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
 #include "editors/chassis/dialogs/CBodyTorsionDlg.h"
+#include "editors/chassis/dialogs/CDrivetrainDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TableRecordCopy.h"
@@ -46,6 +47,20 @@ bool ChassisLayer::steeringSystem(QWidget* parent, VeSteeringSystem& steering)
     steering = dialog->record();
     setCaseModified();
     markEventsUsingVehicle(vehicle->id(), "DirtyVehicleSteeringSystem");
+    return true;
+}
+
+bool ChassisLayer::drivetrain(QWidget* parent, VeDrivetrain& drivetrain)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle || !languageKeysPresent(CDrivetrainDlg::languageKeys()))
+        return false;
+    CDrivetrainDlg dialog(drivetrain, vehicle->getName(), parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    drivetrain = dialog.record();
+    setCaseModified();
+    markEventsUsingVehicle(vehicle->id(), "DirtyVehicleDrivetrain");
     return true;
 }
 

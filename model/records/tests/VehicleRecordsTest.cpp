@@ -185,7 +185,9 @@ TEST(VehicleRecordImages, DefaultChassisRecordsMatchLayoutTables)
     EXPECT_EQ(dt.engine.table[0].tableLen, 8);
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[7][0], 20);
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[7][1], 1700);
-    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][2], 0);  // no power, no torque
+    EXPECT_FLOAT_EQ(dt.engine.table[0].rows[0][2], 1000.0f / 13);  // the power over the speed
+    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][1], 2000);
+    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][2], 0);  // no speed, no torque
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[8][0], 0);
     EXPECT_FLOAT_EQ(dt.engine.idleSpeed, 83.7758f);
     EXPECT_EQ(dt.transmission.Type, 12);

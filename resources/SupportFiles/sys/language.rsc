@@ -5314,3 +5314,32 @@ Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	1
 	"Cone Angle"
 Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off"
+- The drivetrain dialog: the engine's power curves, idle speed and drivetrain inertia. Engine speed
+- and idle speed after Heywood (2018), power up to 1,000 kW; the typical power and the inertia are
+- estimates (resources-src/reference-data.md).
+Label	VehDrivetrainTitle
+	"Drivetrain : "
+Column	VehEngineSpeedColumn	float	UNIT_ROTATIONAL_SPEED	rad/sec	8.1f
+	"Engine"
+	"speed"
+	50 750 0 1100
+Column	VehEnginePowerColumn	float	UNIT_POWER	in*lb/sec	10.2f
+	"Engine"
+	"power"
+	0 4430000 0 8900000
+Column	VehEngineTorqueColumn	float	UNIT_TORQUE	in*lb	10.2f
+	"Engine"
+	"torque"
+	* * * *
+Numeric	VehEngineIdleSpeed	float	UNIT_ROTATIONAL_SPEED	rad/sec	55	110	30	200	10.1f
+	"Engine idle speed"
+Numeric	VehDrivetrainInertia	float	UNIT_INERTIA	lb*sec2*in	1	50	0	500	10.3f
+	"Drivetrain inertia"
+Label	VehDTGraphTitle
+	"Engine Power Curves"
+Label	VehDTyAxisTitle
+	"Engine speed"
+Label	VehDTxAxisTitle
+	"Engine power"
+Label	DirtyVehicleDrivetrain
+	"The drivetrain changed"
