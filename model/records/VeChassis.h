@@ -271,12 +271,12 @@ static_assert(sizeof(VeSteeringSystem) == 184, "steering image");
 
 struct VeEngineCurve {
     int32_t tableLen = 8;
-    float rows[15][3] = {};  // engine speed, power, torque (power / speed)
+    float rows[15][3] = {};  // power, speed, torque
 };
 static_assert(sizeof(VeEngineCurve) == 184, "engine curve image");
 
 struct VeEngineData {
-    int32_t leading = 0;  // the curve last shown: 0 wide-open throttle, else closed throttle
+    int32_t leading = 0;
     char name[32] = {};
     VeEngineCurve table[2];
     float idleSpeed = 83.7758f;

@@ -201,7 +201,9 @@ void CDrivetrainDlg::setUpGraphs()
             plot.setPoint(static_cast<int>(i), copy().shownValue(engine::Speed, rows[i][engine::Speed]),
                           copy().shownValue(engine::Power, rows[i][engine::Power]));
     }
-    plot.currentSeries = 0;
+    // The graph draws the series up to the current one: both, or the wide-open curve alone
+    // while the closed-throttle curve has no rows.
+    plot.currentSeries = plot.series(1).count > 0 ? 1 : 0;
     if (plot.window())
         plot.window()->update();
 }

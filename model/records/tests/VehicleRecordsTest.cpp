@@ -236,10 +236,11 @@ TEST(VehicleRecordImages, DefaultDrivetrainAndBeltsMatchLayoutTables)
     for (int c = 0; c < 2; ++c) {
         size_t curve = 36 + 184 * c;
         dt.i(curve, 8);
+        // Rows of engine speed, power and torque (the power over the speed, none at speed 0).
         for (int r = 0; r < 8; ++r) {
-            float power = c == 0 ? 13.0f + r : static_cast<float>(r);
-            float speed = (c == 0 ? 1000.0f : 2000.0f) + 100.0f * r;
-            dt.fs(curve + 4 + 12 * r, {power, speed, power != 0 ? power / speed : 0.0f});
+            float speed = c == 0 ? 13.0f + r : static_cast<float>(r);
+            float power = (c == 0 ? 1000.0f : 2000.0f) + 100.0f * r;
+            dt.fs(curve + 4 + 12 * r, {speed, power, speed != 0 ? power / speed : 0.0f});
         }
     }
     dt.f(404, 83.7758f);

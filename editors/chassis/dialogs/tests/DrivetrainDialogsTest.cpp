@@ -15,6 +15,7 @@
 #include "model/VehicleNode.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,7 @@ TEST_F(DrivetrainDialogsTest, TheCurveShownWithItsTorqueAndAnUnchangedOkKeepsThe
         // Both curves drawn, whichever is shown.
         EXPECT_EQ(dialog.graph(0).series(0).count, record.engine.table[0].tableLen);
         EXPECT_EQ(dialog.graph(0).series(1).count, record.engine.table[1].tableLen);
+        EXPECT_EQ(dialog.graph(0).currentSeries, 1) << "the graph draws the series up to the current one";
         dialog.show();
         pressControl(&dialog, kIdOk);
         ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
@@ -114,6 +116,18 @@ TEST_F(DrivetrainDialogsTest, TheCurveShownWithItsTorqueAndAnUnchangedOkKeepsThe
     }
     // 13 rad/s, 1000 in-lb/s and its torque of 76.923 in-lb, in rpm, hp and ft-lb.
     CDrivetrainDlg dialog(VeDrivetrain(), "Blue car");
+    // The torque column is drawn read-only, on the window colour, filled or not.
+    dialog.show();
+    const QImage picture = dialog.grid()->viewport()->grab().toImage();
+    const QColor window = dialog.grid()->palette().color(QPalette::Window);
+    const QColor base = dialog.grid()->palette().color(QPalette::Base);
+    ASSERT_NE(window, base);
+    for (int row : {1, 12}) {
+        const QRect cell = dialog.grid()->visualItemRect(dialog.grid()->item(row, 2));
+        EXPECT_EQ(QColor(picture.pixel(cell.left() + 2, cell.top() + 2)), window) << row;
+        const QRect typed = dialog.grid()->visualItemRect(dialog.grid()->item(row, 1));
+        EXPECT_EQ(QColor(picture.pixel(typed.left() + 2, typed.top() + 2)), base) << row;
+    }
     EXPECT_EQ(dialog.grid()->textMatrix(1, 0), QStringLiteral("124.1"));
     EXPECT_EQ(dialog.grid()->textMatrix(1, 1), QStringLiteral("0.15"));
     EXPECT_EQ(dialog.grid()->textMatrix(1, 2), QStringLiteral("6.41"));

@@ -37,7 +37,9 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/SoPickedPoint.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -1169,11 +1171,58 @@ class DrivetrainWindowTest : public SuspensionGeometryWindowTest {
 protected:
     static CDrivetrainDlg* drivetrainDialog() { return eventwindow::shownDialog<CDrivetrainDlg>(); }
     std::vector<unsigned char> drivetrainBytes() const { return bytesOf(&car->drivetrain, sizeof car->drivetrain); }
+    // A point of the drawing area where the engine is the nearest thing drawn (the front wheel
+    // hides part of it): the engine's screen box searched with pick rays.
+    QPoint enginePoint() const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        SoSearchAction search;
+        search.setName("engine");
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(viewer->getSceneGraph());
+        SoPath* path = search.getPath();
+        if (!path)
+            return QPoint(-1, -1);
+        path->ref();
+        SoNode* engineNode = path->getTail();
+        const SbViewportRegion& region = viewer->getViewportRegion();
+        SoGetBoundingBoxAction box(region);
+        box.apply(path);
+        path->unref();
+        const SbBox3f bounds = box.getXfBoundingBox().project();
+        const SbViewVolume volume = viewer->getCamera()->getViewVolume(region.getViewportAspectRatio());
+        float left = 1, right = 0, bottom = 1, top = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const SbVec3f point((corner & 1 ? bounds.getMax() : bounds.getMin())[0],
+                                (corner & 2 ? bounds.getMax() : bounds.getMin())[1],
+                                (corner & 4 ? bounds.getMax() : bounds.getMin())[2]);
+            SbVec3f screen;
+            volume.projectToScreen(point, screen);
+            left = std::min(left, screen[0]);
+            right = std::max(right, screen[0]);
+            bottom = std::min(bottom, screen[1]);
+            top = std::max(top, screen[1]);
+        }
+        const SbVec2s size = region.getViewportSizePixels();
+        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
+        for (int j = 1; j < 12; ++j)
+            for (int i = 1; i < 12; ++i) {
+                const float x = left + (right - left) * i / 12.0f, y = top - (top - bottom) * j / 12.0f;
+                SoRayPickAction pick(region);
+                pick.setPoint(SbVec2s(static_cast<short>(x * size[0]), static_cast<short>(y * size[1])));
+                pick.apply(viewer->getSceneGraph());
+                const SoPickedPoint* picked = pick.getPickedPoint();
+                if (picked && picked->getPath()->containsNode(engineNode))
+                    return QPoint(static_cast<int>(x * size[0] / ratio), static_cast<int>((1.0f - y) * size[1] / ratio));
+            }
+        return QPoint(-1, -1);
+    }
     eventwindow::Script::Step clickEngine()
     {
         return {"a click on the engine", [] { return true; }, [this] {
                     QWidget* area = running->view()->viewer()->getGLWidget();
-                    const QPoint point = wheelPoint("engine");
+                    const QPoint point = enginePoint();
                     ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
                     user.click(area, point);
                     user.sync();
