@@ -40,6 +40,7 @@ TableGraphDialog::TableGraphDialog(const Setup& setup, QWidget* parent)
     body->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
+    tableColumn_ = right;
     grid_ = withControlId(new CEditGrid, setup_.gridId);
     const int columns = static_cast<int>(setup_.columnKeys.size());
     grid_->setFixedRows(1);
@@ -111,7 +112,8 @@ bool TableGraphDialog::checkAndStore()
         return true;
     const int lastRow = grid_->rows() - 1;
     const GridCellText cells = cellTextOf(*grid_);
-    const TableFault fault = copy_.check(cells, {setup_.duplicateKeys && !setup_.fixedKeyColumn, lastRow});
+    const TableFault fault =
+        copy_.check(cells, {setup_.duplicateKeys && !setup_.fixedKeyColumn, lastRow, setup_.checkedColumns});
     if (fault.kind != TableFault::None) {
         if (fault.kind == TableFault::CellRange)
             grid_->setRowCol(fault.row, fault.column);
@@ -124,6 +126,8 @@ bool TableGraphDialog::checkAndStore()
         grid_->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!checkBeforeStore())
+        return false;
     showRows(rows);
     storeRows(rows);
     return true;

@@ -8,6 +8,7 @@
 #include "editors/chassis/dialogs/CAirBagDlg.h"
 #include "editors/chassis/dialogs/CBeltRestraintsDlg.h"
 #include "editors/chassis/dialogs/CBodyTorsionDlg.h"
+#include "editors/chassis/dialogs/CDrivetrainDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TableRecordCopy.h"
@@ -48,6 +49,20 @@ bool ChassisLayer::steeringSystem(QWidget* parent, VeSteeringSystem& steering)
     steering = dialog->record();
     setCaseModified();
     markEventsUsingVehicle(vehicle->id(), "DirtyVehicleSteeringSystem");
+    return true;
+}
+
+bool ChassisLayer::drivetrain(QWidget* parent, VeDrivetrain& drivetrain)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle || !languageKeysPresent(CDrivetrainDlg::languageKeys()))
+        return false;
+    CDrivetrainDlg dialog(drivetrain, vehicle->getName(), parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    drivetrain = dialog.record();
+    setCaseModified();
+    markEventsUsingVehicle(vehicle->id(), "DirtyVehicleDrivetrain");
     return true;
 }
 

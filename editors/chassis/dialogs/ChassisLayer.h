@@ -9,6 +9,7 @@ class ShellServices;
 
 class ChassisLayer : public DialogLayer,
                      public WheelDialog,
+                     public DrivetrainDialog,
                      public SteeringSystemDialog,
                      public AerodynamicDragDialog,
                      public BodyTorsionDialog,
@@ -24,6 +25,9 @@ public:
     // with the two-dimensional model, its own. On OK the record is written, the case modified and
     // the events that use the vehicle marked; true then.
     bool steeringSystem(QWidget* parent, VeSteeringSystem& steering) override;
+    // The drivetrain of the vehicle on show (a click on its engine): on OK the record is
+    // written, the case modified and the events that use the vehicle marked; true then.
+    bool drivetrain(QWidget* parent, VeDrivetrain& drivetrain) override;
     // The vehicle menu's drag and torsion of the vehicle on show; true after OK (the record
     // then holds the new values).
     bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;

@@ -5512,3 +5512,32 @@ Error	ErTireValueExists	E
 	"The list holds this value already. Please give another value."
 Error	WaTireTableCounts	W
 	"The table held more (or fewer) values than it can; it is shown with the nearest count it can hold."
+- The drivetrain dialog: the engine's power curves, idle speed and drivetrain inertia. Engine speed
+- and idle speed after Heywood (2018), power up to 1,000 kW; the typical power and the inertia are
+- estimates (resources-src/reference-data.md).
+Label	VehDrivetrainTitle
+	"Drivetrain : "
+Column	VehEngineSpeedColumn	float	UNIT_ROTATIONAL_SPEED	rad/sec	8.1f
+	"Engine"
+	"speed"
+	50 750 0 1100
+Column	VehEnginePowerColumn	float	UNIT_POWER	in*lb/sec	10.2f
+	"Engine"
+	"power"
+	0 4430000 0 8900000
+Column	VehEngineTorqueColumn	float	UNIT_TORQUE	in*lb	10.2f
+	"Engine"
+	"torque"
+	* * * *
+Numeric	VehEngineIdleSpeed	float	UNIT_ROTATIONAL_SPEED	rad/sec	55	110	30	200	10.1f
+	"Engine idle speed"
+Numeric	VehDrivetrainInertia	float	UNIT_INERTIA	lb*sec2*in	1	50	0	500	10.3f
+	"Drivetrain inertia"
+Label	VehDTGraphTitle
+	"Engine Power Curves"
+Label	VehDTyAxisTitle
+	"Engine speed"
+Label	VehDTxAxisTitle
+	"Engine power"
+Label	DirtyVehicleDrivetrain
+	"The drivetrain changed"
