@@ -4791,6 +4791,12 @@ Label	BrakeAntilockOnLabel
 	"Simple Antilock On"
 Label	BrakeAbsDesignerButn
 	"ABS Designer..."
+Label	AirBrakeButtonTitle
+	"Brake Designer"
+Label	2DBrakeDesignTitle
+	"2D Brake Designer"
+Label	AirChamberType
+	"Chamber"
 Label	BrakeUndefinedValue
 	"undefined"
 Label	BrakeGenericType

@@ -15,6 +15,8 @@
 #include "editors/brake/dialogs/CABSSystemDlg.h"
 #include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
+#include "editors/brake/dialogs/C2DBrakeAssemblyDlg.h"
+#include "editors/brake/dialogs/C2DBrakeDesigner.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
 #include "editors/brake/dialogs/CBrakeDesignerDlg.h"
@@ -34,6 +36,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +103,9 @@ protected:
         crossing = events().getCurrentNode();
         ASSERT_NE(crossing, nullptr);
         crossing->clearDirty();
+        // The sample's event uses the two-dimensional model; the wheel's full brake dialogs are
+        // those of the three-dimensional one (the two-dimensional tests set it back).
+        crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
         running->document()->setModified(0);
         vehicles().setCurrentId(car->id());
         ASSERT_TRUE(command(cmd::ModeVehicle));
@@ -384,6 +390,13 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
     const int32_t carId = car->id();
     const std::string crossingName = crossing->eventName;
     const std::vector<unsigned char> brake = brakeBytesOf(&car->wheels[1][0].brake, sizeof(VeBrakes));
+    // A changed brake system (as the pedal's dialogs store it) goes along.
+    car->brakeSystem.brakeSystemType = 1;
+    car->brakeSystem.data[0].ratio = 12.7f;
+    car->brakeSystem.hasABS = 1;
+    car->brakeSystem.abs.pressMin = 20;
+    brakeSystemAssemblyType(car->brakeSystem, 1) = 1;
+    const std::vector<unsigned char> system = brakeBytesOf(&car->brakeSystem, sizeof(VeBrakeSystem));
 
     const std::string first = environment.file("brake-first.qel"), second = environment.file("brake-second.qel");
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
@@ -404,6 +417,7 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
     VehicleNode* reread = vehicles().findVehicle(carId);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(brakeBytesOf(&reread->wheels[1][0].brake, sizeof(VeBrakes)), brake);
+    EXPECT_EQ(brakeBytesOf(&reread->brakeSystem, sizeof(VeBrakeSystem)), system);
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
                                         SaveAsChoice& choice) {
         choice.path = second;
@@ -435,6 +449,10 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
         return std::search(m.begin(), m.end(), brake.begin(), brake.end()) != m.end();
     });
     EXPECT_TRUE(found) << wheels.size() << " wheel messages, none with the new brake";
+    const auto systems = standin::messagesOfType(received, int(MessageType::VEHICLE_BRAKES));
+    EXPECT_TRUE(std::any_of(systems.begin(), systems.end(), [&](const std::vector<unsigned char>& m) {
+        return std::search(m.begin(), m.end(), system.begin(), system.end()) != m.end();
+    })) << systems.size() << " brake system messages, none with the changed system";
 }
 
 // ---- The S-cam designer from the assembly dialog's "Edit ..."
@@ -546,6 +564,125 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
     EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
     EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
     EXPECT_EQ(crossing->needsRecalc, 1);
+}
+
+// ---- The two-dimensional model: antilock, copies and the air brake's geometry
+
+TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
+{
+    crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 0;
+    ASSERT_EQ(running->view()->threeDMode(), 0);
+    VeBrakes scam = baseBrakeRecord(kBrakeSCam);
+    scam.currentType = kBrakeSCam;
+    scam.antilockOn = 0;
+    scam.data[1].var[21] = 3;  // a 20 in^2 chamber of the full designer
+    car->wheels[0][1].brake = scam;
+    car->wheels[0][0].brake = scam;
+    const auto before = carBrakes();
+    auto twoD = [] { return eventwindow::shownDialog<C2DBrakeAssemblyDlg>(); };
+    auto designer = [] { return eventwindow::shownDialog<C2DBrakeDesigner>(); };
+    auto inTwoD = [this, twoD, designer](const char* what, std::function<void(C2DBrakeAssemblyDlg&)> act) {
+        return eventwindow::Script::Step {what, [twoD, designer] { return twoD() && !designer(); },
+                                          [twoD, act] {
+                                              C2DBrakeAssemblyDlg* dialog = twoD();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inDesigner = [this, designer](const char* what, std::function<void(C2DBrakeDesigner&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
+                                          [designer, act] {
+                                              C2DBrakeDesigner* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto twoDClosed = [twoD] {
+        return eventwindow::Script::Step {"the dialogs closed",
+                                          [twoD] { return !twoD() && !eventwindow::shownDialog<CWheelDlg>(); },
+                                          [] {}};
+    };
+    // A passenger car has no air brake designer. Antilock switched on and a value typed, then
+    // Cancel: nothing reaches the car.
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1l")[0],
+        openBrakeOf("wheel1l")[1],
+        inTwoD("the two-dimensional assembly",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   EXPECT_FALSE(dialog.control(C2DBrakeAssemblyDlg::IDC_DESIGNER)->isEnabled());
+                   EXPECT_FALSE(dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled());
+                   clickOn(dialog.control(C2DBrakeAssemblyDlg::IDC_ANTILOCK_ON));
+                   ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled(); }));
+                   retypeBox(&dialog, C2DBrakeAssemblyDlg::IDC_EFFECT, QStringLiteral("0.5"));
+                   EXPECT_EQ(dialog.control<QSlider>(C2DBrakeAssemblyDlg::IDC_EFFECT_SLIDER)->value(), 50);
+                   clickOn(dialog.control(kIdCancel));
+               }),
+        twoDClosed(),
+    }));
+    EXPECT_EQ(carBrakes(), before);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    // A truck: the designer's 36 in^2 chamber and a larger drum, then OK in both.
+    car->info.description.Type = 4;
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1l")[0],
+        openBrakeOf("wheel1l")[1],
+        inTwoD("the two-dimensional assembly of a truck",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   clickOn(dialog.control(C2DBrakeAssemblyDlg::IDC_ANTILOCK_ON));
+                   ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled(); }));
+                   retypeBox(&dialog, C2DBrakeAssemblyDlg::IDC_EFFECT, QStringLiteral("0.8"));
+                   saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-2d-assembly")));
+                   QWidget* button = dialog.control(C2DBrakeAssemblyDlg::IDC_DESIGNER);
+                   ASSERT_TRUE(button->isEnabled());
+                   clickOn(button);
+               }),
+        inDesigner("the two-dimensional designer",
+                   [this](C2DBrakeDesigner& dialog) {
+                       auto* chamber = dialog.control<QComboBox>(C2DBrakeDesigner::IDC_CHAMBER);
+                       EXPECT_EQ(chamber->currentText(), QString::fromStdString(languageText("AirChamberType20")));
+                       // Text that is no number: the message, the focus there.
+                       retypeBox(&dialog, C2DBrakeDesigner::IDC_DRUM, QStringLiteral("12x"));
+                       clickOn(dialog.control(kIdOk));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_NE(messages.lastText().find("is not a number"), std::string::npos) << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeDesigner::IDC_DRUM)->hasFocus(); }));
+                       retypeBox(&dialog, C2DBrakeDesigner::IDC_DRUM, QStringLiteral("12"));
+                       chamber->setFocus();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return chamber->hasFocus(); }));
+                       user.typeKey(chamber, XServerInput::kKeyEnd);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return chamber->currentIndex() == 5; }));
+                       saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-2d-designer")));
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inTwoD("the two-dimensional assembly with the designed brake",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   EXPECT_EQ(dialog.brakes().data[1].var[4], 12.0f);
+                   clickOn(dialog.control(kIdOk));
+               }),
+        twoDClosed(),
+    }));
+    VeBrakes expected = scam;
+    expected.antilockOn = 1;
+    expected.effectiveness = 0.8f;
+    expected.data[1].var[4] = 12;
+    expected.data[1].var[21] = 6;
+    expected.data[1].var[22] = 36;
+    const BrakeModelResult model = evaluateBrake(expected, 68, expected.data[1].var[3]);
+    const VeBrakes& stored = car->wheels[0][1].brake;
+    EXPECT_FLOAT_EQ(stored.effectiveness, 0.8f);
+    EXPECT_EQ(stored.antilockOn, 1);
+    EXPECT_EQ(stored.data[1].var[22], 36.0f);
+    EXPECT_EQ(stored.torque, model.torque);
+    EXPECT_GT(stored.torque, 1063.93f);
+    // "Copy to Other Side" starts checked: the right wheel has the same brake.
+    EXPECT_EQ(std::memcmp(&car->wheels[0][0].brake, &stored, sizeof stored), 0);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelBrakes"));
+    EXPECT_EQ(running->document()->modified(), 1);
 }
 
 // ---- The vehicle's brake system from a click on its brake pedal
