@@ -42,6 +42,9 @@ public:
         bool duplicateKeys = true;
         // The control ids of the graphs' areas, one per graph, top to bottom.
         std::vector<int> graphIds;
+        // The message of a table that grows past the record's rows (an Error entry taking the
+        // row count).
+        std::string tooManyRowsKey = "ErTableRowsMax";
     };
 
     TableGraphDialog(const Setup& setup, QWidget* parent = nullptr);

@@ -3,6 +3,9 @@
 #include "editors/brake/dialogs/BrakeHost.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
+#include "editors/brake/dialogs/CLiningFrictionProperties.h"
+#include "editors/brake/dialogs/CVeStrokeFactorDlg.h"
+#include "foundation/TableRecordCopy.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/DialogFields.h"
@@ -119,12 +122,11 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
     buttons->addWidget(material);
     if (table.hasStrokeFactor) {
         auto* stroke = withControlId(new QPushButton(designerText("BrakeStrokeFactorBtn")), IDC_STROKE_FACTOR);
-        stroke->setEnabled(false);  // the stroke factor table's dialog is not in the program yet
         buttons->addWidget(stroke);
+        connect(stroke, &QPushButton::clicked, this, &CBrakeDesignerDlg::onStrokeFactor);
     }
     buttons->addWidget(apply);
     buttons->addStretch(1);
-    friction->setEnabled(false);  // the lining friction dialog is not in the program yet
     left->addLayout(buttons);
     auto* resultGrid = new QGridLayout;
     for (int r = 0; r < 3; ++r) {
@@ -167,6 +169,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
                 &CBrakeDesignerDlg::onChamberChange);
     connect(apply, &QPushButton::clicked, this, [this] { applyBoxes(); });
     connect(material, &QPushButton::clicked, this, &CBrakeDesignerDlg::onMaterial);
+    connect(friction, &QPushButton::clicked, this, &CBrakeDesignerDlg::onFriction);
 }
 
 CBrakeDesignerDlg::~CBrakeDesignerDlg()
@@ -266,6 +269,30 @@ void CBrakeDesignerDlg::onMaterial()
     CBrakeDesignMaterialProperties material(frame_.record(), languageText(frame_.table().typeKey), this);
     if (material.exec() == QDialog::Accepted)
         frame_.record() = material.brakes();
+    host_.setStatusText(kept);
+}
+
+void CBrakeDesignerDlg::onFriction()
+{
+    if (!languageKeysPresent(CLiningFrictionProperties::languageKeys()))
+        return;
+    const std::string kept = host_.statusText();
+    host_.setStatusText("Lining Friction Properties Dialog");
+    CLiningFrictionProperties friction(frame_.record(), languageText(frame_.table().typeKey), this);
+    if (friction.exec() == QDialog::Accepted)
+        frame_.record() = friction.brakes();
+    host_.setStatusText(kept);
+}
+
+void CBrakeDesignerDlg::onStrokeFactor()
+{
+    if (!languageKeysPresent(CVeStrokeFactorDlg::languageKeys()))
+        return;
+    const std::string kept = host_.statusText();
+    host_.setStatusText("Stroke Factor Dialog");
+    CVeStrokeFactorDlg stroke(frame_.record(), axle_, side_, this);
+    if (stroke.exec() == QDialog::Accepted)
+        frame_.record() = stroke.brakes();
     host_.setStatusText(kept);
 }
 

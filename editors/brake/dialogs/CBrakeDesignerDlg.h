@@ -1,7 +1,8 @@
 #pragma once
 // A brake designer: the fields of one brake type's table (BrakeDesignerFrame), the brake's 3-D
 // picture, its three results computed by the torque model, "Apply", and the friction, material and
-// stroke factor dialogs on the designer's own copy. Edits a copy of the wheel's record: the opener
+// stroke factor dialogs on the designer's own copy (a sub-dialog's OK writes that copy, which the
+// next Apply or OK computes with). Edits a copy of the wheel's record: the opener
 // takes brakes(), pushOut() and torque() back after OK (program units; an undefined torque is NaN
 // and must not be stored).
 #include "editors/brake/BrakeDesignerFrame.h"
@@ -48,6 +49,8 @@ private:
     void showResults(const BrakeModelResult& results);
     void onChamberChange(int position);
     void onMaterial();
+    void onFriction();
+    void onStrokeFactor();
 
     BrakeHost& host_;
     BrakeDesignerFrame frame_;

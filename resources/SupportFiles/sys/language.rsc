@@ -4976,6 +4976,58 @@ Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
 Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
 	"Velocity dependence"
 
+- Brake design: the lining friction tables and the stroke factor table, each with its graph.
+- Lining friction typical 0.15-0.55 (friction classes D to G of the lining edge code, SAE J866);
+- push-rod stroke typical up to 2.5 in (the largest readjustment limit of 49 CFR 393.47(e));
+- lining temperature typical 0-800 degF (the shipped tables); sliding speed and the multiplier and
+- every valid range are estimates.
+Label	BrakeFrictionTitle
+	"Lining Friction Properties : "
+Label	BrakeFrictionGraphTitle
+	"Lining Friction vs Temperature"
+Label	BrakeTemperature
+	"Lining Temperature"
+Label	BrakeFriction
+	"Friction Coefficient"
+Column	LiningTemp	float	UNIT_TEMPERATURE	Farenheit	8.1f
+	"Lining"
+	"Temperature"
+	0 800 -100 2000
+Column	LiningFriction	float	UNIT_NONE	*	8.3f
+	"Friction"
+	"Coefficient"
+	0.15 0.55 0 1
+Column	SlidingSpeed	float	UNIT_SMALL_VELOCITY	in/sec	8.1f
+	"Sliding"
+	"Speed"
+	0 1200 0 5000
+Column	FrictionMult	float	UNIT_NONE	*	8.3f
+	"Friction"
+	"Multiplier"
+	0.5 1.5 0 2
+Error	ErBrakeTableNotRising	E
+	"Row %d of the table: the value in the first column must be greater than in the rows above it."
+Label	BrakeStrokeFactorTitle
+	"Stroke Factor"
+Label	BrakeStrokeFactorTableHdg
+	"Stroke Factor vs. Stroke"
+Label	BrakeStrokeFactorGraphLbl
+	"Stroke Factor vs. Stroke"
+Label	BrakeStrokeFactorGraphXLbl
+	"Push-rod Stroke"
+Label	BrakeStrokeFactorGraphYLbl
+	"Stroke Factor"
+Column	BrakeStroke	float	UNIT_SMALL_LENGTH	in	8.2f
+	"Push-rod"
+	"Stroke"
+	0 2.5 0 6
+Column	BrakeStrokeFactor	float	UNIT_NONE	*	8.3f
+	"Stroke"
+	"Factor"
+	0 1 0 1
+Error	ErBrkDesgrTooManyBrkStk	E
+	"The stroke factor table holds at most %d points. Please clear a row before adding another."
+
 - Brake design: the vehicle's brake system and its anti-lock controller
 Label	BrakeSystemPressTitle
 	"Brake System Pressure vs Pedal Force : "

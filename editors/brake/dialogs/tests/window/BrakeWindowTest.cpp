@@ -20,9 +20,13 @@
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
 #include "editors/brake/dialogs/CBrakeDesignerDlg.h"
+#include "editors/brake/dialogs/CLiningFrictionProperties.h"
+#include "editors/brake/dialogs/CVeStrokeFactorDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/FormatText.h"
+#include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
@@ -35,7 +39,9 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -230,6 +236,26 @@ protected:
         }));
         picture.save(QString::fromStdString(apptest::screenshotPath(brakePictureName(name) + "-96dpi")));
     }
+    // A click into the cell of the grid, then the text typed there (the cell's text taken back
+    // first, as a user would).
+    void typeInCell(CEditGrid* grid, int row, int column, const QString& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        user.click(grid->viewport(), cell.center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == row && grid->col() == column; }))
+            << grid->row() << "," << grid->col();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->hasFocus(); }));
+        QWidget* editor = grid->editor();
+        user.typeKey(editor, eventwindow::kEnd);
+        for (int i = grid->editor()->text().size() + 2; i > 0; --i)
+            user.typeKey(editor, eventwindow::kBackSpace);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text().isEmpty(); }));
+        eventwindow::typeText(user, editor, text);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->text() == text; }));
+    }
     std::vector<unsigned char> carBrakes() const
     {
         std::vector<unsigned char> bytes = brakeBytesOf(&car->brakeSystem, sizeof car->brakeSystem);
@@ -360,6 +386,15 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
 {
     // A new lag, and an S-cam brake designed with a larger drum.
     car->wheels[1][0].brake = baseBrakeRecord(kBrakeSCam);
+    // Friction and stroke factor tables of their own go along with it.
+    car->wheels[1][0].brake.numLiningVels = 2;
+    car->wheels[1][0].brake.frictionVelData.var[0][1] = 600;
+    car->wheels[1][0].brake.frictionVelData.var[1][1] = 0.9f;
+    car->wheels[1][0].brake.frictionTempData.var[1][2] = 0.375f;
+    car->wheels[1][0].brake.auxCurveLength = 4;
+    car->wheels[1][0].brake.auxCurveX[3] = 3.0f;
+    car->wheels[1][0].brake.auxCurveY[3] = 0.0f;
+    car->wheels[1][0].brake.auxCurveY[2] = 0.5f;
     ASSERT_TRUE(runScript({
         openBrakeOf("wheel2r")[0],
         openBrakeOf("wheel2r")[1],
@@ -564,6 +599,135 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
     EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
     EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
     EXPECT_EQ(crossing->needsRecalc, 1);
+}
+
+// ---- The lining friction and stroke factor tables from the S-cam designer
+
+TEST_F(BrakeWindowTest, TablesFromTheSCamDesigner)
+{
+    car->wheels[0][0].brake = baseBrakeRecord(kBrakeSCam);
+    const VeBrakes base = car->wheels[0][0].brake;
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    auto friction = [] { return eventwindow::shownDialog<CLiningFrictionProperties>(); };
+    auto stroke = [] { return eventwindow::shownDialog<CVeStrokeFactorDlg>(); };
+    auto inDesigner = [this, designer, friction, stroke](const char* what, std::function<void(CBrakeDesignerDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer, friction, stroke] { return designer() && !friction() && !stroke(); },
+                                          [designer, act] {
+                                              CBrakeDesignerDlg* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inFriction = [this, friction](const char* what, std::function<void(CLiningFrictionProperties&)> act) {
+        return eventwindow::Script::Step {what, [friction] { return friction() != nullptr; },
+                                          [friction, act] {
+                                              CLiningFrictionProperties* dialog = friction();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    // A pasted block of six temperatures, as another program's copy.
+    std::string block;
+    const float temperatures[6] = {0, 100, 200, 300, 500, 700}, frictions[6] = {0.3f, 0.32f, 0.35f, 0.38f, 0.4f, 0.36f};
+    for (int i = 0; i < 6; ++i)
+        block += formatText("%.1f\t%.3f\n", temperatures[i], frictions[i]);
+    std::unique_ptr<XClipboardOwner> spreadsheet;
+    VeBrakes afterOk;
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1r")[0],
+        openBrakeOf("wheel1r")[1],
+        inAssembly("the assembly dialog", [this](CBrakeAssemblyDlg& dialog) { clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT)); }),
+        inDesigner("the designer", [this](CBrakeDesignerDlg& dialog) { clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION)); }),
+        // A friction of 2.0: the range message naming row and column, the focus on the table.
+        inFriction("the friction dialog",
+                   [this, &base](CLiningFrictionProperties& dialog) {
+                       EXPECT_EQ(running->frame()->getStatusText(), "Lining Friction Properties Dialog");
+                       apptest::windowPicture(&dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-friction"))));
+                       typeInCell(dialog.grid(0), 3, 1, QStringLiteral("2.0"));
+                       clickOn(dialog.control(CLiningFrictionProperties::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_NE(messages.lastText().find("row(3) , col(2)"), std::string::npos) << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.grid(0)->hasFocus(); }));
+                       EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                       typeInCell(dialog.grid(0), 3, 1, QStringLiteral("0.35"));
+                       user.typeKey(dialog.grid(0)->editor(), eventwindow::kReturn);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog.grid(0)->isEditing(); }));
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        inDesigner("the designer again", [this](CBrakeDesignerDlg& dialog) { clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION)); }),
+        // The pasted block taken, Apply, Cancel: the designer's record stays.
+        inFriction("the friction dialog for the paste",
+                   [this, &block, &spreadsheet](CLiningFrictionProperties& dialog) {
+                       spreadsheet = std::make_unique<XClipboardOwner>(block.c_str());
+                       ASSERT_TRUE(spreadsheet->owns());
+                       ASSERT_TRUE(pumpUntil(pump, [] { return !QApplication::clipboard()->ownsClipboard(); }));
+                       CEditGrid* grid = dialog.grid(0);
+                       const QRect cell = grid->visualItemRect(grid->item(1, 0));
+                       user.click(grid->viewport(), cell.center());
+                       user.sync();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == 1 && grid->col() == 0; }));
+                       if (grid->isEditing())
+                           user.typeKey(grid->editor(), eventwindow::kEscape);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !grid->isEditing() && grid->hasFocus(); }));
+                       user.typeKey(grid, 'v', XServerInput::kControl);
+                       user.sync();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return grid->textMatrix(6, 1).trimmed() == QStringLiteral("0.360"); }))
+                           << messages.lastText();
+                       clickOn(dialog.control(CLiningFrictionProperties::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.brakes().numLiningTemps == 6; })) << messages.lastText();
+                       EXPECT_EQ(dialog.brakes().frictionTempData.var[0][5], 700.0f);
+                       apptest::windowPicture(&dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-friction-pasted"))));
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        inDesigner("the designer after Cancel",
+                   [this, &base](CBrakeDesignerDlg& dialog) {
+                       EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION));
+                   }),
+        // A friction typed and OK: the designer's record has it.
+        inFriction("the friction dialog for OK",
+                   [this](CLiningFrictionProperties& dialog) {
+                       typeInCell(dialog.grid(0), 2, 1, QStringLiteral("0.33"));
+                       user.typeKey(dialog.grid(0)->editor(), eventwindow::kReturn);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog.grid(0)->isEditing(); }));
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inDesigner("the designer with the new friction",
+                   [this, &afterOk](CBrakeDesignerDlg& dialog) {
+                       afterOk = dialog.brakes();
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_STROKE_FACTOR));
+                   }),
+        {"the stroke factor dialog", [stroke] { return stroke() != nullptr; },
+         [this, stroke] {
+             CVeStrokeFactorDlg* dialog = stroke();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Stroke Factor Dialog");
+             typeInCell(dialog->grid(), 2, 1, QStringLiteral("0.85"));
+             user.typeKey(dialog->grid()->editor(), eventwindow::kReturn);
+             ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog->grid()->isEditing(); }));
+             clickOn(dialog->control(CVeStrokeFactorDlg::IDC_APPLY));
+             ASSERT_TRUE(pumpUntil(pump, [&] {
+                 float x = 0, y = 0;
+                 dialog->graph(0).getPoint(1, x, y);
+                 return y == 0.85f;
+             }));
+             apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-stroke-factor"))));
+             clickOn(dialog->control(kIdOk));
+         }},
+        inDesigner("the designer for OK",
+                   [this](CBrakeDesignerDlg& dialog) {
+                       EXPECT_FLOAT_EQ(dialog.brakes().auxCurveY[1], 0.85f);
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inAssembly("the assembly dialog for OK", [this](CBrakeAssemblyDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        closed(),
+    }));
+    EXPECT_FLOAT_EQ(afterOk.frictionTempData.var[1][1], 0.33f);
+    EXPECT_FLOAT_EQ(car->wheels[0][0].brake.frictionTempData.var[1][1], 0.33f);
+    EXPECT_FLOAT_EQ(car->wheels[0][0].brake.auxCurveY[1], 0.85f);
+    // The designer's OK computed with the new friction.
+    EXPECT_NEAR(car->wheels[0][0].brake.torque, evaluateBrake(car->wheels[0][0].brake, 68, 100).torque, 0.01);
 }
 
 // ---- The two-dimensional model: antilock, copies and the air brake's geometry
