@@ -24,7 +24,8 @@ class CBrakeDesignerDlg : public CQelDialog {
 public:
     enum {
         IDC_FRICTION = 2533, IDC_MATERIAL = 2540, IDC_APPLY = 2924, IDC_STROKE_FACTOR = 2541,
-        IDC_CHAMBER = 2794, IDC_CHAMBER_LABEL = 2768, IDC_PICTURE = 2931,
+        IDC_CHAMBER = 2794, IDC_CHAMBER_LABEL = 2768, IDC_PICTURE = 2931, IDC_PISTONS = 2617,
+        IDC_PISTONS_LABEL = 2599,
     };
 
     CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table, const VeBrakes& brakes, int axle, int side,
@@ -61,6 +62,7 @@ private:
     // The boxes' values while the dialog runs (program units).
     std::vector<std::array<float, 2>> values_;
     QComboBox* chamber_ = nullptr;
+    QComboBox* pistons_ = nullptr;
     QLineEdit* results_[3] = {};
     QFrame* picture_ = nullptr;
     std::unique_ptr<BrakeSceneView> view_;
@@ -71,4 +73,46 @@ class CBrakeDesignSCam : public CBrakeDesignerDlg {
     Q_OBJECT
 public:
     CBrakeDesignSCam(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+
+// The other eight designers, each on its type's table.
+class CBrakeDesignDiskBrake : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignDiskBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignAirDiscBrake : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignAirDiscBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignDuoServoBrake : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignDuoServoBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignDuplexBrake : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignDuplexBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignSinglePiston : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignSinglePiston(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignDualPiston : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignDualPiston(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignSingleWedge : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignSingleWedge(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
+};
+class CBrakeDesignDualWedge : public CBrakeDesignerDlg {
+    Q_OBJECT
+public:
+    CBrakeDesignDualWedge(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent = nullptr);
 };

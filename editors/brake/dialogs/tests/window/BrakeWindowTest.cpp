@@ -9,6 +9,7 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/brake/BrakeAssemblyRules.h"
 #include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/BrakeDesignerFrame.h"
 #include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/brake/dialogs/CABSDesignerDlg.h"
@@ -599,6 +600,100 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
     EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
     EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
     EXPECT_EQ(crossing->needsRecalc, 1);
+}
+
+// ---- Every designer from "Edit ..." of the assembly dialog
+
+TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
+{
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    auto inDesigner = [this, designer](const char* what, std::function<void(CBrakeDesignerDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
+                                          [designer, act] {
+                                              CBrakeDesignerDlg* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inAssemblyAlone = [this, designer](const char* what, std::function<void(CBrakeAssemblyDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return assembly() && !designer(); },
+                                          [act] {
+                                              CBrakeAssemblyDlg* dialog = assembly();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    const int types[] = {kBrakeDisc,    kBrakeAirDisc, kBrakeDuoServo, kBrakeDuplex,
+                         kBrake1Piston, kBrake2Piston, kBrake1Wedge,   kBrake2Wedge};
+    for (int type : types) {
+        SCOPED_TRACE(brakeTypeKey(type));
+        car->wheels[0][0].brake = baseBrakeRecord(type);
+        const VeBrakes base = car->wheels[0][0].brake;
+        const DesignerTable& table = *designerTableOf(type);
+        const auto [firstRow, firstComponent] = table.checkOrder.front();
+        int pushOutRow = 0;
+        for (size_t i = 0; i < table.rows.size(); ++i)
+            if (std::string(table.rows[i].key) == "BrakePushoutPress")
+                pushOutRow = static_cast<int>(i);
+        float designedTorque = 0;
+        messages.clear();
+        ASSERT_TRUE(runScript({
+            openBrakeOf("wheel1r")[0],
+            openBrakeOf("wheel1r")[1],
+            inAssemblyAlone("the assembly dialog",
+                            [this](CBrakeAssemblyDlg& dialog) {
+                                QWidget* edit = dialog.control(CBrakeAssemblyDlg::IDC_EDIT);
+                                ASSERT_TRUE(edit->isEnabled());
+                                clickOn(edit);
+                            }),
+            // The first box of the check order out of range: the message, the focus there,
+            // nothing stored. Then Apply with a good value, and Cancel.
+            inDesigner("the designer",
+                       [&, this](CBrakeDesignerDlg& dialog) {
+                           designerPicture(dialog, (std::string("brake-designer-") + table.typeKey).c_str());
+                           QLineEdit* first = dialog.box(firstRow, firstComponent);
+                           const QString shown = first->text();
+                           eventwindow::retype(user, first, QStringLiteral("99999"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == QStringLiteral("99999"); }));
+                           clickOn(dialog.control(kIdOk));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                           EXPECT_EQ(messages.lastText().rfind("Error : ", 0), 0u) << messages.lastText();
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->hasFocus(); }));
+                           EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                           eventwindow::retype(user, first, shown);
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == shown; }));
+                           eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.pushOut() == 120.0f; }));
+                           clickOn(dialog.control(kIdCancel));
+                       }),
+            inAssemblyAlone("the assembly dialog after Cancel",
+                            [&, this](CBrakeAssemblyDlg& dialog) {
+                                EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                                clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
+                            }),
+            inDesigner("the designer for OK",
+                       [&, this](CBrakeDesignerDlg& dialog) {
+                           eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.box(pushOutRow, 0)->text() == QStringLiteral("120"); }));
+                           clickOn(dialog.control(kIdOk));
+                       }),
+            inAssemblyAlone("the assembly dialog with the designed brake",
+                            [&, this](CBrakeAssemblyDlg& dialog) {
+                                designedTorque = evaluateBrake(dialog.brakes(), 68, 120).torque;
+                                EXPECT_EQ(dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_PUSHOUT)->text(),
+                                          QStringLiteral("120.00"));
+                                EXPECT_EQ(dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_TORQUE)->text(),
+                                          QString::number(static_cast<double>(designedTorque), 'f', 2));
+                                clickOn(dialog.control(kIdOk));
+                            }),
+            closed(),
+        }));
+        EXPECT_EQ(car->wheels[0][0].brake.pressure, 120.0f);
+        EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
+    }
 }
 
 // ---- The lining friction and stroke factor tables from the S-cam designer
