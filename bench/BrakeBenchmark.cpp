@@ -1,11 +1,14 @@
 // The brake torque model over all ten brake types beside a plain inline loop of the S-cam
 // formulas (goal: within 2 times per call), and opening and closing the brake assembly dialog
 // beside a bare QDialog of seven slider and edit rows (goal: within 2 times), measured in the same
-// run on the offscreen platform.
+// run on the offscreen platform. The vehicle's brake system dialog, then its anti-lock
+// controller's, beside a bare QDialog of six slider and edit rows (goal: within 2 times).
 #include "editors/brake/BrakeBaseRecord.h"
 #include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeHost.h"
+#include "editors/brake/dialogs/CABSSystemDlg.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
+#include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/VehicleNode.h"
@@ -134,6 +137,49 @@ void BM_BareDialogOfSevenSliderRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareDialogOfSevenSliderRows)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_BrakeSystemThenControllerOpenAndClose(benchmark::State& state)
+{
+    brakeBenchLanguage();
+    MessageRecorder messages;
+    VehicleNode vehicle;
+    vehicle.info.NumAxles = 3;
+    vehicle.brakeSystem.hasABS = 1;
+    for (auto _ : state) {
+        CBrakeSystemPreasureDlg pressure(vehicle.brakeSystem, vehicle);
+        benchmark::DoNotOptimize(pressure.sizeHint());
+        VeBrakeSystem copy = pressure.system();
+        CABSSystemDlg controller(copy, vehicle);
+        benchmark::DoNotOptimize(controller.sizeHint());
+        controller.reject();
+        pressure.reject();
+    }
+    if (!messages.shown().empty())
+        state.SkipWithError(messages.lastText().c_str());
+}
+BENCHMARK(BM_BrakeSystemThenControllerOpenAndClose)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_BareDialogOfSixSliderRows(benchmark::State& state)
+{
+    brakeBenchLanguage();
+    for (auto _ : state) {
+        QDialog dialog;
+        auto* grid = new QGridLayout(&dialog);
+        for (int row = 0; row < 6; ++row) {
+            auto* slider = new QSlider(Qt::Horizontal);
+            slider->setRange(0, 100000);
+            slider->setValue(100 * row);
+            auto* edit = new QLineEdit(QString::number(row * 1.5, 'f', 2));
+            grid->addWidget(new QLabel(QStringLiteral("Cycle rate (Hz) :")), row, 0);
+            grid->addWidget(slider, row, 1);
+            grid->addWidget(edit, row, 2);
+        }
+        grid->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), 6, 0, 1, 3);
+        benchmark::DoNotOptimize(dialog.sizeHint());
+        dialog.reject();
+    }
+}
+BENCHMARK(BM_BareDialogOfSixSliderRows)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
-// The S-cam designer opened and closed 50 times, each time to its first drawn frame of the brake's
-// picture, beside a bare window holding an examiner viewer on the same scene (bench/
+// Each of the nine brake designers opened and closed 20 times, each time to its first drawn frame
+// of the brake's picture, beside a bare window holding an examiner viewer on the same scene (bench/
 // BareViewerWindow.cpp's viewer), in the same run; the resident memory before and after the
-// designer's rounds. Goal: within 1.5 times the bare window; memory flat. Run under the X virtual
-// framebuffer from the build folder:
+// designer's rounds. Goal: within 1.5 times the bare window each; memory flat. Run under the X
+// virtual framebuffer from the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" ./veldra_brake_designer_bench
 #include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/BrakeDesignerFrame.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeHost.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
 #include "editors/brake/dialogs/CBrakeDesignerDlg.h"
@@ -26,6 +28,7 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -84,42 +87,7 @@ int main(int argc, char** argv)
     setTheResources(&resources);
     MessageRecorder messages;
     BenchHost host;
-    const VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
-    const int rounds = 50;
-
-    auto bare = [&] {
-        QWidget window;
-        window.setGeometry(10, 10, 700, 560);
-        auto* viewer =
-            new SoQtExaminerViewer(&window, "BareViewer", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
-        SoSeparator* scene = BrakeSceneView::readScene("BrakeSCamType.iv");
-        auto* root = scene ? scene : new SoSeparator;
-        root->ref();
-        viewer->setSceneGraph(root);
-        viewer->viewAll();
-        watchFirstFrame(viewer);
-        g_drawn = false;
-        window.show();
-        const bool drawn = waitDrawn();
-        window.close();
-        delete viewer;
-        root->unref();
-        return drawn;
-    };
-    auto designer = [&] {
-        CBrakeDesignSCam dialog(host, brakes, 0, 0);
-        if (!dialog.sceneView() || !dialog.sceneView()->scene())
-            return false;
-        watchFirstFrame(dialog.sceneView()->viewer());
-        g_drawn = false;
-        dialog.show();
-        const bool drawn = waitDrawn();
-        dialog.reject();
-        return drawn;
-    };
-    // One of each first: the libraries and the scene file are loaded once.
-    bare();
-    designer();
+    const int rounds = 20;
     using Clock = std::chrono::steady_clock;
     auto time = [&](const std::function<bool()>& round) {
         const auto start = Clock::now();
@@ -130,16 +98,51 @@ int main(int argc, char** argv)
             }
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
     };
-    const double bareMs = time(bare);
-    const long before = residentKb();
-    const double designerMs = time(designer);
-    const long after = residentKb();
-    const double designerAgainMs = time(designer);
-    const long last = residentKb();
-    std::printf("bare viewer window on the S-cam scene: %.2f ms a round\n", bareMs);
-    std::printf("S-cam designer to its first frame:     %.2f ms a round (%.2f x), again %.2f ms\n", designerMs,
-                designerMs / bareMs, designerAgainMs);
-    std::printf("resident memory: %ld kB before, %ld kB after 50 rounds, %ld kB after 100\n", before, after, last);
+    for (int type = 1; type < kBrakeTypeCount; ++type) {
+        const DesignerTable& table = *designerTableOf(type);
+        const VeBrakes brakes = baseBrakeRecord(type);
+        auto bare = [&] {
+            QWidget window;
+            window.setGeometry(10, 10, 700, 560);
+            auto* viewer = new SoQtExaminerViewer(&window, "BareViewer", TRUE, SoQtFullViewer::BUILD_ALL,
+                                                  SoQtViewer::BROWSER);
+            SoSeparator* scene = BrakeSceneView::readScene(table.sceneFile);
+            auto* root = scene ? scene : new SoSeparator;
+            root->ref();
+            viewer->setSceneGraph(root);
+            viewer->viewAll();
+            watchFirstFrame(viewer);
+            g_drawn = false;
+            window.show();
+            const bool drawn = waitDrawn();
+            window.close();
+            delete viewer;
+            root->unref();
+            return drawn;
+        };
+        auto designer = [&] {
+            CBrakeDesignerDlg dialog(host, table, brakes, 0, 0);
+            if (!dialog.sceneView() || !dialog.sceneView()->scene())
+                return false;
+            watchFirstFrame(dialog.sceneView()->viewer());
+            g_drawn = false;
+            dialog.show();
+            const bool drawn = waitDrawn();
+            dialog.reject();
+            return drawn;
+        };
+        // One of each first: the scene file is read once.
+        bare();
+        designer();
+        const double bareMs = time(bare);
+        const long before = residentKb();
+        const double designerMs = time(designer);
+        const long after = residentKb();
+        const double designerAgainMs = time(designer);
+        const long last = residentKb();
+        std::printf("%-18s bare %.2f ms, designer %.2f ms (%.2f x), again %.2f ms; memory %ld, %ld, %ld kB\n",
+                    table.typeKey, bareMs, designerMs, designerMs / bareMs, designerAgainMs, before, after, last);
+    }
     holdGraphicsLibraries();
     return 0;
 }

@@ -226,7 +226,12 @@ bool ObjectCommands::callBrakes(const std::string& wheelId)
     };
     const std::string before = brakeBytes();
     VeBrakes brakes = vehicle->wheels[axle][side].brake;
-    if (!view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side))
+    // The two-dimensional model edits the antilock and the air brake's geometry alone.
+    const bool accepted =
+        view_.threeDMode() == 0
+            ? view_.dialogs().ask(&BrakeAssembly2DDialog::brakeAssembly2D, view_.frame(), brakes, *vehicle, axle, side)
+            : view_.dialogs().ask(&BrakeAssemblyDialog::brakeAssembly, view_.frame(), brakes, *vehicle, axle, side);
+    if (!accepted)
         return false;
     vehicle->wheels[axle][side].brake = brakes;
     return brakeBytes() != before;

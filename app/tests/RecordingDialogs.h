@@ -36,6 +36,7 @@ class RecordingDialogs : public apptest::RecordingDialogLayer,
                          public BeltRestraintsDialog,
                          public InterVehicleConnectionDialog,
                          public BrakeAssemblyDialog,
+                         public BrakeAssembly2DDialog,
                          public ImageToolDialog {
 public:
     // Answers of the object dialogs; none set: Cancel.
@@ -125,6 +126,14 @@ public:
     bool brakeAssembly(QWidget*, VeBrakes& brakes, VehicleNode&, int axle, int side) override
     {
         const bool accepted = record("brakeAssembly " + std::to_string(axle) + " " + std::to_string(side)) || brakeAccept;
+        if (accepted)
+            brakes.lag += 1;
+        return accepted;
+    }
+    bool brakeAssembly2D(QWidget*, VeBrakes& brakes, VehicleNode&, int axle, int side) override
+    {
+        const bool accepted =
+            record("brakeAssembly2D " + std::to_string(axle) + " " + std::to_string(side)) || brakeAccept;
         if (accepted)
             brakes.lag += 1;
         return accepted;

@@ -3,6 +3,8 @@
 #include "editors/brake/BrakeAssemblyRules.h"
 #include "foundation/Resources.h"
 
+#include <string>
+
 namespace {
 
 DesignerRow designerRow(const char* key, DesignerParam primary, int editId, int labelId,
@@ -70,6 +72,350 @@ DesignerTable makeSCamTable()
     return t;
 }
 
+// A two-box row whose one parameter sits in the secondary box, the primary showing it.
+DesignerRow designerSecondOnly(const char* key, DesignerParam param, int editId, int secondEditId, int labelId)
+{
+    DesignerRow row = designerPair(key, param, DesignerSecond::Value, param, editId, secondEditId, labelId);
+    row.first = DesignerFirst::Mirror;
+    return row;
+}
+
+DesignerRow withLockedFirst(DesignerRow row)
+{
+    row.first = DesignerFirst::Locked;
+    return row;
+}
+
+// The check order from (key, component) pairs; boxes that are not values are left out.
+std::vector<std::pair<int, int>> checkOrderOf(const std::vector<DesignerRow>& rows,
+                                              const std::vector<std::pair<const char*, int>>& order)
+{
+    std::vector<std::pair<int, int>> result;
+    for (const auto& [key, component] : order)
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const DesignerRow& row = rows[i];
+            if (std::string(row.key) != key)
+                continue;
+            const bool value = component == 0 ? row.first == DesignerFirst::Value
+                                              : row.second == DesignerSecond::Value;
+            if (value)
+                result.emplace_back(static_cast<int>(i), component);
+            break;
+        }
+    return result;
+}
+
+// Every value box in table order, the primary before the secondary.
+std::vector<std::pair<int, int>> tableCheckOrder(const std::vector<DesignerRow>& rows)
+{
+    std::vector<std::pair<int, int>> result;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].first == DesignerFirst::Value)
+            result.emplace_back(static_cast<int>(i), 0);
+        if (rows[i].second == DesignerSecond::Value)
+            result.emplace_back(static_cast<int>(i), 1);
+    }
+    return result;
+}
+
+void setResults(DesignerTable& t, int brakeFactorId, int actuationId, int torqueId, int brakeFactorLabel,
+                int actuationLabel, int torqueLabel)
+{
+    t.brakeFactorId = brakeFactorId;
+    t.actuationFactorId = actuationId;
+    t.torqueId = torqueId;
+    t.brakeFactorLabelId = brakeFactorLabel;
+    t.actuationFactorLabelId = actuationLabel;
+    t.torqueLabelId = torqueLabel;
+}
+
+// The rotor and pad rows of both disc designers (their own set).
+void addRotorAndPads(std::vector<DesignerRow>& rows)
+{
+    rows.push_back(designerRow("BrakeOuterRadius", {-1, 4}, 2620, 2604, "BrakeRotorLabel"));
+    rows.push_back(designerRow("BrakeInnerRadius", {-1, 5}, 2621, 2605));
+    rows.push_back(designerRow("BrakeRotorThickness", {-1, 13}, 2622, 2606));
+    rows.push_back(designerPair("BrakePadThickness", {-1, 10}, DesignerSecond::Value, {-1, 11}, 2623, 2627, 2610,
+                                "BrakePadsLabel"));
+    rows.push_back(designerPair("BrakeIncAngle", {-1, 6}, DesignerSecond::Value, {-1, 7}, 2624, 2628, 2611));
+}
+
+DesignerTable makeDiscTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrakeDisc;
+    t.typeKey = "BrakeDiscType";
+    t.sceneFile = "BrakeDiscType.iv";
+    t.cameraHeightFactor = 0.62f;
+    t.parameterSet = 0;
+    t.headsGroupKey = "BrakePadsLabel";
+    t.firstHeadKey = "BrakePadInnerLbl";
+    t.secondHeadKey = "BrakePadOuterLbl";
+    t.hasPistonList = true;
+    t.pistons = {-1, 0};
+    t.pistonGroupKey = "BrakeCaliperLabel";
+    t.rows = {
+        designerRow("BrakePistonDiameter", {-1, 1}, 2618, 2600),
+        designerRow("BrakePushoutPress", {-1, 3}, 2619, 2601),
+    };
+    addRotorAndPads(t.rows);
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2630, 2613));
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2631, 2632, 2633, 2614, 2615, 2616);
+    return t;
+}
+
+DesignerTable makeAirDiscTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrakeAirDisc;
+    t.typeKey = "BrakeAirDiscType";
+    t.sceneFile = "BrakeAirDiscType.wrl";
+    t.cameraHeightFactor = 0.35f;
+    t.parameterSet = 0;
+    t.headsGroupKey = "BrakePadsLabel";
+    t.firstHeadKey = "BrakePadInnerLbl";
+    t.secondHeadKey = "BrakePadOuterLbl";
+    // The chamber lives in the second set whatever the designer's own.
+    t.hasChamberList = true;
+    t.chamber = {1, 28};
+    t.chamberAreaRow = 0;
+    t.hasStrokeFactor = true;
+    // The model multiplies in the piston count and the stroke factor's points: shown here.
+    t.hasPistonList = true;
+    t.pistons = {0, 0};
+    t.rows = {
+        designerRow("AirChamberArea", {1, 23}, 4461, 4460, "BrakeAirChamberLbl"),
+        designerRow("BrakePushoutPress", {-1, 3}, 2619, 2601),
+        designerRow("BrakePushrodLeverMultiplier", {-1, 28}, 4457, 4456),
+        designerRow("Brake2ndDeflFactor", {0, 14}, 4470, 4471),
+        designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 4472, 4473),
+        designerRow("BrakeMaxStroke", {0, 16}, 4474, 4475),
+    };
+    addRotorAndPads(t.rows);
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2630, 2613));
+    t.checkOrder = checkOrderOf(t.rows, {{"AirChamberArea", 0},
+                                         {"BrakePushoutPress", 0},
+                                         {"BrakeOuterRadius", 0},
+                                         {"BrakeInnerRadius", 0},
+                                         {"BrakeRotorThickness", 0},
+                                         {"BrakePadThickness", 0},
+                                         {"BrakePadThickness", 1},
+                                         {"BrakeIncAngle", 0},
+                                         {"BrakeIncAngle", 1},
+                                         {"BrakePushrodLeverMultiplier", 0},
+                                         {"Brake2ndDeflFactor", 0},
+                                         {"BrakeStrokeAt2ndDefl", 0},
+                                         {"BrakeMaxStroke", 0},
+                                         {"BrakeEfficiency", 0}});
+    setResults(t, 2631, 2632, 2633, 2614, 2615, 2616);
+    return t;
+}
+
+// The wheel cylinder and drum rows of the hydraulic drum designers.
+struct CylinderIds {
+    int piston, pistonLabel, distance, distanceLabel, pushOut, pushOutLabel, drum, drumLabel, width, widthLabel,
+        thickness, thicknessLabel;
+};
+
+void addCylinderAndDrum(std::vector<DesignerRow>& rows, const CylinderIds& id)
+{
+    rows.push_back(designerRow("BrakePistonDiameter", {-1, 0}, id.piston, id.pistonLabel, "BrakeWheelCylLabel"));
+    rows.push_back(designerRow("BrakeCylDist", {-1, 15}, id.distance, id.distanceLabel));
+    rows.push_back(designerRow("BrakePushoutPress", {-1, 3}, id.pushOut, id.pushOutLabel));
+    rows.push_back(designerRow("BrakeDrumDia", {-1, 4}, id.drum, id.drumLabel, "BrakeShoeDrumLbl"));
+    rows.push_back(designerRow("BrakeDrumWidth", {-1, 5}, id.width, id.widthLabel));
+    rows.push_back(designerRow("BrakeDrumThickness", {0, 12}, id.thickness, id.thicknessLabel));
+}
+
+DesignerTable makeDuoServoTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrakeDuoServo;
+    t.typeKey = "BrakeDuoServoType";
+    t.sceneFile = "BrakeDuoServoType.iv";
+    t.cameraHeightFactor = 0.48f;
+    addCylinderAndDrum(t.rows, {2567, 2543, 2568, 2544, 2569, 2545, 2570, 2547, 2571, 2548, 2572, 2549});
+    // The locked boxes hold parameters the duo-servo's model does not read.
+    t.rows.push_back(designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2573, 2584, 2553,
+                                  "BrakeLiningLabel"));
+    t.rows.push_back(withLockedFirst(
+        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2574, 2585, 2554)));
+    t.rows.push_back(designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Locked, {-1, 11}, 2575, 2586, 2555));
+    t.rows.push_back(
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2576, 2587, 2556));
+    t.rows.push_back(designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 2577, 2588, 2557));
+    t.rows.push_back(designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2578, 2589, 2558));
+    t.rows.push_back(
+        designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Locked, {-1, 18}, 2579, 2590, 2559));
+    t.rows.push_back(
+        designerPair("BrakeAbutmentFrict", {-1, 19}, DesignerSecond::Locked, {-1, 20}, 2580, 2591, 2560));
+    t.rows.push_back(designerSecondOnly("BrakeShoePinRad", {-1, 12}, 2581, 2592, 2561));
+    t.rows.push_back(designerSecondOnly("BrakeShoeBlockLen", {-1, 13}, 2582, 2593, 2562));
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2594, 2563));
+    t.checkOrder = checkOrderOf(
+        t.rows, {{"BrakeDrumDia", 0},         {"BrakeDrumWidth", 0},       {"BrakeDrumThickness", 0},
+                 {"BrakePistonDiameter", 0},  {"BrakeAbutmentAngle", 0},   {"BrakeAbutmentDist", 0},
+                 {"BrakeAbutmentFrict", 0},   {"BrakeAbutmentWidth", 0},   {"BrakeLiningAlph1", 0},
+                 {"BrakeLiningArcLen", 0},    {"BrakeLiningBeta", 0},      {"BrakeLiningThickness", 0},
+                 {"BrakeShoeBlockLen", 0},    {"BrakeShoePinRad", 0},      {"BrakePushoutPress", 0},
+                 {"BrakeAbutmentAngle", 1},   {"BrakeAbutmentDist", 1},    {"BrakeAbutmentFrict", 1},
+                 {"BrakeAbutmentWidth", 1},   {"BrakeLiningAlph1", 1},     {"BrakeLiningArcLen", 1},
+                 {"BrakeLiningBeta", 1},      {"BrakeLiningThickness", 1}, {"BrakeEfficiency", 0},
+                 {"BrakeShoeBlockLen", 1},    {"BrakeShoePinRad", 1},      {"BrakeCylDist", 0}});
+    setResults(t, 2595, 2596, 2597, 2564, 2565, 2566);
+    return t;
+}
+
+DesignerTable makeDuplexTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrakeDuplex;
+    t.typeKey = "BrakeDuplexType";
+    t.sceneFile = "BrakeDuplexType.iv";
+    t.cameraHeightFactor = 0.6f;
+    addCylinderAndDrum(t.rows, {2750, 2731, 2751, 2732, 2752, 2733, 2753, 2735, 2754, 2736, 2755, 2737});
+    t.rows.push_back(designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2756, 2761, 2739,
+                                  "BrakeLiningLabel"));
+    t.rows.push_back(designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Value, {-1, 11}, 2757, 1011, 2740));
+    t.rows.push_back(
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2758, 2762, 2741));
+    t.rows.push_back(designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 1016, 1020, 2742));
+    t.rows.push_back(designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2759, 1017, 2743));
+    // The duplex's model reads both shoes' abutment angle and friction: both boxes take typing.
+    t.rows.push_back(
+        designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Value, {-1, 18}, 1014, 1018, 2744));
+    t.rows.push_back(
+        designerPair("BrakeAbutmentFrict", {-1, 19}, DesignerSecond::Value, {-1, 20}, 1015, 1019, 2745));
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2763, 2746));
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2764, 2765, 2766, 2747, 2748, 2749);
+    return t;
+}
+
+// The two piston drum designers: alike field for field.
+DesignerTable makePistonTable(int type, const int (&id)[27])
+{
+    DesignerTable t;
+    t.brakeType = type;
+    t.typeKey = type == kBrake1Piston ? "Brake1PistonType" : "Brake2PistonType";
+    t.sceneFile = type == kBrake1Piston ? "Brake1PistonType.iv" : "Brake2PistonType.iv";
+    t.cameraHeightFactor = type == kBrake1Piston ? 0.6f : 0.62f;
+    t.rows = {
+        designerRow("BrakePriPistonArea", {-1, 0}, id[0], id[1], "BrakeWheelCylLabel"),
+        designerRow("BrakeSecPistonArea", {-1, 1}, id[2], id[3]),
+        designerRow("BrakePushoutPress", {-1, 3}, id[4], id[5]),
+        designerRow("BrakeDrumDia", {-1, 4}, id[6], id[7], "BrakeShoeDrumLbl"),
+        designerRow("BrakeDrumWidth", {-1, 5}, id[8], id[9]),
+        designerRow("BrakeDrumThickness", {0, 12}, id[10], id[11]),
+        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, id[12], id[13], id[14],
+                     "BrakeLiningLabel"),
+        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, id[15], id[16], id[17]),
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, id[18], id[19], id[20]),
+        designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, id[21], id[22], id[23]),
+        designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, id[24], id[25], id[26]),
+    };
+    return t;
+}
+
+DesignerTable makeSinglePistonTable()
+{
+    DesignerTable t = makePistonTable(kBrake1Piston, {2840, 2822, 2841, 2823, 2842, 2824, 2843, 2826, 2844, 2827,
+                                                      2845, 2828, 2846, 2851, 2832, 2847, 2852, 2833, 2848, 2853,
+                                                      2834, 2849, 2854, 2835, 2850, 2859, 2860});
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2855, 2836));
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2856, 2857, 2858, 2837, 2838, 2839);
+    return t;
+}
+
+DesignerTable makeDualPistonTable()
+{
+    DesignerTable t = makePistonTable(kBrake2Piston, {2654, 2635, 2655, 2636, 2656, 2637, 2657, 2639, 2658, 2640,
+                                                      2659, 2641, 2660, 2666, 2645, 2661, 2667, 2646, 2662, 2668,
+                                                      2647, 2663, 2669, 2648, 2664, 2670, 2649});
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2671, 2650));
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2672, 2673, 2674, 2651, 2652, 2653);
+    return t;
+}
+
+DesignerTable makeSingleWedgeTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrake1Wedge;
+    t.typeKey = "Brake1WedgeType";
+    t.sceneFile = "Brake1WedgeType.iv";
+    t.cameraHeightFactor = 0.4f;
+    t.hasChamberList = true;
+    t.chamber = {-1, 21};
+    t.chamberAreaRow = 0;
+    t.rows = {
+        designerRow("AirChamberArea", {-1, 22}, 2887, 2861, "BrakeAirChamberLbl"),
+        designerRow("BrakePushoutPress", {-1, 3}, 2888, 2862),
+        designerRow("BrakeWedgeAngle", {-1, 26}, 2521, 2864, "BrakeWedgeLabel"),
+        designerRow("BrakeMaxStroke", {0, 16}, 2524, 2866),
+        designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 2525, 2867),
+        designerRow("Brake2ndDeflFactor", {0, 14}, 2526, 2868),
+        designerRow("BrakeExpanCoef", {0, 17}, 2527, 2869),
+        designerRow("BrakeDrumDia", {-1, 4}, 2522, 2871, "BrakeShoeDrumLbl"),
+        designerRow("BrakeDrumWidth", {-1, 5}, 2889, 2872),
+        designerRow("BrakeDrumThickness", {0, 12}, 2890, 2873),
+        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2891, 1013, 2877,
+                     "BrakeLiningLabel"),
+        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2892, 2894, 2878),
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2893, 1012, 2879),
+        designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, 1021, 1024, 2880),
+        designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, 1022, 1025, 2881),
+        designerRow("BrakeEfficiency", {-1, 2}, 1026, 2882),
+    };
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2517, 2518, 2519, 2883, 2884, 2885);
+    return t;
+}
+
+DesignerTable makeDualWedgeTable()
+{
+    DesignerTable t;
+    t.brakeType = kBrake2Wedge;
+    t.typeKey = "Brake2WedgeType";
+    t.sceneFile = "Brake2WedgeType.iv";
+    t.cameraHeightFactor = 0.35f;
+    t.hasChamberList = true;
+    t.chamber = {-1, 21};
+    t.chamberAreaRow = 0;
+    t.rows = {
+        designerRow("PriAirChamberArea", {-1, 22}, 2704, 2677, "BrakeAirChamberLbl"),
+        designerRow("BrakePushoutPress", {-1, 3}, 2705, 2678),
+        designerRow("BrakeWedgeLocaction", {-1, 15}, 2706, 2680, "BrakeWedgeLabel"),
+        designerRow("BrakeWedgeAnglePri", {-1, 26}, 2707, 2681),
+        designerRow("BrakeWedgeAngleSec", {-1, 27}, 2708, 2682),
+        // Stored for the record; the dual wedge's model applies no stroke factor.
+        designerRow("BrakeMaxStroke", {0, 16}, 2528, 2683),
+        designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 2709, 2684),
+        designerRow("Brake2ndDeflFactor", {0, 14}, 2710, 2685),
+        designerRow("BrakeExpanCoef", {0, 17}, 2711, 2686),
+        designerRow("BrakeDrumDia", {-1, 4}, 2712, 2688, "BrakeShoeDrumLbl"),
+        designerRow("BrakeDrumWidth", {-1, 5}, 2713, 2689),
+        designerRow("BrakeDrumThickness", {0, 12}, 2714, 2690),
+        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2715, 2721, 2694,
+                     "BrakeLiningLabel"),
+        // Stored, not read by the dual wedge's model.
+        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2716, 2722, 2695),
+        // The shoe parameters the model reads.
+        designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Value, {-1, 11}, 2740, 2741, 2742),
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2717, 2723, 2696),
+        designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 2718, 2724, 2697),
+        designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2719, 2725, 2698),
+        designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Value, {-1, 18}, 2743, 2744, 2745),
+        designerPair("BrakeAbutmentFrict", {-1, 19}, DesignerSecond::Value, {-1, 20}, 2746, 2747, 2748),
+        designerRow("BrakeEfficiency", {-1, 2}, 2726, 2699),
+    };
+    t.checkOrder = tableCheckOrder(t.rows);
+    setResults(t, 2727, 2728, 2729, 2700, 2701, 2702);
+    return t;
+}
+
 }  // namespace
 
 const DesignerTable& sCamDesignerTable()
@@ -80,7 +426,32 @@ const DesignerTable& sCamDesignerTable()
 
 const DesignerTable* designerTableOf(int brakeType)
 {
-    return brakeType == kBrakeSCam ? &sCamDesignerTable() : nullptr;
+    static const DesignerTable disc = makeDiscTable(), duoServo = makeDuoServoTable(), duplex = makeDuplexTable(),
+                               singlePiston = makeSinglePistonTable(), dualPiston = makeDualPistonTable(),
+                               singleWedge = makeSingleWedgeTable(), dualWedge = makeDualWedgeTable(),
+                               airDisc = makeAirDiscTable();
+    switch (brakeType) {
+    case kBrakeDisc:
+        return &disc;
+    case kBrakeDuoServo:
+        return &duoServo;
+    case kBrakeDuplex:
+        return &duplex;
+    case kBrake1Piston:
+        return &singlePiston;
+    case kBrake2Piston:
+        return &dualPiston;
+    case kBrakeSCam:
+        return &sCamDesignerTable();
+    case kBrake1Wedge:
+        return &singleWedge;
+    case kBrake2Wedge:
+        return &dualWedge;
+    case kBrakeAirDisc:
+        return &airDisc;
+    default:
+        return nullptr;
+    }
 }
 
 float nominalChamberArea(int position)
@@ -123,7 +494,10 @@ float BrakeDesignerFrame::param(const DesignerParam& p) const
 float BrakeDesignerFrame::stored(int row, int component) const
 {
     const DesignerRow& r = table_.rows.at(static_cast<size_t>(row));
-    return component == 1 && r.second == DesignerSecond::Value ? param(r.secondary) : param(r.primary);
+    if (component == 0)
+        return r.first == DesignerFirst::Mirror ? param(r.secondary) : param(r.primary);
+    return r.second == DesignerSecond::Value || r.second == DesignerSecond::Locked ? param(r.secondary)
+                                                                                   : param(r.primary);
 }
 
 int BrakeDesignerFrame::chamberPosition() const
@@ -142,7 +516,24 @@ void BrakeDesignerFrame::store(int row, int component, float programValue)
             param(r.secondary) = programValue;
         return;
     }
-    param(r.primary) = programValue;
+    if (r.first == DesignerFirst::Value)
+        param(r.primary) = programValue;
+}
+
+int BrakeDesignerFrame::pistonCount() const
+{
+    if (!table_.hasPistonList)
+        return 0;
+    const float stored = param(table_.pistons);
+    if (!(stored >= 1.0f && stored < 4.0f))
+        return 0;
+    return static_cast<int>(stored);
+}
+
+void BrakeDesignerFrame::storePistons(int count)
+{
+    if (table_.hasPistonList)
+        param(table_.pistons) = static_cast<float>(count >= 1 && count <= 3 ? count : 0);
 }
 
 void BrakeDesignerFrame::storeChamber(int position)

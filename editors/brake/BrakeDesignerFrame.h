@@ -21,7 +21,13 @@ enum class DesignerSecond {
     None,    // one box
     Value,   // a secondary box of its own (component 1 of a two-component key)
     Mirror,  // a disabled secondary box showing the primary's value, never checked or stored
+    Locked,  // a disabled secondary box showing a parameter of its own that the model does not
+             // read: never checked, stored unchanged
 };
+
+// The primary box: a value, or (where the secondary box holds the row's one parameter) a mirror
+// of it, or locked as above.
+enum class DesignerFirst { Value, Mirror, Locked };
 
 struct DesignerRow {
     const char* key = nullptr;
@@ -31,6 +37,7 @@ struct DesignerRow {
     int editId = 0, secondEditId = 0, labelId = 0;
     // A group label shown above the row (its key), or null.
     const char* groupKey = nullptr;
+    DesignerFirst first = DesignerFirst::Value;
 };
 
 struct DesignerTable {
@@ -38,6 +45,18 @@ struct DesignerTable {
     const char* typeKey = nullptr;
     const char* sceneFile = nullptr;
     float cameraHeightFactor = 1.0f;
+    // The designer's own parameter set (0 for the disc types, 1 for the drum types).
+    int parameterSet = 1;
+    // The group label above which the two box columns get their heads, and the heads' keys.
+    const char* headsGroupKey = "BrakeLiningLabel";
+    const char* firstHeadKey = "PrimaryLbl";
+    const char* secondHeadKey = "SecondaryLbl";
+    // The caliper's piston list ("NumberOne" to "NumberThree", the item's data its count) and the
+    // parameter holding the count.
+    bool hasPistonList = false;
+    DesignerParam pistons;
+    // The group label shown above the piston list, or null.
+    const char* pistonGroupKey = nullptr;
     // The air chamber list: the parameter holding its position, and the row whose value the
     // chamber's nominal area replaces when the choice changes (-1: no list).
     DesignerParam chamber;
@@ -54,7 +73,7 @@ struct DesignerTable {
 
 // The S-cam designer's table.
 const DesignerTable& sCamDesignerTable();
-// The table of a brake type's designer; null while the type has none.
+// The table of a brake type's designer; null for the generic type and outside 0..9.
 const DesignerTable* designerTableOf(int brakeType);
 
 // The nominal areas of the air chamber list's positions 0..6: 9, 12, 18, 20, 24, 30, 36 in^2;
@@ -73,13 +92,16 @@ public:
     const DesignerTable& table() const { return table_; }
     const VeBrakes& record() const { return brakes_; }
     VeBrakes& record() { return brakes_; }
-    int parameterSet() const { return table_.brakeType == kBrakeDisc ? 0 : 1; }
+    int parameterSet() const { return table_.parameterSet; }
 
     // A row's stored value (program units): component 0 the primary box, 1 the secondary (a
     // mirror shows the primary's).
     float stored(int row, int component) const;
     // The chamber list's stored position, truncated and held to 0..6.
     int chamberPosition() const;
+    // The caliper's stored piston count, truncated; 0 (no choice shown) outside 1..3.
+    int pistonCount() const;
+    void storePistons(int count);
 
     // Stores a checked value (program units) into its parameter; a mirror is never stored.
     void store(int row, int component, float programValue);

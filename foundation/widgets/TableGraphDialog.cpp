@@ -122,7 +122,7 @@ bool TableGraphDialog::checkAndStore()
     }
     const TableRows rows = copy_.sortedRows(cells, lastRow);
     if (static_cast<int>(rows.size()) > setup_.recordRows) {
-        showMessage(formatText(languageText("ErTableRowsMax"), setup_.recordRows), MsgButtons::Ok, MsgIcon::Error);
+        showMessage(formatText(languageText(setup_.tooManyRowsKey), setup_.recordRows), MsgButtons::Ok, MsgIcon::Error);
         grid_->setFocus(Qt::OtherFocusReason);
         return false;
     }

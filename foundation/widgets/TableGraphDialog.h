@@ -44,6 +44,9 @@ public:
         bool duplicateKeys = true;
         // The control ids of the graphs' areas, one per graph, top to bottom.
         std::vector<int> graphIds;
+        // The message of a table that grows past the record's rows (an Error entry taking the
+        // row count).
+        std::string tooManyRowsKey = "ErTableRowsMax";
         // Apply and OK of a table whose cells all still show what showRows wrote store nothing
         // and check nothing: the record keeps its rows as they were (a record's default table
         // may not pass the checks).

@@ -20,3 +20,11 @@ public:
     virtual ~BrakeAssemblyDialog() = default;
     virtual bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) = 0;
 };
+
+// The brake of one wheel in the two-dimensional model (antilock, copies, the air brake's S-cam
+// geometry) on a copy of its brakes; axle 0..2, side 1 left, 0 right.
+class BrakeAssembly2DDialog {
+public:
+    virtual ~BrakeAssembly2DDialog() = default;
+    virtual bool brakeAssembly2D(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) = 0;
+};

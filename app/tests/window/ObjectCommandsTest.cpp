@@ -157,22 +157,30 @@ TEST_F(ObjectCommandsTest, ClicksOpenTheEditorOfThePartsName)
         path->unref();
         EXPECT_EQ(dialogs->lines(), c.calls) << c.name;
     }
-    // "wheel1r" accepted ("Brake..."): the brakes of axle 1, right side, follow; only their OK
-    // changes the case and marks the events that use the vehicle.
+    // "wheel1r" accepted ("Brake..."): the brakes of axle 1, right side, follow (the full dialog
+    // or, with the event's two-dimensional model, its own); only their OK changes the case and
+    // marks the events that use the vehicle.
     CalcNode* event = addEventOfVehicle("Crossing", vehicle->id());
     dialogs->clickEditorsAccept = true;
     running->frame()->setStatusText("Before the click");
-    for (bool brakeOk : {false, true}) {
-        dialogs->brakeAccept = brakeOk;
-        dialogs->calls.clear();
-        document().setModified(0);
-        SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
-        running->view()->objectCommands().onClickVehCG(path);
-        path->unref();
-        EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", "brakeAssembly 0 0"}));
-        EXPECT_EQ(document().modified(), brakeOk ? 1 : 0);
-        EXPECT_EQ(event->needsRecalc, brakeOk ? 1 : 0);
-        EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
+    events().setCurrentId(event->id());
+    for (int threeD : {1, 0}) {
+        event->header.words[CALC_HEADER::isThreeDimensional / 4] = threeD;
+        ASSERT_EQ(running->view()->threeDMode(), threeD);
+        const std::string brakeCall = threeD ? "brakeAssembly 0 0" : "brakeAssembly2D 0 0";
+        for (bool brakeOk : {false, true}) {
+            dialogs->brakeAccept = brakeOk;
+            dialogs->calls.clear();
+            document().setModified(0);
+            event->needsRecalc = 0;
+            SoPath* path = pathToNamedPart(root, reinterpret_cast<SoNode*>(vehicle->kit.get()), "wheel1r");
+            running->view()->objectCommands().onClickVehCG(path);
+            path->unref();
+            EXPECT_EQ(dialogs->lines(), (std::vector<std::string> {"wheel 1r", brakeCall}));
+            EXPECT_EQ(document().modified(), brakeOk ? 1 : 0);
+            EXPECT_EQ(event->needsRecalc, brakeOk ? 1 : 0);
+            EXPECT_EQ(running->frame()->getStatusText(), "Before the click");
+        }
     }
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyWheelBrakes"));
     // An accepted extent dialog marks the events that use the vehicle.

@@ -1,6 +1,7 @@
 #include "editors/brake/dialogs/BrakeLayer.h"
 
 #include "app/api/ShellServices.h"
+#include "editors/brake/dialogs/C2DBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
 #include "model/VehicleManager.h"
@@ -10,6 +11,15 @@
 bool BrakeLayer::brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side)
 {
     CBrakeAssemblyDlg dialog(host(), brakes, vehicle, axle, side, parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    brakes = dialog.brakes();
+    return true;
+}
+
+bool BrakeLayer::brakeAssembly2D(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side)
+{
+    C2DBrakeAssemblyDlg dialog(host(), brakes, vehicle, axle, side, parent ? parent : shell_.mainWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     brakes = dialog.brakes();

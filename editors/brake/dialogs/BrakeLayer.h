@@ -9,6 +9,7 @@ class ShellServices;
 
 class BrakeLayer : public DialogLayer,
                    public BrakeAssemblyDialog,
+                   public BrakeAssembly2DDialog,
                    public BrakeSystemPressureDialog,
                    private BrakeHost {
 public:
@@ -16,6 +17,9 @@ public:
 
     // The brake of one wheel on the caller's copy; true after OK.
     bool brakeAssembly(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) override;
+
+    // The same in the two-dimensional model.
+    bool brakeAssembly2D(QWidget* parent, VeBrakes& brakes, VehicleNode& vehicle, int axle, int side) override;
 
     // The brake system of the vehicle on show, on the caller's copy; true after OK.
     bool brakeSystemPressure(QWidget* parent, VeBrakeSystem& system) override;

@@ -3,6 +3,9 @@
 #include "editors/brake/dialogs/BrakeHost.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
+#include "editors/brake/dialogs/CLiningFrictionProperties.h"
+#include "editors/brake/dialogs/CVeStrokeFactorDlg.h"
+#include "foundation/TableRecordCopy.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/DialogFields.h"
@@ -63,6 +66,26 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
         grid->addWidget(chamber_, line++, 1);
         connectCaption(label, chamber_);
     }
+    if (table.hasPistonList) {
+        if (table.pistonGroupKey) {
+            auto* group = new QLabel(designerText(table.pistonGroupKey).trimmed());
+            QFont bold = group->font();
+            bold.setBold(true);
+            group->setFont(bold);
+            grid->addWidget(group, line++, 0);
+        }
+        auto* label = withControlId(
+            new QLabel(QString::fromStdString(languageText("BrakeNumberPistons") + " :")), IDC_PISTONS_LABEL);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Unsorted, each item's data its count.
+        pistons_ = withControlId(new QComboBox, IDC_PISTONS);
+        const char* const counts[3] = {"NumberOne", "NumberTwo", "NumberThree"};
+        for (int n = 1; n <= 3; ++n)
+            pistons_->addItem(designerText(counts[n - 1]), n);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(pistons_, line++, 1);
+        connectCaption(label, pistons_);
+    }
     boxes_.resize(table.rows.size(), {nullptr, nullptr});
     labels_.resize(table.rows.size(), nullptr);
     values_.resize(table.rows.size(), {0.0f, 0.0f});
@@ -74,9 +97,9 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
             bold.setBold(true);
             group->setFont(bold);
             grid->addWidget(group, line, 0);
-            if (std::string(row.groupKey) == "BrakeLiningLabel") {
-                grid->addWidget(new QLabel(designerText("PrimaryLbl")), line, 1, Qt::AlignHCenter);
-                grid->addWidget(new QLabel(designerText("SecondaryLbl")), line, 2, Qt::AlignHCenter);
+            if (table.headsGroupKey && std::string(row.groupKey) == table.headsGroupKey) {
+                grid->addWidget(new QLabel(designerText(table.firstHeadKey)), line, 1, Qt::AlignHCenter);
+                grid->addWidget(new QLabel(designerText(table.secondHeadKey)), line, 2, Qt::AlignHCenter);
             }
             ++line;
         }
@@ -85,6 +108,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
         labels_[i] = label;
         grid->addWidget(label, line, 0);
         boxes_[i][0] = designerBox(row.editId);
+        boxes_[i][0]->setEnabled(row.first == DesignerFirst::Value);
         grid->addWidget(boxes_[i][0], line, 1);
         if (row.second != DesignerSecond::None) {
             boxes_[i][1] = designerBox(row.secondEditId);
@@ -102,7 +126,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
             }
             label->setText(caption);
         }
-        connectCaption(label, boxes_[i][0]);
+        connectCaption(label, row.first == DesignerFirst::Value ? boxes_[i][0] : boxes_[i][1]);
         ++line;
     }
     const struct {
@@ -119,12 +143,11 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
     buttons->addWidget(material);
     if (table.hasStrokeFactor) {
         auto* stroke = withControlId(new QPushButton(designerText("BrakeStrokeFactorBtn")), IDC_STROKE_FACTOR);
-        stroke->setEnabled(false);  // the stroke factor table's dialog is not in the program yet
         buttons->addWidget(stroke);
+        connect(stroke, &QPushButton::clicked, this, &CBrakeDesignerDlg::onStrokeFactor);
     }
     buttons->addWidget(apply);
     buttons->addStretch(1);
-    friction->setEnabled(false);  // the lining friction dialog is not in the program yet
     left->addLayout(buttons);
     auto* resultGrid = new QGridLayout;
     for (int r = 0; r < 3; ++r) {
@@ -151,6 +174,8 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
 
     if (chamber_)
         chamber_->setCurrentIndex(frame_.chamberPosition());
+    if (pistons_)
+        pistons_->setCurrentIndex(pistons_->findData(frame_.pistonCount()));
     for (size_t i = 0; i < table.rows.size(); ++i)
         for (int c = 0; c < 2; ++c)
             values_[i][static_cast<size_t>(c)] = frame_.stored(static_cast<int>(i), c);
@@ -167,6 +192,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
                 &CBrakeDesignerDlg::onChamberChange);
     connect(apply, &QPushButton::clicked, this, [this] { applyBoxes(); });
     connect(material, &QPushButton::clicked, this, &CBrakeDesignerDlg::onMaterial);
+    connect(friction, &QPushButton::clicked, this, &CBrakeDesignerDlg::onFriction);
 }
 
 CBrakeDesignerDlg::~CBrakeDesignerDlg()
@@ -229,12 +255,17 @@ bool CBrakeDesignerDlg::applyBoxes()
     values_ = read;
     if (chamber_)
         frame_.storeChamber(chamber_->currentIndex());
+    if (pistons_)
+        frame_.storePistons(pistons_->currentIndex() < 0 ? 0 : pistons_->currentData().toInt());
     for (const auto& [row, component] : table.checkOrder)
         frame_.store(row, component, values_[static_cast<size_t>(row)][static_cast<size_t>(component)]);
-    // A mirror shows its primary again.
-    for (size_t i = 0; i < table.rows.size(); ++i)
+    // A mirror shows the row's one parameter again.
+    for (size_t i = 0; i < table.rows.size(); ++i) {
         if (table.rows[i].second == DesignerSecond::Mirror)
             values_[i][1] = values_[i][0];
+        if (table.rows[i].first == DesignerFirst::Mirror)
+            values_[i][0] = values_[i][1];
+    }
     const BrakeModelResult results = frame_.compute(host_.caseTemperature());
     frame_.storeResults(results);
     pushOut_ = frame_.pushOut();
@@ -269,7 +300,71 @@ void CBrakeDesignerDlg::onMaterial()
     host_.setStatusText(kept);
 }
 
+void CBrakeDesignerDlg::onFriction()
+{
+    if (!languageKeysPresent(CLiningFrictionProperties::languageKeys()))
+        return;
+    const std::string kept = host_.statusText();
+    host_.setStatusText("Lining Friction Properties Dialog");
+    CLiningFrictionProperties friction(frame_.record(), languageText(frame_.table().typeKey), this);
+    if (friction.exec() == QDialog::Accepted)
+        frame_.record() = friction.brakes();
+    host_.setStatusText(kept);
+}
+
+void CBrakeDesignerDlg::onStrokeFactor()
+{
+    if (!languageKeysPresent(CVeStrokeFactorDlg::languageKeys()))
+        return;
+    const std::string kept = host_.statusText();
+    host_.setStatusText("Stroke Factor Dialog");
+    CVeStrokeFactorDlg stroke(frame_.record(), axle_, side_, this);
+    if (stroke.exec() == QDialog::Accepted)
+        frame_.record() = stroke.brakes();
+    host_.setStatusText(kept);
+}
+
 CBrakeDesignSCam::CBrakeDesignSCam(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
     : CBrakeDesignerDlg(host, sCamDesignerTable(), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignDiskBrake::CBrakeDesignDiskBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrakeDisc), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignAirDiscBrake::CBrakeDesignAirDiscBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrakeAirDisc), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignDuoServoBrake::CBrakeDesignDuoServoBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrakeDuoServo), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignDuplexBrake::CBrakeDesignDuplexBrake(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrakeDuplex), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignSinglePiston::CBrakeDesignSinglePiston(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrake1Piston), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignDualPiston::CBrakeDesignDualPiston(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrake2Piston), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignSingleWedge::CBrakeDesignSingleWedge(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrake1Wedge), brakes, axle, side, parent)
+{
+}
+
+CBrakeDesignDualWedge::CBrakeDesignDualWedge(BrakeHost& host, const VeBrakes& brakes, int axle, int side, QWidget* parent)
+    : CBrakeDesignerDlg(host, *designerTableOf(kBrake2Wedge), brakes, axle, side, parent)
 {
 }

@@ -2,8 +2,10 @@
 // the results on the base numbers, the chamber list and an undefined result.
 #include "editors/brake/BrakeBaseRecord.h"
 #include "editors/brake/BrakeDesignerFrame.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "foundation/tests/ShippedLanguage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -110,6 +112,119 @@ TEST(BrakeDesignerFrameTest, ChamberListAndTitle)
         EXPECT_NE(language.table.findNode(key), nullptr) << key;
     for (int p = 0; p < 7; ++p)
         EXPECT_NE(language.table.findNode(chamberTypeKey(p)), nullptr) << p;
+}
+
+TEST(BrakeDesignerFrameTest, EveryTypesTableOnTheBaseNumbersGivesTheHandValues)
+{
+    testsupport::ShippedLanguage language;
+    struct Case {
+        int type;
+        double brakeFactor, actuationFactor, torque;
+        int set;  // the designer's own parameter set
+    };
+    const Case cases[] = {
+        {kBrakeDisc, 0.568, 4.8106, 15.028, 0},     {kBrakeAirDisc, 0.568, 275.18, 859.67, 0},
+        {kBrakeDuplex, 1.9069, 0.33134, 3.1591, 1}, {kBrake1Piston, 1.5762, 0.33134, 2.6113, 1},
+        {kBrake2Piston, 2.1665, 0.33134, 3.5892, 1}, {kBrakeSCam, 1.5762, 135.0, 1063.93, 1},
+        {kBrake1Wedge, 1.5762, 107.04, 843.55, 1},  {kBrake2Wedge, 1.9069, 562.71, 1020.53, 1},
+    };
+    for (const Case& c : cases) {
+        const DesignerTable* table = designerTableOf(c.type);
+        ASSERT_NE(table, nullptr) << c.type;
+        BrakeDesignerFrame frame(*table, baseBrakeRecord(c.type));
+        EXPECT_EQ(frame.parameterSet(), c.set) << table->typeKey;
+        const BrakeModelResult r = frame.compute(68);
+        EXPECT_NEAR(r.brakeFactor, c.brakeFactor, c.brakeFactor * 1e-4) << table->typeKey;
+        EXPECT_NEAR(r.actuationFactor, c.actuationFactor, c.actuationFactor * 1e-4) << table->typeKey;
+        EXPECT_NEAR(r.torque, c.torque, c.torque * 1e-4) << table->typeKey;
+    }
+    // The duo-servo: 5.5130 by hand as well.
+    BrakeDesignerFrame duoServo(*designerTableOf(kBrakeDuoServo), baseBrakeRecord(kBrakeDuoServo));
+    EXPECT_NEAR(duoServo.compute(68).torque, 5.5130, 5.5130e-4);
+    EXPECT_EQ(designerTableOf(kBrakeGeneric), nullptr);
+    EXPECT_EQ(designerTableOf(-1), nullptr);
+    EXPECT_EQ(designerTableOf(kBrakeTypeCount), nullptr);
+    // Every key of every table is in the language file; each check names a value box once.
+    for (int type = 1; type < kBrakeTypeCount; ++type) {
+        const DesignerTable& table = *designerTableOf(type);
+        EXPECT_STREQ(table.typeKey, brakeTypeKey(type));
+        for (const DesignerRow& row : table.rows) {
+            EXPECT_NE(language.table.findNode(row.key), nullptr) << table.typeKey << " " << row.key;
+            if (row.groupKey) {
+                EXPECT_NE(language.table.findNode(row.groupKey), nullptr) << row.groupKey;
+            }
+        }
+        for (const char* key : {table.firstHeadKey, table.secondHeadKey, table.pistonGroupKey}) {
+            if (key) {
+                EXPECT_NE(language.table.findNode(key), nullptr) << key;
+            }
+        }
+        std::vector<std::pair<int, int>> seen;
+        for (const auto& box : table.checkOrder) {
+            const DesignerRow& row = table.rows.at(static_cast<size_t>(box.first));
+            EXPECT_TRUE(box.second == 0 ? row.first == DesignerFirst::Value : row.second == DesignerSecond::Value)
+                << table.typeKey << " " << row.key;
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), box), 0) << table.typeKey << " " << row.key;
+            seen.push_back(box);
+        }
+        size_t values = 0;
+        for (const DesignerRow& row : table.rows)
+            values += (row.first == DesignerFirst::Value ? 1 : 0) + (row.second == DesignerSecond::Value ? 1 : 0);
+        EXPECT_EQ(table.checkOrder.size(), values) << table.typeKey;
+    }
+}
+
+TEST(BrakeDesignerFrameTest, PartsOfTheRecordEachDesignerWrites)
+{
+    struct Where {
+        int type;
+        const char* key;
+        int component, set, entry;
+    };
+    const Where where[] = {
+        {kBrakeDisc, "BrakePistonDiameter", 0, 0, 1},   {kBrakeDisc, "BrakePadThickness", 1, 0, 11},
+        {kBrakeDisc, "BrakeIncAngle", 0, 0, 6},          {kBrakeAirDisc, "AirChamberArea", 0, 1, 23},
+        {kBrakeAirDisc, "BrakePushrodLeverMultiplier", 0, 0, 28}, {kBrakeAirDisc, "BrakeMaxStroke", 0, 0, 16},
+        {kBrakeDuoServo, "BrakeShoePinRad", 1, 1, 12},   {kBrakeDuoServo, "BrakeCylDist", 0, 1, 15},
+        {kBrakeDuplex, "BrakeAbutmentAngle", 1, 1, 18},  {kBrakeDuplex, "BrakeAbutmentFrict", 1, 1, 20},
+        {kBrake1Piston, "BrakeSecPistonArea", 0, 1, 1},  {kBrake2Piston, "BrakeDrumThickness", 0, 0, 12},
+        {kBrake1Wedge, "BrakeWedgeAngle", 0, 1, 26},     {kBrake1Wedge, "BrakeExpanCoef", 0, 0, 17},
+        {kBrake2Wedge, "BrakeWedgeLocaction", 0, 1, 15}, {kBrake2Wedge, "BrakeWedgeAngleSec", 0, 1, 27},
+        {kBrake2Wedge, "BrakeLiningBeta", 1, 1, 11},     {kBrake2Wedge, "PriAirChamberArea", 0, 1, 22},
+    };
+    for (const Where& w : where) {
+        const DesignerTable& table = *designerTableOf(w.type);
+        const int row = rowOf(table, w.key);
+        ASSERT_GE(row, 0) << table.typeKey << " " << w.key;
+        VeBrakes empty;
+        BrakeDesignerFrame frame(table, empty);
+        frame.store(row, w.component, 42.5f);
+        EXPECT_EQ(frame.record().data[w.set].var[w.entry], 42.5f) << table.typeKey << " " << w.key;
+        EXPECT_EQ(frame.stored(row, w.component), 42.5f) << table.typeKey << " " << w.key;
+    }
+    // A duo-servo's locked and mirror boxes store nothing; its pin radius comes from the
+    // secondary box and shows in the primary.
+    const DesignerTable& duoServo = *designerTableOf(kBrakeDuoServo);
+    VeBrakes b = baseBrakeRecord(kBrakeDuoServo);
+    BrakeDesignerFrame frame(duoServo, b);
+    frame.store(rowOf(duoServo, "BrakeLiningAlph1"), 0, 1.0f);
+    frame.store(rowOf(duoServo, "BrakeAbutmentAngle"), 1, 1.0f);
+    frame.store(rowOf(duoServo, "BrakeShoePinRad"), 0, 1.0f);
+    frame.store(rowOf(duoServo, "BrakeShoePinRad"), 1, 5.5f);
+    EXPECT_EQ(frame.record().data[1].var[7], b.data[1].var[7]);
+    EXPECT_EQ(frame.record().data[1].var[18], b.data[1].var[18]);
+    EXPECT_EQ(frame.record().data[1].var[12], 5.5f);
+    EXPECT_EQ(frame.stored(rowOf(duoServo, "BrakeShoePinRad"), 0), 5.5f);
+    // Pistons: 1 to 3 as stored, else none; no choice stores 0.
+    BrakeDesignerFrame disc(*designerTableOf(kBrakeDisc), VeBrakes());
+    EXPECT_EQ(disc.pistonCount(), 0);
+    disc.storePistons(3);
+    EXPECT_EQ(disc.record().data[0].var[0], 3.0f);
+    EXPECT_EQ(disc.pistonCount(), 3);
+    disc.storePistons(0);
+    EXPECT_EQ(disc.record().data[0].var[0], 0.0f);
+    disc.record().data[0].var[0] = 7;
+    EXPECT_EQ(disc.pistonCount(), 0);
 }
 
 }  // namespace

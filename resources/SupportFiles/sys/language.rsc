@@ -4793,6 +4793,12 @@ Label	BrakeAntilockOnLabel
 	"Simple Antilock On"
 Label	BrakeAbsDesignerButn
 	"ABS Designer..."
+Label	AirBrakeButtonTitle
+	"Brake Designer"
+Label	2DBrakeDesignTitle
+	"2D Brake Designer"
+Label	AirChamberType
+	"Chamber"
 Label	BrakeUndefinedValue
 	"undefined"
 Label	BrakeGenericType
@@ -5057,6 +5063,132 @@ Numeric	Convection	float	UNIT_CONVECTION	in*lb/in2/hr/degF	0.1	1	0	10	10.4f
 	"Convection coefficient"
 Numeric	ConvectionVel	float	UNIT_CONVECTION_VELOCITY	in*lb*sec/in2/hr/degF/in	0	0.01	0	1	10.4f
 	"Velocity dependence"
+
+- Brake design: the disc, drum and wedge designers. Their ranges are estimates around the base
+- designer numbers (model/VehicleBrakeData.cpp), as the other designer fields. The rotor rows and
+- the wheel cylinder rows hold diameters (the torque model reads them so), in inches.
+Label	BrakeCaliperLabel
+	"Caliper - "
+Label	BrakeRotorLabel
+	"Rotor - "
+Label	BrakePadsLabel
+	"Pads"
+Label	BrakeWheelCylLabel
+	"Wheel Cylinder - "
+Label	BrakeWedgeLabel
+	"Wedge - "
+Label	BrakePadInnerLbl
+	"Inner"
+Label	BrakePadOuterLbl
+	"Outer"
+Label	BrakeNumberPistons
+	"Number of pistons"
+Numeric	BrakePistonDiameter	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
+	"Piston diameter"
+Numeric	BrakeOuterRadius	float	UNIT_SMALL_LENGTH	in	8	18	1	30	10.2f
+	"Rotor outer diameter"
+Numeric	BrakeInnerRadius	float	UNIT_SMALL_LENGTH	in	4	14	0	30	10.2f
+	"Rotor inner diameter"
+Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	1.5	0	5	10.3f
+	"Rotor thickness"
+Coord2	BrakePadThickness	float	UNIT_SMALL_LENGTH	in	10.3f
+	"Pad thickness"
+	0.2	1	0	3	Inner
+	0.2	1	0	3	Outer
+Coord2	BrakeIncAngle	float	UNIT_ANGLE	rad	10.1f
+	"Pad inclination angle"
+	0	0.7854	-1.5708	1.5708	Inner
+	0	0.7854	-1.5708	1.5708	Outer
+Numeric	BrakePushrodLeverMultiplier	float	UNIT_NONE	*	5	20	0	100	10.2f
+	"Pushrod lever multiplier"
+Numeric	PriAirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
+	"Primary chamber area"
+Numeric	BrakeCylDist	float	UNIT_SMALL_LENGTH	in	2	8	0	20	10.2f
+	"Wheel cylinder distance"
+Numeric	BrakePriPistonArea	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
+	"Primary cylinder diameter"
+Numeric	BrakeSecPistonArea	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
+	"Secondary cylinder diameter"
+Coord2	BrakeLiningBeta	float	UNIT_ANGLE	rad	10.1f
+	"Lining beta"
+	0	0.7854	-1.5708	1.5708	Pri
+	0	0.7854	-1.5708	1.5708	Sec
+Coord2	BrakeAbutmentDist	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Abutment distance"
+	2	8	0	20	Pri
+	2	8	0	20	Sec
+Coord2	BrakeAbutmentWidth	float	UNIT_SMALL_LENGTH	in	10.2f
+	"Abutment width"
+	0	3	0	10	Pri
+	0	3	0	10	Sec
+Coord2	BrakeAbutmentAngle	float	UNIT_ANGLE	rad	10.1f
+	"Abutment angle"
+	0	0.5236	-1.5708	1.5708	Pri
+	0	0.5236	-1.5708	1.5708	Sec
+Coord2	BrakeAbutmentFrict	float	UNIT_NONE	*	10.3f
+	"Abutment friction"
+	0	0.5	0	1	Pri
+	0	0.5	0	1	Sec
+Numeric	BrakeWedgeLocaction	float	UNIT_SMALL_LENGTH	in	2	8	0	20	10.2f
+	"Wedge location"
+Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+	"Wedge angle"
+Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+	"Primary wedge angle"
+Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+	"Secondary wedge angle"
+
+- Brake design: the lining friction tables and the stroke factor table, each with its graph.
+- Lining friction typical 0.15-0.55 (friction classes D to G of the lining edge code, SAE J866);
+- push-rod stroke typical up to 2.5 in (the largest readjustment limit of 49 CFR 393.47(e));
+- lining temperature typical 0-800 degF (the shipped tables); sliding speed and the multiplier and
+- every valid range are estimates.
+Label	BrakeFrictionTitle
+	"Lining Friction Properties : "
+Label	BrakeFrictionGraphTitle
+	"Lining Friction vs Temperature"
+Label	BrakeTemperature
+	"Lining Temperature"
+Label	BrakeFriction
+	"Friction Coefficient"
+Column	LiningTemp	float	UNIT_TEMPERATURE	Farenheit	8.1f
+	"Lining"
+	"Temperature"
+	0 800 -100 2000
+Column	LiningFriction	float	UNIT_NONE	*	8.3f
+	"Friction"
+	"Coefficient"
+	0.15 0.55 0 1
+Column	SlidingSpeed	float	UNIT_SMALL_VELOCITY	in/sec	8.1f
+	"Sliding"
+	"Speed"
+	0 1200 0 5000
+Column	FrictionMult	float	UNIT_NONE	*	8.3f
+	"Friction"
+	"Multiplier"
+	0.5 1.5 0 2
+Error	ErBrakeTableNotRising	E
+	"Row %d of the table: the value in the first column must be greater than in the rows above it."
+Label	BrakeStrokeFactorTitle
+	"Stroke Factor"
+Label	BrakeStrokeFactorTableHdg
+	"Stroke Factor vs. Stroke"
+Label	BrakeStrokeFactorGraphLbl
+	"Stroke Factor vs. Stroke"
+Label	BrakeStrokeFactorGraphXLbl
+	"Push-rod Stroke"
+Label	BrakeStrokeFactorGraphYLbl
+	"Stroke Factor"
+Column	BrakeStroke	float	UNIT_SMALL_LENGTH	in	8.2f
+	"Push-rod"
+	"Stroke"
+	0 2.5 0 6
+Column	BrakeStrokeFactor	float	UNIT_NONE	*	8.3f
+	"Stroke"
+	"Factor"
+	0 1 0 1
+Error	ErBrkDesgrTooManyBrkStk	E
+	"The stroke factor table holds at most %d points. Please clear a row before adding another."
 
 - Brake design: the vehicle's brake system and its anti-lock controller
 Label	BrakeSystemPressTitle

@@ -9,18 +9,25 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/brake/BrakeAssemblyRules.h"
 #include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/BrakeDesignerFrame.h"
 #include "editors/brake/BrakeTorqueModel.h"
 #include "editors/brake/dialogs/BrakeLayer.h"
 #include "editors/brake/dialogs/CABSDesignerDlg.h"
 #include "editors/brake/dialogs/CABSSystemDlg.h"
 #include "editors/brake/dialogs/CBrakeSystemPreasureDlg.h"
 #include "editors/brake/dialogs/BrakeSceneView.h"
+#include "editors/brake/dialogs/C2DBrakeAssemblyDlg.h"
+#include "editors/brake/dialogs/C2DBrakeDesigner.h"
 #include "editors/brake/dialogs/CBrakeAssemblyDlg.h"
 #include "editors/brake/dialogs/CBrakeDesignMaterialProperties.h"
 #include "editors/brake/dialogs/CBrakeDesignerDlg.h"
+#include "editors/brake/dialogs/CLiningFrictionProperties.h"
+#include "editors/brake/dialogs/CVeStrokeFactorDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/FormatText.h"
+#include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
@@ -33,7 +40,10 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +110,9 @@ protected:
         crossing = events().getCurrentNode();
         ASSERT_NE(crossing, nullptr);
         crossing->clearDirty();
+        // The sample's event uses the two-dimensional model; the wheel's full brake dialogs are
+        // those of the three-dimensional one (the two-dimensional tests set it back).
+        crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
         running->document()->setModified(0);
         vehicles().setCurrentId(car->id());
         ASSERT_TRUE(command(cmd::ModeVehicle));
@@ -223,6 +236,26 @@ protected:
             return pixel != 0xffffff && pixel != 0;
         }));
         picture.save(QString::fromStdString(apptest::screenshotPath(brakePictureName(name) + "-96dpi")));
+    }
+    // A click into the cell of the grid, then the text typed there (the cell's text taken back
+    // first, as a user would).
+    void typeInCell(CEditGrid* grid, int row, int column, const QString& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        user.click(grid->viewport(), cell.center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == row && grid->col() == column; }))
+            << grid->row() << "," << grid->col();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->hasFocus(); }));
+        QWidget* editor = grid->editor();
+        user.typeKey(editor, eventwindow::kEnd);
+        for (int i = grid->editor()->text().size() + 2; i > 0; --i)
+            user.typeKey(editor, eventwindow::kBackSpace);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text().isEmpty(); }));
+        eventwindow::typeText(user, editor, text);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->text() == text; }));
     }
     std::vector<unsigned char> carBrakes() const
     {
@@ -354,6 +387,15 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
 {
     // A new lag, and an S-cam brake designed with a larger drum.
     car->wheels[1][0].brake = baseBrakeRecord(kBrakeSCam);
+    // Friction and stroke factor tables of their own go along with it.
+    car->wheels[1][0].brake.numLiningVels = 2;
+    car->wheels[1][0].brake.frictionVelData.var[0][1] = 600;
+    car->wheels[1][0].brake.frictionVelData.var[1][1] = 0.9f;
+    car->wheels[1][0].brake.frictionTempData.var[1][2] = 0.375f;
+    car->wheels[1][0].brake.auxCurveLength = 4;
+    car->wheels[1][0].brake.auxCurveX[3] = 3.0f;
+    car->wheels[1][0].brake.auxCurveY[3] = 0.0f;
+    car->wheels[1][0].brake.auxCurveY[2] = 0.5f;
     ASSERT_TRUE(runScript({
         openBrakeOf("wheel2r")[0],
         openBrakeOf("wheel2r")[1],
@@ -384,6 +426,13 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
     const int32_t carId = car->id();
     const std::string crossingName = crossing->eventName;
     const std::vector<unsigned char> brake = brakeBytesOf(&car->wheels[1][0].brake, sizeof(VeBrakes));
+    // A changed brake system (as the pedal's dialogs store it) goes along.
+    car->brakeSystem.brakeSystemType = 1;
+    car->brakeSystem.data[0].ratio = 12.7f;
+    car->brakeSystem.hasABS = 1;
+    car->brakeSystem.abs.pressMin = 20;
+    brakeSystemAssemblyType(car->brakeSystem, 1) = 1;
+    const std::vector<unsigned char> system = brakeBytesOf(&car->brakeSystem, sizeof(VeBrakeSystem));
 
     const std::string first = environment.file("brake-first.qel"), second = environment.file("brake-second.qel");
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
@@ -404,6 +453,7 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
     VehicleNode* reread = vehicles().findVehicle(carId);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(brakeBytesOf(&reread->wheels[1][0].brake, sizeof(VeBrakes)), brake);
+    EXPECT_EQ(brakeBytesOf(&reread->brakeSystem, sizeof(VeBrakeSystem)), system);
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
                                         SaveAsChoice& choice) {
         choice.path = second;
@@ -435,6 +485,10 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
         return std::search(m.begin(), m.end(), brake.begin(), brake.end()) != m.end();
     });
     EXPECT_TRUE(found) << wheels.size() << " wheel messages, none with the new brake";
+    const auto systems = standin::messagesOfType(received, int(MessageType::VEHICLE_BRAKES));
+    EXPECT_TRUE(std::any_of(systems.begin(), systems.end(), [&](const std::vector<unsigned char>& m) {
+        return std::search(m.begin(), m.end(), system.begin(), system.end()) != m.end();
+    })) << systems.size() << " brake system messages, none with the changed system";
 }
 
 // ---- The S-cam designer from the assembly dialog's "Edit ..."
@@ -546,6 +600,348 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
     EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
     EXPECT_EQ(car->wheels[0][0].brake.data[1].var[4], 12.0f);
     EXPECT_EQ(crossing->needsRecalc, 1);
+}
+
+// ---- Every designer from "Edit ..." of the assembly dialog
+
+TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
+{
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    auto inDesigner = [this, designer](const char* what, std::function<void(CBrakeDesignerDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
+                                          [designer, act] {
+                                              CBrakeDesignerDlg* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inAssemblyAlone = [this, designer](const char* what, std::function<void(CBrakeAssemblyDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return assembly() && !designer(); },
+                                          [act] {
+                                              CBrakeAssemblyDlg* dialog = assembly();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    const int types[] = {kBrakeDisc,    kBrakeAirDisc, kBrakeDuoServo, kBrakeDuplex,
+                         kBrake1Piston, kBrake2Piston, kBrake1Wedge,   kBrake2Wedge};
+    for (int type : types) {
+        SCOPED_TRACE(brakeTypeKey(type));
+        car->wheels[0][0].brake = baseBrakeRecord(type);
+        const VeBrakes base = car->wheels[0][0].brake;
+        const DesignerTable& table = *designerTableOf(type);
+        const auto [firstRow, firstComponent] = table.checkOrder.front();
+        int pushOutRow = 0;
+        for (size_t i = 0; i < table.rows.size(); ++i)
+            if (std::string(table.rows[i].key) == "BrakePushoutPress")
+                pushOutRow = static_cast<int>(i);
+        float designedTorque = 0;
+        messages.clear();
+        ASSERT_TRUE(runScript({
+            openBrakeOf("wheel1r")[0],
+            openBrakeOf("wheel1r")[1],
+            inAssemblyAlone("the assembly dialog",
+                            [this](CBrakeAssemblyDlg& dialog) {
+                                QWidget* edit = dialog.control(CBrakeAssemblyDlg::IDC_EDIT);
+                                ASSERT_TRUE(edit->isEnabled());
+                                clickOn(edit);
+                            }),
+            // The first box of the check order out of range: the message, the focus there,
+            // nothing stored. Then Apply with a good value, and Cancel.
+            inDesigner("the designer",
+                       [&, this](CBrakeDesignerDlg& dialog) {
+                           designerPicture(dialog, (std::string("brake-designer-") + table.typeKey).c_str());
+                           QLineEdit* first = dialog.box(firstRow, firstComponent);
+                           const QString shown = first->text();
+                           eventwindow::retype(user, first, QStringLiteral("99999"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == QStringLiteral("99999"); }));
+                           clickOn(dialog.control(kIdOk));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                           EXPECT_EQ(messages.lastText().rfind("Error : ", 0), 0u) << messages.lastText();
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->hasFocus(); }));
+                           EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                           eventwindow::retype(user, first, shown);
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == shown; }));
+                           eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.pushOut() == 120.0f; }));
+                           clickOn(dialog.control(kIdCancel));
+                       }),
+            inAssemblyAlone("the assembly dialog after Cancel",
+                            [&, this](CBrakeAssemblyDlg& dialog) {
+                                EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                                clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
+                            }),
+            inDesigner("the designer for OK",
+                       [&, this](CBrakeDesignerDlg& dialog) {
+                           eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.box(pushOutRow, 0)->text() == QStringLiteral("120"); }));
+                           clickOn(dialog.control(kIdOk));
+                       }),
+            inAssemblyAlone("the assembly dialog with the designed brake",
+                            [&, this](CBrakeAssemblyDlg& dialog) {
+                                designedTorque = evaluateBrake(dialog.brakes(), 68, 120).torque;
+                                EXPECT_EQ(dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_PUSHOUT)->text(),
+                                          QStringLiteral("120.00"));
+                                EXPECT_EQ(dialog.control<QLineEdit>(CBrakeAssemblyDlg::IDC_TORQUE)->text(),
+                                          QString::number(static_cast<double>(designedTorque), 'f', 2));
+                                clickOn(dialog.control(kIdOk));
+                            }),
+            closed(),
+        }));
+        EXPECT_EQ(car->wheels[0][0].brake.pressure, 120.0f);
+        EXPECT_NEAR(car->wheels[0][0].brake.torque, designedTorque, 0.01);
+    }
+}
+
+// ---- The lining friction and stroke factor tables from the S-cam designer
+
+TEST_F(BrakeWindowTest, TablesFromTheSCamDesigner)
+{
+    car->wheels[0][0].brake = baseBrakeRecord(kBrakeSCam);
+    const VeBrakes base = car->wheels[0][0].brake;
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    auto friction = [] { return eventwindow::shownDialog<CLiningFrictionProperties>(); };
+    auto stroke = [] { return eventwindow::shownDialog<CVeStrokeFactorDlg>(); };
+    auto inDesigner = [this, designer, friction, stroke](const char* what, std::function<void(CBrakeDesignerDlg&)> act) {
+        return eventwindow::Script::Step {what, [designer, friction, stroke] { return designer() && !friction() && !stroke(); },
+                                          [designer, act] {
+                                              CBrakeDesignerDlg* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inFriction = [this, friction](const char* what, std::function<void(CLiningFrictionProperties&)> act) {
+        return eventwindow::Script::Step {what, [friction] { return friction() != nullptr; },
+                                          [friction, act] {
+                                              CLiningFrictionProperties* dialog = friction();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    // A pasted block of six temperatures, as another program's copy.
+    std::string block;
+    const float temperatures[6] = {0, 100, 200, 300, 500, 700}, frictions[6] = {0.3f, 0.32f, 0.35f, 0.38f, 0.4f, 0.36f};
+    for (int i = 0; i < 6; ++i)
+        block += formatText("%.1f\t%.3f\n", temperatures[i], frictions[i]);
+    std::unique_ptr<XClipboardOwner> spreadsheet;
+    VeBrakes afterOk;
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1r")[0],
+        openBrakeOf("wheel1r")[1],
+        inAssembly("the assembly dialog", [this](CBrakeAssemblyDlg& dialog) { clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT)); }),
+        inDesigner("the designer", [this](CBrakeDesignerDlg& dialog) { clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION)); }),
+        // A friction of 2.0: the range message naming row and column, the focus on the table.
+        inFriction("the friction dialog",
+                   [this, &base](CLiningFrictionProperties& dialog) {
+                       EXPECT_EQ(running->frame()->getStatusText(), "Lining Friction Properties Dialog");
+                       apptest::windowPicture(&dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-friction"))));
+                       typeInCell(dialog.grid(0), 3, 1, QStringLiteral("2.0"));
+                       clickOn(dialog.control(CLiningFrictionProperties::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_NE(messages.lastText().find("row(3) , col(2)"), std::string::npos) << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.grid(0)->hasFocus(); }));
+                       EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                       typeInCell(dialog.grid(0), 3, 1, QStringLiteral("0.35"));
+                       user.typeKey(dialog.grid(0)->editor(), eventwindow::kReturn);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog.grid(0)->isEditing(); }));
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        inDesigner("the designer again", [this](CBrakeDesignerDlg& dialog) { clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION)); }),
+        // The pasted block taken, Apply, Cancel: the designer's record stays.
+        inFriction("the friction dialog for the paste",
+                   [this, &block, &spreadsheet](CLiningFrictionProperties& dialog) {
+                       spreadsheet = std::make_unique<XClipboardOwner>(block.c_str());
+                       ASSERT_TRUE(spreadsheet->owns());
+                       ASSERT_TRUE(pumpUntil(pump, [] { return !QApplication::clipboard()->ownsClipboard(); }));
+                       CEditGrid* grid = dialog.grid(0);
+                       const QRect cell = grid->visualItemRect(grid->item(1, 0));
+                       user.click(grid->viewport(), cell.center());
+                       user.sync();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == 1 && grid->col() == 0; }));
+                       if (grid->isEditing())
+                           user.typeKey(grid->editor(), eventwindow::kEscape);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !grid->isEditing() && grid->hasFocus(); }));
+                       user.typeKey(grid, 'v', XServerInput::kControl);
+                       user.sync();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return grid->textMatrix(6, 1).trimmed() == QStringLiteral("0.360"); }))
+                           << messages.lastText();
+                       clickOn(dialog.control(CLiningFrictionProperties::IDC_APPLY));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.brakes().numLiningTemps == 6; })) << messages.lastText();
+                       EXPECT_EQ(dialog.brakes().frictionTempData.var[0][5], 700.0f);
+                       apptest::windowPicture(&dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-friction-pasted"))));
+                       clickOn(dialog.control(kIdCancel));
+                   }),
+        inDesigner("the designer after Cancel",
+                   [this, &base](CBrakeDesignerDlg& dialog) {
+                       EXPECT_EQ(std::memcmp(&dialog.brakes(), &base, sizeof base), 0);
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_FRICTION));
+                   }),
+        // A friction typed and OK: the designer's record has it.
+        inFriction("the friction dialog for OK",
+                   [this](CLiningFrictionProperties& dialog) {
+                       typeInCell(dialog.grid(0), 2, 1, QStringLiteral("0.33"));
+                       user.typeKey(dialog.grid(0)->editor(), eventwindow::kReturn);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog.grid(0)->isEditing(); }));
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inDesigner("the designer with the new friction",
+                   [this, &afterOk](CBrakeDesignerDlg& dialog) {
+                       afterOk = dialog.brakes();
+                       clickOn(dialog.control(CBrakeDesignerDlg::IDC_STROKE_FACTOR));
+                   }),
+        {"the stroke factor dialog", [stroke] { return stroke() != nullptr; },
+         [this, stroke] {
+             CVeStrokeFactorDlg* dialog = stroke();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             EXPECT_EQ(running->frame()->getStatusText(), "Stroke Factor Dialog");
+             typeInCell(dialog->grid(), 2, 1, QStringLiteral("0.85"));
+             user.typeKey(dialog->grid()->editor(), eventwindow::kReturn);
+             ASSERT_TRUE(pumpUntil(pump, [&] { return !dialog->grid()->isEditing(); }));
+             clickOn(dialog->control(CVeStrokeFactorDlg::IDC_APPLY));
+             ASSERT_TRUE(pumpUntil(pump, [&] {
+                 float x = 0, y = 0;
+                 dialog->graph(0).getPoint(1, x, y);
+                 return y == 0.85f;
+             }));
+             apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(brakePictureName("brake-stroke-factor"))));
+             clickOn(dialog->control(kIdOk));
+         }},
+        inDesigner("the designer for OK",
+                   [this](CBrakeDesignerDlg& dialog) {
+                       EXPECT_FLOAT_EQ(dialog.brakes().auxCurveY[1], 0.85f);
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inAssembly("the assembly dialog for OK", [this](CBrakeAssemblyDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        closed(),
+    }));
+    EXPECT_FLOAT_EQ(afterOk.frictionTempData.var[1][1], 0.33f);
+    EXPECT_FLOAT_EQ(car->wheels[0][0].brake.frictionTempData.var[1][1], 0.33f);
+    EXPECT_FLOAT_EQ(car->wheels[0][0].brake.auxCurveY[1], 0.85f);
+    // The designer's OK computed with the new friction.
+    EXPECT_NEAR(car->wheels[0][0].brake.torque, evaluateBrake(car->wheels[0][0].brake, 68, 100).torque, 0.01);
+}
+
+// ---- The two-dimensional model: antilock, copies and the air brake's geometry
+
+TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
+{
+    crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 0;
+    ASSERT_EQ(running->view()->threeDMode(), 0);
+    VeBrakes scam = baseBrakeRecord(kBrakeSCam);
+    scam.currentType = kBrakeSCam;
+    scam.antilockOn = 0;
+    scam.data[1].var[21] = 3;  // a 20 in^2 chamber of the full designer
+    car->wheels[0][1].brake = scam;
+    car->wheels[0][0].brake = scam;
+    const auto before = carBrakes();
+    auto twoD = [] { return eventwindow::shownDialog<C2DBrakeAssemblyDlg>(); };
+    auto designer = [] { return eventwindow::shownDialog<C2DBrakeDesigner>(); };
+    auto inTwoD = [this, twoD, designer](const char* what, std::function<void(C2DBrakeAssemblyDlg&)> act) {
+        return eventwindow::Script::Step {what, [twoD, designer] { return twoD() && !designer(); },
+                                          [twoD, act] {
+                                              C2DBrakeAssemblyDlg* dialog = twoD();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto inDesigner = [this, designer](const char* what, std::function<void(C2DBrakeDesigner&)> act) {
+        return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
+                                          [designer, act] {
+                                              C2DBrakeDesigner* dialog = designer();
+                                              dialog->activateWindow();
+                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              act(*dialog);
+                                          }};
+    };
+    auto twoDClosed = [twoD] {
+        return eventwindow::Script::Step {"the dialogs closed",
+                                          [twoD] { return !twoD() && !eventwindow::shownDialog<CWheelDlg>(); },
+                                          [] {}};
+    };
+    // A passenger car has no air brake designer. Antilock switched on and a value typed, then
+    // Cancel: nothing reaches the car.
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1l")[0],
+        openBrakeOf("wheel1l")[1],
+        inTwoD("the two-dimensional assembly",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   EXPECT_FALSE(dialog.control(C2DBrakeAssemblyDlg::IDC_DESIGNER)->isEnabled());
+                   EXPECT_FALSE(dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled());
+                   clickOn(dialog.control(C2DBrakeAssemblyDlg::IDC_ANTILOCK_ON));
+                   ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled(); }));
+                   retypeBox(&dialog, C2DBrakeAssemblyDlg::IDC_EFFECT, QStringLiteral("0.5"));
+                   EXPECT_EQ(dialog.control<QSlider>(C2DBrakeAssemblyDlg::IDC_EFFECT_SLIDER)->value(), 50);
+                   clickOn(dialog.control(kIdCancel));
+               }),
+        twoDClosed(),
+    }));
+    EXPECT_EQ(carBrakes(), before);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+    EXPECT_EQ(running->document()->modified(), 0);
+
+    // A truck: the designer's 36 in^2 chamber and a larger drum, then OK in both.
+    car->info.description.Type = 4;
+    ASSERT_TRUE(runScript({
+        openBrakeOf("wheel1l")[0],
+        openBrakeOf("wheel1l")[1],
+        inTwoD("the two-dimensional assembly of a truck",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   clickOn(dialog.control(C2DBrakeAssemblyDlg::IDC_ANTILOCK_ON));
+                   ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeAssemblyDlg::IDC_EFFECT)->isEnabled(); }));
+                   retypeBox(&dialog, C2DBrakeAssemblyDlg::IDC_EFFECT, QStringLiteral("0.8"));
+                   saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-2d-assembly")));
+                   QWidget* button = dialog.control(C2DBrakeAssemblyDlg::IDC_DESIGNER);
+                   ASSERT_TRUE(button->isEnabled());
+                   clickOn(button);
+               }),
+        inDesigner("the two-dimensional designer",
+                   [this](C2DBrakeDesigner& dialog) {
+                       auto* chamber = dialog.control<QComboBox>(C2DBrakeDesigner::IDC_CHAMBER);
+                       EXPECT_EQ(chamber->currentText(), QString::fromStdString(languageText("AirChamberType20")));
+                       // Text that is no number: the message, the focus there.
+                       retypeBox(&dialog, C2DBrakeDesigner::IDC_DRUM, QStringLiteral("12x"));
+                       clickOn(dialog.control(kIdOk));
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+                       EXPECT_NE(messages.lastText().find("is not a number"), std::string::npos) << messages.lastText();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(C2DBrakeDesigner::IDC_DRUM)->hasFocus(); }));
+                       retypeBox(&dialog, C2DBrakeDesigner::IDC_DRUM, QStringLiteral("12"));
+                       chamber->setFocus();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return chamber->hasFocus(); }));
+                       user.typeKey(chamber, XServerInput::kKeyEnd);
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return chamber->currentIndex() == 5; }));
+                       saveScreenshot(&dialog, QString::fromStdString(brakePictureName("brake-2d-designer")));
+                       clickOn(dialog.control(kIdOk));
+                   }),
+        inTwoD("the two-dimensional assembly with the designed brake",
+               [this](C2DBrakeAssemblyDlg& dialog) {
+                   EXPECT_EQ(dialog.brakes().data[1].var[4], 12.0f);
+                   clickOn(dialog.control(kIdOk));
+               }),
+        twoDClosed(),
+    }));
+    VeBrakes expected = scam;
+    expected.antilockOn = 1;
+    expected.effectiveness = 0.8f;
+    expected.data[1].var[4] = 12;
+    expected.data[1].var[21] = 6;
+    expected.data[1].var[22] = 36;
+    const BrakeModelResult model = evaluateBrake(expected, 68, expected.data[1].var[3]);
+    const VeBrakes& stored = car->wheels[0][1].brake;
+    EXPECT_FLOAT_EQ(stored.effectiveness, 0.8f);
+    EXPECT_EQ(stored.antilockOn, 1);
+    EXPECT_EQ(stored.data[1].var[22], 36.0f);
+    EXPECT_EQ(stored.torque, model.torque);
+    EXPECT_GT(stored.torque, 1063.93f);
+    // "Copy to Other Side" starts checked: the right wheel has the same brake.
+    EXPECT_EQ(std::memcmp(&car->wheels[0][0].brake, &stored, sizeof stored), 0);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelBrakes"));
+    EXPECT_EQ(running->document()->modified(), 1);
 }
 
 // ---- The vehicle's brake system from a click on its brake pedal
