@@ -5314,3 +5314,42 @@ Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	1
 	"Cone Angle"
 Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off"
+- Damage studio window: vehicle, layers, transparency, photo views and files
+Label	DamageStudioNextVeh
+	"Next"
+Label	DamageStudioPrevVeh
+	"Prev"
+Label	DamageStudioViewerGrp
+	"Viewer"
+Label	DamageStudioProfileGrp
+	"Damage Profile"
+Label	DamageStudioDamageLbl
+	"Damage"
+Label	DamageStudioViewInUseLbl
+	"In Use"
+Label	DamageStudioTransparLbl
+	"Trans"
+Label	DamageStudioPhotoViewLbl
+	"View"
+Label	DamageStudioPhotoInfoButn
+	"Info..."
+Label	DamageStudioFilenameLbl
+	"Filename"
+Label	DamageStudioClrButton
+	"Clear"
+Label	OptionsButn
+	"Options ..."
+Label	ResetButn
+	"Reset"
+Label	DamageStudioGeomSimDamage
+	"Simulated Damage"
+Label	DamageStudioGeomUndamaged
+	"Undamaged"
+Label	DamageStudioGeometerFromFile
+	"Geometry from File"
+Label	DamageStudioGeomPhoto
+	"Photo"
+Label	DamageStudioDamageDimensions
+	"Damage Dimensions"
+Numeric	DamageStudioTransparency	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Transparency"
