@@ -1,5 +1,6 @@
 #include "damage/kits/DamageStudioKits.h"
 
+#include "damage/kits/CrushVectorKits.h"
 #include "damage/kits/DamageStudioBoxKit.h"
 #include "damage/kits/DamageStudioPhotoKit.h"
 #include "damage/kits/DamageStudioSceneKit.h"
@@ -14,4 +15,6 @@ void registerDamageStudioKits()
     setKitClassRegistration("DamageStudioBoxKit", &registerClassOnce<DamageStudioBoxKit>);
     setKitClassRegistration("DamageStudioClippingKit", &registerClassOnce<DamageStudioClippingKit>);
     setKitClassRegistration("DamageStudioPhotoKit", &registerClassOnce<DamageStudioPhotoKit>);
+    setKitClassRegistration("CDCKit", &registerClassOnce<CDCKit>);
+    setKitClassRegistration("PDOFKit", &registerClassOnce<PDOFKit>);
 }

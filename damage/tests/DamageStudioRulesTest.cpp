@@ -147,7 +147,11 @@ TEST(DamageStudioLanguage, ShippedFileHoldsEveryKeyOfTheWindow)
           "DamageStudioClrButton", "ResetButn", "OptionsButn", "DamageStudioGeomSimDamage",
           "DamageStudioGeomUndamaged", "DamageStudioGeometerFromFile", "DamageStudioGeomPhoto",
           "DamageStudioDamageDimensions", "DamageStudioTransparency", "Front", "Right", "Back", "Left", "Top",
-          "Bottom", "Oblique"})
+          "Bottom", "Oblique", "DamageStudioPDOFAzimuth", "DamageStudioPDOFZenith", "DamageStudioWidth",
+          "DamageStudioOffset", "DamageStudioElevation", "DamageStudioCrushDepth", "DamageStudioFreeSpace",
+          "DamageStudioTotalCrush", "DamageStudioProfileNumLbl", "DamageStudioProfileNumZonesLbl",
+          "DamageStudioElevationNo", "ErPhys8300", "ErPhys8301", "ErPhys8302", "ErPhys8304", "ErPhys8305",
+          "ErPhys8306", "ErPhys8307", "ErPhys8308", "ErPhys8310"})
         EXPECT_TRUE(table.hasLabel(key)) << key;
     const ResourceNode* transparency = table.findNode("DamageStudioTransparency");
     ASSERT_NE(transparency, nullptr);
