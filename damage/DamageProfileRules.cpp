@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace damageprofile {
 
@@ -329,6 +330,65 @@ std::vector<float> resampleRow(const std::vector<float>& values, int m)
         out[size_t(j)] = float(values[size_t(i)] * (1 - f) + values[size_t(i + 1)] * f);
     }
     return out;
+}
+
+void resampleZones(CollisionEntry& entry, int m)
+{
+    m = std::clamp(m, 2, kMaxPoints);
+    const int n = pointCount(entry);
+    for (CollisionEntry::Pulse& row : entry.pulses) {
+        const std::vector<float> crush = resampleRow(std::vector<float>(row.first, row.first + n), m);
+        for (int j = 0; j < kMaxPoints; ++j) {
+            row.first[j] = j < m ? crush[size_t(j)] : 0.0f;
+            row.second[j] = 0.0f;
+        }
+    }
+    entry.words124[6] = m;
+}
+
+SbVec3f faceOrigin(int side, const SbVec3f& minimum, const SbVec3f& maximum)
+{
+    switch (side) {
+    case Front: return SbVec3f(maximum[0], 0, 0);
+    case Right: return SbVec3f(0, maximum[1], 0);
+    case Back: return SbVec3f(minimum[0], 0, 0);
+    case Left: return SbVec3f(0, minimum[1], 0);
+    case Top: return SbVec3f(0, 0, minimum[2]);
+    case Underside: return SbVec3f(0, 0, maximum[2]);
+    default: return SbVec3f(0, 0, 0);
+    }
+}
+
+BoxMesh::BoxMesh(float xa, float ya, float za, float xb, float yb, float zb)
+{
+    for (int k = 0; k < 8; ++k)
+        corners[k].setValue(k & 4 ? xb : xa, k & 2 ? yb : ya, k & 1 ? zb : za);
+    const int faces[36] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7, 1, 5, 3, 3, 5, 7,
+                           0, 4, 2, 2, 4, 6, 0, 4, 1, 1, 4, 5, 2, 6, 3, 3, 6, 7};
+    std::copy(std::begin(faces), std::end(faces), triangles);
+}
+
+ProfileGrid buildProfileGrid(const CollisionEntry& entry, const SbVec3f& minimum, const SbVec3f& maximum)
+{
+    ProfileGrid grid;
+    const int side = entry.word112;
+    const int rows = std::clamp(rowCount(entry), 0, kMaxRows);
+    const int n = std::clamp(entry.words124[6], 0, kMaxPoints);
+    if (side < Front || side > Underside || rows < 2 || n < 2)
+        return grid;
+    const SbVec3f origin = faceOrigin(side, minimum, maximum);
+    const SbVec3f across = widthAxis(side), up = heightAxis(side), in = crushDirection(side);
+    const float w = width(entry), offset = widthOffset(entry);
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < n; ++i)
+            grid.vertices.push_back(origin + up * rowLevel(entry, r) + across * (offset - w / 2 + float(i) * w / float(n - 1)) +
+                                    in * (entry.pulses[r].first[i] + entry.pulses[r].second[i]));
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int i = 0; i + 1 < n; ++i) {
+            const int v = r * n + i;
+            grid.triangles.insert(grid.triangles.end(), {v, v + n, v + 1, v + n + 1, v + 1, v + n});
+        }
+    return grid;
 }
 
 }  // namespace damageprofile

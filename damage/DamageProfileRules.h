@@ -78,5 +78,30 @@ bool profileFromCdc(CollisionEntry& entry, const std::string& code, const Extent
 
 // A row's values at n points resampled to m points by linear interpolation (ends kept).
 std::vector<float> resampleRow(const std::vector<float>& values, int m);
+// Every row's crush depths resampled to m points (2..10), free spaces 0, the point count m.
+void resampleZones(CollisionEntry& entry, int m);
+
+// The centre of the damaged face at the centre of gravity's level, of the box between the
+// minimum and maximum corners: front (xmax, 0, 0), right (0, ymax, 0), back (xmin, 0, 0), left
+// (0, ymin, 0), top (0, 0, zmin), underside (0, 0, zmax); (0, 0, 0) for another code.
+SbVec3f faceOrigin(int side, const SbVec3f& minimum, const SbVec3f& maximum);
+
+// A box as twelve triangles: corner k takes xb, yb, zb where bit 2, 1, 0 of k is set.
+struct BoxMesh {
+    BoxMesh(float xa, float ya, float za, float xb, float yb, float zb);
+    SbVec3f corners[8];
+    static constexpr int kTriangles = 12;
+    int triangles[36];
+};
+
+// The profile's surface as a grid of rows x points vertices (each point crushed along the side's
+// direction by its depth and free space) and 2 x (rows - 1) x (points - 1) triangles; empty for
+// fewer than two rows or points, or another side.
+struct ProfileGrid {
+    std::vector<SbVec3f> vertices;
+    std::vector<int> triangles;  // index triples
+    int triangleCount() const { return int(triangles.size() / 3); }
+};
+ProfileGrid buildProfileGrid(const CollisionEntry& entry, const SbVec3f& minimum, const SbVec3f& maximum);
 
 }  // namespace damageprofile

@@ -1,6 +1,12 @@
 // The crush-vector and force-direction kits by the worked example: where each shaft, head and
 // the reference line of a profile go, and the force arrow for two directions.
+#include "calc/records/ResultRecords.h"
+#include "damage/DSImpulseData.h"
+#include "damage/DamageProfileLayer.h"
+#include "damage/DamageProfileRules.h"
 #include "damage/kits/CrushVectorKits.h"
+#include "damage/kits/DamageStudioSceneKit.h"
+#include "damage/kits/DamageStudioViewKit.h"
 #include "damage/kits/DamageStudioKits.h"
 #include "kits/display/ArrowheadKit.h"
 #include "kits/display/PipeKit.h"
@@ -10,6 +16,7 @@
 #include <Inventor/nodes/SoSphere.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +118,32 @@ TEST_F(CrushVectorKits, TheForceArrowPointsAtTheSphere)
     EXPECT_TRUE(near(kit->direction(), SbVec3f(1, 0, 0)));
     EXPECT_EQ(groupOf(kit, "pdofkArrowhead")->getNumChildren(), 1) << "the second call replaces the first";
     kit->unref();
+}
+
+TEST_F(CrushVectorKits, TheProfileLayerShowsVectorsAndTheForceOnlyWithACentre)
+{
+    auto* scene = new DamageStudioSceneKit;
+    scene->ref();
+    CollisionEntry e;
+    e.word112 = damageprofile::Back;
+    const float width = 120, offset = 10;
+    std::memcpy(&e.words124[0], &width, 4);
+    std::memcpy(&e.words124[1], &offset, 4);
+    e.words124[5] = 5;
+    e.words124[6] = 5;
+    const dsimpulse::ImpulseData none(nullptr, nullptr);
+    const SbVec3f a(-250, -90, 0), b(250, 90, 150);
+    auto content = [&] { return scene->getLayer(4)->child(); };
+    setDamageProfile(*scene, e, 2, a, b, 0, none, -1);
+    ASSERT_EQ(content()->getNumChildren(), 1) << "a centre of (0, 0, 0): crush vectors only";
+    EXPECT_NE(dynamic_cast<CDCKit*>(content()->getChild(0)), nullptr);
+    damageprofile::setHeadFloat(e, 84, 5);
+    setDamageProfile(*scene, e, 2, a, b, 0, none, -1);
+    ASSERT_EQ(content()->getNumChildren(), 2);
+    EXPECT_NE(dynamic_cast<PDOFKit*>(content()->getChild(1)), nullptr);
+    // A side outside the six: the layer stays empty.
+    e.word112 = 6;
+    setDamageProfile(*scene, e, 2, a, b, 0, none, -1);
+    EXPECT_EQ(content()->getNumChildren(), 0);
+    scene->unref();
 }

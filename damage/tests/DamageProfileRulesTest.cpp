@@ -176,4 +176,53 @@ TEST(DamageProfileCodes, FiveZonesResampledToThreeKeepTheEndsAndTheMiddle)
     EXPECT_TRUE(resampleRow({}, 3) == (std::vector<float> {0, 0, 0}));
 }
 
+TEST(DamageProfileGeometry, FaceOriginsBoxAndProfileGrid)
+{
+    const SbVec3f lo(-100, -40, -50), hi(110, 36, 10);
+    const struct {
+        int side;
+        SbVec3f origin;
+    } faces[] = {{Front, {110, 0, 0}}, {Right, {0, 36, 0}}, {Back, {-100, 0, 0}}, {Left, {0, -40, 0}},
+                 {Top, {0, 0, -50}},   {Underside, {0, 0, 10}}, {7, {0, 0, 0}}};
+    for (const auto& f : faces)
+        expectNear(faceOrigin(f.side, lo, hi), f.origin, "face origin");
+    const BoxMesh box(0, 0, 0, 1, 2, 3);
+    expectNear(box.corners[5], SbVec3f(1, 0, 3), "corner 5");
+    expectNear(box.corners[2], SbVec3f(0, 2, 0), "corner 2");
+    EXPECT_EQ(box.triangles[33], 3);
+
+    // A front profile of 3 rows by 3 points, crushed 4 at the middle point of the middle row.
+    CollisionEntry e = sideProfile(Front, 0, 20, 0, 3);
+    e.words124[5] = 3;
+    for (int r = 0; r < 3; ++r)
+        setRowLevel(e, r, -10.0f + 10.0f * r);
+    e.pulses[1].first[1] = 3;
+    e.pulses[1].second[1] = 1;
+    const ProfileGrid grid = buildProfileGrid(e, lo, hi);
+    ASSERT_EQ(grid.vertices.size(), 9u);
+    EXPECT_EQ(grid.triangleCount(), 8);
+    expectNear(grid.vertices[0], SbVec3f(110, -10, -10), "first");
+    expectNear(grid.vertices[4], SbVec3f(106, 0, 0), "middle, crushed and free space along -x");
+    EXPECT_EQ(std::vector<int>(grid.triangles.begin(), grid.triangles.begin() + 6), (std::vector<int> {0, 3, 1, 4, 1, 3}));
+    e.words124[6] = 1;
+    EXPECT_EQ(buildProfileGrid(e, lo, hi).triangleCount(), 0) << "one point makes no surface";
+}
+
+TEST(DamageProfileCodes, ZonesChangedOnARecord)
+{
+    CollisionEntry e = sideProfile(Front, 0, 20, 0, 5);
+    const float row[5] = {0, 4, 10, 4, 0};
+    for (int j = 0; j < 5; ++j) {
+        e.pulses[0].first[j] = row[j];
+        e.pulses[0].second[j] = 1;
+    }
+    resampleZones(e, 3);
+    EXPECT_EQ(pointCount(e), 3);
+    EXPECT_EQ(e.pulses[0].first[0], 0);
+    EXPECT_EQ(e.pulses[0].first[1], 10);
+    EXPECT_EQ(e.pulses[0].first[2], 0);
+    EXPECT_EQ(e.pulses[0].first[3], 0);
+    EXPECT_EQ(e.pulses[0].second[1], 0) << "free spaces cleared";
+}
+
 }  // namespace damageprofile

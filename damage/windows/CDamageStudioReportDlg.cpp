@@ -711,7 +711,7 @@ void CDamageStudioReportDlg::closeEvent(QCloseEvent* event)
 
 void installDamageStudioWindows()
 {
-    addResultWindowMakerInstaller("damage/studio", [](ResultWindowHost& host, const std::function<void()>& made) {
+    addResultWindowMakerInstaller(kDamageStudioWindows, [](ResultWindowHost& host, const std::function<void()>& made) {
         const int32_t kind = kindNumber(ResultWindowKind::DamageStudio);
         auto maker = [&host, made, earlier = resultWindowMakers().maker(kind)](const ResultWindowRequest& request) {
             if (request.place.list != ResultList::DamageStudio || !request.node)
@@ -728,5 +728,5 @@ void installDamageStudioWindows()
 
 void removeDamageStudioWindows()
 {
-    removeResultWindowMakerInstaller("damage/studio");
+    removeResultWindowMakerInstaller(kDamageStudioWindows);
 }

@@ -780,6 +780,9 @@ TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndT
 
 TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAndComesBackWithTheCase)
 {
+    // A program without the damage studio: kind 19, and the damage profiles of a simulation,
+    // come to this window whatever the method reports.
+    removeDamageStudioWindows();
     ASSERT_TRUE(command(cmd::ModeEvent));
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
     ASSERT_TRUE(command(cmd::PlayPlay));
