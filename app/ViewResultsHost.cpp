@@ -138,8 +138,8 @@ bool ViewResultsHost::isOnScreen(int x, int y) const
 
 bool ViewResultsHost::damageStudioAvailable() const
 {
-    // The damage studio comes with the damage analysis.
-    return false;
+    // The damage studio comes with the damage analysis, which adds its window.
+    return hasResultWindowMakerInstaller(kDamageStudioWindows);
 }
 
 CameraKit* ViewResultsHost::mainViewCameraKit() const

@@ -69,7 +69,10 @@ struct CrushedEvent : resultstest::ResultsCase {
         for (int c = 0; c < kCars; ++c) {
             const int32_t id = kVehicle1 + c;
             vehicles()->addNode(resultstest::settledVehicle(("Car " + std::to_string(c + 1)).c_str(), id), id);
-            resultstest::joinEvent(*event, id);
+            // Each car at a place of its own at position 0, which the event's scene builds a kit for.
+            PosVel& place = resultstest::joinEvent(*event, id).records.positions[0];
+            place.isUsed = 1;
+            place.yPos = 130.0f * float(c);
         }
         event->buildSceneGraph();
         for (int c = 0; c < kCars; ++c) {

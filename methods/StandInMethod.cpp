@@ -158,8 +158,11 @@ std::vector<unsigned char> methodHeader(const std::string& name)
     word(248, 1);  // hasCalcOptions
     // usesBodyMesh is the same word as the damage-profiles report flag below: every simulation that
     // offers that report keeps the body meshes; only HOLVAN sends crushed meshes back.
-    if (crushesBodies(name))
+    if (crushesBodies(name)) {
         word(288, 1);
+        // The damage studio's results: the collision impulse of each crushed body.
+        word(280 + 4 * 3, 1);
+    }
     // The reports it sends, by report index: damage profiles (2), messages (10), both momentum
     // diagrams (11, 12), results (15), the site drawing of the event's scene (16), and the
     // trajectory simulation (17) and variable output (18) of its output.
@@ -770,6 +773,33 @@ private:
         return send(int32_t(MessageType::RPT_DAMAGE_PROFILE_DATA), profile.data(), int32_t(profile.size()));
     }
 
+    // The crushing stand-in's collision table of each vehicle it crushed: one impulse whose window
+    // lies around the first crushed step. The slot is the vehicle's place in the event's list.
+    bool sendImpulses(const standin::Motion& motion)
+    {
+        if (!crushesBodies(name_) || motion.slides.size() < 1)
+            return true;
+        const float crushed = steps_ >= 0 ? motion.interval : motion.timeOfRound(1);
+        for (size_t slot = 0; slot < motion.slides.size() && slot < 20; ++slot) {
+            const auto mesh = meshes_.find(motion.slides[slot].id());
+            if (mesh == meshes_.end())
+                continue;
+            const std::vector<unsigned char> entry = standin::frontCrushImpulse(
+                mesh->second, kCrushDepth, std::max(0.0f, crushed - motion.interval / 2), crushed + motion.interval / 2);
+            if (entry.empty())
+                continue;
+            const int32_t count[2] = {int32_t(slot), 1};
+            std::vector<unsigned char> impulse(8, 0);
+            const int32_t head[2] = {int32_t(slot), 0};
+            std::memcpy(impulse.data(), head, sizeof head);
+            impulse.insert(impulse.end(), entry.begin(), entry.end());
+            if (!send(int32_t(MessageType::RPT_COLLISION_VEH), count, int32_t(sizeof count)) ||
+                !send(int32_t(MessageType::RPT_COLLISION_IMPULSE), impulse.data(), int32_t(impulse.size())))
+                return false;
+        }
+        return true;
+    }
+
     bool sendReport(const standin::Motion& motion)
     {
         ReportStream text;
@@ -881,9 +911,12 @@ private:
         }
         const standin::Motion motion(data);
         crush_.clear();
+        meshes_.clear();
         if (crushesBodies(name_))
-            for (const auto& [vehicle, vertices] : data.meshes)
+            for (const auto& [vehicle, vertices] : data.meshes) {
                 crush_[vehicle] = standin::frontCrushRecords(vertices, kCrushDepth);
+                meshes_[vehicle] = vertices;
+            }
         if (motion.slides.empty() && motion.riders.empty()) {
             tickRun();
             return;
@@ -896,7 +929,7 @@ private:
                 return send(type, data, length);
             }))
             return;
-        if (sendKeyResults(motion) && sendDiagrams(motion) && sendReport(motion))
+        if (sendKeyResults(motion) && sendDiagrams(motion) && sendImpulses(motion) && sendReport(motion))
             sendOpcode(PhysicsOpcode::FINISHED);
     }
 
@@ -942,6 +975,8 @@ private:
     std::FILE* record_ = nullptr;
     // The deformed-vertex records the crushing stand-in sends for each vehicle.
     std::map<int32_t, std::vector<float>> crush_;
+    // The body meshes it was sent, for the collision impulses of their crush.
+    std::map<int32_t, std::vector<float>> meshes_;
 
     std::vector<unsigned char> firstChunk_ = std::vector<unsigned char>(size_t(kChunkSize));
     std::mutex dataMutex_;

@@ -298,6 +298,53 @@ inline std::vector<float> frontCrushRecords(const std::vector<float>& vertices, 
     return records;
 }
 
+// The collision impulse of the crushing stand-in's front crush, as sent after the slot and the
+// impulse index: the 2032-byte entry (marker 0, force direction straight back at azimuth 0, the
+// impulse window, the impulse centre at the crushed front, the crushed vertices' count, side 0
+// front with code "12FDEW1", the mesh's width and height, five rows of five points crushed by
+// `depth` without free space) followed by the crushed vertex numbers. Empty without a crush.
+constexpr size_t kCollisionEntryBytes = 2032;
+inline std::vector<unsigned char> frontCrushImpulse(const std::vector<float>& vertices, float depth, float start,
+                                                    float end)
+{
+    const std::vector<float> records = frontCrushRecords(vertices, depth);
+    const size_t moved = records.size() / kDeformedVertexFloats;
+    if (moved == 0)
+        return {};
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+        for (int a = 0; a < 3; ++a)
+            if (std::isfinite(vertices[i + size_t(a)])) {
+                lo[a] = std::min(lo[a], vertices[i + size_t(a)]);
+                hi[a] = std::max(hi[a], vertices[i + size_t(a)]);
+            }
+    std::vector<unsigned char> entry(kCollisionEntryBytes + 4 * moved, 0);
+    auto putAt = [&entry](size_t at, auto value) { std::memcpy(entry.data() + at, &value, sizeof value); };
+    putAt(48, start);
+    putAt(52, end);
+    putAt(80, hi[0] - depth);
+    putAt(84, (lo[1] + hi[1]) / 2);
+    putAt(88, (lo[2] + hi[2]) / 2);
+    putAt(92, int32_t(moved));
+    std::memcpy(entry.data() + 116, "12FDEW1", 7);
+    putAt(124, hi[1] - lo[1]);
+    putAt(128, (lo[1] + hi[1]) / 2);
+    putAt(132, hi[2] - lo[2]);
+    putAt(136, (lo[2] + hi[2]) / 2);
+    putAt(144, int32_t(5));
+    putAt(148, int32_t(5));
+    for (int row = 0; row < 5; ++row) {
+        const size_t at = 1592 + 88 * size_t(row);
+        entry[at] = 1;
+        putAt(at + 4, lo[2] + (hi[2] - lo[2]) * float(row) / 4);
+        for (int point = 0; point < 5; ++point)
+            putAt(at + 8 + 4 * size_t(point), depth);
+    }
+    for (size_t i = 0; i < moved; ++i)
+        putAt(kCollisionEntryBytes + 4 * i, int32_t(records[i * kDeformedVertexFloats + 1]));
+    return entry;
+}
+
 // A unit of objects the method moves together: a vehicle and the vehicles it tows, in order, or
 // one human with the vehicle carrying it (0: none).
 struct ObjectUnit {

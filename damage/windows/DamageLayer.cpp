@@ -8,6 +8,8 @@
 #include "damage/VehicleBodyMesh.h"
 #include "damage/windows/CDamageProfileDlg.h"
 #include "damage/windows/CDamageProfilesReportDlg.h"
+#include "damage/windows/CDamageStudioReportDlg.h"
+#include "damage/kits/DamageStudioKits.h"
 #include "foundation/widgets/ProgressWnd.h"
 #include "model/CgBasis.h"
 #include "model/InertiaTransfer.h"
@@ -105,15 +107,18 @@ private:
 
 void installDamageLayer()
 {
+    registerDamageStudioKits();
     installVehicleBodyMeshes();
     setTessellationProgressMaker([] { return std::make_unique<TessellationProgressWindow>(); });
     installDamageProfilesWindows();
+    installDamageStudioWindows();
     addProgramDialogLayer("damage", [](ShellServices& shell) { return std::make_unique<DamageDialogLayer>(shell); });
 }
 
 void removeDamageLayer()
 {
     removeProgramDialogLayer("damage");
+    removeDamageStudioWindows();
     removeDamageProfilesWindows();
     setTessellationProgressMaker(nullptr);
     removeVehicleBodyMeshes();

@@ -1,6 +1,7 @@
 #include "kits/scene/KitClasses.h"
 
 #include "kits/display/AnnotationKit.h"
+#include "kits/display/ArrowheadKit.h"
 #include "kits/display/AxisKit.h"
 #include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
@@ -87,13 +88,14 @@
 #include <Inventor/SoInteraction.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
 // Each parent before its children; a kit's part types are registered before the first kit is
 // built, which happens only after all of them. Classes still to come have no function yet.
-const KitClassEntry kKitClasses[] = {
+KitClassEntry kKitClasses[] = {
     {"QELSelection", "Selection", &registerClassOnce<QELSelection>},
     {"Coordinate3Manip", "Coordinate3", &registerClassOnce<Coordinate3Manip>},
     {"Translate3Dragger", "DragPointDragger", &registerClassOnce<Translate3Dragger>},
@@ -173,7 +175,7 @@ const KitClassEntry kKitClasses[] = {
     {"DamageStudioPhotoKit", "BaseKit", nullptr},
     {"PipeKit", "BaseKit", &registerClassOnce<PipeKit>},
     {"CDCKit", "BaseKit", nullptr},
-    {"ArrowheadKit", "BaseKit", nullptr},
+    {"ArrowheadKit", "BaseKit", &registerClassOnce<ArrowheadKit>},
     {"PDOFKit", "BaseKit", nullptr},
     {"AnnotationKit", "BaseKit", &registerClassOnce<AnnotationKit>},
     {"CubeletKit", "BaseKit", &registerClassOnce<CubeletKit>},
@@ -188,6 +190,20 @@ const KitClassEntry kOwnHelperClasses[] = {
 };
 
 } // namespace
+
+bool setKitClassRegistration(const char* name, void (*registerClass)())
+{
+    for (KitClassEntry& entry : kKitClasses) {
+        if (std::strcmp(entry.name, name) != 0)
+            continue;
+        entry.registerClass = registerClass;
+        // Handed in after start-up: registered now, as the start would have.
+        if (registerClass && SoDB::isInitialized())
+            registerClass();
+        return true;
+    }
+    return false;
+}
 
 const KitClassEntry* kitClassTable(size_t& count)
 {

@@ -17,5 +17,10 @@ struct KitClassEntry {
     void (*registerClass)();
 };
 
+// A class of a folder the kits may not depend on (the damage displays) is handed in by that folder
+// at start-up, before the first kit of it is built; registered at once when the scene graph has
+// started. False when the table has no such class.
+bool setKitClassRegistration(const char* name, void (*registerClass)());
+
 // Every class in registration order.
 const KitClassEntry* kitClassTable(size_t& count);

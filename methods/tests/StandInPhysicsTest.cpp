@@ -347,3 +347,39 @@ TEST(StandInCrush, VerticesAheadOfThePlaneArePushedOntoIt)
     const float nan = std::nanf("");
     EXPECT_TRUE(standin::frontCrushRecords({nan, 0, 0}, 5.0f).empty()) << "no front without a number";
 }
+
+TEST(StandInCrush, TheCrushIsSentAsOneFrontImpulse)
+{
+    const std::vector<float> mesh = {100, 1, 2, 96, -3, 4, 95, 5, 6, -80, -10, -20};
+    const std::vector<unsigned char> entry = standin::frontCrushImpulse(mesh, 5.0f, 0.05f, 0.15f);
+    ASSERT_EQ(entry.size(), standin::kCollisionEntryBytes + 2 * 4) << "two crushed vertex numbers follow";
+    auto floatAt = [&entry](size_t at) {
+        float v = 0;
+        std::memcpy(&v, entry.data() + at, 4);
+        return v;
+    };
+    auto intAt = [&entry](size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, entry.data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(intAt(0), 0);
+    EXPECT_FLOAT_EQ(floatAt(48), 0.05f);
+    EXPECT_FLOAT_EQ(floatAt(52), 0.15f);
+    EXPECT_FLOAT_EQ(floatAt(80), 95.0f);  // the impulse centre at the crushed front
+    EXPECT_EQ(intAt(92), 2);
+    EXPECT_EQ(intAt(96), 0);
+    EXPECT_EQ(intAt(112), 0);  // front
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.data() + 116)), "12FDEW1");
+    EXPECT_FLOAT_EQ(floatAt(124), 15.0f);  // width from -10 to 5
+    EXPECT_EQ(intAt(144), 5);
+    EXPECT_EQ(intAt(148), 5);
+    for (size_t row = 0; row < 5; ++row) {
+        EXPECT_EQ(entry[1592 + 88 * row], 1);
+        EXPECT_FLOAT_EQ(floatAt(1592 + 88 * row + 8), 5.0f);
+        EXPECT_FLOAT_EQ(floatAt(1592 + 88 * row + 48), 0.0f);
+    }
+    EXPECT_EQ(intAt(standin::kCollisionEntryBytes), 0);
+    EXPECT_EQ(intAt(standin::kCollisionEntryBytes + 4), 1);
+    EXPECT_TRUE(standin::frontCrushImpulse({}, 5.0f, 0, 1).empty());
+}

@@ -28,6 +28,12 @@ void removeResultWindowMakerInstaller(const std::string& name)
                list.end());
 }
 
+bool hasResultWindowMakerInstaller(const std::string& name)
+{
+    const auto& list = installers();
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
 void installAddedResultWindowMakers(ResultWindowHost& host, const std::function<void()>& made)
 {
     for (const auto& entry : installers())

@@ -13,5 +13,10 @@ using ResultWindowMakerInstaller = std::function<void(ResultWindowHost& host, co
 // A later installer of the same name replaces the earlier one; an empty one removes it.
 void addResultWindowMakerInstaller(const std::string& name, ResultWindowMakerInstaller installer);
 void removeResultWindowMakerInstaller(const std::string& name);
+bool hasResultWindowMakerInstaller(const std::string& name);
+
+// The name the damage studio's window is added under: whether it is added says whether the
+// program offers the damage studio.
+constexpr const char* kDamageStudioWindows = "damage/studio";
 // Runs the installers in the order they were added.
 void installAddedResultWindowMakers(ResultWindowHost& host, const std::function<void()>& made);

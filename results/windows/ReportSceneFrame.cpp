@@ -16,6 +16,52 @@
 #include <QGLWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+namespace {
+
+// A viewer whose scene is drawn over its whole area on a screen of several device pixels per
+// pixel: the toolkit gives the scene a viewport of the area's pixels, which then covers only the
+// lower left part of what is drawn. The viewport is fitted to the device pixels before each
+// frame and after each resize, as the main view's viewer does.
+template <typename Viewer>
+class DevicePixelViewer : public Viewer {
+public:
+    DevicePixelViewer(QWidget* parent) : Viewer(parent, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER)
+    {
+    }
+
+protected:
+    void actualRedraw() override
+    {
+        fitToDevicePixels();
+        Viewer::actualRedraw();
+    }
+    void sizeChanged(const SbVec2s& size) override
+    {
+        Viewer::sizeChanged(size);
+        fitToDevicePixels();
+    }
+
+private:
+    void fitToDevicePixels()
+    {
+        QWidget* area = this->getGLWidget();
+        if (!area || area->width() <= 0 || area->height() <= 0)
+            return;
+        const double ratio = area->devicePixelRatioF();
+        const SbVec2s device(static_cast<short>(std::lround(area->width() * ratio)),
+                             static_cast<short>(std::lround(area->height() * ratio)));
+        if (this->getViewportRegion().getWindowSize() != device)
+            this->getSceneManager()->setViewportRegion(SbViewportRegion(device));
+    }
+};
+
+using ReportPlaneViewer = DevicePixelViewer<SoQtPlaneViewer>;
+using ReportExaminerViewer = DevicePixelViewer<SoQtExaminerViewer>;
+
+}  // namespace
+
 ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ReportScene"));
@@ -27,9 +73,9 @@ ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
     // The windows look at their scenes the way the main view does.
     plane_ = kitHost().usesPlaneViewer();
     if (plane_) {
-        viewer_ = new SoQtPlaneViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+        viewer_ = new ReportPlaneViewer(host);
     } else {
-        auto* examiner = new SoQtExaminerViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+        auto* examiner = new ReportExaminerViewer(host);
         examiner->setAnimationEnabled(FALSE);
         viewer_ = examiner;
     }
@@ -44,9 +90,9 @@ ReportSceneFrame::~ReportSceneFrame()
     viewer_->setSceneGraph(nullptr);
     // The viewers are deleted as what they are (the common base hides its destructor).
     if (plane_)
-        delete static_cast<SoQtPlaneViewer*>(viewer_);
+        delete static_cast<ReportPlaneViewer*>(viewer_);
     else
-        delete static_cast<SoQtExaminerViewer*>(viewer_);
+        delete static_cast<ReportExaminerViewer*>(viewer_);
 }
 
 void ReportSceneFrame::setScene(SoNode* root)

@@ -13,7 +13,17 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "damage/VehicleBodyMesh.h"
+#include "damage/DamageStudioRules.h"
+#include "damage/kits/DamageStudioPhotoKit.h"
+#include "damage/kits/DamageStudioSceneKit.h"
+#include "damage/kits/DamageStudioViewKit.h"
 #include "damage/windows/CDamageProfilesReportDlg.h"
+#include "damage/windows/CDamageStudioReportDlg.h"
+#include "kits/display/CameraKit.h"
+#include <Inventor/nodes/SoCamera.h>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <xcb/xcb.h>
 #include "damage/windows/DamageLayer.h"
 #include "events/methods/CVehicleMeshDlg.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
@@ -62,6 +72,90 @@
 namespace {
 
 using namespace eventwindow;
+
+// Button presses, pointer moves with button 1 held and releases, sent through the X server as
+// the mouse sends them, at a point of a widget (its own coordinates).
+class ViewerDrag {
+public:
+    ViewerDrag()
+    {
+        int screenNumber = 0;
+        connection_ = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            return;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < screenNumber && it.rem; ++i)
+            xcb_screen_next(&it);
+        root_ = it.data->root;
+    }
+    ~ViewerDrag()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+    }
+    ViewerDrag(const ViewerDrag&) = delete;
+    ViewerDrag& operator=(const ViewerDrag&) = delete;
+
+    void press(QWidget* widget, QPoint at) { button(widget, at, true); }
+    void release(QWidget* widget, QPoint at) { button(widget, at, false); }
+    void moveHeld(QWidget* widget, QPoint at)
+    {
+        if (!connection_)
+            return;
+        xcb_motion_notify_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_MOTION_NOTIFY;
+        fill(event, widget, at);
+        event.state = XCB_BUTTON_MASK_1;
+        xcb_send_event(connection_, 0, event.event, XCB_EVENT_MASK_BUTTON_MOTION | XCB_EVENT_MASK_POINTER_MOTION,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+    void sync()
+    {
+        if (connection_)
+            free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    template <typename Event>
+    void fill(Event& event, QWidget* widget, QPoint at)
+    {
+        QWidget* top = widget->window();
+        const qreal ratio = top->windowHandle() ? top->windowHandle()->devicePixelRatio() : 1.0;
+        const QPoint local = widget->mapTo(top, at) * ratio;
+        const QPoint global = widget->mapToGlobal(at) * ratio;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root_;
+        event.event = static_cast<xcb_window_t>(top->winId());
+        event.child = XCB_NONE;
+        event.root_x = static_cast<int16_t>(global.x());
+        event.root_y = static_cast<int16_t>(global.y());
+        event.event_x = static_cast<int16_t>(local.x());
+        event.event_y = static_cast<int16_t>(local.y());
+        event.same_screen = 1;
+    }
+    void button(QWidget* widget, QPoint at, bool down)
+    {
+        if (!connection_)
+            return;
+        xcb_button_press_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = static_cast<uint8_t>(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE);
+        event.detail = 1;
+        fill(event, widget, at);
+        event.state = static_cast<uint16_t>(down ? 0 : XCB_BUTTON_MASK_1);
+        xcb_send_event(connection_, 0, event.event, down ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t root_ = 0;
+};
 
 std::string pictureName(const std::string& what)
 {
@@ -143,6 +237,11 @@ protected:
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         vehicleIds = {first->id(), second->id()};
+        if (threeVehicles) {
+            VehicleNode* third = apptest::addDatabaseVehicle(document, 0, "Grey car");
+            ASSERT_NE(third, nullptr);
+            vehicleIds.push_back(third->id());
+        }
         event = buildEvent();
         recordPath = environment.file("standin-record.txt");
         PhysicsProcess* process = running->view()->physicsProcess();
@@ -181,8 +280,8 @@ protected:
         e->info.simControls.outputInterval = 0.1f;
         e->info.simControls.vehicleTrajectoryStep = 0.1f;
         e->info.simControls.maxTime = 10.0f;
-        e->info.numVehicles = 2;
-        for (int i = 0; i < 2; ++i) {
+        e->info.numVehicles = int32_t(vehicleIds.size());
+        for (int i = 0; i < e->info.numVehicles; ++i) {
             e->info.vehicleIds[i] = vehicleIds[size_t(i)];
             e->vehicleData.add(e->vehicleData.createNode(), vehicleIds[size_t(i)]);
             CaVeDataNode& v = *e->vehicleData.findVehicle(vehicleIds[size_t(i)]);
@@ -354,9 +453,72 @@ protected:
                 found.push_back(d);
         return found;
     }
-    // Edit > Add > New in Playback mode: Damage Profiles of the current event, chosen with the
-    // arrow keys, named and confirmed with OK.
-    ::testing::AssertionResult addDamageProfilesWindow()
+    // The damage-studio windows open now.
+    std::vector<CDamageStudioReportDlg*> studioWindows()
+    {
+        std::vector<CDamageStudioReportDlg*> found;
+        for (PrintableResultWindow* w : running->view()->resultWindows.list(ResultList::DamageStudio))
+            if (auto* d = dynamic_cast<CDamageStudioReportDlg*>(w))
+                found.push_back(d);
+        return found;
+    }
+    // Chooses an item of a closed list by the arrow keys, as the keyboard user does.
+    ::testing::AssertionResult chooseItem(QComboBox* list, const QString& wanted)
+    {
+        if (list->findText(wanted) < 0)
+            return ::testing::AssertionFailure() << "no item " << wanted.toStdString();
+        list->window()->activateWindow();
+        pumpUntil(pump, [&] { return list->window()->isActiveWindow(); }, 10000);
+        list->setFocus(Qt::OtherFocusReason);
+        pumpUntil(pump, [&] { return list->hasFocus(); }, 10000);
+        for (int i = 0; i < list->count() + 2 && list->currentText() != wanted; ++i) {
+            const QString before = list->currentText();
+            user.typeKey(list, list->findText(wanted) > list->currentIndex() ? 0xff54 : 0xff52);
+            user.sync();
+            pumpUntil(pump, [&] { return list->currentText() != before; }, 5000);
+        }
+        if (list->currentText() != wanted)
+            return ::testing::AssertionFailure() << "the arrow keys did not reach " << wanted.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    // "Open..." of the window: Qt's file dialog, the path typed into its name box and Enter.
+    ::testing::AssertionResult openFileThroughDialog(CDamageStudioReportDlg* window, const std::string& path)
+    {
+        bool typed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (typed || !dialog || !dialog->isVisible())
+                return;
+            typed = true;
+            QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setFocus();
+            pumpUntil(pump, [&] { return name->hasFocus(); }, 5000);
+            retype(user, name, QString::fromStdString(path));
+            user.sync();
+            pumpUntil(pump, [&] { return name->text() == QString::fromStdString(path); }, 10000);
+            user.typeKey(name, XServerInput::kKeyReturn);
+            user.sync();
+        });
+        poll.start(20);
+        clickOn(window->openButton());
+        const bool taken = pumpUntil(pump, [&] {
+            return window->fileNameEdit()->text() == QString::fromStdString(path) &&
+                   QApplication::activeModalWidget() == nullptr;
+        }, 30000);
+        poll.stop();
+        if (!taken)
+            return ::testing::AssertionFailure() << "the file was not taken: "
+                                                 << window->fileNameEdit()->text().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    // Edit > Add > New in Playback mode: the report type of the language key (Damage Profiles
+    // unless said) of the current event, chosen with the arrow keys, named and confirmed with OK.
+    ::testing::AssertionResult addDamageProfilesWindow(const char* typeKey = "DamageProfiles")
     {
         std::string trouble = "the dialog never showed";
         QTimer::singleShot(0, [&] {
@@ -365,9 +527,9 @@ protected:
             auto* dialog = qobject_cast<CPreviewWindowDialog*>(QApplication::activeModalWidget());
             auto* types = findControl<QComboBox>(dialog, CPreviewWindowDialog::IDC_REPORT_TYPE);
             auto* ok = findControl<QPushButton>(dialog, kIdOk);
-            const QString wanted = QString::fromStdString(languageText("DamageProfiles"));
+            const QString wanted = QString::fromStdString(languageText(typeKey));
             if (!types || !ok || !pumpUntil(pump, [&] { return types->findText(wanted) >= 0; }, 10000)) {
-                trouble = "no Damage Profiles offered";
+                trouble = std::string("no ") + typeKey + " offered";
                 dialog->reject();
                 return;
             }
@@ -380,7 +542,7 @@ protected:
                 pumpUntil(pump, [&] { return types->currentText() != before; }, 5000);
             }
             if (types->currentText() != wanted) {
-                trouble = "the arrow keys did not reach Damage Profiles";
+                trouble = std::string("the arrow keys did not reach ") + typeKey;
                 dialog->reject();
                 return;
             }
@@ -393,7 +555,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
     // The window's picture once its viewer has drawn (its middle is not the undrawn black).
-    QImage windowShot(CDamageProfilesReportDlg* window, const std::string& name)
+    template <typename Window>
+    QImage windowShot(Window* window, const std::string& name)
     {
         QImage picture;
         QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
@@ -408,7 +571,8 @@ protected:
         return picture;
     }
     // The window's 3-D area in the pixels of its pictures.
-    static QRect areaOf(CDamageProfilesReportDlg* window)
+    template <typename Window>
+    static QRect areaOf(Window* window)
     {
         QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
         const double ratio = window->devicePixelRatioF();
@@ -432,6 +596,7 @@ protected:
     std::string recordPath;
     std::vector<int32_t> vehicleIds;
     CalcNode* event = nullptr;
+    bool threeVehicles = false;  // a third car beside the two, set before SetUp
 };
 
 }  // namespace
@@ -615,6 +780,9 @@ TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndT
 
 TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAndComesBackWithTheCase)
 {
+    // A program without the damage studio: kind 19, and the damage profiles of a simulation,
+    // come to this window whatever the method reports.
+    removeDamageStudioWindows();
     ASSERT_TRUE(command(cmd::ModeEvent));
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
     ASSERT_TRUE(command(cmd::PlayPlay));
@@ -626,6 +794,8 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     // offer of the report, as a method that reports damage profiles would.
     event->header.setWord(280 + 4 * 2, 1);
     event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    // Without the damage-studio results (report word 3) kind 19 is this window too.
+    event->header.setWord(280 + 4 * 3, 0);
     // A second event without vehicles, for the empty window.
     auto* empty = new CalcNode(&events());
     std::strcpy(empty->calcMethodName, "HOLVAN");
@@ -814,5 +984,207 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     ASSERT_TRUE(resultWindowMakers().make(request));
     EXPECT_TRUE(profileWindows().empty());
     EXPECT_EQ(running->view()->resultWindows.list(ResultList::SceneReport).size(), reports + 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+namespace {
+
+// The crushing run with three cars, the middle one taken for a barrier, for the damage studio.
+class DamageStudioWindowTest : public CrushedRunWindowTest {
+public:
+    DamageStudioWindowTest() { threeVehicles = true; }
+};
+
+bool isOrange(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) > 100 && qGreen(p) < 190 && qBlue(p) < 60;
+}
+
+}  // namespace
+
+TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithTheCase)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+    // The stand-in sent each crushed car's collision table: one impulse with its crushed vertices.
+    ASSERT_NE(event->collisionSlots(), nullptr);
+    for (size_t slot = 0; slot < 3; ++slot) {
+        const RPT_COLLISION_VEH& table = (*event->collisionSlots())[slot];
+        EXPECT_EQ(table.numCollisions, 1) << slot;
+        EXPECT_FALSE(table.collisions[0].listA.empty()) << slot;
+        EXPECT_STREQ(table.collisions[0].text, "12FDEW1") << slot;
+    }
+    // The method's offer of damage-studio results; the middle car stands for a barrier.
+    event->header.setWord(280 + 4 * 2, 1);
+    event->header.setWord(280 + 4 * 3, 1);
+    event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    event->vehicleData.findVehicle(vehicleIds[1])->getVehicleNode().info.description.Type = 7;
+
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
+    const int countBefore = running->view()->openResultWindowCount;
+    ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
+    ASSERT_EQ(studioWindows().size(), 1u);
+    CDamageStudioReportDlg* window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(running->view()->openResultWindowCount, countBefore + 1);
+    window->resize(760, 560);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
+
+    // It opens on the first car's simulated damage, the crushed body in its layer.
+    ASSERT_EQ(window->shownPosition(), 0);
+    EXPECT_EQ(window->layerList()->currentText().toStdString(), languageText("DamageStudioGeomSimDamage"));
+    EXPECT_TRUE(window->inUseBox()->isChecked());
+    ASSERT_NE(window->studioKit(), nullptr);
+    ASSERT_NE(window->studioKit()->existingLayer(0), nullptr);
+    EXPECT_EQ(window->studioKit()->existingLayer(0)->child()->getNumChildren(), 1);
+    EXPECT_EQ(window->currentRecord()->collisionSets[0].collisions.numCollisions, 1) << "the impulses taken";
+    const QImage simulated = windowShot(window, "studio-simulated");
+
+    // Next passes over the barrier to the third car; Prev comes back to the first.
+    clickOn(window->nextButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownPosition() == 2; }, 10000)) << window->shownPosition();
+    windowShot(window, "studio-third-car");
+    clickOn(window->previousButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownPosition() == 0; }, 10000)) << window->shownPosition();
+
+    // The undamaged car over the crushed one, half transparent.
+    ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioGeomUndamaged"))));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damagestudio::currentLayer(*window->currentRecord()) == 1; }));
+    EXPECT_FALSE(window->inUseBox()->isChecked());
+    EXPECT_FALSE(window->transparencyEdit()->isEnabled());
+    clickOn(window->inUseBox());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->transparencyEdit()->isEnabled(); }));
+    ASSERT_NE(window->studioKit()->existingLayer(1), nullptr);
+    EXPECT_EQ(window->studioKit()->existingLayer(1)->child()->getNumChildren(), 1);
+    retype(user, window->transparencyEdit(), QStringLiteral("0.50"));
+    user.typeKey(window->transparencyEdit(), XServerInput::kKeyReturn);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->studioKit()->existingLayer(1)->transparency() == 0.5f; }))
+        << window->transparencyEdit()->text().toStdString();
+    EXPECT_GT(window->studioKit()->existingLayer(1)->dimCount(), 0);
+    EXPECT_EQ(window->transparencySlider()->value(), 50);
+    EXPECT_EQ(damagestudio::layerBlock(*window->currentRecord(), 1).transparency, 0.5f);
+    // Out of range: refused, the stored value shown again.
+    retype(user, window->transparencyEdit(), QStringLiteral("1.70"));
+    user.typeKey(window->transparencyEdit(), XServerInput::kKeyReturn);
+    user.sync();
+    pumpUntil(pump, [&] { return !messages.shown().empty() || window->transparencyEdit()->text() == "0.50"; }, 10000);
+    EXPECT_EQ(damagestudio::layerBlock(*window->currentRecord(), 1).transparency, 0.5f);
+    messages.clear();
+    const QImage undamaged = windowShot(window, "studio-undamaged-half");
+    EXPECT_GT(differingPixels(simulated, undamaged, areaOf(window)), 20) << "the intact front drawn over the crushed one";
+
+    // A photo for the Front view, behind the car.
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(255, 140, 0));
+    const std::string photoPath = environment.file("front-photo.png");
+    ASSERT_TRUE(photo.save(QString::fromStdString(photoPath), "PNG"));
+    ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioGeomPhoto"))));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damagestudio::currentLayer(*window->currentRecord()) == 3; }));
+    clickOn(window->inUseBox());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->openButton()->isEnabled() && window->viewList()->isEnabled(); }));
+    EXPECT_EQ(window->viewList()->currentText().toStdString(), languageText("Front"));
+    ASSERT_TRUE(openFileThroughDialog(window, photoPath));
+    auto photoKit = [&]() -> DamageStudioPhotoKit* {
+        DamageStudioViewKit* layer = window->studioKit() ? window->studioKit()->existingLayer(3) : nullptr;
+        if (!layer || layer->child()->getNumChildren() != 1)
+            return nullptr;
+        return dynamic_cast<DamageStudioPhotoKit*>(layer->child()->getChild(0));
+    };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return photoKit() && photoKit()->hasPicture(); }));
+    EXPECT_EQ(damagestudio::photoFileName(*window->currentRecord(), 0), photoPath);
+    QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
+    auto topMiddle = [&](const QImage& picture) {
+        const QPoint at = area->mapTo(window, QPoint(area->width() / 2, 4)) * window->devicePixelRatioF();
+        return picture.pixel(at);
+    };
+    const QImage withPhoto = windowShot(window, "studio-photo-front");
+    EXPECT_TRUE(isOrange(topMiddle(withPhoto))) << std::hex << topMiddle(withPhoto);
+
+    // The camera turned by a drag in the viewer: the photo stays behind the car, filling the view.
+    SoCamera* lens = window->sceneFrame()->camera();
+    ASSERT_NE(lens, nullptr);
+    const SbRotation facing = lens->orientation.getValue();
+    ViewerDrag mouse;
+    const QPoint from = area->rect().center();
+    mouse.press(area, from);
+    mouse.sync();
+    for (int step = 1; step <= 4; ++step) {
+        const SbRotation before = lens->orientation.getValue();
+        mouse.moveHeld(area, from + QPoint(area->width() / 16 * step, area->height() / 24 * step));
+        mouse.sync();
+        pumpUntil(pump, [&] { return !(lens->orientation.getValue() == before); }, 10000);
+    }
+    mouse.release(area, from + QPoint(area->width() / 4, area->height() / 6));
+    mouse.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !(lens->orientation.getValue() == facing); }, 10000)) << "turned";
+    const QImage turned = windowShot(window, "studio-photo-turned");
+    EXPECT_TRUE(isOrange(topMiddle(turned))) << std::hex << topMiddle(turned);
+    EXPECT_GT(differingPixels(withPhoto, turned, areaOf(window)), 100) << "the car seen from elsewhere";
+    // The turn is kept in the Front view's camera.
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        const CameraEntry& front = window->currentRecord()->cameras[0].currentCamera();
+        return front.position[0] != 0.0f || front.position[1] != 24.0f || front.position[2] != -1200.0f;
+    }));
+    const CameraEntry frontCamera = window->currentRecord()->cameras[0].currentCamera();
+
+    // Saved and reopened: the window with its layers, transparencies, photo and camera.
+    const std::string path = environment.file("studio.qel");
+    ASSERT_TRUE(saveAs(path));
+    CalcNode* saved = events().eventAt(0);
+    running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+        chosen = path;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != saved; }));
+    event = events().eventAt(0);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
+    window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NE(window->currentRecord(), nullptr);
+    const DamageStudioRecord& record = *window->currentRecord();
+    EXPECT_EQ(damagestudio::currentLayer(record), 3);
+    EXPECT_TRUE(damagestudio::layerBlock(record, 1).inUse);
+    EXPECT_EQ(damagestudio::layerBlock(record, 1).transparency, 0.5f);
+    EXPECT_TRUE(damagestudio::layerBlock(record, 3).inUse);
+    EXPECT_EQ(damagestudio::photoFileName(record, 0), photoPath);
+    const CameraEntry& restored = window->currentRecord()->cameras[0].currentCamera();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(restored.position[i], frontCamera.position[i]) << i;
+        EXPECT_FLOAT_EQ(restored.orientation[i], frontCamera.orientation[i]) << i;
+    }
+    EXPECT_EQ(window->layerList()->currentText().toStdString(), languageText("DamageStudioGeomPhoto"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return photoKit() && photoKit()->hasPicture(); }));
+    ASSERT_NE(window->studioKit()->existingLayer(1), nullptr);
+    EXPECT_EQ(window->studioKit()->existingLayer(1)->transparency(), 0.5f);
+    windowShot(window, "studio-reopened");
+
+    // Saved again without a change, reopened, saved once more: the same bytes.
+    const std::string again = environment.file("studio-again.qel");
+    ASSERT_TRUE(saveAs(again));
+    CalcNode* resaved = events().eventAt(0);
+    running->view()->openDialog = [again](const std::string&, std::string& chosen) {
+        chosen = again;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != resaved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
+    const std::string third = environment.file("studio-third.qel");
+    ASSERT_TRUE(saveAs(third));
+    EXPECT_TRUE(fileBytes(again) == fileBytes(third)) << "the case file changed without a change";
+
+    // Closed: the window leaves the lists and the count.
+    const int countOpen = running->view()->openResultWindowCount;
+    studioWindows().front()->close();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().empty(); }));
+    EXPECT_EQ(running->view()->openResultWindowCount, countOpen - 1);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

@@ -5534,6 +5534,86 @@ Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	1
 	"Cone Angle"
 Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off"
+- Damage studio window: vehicle, layers, transparency, photo views and files
+Label	DamageStudioNextVeh
+	"Next"
+Label	DamageStudioPrevVeh
+	"Prev"
+Label	DamageStudioViewerGrp
+	"Viewer"
+Label	DamageStudioProfileGrp
+	"Damage Profile"
+Label	DamageStudioDamageLbl
+	"Damage"
+Label	DamageStudioViewInUseLbl
+	"In Use"
+Label	DamageStudioTransparLbl
+	"Trans"
+Label	DamageStudioPhotoViewLbl
+	"View"
+Label	DamageStudioPhotoInfoButn
+	"Info..."
+Label	DamageStudioFilenameLbl
+	"Filename"
+Label	DamageStudioClrButton
+	"Clear"
+Label	OptionsButn
+	"Options ..."
+Label	ResetButn
+	"Reset"
+Label	DamageStudioGeomSimDamage
+	"Simulated Damage"
+Label	DamageStudioGeomUndamaged
+	"Undamaged"
+Label	DamageStudioGeometerFromFile
+	"Geometry from File"
+Label	DamageStudioGeomPhoto
+	"Photo"
+Label	DamageStudioDamageDimensions
+	"Damage Dimensions"
+Numeric	DamageStudioTransparency	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Transparency"
+- Damage studio profiles: force direction, width, offset, elevations, crush table, deformation code faults
+Numeric	DamageStudioPDOFAzimuth	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-3.1415927	3.1415927	10.1f
+	"PDOF Azimuth (%s)"
+Numeric	DamageStudioPDOFZenith	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-1.5707963	1.5707963	10.1f
+	"PDOF Zenith (%s)"
+Numeric	DamageStudioWidth	float	UNIT_SMALL_LENGTH	in	0.001	200	0.001	1000	10.2f
+	"Width"
+Numeric	DamageStudioOffset	float	UNIT_SMALL_LENGTH	in	-200	200	-1000	1000	10.2f
+	"Offset"
+Numeric	DamageStudioElevation	float	UNIT_SMALL_LENGTH	in	-200	200	-1000	1000	10.2f
+	"Elevation"
+Numeric	DamageStudioCrushDepth	float	UNIT_SMALL_LENGTH	in	0	60	-500	500	10.2f
+	"Crush Depth"
+Numeric	DamageStudioFreeSpace	float	UNIT_SMALL_LENGTH	in	0	60	-500	500	10.2f
+	"Free Space"
+Numeric	DamageStudioTotalCrush	float	UNIT_SMALL_LENGTH	in	0	120	-1000	1000	10.2f
+	"Total Crush"
+Label	DamageStudioProfileNumLbl
+	"Profile No"
+Label	DamageStudioProfileNumZonesLbl
+	"Number of Zones"
+Label	DamageStudioElevationNo
+	"Elevation No"
+Error	ErPhys8300	E
+	"The deformation code must have 7 characters."
+Error	ErPhys8301	E
+	"Characters 1 and 2 of the deformation code (the clock direction of the force) must be 01 to 12."
+Error	ErPhys8302	E
+	"Character 3 of the deformation code (the damaged side) must be B, F, L, R, T, U or X."
+Error	ErPhys8304	E
+	"Character 4 of the deformation code (the horizontal location) must be C, D, L, R, Y or Z for a front or back damage."
+Error	ErPhys8305	E
+	"Character 4 of the deformation code (the horizontal location) must be B, D, F, P, Y or Z for a side, top or underside damage."
+Error	ErPhys8306	E
+	"Character 5 of the deformation code (the vertical location) must be A, E, G, H, L or M for a front, back or side damage."
+Error	ErPhys8307	E
+	"Character 5 of the deformation code (the vertical location) must be C, D, L, R, Y or Z for a top or underside damage."
+Error	ErPhys8308	E
+	"Character 6 of the deformation code (the type of damage distribution) must be A, E, K, N, O, S, U or W."
+Error	ErPhys8310	E
+	"Character 7 of the deformation code (the extent zone) must be a digit 0 to 9."
 - Tire tables per load and speed: lateral force against slip and inclination angle, friction,
 - roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
 - Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral

@@ -1,0 +1,152 @@
+#pragma once
+// The damage studio: one vehicle of an event at a time in a scene of layers (the simulated,
+// crushed vehicle; the undamaged vehicle; a model read from a file; a photo behind the vehicle
+// with a camera per view), each switched on and dimmed on its own. What the user sets is kept in
+// the vehicle's damage-studio record of the event, saved with the case; the window's name, place
+// and camera set-up in its node, like those of the other result windows.
+#include "results/windows/CResultWindow.h"
+
+#include <functional>
+#include <string>
+
+class CameraKit;
+class DamageStudioSceneKit;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class ReportSceneFrame;
+class SceneKit;
+class SoGroup;
+class SoQtViewer;
+class SoSelection;
+struct DamageStudioRecord;
+
+class CDamageStudioReportDlg : public CResultWindow {
+public:
+    enum {
+        IDC_VEHICLE_NAME = 3962,
+        IDC_NEXT = 3963,
+        IDC_PREV = 3964,
+        IDC_SCENE_AREA = 3967,
+        IDC_VIEW = 3979,
+        IDC_DAMAGE = 3980,
+        IDC_NEW = 3984,
+        IDC_OPEN = 3985,
+        IDC_FILENAME = 3986,
+        IDC_TRANSPARENCY_SLIDER = 3994,
+        IDC_TRANSPARENCY = 3997,
+        IDC_INFO = 3998,
+        IDC_APPLY = 4000,
+        IDC_CLEAR = 4002,
+        IDC_RESET = 4013,
+        IDC_OPTIONS = 4017,
+        IDC_IN_USE = 4072,
+    };
+
+    CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
+                           const std::string& title, bool restoring);
+    ~CDamageStudioReportDlg() override;
+
+    // The event shown afresh (its scene, the display options) for the vehicle shown.
+    void refresh() override;
+    // The event received new collision impulses: they become layer 0 of every vehicle at the
+    // next refresh.
+    void reloadDamageStudio() override;
+    void rebuildScene() override { refresh(); }
+    // Next (+1) and Prev (-1).
+    void stepVehicle(int step);
+    // The layer chosen in the Damage list.
+    void changeLayer(int layer);
+    void changePhotoView(int view);
+    // "New" (an empty name) and "Open..." (the chosen file) for the model or the current view's
+    // photo.
+    void setFileName(const std::string& name);
+    // The current camera into the set-up the layer works with.
+    void storeCurrentCamera();
+
+    int shownPosition() const { return position_; }
+    DamageStudioRecord* currentRecord() const;
+    DamageStudioSceneKit* studioKit() const { return studio_; }
+    CameraKit* cameraKit() const { return cameraKit_; }
+    ReportSceneFrame* sceneFrame() const { return frame_; }
+    QPushButton* nextButton() const { return next_; }
+    QPushButton* previousButton() const { return previous_; }
+    QComboBox* layerList() const { return layerCombo_; }
+    QCheckBox* inUseBox() const { return inUse_; }
+    QSlider* transparencySlider() const { return transSlider_; }
+    QLineEdit* transparencyEdit() const { return transEdit_; }
+    QComboBox* viewList() const { return viewCombo_; }
+    QLineEdit* fileNameEdit() const { return fileEdit_; }
+    QPushButton* openButton() const { return open_; }
+
+    // The file chooser of "Open..." (a file dialog of Qt's own unless replaced).
+    using FileChooser = std::function<std::string(QWidget* parent)>;
+    static void setFileChooser(FileChooser chooser);
+
+    // ---- PrintableResultWindow
+    QImage printPicture() override;
+    SoQtRenderArea* renderArea() const override;
+    SceneKit* ownSceneKit() const override { return sceneKit_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static void viewTurned(void* window, SoQtViewer* viewer);
+    void buildControls();
+    int vehicleCount() const;
+    bool isBarrier(int position) const;
+    // Copies each vehicle's collision table of the event into layer 0 of its record.
+    void takeCollisionTables();
+    // A new damage-studio scene for the current vehicle, its layers dimmed as stored and the
+    // camera of the layer applied.
+    void rebuildStudioScene();
+    // Fills the layers that are marked dirty or in use, as the record says.
+    void bringGraphicsUptoDate();
+    void markAllDirty();
+    void showRecord();
+    void applyEnabling();
+    void applyCamera(int setup);
+    void storeCamera(int setup);
+    void applyDisplayOptions();
+    void setTransparencyFromSlider(int position);
+    void setTransparencyFromEdit();
+    void setInUse(bool inUse);
+    void openFile();
+    SoNode* readModel(const std::string& fileName) const;
+
+    ReportSceneFrame* frame_ = nullptr;
+    QLineEdit* vehicleName_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QComboBox* layerCombo_ = nullptr;
+    QCheckBox* inUse_ = nullptr;
+    QSlider* transSlider_ = nullptr;
+    QLineEdit* transEdit_ = nullptr;
+    QComboBox* viewCombo_ = nullptr;
+    QPushButton* info_ = nullptr;
+    QLineEdit* fileEdit_ = nullptr;
+    QPushButton* new_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QPushButton* options_ = nullptr;
+
+    SoSelection* selectionRoot_ = nullptr;
+    CameraKit* cameraKit_ = nullptr;
+    SoGroup* variableGroup_ = nullptr;
+    SceneKit* sceneKit_ = nullptr;
+    DamageStudioSceneKit* studio_ = nullptr;
+    int position_ = -1;
+    bool dirty_[5] = {true, true, true, true, true};
+    bool reload_ = false;
+    bool filling_ = false;  // controls being filled from the record: no handler stores
+};
+
+// Installs the window as the maker of the damage-studio kind in the program's result-window
+// makers, when the view installs its own.
+void installDamageStudioWindows();
+void removeDamageStudioWindows();
