@@ -16,6 +16,7 @@
 #include "foundation/widgets/CQelDialog.h"
 #include "foundation/widgets/GraphPlot.h"
 
+#include <QString>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +43,10 @@ public:
         bool duplicateKeys = true;
         // The control ids of the graphs' areas, one per graph, top to bottom.
         std::vector<int> graphIds;
+        // Apply and OK of a table whose cells all still show what showRows wrote store nothing
+        // and check nothing: the record keeps its rows as they were (a record's default table
+        // may not pass the checks).
+        bool keepUnchangedTable = false;
     };
 
     TableGraphDialog(const Setup& setup, QWidget* parent = nullptr);
@@ -68,8 +73,10 @@ protected:
 
 private:
     bool checkAndStore();
+    bool tableAsShown() const;
 
     Setup setup_;
+    std::vector<std::vector<QString>> shown_;
     TableRecordCopy copy_;
     CEditGrid* grid_ = nullptr;
     std::vector<std::unique_ptr<GraphPlot>> graphs_;
