@@ -6,6 +6,8 @@
 #include "app/api/dialogs/TireDialogs.h"
 #include "editors/chassis/dialogs/C2DCGStiffnessDlg.h"
 #include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
+#include "editors/chassis/dialogs/CAirBagDlg.h"
+#include "editors/chassis/dialogs/CBeltRestraintsDlg.h"
 #include "editors/chassis/dialogs/CBodyTorsionDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
@@ -97,6 +99,32 @@ bool ChassisLayer::bodyTorsion(QWidget* parent, VeTorsionData& torsion)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     torsion = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::airbag(QWidget* parent, VeAirbags& airbags)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CAirBagDlg dialog(airbags, vehicle->getName(), vehicle->contactSurfaces,
+                      BasisOffset::ofVehicle(*vehicle, shell_.gravity()), parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    airbags = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::beltRestraints(QWidget* parent, VeBeltRestraints& belts)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CBeltRestraintsDlg dialog(belts, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                              parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    belts = dialog.record();
     return true;
 }
 

@@ -14,6 +14,8 @@ class ChassisLayer : public DialogLayer,
                      public AerodynamicDragDialog,
                      public BodyTorsionDialog,
                      public CgExtentDialog,
+                     public AirbagDialog,
+                     public BeltRestraintsDialog,
                      private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
@@ -33,6 +35,10 @@ public:
     // gravity and its crush stiffness, written on OK (the view then marks and rebuilds). Other
     // modes and the top and bottom go to the layer beneath (the vehicle editor's extents).
     bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle) override;
+    // The airbags and belts of the vehicle on show (the vehicle menu's buttons and the view's
+    // icon clicks); true after OK, the record then holding every slot edited. The callers mark.
+    bool airbag(QWidget* parent, VeAirbags& airbags) override;
+    bool beltRestraints(QWidget* parent, VeBeltRestraints& belts) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }

@@ -4870,6 +4870,92 @@ Numeric	CGtoAxis	float	UNIT_LENGTH	in	-40	40	-200	200	10.2f
 Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	1000000000	0	10000000000	10.0f
 	"Torsional stiffness"
 
+- Airbags and seat belts of a vehicle. Webbing breaking strength valid 0-12,000 lb, typical
+- 1,000-7,000 lb, after FMVSS No. 209 (49 CFR 571.209: pelvic belts 26,689 N, torso belts
+- 22,241 N). The airbag values, the anchor positions and the other webbing values are estimates
+- around the record's defaults (resources-src/reference-data.md).
+Label	VehAirbagDataTitle
+	"Air Bag : "
+Coord3	VehAirbagCoords	float	UNIT_LENGTH	in	10.2f
+	"Deployment point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Numeric	VehAirbagInitRad	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Initial bag radius"
+Numeric	VehAirbagLength	float	UNIT_SMALL_LENGTH	in	0	40	0	200	10.2f
+	"Passenger bag length"
+Numeric	VehAirbagInitPress	float	UNIT_PRESSURE	psi	0	30	0	500	10.2f
+	"Initial pressure"
+Numeric	VehAirbagThickness	float	UNIT_SMALL_LENGTH	in	0	1	0	10	10.3f
+	"Membrane thickness"
+Numeric	VehAirbagVolume	float	UNIT_VOLUME	in3	0	20000	0	200000	10.1f
+	"Full inflation volume"
+Numeric	VehAirbagDischargeCoef	float	UNIT_NONE	*	0	1	0	2	10.3f
+	"Discharge coefficient"
+Numeric	VehAirbagVentArea	float	UNIT_AREA	in2	0	20	0	200	10.2f
+	"Discharge vent area"
+Numeric	VehAirbagVentPress	float	UNIT_PRESSURE	psi	0	30	0	500	10.2f
+	"Pressure to open vent hole"
+Numeric	VehAirbagMaxPenetration	float	UNIT_SMALL_LENGTH	in	0	40	0	200	10.2f
+	"Maximum penetration"
+Numeric	VehAirbagConvergCrit	float	UNIT_FORCE	lb	0	100	0	10000	10.2f
+	"Force convergence criterion"
+Numeric	VehAirbagElastic	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag elastic modulus"
+Numeric	VehAirbagElasticRebnd	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag rebound modulus"
+Numeric	VehAirbagElasticBotm	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag bottom-out modulus"
+Numeric	VehAirbagGasRho	float	UNIT_DENSITY	lb*sec2/in4	0	1	0	100	10.4f
+	"Gas density"
+Numeric	VehAirbagGasFlowRate	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	10	0	1000	10.3f
+	"Gas mass flow rate"
+Numeric	VehAirbagCp	float	UNIT_NONE	*	0	10	0	1000	10.3f
+	"Gas specific heat"
+Numeric	VehAirbagMaxColmDist	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Maximum column collapse distance"
+Numeric	VehAirbagMaxColmLoad	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
+	"Column collapse load"
+Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5708	1.5708	10.2f
+	"Column angle"
+Label	VehBeltDataTitle
+	"Belt Restraints : "
+Coord3	VehBeltAnchorCoordsLeft	float	UNIT_LENGTH	in	10.2f
+	"Anchor point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Coord3	VehBeltAnchorCoordsRight	float	UNIT_LENGTH	in	10.2f
+	"Right anchor point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Coord2	VehBeltStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	10.1f
+	"Linear stretch rate"
+	0	10000	0	10000000	Left
+	0	10000	0	10000000	Right
+Coord2	VehBeltStiff2	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	10.2f
+	"Quadratic stretch rate"
+	-1000	1000	-1000000	1000000	Left
+	-1000	1000	-1000000	1000000	Right
+Coord2	VehBeltStiff3	float	UNIT_CUBIC_STIFFNESS	lb/in3	10.3f
+	"Cubic stretch rate"
+	-100	100	-1000000	1000000	Left
+	-100	100	-1000000	1000000	Right
+Coord2	VehBeltDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	10.3f
+	"Damping constant"
+	0	10	0	10000	Left
+	0	10	0	10000	Right
+Coord2	VehBeltForceMax	float	UNIT_FORCE	lb	10.1f
+	"Breaking strength"
+	1000	7000	0	12000	Left
+	1000	7000	0	12000	Right
+Coord2	VehBeltUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	10.1f
+	"Unloading slope"
+	1	100000	0.001	100000000	Left
+	1	100000	0.001	100000000	Right
+
 - Brake design: the brake designers, their materials and the S-cam designer
 Label	BrakeDesignTitle
 	"Brake Designer : "
