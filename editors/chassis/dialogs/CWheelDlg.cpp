@@ -1,5 +1,6 @@
 #include "editors/chassis/dialogs/CWheelDlg.h"
 
+#include "editors/chassis/dialogs/C2DSuspensionDataDialog.h"
 #include "editors/chassis/dialogs/CSuspensionPropertiesDlg.h"
 #include "editors/chassis/dialogs/CWheelLocationDlg.h"
 #include "editors/chassis/dialogs/ChassisHost.h"
@@ -9,6 +10,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "foundation/TableRecordCopy.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
 #include "model/records/VeFlag.h"
@@ -68,8 +70,7 @@ CWheelDlg::CWheelDlg(ChassisHost& host, const std::string& wheelCode, QWidget* p
 
     // The suspension and the tire of the two-dimensional model come with their own dialogs;
     // until then they are off, as is the tire while no tire editor is in the program.
-    control(IDC_SUSPENSION)->setEnabled(host_.threeDMode() != 0);
-    control(IDC_TIRE)->setEnabled(host_.threeDMode() != 0 && host_.hasTireDialog());
+    control(IDC_TIRE)->setEnabled(host_.hasTireDialog());
     connect(control<QPushButton>(IDC_TIRE), &QPushButton::clicked, this, &CWheelDlg::onTire);
     connect(control<QPushButton>(IDC_SUSPENSION), &QPushButton::clicked, this, &CWheelDlg::onSuspension);
     connect(control<QPushButton>(IDC_BRAKE), &QPushButton::clicked, this, &CWheelDlg::onBrake);
@@ -134,7 +135,24 @@ void CWheelDlg::onLocation()
 void CWheelDlg::onSuspension()
 {
     VehicleNode* vehicle = host_.vehicleOnShow();
-    if (!vehicle || host_.threeDMode() == 0) {
+    if (!vehicle) {
+        finish();
+        return;
+    }
+    if (host_.threeDMode() == 0) {
+        // The two-dimensional model's suspension writes the vehicle on OK; no steer axis or
+        // scene to bring up to date.
+        if (!languageKeysPresent(C2DSuspensionDataDialog::languageKeys())) {
+            finish();
+            return;
+        }
+        C2DSuspensionDataDialog suspension(*vehicle, wheel_.axle, wheel_.side, parentWidget());
+        host_.setStatusText("Wheel Suspension Dialog");
+        hide();
+        if (suspension.exec() == QDialog::Accepted) {
+            host_.setCaseModified();
+            host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelSuspension");
+        }
         finish();
         return;
     }
@@ -159,10 +177,11 @@ void CWheelDlg::onSuspension()
 void CWheelDlg::onTire()
 {
     VehicleNode* vehicle = host_.vehicleOnShow();
-    if (!vehicle || host_.threeDMode() == 0) {
+    if (!vehicle) {
         finish();
         return;
     }
+    // The tire editors answer with the full tire dialog or the two-dimensional tire page.
     VeWheelInfo slot = vehicle->wheels[wheel_.axle][wheel_.side];
     host_.setStatusText("Tire Information Dialog");
     hide();

@@ -4,6 +4,7 @@
 #include "editors/chassis/SteeringRules.h"
 #include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "app/api/dialogs/TireDialogs.h"
+#include "editors/chassis/dialogs/C2DCGStiffnessDlg.h"
 #include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
 #include "editors/chassis/dialogs/CAirBagDlg.h"
 #include "editors/chassis/dialogs/CBeltRestraintsDlg.h"
@@ -64,6 +65,30 @@ bool ChassisLayer::drivetrain(QWidget* parent, VeDrivetrain& drivetrain)
     setCaseModified();
     markEventsUsingVehicle(vehicle->id(), "DirtyVehicleDrivetrain");
     return true;
+}
+
+bool ChassisLayer::cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle)
+{
+    const struct {
+        CgExtent extent;
+        CgSide side;
+    } sides[] = {{CgExtent::Front, CgSide::Front},
+                 {CgExtent::Back, CgSide::Back},
+                 {CgExtent::RightSide, CgSide::Right},
+                 {CgExtent::LeftSide, CgSide::Left}};
+    if (shell_.vehicleDialogMode() == 1)
+        for (const auto& s : sides) {
+            if (s.extent != which)
+                continue;
+            // Every key is looked up before anything shows; a missing one ends as Cancel.
+            if (!languageKeysPresent(C2DCGStiffnessDlg::languageKeys(s.side)))
+                return false;
+            C2DCGStiffnessDlg dialog(vehicle, s.side, BasisOffset::ofVehicle(vehicle, shell_.gravity()),
+                                     parent ? parent : shell_.mainWindow());
+            return dialog.exec() == QDialog::Accepted;
+        }
+    CgExtentDialog* below = shell_.dialogs().beneath<CgExtentDialog>(this);
+    return below && below->cgExtent(parent, which, vehicle);
 }
 
 bool ChassisLayer::aerodynamicDrag(QWidget* parent, VeDrag& drag)

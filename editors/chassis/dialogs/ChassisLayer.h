@@ -3,6 +3,7 @@
 // wheel and the steering of a click on the steering wheel, made over the shell's services. The only file of the folder that knows the shell.
 #include "app/api/DialogRegistry.h"
 #include "app/api/dialogs/ChassisDialogs.h"
+#include "app/api/dialogs/VehicleEditorDialogs.h"
 #include "editors/chassis/dialogs/ChassisHost.h"
 
 class ShellServices;
@@ -13,6 +14,7 @@ class ChassisLayer : public DialogLayer,
                      public SteeringSystemDialog,
                      public AerodynamicDragDialog,
                      public BodyTorsionDialog,
+                     public CgExtentDialog,
                      public AirbagDialog,
                      public BeltRestraintsDialog,
                      private ChassisHost {
@@ -32,6 +34,11 @@ public:
     // then holds the new values).
     bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;
     bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) override;
+    // A click on the front, back or a side of the body while the view shows the body sides of
+    // the two-dimensional vehicle (vehicleDialogMode 1): the side's distance from the centre of
+    // gravity and its crush stiffness, written on OK (the view then marks and rebuilds). Other
+    // modes and the top and bottom go to the layer beneath (the vehicle editor's extents).
+    bool cgExtent(QWidget* parent, CgExtent which, VehicleNode& vehicle) override;
     // The airbags and belts of the vehicle on show (the vehicle menu's buttons and the view's
     // icon clicks); true after OK, the record then holding every slot edited. The callers mark.
     bool airbag(QWidget* parent, VeAirbags& airbags) override;

@@ -5753,3 +5753,33 @@ Label	VehDTxAxisTitle
 	"Engine power"
 Label	DirtyVehicleDrivetrain
 	"The drivetrain changed"
+- The two-dimensional vehicle: the body sides' distances from the centre of gravity with their
+- crush stiffness, the reduced suspension and tire pages. Crush stiffness A and B after Strother,
+- Woolley, James and Warner (1986), SAE 860371, and NHTSA's Vehicle Crash Test Database; Kv, the
+- distances and the velocity dependence are estimates (resources-src/reference-data.md).
+Label	DimensionLbl
+	"Dimensions"
+Label	StiffnessLbl
+	"Crush Stiffness"
+Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+	"CG to front"
+Numeric	CGToRearLocLength	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
+	"CG to back"
+Numeric	DistRight	float	UNIT_LENGTH	in	20	51	0	200	10.3f
+	"CG to right side"
+Numeric	DistLeft	float	UNIT_LENGTH	in	-51	-20	-200	0	10.3f
+	"CG to left side"
+Numeric	Astf	float	UNIT_CRUSH_STIFFNESS_A	lb/in	100	500	0	1000	10.2f
+	"A"
+Numeric	Bstf	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	20	200	0	500	10.3f
+	"B"
+Numeric	Kstf	float	UNIT_CRUSH_STIFFNESS_B	lb/in2	20	200	0	500	10.3f
+	"Kv"
+Label	VehSuspType
+	"Suspension Type :"
+Numeric	VelDependence	float	UNIT_NONE	*	-0.002	0	-0.01	0.01	10.5f
+	"Velocity dependence (per in/sec)"
+Label	SlipVsRollOff
+	"Slip vs Roll-off..."
+Label	DirtyVehicleTire
+	"A vehicle tire changed"

@@ -682,7 +682,7 @@ TEST_F(WheelDialogsTest, SuspensionFromTheWheelMenu)
     EXPECT_EQ(std::string(using_->dirtyReason), languageText("DirtyWheelSuspension"));
     EXPECT_EQ(other_->needsRecalc, 0);
 
-    // Cancelled: nothing marked. With the two-dimensional model the button is off.
+    // Cancelled: nothing marked. The two-dimensional model has its own suspension dialog.
     using_->needsRecalc = 0;
     shell.calls.clear();
     whenDialog<CWheelDlg>([](CWheelDlg* menu) { clickLater(menu, CWheelDlg::IDC_SUSPENSION); });
@@ -691,7 +691,7 @@ TEST_F(WheelDialogsTest, SuspensionFromTheWheelMenu)
     EXPECT_FALSE(called("modified"));
     EXPECT_EQ(using_->needsRecalc, 0);
     shell.threeD = 0;
-    EXPECT_FALSE(CWheelDlg(layer->host(), "1r").control(CWheelDlg::IDC_SUSPENSION)->isEnabled());
+    EXPECT_TRUE(CWheelDlg(layer->host(), "1r").control(CWheelDlg::IDC_SUSPENSION)->isEnabled());
 }
 
 // ---- The spindle axis, the camber, anti-pitch and roll-steer dialogs

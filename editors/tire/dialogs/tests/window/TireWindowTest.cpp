@@ -1,4 +1,5 @@
-// The tire dialog in the running program, as a user reaches it: a click on a wheel of the sample
+// The tire dialog (and, with the two-dimensional model, the tire page and the body sides) in
+// the running program, as a user reaches it: a click on a wheel of the sample
 // case's car in the 3-D view, "Tire..." in the wheel menu, then the lists, the boxes and the
 // buttons, all through the X server. What OK stores reaches the case file and the method.
 #include "app/CommandIds.h"
@@ -7,6 +8,9 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/chassis/CgSideRules.h"
+#include "editors/chassis/dialogs/C2DCGStiffnessDlg.h"
+#include "editors/tire/dialogs/C2DTireDataDlg.h"
 #include "editors/tire/dialogs/CFyVsSlipAngleDlg.h"
 #include "editors/tire/dialogs/CSlipVsRollOffDlg.h"
 #include "editors/tire/dialogs/CTableValueDlgs.h"
@@ -16,6 +20,9 @@
 #include "editors/tire/dialogs/TireLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "foundation/FormatText.h"
+#include "foundation/NumericChecks.h"
+#include "foundation/Resources.h"
+#include "model/CgBasis.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
@@ -652,6 +659,107 @@ TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
         found = found || std::search(message.begin(), message.end(), tire.begin(), tire.end()) != message.end();
     EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the new tire's 2348 bytes"
                        << " (its lateral force curve changed)";
+    running->document()->setModified(0);
+}
+
+// The two-dimensional car (the sample event's own model): a click on the front of the body opens
+// the front's distance and crush stiffness; typing the distance updates the overall length and
+// the overhang at once; an A out of range is refused with the focus on it; Cancel stores
+// nothing; OK stores, rebuilds the body and marks only the events that use the car. A click on a
+// wheel gives the two-dimensional tire page.
+TEST_F(TireWindowTest, TwoDimensionalCarFromClicks)
+{
+    crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 0;
+    ASSERT_EQ(running->view()->threeDMode(), 0);
+    ASSERT_EQ(running->view()->vehicleDialogMode(), 1);
+    running->view()->viewer()->viewAll();
+    const CGToFront frontBefore = car->cgToFront;
+    const VeCrushStiffness crushBefore = car->crushStiffness[0];
+    auto frontStep = [this](std::function<void(C2DCGStiffnessDlg&)> act) {
+        return eventwindow::Script::Step{"the front's dialog", [] { return eventwindow::shownDialog<C2DCGStiffnessDlg>() != nullptr; },
+                                         [act] {
+                                             C2DCGStiffnessDlg* dialog = eventwindow::shownDialog<C2DCGStiffnessDlg>();
+                                             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                             act(*dialog);
+                                         }};
+    };
+    ASSERT_TRUE(runScript({
+        clickWheel("front"),
+        frontStep([this](C2DCGStiffnessDlg& dialog) {
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("C2DCGToFrontStiffnessDlg"));
+            EXPECT_EQ(running->frame()->getStatusText(), "CG To Front Dialog");
+            auto* distance = dialog.control<QLineEdit>(4194);
+            auto* overall = dialog.control<QLineEdit>(4197);
+            auto* overhang = dialog.control<QLineEdit>(4196);
+            const QString overallBefore = overall->text();
+            eventwindow::retype(user, distance, QStringLiteral("9"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return distance->text() == QStringLiteral("9"); }));
+            // 9 ft from the total-mass centre of gravity.
+            const BasisOffset offset = BasisOffset::ofVehicle(*car, running->document()->getGravity());
+            const ResourceNode* entry = theResources()->findNode("CGToLocLength");
+            const CgLengths lengths = cgLengthsOf(*car, CgSide::Front, offset.stored(0, entry->convert(9, 0)));
+            const ResourceNode* overallEntry = theResources()->findNode("OverallLength");
+            const ResourceNode* overhangEntry = theResources()->findNode("FrontOhang");
+            EXPECT_EQ(overall->text().toStdString(),
+                      QString::fromStdString(formatNumber(fieldFormat(*overallEntry),
+                                                          overallEntry->convert(lengths.overallLength, 1)))
+                          .trimmed()
+                          .toStdString());
+            EXPECT_EQ(overhang->text().toStdString(),
+                      QString::fromStdString(formatNumber(fieldFormat(*overhangEntry),
+                                                          overhangEntry->convert(lengths.overhang, 1)))
+                          .trimmed()
+                          .toStdString());
+            EXPECT_NE(overall->text(), overallBefore);
+            auto* a = dialog.control<QLineEdit>(C2DCGStiffnessDlg::IDC_A);
+            eventwindow::retype(user, a, QStringLiteral("5000"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return a->text() == QStringLiteral("5000"); }));
+            clickOn(dialog.control(kIdOk));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_EQ(messages.lastText().rfind("Error : A is out of range", 0), 0u) << messages.lastText();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return a->hasFocus(); }));
+            saveScreenshot(&dialog, QString::fromStdString(tirePictureName("two-d-front")));
+            clickOn(dialog.control(kIdCancel));
+        }),
+        {"the front's dialog closed", [] { return !eventwindow::shownDialog<C2DCGStiffnessDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(recordBytes(&car->cgToFront, sizeof(CGToFront)), recordBytes(&frontBefore, sizeof(CGToFront)));
+    EXPECT_EQ(recordBytes(&car->crushStiffness[0], sizeof(VeCrushStiffness)),
+              recordBytes(&crushBefore, sizeof(VeCrushStiffness)));
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+
+    ASSERT_TRUE(runScript({
+        clickWheel("front"),
+        frontStep([this](C2DCGStiffnessDlg& dialog) {
+            auto* distance = dialog.control<QLineEdit>(4194);
+            eventwindow::retype(user, distance, QStringLiteral("9"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return distance->text() == QStringLiteral("9"); }));
+            auto* a = dialog.control<QLineEdit>(C2DCGStiffnessDlg::IDC_A);
+            eventwindow::retype(user, a, QStringLiteral("400"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return a->text() == QStringLiteral("400"); }));
+            clickOn(dialog.control(kIdOk));
+        }),
+        {"the front's dialog closed", [] { return !eventwindow::shownDialog<C2DCGStiffnessDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_NE(car->cgToFront.length, frontBefore.length);
+    EXPECT_FLOAT_EQ(car->crushStiffness[0].a, 400);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyVehicleFrontCgStiff"));
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    running->settledPicture(tirePictureName("two-d-front-car"));
+
+    // The tire page of a wheel, looked at and left with Cancel.
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        tireFromTheMenu(),
+        inSubDialog<C2DTireDataDlg>("the tire page", [this](C2DTireDataDlg& page) {
+            saveScreenshot(&page, QString::fromStdString(tirePictureName("two-d-tire")));
+            clickOn(page.control(kIdCancel));
+        }),
+        {"the dialogs closed", [] { return !eventwindow::shownDialog<C2DTireDataDlg>() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
     running->document()->setModified(0);
 }
 

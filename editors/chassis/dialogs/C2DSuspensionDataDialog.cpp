@@ -1,0 +1,111 @@
+#include "editors/chassis/dialogs/C2DSuspensionDataDialog.h"
+
+#include "editors/chassis/SuspensionRules.h"
+#include "editors/chassis/WheelRules.h"
+#include "editors/chassis/dialogs/SliderRows.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumericChecks.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/CQelSlider.h"
+#include "model/VehicleNode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+std::vector<std::string> C2DSuspensionDataDialog::languageKeys()
+{
+    return {"VehSuspDataTitle", "VehSuspType", "VehSuspLatLoadxfer", "VehSuspLongLoadxfer", "VehSuspCopyButn",
+            "ErVehSuspLatLoadXfer", "VeAxle1", "VeRightSide"};
+}
+
+C2DSuspensionDataDialog::C2DSuspensionDataDialog(VehicleNode& vehicle, int axle, int side, QWidget* parent)
+    : CQelDialog(parent), vehicle_(vehicle), axle_(axle), side_(side), rows_(std::make_unique<SliderRows>())
+{
+    const VeSuspensionData& suspension = vehicle.wheels[axle][side].suspension;
+    setWindowTitle(QString::fromStdString(suspensionDataTitle(vehicle.getName(), axle, side)));
+    interTandem_ = suspension.interTandemLoad;
+    rollCouple_ = suspension.latLoadTransfer;
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto* typeLabel = withControlId(new QLabel(QString::fromStdString(languageText("VehSuspType"))), IDC_TYPE_LABEL);
+    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* type = withControlId(new QComboBox, IDC_TYPE);
+    connectCaption(typeLabel, type);
+    grid->addWidget(typeLabel, 0, 0);
+    grid->addWidget(type, 0, 1, 1, 2);
+    rows_->add(grid, 1, "VehSuspLatLoadxfer", &rollCouple_, IDC_ROLL, IDC_ROLL_SLIDER, IDC_ROLL_LABEL);
+    rows_->add(grid, 2, "VehSuspLongLoadxfer", &interTandem_, IDC_TANDEM, IDC_TANDEM_SLIDER, IDC_TANDEM_LABEL);
+    layout->addLayout(grid);
+    auto* copy = withControlId(new QCheckBox(QString::fromStdString(languageText("VehSuspCopyButn"))), IDC_COPY);
+    layout->addWidget(copy);
+    layout->addStretch(1);
+    layout->addWidget(makeOkCancel());
+    rows_->load();
+
+    for (const std::string& text : offeredSuspensionTypes(vehicle, axle))
+        type->addItem(QString::fromStdString(text));
+    type->setCurrentIndex(shownSuspensionType(suspension.type, type->count()));
+    typeChosen(type->currentIndex());
+    connect(type, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int i) { typeChosen(i); });
+    rollEditable_ = rollCoupleEditable(vehicle);
+    rows_->setEnabled(0, rollEditable_);
+    type->setFocus();
+}
+
+C2DSuspensionDataDialog::~C2DSuspensionDataDialog() = default;
+
+void C2DSuspensionDataDialog::typeChosen(int index)
+{
+    // The inter-tandem transfer belongs to the tandem types.
+    const SliderRow& row = rows_->row(1);
+    const bool tandem = index >= kTandemFourSpring;
+    row.label->setEnabled(tandem);
+    row.slider->setEnabled(tandem);
+    row.edit->setEnabled(tandem);
+}
+
+bool C2DSuspensionDataDialog::onOk()
+{
+    // The inter-tandem transfer is checked and stored also while its row is off.
+    const SliderRow& tandem = rows_->row(1);
+    if (const ResourceNode* entry = theResources() ? theResources()->findNode(tandem.key) : nullptr) {
+        const double typed = std::atof(tandem.edit->text().toLatin1().constData());
+        if (checkFieldRange(typed, *entry) != 0) {
+            tandem.edit->setEnabled(true);
+            tandem.edit->setFocus();
+            typeChosen(control<QComboBox>(IDC_TYPE)->currentIndex());
+            return false;
+        }
+    }
+    if (!rows_->store())
+        return false;
+    const float t = rows_->typedValue(1);
+    // A rear share above one half on three axles leaves the front less than nothing.
+    if (rollEditable_ && rollCoupleRefused(vehicle_, axle_, rollCouple_)) {
+        showMessageKey("ErVehSuspLatLoadXfer", MsgButtons::Ok, MsgIcon::Error);
+        rows_->row(0).edit->setFocus();
+        return false;
+    }
+    distributeRollCouple(vehicle_, axle_, side_, rollCouple_);
+    VeSuspensionData& wheel = vehicle_.wheels[axle_][side_].suspension;
+    wheel.interTandemLoad = t;
+    wheel.type = control<QComboBox>(IDC_TYPE)->currentIndex();
+    VeSuspensionData& partner = vehicle_.wheels[axle_][1 - side_].suspension;
+    partner.type = wheel.type;
+    partner.springs.rollStiffness = wheel.springs.rollStiffness;
+    partner.springs.rollCenter = wheel.springs.rollCenter;
+    partner.springs.spacing = wheel.springs.spacing;
+    partner.inertias = wheel.inertias;
+    partner.rollSteer.solidCoefficient = wheel.rollSteer.solidCoefficient;
+    if (control<QCheckBox>(IDC_COPY)->isChecked()) {
+        // A whole copy, signs as they are; the steer-axis point from the other wheel's location.
+        partner = wheel;
+        updateSteerAxis(vehicle_.wheels[axle_][1 - side_], 1 - side_);
+    }
+    return true;
+}
