@@ -88,11 +88,28 @@ void TableGraphDialog::showRows(const TableRows& rows)
                                            ? texts[i][static_cast<size_t>(c)]
                                            : std::string());
         }
+    shown_.assign(static_cast<size_t>(grid_->rows()), std::vector<QString>(static_cast<size_t>(columns)));
+    for (int r = 1; r < grid_->rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            shown_[static_cast<size_t>(r)][static_cast<size_t>(c)] = grid_->textMatrix(r, c);
+}
+
+bool TableGraphDialog::tableAsShown() const
+{
+    if (static_cast<int>(shown_.size()) != grid_->rows())
+        return false;
+    for (int r = 1; r < grid_->rows(); ++r)
+        for (int c = 0; c < copy_.columns(); ++c)
+            if (grid_->textMatrix(r, c) != shown_[static_cast<size_t>(r)][static_cast<size_t>(c)])
+                return false;
+    return true;
 }
 
 bool TableGraphDialog::checkAndStore()
 {
     grid_->commitEdit();
+    if (setup_.keepUnchangedTable && tableAsShown())
+        return true;
     const int lastRow = grid_->rows() - 1;
     const GridCellText cells = cellTextOf(*grid_);
     const TableFault fault =

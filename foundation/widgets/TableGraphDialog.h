@@ -16,6 +16,7 @@
 #include "foundation/widgets/CQelDialog.h"
 #include "foundation/widgets/GraphPlot.h"
 
+#include <QString>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +47,10 @@ public:
         // The leading columns the checks cover (0: all); the others are read-only and worked
         // out by the dialog from these when it stores.
         int checkedColumns = 0;
+        // Apply and OK of a table whose cells all still show what showRows wrote store nothing
+        // and check nothing: the record keeps its rows as they were (a record's default table
+        // may not pass the checks).
+        bool keepUnchangedTable = false;
     };
 
     TableGraphDialog(const Setup& setup, QWidget* parent = nullptr);
@@ -79,7 +84,10 @@ protected:
     bool onOk() override;
 
 private:
+    bool tableAsShown() const;
+
     Setup setup_;
+    std::vector<std::vector<QString>> shown_;
     TableRecordCopy copy_;
     CEditGrid* grid_ = nullptr;
     QVBoxLayout* tableColumn_ = nullptr;

@@ -13,6 +13,8 @@ class ChassisLayer : public DialogLayer,
                      public SteeringSystemDialog,
                      public AerodynamicDragDialog,
                      public BodyTorsionDialog,
+                     public AirbagDialog,
+                     public BeltRestraintsDialog,
                      private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
@@ -30,6 +32,10 @@ public:
     // then holds the new values).
     bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;
     bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) override;
+    // The airbags and belts of the vehicle on show (the vehicle menu's buttons and the view's
+    // icon clicks); true after OK, the record then holding every slot edited. The callers mark.
+    bool airbag(QWidget* parent, VeAirbags& airbags) override;
+    bool beltRestraints(QWidget* parent, VeBeltRestraints& belts) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }
