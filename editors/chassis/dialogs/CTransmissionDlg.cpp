@@ -30,14 +30,14 @@ const char* const kShiftKeys[6] = {"VeTransSpeedMin",   "VeTransSpeedMax",   "Ve
                                    "VeTransUpShiftMax", "VeTransDnShiftMin", "VeTransDnShiftMax"};
 const int kShiftSlot[6] = {0, 3, 1, 4, 2, 5};
 
-const ResourceNode* entryOf(const std::string& key)
+const ResourceNode* transmissionEntry(const std::string& key)
 {
     return theResources() ? theResources()->findNode(key) : nullptr;
 }
 
-std::string unitOf(const std::string& key)
+std::string transmissionUnit(const std::string& key)
 {
-    const ResourceNode* entry = entryOf(key);
+    const ResourceNode* entry = transmissionEntry(key);
     return entry ? entry->unitName().value_or(std::string()) : std::string();
 }
 
@@ -113,7 +113,7 @@ CTransmissionDlg::CTransmissionDlg(const VeTransmissionData& record, const std::
         auto* label = withControlId(new QLabel, labelIds[row]);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         shiftGrid->addWidget(label, row, 0);
-        const ResourceNode* entry = entryOf(kShiftKeys[row * 2]);
+        const ResourceNode* entry = transmissionEntry(kShiftKeys[row * 2]);
         if (entry)
             label->setText(fieldCaption(*entry));
         for (int k = 0; k < 2; ++k) {
@@ -122,7 +122,7 @@ CTransmissionDlg::CTransmissionDlg(const VeTransmissionData& record, const std::
             shift_[i]->setAlignment(Qt::AlignRight);
             shiftGrid->addWidget(shift_[i], row, 1 + k);
             shiftValues_[i] = shown[kShiftSlot[i]];
-            if (const ResourceNode* e = entryOf(kShiftKeys[i]))
+            if (const ResourceNode* e = transmissionEntry(kShiftKeys[i]))
                 shift_[i]->setText(fieldText(*e, shiftValues_[i]).trimmed());
             shiftTexts_[i] = shift_[i]->text();
         }
@@ -219,7 +219,7 @@ bool CTransmissionDlg::readShiftPoints(float values[6], bool check)
                 return false;
         } else {
             double typed = 0;
-            const ResourceNode* e = entryOf(kShiftKeys[i]);
+            const ResourceNode* e = transmissionEntry(kShiftKeys[i]);
             if (readFieldNumber(shift_[i]->text(), typed) && e)
                 value = static_cast<float>(e->convert(typed, 0));
         }
@@ -243,12 +243,12 @@ void CTransmissionDlg::setUpGraph(const float values[6])
 {
     graph_.clear();
     graph_.setTitle(languageText("VehTransmissionGraphTitle"));
-    graph_.setXAxisTitle(languageText("VehTransxAxisTitle") + "(" + unitOf("VehEngineSpeedColumn") + ")");
-    const ResourceNode* speed = entryOf("VehEngineSpeedColumn");
-    const ResourceNode* throttle = entryOf("VehThrottleColumn");
+    graph_.setXAxisTitle(languageText("VehTransxAxisTitle") + "(" + transmissionUnit("VehEngineSpeedColumn") + ")");
+    const ResourceNode* speed = transmissionEntry("VehEngineSpeedColumn");
+    const ResourceNode* throttle = transmissionEntry("VehThrottleColumn");
     graph_.xLabelFormat = speed ? "%" + speed->format : "%g";
     // A throttle is a fraction without unit: no "(*)" after its title.
-    const std::string throttleUnit = unitOf("VehThrottleColumn");
+    const std::string throttleUnit = transmissionUnit("VehThrottleColumn");
     graph_.setYAxisTitle(languageText("VehTransyAxisTitle") +
                          (throttleUnit.empty() || throttleUnit == "*" ? std::string() : "(" + throttleUnit + ")"));
     graph_.yLabelFormat = throttle ? "%" + throttle->format : "%g";
