@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +30,11 @@ namespace {
 const char* const kShiftKeys[6] = {"VeTransSpeedMin",   "VeTransSpeedMax",   "VeTransUpShiftMin",
                                    "VeTransUpShiftMax", "VeTransDnShiftMin", "VeTransDnShiftMax"};
 const int kShiftSlot[6] = {0, 3, 1, 4, 2, 5};
+
+// The list's texts, one per gear count from 2 to 12.
+const char* const kGearCountKeys[11] = {"VeTrans2Speed", "VeTrans3Speed", "VeTrans4Speed",  "VeTrans5Speed",
+                                        "VeTrans6Speed", "VeTrans7Speed", "VeTrans8Speed",  "VeTrans9Speed",
+                                        "VeTrans10Speed", "VeTrans11Speed", "VeTrans12Speed"};
 
 const ResourceNode* transmissionEntry(const std::string& key)
 {
@@ -52,8 +58,7 @@ std::vector<std::string> CTransmissionDlg::languageKeys()
                                      "VehTransmissionGraphTitle", "VehTransxAxisTitle", "VehTransyAxisTitle",
                                      "VehEngineSpeedColumn", "VehThrottleColumn",     "ErGearRatioSign",
                                      "WrTransGearsShown"};
-    for (int g = GearTable::kMinGears; g <= GearTable::kMaxGears; ++g)
-        keys.push_back("VeTrans" + std::to_string(g) + "Speed");
+    keys.insert(keys.end(), std::begin(kGearCountKeys), std::end(kGearCountKeys));
     for (int row = 1; row <= GearTable::kMaxGears + 1; ++row)
         keys.push_back(GearTable::gearNameKey(row));
     keys.insert(keys.end(), std::begin(kShiftKeys), std::end(kShiftKeys));
@@ -69,8 +74,8 @@ CTransmissionDlg::CTransmissionDlg(const VeTransmissionData& record, const std::
     auto* gearRow = new QHBoxLayout;
     auto* gearLabel = new QLabel(QStringLiteral("Gears : "));
     gears_ = withControlId(new QComboBox, IDC_GEARS);
-    for (int g = GearTable::kMinGears; g <= GearTable::kMaxGears; ++g)
-        gears_->addItem(QString::fromStdString(languageText("VeTrans" + std::to_string(g) + "Speed")));
+    for (const char* key : kGearCountKeys)
+        gears_->addItem(QString::fromStdString(languageText(key)));
     gearRow->addWidget(gearLabel);
     gearRow->addWidget(gears_, 1);
     connectCaption(gearLabel, gears_);
