@@ -44,13 +44,13 @@ public:
         bool duplicateKeys = true;
         // The control ids of the graphs' areas, one per graph, top to bottom.
         std::vector<int> graphIds;
-        // The leading columns the checks cover (0: all); the others are read-only and worked
-        // out by the dialog from these when it stores.
-        int checkedColumns = 0;
         // Apply and OK of a table whose cells all still show what showRows wrote store nothing
         // and check nothing: the record keeps its rows as they were (a record's default table
         // may not pass the checks).
         bool keepUnchangedTable = false;
+        // The leading columns the checks cover (0: all); the others are read-only and worked
+        // out by the dialog from these when it stores.
+        int checkedColumns = 0;
     };
 
     TableGraphDialog(const Setup& setup, QWidget* parent = nullptr);

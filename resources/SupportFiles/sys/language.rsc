@@ -5402,6 +5402,116 @@ Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	1
 	"Cone Angle"
 Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off"
+- Tire tables per load and speed: lateral force against slip and inclination angle, friction,
+- roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
+- Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral
+- force, speed and in-use ranges are estimates (resources-src/reference-data.md).
+Label	TireCalfaTableTitle
+	"Lateral Force vs Slip Angle :"
+Label	TireCgammaTableTitle
+	"Lateral Force vs Inclination Angle :"
+Label	TireFrictionTableTitle
+	"Friction Table :"
+Label	TireRolloffTableTitle
+	"Roll-off Table :"
+Label	TireCalfaGraphTitle
+	"Lateral Force vs Slip Angle"
+Label	TireCalfaGraphXAxis
+	"Slip angle "
+Label	TireCalfaGraphYAxis
+	"Lateral force "
+Label	TireCgammaGraphTitle
+	"Lateral Force vs Inclination Angle"
+Label	TireCgammaGraphXAxis
+	"Inclination angle "
+Label	TireCgammaGraphYAxis
+	"Lateral force "
+Label	VehFrictionGraphTitle
+	"Longitudinal Friction vs Slip"
+Label	VehFrictGraphXTitle
+	"Longitudinal slip "
+Label	VehFrictGraphYTitle
+	"Friction coefficient"
+Label	TireRolloffGraphTitle
+	"Roll-off vs Longitudinal Slip"
+Label	TireRolloffGraphXAxis
+	"Longitudinal slip "
+Label	TireRolloffGraphYAxis
+	"Roll-off factor "
+Numeric	TireLoadLabel	float	UNIT_FORCE	lb	200	5000	0	20000	10.1f
+	"Load"
+Numeric	TireSpeedLabel	float	UNIT_VELOCITY	in/sec	0	1200	0	2000	10.1f
+	"Speed"
+Numeric	TireInUse	float	UNIT_NONE	*	0.5	1	0	2	10.3f
+	"In-use factor"
+Numeric	TireCalfa	float	UNIT_CORNERING_STIFFNESS	lb/rad	5000	60000	0	200000	10.1f
+	"Cornering stiffness"
+Numeric	TireCgamma	float	UNIT_CORNERING_STIFFNESS	lb/rad	0	6000	0	60000	10.1f
+	"Camber stiffness"
+Numeric	TireMuxPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
+	"Peak longitudinal friction"
+Numeric	TireMuyPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
+	"Peak lateral friction"
+Numeric	TireMuSlide	float	UNIT_FRICTION	*	0.4	1	0.05	2	10.3f
+	"Slide friction"
+Numeric	TireSlipMuxPeak	float	UNIT_NONE	*	0.08	0.3	0.01	1	10.3f
+	"Slip at peak friction"
+Numeric	TireLongStiffness	float	UNIT_FORCE	lb	2000	60000	0	200000	10.1f
+	"Longitudinal stiffness"
+Numeric	TireLongSlip	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Longitudinal slip"
+Numeric	TireSlipAngle	float	UNIT_NONE	*	0	20	0	90	10.1f
+	"Slip angle (deg)"
+Numeric	TireLongRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Longitudinal roll-off"
+Numeric	TireLatRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Lateral roll-off"
+Column	VehCalfaTableAlfa	float	UNIT_ANGLE	rad	8.2f
+	"Slip angle"
+	"Slip angle"
+	0 0.34906585 0 1.5707963
+Column	VehCalfaTableFy	float	UNIT_FORCE	lb	10.1f
+	"Lateral force"
+	"Lateral force"
+	0 10000 -20000 20000
+Column	VehCgammaTableAlfa	float	UNIT_ANGLE	rad	8.2f
+	"Inclination angle"
+	"Inclination angle"
+	0 0.17453293 -0.52359878 0.52359878
+Column	VehCgammaTableFy	float	UNIT_FORCE	lb	10.1f
+	"Lateral force"
+	"Lateral force"
+	0 2000 -20000 20000
+Column	VehLongSlipCol	float	UNIT_NONE	*	8.3f
+	"Longitudinal slip"
+	"Slip"
+	0 1 0 1
+Column	VehFrictionCol	float	UNIT_FRICTION	*	8.2f
+	"Friction"
+	"Friction"
+	0 1.2 0 2
+Column	VehSlipCol	float	UNIT_NONE	*	8.2f
+	"Longitudinal slip"
+	"Slip"
+	0 1 0 1
+Error	ErMorethan3	E
+	"A table holds at most three loads and three speeds."
+Error	ErMorethan6	E
+	"The table holds at most six longitudinal slips and six slip angles."
+Error	ErDelLoadSp	E
+	"The table has one load and one speed, which it needs: there is nothing to delete."
+Error	ErDelLSoSA	E
+	"The table has one longitudinal slip and one slip angle, which it needs: there is nothing to delete."
+Error	ErEditLoaSp	E
+	"There is no value to edit."
+Error	ErNoValuesToEdit	E
+	"There is no %s value to edit."
+Error	ErInDeleteLastItem	E
+	"The last %s value is needed and cannot be deleted."
+Error	ErTireValueExists	E
+	"The list holds this value already. Please give another value."
+Error	WaTireTableCounts	W
+	"The table held more (or fewer) values than it can; it is shown with the nearest count it can hold."
 - The drivetrain dialog: the engine's power curves, idle speed and drivetrain inertia. Engine speed
 - and idle speed after Heywood (2018), power up to 1,000 kW; the typical power and the inertia are
 - estimates (resources-src/reference-data.md).
@@ -5579,113 +5689,3 @@ Numeric	VeEspDriveTqRate	float	UNIT_NONE	*	0.03	3	0	30	10.3f
 	"Drive torque change"
 Numeric	VeEspBrakePressRate	float	UNIT_NONE	*	8.6	860	0	8600	10.1f
 	"Brake pressure change"
-- Tire tables per load and speed: lateral force against slip and inclination angle, friction,
-- roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
-- Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral
-- force, speed and in-use ranges are estimates (resources-src/reference-data.md).
-Label	TireCalfaTableTitle
-	"Lateral Force vs Slip Angle :"
-Label	TireCgammaTableTitle
-	"Lateral Force vs Inclination Angle :"
-Label	TireFrictionTableTitle
-	"Friction Table :"
-Label	TireRolloffTableTitle
-	"Roll-off Table :"
-Label	TireCalfaGraphTitle
-	"Lateral Force vs Slip Angle"
-Label	TireCalfaGraphXAxis
-	"Slip angle "
-Label	TireCalfaGraphYAxis
-	"Lateral force "
-Label	TireCgammaGraphTitle
-	"Lateral Force vs Inclination Angle"
-Label	TireCgammaGraphXAxis
-	"Inclination angle "
-Label	TireCgammaGraphYAxis
-	"Lateral force "
-Label	VehFrictionGraphTitle
-	"Longitudinal Friction vs Slip"
-Label	VehFrictGraphXTitle
-	"Longitudinal slip "
-Label	VehFrictGraphYTitle
-	"Friction coefficient"
-Label	TireRolloffGraphTitle
-	"Roll-off vs Longitudinal Slip"
-Label	TireRolloffGraphXAxis
-	"Longitudinal slip "
-Label	TireRolloffGraphYAxis
-	"Roll-off factor "
-Numeric	TireLoadLabel	float	UNIT_FORCE	lb	200	5000	0	20000	10.1f
-	"Load"
-Numeric	TireSpeedLabel	float	UNIT_VELOCITY	in/sec	0	1200	0	2000	10.1f
-	"Speed"
-Numeric	TireInUse	float	UNIT_NONE	*	0.5	1	0	2	10.3f
-	"In-use factor"
-Numeric	TireCalfa	float	UNIT_CORNERING_STIFFNESS	lb/rad	5000	60000	0	200000	10.1f
-	"Cornering stiffness"
-Numeric	TireCgamma	float	UNIT_CORNERING_STIFFNESS	lb/rad	0	6000	0	60000	10.1f
-	"Camber stiffness"
-Numeric	TireMuxPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
-	"Peak longitudinal friction"
-Numeric	TireMuyPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
-	"Peak lateral friction"
-Numeric	TireMuSlide	float	UNIT_FRICTION	*	0.4	1	0.05	2	10.3f
-	"Slide friction"
-Numeric	TireSlipMuxPeak	float	UNIT_NONE	*	0.08	0.3	0.01	1	10.3f
-	"Slip at peak friction"
-Numeric	TireLongStiffness	float	UNIT_FORCE	lb	2000	60000	0	200000	10.1f
-	"Longitudinal stiffness"
-Numeric	TireLongSlip	float	UNIT_NONE	*	0	1	0	1	10.3f
-	"Longitudinal slip"
-Numeric	TireSlipAngle	float	UNIT_NONE	*	0	20	0	90	10.1f
-	"Slip angle (deg)"
-Numeric	TireLongRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
-	"Longitudinal roll-off"
-Numeric	TireLatRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
-	"Lateral roll-off"
-Column	VehCalfaTableAlfa	float	UNIT_ANGLE	rad	8.2f
-	"Slip angle"
-	"Slip angle"
-	0 0.34906585 0 1.5707963
-Column	VehCalfaTableFy	float	UNIT_FORCE	lb	10.1f
-	"Lateral force"
-	"Lateral force"
-	0 10000 -20000 20000
-Column	VehCgammaTableAlfa	float	UNIT_ANGLE	rad	8.2f
-	"Inclination angle"
-	"Inclination angle"
-	0 0.17453293 -0.52359878 0.52359878
-Column	VehCgammaTableFy	float	UNIT_FORCE	lb	10.1f
-	"Lateral force"
-	"Lateral force"
-	0 2000 -20000 20000
-Column	VehLongSlipCol	float	UNIT_NONE	*	8.3f
-	"Longitudinal slip"
-	"Slip"
-	0 1 0 1
-Column	VehFrictionCol	float	UNIT_FRICTION	*	8.2f
-	"Friction"
-	"Friction"
-	0 1.2 0 2
-Column	VehSlipCol	float	UNIT_NONE	*	8.2f
-	"Longitudinal slip"
-	"Slip"
-	0 1 0 1
-Error	ErMorethan3	E
-	"A table holds at most three loads and three speeds."
-Error	ErMorethan6	E
-	"The table holds at most six longitudinal slips and six slip angles."
-Error	ErDelLoadSp	E
-	"The table has one load and one speed, which it needs: there is nothing to delete."
-Error	ErDelLSoSA	E
-	"The table has one longitudinal slip and one slip angle, which it needs: there is nothing to delete."
-Error	ErEditLoaSp	E
-	"There is no value to edit."
-Error	ErNoValuesToEdit	E
-	"There is no %s value to edit."
-Error	ErInDeleteLastItem	E
-	"The last %s value is needed and cannot be deleted."
-Error	ErTireValueExists	E
-	"The list holds this value already. Please give another value."
-Error	WaTireTableCounts	W
-	"The table held more (or fewer) values than it can; it is shown with the nearest count it can hold."
