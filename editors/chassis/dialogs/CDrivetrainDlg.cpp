@@ -1,5 +1,9 @@
 #include "editors/chassis/dialogs/CDrivetrainDlg.h"
 
+#include "editors/chassis/dialogs/CDifferentialDataDlg.h"
+#include "editors/chassis/dialogs/CESSDlg.h"
+#include "editors/chassis/dialogs/CTransmissionDlg.h"
+#include "editors/chassis/dialogs/ChassisHost.h"
 #include "editors/chassis/dialogs/SliderRows.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/CEditGrid.h"
@@ -54,11 +58,14 @@ std::vector<std::string> CDrivetrainDlg::languageKeys()
 }
 
 CDrivetrainDlg::CDrivetrainDlg(const VeDrivetrain& record, const std::string& vehicleName, QWidget* parent)
-    : TableGraphDialog(drivetrainSetup(), parent), edit_(record), inertia_(record.inertia),
+    : TableGraphDialog(drivetrainSetup(), parent), edit_(record), vehicleName_(vehicleName), inertia_(record.inertia),
       idleSpeed_(record.engine.idleSpeed), inertiaRow_(std::make_unique<SliderRows>())
 {
     setWindowTitle(QString::fromStdString(languageText("VehDrivetrainTitle") + vehicleName));
     grid()->options.readOnlyColumns = {engine::Torque};
+    // The table is three wide columns: a narrower graph keeps the dialog on a small screen.
+    if (QWidget* area = control(IDC_GRAPH))
+        area->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
 
     // Above the table: the engine's name and the curve the table shows.
     auto* engineBox = new QGroupBox;
@@ -101,8 +108,6 @@ CDrivetrainDlg::CDrivetrainDlg(const VeDrivetrain& record, const std::string& ve
     for (const auto& b : partButtons) {
         auto* button = withControlId(new QPushButton(QString::fromLatin1(b.text)), b.id);
         button->setAutoDefault(false);
-        // Their dialogs come with the transmission, differential and stability editors.
-        button->setEnabled(false);
         parts->addWidget(button);
     }
     tableColumn()->addLayout(parts);
@@ -113,6 +118,34 @@ CDrivetrainDlg::CDrivetrainDlg(const VeDrivetrain& record, const std::string& ve
     idle_->setText(idle_->text().trimmed());
     idleText_ = idle_->text();
     inertiaRow_->load();
+
+    connect(control<QPushButton>(IDC_TRANSMISSION), &QPushButton::clicked, this, [this] {
+        if (!languageKeysPresent(CTransmissionDlg::languageKeys()))
+            return;
+        runPart("Transmission Dialog", [this] {
+            CTransmissionDlg dialog(edit_.work().transmission, vehicleName_, this);
+            if (dialog.exec() == QDialog::Accepted)
+                edit_.work().transmission = dialog.record();
+        });
+    });
+    connect(control<QPushButton>(IDC_DIFFERENTIAL), &QPushButton::clicked, this, [this] {
+        if (!languageKeysPresent(CDifferentialDataDlg::languageKeys()))
+            return;
+        runPart("Differential Data Dialog", [this] {
+            CDifferentialDataDlg dialog(edit_.work().differential, vehicleName_, this);
+            if (dialog.exec() == QDialog::Accepted)
+                edit_.work().differential = dialog.record();
+        });
+    });
+    connect(control<QPushButton>(IDC_STABILITY), &QPushButton::clicked, this, [this] {
+        if (!languageKeysPresent(CESSDlg::languageKeys()))
+            return;
+        runPart("ESS Dialog", [this] {
+            CESSDlg dialog(edit_.work().ess, vehicleName_, this);
+            if (dialog.exec() == QDialog::Accepted)
+                edit_.work().ess = dialog.record();
+        });
+    });
 
     checkCurveButton();
     connect(wideOpen_, &QRadioButton::clicked, this, [this] { showCurve(engine::WideOpen); });
@@ -130,6 +163,16 @@ CDrivetrainDlg::CDrivetrainDlg(const VeDrivetrain& record, const std::string& ve
 }
 
 CDrivetrainDlg::~CDrivetrainDlg() = default;
+
+void CDrivetrainDlg::runPart(const char* statusText, const std::function<void()>& run)
+{
+    const std::string saved = host_ ? host_->statusText() : std::string();
+    if (host_)
+        host_->setStatusText(statusText);
+    run();
+    if (host_)
+        host_->setStatusText(saved);
+}
 
 void CDrivetrainDlg::checkCurveButton()
 {
@@ -152,8 +195,10 @@ bool CDrivetrainDlg::showCurve(int curve)
 void CDrivetrainDlg::storeRows(const TableRows& rows)
 {
     edit_.storeShownRows(rows);
-    // The torque column shows what was stored.
-    showRows(edit_.shownRows());
+    // The torque column shows what was stored (the other cells are shown already).
+    const TableRows stored = edit_.shownRows();
+    for (size_t r = 0; r < stored.size(); ++r)
+        grid()->setTextMatrix(static_cast<int>(r) + 1, engine::Torque, copy().cellText(engine::Torque, stored[r][engine::Torque]));
 }
 
 bool CDrivetrainDlg::checkBeforeStore()
@@ -184,7 +229,9 @@ void CDrivetrainDlg::setUpGraphs()
     plot.clear();
     plot.setTitle(languageText("VehDTGraphTitle"));
     plot.setXAxisTitle(languageText("VehDTyAxisTitle") + "(" + copy().unitName(engine::Speed) + ")");
-    plot.xLabelFormat = copy().format(engine::Speed);
+    // Whole revolutions per minute on the axis: five labels of the column's decimals run
+    // together on a narrow graph.
+    plot.xLabelFormat = "%.0f";
     plot.setYAxisTitle(languageText("VehDTxAxisTitle") + "(" + copy().unitName(engine::Power) + ")");
     plot.yLabelFormat = copy().format(engine::Power);
     const struct {

@@ -3,15 +3,19 @@
 // (engine speed and power typed, the torque worked out and shown read-only) with the graph of
 // both, the idle speed and the drivetrain inertia. Switching the curve checks and stores the
 // table shown first (a refused table keeps the curve shown). Edits a copy; the caller takes
-// record() after OK. Cancel, also after Apply, leaves the caller's record as it was.
+// record() after OK. Cancel, also after Apply, leaves the caller's record as it was. The
+// transmission, differential and stability systems are edited by their own dialogs on the same
+// copy: nothing of them reaches the vehicle before this dialog's OK.
 #include "editors/chassis/EngineTable.h"
 #include "foundation/widgets/TableGraphDialog.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class ChassisHost;
 class QLineEdit;
 class QRadioButton;
 class SliderRows;
@@ -31,6 +35,8 @@ public:
     ~CDrivetrainDlg() override;
 
     const VeDrivetrain& record() const { return edit_.work(); }
+    // The status pane that names a part's dialog while it runs (none in a test).
+    void setHost(ChassisHost* host) { host_ = host; }
     int currentCurve() const { return edit_.currentCurve(); }
     // The curve shown switched as a click on its button does; false when the table shown was
     // refused (the curve stays).
@@ -45,8 +51,12 @@ protected:
 
 private:
     void checkCurveButton();
+    // A part's dialog run with its status text, the previous text put back after.
+    void runPart(const char* statusText, const std::function<void()>& run);
 
     DrivetrainEdit edit_;
+    std::string vehicleName_;
+    ChassisHost* host_ = nullptr;
     float inertia_ = 0;
     float idleSpeed_ = 0;
     QString idleText_;

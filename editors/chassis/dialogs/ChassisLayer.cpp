@@ -59,6 +59,7 @@ bool ChassisLayer::drivetrain(QWidget* parent, VeDrivetrain& drivetrain)
     if (!vehicle || !languageKeysPresent(CDrivetrainDlg::languageKeys()))
         return false;
     CDrivetrainDlg dialog(drivetrain, vehicle->getName(), parent ? parent : shell_.mainWindow());
+    dialog.setHost(this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     drivetrain = dialog.record();

@@ -5783,3 +5783,151 @@ Label	SlipVsRollOff
 	"Slip vs Roll-off..."
 Label	DirtyVehicleTire
 	"A vehicle tire changed"
+- The transmission, differential and stability systems dialogs. Gear ratios after Gillespie (1992),
+- ch. 2 (passenger cars to heavy-truck low gears); differential ratios likewise; the shift points'
+- throttle is a fraction of wide-open throttle; the stability thresholds and rates are estimates
+- about the record's defaults (resources-src/reference-data.md).
+Label	VehTransDataTitle
+	"Transmission Data : "
+Label	VeTrans2Speed
+	"2 Speed"
+Label	VeTrans3Speed
+	"3 Speed"
+Label	VeTrans4Speed
+	"4 Speed"
+Label	VeTrans5Speed
+	"5 Speed"
+Label	VeTrans6Speed
+	"6 Speed"
+Label	VeTrans7Speed
+	"7 Speed"
+Label	VeTrans8Speed
+	"8 Speed"
+Label	VeTrans9Speed
+	"9 Speed"
+Label	VeTrans10Speed
+	"10 Speed"
+Label	VeTrans11Speed
+	"11 Speed"
+Label	VeTrans12Speed
+	"12 Speed"
+Label	VeTransGearRev
+	"Reverse"
+Label	VeTransGear1
+	"1st"
+Label	VeTransGear2
+	"2nd"
+Label	VeTransGear3
+	"3rd"
+Label	VeTransGear4
+	"4th"
+Label	VeTransGear5
+	"5th"
+Label	VeTransGear6
+	"6th"
+Label	VeTransGear7
+	"7th"
+Label	VeTransGear8
+	"8th"
+Label	VeTransGear9
+	"9th"
+Label	VeTransGear10
+	"10th"
+Label	VeTransGear11
+	"11th"
+Label	VeTransGear12
+	"12th"
+Label	VeTransGearColumn
+	"Gear"
+Column	VeTransRatioColumn	float	UNIT_NONE	*	8.3f
+	"Ratio"
+	"Gear ratio"
+	-6 8 -20 20
+Label	VeTransType
+	"Type"
+Label	VeTransManual
+	"Standard"
+Label	VeTransAutomatic
+	"Automatic"
+Numeric	VeTransSpeedMin	float	UNIT_ROTATIONAL_SPEED	rad/sec	50	750	0	1100	10.0f
+	"Shift engine speed"
+Numeric	VeTransSpeedMax	float	UNIT_ROTATIONAL_SPEED	rad/sec	50	750	0	1100	10.0f
+	"Second shift engine speed"
+Numeric	VeTransUpShiftMin	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Upshift point (fraction of WOT)"
+Numeric	VeTransUpShiftMax	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Second upshift point (fraction of WOT)"
+Numeric	VeTransDnShiftMin	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Downshift point (fraction of WOT)"
+Numeric	VeTransDnShiftMax	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Second downshift point (fraction of WOT)"
+Column	VehThrottleColumn	float	UNIT_NONE	*	8.2f
+	"Throttle"
+	"Throttle (fraction of WOT)"
+	0 1 0 1
+Label	VehTransmissionGraphTitle
+	"Shift Lines"
+Label	VehTransxAxisTitle
+	"Engine speed"
+Label	VehTransyAxisTitle
+	"Throttle"
+Error	ErGearRatioSign	E
+	"A reverse gear ratio must not be above 0, and a forward gear ratio must not be below 0."
+Error	WrTransGearsShown	W
+	"The transmission data named more than 12 forward gears; 12 are shown and stored."
+Label	VehDiffDataTitle
+	"Differential Data : "
+Label	VeDiff1Speed
+	"1 Speed"
+Label	VeDiff2Speed
+	"2 Speeds"
+Label	VeDiff3Speed
+	"3 Speeds"
+Label	VeDiffGearHigh
+	"High"
+Label	VeDiffGearMed
+	"Medium"
+Label	VeDiffGearLow
+	"Low"
+Column	VeDiffRatioColumn	float	UNIT_NONE	*	8.3f
+	"Ratio"
+	"Differential ratio"
+	2 7 0.01 20
+Label	VeDiffTypeLbl
+	"Type"
+Label	VeDiffTypeStdLbl
+	"Standard"
+Label	VeDiffTypeLimSlipLbl
+	"Limited Slip"
+Label	VeDiffTypeLockedLbl
+	"Locked"
+Error	WrDiffSpeedsShown	W
+	"The differential data named a number of speeds other than 1, 2 or 3; 1 speed is shown."
+Label	VehEspDataTitle
+	"Electronic Stability System : "
+Label	VehEspHasTscLbl
+	"Traction Control Installed"
+Label	VehEspHasYcsLbl
+	"Yaw Stability Control Installed"
+Label	VehEspThresholdsLbl
+	" Activation Thresholds "
+Label	VehEspRatesLbl
+	" Activation Rates "
+Numeric	VeEspMinVel	float	UNIT_VELOCITY	in/sec	50	1000	0	5000	10.1f
+	"Velocity"
+Numeric	VeEspYawVelErr	float	UNIT_ANGULAR_VELOCITY	rad/sec	0.01	0.5	0	2	10.2f
+	"Yaw velocity error"
+Numeric	VeEspSpinVelErr	float	UNIT_ANGULAR_VELOCITY	rad/sec	0.2	10	0	50	10.1f
+	"Wheel spin velocity error"
+Numeric	VeEspWheelDiff	float	UNIT_ANGULAR_VELOCITY	rad/sec	0.2	10	0	50	10.1f
+	"Wheel side-to-side difference"
+Numeric	VeEspAxleDiff	float	UNIT_ANGULAR_VELOCITY	rad/sec	0.2	10	0	50	10.1f
+	"Axle-to-axle difference"
+Numeric	VeEspDriveTqMin	float	UNIT_TORQUE	in*lb	24	2400	0	24000	10.1f
+	"Drive torque"
+Numeric	VeEspBrakePressMin	float	UNIT_PRESSURE	psi	2	200	0	2000	10.1f
+	"Brake pressure"
+Numeric	VeEspDriveTqRate	float	UNIT_NONE	*	0.03	3	0	30	10.3f
+	"Drive torque change"
+Numeric	VeEspBrakePressRate	float	UNIT_NONE	*	8.6	860	0	8600	10.1f
+	"Brake pressure change"

@@ -103,8 +103,6 @@ TEST_F(DrivetrainDialogsTest, TheCurveShownWithItsTorqueAndAnUnchangedOkKeepsThe
         EXPECT_EQ(grid->rows(), 17) << "headings, fifteen rows and a spare";
         EXPECT_TRUE(grid->options.readOnlyColumns.count(2));
         EXPECT_TRUE(dialog.control<QRadioButton>(CDrivetrainDlg::IDC_WIDE_OPEN)->isChecked());
-        for (int id : {CDrivetrainDlg::IDC_TRANSMISSION, CDrivetrainDlg::IDC_DIFFERENTIAL, CDrivetrainDlg::IDC_STABILITY})
-            EXPECT_FALSE(dialog.control(id)->isEnabled()) << id;
         // Both curves drawn, whichever is shown.
         EXPECT_EQ(dialog.graph(0).series(0).count, record.engine.table[0].tableLen);
         EXPECT_EQ(dialog.graph(0).series(1).count, record.engine.table[1].tableLen);

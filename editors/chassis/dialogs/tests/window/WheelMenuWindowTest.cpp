@@ -12,6 +12,7 @@
 #include "editors/chassis/dialogs/CAntiPitchDlg.h"
 #include "editors/chassis/dialogs/CCamberDlg.h"
 #include "editors/chassis/dialogs/CDrivetrainDlg.h"
+#include "editors/chassis/dialogs/CTransmissionDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CRollSteerDlg.h"
 #include "editors/chassis/dialogs/CSpindleAxisDlg.h"
@@ -55,6 +56,7 @@
 #include <QSlider>
 #include <QTextBrowser>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1363,6 +1365,117 @@ TEST_F(DrivetrainWindowTest, TheChangedEngineTableIsSavedAndSentToTheMethod)
         found = found || std::search(message.bytes.begin(), message.bytes.end(), table.begin(), table.end()) !=
                              message.bytes.end();
     EXPECT_TRUE(found) << "no message with the stored engine table";
+}
+
+// Transmission from the engine dialog: automatic, two shift points, Apply draws the shift lines;
+// a ratio out of range is named at OK; OK there and Cancel in the engine dialog keep the record.
+TEST_F(DrivetrainWindowTest, TransmissionShiftLinesAndCancelOfTheEngineDialog)
+{
+    const std::vector<unsigned char> before = drivetrainBytes();
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            clickOn(dialog.control(CDrivetrainDlg::IDC_TRANSMISSION));
+        }),
+        inSubDialog<CTransmissionDlg>("the transmission dialog", [this](CTransmissionDlg& dialog) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Transmission Dialog");
+            auto* automatic = dialog.control<QRadioButton>(CTransmissionDlg::IDC_AUTOMATIC);
+            user.click(automatic, QPoint(automatic->height() / 2, automatic->height() / 2));
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.control(CTransmissionDlg::IDC_SPEED1)->isEnabled(); }));
+            const struct {
+                int id;
+                const char* text;
+            } points[] = {{CTransmissionDlg::IDC_SPEED1, "2000"}, {CTransmissionDlg::IDC_SPEED2, "4500"},
+                          {CTransmissionDlg::IDC_UP1, "0.3"},     {CTransmissionDlg::IDC_UP2, "0.9"},
+                          {CTransmissionDlg::IDC_DOWN1, "0.2"},   {CTransmissionDlg::IDC_DOWN2, "0.7"}};
+            for (const auto& p : points) {
+                auto* edit = dialog.control<QLineEdit>(p.id);
+                eventwindow::retype(user, edit, QString::fromLatin1(p.text));
+                ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == QString::fromLatin1(p.text); }));
+            }
+            clickOn(dialog.control(CTransmissionDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return std::fabs(dialog.graph().series(3).x[0] - 4500) < 1; }));
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("transmission")));
+            // First gear 25: out of range, named by row and column, the focus on the grid.
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("25"));
+            messages.clear();
+            clickOn(dialog.control(kIdOk));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_NE(messages.lastText().find("row(2) , col(2)"), std::string::npos) << messages.lastText();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.grid()->hasFocus(); }));
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("4.2"));
+            clickOn(dialog.control(kIdOk));
+        }),
+        inDrivetrain("the drivetrain dialog, to cancel", [this](CDrivetrainDlg& dialog) {
+            EXPECT_FLOAT_EQ(dialog.record().transmission.table[car->drivetrain.transmission.Type - 2][2], 4.2f);
+            clickOn(dialog.control(kIdCancel));
+        }),
+        closed(),
+    })) << messages.lastText();
+    EXPECT_EQ(drivetrainBytes(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+}
+
+// OK in the transmission dialog and in the engine dialog: stored, only the events using the car
+// marked; the case saved and opened again keeps its bytes; the method receives the new ratios.
+TEST_F(DrivetrainWindowTest, TheChangedGearRatiosAreSavedAndSentToTheMethod)
+{
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            clickOn(dialog.control(CDrivetrainDlg::IDC_TRANSMISSION));
+        }),
+        inSubDialog<CTransmissionDlg>("the transmission dialog", [this](CTransmissionDlg& dialog) {
+            typeInCell(dialog.grid(), 1, 1, QStringLiteral("-3.25"));
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("3.9"));
+            clickOn(dialog.control(kIdOk));
+        }),
+        inDrivetrain("the drivetrain dialog, to confirm",
+                     [this](CDrivetrainDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        closed(),
+    })) << messages.lastText();
+    const VeTransmissionData& transmission = car->drivetrain.transmission;
+    ASSERT_FLOAT_EQ(transmission.table[transmission.Type - 2][1], -3.25f);
+    EXPECT_FLOAT_EQ(transmission.table[transmission.Type - 2][2], 3.9f);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> drivetrain = drivetrainBytes();
+
+    const std::string first = environment.file("gears-first.qel"), second = environment.file("gears-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->drivetrain, sizeof reread->drivetrain), drivetrain);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    const std::vector<unsigned char> gears = bytesOf(&reread->drivetrain.transmission, sizeof(VeTransmissionData));
+    const std::string record = environment.file("standin-gears.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = nullptr;
+    for (int32_t i = 0; i < events().count(); ++i)
+        if (std::string(events().eventAt(i)->eventName) == crossingName)
+            event = events().eventAt(i);
+    ASSERT_NE(event, nullptr);
+    events().setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    bool found = false;
+    for (const auto& message : standin::lastPass(standin::readRecordLog(record)))
+        found = found || std::search(message.bytes.begin(), message.bytes.end(), gears.begin(), gears.end()) !=
+                             message.bytes.end();
+    EXPECT_TRUE(found) << "no message with the stored gear ratios";
 }
 
 }  // namespace
