@@ -5314,3 +5314,25 @@ Numeric	VehLightConeAngle	float	UNIT_ANGLE	rad	0.0872665	0.7853982	0	1.5707963	1
 	"Cone Angle"
 Numeric	VehLightDropoff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off"
+- 3-D editor: object attributes, groups and the viewer choice (friction and water-depth ranges
+- are estimates: dry asphalt to ice, and standing water up to ten feet)
+Numeric	EdFrictionValue	float	UNIT_FRICTION	*	0.1	1.2	0	2	10.2f
+	"Friction Factor"
+Numeric	EdWaterDepth	float	UNIT_SMALL_LENGTH	in	0	120	0	1000	10.2f
+	"Water Depth"
+Error	ErEditGroupMat	E
+	"The material of a group cannot be edited: ungroup it first."
+Label	3dEdViewerXZ
+	"Top View (X-Y)"
+Label	3dEdViewerYZ
+	"Front View (X-Z)"
+Label	3dEdViewerXY
+	"Right View (Y-Z)"
+Label	3dEdViewerPerspective
+	"Perspective View"
+Label	3dEdViewerAll
+	"All Four Views"
+Label	3dEdViewerOptionsTitle
+	"3-D Editor Viewer Options"
+Label	3dEdViewerOptionsShowViewers
+	"Show Viewer(s)"
