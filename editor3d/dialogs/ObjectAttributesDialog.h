@@ -47,7 +47,6 @@ public:
 
     ObjectAttributesDialog(AttributesServices services, QWidget* parent);
 
-    void setEditor(Editor* editor) { editor_ = editor; }
 
     // ObjectAttributesView
     void selectOverlay(const std::string& name) override;
@@ -66,6 +65,7 @@ public:
     void setOverlayListEnabled(bool on) override;
     std::string chosenOverlay() const override;
     int chosenSurfaceType() const override;
+    void attachEditor(Editor* editor) override { editor_ = editor; }
 
     // The buttons' work.
     void apply();
@@ -91,6 +91,8 @@ private:
     float friction_ = 1;
     float waterDepth_ = 0;
     int staticWater_ = 1;
+    // Set while the panel shows an object's type (no change of the object follows).
+    bool showingType_ = false;
     QLineEdit* name_ = nullptr;
     QComboBox* type_ = nullptr;
     QComboBox* overlay_ = nullptr;

@@ -6,22 +6,31 @@
 
 #include "foundation/MessageBox.h"
 #include "kits/scene/PickableCubeKit.h"
+#include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableSignalKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
+#include "kits/scene/PlainGeometry.h"
 #include "model/records/SignalTable.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SbLinear.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -51,22 +60,11 @@ protected:
             return static_cast<PickableShapeKit*>(child);
         return static_cast<PickableShapeKit*>(static_cast<SoSeparator*>(child)->getChild(0));
     }
-    static SbVec3f worldOrigin(PickableShapeKit* kit, SoNode* root)
+    // Where a kit's origin lies in program axes: its own transform (the object separators
+    // above it hold none).
+    static SbVec3f worldOrigin(PickableShapeKit* kit, SoNode*)
     {
-        SoSearchAction search;
-        search.setNode(kit);
-        search.apply(root);
-        SoGetMatrixAction matrix(SbViewportRegion(100, 100));
-        matrix.apply(search.getPath());
-        // The kit's own transform stands inside it: the path to the kit does not reach it.
-        SbMatrix own;
-        SoTransform* transform = kit->getTransform();
-        own.setTransform(transform->translation.getValue(), transform->rotation.getValue(),
-                         transform->scaleFactor.getValue());
-        own.multRight(matrix.getMatrix());
-        SbVec3f at;
-        own.multVecMatrix(SbVec3f(0, 0, 0), at);
-        return at;
+        return kit->getTransform()->translation.getValue();
     }
     TempDir folder;
 };
@@ -286,6 +284,121 @@ TEST(ViewerOptionsRules, RowsAndStoredLayouts)
     EXPECT_EQ(editor3d::viewerRowForLayout(7), -1);
     EXPECT_EQ(editor3d::viewerLayoutForRow(1, 4), 1);
     EXPECT_EQ(editor3d::viewerLayoutForRow(-1, 3), 3) << "no row leaves the stored value";
+}
+
+}  // namespace
+
+namespace {
+
+SoSeparator* sceneOf(const char* text)
+{
+    SoInput in;
+    in.setBuffer(text, std::strlen(text));
+    SoSeparator* scene = SoDB::readAll(&in);
+    if (scene)
+        scene->ref();
+    return scene;
+}
+
+PickableShapeKit* wrappedKit(SoSeparator* result, int object)
+{
+    // The version mark first, then one separator per object.
+    return static_cast<PickableShapeKit*>(static_cast<SoSeparator*>(result->getChild(1 + object))->getChild(0));
+}
+
+class SceneWrapping : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SoDB::init();
+        initKitClasses();
+        createGlobalFields();
+    }
+};
+
+TEST_F(SceneWrapping, StripsAreLeftOutAndFaceAndLineSetsBecomeIndexed)
+{
+    SoSeparator* scene = sceneOf("#Inventor V2.1 ascii\n"
+                                 "Separator {\n"
+                                 "  Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 5 5 5 ] }\n"
+                                 "  TriangleStripSet { numVertices [ 4 ] }\n"
+                                 "  FaceSet { startIndex 1 numVertices [ 3 ] }\n"
+                                 "  LineSet { numVertices [ 2, -1 ] }\n"
+                                 "  IndexedFaceSet { coordIndex [ 0, 1, 4, -1 ] }\n"
+                                 "  Cube { }\n"
+                                 "}\n");
+    ASSERT_NE(scene, nullptr);
+    auto* result = new SoSeparator;
+    result->ref();
+    wrapSceneInPickableKits(scene, result, PickableShapeKit::EdTypeZone);
+    ASSERT_EQ(result->getNumChildren(), 5) << "the mark and four objects: the strip adds nothing";
+    EXPECT_TRUE(result->getChild(0)->isOfType(SoInfo::getClassTypeId()));
+
+    PickableShapeKit* faces = wrappedKit(result, 0);
+    ASSERT_TRUE(faces->isOfType(PickableSurfaceKit::getClassTypeId()));
+    EXPECT_EQ(faces->poSurfaceType.getValue(), PickableShapeKit::EdTypeZone);
+    auto* faceObject = static_cast<SoBaseKit*>(faces->getPart("poObject", FALSE));
+    auto* indexedFaces = faceObject->getPart("shape", FALSE);
+    ASSERT_TRUE(indexedFaces->isOfType(SoIndexedFaceSet::getClassTypeId()));
+    const SoMFInt32& faceIndex = static_cast<SoIndexedFaceSet*>(indexedFaces)->coordIndex;
+    ASSERT_EQ(faceIndex.getNum(), 4);
+    EXPECT_EQ(faceIndex[3], -1);
+    auto* facePoints = static_cast<SoCoordinate3*>(faceObject->getPart("coordinate3", FALSE));
+    ASSERT_EQ(facePoints->point.getNum(), 3) << "the points from the start index on";
+    EXPECT_EQ(facePoints->point[0], SbVec3f(1, 0, 0));
+
+    PickableShapeKit* lines = wrappedKit(result, 1);
+    auto* lineObject = static_cast<SoBaseKit*>(lines->getPart("poObject", FALSE));
+    auto* indexedLines = lineObject->getPart("shape", FALSE);
+    ASSERT_TRUE(indexedLines->isOfType(SoIndexedLineSet::getClassTypeId()));
+    // Two points, then every point left.
+    EXPECT_EQ(static_cast<SoIndexedLineSet*>(indexedLines)->coordIndex.getNum(), 2 + 1 + 3 + 1);
+
+    PickableShapeKit* indexed = wrappedKit(result, 2);
+    auto* indexedObject = static_cast<SoBaseKit*>(indexed->getPart("poObject", FALSE));
+    auto* indexedPoints = static_cast<SoCoordinate3*>(indexedObject->getPart("coordinate3", FALSE));
+    ASSERT_EQ(indexedPoints->point.getNum(), 5) << "filled up to the highest index";
+    EXPECT_EQ(indexedPoints->point[4], SbVec3f(5, 5, 5));
+
+    EXPECT_EQ(wrappedKit(result, 3)->getTypeId(), PickableShapeKit::getClassTypeId()) << "the cube: a plain kit";
+    result->unref();
+    scene->unref();
+}
+
+TEST_F(SceneWrapping, ShapesSharingAnImageShareOneTextureNode)
+{
+    SoSeparator* scene = sceneOf("#Inventor V2.1 ascii\n"
+                                 "Separator {\n"
+                                 "  Separator { Texture2 { image 2 1 3 0xff0000 0x00ff00 } Cube { } }\n"
+                                 "  Separator { Texture2 { image 2 1 3 0xff0000 0x00ff00 } Sphere { } }\n"
+                                 "  Separator { Texture2 { image 1 1 3 0x0000ff } Cone { } }\n"
+                                 "  PointLight { location 5 0 0 }\n"
+                                 "}\n");
+    ASSERT_NE(scene, nullptr);
+    auto* result = new SoSeparator;
+    result->ref();
+    wrapSceneInPickableKits(scene, result, PickableShapeKit::EdTypeRoad);
+    ASSERT_EQ(result->getNumChildren(), 5) << "the mark, three shapes and the light";
+    auto textureOf = [&](int object) {
+        return static_cast<SoBaseKit*>(wrappedKit(result, object)->getPart("poObject", FALSE))
+            ->getPart("appearance.texture2", FALSE);
+    };
+    ASSERT_NE(textureOf(0), nullptr);
+    EXPECT_EQ(textureOf(0), textureOf(1));
+    EXPECT_NE(textureOf(0), textureOf(2));
+    EXPECT_TRUE(result->getChild(4)->isOfType(PickableLightKit::getClassTypeId()));
+    // A second wrap of the result keeps the objects whole, with one mark.
+    auto* again = new SoSeparator;
+    again->ref();
+    wrapSceneInPickableKits(result, again, PickableShapeKit::EdTypeRoad);
+    int marks = 0;
+    for (int i = 0; i < again->getNumChildren(); ++i)
+        marks += again->getChild(i)->isOfType(SoInfo::getClassTypeId()) ? 1 : 0;
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(again->getNumChildren(), 5);
+    again->unref();
+    result->unref();
+    scene->unref();
 }
 
 }  // namespace

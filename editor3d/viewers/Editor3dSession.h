@@ -7,6 +7,7 @@
 #include "app/api/EditorSession.h"
 #include "editor3d/EditorHost.h"
 #include "editor3d/EditorToolController.h"
+#include "editor3d/dialogs/ObjectAttributesDialog.h"
 
 #include <QPointer>
 
@@ -29,6 +30,8 @@ struct Editor3dServices {
     std::function<TrafficSignalTable*()> signalTable;
     // The environment's signal editor as the dialog of signal heads (null: none).
     std::function<bool(const SignalHeadRequest&)> signalHead;
+    // What the attributes panel needs.
+    AttributesServices attributes;
 };
 
 class Editor3dSession : public EditorSession, public EditorHost {
@@ -40,19 +43,22 @@ public:
     void open(SoSeparator* environmentScene, const float background[3]) override;
     bool hasSelection() const override;
     bool selectionIsGroupOrLight() const override;
-    bool clipboardHasObject() const override { return false; }
+    bool clipboardHasObject() const override;
     void setManipulatorMode(int mode) override;
     void endTool() override;
     void startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal) override;
     void selectCurrentObject() override;
     void openMaterialEditor() override {}
     void openTextureEditor() override {}
-    void showObjectAttributes() override {}
+    void showObjectAttributes() override;
     void swapPanels(bool attributes) override { swapEditorPanels(attributes); }
     void releaseCurrentObject() override;
     SoSeparator* buildEditedScene() override;
     void hideWindows() override;
     void deleteSelection() override;
+    void copy() override;
+    void cut() override;
+    void paste() override;
 
     // EditorHost
     std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind) override;
@@ -74,6 +80,9 @@ private:
     QWidget* parent_;
     Editor3dServices services_;
     std::unique_ptr<EditorAttributes> attributes_;
+    // The panel's window (gone when its parent window went first).
+    QPointer<QWidget> panel_;
+    bool panelIsWidget_ = false;
     QPointer<FourView> fourView_;
     std::unique_ptr<Editor> editor_;
     bool editing_ = false;

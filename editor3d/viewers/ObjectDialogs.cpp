@@ -1,6 +1,5 @@
 #include "editor3d/viewers/ObjectDialogs.h"
 
-#include "editor3d/PlainObjectAttributes.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/viewers/SignalObjectDialog.h"
 
@@ -20,14 +19,15 @@ std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDial
             return std::make_unique<SignalObjectDialog>(context.signalHead);
         return nullptr;
     default:
-        // Surfaces, lights and groups have no dialog yet.
+        // Surfaces and lights have no dialog yet.
         return nullptr;
     }
 }
 
-std::unique_ptr<EditorAttributes> makeAttributesPanel(const ObjectDialogContext&)
+std::unique_ptr<EditorAttributes> makeAttributesPanel(const ObjectDialogContext& context)
 {
-    return std::make_unique<PlainObjectAttributes>();
+    return std::make_unique<ObjectAttributesDialog>(context.attributes,
+                                                    context.parent ? context.parent->window() : nullptr);
 }
 
 }  // namespace editor3d
