@@ -159,6 +159,9 @@ public:
     // each member a kit of its own at its world place.
     void groupSelection();
     void ungroupSelection();
+    // 3-D Edit > Material Color: the material editor attached to every selected object in turn;
+    // a group stops it with "ErEditGroupMat". False when a group stopped it.
+    bool editMaterialOfSelection(MaterialEditorView* materialEditor);
     // Copy and cut: the current object as the clipboard's scene text (empty without one); cut
     // then deletes the object and keeps a signal's record for the paste.
     std::string copyObject();

@@ -3,6 +3,7 @@
 #include "editor3d/Editor.h"
 
 #include "editor3d/ObjectFiles.h"
+#include "foundation/MessageBox.h"
 #include "kits/scene/PickableConeKit.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableCylinderKit.h"
@@ -177,6 +178,23 @@ bool Editor::writeCurrentObject(const std::string& path)
     SoWriteAction writer(&out);
     writer.apply(currentSeparator_);
     out.closeFile();
+    return true;
+}
+
+bool Editor::editMaterialOfSelection(MaterialEditorView* materialEditor)
+{
+    SoSelection* here = currentRoot_;
+    for (int i = 0; here && i < here->getNumSelected(); ++i) {
+        SoNode* tail = here->getPath(i)->getTail();
+        if (!tail->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        auto* kit = static_cast<PickableShapeKit*>(tail);
+        if (kit->isGroup()) {
+            showMessageKey("ErEditGroupMat", MsgButtons::Ok, MsgIcon::Error);
+            return false;
+        }
+        kit->editMaterial(materialEditor);
+    }
     return true;
 }
 

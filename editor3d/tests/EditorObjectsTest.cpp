@@ -5,6 +5,7 @@
 #include "editor3d/tests/EditorTestSupport.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableSignalKit.h"
@@ -178,6 +179,59 @@ TEST_F(EditorObjects, GroupTurnsTogetherAndUngroupLeavesBoxesAtTheirWorldPlaces)
         << places[0][0] << " " << places[0][1] << " " << places[0][2];
     EXPECT_TRUE(places[1].equals(SbVec3f(580, 0, 0), 1e-3f))
         << places[1][0] << " " << places[1][1] << " " << places[1][2];
+}
+
+TEST_F(EditorObjects, ADragInAPlaneViewerKeepsTheCoordinateItDoesNotShow)
+{
+    for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right}) {
+        PickableShapeKit* box = placeBox(SbVec3f(100, 200, 300));
+        box->setPosition(100, 200, 300);
+        // The axis along which the viewer looks: moving along it leaves the pixel.
+        int depth = -1;
+        for (int axis = 0; axis < 3; ++axis) {
+            SbVec3f moved(100, 200, 300);
+            moved[axis] += 500;
+            if (pixelOf(slot, moved) == pixelOf(slot, SbVec3f(100, 200, 300)))
+                depth = axis;
+        }
+        ASSERT_GE(depth, 0) << editor3d::slotIndex(slot);
+        root(ViewerSlot::Perspective)->deselectAll();
+        const SbVec2s from = pixelOf(slot, SbVec3f(100, 200, 300));
+        viewers.press(slot, from);
+        for (int step = 1; step <= 3; ++step)
+            viewers.move(slot, SbVec2s(short(from[0] + 10 * step), short(from[1] + 6 * step)));
+        viewers.release(slot, SbVec2s(short(from[0] + 30), short(from[1] + 18)));
+        const SbVec3f at = box->getPosition();
+        EXPECT_NE(at, SbVec3f(100, 200, 300)) << editor3d::slotIndex(slot) << ": the drag moved it";
+        EXPECT_FLOAT_EQ(at[depth], SbVec3f(100, 200, 300)[depth]) << editor3d::slotIndex(slot) << " axis " << depth;
+    }
+}
+
+TEST_F(EditorObjects, MaterialColorAttachesEverySelectedObjectButStopsAtAGroup)
+{
+    struct Recorder : MaterialEditorView {
+        void setMaterial(const SoMaterial&) override {}
+        void attach(SoMaterial* material) override { attached.push_back(material); }
+        std::vector<SoMaterial*> attached;
+    };
+    PickableShapeKit* first = placeBox(SbVec3f(0, 240, 0));
+    PickableShapeKit* second = placeBox(SbVec3f(480, 0, 0));
+    SoSelection* perspective = root(ViewerSlot::Perspective);
+    perspective->deselectAll();
+    perspective->select(first);
+    perspective->select(second);
+    Recorder recorder;
+    MessageRecorder messages;
+    EXPECT_TRUE(editor->editMaterialOfSelection(&recorder));
+    EXPECT_EQ(recorder.attached.size(), 2u);
+    EXPECT_TRUE(messages.shown().empty());
+
+    editor->groupSelection();
+    recorder.attached.clear();
+    EXPECT_FALSE(editor->editMaterialOfSelection(&recorder));
+    EXPECT_TRUE(recorder.attached.empty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText(), languageText("ErEditGroupMat"));
 }
 
 TEST_F(EditorObjects, CopyAndPasteAddsTheObjectOffByTwentyFour)

@@ -3,6 +3,7 @@
 #include "editor3d/Editor.h"
 #include "editor3d/ObjectFiles.h"
 #include "foundation/MessageBox.h"
+#include "editor3d/dialogs/MaterialColorEditor.h"
 #include "editor3d/viewers/FourView.h"
 #include "editor3d/viewers/ObjectDialogs.h"
 #include "kits/scene/PickableShapeKit.h"
@@ -41,6 +42,7 @@ Editor3dSession::~Editor3dSession()
     if (fourView_)
         fourView_->detachEditor();
     editor_.reset();
+    delete materialEditor_.data();
     delete fourView_.data();
     // A panel its parent window took with it is not deleted twice.
     if (panelIsWidget_ && !panel_)
@@ -130,6 +132,7 @@ SoSeparator* Editor3dSession::buildEditedScene()
 void Editor3dSession::hideWindows()
 {
     editor_->toolController().hideAllDialogs();
+    hideMaterialEditor();
     if (panel_)
         panel_->hide();
     if (fourView_)
@@ -139,6 +142,32 @@ void Editor3dSession::hideWindows()
 void Editor3dSession::deleteSelection()
 {
     editor_->deleteSelection();
+}
+
+void Editor3dSession::openMaterialEditor()
+{
+    if (!materialEditor_)
+        materialEditor_ = new MaterialColorEditor(parent_ ? parent_->window() : nullptr);
+    materialEditor_->detachAll();
+    if (!editor_->editMaterialOfSelection(materialEditor_)) {
+        materialEditor_->detachAll();
+        return;
+    }
+    materialEditor_->show();
+    materialEditor_->raise();
+}
+
+void Editor3dSession::hideMaterialEditor()
+{
+    if (!materialEditor_)
+        return;
+    materialEditor_->detachAll();
+    materialEditor_->hide();
+}
+
+QWidget* Editor3dSession::materialEditor() const
+{
+    return materialEditor_;
 }
 
 void Editor3dSession::showObjectAttributes()

@@ -23,6 +23,7 @@ namespace editor3d {
 
 class Editor;
 class FourView;
+class MaterialColorEditor;
 
 // What the session needs of the program (the folder's layer builds it over the shell).
 struct Editor3dServices {
@@ -48,7 +49,7 @@ public:
     void endTool() override;
     void startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal) override;
     void selectCurrentObject() override;
-    void openMaterialEditor() override {}
+    void openMaterialEditor() override;
     void openTextureEditor() override {}
     void showObjectAttributes() override;
     void swapPanels(bool attributes) override { swapEditorPanels(attributes); }
@@ -65,6 +66,10 @@ public:
     void setStatusText(const std::string& text) override;
     void swapEditorPanels(bool first) override { firstPanelShown_ = first; }
     TrafficSignalTable* signalTable() const override;
+    void hideMaterialEditor() override;
+
+    // The material colour editor (null before the first Material Color).
+    QWidget* materialEditor() const;
 
     Editor& editor() const { return *editor_; }
     FourView& fourView() const { return *fourView_; }
@@ -83,6 +88,7 @@ private:
     // The panel's window (gone when its parent window went first).
     QPointer<QWidget> panel_;
     bool panelIsWidget_ = false;
+    QPointer<MaterialColorEditor> materialEditor_;
     QPointer<FourView> fourView_;
     std::unique_ptr<Editor> editor_;
     bool editing_ = false;

@@ -1,5 +1,6 @@
 #include "editor3d/viewers/ObjectDialogs.h"
 
+#include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/viewers/SignalObjectDialog.h"
 
@@ -14,12 +15,14 @@ std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDial
         return std::make_unique<ShapeObjectDialog>(member, context.editor,
                                                    context.parent ? context.parent->window() : nullptr);
     switch (kind) {
+    case DialogKind::Light:
+        return std::make_unique<LightObjectDialog>(context.editor, context.parent ? context.parent->window() : nullptr);
     case DialogKind::Signal:
         if (context.signalHead)
             return std::make_unique<SignalObjectDialog>(context.signalHead);
         return nullptr;
     default:
-        // Surfaces and lights have no dialog yet.
+        // Surfaces have no dialog yet.
         return nullptr;
     }
 }

@@ -3,7 +3,9 @@
 #include "FuzzSupport.h"
 #include "QuietCoinErrors.h"
 
+#include "editor3d/ObjectFiles.h"
 #include "editor3d/tests/EditorTestSupport.h"
+#include "kits/scene/PlainGeometry.h"
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/nodes/SoSelection.h>
@@ -95,6 +97,48 @@ TEST_F(EditorObjectFilesFuzz, DamagedClipboardTextsPasteOrAddNothing)
         std::string problem;
         EXPECT_EQ(editor->pasteObjects(odd, problem), 0) << odd;
     }
+}
+
+// Damaged plain scenes, read by the checked reader, then turned into object kits.
+TEST(EditorSceneWrappingFuzz, DamagedScenesWrapOrAreRefused)
+{
+    initKitClasses();
+    createGlobalFields();
+    const std::string text = "#Inventor V2.1 ascii\n"
+                             "Separator {\n"
+                             "  Material { diffuseColor 0.2 0.6 0.2 }\n"
+                             "  Texture2 { image 2 1 3 0xff0000 0x00ff00 }\n"
+                             "  Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 5 5 5 ] }\n"
+                             "  TextureCoordinate2 { point [ 0 0, 1 0, 1 1 ] }\n"
+                             "  FaceSet { startIndex 1 numVertices [ 3, -1 ] }\n"
+                             "  LineSet { numVertices [ 2 ] }\n"
+                             "  IndexedFaceSet { coordIndex [ 0, 1, 4, -1 ] normalIndex [ 0, 0, 0, -1 ] }\n"
+                             "  IndexedLineSet { coordIndex [ 0, 3, -1 ] }\n"
+                             "  Transform { translation 10 0 0 rotation 0 0 1 0.5 }\n"
+                             "  Text3 { string \"A\" }\n"
+                             "  SpotLight { location 1 2 3 direction 0 1 0 }\n"
+                             "  Cube { }\n"
+                             "}\n";
+    const fuzz::Bytes good(text.begin(), text.end());
+    fuzz::QuietCoinErrors quiet;
+    fuzz::MutationPlan plan;
+    plan.truncations = 150;
+    plan.flips = 200;
+    plan.insertions = 150;
+    plan.words = 0;
+    fuzz::forEachMutant(good, plan, [&](const fuzz::Mutant& m) {
+        SCOPED_TRACE(m.what);
+        std::string problem;
+        SoSeparator* scene = editor3d::readObjectSceneText(std::string(m.bytes.begin(), m.bytes.end()), problem);
+        if (!scene)
+            return;
+        auto* result = new SoSeparator;
+        result->ref();
+        wrapSceneInPickableKits(scene, result, PickableShapeKit::EdTypeRoad);
+        EXPECT_GE(result->getNumChildren(), 1) << "at least the version mark";
+        result->unref();
+        scene->unref();
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ObjectAttributesDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/dialogs/ViewerOptionsDialog.h"
@@ -21,6 +22,7 @@
 #include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
 #include "model/EnvironmentScene.h"
+#include "translator/tests/SitePlan.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -34,6 +36,7 @@
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
@@ -43,7 +46,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1078,4 +1083,92 @@ TEST_F(EditorPanelWindowTest, TheViewerChoiceAppliesAtTheNextLaunch)
     EXPECT_EQ(fourView()->viewerWidget(ViewerSlot::Front)->geometry(), fourView()->rect());
     EXPECT_FALSE(fourView()->viewerWidget(ViewerSlot::Top)->isVisible());
     picture("editor3d-front-alone");
+}
+
+TEST_F(EditorPanelWindowTest, ADrawingLoadsThroughTheTranslatorAndAnUnreadableOneLoadsNothing)
+{
+    std::filesystem::create_symlink(std::string(VELDRA_BUILD_ROOT) + "/resources/drawconv",
+                                    environment.dataRoot() + "drawconv");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    auto* load = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_LOAD);
+    const int before = objectCount(ViewerSlot::Front);
+
+    // The site plan: translated, and the scene loaded as one object.
+    const std::string drawing = environment.file("site.dxf");
+    std::ofstream(drawing) << translatortest::sitePlanDrawing();
+    messages.clear();
+    answerFileDialog(drawing);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 || !messages.shown().empty(); }));
+    ASSERT_EQ(objectCount(ViewerSlot::Front), before + 1) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    PickableShapeKit* plan = editor->currentObject();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->getTypeId(), PickableShapeKit::getClassTypeId()) << "one plain object for the drawing";
+    picture("editor3d-drawing-loaded");
+
+    // A drawing the translator cannot read: a message, and nothing loaded (not the plan again).
+    const std::string junk = environment.file("junk.dxf");
+    std::ofstream(junk) << "this is no drawing\n";
+    messages.clear();
+    answerFileDialog(junk);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    pump();
+    EXPECT_EQ(objectCount(ViewerSlot::Front), before + 1);
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* kit = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild);
+    ASSERT_TRUE(kit->isLight());
+    auto* made = dynamic_cast<editor3d::LightObjectDialog*>(editor->toolController().dialog(editor3d::DialogKind::Light));
+    ASSERT_NE(made, nullptr);
+    editor3d::LightEditorDialog* dialog = made->window();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Light Editor");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    using L = editor3d::LightEditorDialog;
+    EXPECT_TRUE(dialog->typeRadio(editor3d::LightType::Directional)->isChecked());
+    EXPECT_FALSE(dialog->edit(L::Cone)->isEnabled()) << "a directional light has no cone";
+
+    // Spot: the light is replaced by a spot light, and its cone fields open.
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->typeRadio(editor3d::LightType::Spot)));
+    ASSERT_TRUE(waitFor([&] { return kit->getLight() && kit->getLight()->isOfType(SoSpotLight::getClassTypeId()); }));
+    EXPECT_TRUE(dialog->edit(L::Cone)->isEnabled());
+
+    // Aimed straight down from 20 ft up, intensity 0.4, Enter.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Z), "20"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Azimuth), "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Zenith), "90"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Intensity), "0.4"));
+    EXPECT_EQ(dialog->slider(L::Intensity)->value(), 40) << "the typed value moves the slider";
+    typeKeyInto(dialog->edit(L::Intensity), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(kit->getLight()->intensity.getValue() - 0.4f) < 1e-5f; }))
+        << kit->getLight()->intensity.getValue();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NEAR(kit->getTransform()->translation.getValue()[2], 240.0f, 1e-3f) << "20 ft";
+    SbVec3f shines;
+    kit->getTransform()->rotation.getValue().multVec(SbVec3f(0, 0, -1), shines);
+    EXPECT_TRUE(shines.equals(SbVec3f(0, 0, -1), 1e-4f)) << shines[0] << " " << shines[1] << " " << shines[2];
+    picture("editor3d-spot-light");
+    savePicture(dialog, "editor3d-light-editor");
+
+    // Off: the light goes out and its controls rest.
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->onBox()));
+    ASSERT_TRUE(waitFor([&] { return !kit->getLight()->on.getValue(); }));
+    ASSERT_TRUE(waitFor([&] { return !dialog->edit(L::Intensity)->isEnabled(); }));
+    EXPECT_FALSE(dialog->typeRadio(editor3d::LightType::Point)->isEnabled());
+    EXPECT_FALSE(dialog->edit(L::Azimuth)->isEnabled());
+    savePicture(dialog, "editor3d-light-editor-off");
+    messages.clear();
 }

@@ -5336,3 +5336,24 @@ Label	3dEdViewerOptionsTitle
 	"3-D Editor Viewer Options"
 Label	3dEdViewerOptionsShowViewers
 	"Show Viewer(s)"
+- 3-D editor: the light editor
+Coord2	EdHuLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Coord2	EdVeLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Coord2	EdEnLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Label	EdLightEditorLbl
+	"Light Editor"
+Numeric	LightIntensity	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Intensity"
+Numeric	LightDropOff	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Drop-off Rate"
+Numeric	LightAngle	float	UNIT_ANGLE	rad	0	1.5707963	0	1.5707963	10.2f
+	"Cone"
