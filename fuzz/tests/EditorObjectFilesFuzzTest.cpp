@@ -5,6 +5,7 @@
 
 #include "editor3d/ObjectFiles.h"
 #include "editor3d/tests/EditorTestSupport.h"
+#include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PlainGeometry.h"
 #include "platform/tests/TempDir.h"
 
