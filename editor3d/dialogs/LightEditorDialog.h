@@ -8,12 +8,12 @@
 #include "editor3d/LightDialogRules.h"
 #include "foundation/widgets/CQelDialog.h"
 
+#include <QColorDialog>
 #include <QPointer>
 
 #include <array>
 
 class QCheckBox;
-class QColorDialog;
 class QComboBox;
 class QLabel;
 class QLineEdit;

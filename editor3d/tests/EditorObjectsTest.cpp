@@ -197,6 +197,8 @@ TEST_F(EditorObjects, ADragInAPlaneViewerKeepsTheCoordinateItDoesNotShow)
         ASSERT_GE(depth, 0) << editor3d::slotIndex(slot);
         root(ViewerSlot::Perspective)->deselectAll();
         const SbVec2s from = pixelOf(slot, SbVec3f(100, 200, 300));
+        // A click selects it; the next press drags it.
+        viewers.click(slot, from);
         viewers.press(slot, from);
         for (int step = 1; step <= 3; ++step)
             viewers.move(slot, SbVec2s(short(from[0] + 10 * step), short(from[1] + 6 * step)));

@@ -71,16 +71,17 @@ TEST(LightDialogRules, TheTypeAndTheOnStateEnableTheControls)
 TEST(LightDialogRules, TypesCaptionsAndSliders)
 {
     SoDB::init();
-    SoDirectionalLight directional;
-    SoPointLight point;
-    SoSpotLight spot;
-    directional.ref();
-    point.ref();
-    spot.ref();
-    EXPECT_EQ(editor3d::lightTypeOf(&directional), LightType::Directional);
-    EXPECT_EQ(editor3d::lightTypeOf(&point), LightType::Point);
-    EXPECT_EQ(editor3d::lightTypeOf(&spot), LightType::Spot);
+    auto* directional = new SoDirectionalLight;
+    auto* point = new SoPointLight;
+    auto* spot = new SoSpotLight;
+    for (SoLight* light : {static_cast<SoLight*>(directional), static_cast<SoLight*>(point), static_cast<SoLight*>(spot)})
+        light->ref();
+    EXPECT_EQ(editor3d::lightTypeOf(directional), LightType::Directional);
+    EXPECT_EQ(editor3d::lightTypeOf(point), LightType::Point);
+    EXPECT_EQ(editor3d::lightTypeOf(spot), LightType::Spot);
     EXPECT_EQ(editor3d::lightTypeOf(nullptr), LightType::Directional);
+    for (SoLight* light : {static_cast<SoLight*>(directional), static_cast<SoLight*>(point), static_cast<SoLight*>(spot)})
+        light->unref();
 
     EXPECT_EQ(editor3d::lightValueCaption("Intensity", "*"), "Intensity : ");
     EXPECT_EQ(editor3d::lightValueCaption("Cone", "deg"), "Cone (deg) : ");
