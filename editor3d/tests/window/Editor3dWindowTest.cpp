@@ -49,6 +49,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1164,7 +1165,17 @@ TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
     savePicture(dialog, "editor3d-light-editor");
 
     // Off: the light goes out and its controls rest.
-    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->onBox()));
+    ASSERT_TRUE(dialog->onBox()->isChecked());
+    ASSERT_TRUE(kit->getLight()->on.getValue());
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    // The box itself clicked (the widget is wider than its box and text).
+    QCheckBox* onBox = dialog->onBox();
+    input.click(onBox, QPoint(onBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, onBox) / 2 + 2,
+                              onBox->height() / 2));
+    input.sync();
+    pump();
+    ASSERT_TRUE(waitFor([&] { return !onBox->isChecked(); })) << "the box unchecked";
     ASSERT_TRUE(waitFor([&] { return !kit->getLight()->on.getValue(); }));
     ASSERT_TRUE(waitFor([&] { return !dialog->edit(L::Intensity)->isEnabled(); }));
     EXPECT_FALSE(dialog->typeRadio(editor3d::LightType::Point)->isEnabled());
