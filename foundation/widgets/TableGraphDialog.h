@@ -84,7 +84,6 @@ protected:
     bool onOk() override;
 
 private:
-    bool checkAndStore();
     bool tableAsShown() const;
 
     Setup setup_;
