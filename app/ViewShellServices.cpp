@@ -6,6 +6,7 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
+#include "app/commands/ConverterLaunch.h"
 #include "calc/CalcManager.h"
 #include "calc/PhysicsProcess.h"
 #include "model/TireManager.h"
@@ -99,6 +100,13 @@ QWidget* ViewShellServices::viewWindow() const
 std::string ViewShellServices::chooseFile(const FileRequest& request)
 {
     return ::chooseFile(view_.frame() ? static_cast<QWidget*>(view_.frame()) : &view_, request);
+}
+
+bool ViewShellServices::convertDrawing(const std::string& drawing, const std::string& output)
+{
+    ProgressProgramRunner runner(view_.frame() ? static_cast<QWidget*>(view_.frame()) : &view_);
+    ConverterLaunch launch(runner);
+    return launch.convertDrawing(drawing, output);
 }
 
 int32_t ViewShellServices::selectedObjectId() const

@@ -26,6 +26,7 @@ public:
     QWidget* mainWindow() const override;
     QWidget* viewWindow() const override;
     std::string chooseFile(const FileRequest& request) override;
+    bool convertDrawing(const std::string& drawing, const std::string& output) override;
 
     int32_t selectedObjectId() const override;
     bool selectedIsHuman() const override;

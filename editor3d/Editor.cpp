@@ -8,6 +8,7 @@
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSignalKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
+#include "model/records/SignalTable.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>

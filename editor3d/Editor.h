@@ -147,6 +147,31 @@ public:
     // Every object lets go of the editor (its context, render area, callbacks): the editor goes.
     void releaseObjects();
 
+    // ---- Object files, groups and the clipboard
+    // A file as one object of the editor (an object file, a scene file): the separator added
+    // (selected), or null with the reason in problem (nothing added). An object file saved with
+    // Save starts at the origin; a built scene's first object keeps its placement.
+    SoSeparator* readObjectFile(const std::string& path, bool asSignal, int signalId, std::string& problem);
+    // The current object's separator written to an object file; false (nothing written) without
+    // a current object or when the file cannot be written.
+    bool writeCurrentObject(const std::string& path);
+    // The selected objects made one group (selected), and the selected groups taken apart again,
+    // each member a kit of its own at its world place.
+    void groupSelection();
+    void ungroupSelection();
+    // 3-D Edit > Material Color: the material editor attached to every selected object in turn;
+    // a group stops it with "ErEditGroupMat". False when a group stopped it.
+    bool editMaterialOfSelection(MaterialEditorView* materialEditor);
+    // Copy and cut: the current object as the clipboard's scene text (empty without one); cut
+    // then deletes the object and keeps a signal's record for the paste.
+    std::string copyObject();
+    std::string cutObject();
+    // The objects of a clipboard text added, each 24 units off in x and y, a signal head with a
+    // new signal of its own; the number of objects added (0 with the reason in problem).
+    int pasteObjects(const std::string& text, std::string& problem);
+    // The text a pasted signal's name starts with ("Copy of ").
+    std::string copyPrefix = "Copy of ";
+
     EditorToolController& toolController() { return controller_; }
     EditorAttributes& attributes() const { return attributes_; }
     EditorHost& host() const { return host_; }
@@ -232,6 +257,12 @@ private:
 
     SoSeparator* overlay_ = nullptr;
     SoText2* overlayText_ = nullptr;
+
+    // The record of the last signal cut (for its paste); null after a copy.
+    std::unique_ptr<TrafficSignal> keptSignal_;
+    // An object separator made the editor's object: context, roots, selection.
+    void adoptObject(SoSeparator* separator, PickableShapeKit* kit);
+    void ungroup(SoNode* holder, PickableShapeKit* group);
 };
 
 }  // namespace editor3d

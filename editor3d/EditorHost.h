@@ -17,6 +17,8 @@ class TrafficSignalTable;
 
 namespace editor3d {
 
+class Editor;
+
 // The four viewers of the editor.
 class EditorViewers {
 public:
@@ -64,6 +66,8 @@ public:
     // The overlay chosen for new objects (its name) and the surface type chosen for them.
     virtual std::string chosenOverlay() const = 0;
     virtual int chosenSurfaceType() const = 0;
+    // The editor the panel's buttons work on (given once the editor exists).
+    virtual void attachEditor(Editor* /*editor*/) {}
 };
 
 }  // namespace editor3d

@@ -77,6 +77,7 @@ std::vector<ShapeField> sizeFieldsOf(ShapeMember member)
     case ShapeMember::Cylinder: return {F::Radius, F::Length};
     case ShapeMember::Sphere: return {F::Radius};
     case ShapeMember::Text: return {F::TextHeight};
+    case ShapeMember::Group: return {};
     }
     return {};
 }
@@ -97,6 +98,7 @@ std::vector<ShapeField> exchangeOrderOf(ShapeMember member)
     case ShapeMember::Cylinder: return {F::Pitch, F::Roll, F::Yaw, F::X, F::Y, F::Z, F::Length, F::Radius};
     case ShapeMember::Sphere: return {F::Pitch, F::Roll, F::Yaw, F::X, F::Y, F::Z, F::Radius};
     case ShapeMember::Text: return {F::Pitch, F::Roll, F::Yaw, F::X, F::Y, F::Z, F::TextHeight};
+    case ShapeMember::Group: return {F::X, F::Y, F::Z, F::Roll, F::Pitch, F::Yaw};
     }
     return {};
 }
@@ -148,6 +150,8 @@ std::string captionEntryOf(ShapeMember member, ShapeField field, int mode)
 CoordForm coordFormOf(ShapeMember member, int mode)
 {
     const int m = clampMode(mode);
+    if (member == ShapeMember::Group)
+        return m == 2 ? CoordForm::D : CoordForm::C;
     if (m == 2 || member == ShapeMember::Text)
         return CoordForm::A;
     switch (member) {
@@ -229,6 +233,9 @@ bool showsNegativeZeroAsZero(ShapeMember member, int mode, bool invalidMode, Sha
 {
     if (invalidMode || mode == 2)
         return true;
+    // The group dialog in human mode: Apply's values and the angles.
+    if (member == ShapeMember::Group)
+        return mode == 0 && (byApply || field == F::Roll || field == F::Pitch || field == F::Yaw);
     if (mode != 0 || !byApply || componentOf(field) < 0)
         return false;
     return member == ShapeMember::Box || member == ShapeMember::Cylinder;
@@ -282,6 +289,19 @@ void applyShapePlacement(Editor& editor, const ShapePlacement& placement)
         editor.endCreateMode();
 }
 
+void applyGroupPlacement(Editor& editor, const ShapePlacement& placement)
+{
+    EditorToolController& controller = editor.toolController();
+    SoNode* target = controller.editedTransform() ? controller.editedTransform() : editor.createdTransform();
+    if (target && target->isOfType(SoTransform::getClassTypeId()))
+        static_cast<SoTransform*>(target)->translation.setValue(placement.x, placement.y, placement.z);
+    PickableShapeKit* kit = controller.currentKit();
+    if (kit && kit->isGroup()) {
+        kit->setOrientation(placement.roll, placement.pitch, placement.yaw);
+        kit->setPosition(placement.x, placement.y, placement.z);
+    }
+}
+
 bool readShapeSizes(EditorToolController& controller, ShapeMember member, std::vector<float>& sizes)
 {
     SoNode* shape = controller.watchedNode();
@@ -310,7 +330,8 @@ bool readShapeSizes(EditorToolController& controller, ShapeMember member, std::v
             return false;
         sizes = {static_cast<SoSphere*>(shape)->radius.getValue()};
         return true;
-    case ShapeMember::Text: return false;
+    case ShapeMember::Text:
+    case ShapeMember::Group: return false;
     }
     return false;
 }
@@ -345,7 +366,8 @@ void writeShapeSizes(EditorToolController& controller, ShapeMember member, const
         if (shape->isOfType(SoSphere::getClassTypeId()))
             static_cast<SoSphere*>(shape)->radius = sizes[0];
         break;
-    case ShapeMember::Text: break;
+    case ShapeMember::Text:
+    case ShapeMember::Group: break;
     }
 }
 

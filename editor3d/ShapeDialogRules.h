@@ -21,7 +21,8 @@ namespace editor3d {
 class Editor;
 class EditorToolController;
 
-enum class ShapeMember { Box, Cone, Cylinder, Sphere, Text };
+// Group: the grouped object's editor, with the placement alone.
+enum class ShapeMember { Box, Cone, Cylinder, Sphere, Text, Group };
 
 // A field of a shape dialog.
 enum class ShapeField { X, Y, Z, Roll, Pitch, Yaw, Length, Width, Height, Radius, TextHeight };
@@ -100,6 +101,9 @@ bool readShapeSizes(EditorToolController& controller, ShapeMember member, std::v
 void writeShapeSizes(EditorToolController& controller, ShapeMember member, const std::vector<float>& sizes);
 // The text kit's text and height; false without a text kit.
 bool readTextObject(EditorToolController& controller, std::string& text, float& height);
+// Apply of the group dialog: the edited transform's translation, and a group kit's orientation
+// and position; no pending object joins and no creation ends.
+void applyGroupPlacement(Editor& editor, const ShapePlacement& placement);
 // Apply of the text dialog: height, placement, text, height again.
 void applyTextObject(Editor& editor, const ShapePlacement& placement, const std::string& text, float height);
 

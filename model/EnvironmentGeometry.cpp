@@ -259,7 +259,7 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
     if (!hasVersionMarker(scene)) {
         auto* converted = new SoSeparator;
         converted->ref();
-        convertPlainGeometry(scene, converted, info_.terrain.defaultSurfaceType);
+        wrapSceneInPickableKits(scene, converted, info_.terrain.defaultSurfaceType);
         scene->unref();
         scene = converted;
     }

@@ -40,4 +40,8 @@ public:
     virtual void hideWindows() = 0;
     // Edit > Delete: the selected object goes (a signal head with its signal).
     virtual void deleteSelection() {}
+    // Edit > Copy, Cut and Paste of the editor's objects through the clipboard.
+    virtual void copy() {}
+    virtual void cut() {}
+    virtual void paste() {}
 };

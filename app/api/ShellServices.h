@@ -77,6 +77,10 @@ public:
     virtual QWidget* viewWindow() const = 0;
     // A file chosen in the file dialog over the main window; empty after Cancel.
     virtual std::string chooseFile(const FileRequest& request) = 0;
+    // A DXF or DWG drawing translated into the scene file at output (deleted first), waiting
+    // with a progress window whose Cancel ends the translator; false (the reason shown) when
+    // no scene was written.
+    virtual bool convertDrawing(const std::string& /*drawing*/, const std::string& /*output*/) { return false; }
 
     // ---- Event mode: the object the event set-up acts on and the windows about it
     virtual int32_t selectedObjectId() const = 0;

@@ -244,8 +244,11 @@ void ObjectCommands::OnEditCopy()
         copyEvent();
         break;
     case Mode::Environment:
+        if (EditorSession* editor = view_.editorCommands().editor())
+            editor->copy();
+        break;
     case Mode::Playback:
-        // The 3-D editor's copy and the variable-output window's copy come with them.
+        // The variable-output window's copy comes with it.
         break;
     }
 }
@@ -274,12 +277,16 @@ QelNode* ObjectCommands::askCopyName(QelManager* objects, int modeValue, const c
 
 void ObjectCommands::OnEditCut()
 {
-    // The 3-D editor's cut: it comes with the editor.
+    if (view_.mode() == Mode::Environment)
+        if (EditorSession* editor = view_.editorCommands().editor())
+            editor->cut();
 }
 
 void ObjectCommands::OnEditPaste()
 {
-    // The 3-D editor's paste: it comes with the editor.
+    if (view_.mode() == Mode::Environment)
+        if (EditorSession* editor = view_.editorCommands().editor())
+            editor->paste();
 }
 
 void ObjectCommands::OnEditDelete()

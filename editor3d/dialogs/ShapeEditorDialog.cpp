@@ -49,12 +49,14 @@ const MemberControls& controlsOf(ShapeMember member)
                                           {3177, 3178, 3179}, "EdSphereEditorTitle"};
     static const MemberControls text = {{3168, 3169, 3170}, {3171, 3172, 3173}, {{F::TextHeight, 3176}}, 3163,
                                         {0, 0, 0}, "EdTextEditorTitle"};
+    static const MemberControls group = {{3406, 3405, 3404}, {3403, 3402, 3401}, {}, 3407, {0, 0, 0}, nullptr};
     switch (member) {
     case ShapeMember::Box: return box;
     case ShapeMember::Cone: return cone;
     case ShapeMember::Cylinder: return cylinder;
     case ShapeMember::Sphere: return sphere;
     case ShapeMember::Text: return text;
+    case ShapeMember::Group: return group;
     }
     return box;
 }
@@ -98,6 +100,7 @@ bool shapeMemberOfKind(DialogKind kind, ShapeMember& member)
     case DialogKind::Cylinder: member = ShapeMember::Cylinder; return true;
     case DialogKind::Sphere: member = ShapeMember::Sphere; return true;
     case DialogKind::Text: member = ShapeMember::Text; return true;
+    case DialogKind::Group: member = ShapeMember::Group; return true;
     default: return false;
     }
 }
@@ -109,7 +112,7 @@ ShapeEditorDialog::ShapeEditorDialog(ShapeMember member, Editor* editor, QWidget
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
     const MemberControls& ids = controlsOf(member);
-    setWindowTitle(text(ids.title));
+    setWindowTitle(ids.title ? text(ids.title) : QStringLiteral("Grouped Object Editor"));
 
     auto* columns = new QHBoxLayout;
     // Left: position and angles above the transform-space choice.
@@ -127,11 +130,13 @@ ShapeEditorDialog::ShapeEditorDialog(ShapeMember member, Editor* editor, QWidget
         captions_[placed[i]] = caption;
     }
     space_ = withControlId(new QComboBox, ids.combo);
-    space_->setEditable(true);
-    space_->setInsertPolicy(QComboBox::InsertAlphabetically);
-    // Sorted as the list box sorts them.
     QStringList spaces = {text("EdXformGlobal"), text("EdXformLocal")};
-    spaces.sort();
+    if (member != ShapeMember::Group) {
+        space_->setEditable(true);
+        space_->setInsertPolicy(QComboBox::InsertAlphabetically);
+        // Sorted as the list box sorts them.
+        spaces.sort();
+    }
     space_->addItems(spaces);
     space_->setCurrentIndex(0);
     left->addWidget(space_, 6, 0, 1, 2);
@@ -159,7 +164,7 @@ ShapeEditorDialog::ShapeEditorDialog(ShapeMember member, Editor* editor, QWidget
         edits_[field] = edit;
         captions_[field] = caption;
     }
-    if (member != ShapeMember::Text) {
+    if (member != ShapeMember::Text && member != ShapeMember::Group) {
         auto* bindBox = new QGroupBox;
         auto* bindLayout = new QVBoxLayout(bindBox);
         bindLayout->addWidget(withControlId(new QLabel(text("EdBindTo")), 3167));
@@ -173,7 +178,10 @@ ShapeEditorDialog::ShapeEditorDialog(ShapeMember member, Editor* editor, QWidget
         right->addWidget(bindBox, row++, 0, 1, 2);
     }
     right->setRowStretch(row, 1);
-    columns->addLayout(right);
+    if (row > 0)
+        columns->addLayout(right);
+    else
+        delete right;
 
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
@@ -315,7 +323,11 @@ void ShapeEditorDialog::objectToDialog()
 
 void ShapeEditorDialog::applyPlacement()
 {
-    if (editor_)
+    if (!editor_)
+        return;
+    if (member_ == ShapeMember::Group)
+        applyGroupPlacement(*editor_, placement_);
+    else
         applyShapePlacement(*editor_, placement_);
 }
 
@@ -370,6 +382,10 @@ bool ShapeEditorDialog::apply()
     if (member_ == ShapeMember::Text) {
         const std::string typedText = values_.text;
         applyTextObject(*editor_, placement, typedText, sizes.empty() ? 0 : sizes[0]);
+        return true;
+    }
+    if (member_ == ShapeMember::Group) {
+        applyGroupPlacement(*editor_, placement);
         return true;
     }
     applyShapePlacement(*editor_, placement);

@@ -6,11 +6,12 @@
 
 class ShellServices;
 
-class Editor3dLayer : public DialogLayer, public EditorDialog {
+class Editor3dLayer : public DialogLayer, public EditorDialog, public EditorViewerOptionsDialog {
 public:
     explicit Editor3dLayer(ShellServices& shell) : shell_(shell) {}
 
     std::unique_ptr<EditorSession> createEditor(QWidget* parent) override;
+    bool editorViewerOptions(QWidget* parent) override;
 
 private:
     ShellServices& shell_;

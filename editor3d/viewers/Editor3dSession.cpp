@@ -1,11 +1,18 @@
 #include "editor3d/viewers/Editor3dSession.h"
 
 #include "editor3d/Editor.h"
+#include "editor3d/ObjectFiles.h"
+#include "foundation/MessageBox.h"
+#include "editor3d/dialogs/MaterialColorEditor.h"
 #include "editor3d/viewers/FourView.h"
 #include "editor3d/viewers/ObjectDialogs.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
 #include "model/EnvironmentScene.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -18,10 +25,14 @@ Editor3dSession::Editor3dSession(QWidget* parent, Editor3dServices services)
     ObjectDialogContext context;
     context.parent = parent;
     context.signalHead = services_.signalHead;
+    context.attributes = services_.attributes;
     attributes_ = makeAttributesPanel(context);
+    panel_ = dynamic_cast<QWidget*>(attributes_.get());
+    panelIsWidget_ = panel_ != nullptr;
     fourView_ = new FourView(parent);
     fourView_->hide();
     editor_ = std::make_unique<Editor>(*fourView_, *this, *attributes_);
+    attributes_->attachEditor(editor_.get());
     fourView_->attachEditor(editor_.get());
 }
 
@@ -31,7 +42,11 @@ Editor3dSession::~Editor3dSession()
     if (fourView_)
         fourView_->detachEditor();
     editor_.reset();
+    delete materialEditor_.data();
     delete fourView_.data();
+    // A panel its parent window took with it is not deleted twice.
+    if (panelIsWidget_ && !panel_)
+        (void)attributes_.release();
 }
 
 void Editor3dSession::stopEditing()
@@ -53,6 +68,7 @@ void Editor3dSession::open(SoSeparator* environmentScene, const float background
     Editor* editor = editor_.get();
     setEditedObjectsSource([editor]() -> SoGroup* { return editor->root(ViewerSlot::Perspective); });
     swapEditorPanels(true);
+    showObjectAttributes();
     fourView_->layoutViewers();
     fourView_->show();
     fourView_->raise();
@@ -116,6 +132,9 @@ SoSeparator* Editor3dSession::buildEditedScene()
 void Editor3dSession::hideWindows()
 {
     editor_->toolController().hideAllDialogs();
+    hideMaterialEditor();
+    if (panel_)
+        panel_->hide();
     if (fourView_)
         fourView_->hide();
 }
@@ -123,6 +142,77 @@ void Editor3dSession::hideWindows()
 void Editor3dSession::deleteSelection()
 {
     editor_->deleteSelection();
+}
+
+void Editor3dSession::openMaterialEditor()
+{
+    if (!materialEditor_)
+        materialEditor_ = new MaterialColorEditor(parent_ ? parent_->window() : nullptr);
+    materialEditor_->detachAll();
+    if (!editor_->editMaterialOfSelection(materialEditor_)) {
+        materialEditor_->detachAll();
+        return;
+    }
+    materialEditor_->show();
+    materialEditor_->raise();
+}
+
+void Editor3dSession::hideMaterialEditor()
+{
+    if (!materialEditor_)
+        return;
+    materialEditor_->detachAll();
+    materialEditor_->hide();
+}
+
+QWidget* Editor3dSession::materialEditor() const
+{
+    return materialEditor_;
+}
+
+void Editor3dSession::showObjectAttributes()
+{
+    if (!panel_)
+        return;
+    panel_->show();
+    panel_->raise();
+}
+
+bool Editor3dSession::clipboardHasObject() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(kObjectMimeType));
+}
+
+void Editor3dSession::copy()
+{
+    const std::string text = editor_->copyObject();
+    if (text.empty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kObjectMimeType), QByteArray(text.data(), static_cast<int>(text.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void Editor3dSession::cut()
+{
+    const std::string text = editor_->cutObject();
+    if (text.empty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kObjectMimeType), QByteArray(text.data(), static_cast<int>(text.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void Editor3dSession::paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QString::fromLatin1(kObjectMimeType)))
+        return;
+    const QByteArray bytes = data->data(QString::fromLatin1(kObjectMimeType));
+    std::string problem;
+    if (editor_->pasteObjects(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), problem) == 0)
+        showMessage(problem, MsgButtons::Ok, MsgIcon::Error);
 }
 
 std::unique_ptr<ObjectDialog> Editor3dSession::makeObjectDialog(DialogKind kind)

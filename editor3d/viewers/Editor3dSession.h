@@ -7,6 +7,7 @@
 #include "app/api/EditorSession.h"
 #include "editor3d/EditorHost.h"
 #include "editor3d/EditorToolController.h"
+#include "editor3d/dialogs/ObjectAttributesDialog.h"
 
 #include <QPointer>
 
@@ -22,6 +23,7 @@ namespace editor3d {
 
 class Editor;
 class FourView;
+class MaterialColorEditor;
 
 // What the session needs of the program (the folder's layer builds it over the shell).
 struct Editor3dServices {
@@ -29,6 +31,8 @@ struct Editor3dServices {
     std::function<TrafficSignalTable*()> signalTable;
     // The environment's signal editor as the dialog of signal heads (null: none).
     std::function<bool(const SignalHeadRequest&)> signalHead;
+    // What the attributes panel needs.
+    AttributesServices attributes;
 };
 
 class Editor3dSession : public EditorSession, public EditorHost {
@@ -40,25 +44,32 @@ public:
     void open(SoSeparator* environmentScene, const float background[3]) override;
     bool hasSelection() const override;
     bool selectionIsGroupOrLight() const override;
-    bool clipboardHasObject() const override { return false; }
+    bool clipboardHasObject() const override;
     void setManipulatorMode(int mode) override;
     void endTool() override;
     void startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal) override;
     void selectCurrentObject() override;
-    void openMaterialEditor() override {}
+    void openMaterialEditor() override;
     void openTextureEditor() override {}
-    void showObjectAttributes() override {}
+    void showObjectAttributes() override;
     void swapPanels(bool attributes) override { swapEditorPanels(attributes); }
     void releaseCurrentObject() override;
     SoSeparator* buildEditedScene() override;
     void hideWindows() override;
     void deleteSelection() override;
+    void copy() override;
+    void cut() override;
+    void paste() override;
 
     // EditorHost
     std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind) override;
     void setStatusText(const std::string& text) override;
     void swapEditorPanels(bool first) override { firstPanelShown_ = first; }
     TrafficSignalTable* signalTable() const override;
+    void hideMaterialEditor() override;
+
+    // The material colour editor (null before the first Material Color).
+    QWidget* materialEditor() const;
 
     Editor& editor() const { return *editor_; }
     FourView& fourView() const { return *fourView_; }
@@ -74,6 +85,10 @@ private:
     QWidget* parent_;
     Editor3dServices services_;
     std::unique_ptr<EditorAttributes> attributes_;
+    // The panel's window (gone when its parent window went first).
+    QPointer<QWidget> panel_;
+    bool panelIsWidget_ = false;
+    QPointer<MaterialColorEditor> materialEditor_;
     QPointer<FourView> fourView_;
     std::unique_ptr<Editor> editor_;
     bool editing_ = false;

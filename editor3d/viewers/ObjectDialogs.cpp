@@ -1,6 +1,6 @@
 #include "editor3d/viewers/ObjectDialogs.h"
 
-#include "editor3d/PlainObjectAttributes.h"
+#include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
 #include "editor3d/viewers/SignalObjectDialog.h"
 
@@ -15,19 +15,22 @@ std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDial
         return std::make_unique<ShapeObjectDialog>(member, context.editor,
                                                    context.parent ? context.parent->window() : nullptr);
     switch (kind) {
+    case DialogKind::Light:
+        return std::make_unique<LightObjectDialog>(context.editor, context.parent ? context.parent->window() : nullptr);
     case DialogKind::Signal:
         if (context.signalHead)
             return std::make_unique<SignalObjectDialog>(context.signalHead);
         return nullptr;
     default:
-        // Surfaces, lights and groups have no dialog yet.
+        // Surfaces have no dialog yet.
         return nullptr;
     }
 }
 
-std::unique_ptr<EditorAttributes> makeAttributesPanel(const ObjectDialogContext&)
+std::unique_ptr<EditorAttributes> makeAttributesPanel(const ObjectDialogContext& context)
 {
-    return std::make_unique<PlainObjectAttributes>();
+    return std::make_unique<ObjectAttributesDialog>(context.attributes,
+                                                    context.parent ? context.parent->window() : nullptr);
 }
 
 }  // namespace editor3d

@@ -6,6 +6,7 @@
 // environment's traffic signal editor, reached through the dialog registry.
 #include "editor3d/EditorHost.h"
 #include "editor3d/EditorToolController.h"
+#include "editor3d/dialogs/ObjectAttributesDialog.h"
 
 #include <memory>
 
@@ -24,11 +25,12 @@ struct ObjectDialogContext {
     Editor* editor = nullptr;
     // The environment's signal editor (null: the program has none).
     std::function<bool(const SignalHeadRequest&)> signalHead;
+    // What the attributes panel needs of the program.
+    AttributesServices attributes;
 };
 
 std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDialogContext& context);
-// The attributes panel (until the object attributes dialog stands here, a plain one that keeps
-// the Road surface type and the default overlay for new objects).
+// The object attributes panel beside the editor.
 std::unique_ptr<EditorAttributes> makeAttributesPanel(const ObjectDialogContext& context);
 
 }  // namespace editor3d

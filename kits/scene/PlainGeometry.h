@@ -9,6 +9,15 @@ class SoSeparator;
 
 void convertPlainGeometry(SoNode* scene, SoSeparator* result, int surfaceType);
 
+// The 3-D editor's import of a plain scene: every light becomes a PickableLightKit placed
+// where the scene had it; every shape a kit in an object separator of its own (a surface kit
+// for face and line geometry, a text kit for 3-D text, a plain kit otherwise) with the
+// traversal's material, texture (one texture node for shapes sharing an image), light model
+// and placement; face sets and line sets become indexed ones, strips and other vertex shapes
+// are left out. Pickable objects already in the scene are kept as they are. The version mark
+// is added to the destination unless it holds one.
+void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType);
+
 // The 3-D editor's scene of the environment: a new separator holding every object of the
 // editor's object root from its sixth child on, and the version marker.
 SoSeparator* buildEditedScene(SoGroup* objectRoot);

@@ -47,6 +47,14 @@ protected:
         for (int i = 0; group && i < group->getNumChildren(); ++i)
             if (group->getChild(i)->isOfType(PickableShapeKit::getClassTypeId()))
                 kits.push_back(static_cast<PickableShapeKit*>(group->getChild(i)));
+        // Imported shapes stand in object separators of the scene, as the 3-D editor keeps them.
+        SoSeparator* root = model.sceneRoot();
+        for (int i = 0; root && i < root->getNumChildren(); ++i) {
+            SoNode* child = root->getChild(i);
+            if (child->isOfType(SoSeparator::getClassTypeId()) && static_cast<SoSeparator*>(child)->getNumChildren() > 0 &&
+                static_cast<SoSeparator*>(child)->getChild(0)->isOfType(PickableShapeKit::getClassTypeId()))
+                kits.push_back(static_cast<PickableShapeKit*>(static_cast<SoSeparator*>(child)->getChild(0)));
+        }
         return kits;
     }
 
@@ -163,19 +171,19 @@ TEST_F(GeometryImport, ExportThenImportGivesTheSameObjects)
     before[1]->setSurfaceType(PickableShapeKit::EdTypeWater);
     std::string path = (folder_ / "out.iv").string();
     ASSERT_EQ(model.exportScene(path.c_str()), 0);
-    // The objects are gathered again after the export.
+    // The objects stay where they were after the export: the mark and two object separators.
     EXPECT_EQ(pickables(model).size(), 2u);
-    EXPECT_EQ(model.sceneRoot()->getNumChildren(), 0);
+    EXPECT_EQ(model.sceneRoot()->getNumChildren(), 3);
 
     EnvironmentModel again;
     ASSERT_TRUE(again.importGeometry(path.c_str(), 0, 1.0f));
     std::vector<PickableShapeKit*> after = pickables(again);
     ASSERT_EQ(after.size(), 2u);
-    // Restored in reverse order for the write, so the file holds them reversed.
-    EXPECT_EQ(after[1]->getName(), "Lane");
-    EXPECT_EQ(after[0]->getName(), "Marker");
-    EXPECT_FLOAT_EQ(after[1]->poFriction.getValue(), 0.55f);
-    EXPECT_EQ(after[0]->poSurfaceType.getValue(), PickableShapeKit::EdTypeWater);
+    // In their order, with what was set on them.
+    EXPECT_EQ(after[0]->getName(), "Lane");
+    EXPECT_EQ(after[1]->getName(), "Marker");
+    EXPECT_FLOAT_EQ(after[0]->poFriction.getValue(), 0.55f);
+    EXPECT_EQ(after[1]->poSurfaceType.getValue(), PickableShapeKit::EdTypeWater);
     EXPECT_EQ(again.info().patches.total(), model.info().patches.total());
 }
 

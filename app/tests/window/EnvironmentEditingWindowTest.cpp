@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <Inventor/nodes/SoSeparator.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -248,14 +249,19 @@ TEST_F(EnvironmentEditingWindowTest, TheDrawingsShapesTakeTheDefaultTypeChosenOn
     EnvironmentModel* model = running->view()->environmentModel();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->info().terrain.defaultSurfaceType, 4);
-    auto* objects = static_cast<SoGroup*>(model->environmentKit()->getPart("ekEnvLights", FALSE));
-    ASSERT_NE(objects, nullptr);
+    // The drawing's shapes stand in object separators of the scene, as the 3-D editor keeps them.
+    SoSeparator* root = model->sceneRoot();
+    ASSERT_NE(root, nullptr);
     int kits = 0;
-    for (int i = 0; i < objects->getNumChildren(); ++i) {
-        if (!objects->getChild(i)->isOfType(PickableShapeKit::getClassTypeId()))
+    for (int i = 0; i < root->getNumChildren(); ++i) {
+        SoNode* child = root->getChild(i);
+        if (!child->isOfType(SoSeparator::getClassTypeId()) || static_cast<SoSeparator*>(child)->getNumChildren() == 0)
+            continue;
+        SoNode* first = static_cast<SoSeparator*>(child)->getChild(0);
+        if (!first->isOfType(PickableShapeKit::getClassTypeId()))
             continue;
         ++kits;
-        EXPECT_EQ(static_cast<PickableShapeKit*>(objects->getChild(i))->poSurfaceType.getValue(), 4) << i;
+        EXPECT_EQ(static_cast<PickableShapeKit*>(first)->poSurfaceType.getValue(), 4) << i;
     }
     EXPECT_GT(kits, 0);
     // The drawing's faces are curbs for the methods, no longer roads.

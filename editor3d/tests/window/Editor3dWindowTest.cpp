@@ -6,11 +6,15 @@
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/dialogs/LightEditorDialog.h"
+#include "editor3d/dialogs/ObjectAttributesDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
+#include "editor3d/dialogs/ViewerOptionsDialog.h"
 #include "editor3d/viewers/Editor3dLayer.h"
 #include "editor3d/viewers/FourView.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/Configuration.h"
+#include "foundation/Resources.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/PickableCubeKit.h"
@@ -18,6 +22,7 @@
 #include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
 #include "model/EnvironmentScene.h"
+#include "translator/tests/SitePlan.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
 #include <Inventor/Qt/viewers/SoQtViewer.h>
@@ -25,15 +30,27 @@
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -41,6 +58,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -221,7 +241,11 @@ protected:
     {
         // The viewer options' layout, as the user chose it before (a new program shows the
         // perspective viewer alone).
-        theConfiguration()->editorViewerLayout = layout;
+        // (-1: the layout the configuration holds.)
+        if (layout >= 0)
+            theConfiguration()->editorViewerLayout = layout;
+        else
+            layout = theConfiguration()->editorViewerLayout;
         command(cmd::ModeEnvironment);
         ASSERT_TRUE(waitFor([&] { return running->view()->mode() == Mode::Environment; }));
         // The key goes to the active window: wait until the window manager-less server has made
@@ -756,5 +780,406 @@ TEST_F(Editor3dWindowTest, TheConeEditorFollowsADragAndAppliesTypedValuesWithEnt
     apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
         "editor3d-cone-editor-vehicle-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
     theConfiguration()->currentMode = 2;
+    messages.clear();
+}
+
+// --- The attributes panel, groups, object files, the clipboard and the viewer choice ----------
+
+class EditorPanelWindowTest : public Editor3dWindowTest {
+protected:
+    editor3d::ObjectAttributesDialog* panel() const
+    {
+        return running->frame()->findChild<editor3d::ObjectAttributesDialog*>();
+    }
+    QString scaleName() const { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }
+    void savePicture(QWidget* window, const std::string& name)
+    {
+        apptest::windowPicture(window).save(
+            QString::fromStdString(apptest::screenshotPath(name + "-scale" + scaleName().toStdString())));
+    }
+    // A new box from the toolbar, dragged in the Front viewer by a share of the viewer's size.
+    PickableShapeKit* newBox(double right, double up)
+    {
+        const int before = objectCount(ViewerSlot::Front);
+        toolbarCommand(cmd::ShapeBox);
+        EXPECT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+        PickableShapeKit* box =
+            kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+        QWidget* front = area(ViewerSlot::Front);
+        dragObject(ViewerSlot::Front, box,
+                   front->rect().center() + QPoint(int(front->width() * right), -int(front->height() * up)));
+        return box;
+    }
+    // A click on an object where the Front viewer shows it (with Shift: added to the selection).
+    void clickObject(PickableShapeKit* kit, uint16_t modifiers = 0)
+    {
+        input.click(area(ViewerSlot::Front), pixelOf(ViewerSlot::Front, kit), modifiers);
+        input.sync();
+        pump();
+    }
+    void clickButton(QAbstractButton* button)
+    {
+        ASSERT_TRUE(waitFor([&] { return button->isVisible() && button->isEnabled(); })) << button->text().toStdString();
+        input.click(button, button->rect().center());
+        input.sync();
+        pump();
+    }
+    // The panel made the active window, then a key typed into the widget.
+    void keyInPanel(QWidget* widget, uint32_t key)
+    {
+        panel()->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return panel()->isActiveWindow(); }));
+        widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return widget->hasFocus(); }));
+        typeKeyInto(widget, key);
+    }
+    // Runs the action once a modal window of the type is shown and active.
+    template <typename Window>
+    void whenModal(std::function<void(Window*)> action)
+    {
+        auto* poll = new QTimer(&timerOwner);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, action] {
+            auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+            if (!window || !window->windowHandle() || !window->windowHandle()->isExposed())
+                return;
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            action(window);
+        });
+        poll->start();
+    }
+    // The file dialog answered with a path typed into its name field and Enter.
+    void answerFileDialog(const std::string& path)
+    {
+        whenModal<QFileDialog>([this, path](QFileDialog* box) {
+            auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            input.typeKey(name, 'a', XServerInput::kControl);
+            for (char c : path)
+                input.typeKey(name, static_cast<unsigned char>(c));
+            input.sync();
+            ASSERT_TRUE(waitFor([&] { return name->text().toStdString() == path; })) << name->text().toStdString();
+            input.typeKey(name, XServerInput::kKeyReturn);
+            input.sync();
+        });
+    }
+    // A point of the program axes where a kit's origin lies in the world.
+    // Where a kit's origin lies in program axes: its own transform (the object separators
+    // above it hold none).
+    static SbVec3f worldOrigin(PickableShapeKit* kit, SoNode*)
+    {
+        return kit->getTransform()->translation.getValue();
+    }
+    // The timers that answer modal windows go with the test.
+    QObject timerOwner;
+};
+
+TEST_F(EditorPanelWindowTest, TheAttributesPanelFollowsTheTypeAndStoresAFrictionOutOfRange)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    ASSERT_TRUE(waitFor([&] { return attributes->isVisible(); })) << "the panel opens with the editor";
+    EXPECT_FALSE(attributes->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* type = attributes->control<QComboBox>(editor3d::ObjectAttributesDialog::IDC_TYPE);
+    auto* friction = attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_FRICTION);
+    auto* staticWater = attributes->control<QRadioButton>(editor3d::ObjectAttributesDialog::IDC_STATIC);
+    ASSERT_TRUE(waitFor([&] { return type->isEnabled() && friction->isEnabled(); }));
+    EXPECT_EQ(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_NAME)->text(), "Box");
+    EXPECT_EQ(type->currentText(), "Road");
+    EXPECT_FALSE(staticWater->isEnabled());
+
+    // "Other" has no friction; "Water" has the water controls.
+    ASSERT_NO_FATAL_FAILURE(keyInPanel(type, XServerInput::kKeyEnd));
+    ASSERT_TRUE(waitFor([&] { return type->currentText() == "Other"; })) << type->currentText().toStdString();
+    EXPECT_FALSE(friction->isEnabled());
+    EXPECT_EQ(box->poSurfaceType.getValue(), PickableShapeKit::EdTypeOther);
+    ASSERT_NO_FATAL_FAILURE(keyInPanel(type, 0xff52));  // Up
+    ASSERT_TRUE(waitFor([&] { return type->currentText() == "Water"; }));
+    EXPECT_TRUE(friction->isEnabled());
+    EXPECT_TRUE(staticWater->isEnabled());
+    EXPECT_TRUE(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_DEPTH)->isEnabled());
+
+    // A friction factor above its valid range: the error, and the value stored all the same.
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "2.5"));
+    typeKeyInto(friction, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_NE(messages.lastText().find("Error : Friction Factor is out of range"), std::string::npos)
+        << messages.lastText();
+    EXPECT_FLOAT_EQ(box->poFriction.getValue(), 2.5f);
+    EXPECT_EQ(friction->text(), "2.50");
+    savePicture(attributes, "editor3d-attributes-water");
+
+    // Esc leaves the panel open.
+    typeKeyInto(friction, XServerInput::kKeyEscape);
+    EXPECT_TRUE(attributes->isVisible());
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, TwoBoxesGroupedTurnTogetherAndUngroupAtTheirWorldPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    const int before = objectCount(ViewerSlot::Front);
+    PickableShapeKit* first = newBox(-0.15, 0.15);
+    PickableShapeKit* second = newBox(0.15, -0.1);
+    const SbVec3f firstAt = first->getTransform()->translation.getValue();
+    const SbVec3f secondAt = second->getTransform()->translation.getValue();
+    ASSERT_FALSE(firstAt.equals(secondAt, 1.0f));
+
+    clickObject(first);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == first; }));
+    clickObject(second, XServerInput::kShift);
+    ASSERT_TRUE(waitFor([&] { return editor->root(ViewerSlot::Front)->getNumSelected() == 2; }))
+        << editor->root(ViewerSlot::Front)->getNumSelected();
+    auto* group = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_GROUP);
+    ASSERT_NO_FATAL_FAILURE(clickButton(group));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* grouped = editor->currentObject();
+    ASSERT_NE(grouped, nullptr);
+    EXPECT_TRUE(grouped->isGroup());
+    EXPECT_EQ(attributes->typeWord(), "Group");
+
+    // The grouped object's editor: Roll 90 and Enter turn the whole group about x.
+    editor3d::ShapeEditorDialog* dialog = shapeDialog(editor3d::DialogKind::Group);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Grouped Object Editor");
+    using F = editor3d::ShapeField;
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Roll), "90"));
+    typeKeyInto(dialog->edit(F::Roll), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] {
+        SbVec3f axis;
+        float angle = 0;
+        grouped->getTransform()->rotation.getValue().getValue(axis, angle);
+        return std::fabs(angle - float(M_PI / 2)) < 1e-3f;
+    }));
+    picture("editor3d-group-turned");
+    savePicture(dialog, "editor3d-group-editor");
+    const SbVec3f groupAt = grouped->getTransform()->translation.getValue();
+
+    // UnGroup: two boxes where the turned group showed them.
+    auto* ungroup = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_UNGROUP);
+    ASSERT_NO_FATAL_FAILURE(clickButton(ungroup));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    const SbRotation quarter(SbVec3f(1, 0, 0), float(M_PI / 2));
+    for (int i = 0; i < 2; ++i) {
+        PickableShapeKit* box = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild + before + i);
+        EXPECT_TRUE(box->isOfType(PickableCubeKit::getClassTypeId()));
+        SbVec3f expected;
+        quarter.multVec(i == 0 ? firstAt : secondAt, expected);
+        expected += groupAt;
+        const SbVec3f at = worldOrigin(box, editor->root(ViewerSlot::Perspective));
+        EXPECT_TRUE(at.equals(expected, 0.5f)) << i << ": " << at[0] << " " << at[1] << " " << at[2];
+    }
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, AnObjectSavedCopiedPastedAndLoadedFromAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    const int before = objectCount(ViewerSlot::Front);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+
+    // Ctrl+C, Ctrl+V in the main window: a second box 24 units off.
+    const SbVec3f at = box->getTransform()->translation.getValue();
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    input.typeKey(running->frame(), 'c', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] {
+        running->frame()->refreshCommandStates();
+        return running->frame()->action(cmd::EditPaste)->isEnabled();
+    }));
+    input.typeKey(running->frame(), 'v', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, box);
+    EXPECT_TRUE(pasted->getTransform()->translation.getValue().equals(at + SbVec3f(24, 24, 0), 1e-3f));
+
+    // Save: a name of 31 characters is refused and the dialog comes again; one of 30 is saved.
+    const std::string folder = environment.file("objects");
+    std::filesystem::create_directories(folder);
+    const std::string tooLong = folder + "/" + std::string(27, 'b') + ".q3d";
+    const std::string fine = folder + "/" + std::string(26, 'b') + ".q3d";
+    messages.clear();
+    answerFileDialog(tooLong);
+    auto* save = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_SAVE);
+    // The second dialog is answered once the first was refused.
+    auto* again = new QTimer(&timerOwner);
+    again->setInterval(20);
+    QObject::connect(again, &QTimer::timeout, [this, again, fine] {
+        if (messages.shown().empty())
+            return;
+        again->stop();
+        again->deleteLater();
+        answerFileDialog(fine);
+    });
+    again->start();
+    ASSERT_NO_FATAL_FAILURE(clickButton(save));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(fine); }));
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, languageText("ErNameTooLong"));
+
+    // Load: the saved object comes in again at the origin.
+    messages.clear();
+    answerFileDialog(fine);
+    auto* load = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_LOAD);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 3; }));
+    EXPECT_EQ(editor->currentObject()->getTransform()->translation.getValue(), SbVec3f(0, 0, 0));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    picture("editor3d-object-loaded");
+    savePicture(attributes, "editor3d-attributes-box");
+}
+
+TEST_F(EditorPanelWindowTest, TheViewerChoiceAppliesAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(4));
+    // 3-D Edit > Viewer: the fifth entry shown, the second chosen with the keys and OK.
+    bool shown = false;
+    whenModal<editor3d::ViewerOptionsDialog>([&](editor3d::ViewerOptionsDialog* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), "3-D Editor Viewer Options");
+        QComboBox* list = dialog->list();
+        EXPECT_EQ(list->currentIndex(), 4);
+        list->setFocus();
+        ASSERT_TRUE(waitFor([&] { return list->hasFocus(); }));
+        input.typeKey(list, XServerInput::kKeyHome);
+        input.typeKey(list, 0xff54);  // Down
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return list->currentIndex() == 1; })) << list->currentIndex();
+        savePicture(dialog, "editor3d-viewer-options");
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        input.click(ok, ok->rect().center());
+        input.sync();
+    });
+    command(cmd::EditorViewer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(theConfiguration()->editorViewerLayout, 1);
+    EXPECT_TRUE(fourView()->viewerWidget(ViewerSlot::Top)->isVisible()) << "the open editor keeps its layout";
+
+    // The next launch shows the Front viewer alone.
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(launch(-1));
+    EXPECT_EQ(fourView()->viewerWidget(ViewerSlot::Front)->geometry(), fourView()->rect());
+    EXPECT_FALSE(fourView()->viewerWidget(ViewerSlot::Top)->isVisible());
+    picture("editor3d-front-alone");
+}
+
+TEST_F(EditorPanelWindowTest, ADrawingLoadsThroughTheTranslatorAndAnUnreadableOneLoadsNothing)
+{
+    std::filesystem::create_symlink(std::string(VELDRA_BUILD_ROOT) + "/resources/drawconv",
+                                    environment.dataRoot() + "drawconv");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    auto* load = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_LOAD);
+    const int before = objectCount(ViewerSlot::Front);
+
+    // The site plan: translated, and the scene loaded as one object.
+    const std::string drawing = environment.file("site.dxf");
+    std::ofstream(drawing) << translatortest::sitePlanDrawing();
+    messages.clear();
+    answerFileDialog(drawing);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 || !messages.shown().empty(); }));
+    ASSERT_EQ(objectCount(ViewerSlot::Front), before + 1) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    PickableShapeKit* plan = editor->currentObject();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->getTypeId(), PickableShapeKit::getClassTypeId()) << "one plain object for the drawing";
+    picture("editor3d-drawing-loaded");
+
+    // A drawing the translator cannot read: a message, and nothing loaded (not the plan again).
+    const std::string junk = environment.file("junk.dxf");
+    std::ofstream(junk) << "this is no drawing\n";
+    messages.clear();
+    answerFileDialog(junk);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    pump();
+    EXPECT_EQ(objectCount(ViewerSlot::Front), before + 1);
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* kit = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild);
+    ASSERT_TRUE(kit->isLight());
+    auto* made = dynamic_cast<editor3d::LightObjectDialog*>(editor->toolController().dialog(editor3d::DialogKind::Light));
+    ASSERT_NE(made, nullptr);
+    editor3d::LightEditorDialog* dialog = made->window();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Light Editor");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    using L = editor3d::LightEditorDialog;
+    EXPECT_TRUE(dialog->typeRadio(editor3d::LightType::Directional)->isChecked());
+    EXPECT_FALSE(dialog->edit(L::Cone)->isEnabled()) << "a directional light has no cone";
+
+    // Spot: the light is replaced by a spot light, and its cone fields open.
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->typeRadio(editor3d::LightType::Spot)));
+    ASSERT_TRUE(waitFor([&] { return kit->getLight() && kit->getLight()->isOfType(SoSpotLight::getClassTypeId()); }));
+    EXPECT_TRUE(dialog->edit(L::Cone)->isEnabled());
+
+    // Aimed straight down from 20 ft up, intensity 0.4, Enter.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Z), "20"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Azimuth), "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Zenith), "90"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Intensity), "0.4"));
+    EXPECT_EQ(dialog->slider(L::Intensity)->value(), 40) << "the typed value moves the slider";
+    typeKeyInto(dialog->edit(L::Intensity), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(kit->getLight()->intensity.getValue() - 0.4f) < 1e-5f; }))
+        << kit->getLight()->intensity.getValue();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NEAR(kit->getTransform()->translation.getValue()[2], 240.0f, 1e-3f) << "20 ft";
+    SbVec3f shines;
+    kit->getTransform()->rotation.getValue().multVec(SbVec3f(0, 0, -1), shines);
+    EXPECT_TRUE(shines.equals(SbVec3f(0, 0, -1), 1e-4f)) << shines[0] << " " << shines[1] << " " << shines[2];
+    picture("editor3d-spot-light");
+    savePicture(dialog, "editor3d-light-editor");
+
+    // Off: the light goes out and its controls rest.
+    ASSERT_TRUE(dialog->onBox()->isChecked());
+    ASSERT_TRUE(kit->getLight()->on.getValue());
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    // The box itself clicked (the widget is wider than its box and text).
+    QCheckBox* onBox = dialog->onBox();
+    input.click(onBox, QPoint(onBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, onBox) / 2 + 2,
+                              onBox->height() / 2));
+    input.sync();
+    pump();
+    ASSERT_TRUE(waitFor([&] { return !onBox->isChecked(); })) << "the box unchecked";
+    ASSERT_TRUE(waitFor([&] { return !kit->getLight()->on.getValue(); }));
+    ASSERT_TRUE(waitFor([&] { return !dialog->edit(L::Intensity)->isEnabled(); }));
+    EXPECT_FALSE(dialog->typeRadio(editor3d::LightType::Point)->isEnabled());
+    EXPECT_FALSE(dialog->edit(L::Azimuth)->isEnabled());
+    savePicture(dialog, "editor3d-light-editor-off");
     messages.clear();
 }

@@ -5614,6 +5614,49 @@ Error	ErPhys8308	E
 	"Character 6 of the deformation code (the type of damage distribution) must be A, E, K, N, O, S, U or W."
 Error	ErPhys8310	E
 	"Character 7 of the deformation code (the extent zone) must be a digit 0 to 9."
+- 3-D editor: object attributes, groups and the viewer choice (friction and water-depth ranges
+- are estimates: dry asphalt to ice, and standing water up to ten feet)
+Numeric	EdFrictionValue	float	UNIT_FRICTION	*	0.1	1.2	0	2	10.2f
+	"Friction Factor"
+Numeric	EdWaterDepth	float	UNIT_SMALL_LENGTH	in	0	120	0	1000	10.2f
+	"Water Depth"
+Error	ErEditGroupMat	E
+	"The material of a group cannot be edited: ungroup it first."
+Label	3dEdViewerXZ
+	"Top View (X-Y)"
+Label	3dEdViewerYZ
+	"Front View (X-Z)"
+Label	3dEdViewerXY
+	"Right View (Y-Z)"
+Label	3dEdViewerPerspective
+	"Perspective View"
+Label	3dEdViewerAll
+	"All Four Views"
+Label	3dEdViewerOptionsTitle
+	"3-D Editor Viewer Options"
+Label	3dEdViewerOptionsShowViewers
+	"Show Viewer(s)"
+- 3-D editor: the light editor
+Coord2	EdHuLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Coord2	EdVeLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Coord2	EdEnLightPosAngle	float	UNIT_ANGLE	rad	10.2f
+	"Angle"
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-1.5707963	1.5707963	Zenith
+Label	EdLightEditorLbl
+	"Light Editor"
+Numeric	LightIntensity	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Intensity"
+Numeric	LightDropOff	float	UNIT_NONE	*	0	1	0	1	10.2f
+	"Drop-off Rate"
+Numeric	LightAngle	float	UNIT_ANGLE	rad	0	1.5707963	0	1.5707963	10.2f
+	"Cone"
 - Tire tables per load and speed: lateral force against slip and inclination angle, friction,
 - roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
 - Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral
