@@ -147,7 +147,7 @@ void ObjectCommands::editVehicle(int32_t id)
     if (vehicle->kit) {
         vehicle->kit->rebuild(1);
         if (scene)
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
+            scene->addChild(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     }
     int32_t unused = 0;
     int index = -1;
@@ -201,7 +201,7 @@ void ObjectCommands::deleteVehicle(int32_t id)
         return;
     const int32_t first = removeAndShowFirst(*vehicles, id);
     if (VehicleNode* vehicle = vehicles->findVehicle(first); vehicle && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
+        view_.objectSceneKit()->addChild(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     validatePlaybackVariableLists();
 }
 

@@ -220,8 +220,10 @@ public:
     }
     void scanLights() override
     {
-        if (VehicleKit* kit = vehicle_.kit.built())
+        if (VehicleKit* kit = vehicle_.kit.built()) {
             kit->scanLights();
+            shell_.attachVehicleLights(kit);
+        }
     }
     bool exportBodyGeometry(const std::string& path) override
     {
