@@ -24,7 +24,10 @@ void ObjectCommands::addNewVehicle()
     // Asked after the dialog: a save into the user database indexes the catalogue again.
     VdbCatalog* catalog = theVdbCatalog();
     std::unique_ptr<VehicleNode> vehicle;
-    if (catalog) {
+    // A wizard's vehicle is the new vehicle; otherwise the database vehicle chosen.
+    if (request.wizard && request.wizardVehicle) {
+        vehicle = std::move(request.wizardVehicle);
+    } else if (catalog) {
         catalog->setSelectedType(request.type);
         catalog->setSelectedModel(request.model);
         catalog->setSelectedMake(request.make);

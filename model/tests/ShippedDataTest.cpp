@@ -89,7 +89,7 @@ TEST_F(ShippedData, EveryVehicleHasItsAxlesInsideItsBodyAndSpringsFromItsOwnLoad
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        const bool trailer = v.info.description.Type == 5;
+        const bool trailer = v.info.description.Type == 5 || v.info.description.Type == 6;  // a dolly too
         const int axles = v.info.NumAxles;
         ASSERT_GE(axles, 1);
         ASSERT_LE(axles, 3);
@@ -165,7 +165,7 @@ TEST_F(ShippedData, EveryVehicleHasTheMomentsOfInertiaOfMeasuredVehiclesOfItsSiz
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        const bool trailer = v.info.description.Type == 5;
+        const bool trailer = v.info.description.Type == 5 || v.info.description.Type == 6;  // a dolly too
         const int axles = v.info.NumAxles;
         const int firstRear = trailer ? 0 : 1;
         const double a = trailer ? v.cgToFront.length - v.cgToFront.overhang : v.wheels[0][0].location.loc[0];
@@ -216,7 +216,7 @@ TEST_F(ShippedData, ContactPlanesLieInsideTheBodyAndOnlyVehiclesWithADriverHaveT
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        if (v.info.description.Type == 5) {
+        if (v.info.description.Type == 5 || v.info.description.Type == 6) {
             EXPECT_EQ(v.info.EngineLocation, 0) << "a trailer has no engine";
             EXPECT_EQ(v.contactSurfaces.count, 0) << "nor seats";
             continue;

@@ -24,6 +24,7 @@
 #include "model/VehicleManager.h"
 #include "platform/Files.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,9 +45,16 @@ bool VehicleEditorLayer::vehicleInfo(QWidget* parent, VehicleInfoRequest& reques
     setup.usedByCalculatedEvent = request.inCalculatedEvent;
     setup.vehicleId = request.id;
     CVeInfoDlg dialog(setup, shell_.caseVehicles(), request.vehicle, parent);
+    dialog.setGravity(shell_.gravity());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *request.info = dialog.info();
+    if (dialog.wizardApplied()) {
+        request.wizard = true;
+        const VeInfo& info = dialog.info();
+        request.wizardName.assign(info.name, strnlen(info.name, sizeof info.name));
+        request.wizardVehicle = dialog.takeWizardVehicle();
+    }
     const VehicleInfoRules& rules = dialog.rules();
     request.type = rules.typeIndex();
     request.make = rules.list(VehicleInfoRules::Make).selectedText();
