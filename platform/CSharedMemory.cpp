@@ -253,11 +253,12 @@ int CSharedMemory::Open(int peerPid, int32_t handshakeTimeoutMs, const std::func
     const int64_t deadline = deadlineAfter(handshakeTimeoutMs < 0 ? 0 : handshakeTimeoutMs);
     int32_t* joined = &control_->sides[1].open;
     for (;;) {
-        if (load(joined) == 1)
+        const int32_t seen = load(joined);
+        if (seen == 1)
             break;
         if (peerPid > 0 && (peerPidFd_ >= 0 ? descriptorSaysEnded(peerPidFd_) : !processLives(peerPid)))
             break;
-        if (!waitOn(joined, &control_->sides[1].waiters, load(joined), deadline))
+        if (!waitOn(joined, &control_->sides[1].waiters, seen, deadline))
             break;
         if (load(joined) != 1 && keepWaiting && !keepWaiting())
             break;

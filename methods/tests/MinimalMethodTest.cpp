@@ -100,14 +100,12 @@ TEST(MinimalMethod, RunsAWholeCalculationWithAPause)
         EXPECT_EQ(withData.objectEntries[e].memberIds[0], -1) << e;
         EXPECT_EQ(withData.objectEntries[e].entryWord, 0) << e;
     }
+    // The pause is asked before the run begins: the method takes it at its first step however
+    // fast it runs (asked after a step shown, a fast method may have finished already). The
+    // window's pause then waits for the answer.
     bool paused = false;
-    ui.onStep = [&] {
-        if (ui.steps == 2)
-            ui.input.push_back([&] {
-                process.setControlRequest(kRequestPause);
-                process.WaitForPhysics();
-            });
-    };
+    process.setControlRequest(kRequestPause);
+    ui.input.push_back([&] { process.WaitForPhysics(); });
     ui.onStopped = [&] {
         paused = true;
         ui.input.push_back([&] { EXPECT_TRUE(process.Continue()); });

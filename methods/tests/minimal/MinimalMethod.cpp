@@ -138,8 +138,10 @@ bool readBlock(std::vector<unsigned char>& block)
 {
     const int s = int(g_read % kSlots);
     int32_t* state = slotWord(1, s, 0);
-    while (load(state) != 2)
-        if (!waitWhile(state, slotWord(1, s, 12), load(state)))
+    // The value waited on is the one looked at: loading it again could see the block arrive and
+    // then wait for the full slot to change, which only this reader does.
+    for (int32_t seen; (seen = load(state)) != 2;)
+        if (!waitWhile(state, slotWord(1, s, 12), seen))
             return false;
     int32_t length = load(slotWord(1, s, 4));
     length = length < 0 ? 0 : length > kChannelSize ? kChannelSize : length;
