@@ -5,7 +5,7 @@
 // search with searching inside kits switched on; the lights dialog's Test clicked on the heavy
 // body in vehicle mode (the global switch, the kit's lights coloured from the dialog's working
 // copy and every light switch's engine evaluated, as the next frame draws them) beside a bare
-// search for the light switches of the same kit.
+// search for the light switches of the same kit's body.
 #include "bench/HeavyVehicleBody.h"
 #include "editors/vehicle/dialogs/VehLightsDlg.h"
 #include "foundation/PathMgr.h"
@@ -168,7 +168,8 @@ LitBody& litBody()
     SoSearchAction search;
     search.setType(SoSwitch::getClassTypeId());
     search.setInterest(SoSearchAction::ALL);
-    search.apply(body.kit);
+    search.setSearchingAll(TRUE);
+    search.apply(body.kit->getBodySeparator(true));
     SoBaseKit::setSearchingChildren(searching);
     for (int i = 0; i < search.getPaths().getLength(); ++i) {
         auto* light = static_cast<SoSwitch*>(search.getPaths()[i]->getTail());
@@ -187,7 +188,7 @@ void BM_LightsTestClickOnTheHeavyBody(benchmark::State& state)
 {
     LitBody& body = litBody();
     VehLightsDlg dialog(body.vehicle->lights, "Benchmarked",
-                        [&body](VeLightList& lights) { applyVehicleLightColors(lights, body.kit); });
+                        [&body](VeLightList& lights) { applyVehicleLightColors(lights, body.kit->getBodySeparator(true)); });
     auto* test = findControl<QPushButton>(&dialog, VehLightsDlg::IDC_TEST);
     int lit = 0;
     for (auto _ : state) {
@@ -211,7 +212,8 @@ void BM_SearchForTheLightSwitchesOfTheHeavyBody(benchmark::State& state)
         SoSearchAction search;
         search.setType(SoSwitch::getClassTypeId());
         search.setInterest(SoSearchAction::ALL);
-        search.apply(body.kit);
+        search.setSearchingAll(TRUE);
+        search.apply(body.kit->getBodySeparator(true));
         SoBaseKit::setSearchingChildren(searching);
         found = 0;
         for (int i = 0; i < search.getPaths().getLength(); ++i)

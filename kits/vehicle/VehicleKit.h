@@ -124,8 +124,9 @@ public:
     // vehicle images folder (and must stay inside it), without it a full path.
     void loadGeometry(const std::string& name, bool inImagesFolder);
     // The vehicle's own geometry file read again. Its light switches are new nodes: when the old
-    // body's lights were scanned the new body is scanned too and coloured from the light list,
-    // and the engines that drove the old switches drive the new switches of the same name.
+    // body's lights were scanned the new ones are named and coloured as the light list has them
+    // (the list stays as it is), and the engines that drove the old switches drive the new
+    // switches of the same name.
     void reloadGeometry();
     void setBodyGeometry(bool generic, SoSeparator* body);
     void setBodyColor(float r, float g, float b);

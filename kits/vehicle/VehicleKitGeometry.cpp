@@ -213,8 +213,25 @@ void VehicleKit::reloadGeometry()
     loadGeometry(vehicle_->vehicleGeometryFileName(), true);
     SoSeparator* fresh = bodyGeometry_ ? body()->getComplexSeparator() : nullptr;
     if (fresh && scanned) {
-        scanLights();
-        applyVehicleLightColors(vehicle_->vehicleLights(), fresh);
+        // Named as the list names them, the list left as it is (the case saves the same bytes).
+        VeLightList& lights = vehicle_->vehicleLights();
+        std::vector<bool> taken(lights.entries.size(), false);
+        for (SoSwitch* light : switchesUnder(fresh)) {
+            const std::string switchName = light->getName().getString();
+            SoMaterial* material = childMaterial(light);
+            if (switchName.compare(0, std::strlen(kLightPrefix), kLightPrefix) != 0 || !material)
+                continue;
+            for (size_t i = 0; i < lights.entries.size(); ++i) {
+                if (taken[i] || strcasecmp(lights.entries[i].nodeName, switchName.c_str()) != 0)
+                    continue;
+                taken[i] = true;
+                light->replaceChild(0, static_cast<SoMaterial*>(material->copy()));
+                light->setName((kLightIdPrefix + std::string(lights.entries[i].name)).c_str());
+                break;
+            }
+        }
+        fresh->setName(kScanComplete);
+        applyVehicleLightColors(lights, fresh);
     }
     for (SoSwitch* light : fresh ? switchesUnder(fresh) : std::vector<SoSwitch*>()) {
         for (const auto& driver : drivers) {

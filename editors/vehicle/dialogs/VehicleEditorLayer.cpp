@@ -24,6 +24,8 @@
 #include "model/VehicleManager.h"
 #include "platform/Files.h"
 
+#include <Inventor/nodes/SoSeparator.h>
+
 #include <cstring>
 #include <memory>
 
@@ -283,8 +285,9 @@ private:
         const auto colourLights = [&shell, id](VeLightList& lights) {
             VehicleManager* vehicles = shell.caseVehicles();
             VehicleNode* vehicle = vehicles ? vehicles->findVehicle(id) : nullptr;
+            // The lights live in the body read from the geometry file.
             if (VehicleKit* kit = vehicle ? vehicle->kit.built() : nullptr)
-                applyVehicleLightColors(lights, kit);
+                applyVehicleLightColors(lights, kit->getBodySeparator(true));
             shell.redraw();
         };
         VehLightsDlg dialog(vehicle_.lights, vehicle_.getName(), colourLights, parent_);
