@@ -12,7 +12,9 @@
 // times the plain read of the whole case. Each load also counts its page faults ("faults" and
 // "faults_per_MB": memory first touched, which grows with the bytes, not with the number of loads).
 // The scene's read, moved from the load to the first time the scene is shown, is measured against
-// the same plain read for information.
+// the same plain read for information; the load together with that first read (the case as it is
+// first displayed) within 10 times the plain read, in wall time and in processor time of the
+// thread ("cpu_vs_reference": the figure to judge by on a machine that others load).
 #include "foundation/AppServices.h"
 #include "foundation/CBinFile.h"
 #include "foundation/CaseFile.h"
@@ -48,6 +50,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -151,6 +154,13 @@ void fillCase(CaseFile& c, int scale)
 double secondsOf(const std::chrono::steady_clock::time_point& start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 template <class F>
@@ -385,10 +395,47 @@ void BM_SceneReadWhenShown(benchmark::State& state)
     state.counters["scene_MB"] = static_cast<double>(bench.sceneBytes.size()) / 1e6;
 }
 
+// The case loaded and its scene read as when first displayed, with the plain read in turns.
+void BM_LoadAndFirstDisplay(benchmark::State& state)
+{
+    const BenchCase& bench = benchCase(1);
+    std::vector<char> buffer(bench.bytes.size());
+    std::vector<double> measured, reference, measuredCpu, referenceCpu;
+    for (auto _ : state) {
+        double cpu = threadCpuSeconds();
+        reference.push_back(timed([&] { plainRead(bench.path, buffer); }));
+        referenceCpu.push_back(threadCpuSeconds() - cpu);
+        double seconds = 0;
+        {
+            cpu = threadCpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            CaseFile c(false);
+            if (!c.load(bench.path, false))
+                std::abort();
+            EnvironmentModel* model = c.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+            SoSeparator* root = model->sceneRoot();
+            if (!root || model->sceneIsPending())
+                std::abort();
+            benchmark::DoNotOptimize(root);
+            seconds = secondsOf(start);
+            measuredCpu.push_back(threadCpuSeconds() - cpu);
+        }
+        measured.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    report(state, measured, reference, bench.bytes.size(), 10);
+    const double m = median(measuredCpu);
+    const double r = median(referenceCpu);
+    state.counters["cpu_ms"] = m * 1e3;
+    state.counters["reference_cpu_ms"] = r * 1e3;
+    state.counters["cpu_vs_reference"] = r > 0 ? m / r : 0;
+}
+
 BENCHMARK(BM_LoadCase)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_SaveCase)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_SceneScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
 BENCHMARK(BM_SceneReadWhenShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LoadAndFirstDisplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 }  // namespace
 

@@ -162,7 +162,20 @@ struct FieldSpec {
     bool faceCounts = false;              // counts of faces or strips: 3 or more each
     bool namesGroupType = false;          // a list part's container type name
     bool innerPart = false;               // a kit's part that holds other parts
+    uint8_t runWords = 0;                 // words per value of a field read a word at a time
 };
+
+// The words of one value of the multiple-value fields whose values the library reads one 4-byte
+// integer or float at a time (and nothing else), by the field type's name; 0 for any other.
+uint8_t wordsReadOneByOne(const std::string& typeName)
+{
+    static const std::unordered_map<std::string, uint8_t> words = {
+        {"MFInt32", 1}, {"MFUInt32", 1}, {"MFFloat", 1}, {"MFVec2f", 2},
+        {"MFVec3f", 3}, {"MFVec4f", 4},  {"MFColor", 3},
+    };
+    const auto found = words.find(typeName);
+    return found == words.end() ? 0 : found->second;
+}
 
 // How the reader reads an instance of a type.
 enum class Reading { Fields, Group, GlobalField, Refused };
@@ -292,6 +305,8 @@ public:
         result.end = pos_;
         if (!result.ok)
             result.fault = fault_.empty() ? std::string("the scene is damaged") : fault_;
+        else
+            result.wordRuns = std::move(wordRuns_);
         return result;
     }
 
@@ -462,6 +477,7 @@ private:
                 spec.name = data->getFieldName(i).getString();
                 spec.typeName = field->getTypeId().getName().getString();
                 spec.kind = kindOfField(field->getTypeId());
+                spec.runWords = wordsReadOneByOne(spec.typeName);
                 if (spec.kind.kind == ValueKind::Enum || spec.kind.kind == ValueKind::BitMask)
                     spec.enumNames = enumNamesOf(field);
                 if (catalog && field->isOfType(SoSFNode::getClassTypeId())) {
@@ -877,6 +893,7 @@ private:
         if (!kind.multi)
             return oneValue(spec, owner, depth, 0, values);
         int32_t count = 0;
+        const size_t countAt = pos_;
         if (!word(count))
             return failEnd(("the field \"" + spec.name + "\" of " + owner).c_str());
         const auto what = [&] { return "the field \"" + spec.name + "\" of " + owner; };
@@ -893,6 +910,8 @@ private:
         if (kind.kind == ValueKind::Fixed) {
             if (spec.faceCounts && !faceCounts(count, owner))
                 return false;
+            if (spec.runWords && count >= kMinSceneWordRun)
+                wordRuns_.push_back({countAt, count, size_t(count) * spec.runWords});
             pos_ += size_t(count) * kind.bytes;
             return true;
         }
@@ -1127,6 +1146,7 @@ private:
     size_t pos_ = 0;
     size_t mark_ = 0;
     std::string fault_;
+    std::vector<SceneWordRun> wordRuns_;
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, std::shared_ptr<Instance>> defs_;
 };

@@ -15,11 +15,21 @@
 //
 // Needs the scene library initialised and every node class of the program registered.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 enum class SceneScanExtent {
     FirstNode,  // one node, as the library's single-node read takes it (a case file's scene block)
     Whole,      // every node up to the end, as a whole scene file is read
+};
+
+// A field of many values that the library reads one 4-byte word at a time (integers and single
+// floats, alone or as vectors and colours): where its count word lies and how many words follow.
+struct SceneWordRun {
+    size_t countAt = 0;
+    int32_t count = 0;
+    size_t words = 0;
 };
 
 struct SceneScan {
@@ -28,7 +38,11 @@ struct SceneScan {
     size_t end = 0;
     // What is wrong, with the byte where it was found, when not ok.
     std::string fault;
+    // The fields of at least kMinSceneWordRun values of those kinds, in the order of their bytes.
+    std::vector<SceneWordRun> wordRuns;
 };
+
+constexpr int32_t kMinSceneWordRun = 16;
 
 // True when the bytes begin with the header of a binary scene (any version the library knows).
 bool isBinaryScene(const void* bytes, size_t size);

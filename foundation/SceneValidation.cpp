@@ -3,6 +3,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "foundation/SceneScan.h"
+#include "foundation/WordRunInput.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -58,6 +59,7 @@
 #include <new>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -713,7 +715,7 @@ bool unpack(const unsigned char* bytes, size_t size, std::vector<char>& out)
 // The bytes the scene library may be given: a packed scene unpacked, a binary scene scanned
 // (length cut to the scene the library will read), a text scene looked at.
 bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector<char>& unpacked, const char*& data,
-             size_t& length, SceneFault& fault)
+             size_t& length, SceneFault& fault, std::vector<SceneWordRun>& runs)
 {
     data = static_cast<const char*>(bytes);
     length = size;
@@ -739,12 +741,13 @@ bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector
         }
     }
     if (isBinaryScene(data, length)) {
-        const SceneScan scan = scanBinaryScene(data, length, extent);
+        SceneScan scan = scanBinaryScene(data, length, extent);
         if (!scan.ok) {
             fault = {SceneFault::Refused, scan.fault};
             return false;
         }
         length = scan.end;
+        runs = std::move(scan.wordRuns);
         return true;
     }
     std::string detail;
@@ -782,6 +785,32 @@ SoNode* readNodeGuarded(SoInput& in, SceneFault& fault)
     return node;
 }
 
+// Reads with the input that takes long fields in one piece where the scan found some. A read
+// that went out of step with the scan is discarded and done again with the library's plain input.
+// textUsed: the bytes the plain input took.
+template <class Read>
+auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs, SceneFault& fault,
+                  size_t* textUsed, Read read) -> decltype(read(std::declval<SoInput&>(), fault))
+{
+    if (!runs.empty()) {
+        WordRunInput in(data, length, runs);
+        auto* result = read(in, fault);
+        if (!in.outOfStep())
+            return result;
+        if (result) {
+            result->ref();
+            result->unref();
+        }
+        fault = SceneFault();
+    }
+    SoInput in;
+    in.setBuffer(data, length);
+    auto* result = read(in, fault);
+    if (textUsed)
+        *textUsed = in.getNumBytesRead();
+    return result;
+}
+
 // Checks a scene just read (null: nothing could be read). True with the scene referenced once;
 // false with a refused scene destroyed and the fault set (unless the read set it already).
 bool keptIfValid(SoNode* scene, SceneFault& fault)
@@ -808,11 +837,10 @@ SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault)
     std::vector<char> unpacked;
     const char* data = nullptr;
     size_t length = 0;
-    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, data, length, fault))
+    std::vector<SceneWordRun> runs;
+    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, data, length, fault, runs))
         return nullptr;
-    SoInput in;
-    in.setBuffer(data, length);
-    SoSeparator* root = readAllGuarded(in, fault);
+    SoSeparator* root = readWithRuns(data, length, runs, fault, nullptr, readAllGuarded);
     if (!keptIfValid(root, fault))
         return nullptr;
     root->unrefNoDelete();
@@ -926,17 +954,30 @@ bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used
     std::vector<char> unpacked;
     const char* data = nullptr;
     size_t length = 0;
-    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, data, length, fault))
+    std::vector<SceneWordRun> runs;
+    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, data, length, fault, runs))
         return false;
     const bool binary = isBinaryScene(data, length);
-    SoInput in;
-    in.setBuffer(data, length);
-    SoNode* read = readNodeGuarded(in, fault);
+    size_t textUsed = 0;
+    SoNode* read = readWithRuns(data, length, runs, fault, &textUsed, readNodeGuarded);
     if (!keptIfValid(read, fault))
         return false;
     // A binary scene takes the bytes its scan found; a text scene what the reader took.
     if (used)
-        *used = !unpacked.empty() ? size : binary ? length : in.getNumBytesRead();
+        *used = !unpacked.empty() ? size : binary ? length : textUsed;
+    node = read;
+    return true;
+}
+
+bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault)
+{
+    if (!bytes || !scan.ok || scan.end != size || !isBinaryScene(bytes, size))
+        return readCheckedNode(bytes, size, node, nullptr, fault);
+    node = nullptr;
+    fault = SceneFault();
+    SoNode* read = readWithRuns(static_cast<const char*>(bytes), size, scan.wordRuns, fault, nullptr, readNodeGuarded);
+    if (!keptIfValid(read, fault))
+        return false;
     node = read;
     return true;
 }

@@ -14,6 +14,8 @@
 // caller gets a message it can show as it stands, or the fault to word its own. Before the scene
 // library reads a binary scene, the scanner (foundation/SceneScan.h) walks it; the library only
 // ever sees the bytes of the scene the scan accepted.
+#include "foundation/SceneScan.h"
+
 #include <cstddef>
 #include <string>
 
@@ -60,3 +62,6 @@ SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault);
 // the bytes the scene took; false with node null and the message in problem.
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, std::string* problem);
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, SceneFault& fault);
+// As readCheckedNode for a binary scene of exactly these bytes that scanBinaryScene (first node)
+// found sound before: the scan is not repeated. Any other scan: readCheckedNode.
+bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault);

@@ -65,13 +65,18 @@ std::string TableRecordCopy::cellText(int column, float programValue)
     return text;
 }
 
+bool TableRecordCopy::showsWrittenValue(int column, const std::string& text) const
+{
+    const auto& written = written_.at(static_cast<size_t>(column));
+    const auto found = written.find(trimmedCell(text));
+    return found != written.end() && found->second.second;
+}
+
 float TableRecordCopy::cellValue(int column, const std::string& text) const
 {
     const std::string trimmed = trimmedCell(text);
-    const auto& written = written_.at(static_cast<size_t>(column));
-    const auto found = written.find(trimmed);
-    if (found != written.end() && found->second.second)
-        return found->second.first;
+    if (showsWrittenValue(column, trimmed))
+        return written_.at(static_cast<size_t>(column)).find(trimmed)->second.first;
     const ResourceNode* e = entry(column);
     const auto value = static_cast<float>(cellNumber(trimmed));
     return e ? e->convert(value, 0) : value;
@@ -87,7 +92,7 @@ float TableRecordCopy::shownValue(int column, float programValue) const
 TableFault TableRecordCopy::check(const GridCellText& cell, const TableChecks& checks) const
 {
     TableFault fault;
-    const int columnCount = columns();
+    const int columnCount = checks.columns > 0 ? std::min(checks.columns, columns()) : columns();
     if (checks.duplicateKeys) {
         // The first row that has an equal key further down, with the first such row.
         for (int r = 1; r <= checks.lastRow && fault.kind == TableFault::None; ++r) {
@@ -124,6 +129,10 @@ TableFault TableRecordCopy::check(const GridCellText& cell, const TableChecks& c
         if (isGridRowBlank(cell, r, columnCount))
             continue;
         for (int c = 0; c < columnCount; ++c) {
+            // A cell still showing a value of the record stores that value unchanged: the user
+            // typed nothing there to refuse (a record's own defaults may lie outside a range).
+            if (showsWrittenValue(c, cell(r, c)))
+                continue;
             const auto& range = ranges[static_cast<size_t>(c)];
             if (range && range->check(static_cast<float>(cellNumber(trimmedCell(cell(r, c)))), r, c))
                 return {TableFault::CellRange, r, 0, c};

@@ -31,6 +31,9 @@ struct TableChecks {
     bool duplicateKeys = true;
     // Grid rows 1 to lastRow are checked for duplicates, incomplete rows and ranges.
     int lastRow = 0;
+    // The leading columns checked (0: every column); the others are the dialog's own, worked
+    // out from these (an engine's torque from its speed and power).
+    int columns = 0;
 };
 
 using TableRows = std::vector<std::vector<float>>;
@@ -53,12 +56,15 @@ public:
     // A cell's text in program units: the remembered value when the text is the one written for
     // it, else the number the text begins with (blank or no number: 0) converted back.
     float cellValue(int column, const std::string& text) const;
+    // Whether a cell's text is the one written for a value (which it then stores exactly).
+    bool showsWrittenValue(int column, const std::string& text) const;
     // A program value in display units, rounded to the shown decimals (the graphs' points).
     float shownValue(int column, float programValue) const;
 
     // The checks in their order; the first fault is shown (ErDuplicateRows with both rows; the
     // missing-entries text with the row; the range box naming row and column) and returned.
-    // A value outside only its typical range warns and passes; blank rows are not checked.
+    // A value outside only its typical range warns and passes; blank rows are not checked, nor
+    // a cell still showing a value written for the record (it stores that value unchanged).
     TableFault check(const GridCellText& cell, const TableChecks& checks) const;
 
     // Grid rows 1 to lastRow with a key cell, ascending by key (equal keys keep their order),

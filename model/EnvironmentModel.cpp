@@ -310,7 +310,7 @@ void EnvironmentModel::readStoredScene()
     bool readOk = false;
     {
         SceneReadErrorScope errors;
-        readOk = readCheckedNode(stored.buffer.get(), stored.size, node, nullptr, fault);
+        readOk = readScannedNode(stored.buffer.get(), stored.size, stored.scan, node, fault);
     }
     SoInput::removeDirectory(imageFolder.c_str());
     clearPickableGroup();
@@ -384,7 +384,7 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     // A binary scene of a case whose patches are stored with it is checked by its scan now and
     // read when first needed; the scan also gives its extent.
     if (keepStoredPatches && isBinaryScene(rest, static_cast<size_t>(left))) {
-        const SceneScan scan = scanBinaryScene(rest, static_cast<size_t>(left), SceneScanExtent::FirstNode);
+        SceneScan scan = scanBinaryScene(rest, static_cast<size_t>(left), SceneScanExtent::FirstNode);
         if (!scan.ok)
             return refuse({SceneFault::Refused, scan.fault});
         auto stored = std::make_unique<StoredScene>();
@@ -397,11 +397,12 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
             std::memcpy(stored->buffer.get(), rest, scan.end);
         }
         stored->size = scan.end;
+        used = scan.end;
+        stored->scan = std::move(scan);
         stored->path = file.path();
         stored->version = version;
         stored_ = std::move(stored);
         sceneReady_ = false;
-        used = scan.end;
     } else {
         // Textures named by file are looked for in the environment images folder first.
         std::string imageFolder = folderPath(DP_ENVIRONIMAGES);

@@ -2,6 +2,7 @@
 // The environment of a case: its information record, camera set, overlays and the scene
 // graph that shows it, with the environment part of the case file's environment section.
 #include "foundation/QelManager.h"
+#include "foundation/SceneScan.h"
 #include "model/OverlayList.h"
 #include "model/records/CameraSetup.h"
 #include "model/records/EnInfo.h"
@@ -116,6 +117,8 @@ private:
         // The scene's bytes: the first `size` bytes of the buffer (which may hold a few more).
         platform::LargeBuffer buffer;
         size_t size = 0;
+        // The scan that found the bytes sound, kept for their read.
+        SceneScan scan;
         std::string path;
         int version = 0;
         bool unreadable = false;

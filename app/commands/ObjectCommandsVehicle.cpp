@@ -259,18 +259,28 @@ void ObjectCommands::onClickVehCG(const SoPath* path)
         SoType t = SoType::fromName(type);
         return tail && t != SoType::badType() && tail->isOfType(t);
     };
+    // The airbags and belts: on OK the case is modified, the events that use the vehicle are
+    // marked and only the icons are built again.
     if (isType("AirbagIconKit")) {
         view_.setStatusText("AirBag Restraints Dialog");
-        if (view_.dialogs().ask(&AirbagDialog::airbag, view_.frame(), vehicle->airbags))
-            rebuild();
+        VeAirbags airbags = vehicle->airbags;
+        if (view_.dialogs().ask(&AirbagDialog::airbag, view_.frame(), airbags)) {
+            view_.document()->setModified(1);
+            dirty("DirtyAirbag");
+            vehicle->airbags = airbags;
+            if (VehicleKit* kit = vehicle->kit.built())
+                kit->buildAirbagIcons(vehicle->airbags);
+        }
     }
     if (isType("BeltAnchorKit")) {
         view_.setStatusText("Belt Restraints Dialog");
         VeBeltRestraints belts = vehicle->belts;
         if (view_.dialogs().ask(&BeltRestraintsDialog::beltRestraints, view_.frame(), belts)) {
             view_.document()->setModified(1);
+            dirty("DirtyRestraints");
             vehicle->belts = belts;
-            rebuild();
+            if (VehicleKit* kit = vehicle->kit.built())
+                kit->buildBeltAnchors(vehicle->belts);
         }
     }
     if (isType("ConnectionKit")) {

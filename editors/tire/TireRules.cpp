@@ -36,9 +36,14 @@ std::string tireInfoTitle(const std::string& vehicleName, int axle, int side)
 
 std::string tirePhysicalDataTitle(const VeTireInfo& tire)
 {
+    return tireDialogTitle("TirePhysicalDataTitle", tire);
+}
+
+std::string tireDialogTitle(const std::string& titleKey, const VeTireInfo& tire)
+{
     auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
     const VeTireDescription& d = tire.description;
-    return languageText("TirePhysicalDataTitle") + "  " + text(tire.name, sizeof tire.name) + "  (" +
+    return languageText(titleKey) + "  " + text(tire.name, sizeof tire.name) + "  (" +
            text(d.manufacturer, sizeof d.manufacturer) + "  " + text(d.model, sizeof d.model) + "  " +
            text(d.sizeDesignation, sizeof d.sizeDesignation) + ")";
 }

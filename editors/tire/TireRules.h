@@ -17,6 +17,8 @@ struct VeWheelInfo;
 std::string tireInfoTitle(const std::string& vehicleName, int axle, int side);
 // "<title>  <name>  (<manufacturer>  <model>  <size>)".
 std::string tirePhysicalDataTitle(const VeTireInfo& tire);
+// The same with the text of another title key (the tire table dialogs).
+std::string tireDialogTitle(const std::string& titleKey, const VeTireInfo& tire);
 
 // Category numbers of the category names "PassengerCar" .. "MobileHome" (exact); 0 otherwise.
 int32_t tireCategoryOfName(const std::string& name);

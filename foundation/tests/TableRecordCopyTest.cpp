@@ -137,6 +137,36 @@ TEST_F(TableRecordCopyTest, AnUnchangedCellStoresItsValueExactly)
     EXPECT_NEAR(copy.shownValue(1, 0.0123456f), 0.71, 1e-6);
 }
 
+TEST_F(TableRecordCopyTest, CellsStillShowingTheRecordsValuesAreNotRangeChecked)
+{
+    TableRecordCopy copy(kCamberKeys);
+    // Deflections of 140 in and 70 rad of camber: far outside the columns' ranges, as a table
+    // made by the program or read from a file may be.
+    const TableRows record = {{0, 0, 0}, {140, 70, 28}};
+    CellTable table;
+    const auto texts = copy.cellTexts(record);
+    for (size_t r = 0; r < texts.size(); ++r)
+        table.set(static_cast<int>(r) + 1, texts[r]);
+    EXPECT_EQ(copy.check(table.reader(), {true, 16}).kind, TableFault::None) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << "not even a warning: " << messages.lastText();
+    EXPECT_EQ(copy.sortedRows(table.reader(), 16), record);
+
+    // A typed value is checked, also in a row whose other cells are unchanged.
+    table.set(2, {texts[1][0], "45.00", texts[1][2]});
+    const TableFault typed = copy.check(table.reader(), {true, 16});
+    EXPECT_EQ(typed.kind, TableFault::CellRange);
+    EXPECT_EQ(typed.row, 2);
+    EXPECT_EQ(typed.column, 1);
+    // A typed row beside them too.
+    messages.clear();
+    table.set(2, texts[1]);
+    table.set(3, {"50", "0", "0"});
+    const TableFault key = copy.check(table.reader(), {true, 16});
+    EXPECT_EQ(key.kind, TableFault::CellRange);
+    EXPECT_EQ(key.row, 3);
+    EXPECT_EQ(key.column, 0);
+}
+
 TEST_F(TableRecordCopyTest, RecordTablesOfAnyLengthInTheFile)
 {
     float values[4][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}};

@@ -127,6 +127,17 @@ public:
     {
         return QStyledItemDelegate::displayText(value, locale).trimmed();
     }
+
+protected:
+    // A read-only column (a value worked out from the others) is drawn on the window colour, as
+    // a read-only field is, so that nobody tries to type into it.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* grid = qobject_cast<const CEditGrid*>(parent());
+        if (grid && index.row() >= grid->fixedRows() && grid->options.readOnlyColumns.count(index.column()))
+            option->backgroundBrush = option->palette.brush(QPalette::Window);
+    }
 };
 
 bool isPasteSpace(char c)

@@ -40,6 +40,7 @@ TableGraphDialog::TableGraphDialog(const Setup& setup, QWidget* parent)
     body->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
+    tableColumn_ = right;
     grid_ = withControlId(new CEditGrid, setup_.gridId);
     const int columns = static_cast<int>(setup_.columnKeys.size());
     grid_->setFixedRows(1);
@@ -87,14 +88,32 @@ void TableGraphDialog::showRows(const TableRows& rows)
                                            ? texts[i][static_cast<size_t>(c)]
                                            : std::string());
         }
+    shown_.assign(static_cast<size_t>(grid_->rows()), std::vector<QString>(static_cast<size_t>(columns)));
+    for (int r = 1; r < grid_->rows(); ++r)
+        for (int c = 0; c < columns; ++c)
+            shown_[static_cast<size_t>(r)][static_cast<size_t>(c)] = grid_->textMatrix(r, c);
+}
+
+bool TableGraphDialog::tableAsShown() const
+{
+    if (static_cast<int>(shown_.size()) != grid_->rows())
+        return false;
+    for (int r = 1; r < grid_->rows(); ++r)
+        for (int c = 0; c < copy_.columns(); ++c)
+            if (grid_->textMatrix(r, c) != shown_[static_cast<size_t>(r)][static_cast<size_t>(c)])
+                return false;
+    return true;
 }
 
 bool TableGraphDialog::checkAndStore()
 {
     grid_->commitEdit();
+    if (setup_.keepUnchangedTable && tableAsShown())
+        return true;
     const int lastRow = grid_->rows() - 1;
     const GridCellText cells = cellTextOf(*grid_);
-    const TableFault fault = copy_.check(cells, {setup_.duplicateKeys && !setup_.fixedKeyColumn, lastRow});
+    const TableFault fault =
+        copy_.check(cells, {setup_.duplicateKeys && !setup_.fixedKeyColumn, lastRow, setup_.checkedColumns});
     if (fault.kind != TableFault::None) {
         if (fault.kind == TableFault::CellRange)
             grid_->setRowCol(fault.row, fault.column);
@@ -107,6 +126,8 @@ bool TableGraphDialog::checkAndStore()
         grid_->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!checkBeforeStore())
+        return false;
     showRows(rows);
     storeRows(rows);
     return true;

@@ -16,6 +16,7 @@
 #include "foundation/widgets/CQelDialog.h"
 #include "foundation/widgets/GraphPlot.h"
 
+#include <QString>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 
 class CEditGrid;
 class QPushButton;
+class QVBoxLayout;
 
 class TableGraphDialog : public CQelDialog {
     Q_OBJECT
@@ -42,6 +44,13 @@ public:
         bool duplicateKeys = true;
         // The control ids of the graphs' areas, one per graph, top to bottom.
         std::vector<int> graphIds;
+        // Apply and OK of a table whose cells all still show what showRows wrote store nothing
+        // and check nothing: the record keeps its rows as they were (a record's default table
+        // may not pass the checks).
+        bool keepUnchangedTable = false;
+        // The leading columns the checks cover (0: all); the others are read-only and worked
+        // out by the dialog from these when it stores.
+        int checkedColumns = 0;
     };
 
     TableGraphDialog(const Setup& setup, QWidget* parent = nullptr);
@@ -60,6 +69,14 @@ public:
 protected:
     // Rows of the record written into the grid from row 1 on; the rows after them emptied.
     void showRows(const TableRows& rows);
+    // The table checked, sorted and handed to storeRows (Apply without the graphs); false when
+    // a check refused.
+    bool checkAndStore();
+    // The column beside the grid: a dialog adds its own controls above or below the grid.
+    QVBoxLayout* tableColumn() const { return tableColumn_; }
+    // Checks of the dialog's other fields that Apply and OK run after the table's, before
+    // anything is stored; false keeps the dialog as it is.
+    virtual bool checkBeforeStore() { return true; }
     // The checked rows, ascending by key, in program units: the dialog writes its copy.
     virtual void storeRows(const TableRows& rows) = 0;
     // The graphs set up again from the dialog's copy (their points, titles and formats).
@@ -67,10 +84,12 @@ protected:
     bool onOk() override;
 
 private:
-    bool checkAndStore();
+    bool tableAsShown() const;
 
     Setup setup_;
+    std::vector<std::vector<QString>> shown_;
     TableRecordCopy copy_;
     CEditGrid* grid_ = nullptr;
+    QVBoxLayout* tableColumn_ = nullptr;
     std::vector<std::unique_ptr<GraphPlot>> graphs_;
 };

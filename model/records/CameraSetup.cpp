@@ -251,6 +251,25 @@ bool CameraSetup::read(CBinFile& file, int version)
         return false;
     if (version >= 72) {
         takeCounts(first, second);
+        // The entries in one read from a file held in memory that holds them all (each read has
+        // its own cost, and a result window keeps a set of its own); else one by one, as far as
+        // they go.
+        const int entries = kCameraSlots + (version >= 74 ? 1 : 0);
+        if (file.isInMemory() && file.bytesLeft() >= int64_t(entries) * kStoredCameraEntrySize) {
+            char bytes[(kCameraSlots + 1) * kStoredCameraEntrySize];
+            if (!readFull(file, bytes, entries * kStoredCameraEntrySize))
+                return false;
+            const char* next = bytes;
+            if (version >= 74) {
+                unpackEntry(next, free_);
+                next += kStoredCameraEntrySize;
+            }
+            for (CameraEntry& entry : cameras_) {
+                unpackEntry(next, entry);
+                next += kStoredCameraEntrySize;
+            }
+            return true;
+        }
         if (version >= 74 && !readStoredEntry(file, free_))
             return false;
         for (CameraEntry& entry : cameras_)

@@ -189,15 +189,16 @@ bool VeSteeringSystem::transfer(CBinFile& file, int direction)
 
 VeEngineData::VeEngineData()
 {
+    // Rows of speed, power and torque; the torque is the power over the speed (none at speed 0).
     for (int i = 0; i < 8; ++i) {
-        float p0 = 13.0f + i, s0 = 1000.0f + 100.0f * i;
-        table[0].rows[i][0] = p0;
-        table[0].rows[i][1] = s0;
+        const float s0 = 13.0f + i, p0 = 1000.0f + 100.0f * i;
+        table[0].rows[i][0] = s0;
+        table[0].rows[i][1] = p0;
         table[0].rows[i][2] = p0 / s0;
-        float p1 = static_cast<float>(i), s1 = 2000.0f + 100.0f * i;
-        table[1].rows[i][0] = p1;
-        table[1].rows[i][1] = s1;
-        table[1].rows[i][2] = p1 != 0 ? p1 / s1 : 0.0f;
+        const float s1 = static_cast<float>(i), p1 = 2000.0f + 100.0f * i;
+        table[1].rows[i][0] = s1;
+        table[1].rows[i][1] = p1;
+        table[1].rows[i][2] = s1 != 0 ? p1 / s1 : 0.0f;
     }
 }
 

@@ -541,7 +541,8 @@ struct Reader::State {
             return false;
         out.width = w;
         out.height = h;
-        out.rgb.assign(size_t(w) * size_t(h) * 3, 0);
+        // Every byte is written below: a frame used again is not cleared first.
+        out.rgb.resize(size_t(w) * size_t(h) * 3);
         uint8_t* planes[1] = {out.rgb.data()};
         int strides[1] = {w * 3};
         sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides);

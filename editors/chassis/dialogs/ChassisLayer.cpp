@@ -5,7 +5,10 @@
 #include "editors/chassis/dialogs/CSteeringSystemDlg.h"
 #include "app/api/dialogs/TireDialogs.h"
 #include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
+#include "editors/chassis/dialogs/CAirBagDlg.h"
+#include "editors/chassis/dialogs/CBeltRestraintsDlg.h"
 #include "editors/chassis/dialogs/CBodyTorsionDlg.h"
+#include "editors/chassis/dialogs/CDrivetrainDlg.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TableRecordCopy.h"
@@ -49,6 +52,20 @@ bool ChassisLayer::steeringSystem(QWidget* parent, VeSteeringSystem& steering)
     return true;
 }
 
+bool ChassisLayer::drivetrain(QWidget* parent, VeDrivetrain& drivetrain)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle || !languageKeysPresent(CDrivetrainDlg::languageKeys()))
+        return false;
+    CDrivetrainDlg dialog(drivetrain, vehicle->getName(), parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    drivetrain = dialog.record();
+    setCaseModified();
+    markEventsUsingVehicle(vehicle->id(), "DirtyVehicleDrivetrain");
+    return true;
+}
+
 bool ChassisLayer::aerodynamicDrag(QWidget* parent, VeDrag& drag)
 {
     VehicleNode* vehicle = vehicleOnShow();
@@ -72,6 +89,32 @@ bool ChassisLayer::bodyTorsion(QWidget* parent, VeTorsionData& torsion)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     torsion = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::airbag(QWidget* parent, VeAirbags& airbags)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CAirBagDlg dialog(airbags, vehicle->getName(), vehicle->contactSurfaces,
+                      BasisOffset::ofVehicle(*vehicle, shell_.gravity()), parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    airbags = dialog.record();
+    return true;
+}
+
+bool ChassisLayer::beltRestraints(QWidget* parent, VeBeltRestraints& belts)
+{
+    VehicleNode* vehicle = vehicleOnShow();
+    if (!vehicle)
+        return false;
+    CBeltRestraintsDlg dialog(belts, vehicle->getName(), BasisOffset::ofVehicle(*vehicle, shell_.gravity()),
+                              parent ? parent : shell_.mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    belts = dialog.record();
     return true;
 }
 

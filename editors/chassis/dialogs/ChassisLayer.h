@@ -9,9 +9,12 @@ class ShellServices;
 
 class ChassisLayer : public DialogLayer,
                      public WheelDialog,
+                     public DrivetrainDialog,
                      public SteeringSystemDialog,
                      public AerodynamicDragDialog,
                      public BodyTorsionDialog,
+                     public AirbagDialog,
+                     public BeltRestraintsDialog,
                      private ChassisHost {
 public:
     explicit ChassisLayer(ShellServices& shell) : shell_(shell) {}
@@ -22,10 +25,17 @@ public:
     // with the two-dimensional model, its own. On OK the record is written, the case modified and
     // the events that use the vehicle marked; true then.
     bool steeringSystem(QWidget* parent, VeSteeringSystem& steering) override;
+    // The drivetrain of the vehicle on show (a click on its engine): on OK the record is
+    // written, the case modified and the events that use the vehicle marked; true then.
+    bool drivetrain(QWidget* parent, VeDrivetrain& drivetrain) override;
     // The vehicle menu's drag and torsion of the vehicle on show; true after OK (the record
     // then holds the new values).
     bool aerodynamicDrag(QWidget* parent, VeDrag& drag) override;
     bool bodyTorsion(QWidget* parent, VeTorsionData& torsion) override;
+    // The airbags and belts of the vehicle on show (the vehicle menu's buttons and the view's
+    // icon clicks); true after OK, the record then holding every slot edited. The callers mark.
+    bool airbag(QWidget* parent, VeAirbags& airbags) override;
+    bool beltRestraints(QWidget* parent, VeBeltRestraints& belts) override;
 
     // What the folder's dialogs see of the shell.
     ChassisHost& host() { return *this; }

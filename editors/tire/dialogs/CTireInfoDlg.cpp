@@ -2,6 +2,9 @@
 
 #include "editors/tire/TireRules.h"
 #include "editors/tire/UserTireDatabase.h"
+#include "editors/tire/dialogs/CFyVsSlipAngleDlg.h"
+#include "editors/tire/dialogs/CSlipVsRollOffDlg.h"
+#include "editors/tire/dialogs/CTireFrictionDataDlg.h"
 #include "editors/tire/dialogs/CTireInfoSaveAs.h"
 #include "editors/tire/dialogs/CTirePhysicalDataDlg.h"
 #include "editors/tire/dialogs/TireHost.h"
@@ -9,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "foundation/TableRecordCopy.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VdbCatalog.h"
 #include "model/VehicleNode.h"
@@ -156,10 +160,11 @@ CTireInfoDlg::CTireInfoDlg(TireHost& host, VehicleNode& vehicle, int axle, int s
     buttons->addButton(remove, QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
 
-    // The four tables come with their own dialogs; until then they are off.
-    for (int id : {IDC_FRICTION, IDC_FY_SLIP, IDC_FY_CAMBER, IDC_ROLLOFF})
-        control(id)->setEnabled(false);
     connect(control<QPushButton>(IDC_PHYSICAL), &QPushButton::clicked, this, &CTireInfoDlg::onPhysicalData);
+    connect(control<QPushButton>(IDC_FRICTION), &QPushButton::clicked, this, &CTireInfoDlg::onFriction);
+    connect(control<QPushButton>(IDC_FY_SLIP), &QPushButton::clicked, this, &CTireInfoDlg::onFyVsSlipAngle);
+    connect(control<QPushButton>(IDC_FY_CAMBER), &QPushButton::clicked, this, &CTireInfoDlg::onFyVsCamberAngle);
+    connect(control<QPushButton>(IDC_ROLLOFF), &QPushButton::clicked, this, &CTireInfoDlg::onRollOff);
     connect(saveAs, &QPushButton::clicked, this, &CTireInfoDlg::onSaveAs);
     connect(remove, &QPushButton::clicked, this, &CTireInfoDlg::onDelete);
     connect(duals, &QCheckBox::toggled, this, &CTireInfoDlg::onDuals);
@@ -240,6 +245,48 @@ void CTireInfoDlg::onPhysicalData()
     const StatusWhileOpen status(host_, "Tire Physical Data Dialog");
     if (physical.exec() == QDialog::Accepted)
         tireCopy_.physical = physical.record();
+}
+
+// Each table dialog edits its own copy of the tire's table; OK hands it back to the dialog's
+// copy of the tire, which reaches the wheel only with this dialog's OK.
+void CTireInfoDlg::onFriction()
+{
+    if (!languageKeysPresent(CTireFrictionDataDlg::languageKeys()))
+        return;
+    CTireFrictionDataDlg dlg(tireCopy_, host_.threeDMode() != 0, this);
+    const StatusWhileOpen status(host_, "Tire Friction Data Dialog");
+    if (dlg.exec() == QDialog::Accepted)
+        tireCopy_.friction = dlg.record();
+}
+
+void CTireInfoDlg::onFyVsSlipAngle()
+{
+    if (!languageKeysPresent(CFyVsSlipAngleDlg::languageKeys()))
+        return;
+    CFyVsSlipAngleDlg dlg(tireCopy_, host_.threeDMode() != 0, this);
+    const StatusWhileOpen status(host_, "Fy Vs Slip Angle Dialog");
+    if (dlg.exec() == QDialog::Accepted)
+        tireCopy_.fyVsSlip = dlg.record();
+}
+
+void CTireInfoDlg::onFyVsCamberAngle()
+{
+    if (!languageKeysPresent(CFyVsCamberAngleDlg::languageKeys()))
+        return;
+    CFyVsCamberAngleDlg dlg(tireCopy_, host_.threeDMode() != 0, this);
+    const StatusWhileOpen status(host_, "Fy Vs Inclination Angle Dialog");
+    if (dlg.exec() == QDialog::Accepted)
+        tireCopy_.fyVsCamber = dlg.record();
+}
+
+void CTireInfoDlg::onRollOff()
+{
+    if (!languageKeysPresent(CSlipVsRollOffDlg::languageKeys()))
+        return;
+    CSlipVsRollOffDlg dlg(tireCopy_.rollOff, tireCopy_, host_.threeDMode() != 0, this);
+    const StatusWhileOpen status(host_, "Slip Vs Rolloff Dialog");
+    if (dlg.exec() == QDialog::Accepted)
+        tireCopy_.rollOff = dlg.record();
 }
 
 void CTireInfoDlg::onSaveAs()

@@ -48,6 +48,10 @@ private:
     void onListChosen(TireChoice::List which, int index);
     void onDuals();
     void onPhysicalData();
+    void onFriction();
+    void onFyVsSlipAngle();
+    void onFyVsCamberAngle();
+    void onRollOff();
     void onSaveAs();
     void onDelete();
     void updateDeleteButton();

@@ -185,7 +185,9 @@ TEST(VehicleRecordImages, DefaultChassisRecordsMatchLayoutTables)
     EXPECT_EQ(dt.engine.table[0].tableLen, 8);
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[7][0], 20);
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[7][1], 1700);
-    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][2], 0);  // no power, no torque
+    EXPECT_FLOAT_EQ(dt.engine.table[0].rows[0][2], 1000.0f / 13);  // the power over the speed
+    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][1], 2000);
+    EXPECT_FLOAT_EQ(dt.engine.table[1].rows[0][2], 0);  // no speed, no torque
     EXPECT_FLOAT_EQ(dt.engine.table[0].rows[8][0], 0);
     EXPECT_FLOAT_EQ(dt.engine.idleSpeed, 83.7758f);
     EXPECT_EQ(dt.transmission.Type, 12);
@@ -234,10 +236,11 @@ TEST(VehicleRecordImages, DefaultDrivetrainAndBeltsMatchLayoutTables)
     for (int c = 0; c < 2; ++c) {
         size_t curve = 36 + 184 * c;
         dt.i(curve, 8);
+        // Rows of engine speed, power and torque (the power over the speed, none at speed 0).
         for (int r = 0; r < 8; ++r) {
-            float power = c == 0 ? 13.0f + r : static_cast<float>(r);
-            float speed = (c == 0 ? 1000.0f : 2000.0f) + 100.0f * r;
-            dt.fs(curve + 4 + 12 * r, {power, speed, power != 0 ? power / speed : 0.0f});
+            float speed = c == 0 ? 13.0f + r : static_cast<float>(r);
+            float power = (c == 0 ? 1000.0f : 2000.0f) + 100.0f * r;
+            dt.fs(curve + 4 + 12 * r, {speed, power, speed != 0 ? power / speed : 0.0f});
         }
     }
     dt.f(404, 83.7758f);

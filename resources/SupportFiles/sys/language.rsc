@@ -149,6 +149,8 @@ Convert	in*lb/rad3	ft*lb/deg3	4.4304808e-07
 Convert	in*lb/rad3	N*m/deg3	6.0069254e-07
 Convert	in*lb/rad3	in*lb/deg3	5.3165769e-06
 Convert	in*lb*sec/rad	in*lb*sec/deg	0.017453293
+Convert	lb/rad	lb/deg	0.017453293
+Convert	lb/rad	N/deg	0.077637192
 Convert	lb*sec2*in	lb*sec2*ft	0.083333333
 Convert	lb*sec2*in	kg*m2	0.11298483
 Convert	sec	msec	1000
@@ -4868,6 +4870,92 @@ Numeric	CGtoAxis	float	UNIT_LENGTH	in	-40	40	-200	200	10.2f
 Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	1000000000	0	10000000000	10.0f
 	"Torsional stiffness"
 
+- Airbags and seat belts of a vehicle. Webbing breaking strength valid 0-12,000 lb, typical
+- 1,000-7,000 lb, after FMVSS No. 209 (49 CFR 571.209: pelvic belts 26,689 N, torso belts
+- 22,241 N). The airbag values, the anchor positions and the other webbing values are estimates
+- around the record's defaults (resources-src/reference-data.md).
+Label	VehAirbagDataTitle
+	"Air Bag : "
+Coord3	VehAirbagCoords	float	UNIT_LENGTH	in	10.2f
+	"Deployment point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Numeric	VehAirbagInitRad	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Initial bag radius"
+Numeric	VehAirbagLength	float	UNIT_SMALL_LENGTH	in	0	40	0	200	10.2f
+	"Passenger bag length"
+Numeric	VehAirbagInitPress	float	UNIT_PRESSURE	psi	0	30	0	500	10.2f
+	"Initial pressure"
+Numeric	VehAirbagThickness	float	UNIT_SMALL_LENGTH	in	0	1	0	10	10.3f
+	"Membrane thickness"
+Numeric	VehAirbagVolume	float	UNIT_VOLUME	in3	0	20000	0	200000	10.1f
+	"Full inflation volume"
+Numeric	VehAirbagDischargeCoef	float	UNIT_NONE	*	0	1	0	2	10.3f
+	"Discharge coefficient"
+Numeric	VehAirbagVentArea	float	UNIT_AREA	in2	0	20	0	200	10.2f
+	"Discharge vent area"
+Numeric	VehAirbagVentPress	float	UNIT_PRESSURE	psi	0	30	0	500	10.2f
+	"Pressure to open vent hole"
+Numeric	VehAirbagMaxPenetration	float	UNIT_SMALL_LENGTH	in	0	40	0	200	10.2f
+	"Maximum penetration"
+Numeric	VehAirbagConvergCrit	float	UNIT_FORCE	lb	0	100	0	10000	10.2f
+	"Force convergence criterion"
+Numeric	VehAirbagElastic	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag elastic modulus"
+Numeric	VehAirbagElasticRebnd	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag rebound modulus"
+Numeric	VehAirbagElasticBotm	float	UNIT_PRESSURE	psi	0	100000	0	10000000	10.2f
+	"Bag bottom-out modulus"
+Numeric	VehAirbagGasRho	float	UNIT_DENSITY	lb*sec2/in4	0	1	0	100	10.4f
+	"Gas density"
+Numeric	VehAirbagGasFlowRate	float	UNIT_LINEAR_DAMPING	lb*sec/in	0	10	0	1000	10.3f
+	"Gas mass flow rate"
+Numeric	VehAirbagCp	float	UNIT_NONE	*	0	10	0	1000	10.3f
+	"Gas specific heat"
+Numeric	VehAirbagMaxColmDist	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
+	"Maximum column collapse distance"
+Numeric	VehAirbagMaxColmLoad	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
+	"Column collapse load"
+Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5708	1.5708	10.2f
+	"Column angle"
+Label	VehBeltDataTitle
+	"Belt Restraints : "
+Coord3	VehBeltAnchorCoordsLeft	float	UNIT_LENGTH	in	10.2f
+	"Anchor point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Coord3	VehBeltAnchorCoordsRight	float	UNIT_LENGTH	in	10.2f
+	"Right anchor point"
+	-300	300	-1200	1200	x
+	-100	100	-500	500	y
+	-150	50	-500	500	z
+Coord2	VehBeltStiff1	float	UNIT_LINEAR_STIFFNESS	lb/in	10.1f
+	"Linear stretch rate"
+	0	10000	0	10000000	Left
+	0	10000	0	10000000	Right
+Coord2	VehBeltStiff2	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	10.2f
+	"Quadratic stretch rate"
+	-1000	1000	-1000000	1000000	Left
+	-1000	1000	-1000000	1000000	Right
+Coord2	VehBeltStiff3	float	UNIT_CUBIC_STIFFNESS	lb/in3	10.3f
+	"Cubic stretch rate"
+	-100	100	-1000000	1000000	Left
+	-100	100	-1000000	1000000	Right
+Coord2	VehBeltDamp	float	UNIT_LINEAR_DAMPING	lb*sec/in	10.3f
+	"Damping constant"
+	0	10	0	10000	Left
+	0	10	0	10000	Right
+Coord2	VehBeltForceMax	float	UNIT_FORCE	lb	10.1f
+	"Breaking strength"
+	1000	7000	0	12000	Left
+	1000	7000	0	12000	Right
+Coord2	VehBeltUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	10.1f
+	"Unloading slope"
+	1	100000	0.001	100000000	Left
+	1	100000	0.001	100000000	Right
+
 - Brake design: the brake designers, their materials and the S-cam designer
 Label	BrakeDesignTitle
 	"Brake Designer : "
@@ -5360,3 +5448,142 @@ Numeric	VehSuspToFrontConn	float	UNIT_LENGTH	in	36	600	1	1200	10.3f
 	"Susp Center to Front Conn"
 Numeric	VehSuspToRearConn	float	UNIT_LENGTH	in	-300	300	-1200	1200	10.3f
 	"Susp Center to Rear Conn"
+- Tire tables per load and speed: lateral force against slip and inclination angle, friction,
+- roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
+- Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral
+- force, speed and in-use ranges are estimates (resources-src/reference-data.md).
+Label	TireCalfaTableTitle
+	"Lateral Force vs Slip Angle :"
+Label	TireCgammaTableTitle
+	"Lateral Force vs Inclination Angle :"
+Label	TireFrictionTableTitle
+	"Friction Table :"
+Label	TireRolloffTableTitle
+	"Roll-off Table :"
+Label	TireCalfaGraphTitle
+	"Lateral Force vs Slip Angle"
+Label	TireCalfaGraphXAxis
+	"Slip angle "
+Label	TireCalfaGraphYAxis
+	"Lateral force "
+Label	TireCgammaGraphTitle
+	"Lateral Force vs Inclination Angle"
+Label	TireCgammaGraphXAxis
+	"Inclination angle "
+Label	TireCgammaGraphYAxis
+	"Lateral force "
+Label	VehFrictionGraphTitle
+	"Longitudinal Friction vs Slip"
+Label	VehFrictGraphXTitle
+	"Longitudinal slip "
+Label	VehFrictGraphYTitle
+	"Friction coefficient"
+Label	TireRolloffGraphTitle
+	"Roll-off vs Longitudinal Slip"
+Label	TireRolloffGraphXAxis
+	"Longitudinal slip "
+Label	TireRolloffGraphYAxis
+	"Roll-off factor "
+Numeric	TireLoadLabel	float	UNIT_FORCE	lb	200	5000	0	20000	10.1f
+	"Load"
+Numeric	TireSpeedLabel	float	UNIT_VELOCITY	in/sec	0	1200	0	2000	10.1f
+	"Speed"
+Numeric	TireInUse	float	UNIT_NONE	*	0.5	1	0	2	10.3f
+	"In-use factor"
+Numeric	TireCalfa	float	UNIT_CORNERING_STIFFNESS	lb/rad	5000	60000	0	200000	10.1f
+	"Cornering stiffness"
+Numeric	TireCgamma	float	UNIT_CORNERING_STIFFNESS	lb/rad	0	6000	0	60000	10.1f
+	"Camber stiffness"
+Numeric	TireMuxPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
+	"Peak longitudinal friction"
+Numeric	TireMuyPeak	float	UNIT_FRICTION	*	0.5	1.2	0.05	2	10.3f
+	"Peak lateral friction"
+Numeric	TireMuSlide	float	UNIT_FRICTION	*	0.4	1	0.05	2	10.3f
+	"Slide friction"
+Numeric	TireSlipMuxPeak	float	UNIT_NONE	*	0.08	0.3	0.01	1	10.3f
+	"Slip at peak friction"
+Numeric	TireLongStiffness	float	UNIT_FORCE	lb	2000	60000	0	200000	10.1f
+	"Longitudinal stiffness"
+Numeric	TireLongSlip	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Longitudinal slip"
+Numeric	TireSlipAngle	float	UNIT_NONE	*	0	20	0	90	10.1f
+	"Slip angle (deg)"
+Numeric	TireLongRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Longitudinal roll-off"
+Numeric	TireLatRolloff	float	UNIT_NONE	*	0	1	0	1	10.3f
+	"Lateral roll-off"
+Column	VehCalfaTableAlfa	float	UNIT_ANGLE	rad	8.2f
+	"Slip angle"
+	"Slip angle"
+	0 0.34906585 0 1.5707963
+Column	VehCalfaTableFy	float	UNIT_FORCE	lb	10.1f
+	"Lateral force"
+	"Lateral force"
+	0 10000 -20000 20000
+Column	VehCgammaTableAlfa	float	UNIT_ANGLE	rad	8.2f
+	"Inclination angle"
+	"Inclination angle"
+	0 0.17453293 -0.52359878 0.52359878
+Column	VehCgammaTableFy	float	UNIT_FORCE	lb	10.1f
+	"Lateral force"
+	"Lateral force"
+	0 2000 -20000 20000
+Column	VehLongSlipCol	float	UNIT_NONE	*	8.3f
+	"Longitudinal slip"
+	"Slip"
+	0 1 0 1
+Column	VehFrictionCol	float	UNIT_FRICTION	*	8.2f
+	"Friction"
+	"Friction"
+	0 1.2 0 2
+Column	VehSlipCol	float	UNIT_NONE	*	8.2f
+	"Longitudinal slip"
+	"Slip"
+	0 1 0 1
+Error	ErMorethan3	E
+	"A table holds at most three loads and three speeds."
+Error	ErMorethan6	E
+	"The table holds at most six longitudinal slips and six slip angles."
+Error	ErDelLoadSp	E
+	"The table has one load and one speed, which it needs: there is nothing to delete."
+Error	ErDelLSoSA	E
+	"The table has one longitudinal slip and one slip angle, which it needs: there is nothing to delete."
+Error	ErEditLoaSp	E
+	"There is no value to edit."
+Error	ErNoValuesToEdit	E
+	"There is no %s value to edit."
+Error	ErInDeleteLastItem	E
+	"The last %s value is needed and cannot be deleted."
+Error	ErTireValueExists	E
+	"The list holds this value already. Please give another value."
+Error	WaTireTableCounts	W
+	"The table held more (or fewer) values than it can; it is shown with the nearest count it can hold."
+- The drivetrain dialog: the engine's power curves, idle speed and drivetrain inertia. Engine speed
+- and idle speed after Heywood (2018), power up to 1,000 kW; the typical power and the inertia are
+- estimates (resources-src/reference-data.md).
+Label	VehDrivetrainTitle
+	"Drivetrain : "
+Column	VehEngineSpeedColumn	float	UNIT_ROTATIONAL_SPEED	rad/sec	8.1f
+	"Engine"
+	"speed"
+	50 750 0 1100
+Column	VehEnginePowerColumn	float	UNIT_POWER	in*lb/sec	10.2f
+	"Engine"
+	"power"
+	0 4430000 0 8900000
+Column	VehEngineTorqueColumn	float	UNIT_TORQUE	in*lb	10.2f
+	"Engine"
+	"torque"
+	* * * *
+Numeric	VehEngineIdleSpeed	float	UNIT_ROTATIONAL_SPEED	rad/sec	55	110	30	200	10.1f
+	"Engine idle speed"
+Numeric	VehDrivetrainInertia	float	UNIT_INERTIA	lb*sec2*in	1	50	0	500	10.3f
+	"Drivetrain inertia"
+Label	VehDTGraphTitle
+	"Engine Power Curves"
+Label	VehDTyAxisTitle
+	"Engine speed"
+Label	VehDTxAxisTitle
+	"Engine power"
+Label	DirtyVehicleDrivetrain
+	"The drivetrain changed"

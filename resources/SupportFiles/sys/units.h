@@ -19,7 +19,8 @@
    per length squared and cubed).  UNIT_BULK_DENSITY, UNIT_SPECIFIC_HEAT, UNIT_CONDUCTION,
    UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal properties of brake rotors, drums and
    linings, which the calculation methods take as they are.
-   UNIT_TORSIONAL_STIFFNESS_QUADRATIC, _CUBIC: torque per angle squared and cubed (joint springs). */
+   UNIT_TORSIONAL_STIFFNESS_QUADRATIC, _CUBIC: torque per angle squared and cubed (joint springs).
+   UNIT_CORNERING_STIFFNESS: a tire's lateral force per angle (cornering and camber stiffness). */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -75,4 +76,5 @@ enum UnitType {
     UNIT_CONVECTION_VELOCITY,
     UNIT_TORSIONAL_STIFFNESS_QUADRATIC,
     UNIT_TORSIONAL_STIFFNESS_CUBIC,
+    UNIT_CORNERING_STIFFNESS,
 };

@@ -852,6 +852,31 @@ TEST_F(WheelDialogsTest, AnUnchangedOkOfEverySuspensionDialogKeepsTheBytes)
         EXPECT_EQ(text.rfind("Warning : Damping rate at wheel", 0), 0u) << text;
 }
 
+TEST_F(WheelDialogsTest, TheRecordsOwnCamberTableIsConfirmedUnchanged)
+{
+    // A new independent suspension's camber table lies outside the columns' ranges; OK on it,
+    // untouched, stores it as it was, in the dialog and through the suspension dialog.
+    VeSuspensionData& wheel = vehicle->wheels[0][0].suspension;
+    wheel = VeSuspensionData();
+    wheel.type = kIndependent;
+    const std::vector<unsigned char> before = recordBytes(&wheel, sizeof wheel);
+    {
+        CCamberDlg dialog(wheel.camber, 0, 0);
+        dialog.show();
+        click(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(recordBytes(&dialog.record(), sizeof(VeCamber)), recordBytes(&wheel.camber, sizeof(VeCamber)));
+        EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    }
+    CSuspensionPropertiesDlg dialog(layer->host(), *vehicle, 0, 0);
+    dialog.show();
+    whenDialog<CCamberDlg>([](CCamberDlg* camber) { click(camber, kIdOk); });
+    click(&dialog, CSuspensionPropertiesDlg::IDC_CAMBER);
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(recordBytes(&wheel, sizeof wheel), before);
+}
+
 TEST_F(WheelDialogsTest, CamberRowsAreCheckedSortedAndDrawn)
 {
     VeCamber record = realisticCamber();

@@ -11,6 +11,7 @@
 #include "editors/chassis/WheelRules.h"
 #include "editors/chassis/dialogs/CAntiPitchDlg.h"
 #include "editors/chassis/dialogs/CCamberDlg.h"
+#include "editors/chassis/dialogs/CDrivetrainDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CRollSteerDlg.h"
 #include "editors/chassis/dialogs/CSpindleAxisDlg.h"
@@ -36,7 +37,9 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/SoPickedPoint.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -1160,6 +1163,206 @@ TEST_F(TwoDimensionalSteeringWindowTest, TheGearRatioAloneFromAClickOnTheSteerin
     EXPECT_EQ(bytesOf(&car->steering, sizeof car->steering), bytesOf(&expected, sizeof expected));
     EXPECT_EQ(crossing->needsRecalc, 1);
     EXPECT_EQ(pickupOnly->needsRecalc, 0);
+}
+
+// ---- The drivetrain, from a click on the car's engine
+
+class DrivetrainWindowTest : public SuspensionGeometryWindowTest {
+protected:
+    static CDrivetrainDlg* drivetrainDialog() { return eventwindow::shownDialog<CDrivetrainDlg>(); }
+    std::vector<unsigned char> drivetrainBytes() const { return bytesOf(&car->drivetrain, sizeof car->drivetrain); }
+    // A point of the drawing area where the engine is the nearest thing drawn (the front wheel
+    // hides part of it): the engine's screen box searched with pick rays.
+    QPoint enginePoint() const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        SoSearchAction search;
+        search.setName("engine");
+        search.setSearchingAll(TRUE);
+        search.setInterest(SoSearchAction::FIRST);
+        search.apply(viewer->getSceneGraph());
+        SoPath* path = search.getPath();
+        if (!path)
+            return QPoint(-1, -1);
+        path->ref();
+        SoNode* engineNode = path->getTail();
+        const SbViewportRegion& region = viewer->getViewportRegion();
+        SoGetBoundingBoxAction box(region);
+        box.apply(path);
+        path->unref();
+        const SbBox3f bounds = box.getXfBoundingBox().project();
+        const SbViewVolume volume = viewer->getCamera()->getViewVolume(region.getViewportAspectRatio());
+        float left = 1, right = 0, bottom = 1, top = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const SbVec3f point((corner & 1 ? bounds.getMax() : bounds.getMin())[0],
+                                (corner & 2 ? bounds.getMax() : bounds.getMin())[1],
+                                (corner & 4 ? bounds.getMax() : bounds.getMin())[2]);
+            SbVec3f screen;
+            volume.projectToScreen(point, screen);
+            left = std::min(left, screen[0]);
+            right = std::max(right, screen[0]);
+            bottom = std::min(bottom, screen[1]);
+            top = std::max(top, screen[1]);
+        }
+        const SbVec2s size = region.getViewportSizePixels();
+        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
+        for (int j = 1; j < 12; ++j)
+            for (int i = 1; i < 12; ++i) {
+                const float x = left + (right - left) * i / 12.0f, y = top - (top - bottom) * j / 12.0f;
+                SoRayPickAction pick(region);
+                pick.setPoint(SbVec2s(static_cast<short>(x * size[0]), static_cast<short>(y * size[1])));
+                pick.apply(viewer->getSceneGraph());
+                const SoPickedPoint* picked = pick.getPickedPoint();
+                if (picked && picked->getPath()->containsNode(engineNode))
+                    return QPoint(static_cast<int>(x * size[0] / ratio), static_cast<int>((1.0f - y) * size[1] / ratio));
+            }
+        return QPoint(-1, -1);
+    }
+    eventwindow::Script::Step clickEngine()
+    {
+        return {"a click on the engine", [] { return true; }, [this] {
+                    QWidget* area = running->view()->viewer()->getGLWidget();
+                    const QPoint point = enginePoint();
+                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
+                    user.click(area, point);
+                    user.sync();
+                }};
+    }
+    eventwindow::Script::Step inDrivetrain(const char* what, std::function<void(CDrivetrainDlg&)> act)
+    {
+        return inSubDialog<CDrivetrainDlg>(what, act);
+    }
+    void clickCurve(CDrivetrainDlg& dialog, int id, int curve)
+    {
+        auto* button = dialog.control<QRadioButton>(id);
+        user.click(button, QPoint(button->height() / 2, button->height() / 2));
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.currentCurve() == curve && button->isChecked(); }))
+            << messages.lastText();
+    }
+    eventwindow::Script::Step closed()
+    {
+        return {"the drivetrain dialog closed", [] { return drivetrainDialog() == nullptr; }, [] {}};
+    }
+};
+
+// Closed throttle, a row added, the curves switched back and forth: the row kept. The graph
+// printed to a PDF file; an idle speed out of range refused with the focus on it; Cancel keeps
+// the record and marks nothing.
+TEST_F(DrivetrainWindowTest, EngineCurvesFromAClickOnTheEngine)
+{
+    const std::vector<unsigned char> before = drivetrainBytes();
+    const std::string pdf = environment.file("engine.pdf");
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Drive Train Dialog");
+            clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
+            const int rows = car->drivetrain.engine.table[1].tableLen;
+            typeInCell(dialog.grid(), rows + 1, 0, QStringLiteral("3000"));
+            typeInCell(dialog.grid(), rows + 1, 1, QStringLiteral("0.75"));
+            clickCurve(dialog, CDrivetrainDlg::IDC_WIDE_OPEN, 0);
+            clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
+            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 0), QStringLiteral("3000.0"));
+            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 1), QStringLiteral("0.75"));
+            EXPECT_EQ(dialog.record().engine.table[1].tableLen, rows + 1);
+            clickOn(dialog.control(CDrivetrainDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] {
+                return dialog.graph(0).series(1).count == rows + 1;
+            }));
+            saveScreenshot(&dialog, QString::fromStdString(pictureName("drivetrain")));
+            clickOn(dialog.control(CDrivetrainDlg::IDC_PRINT));
+        }),
+        printTo("the graph's print dialog", pdf),
+        inDrivetrain("the drivetrain dialog, idle speed", [this, pdf](CDrivetrainDlg& dialog) {
+            EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+            auto* idle = dialog.control<QLineEdit>(CDrivetrainDlg::IDC_IDLE);
+            eventwindow::retype(user, idle, QStringLiteral("9000"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return idle->text() == QStringLiteral("9000"); }));
+            messages.clear();
+            clickOn(dialog.control(kIdOk));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_EQ(messages.lastText().rfind("Error : Engine idle speed is out of range", 0), 0u)
+                << messages.lastText();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return idle->hasFocus(); }));
+            clickOn(dialog.control(kIdCancel));
+        }),
+        closed(),
+    })) << messages.lastText();
+    EXPECT_EQ(drivetrainBytes(), before);
+    EXPECT_EQ(running->document()->modified(), 0);
+    EXPECT_EQ(crossing->needsRecalc, 0);
+}
+
+// OK without a change keeps the record's bytes.
+TEST_F(DrivetrainWindowTest, UnchangedOkKeepsTheBytes)
+{
+    const std::vector<unsigned char> before = drivetrainBytes();
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
+            clickCurve(dialog, CDrivetrainDlg::IDC_WIDE_OPEN, 0);
+            clickOn(dialog.control(kIdOk));
+        }),
+        closed(),
+    })) << messages.lastText();
+    for (const std::string& text : messages.texts())
+        EXPECT_EQ(text.rfind("Warning : ", 0), 0u) << text;
+    EXPECT_EQ(drivetrainBytes(), before);
+}
+
+// A power changed and stored: only the events using the car marked; saved, opened and saved
+// again the case keeps its bytes; the calculation method receives the new table.
+TEST_F(DrivetrainWindowTest, TheChangedEngineTableIsSavedAndSentToTheMethod)
+{
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("95.5"));
+            clickOn(dialog.control(kIdOk));
+        }),
+        closed(),
+    })) << messages.lastText();
+    ASSERT_NEAR(car->drivetrain.engine.table[0].rows[1][1], 95.5 * 6600, 0.5);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> drivetrain = drivetrainBytes();
+
+    const std::string first = environment.file("engine-first.qel"), second = environment.file("engine-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->drivetrain, sizeof reread->drivetrain), drivetrain);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    // The engine table as stored reaches the method.
+    const std::vector<unsigned char> table = bytesOf(&reread->drivetrain.engine.table[0], sizeof(VeEngineCurve));
+    const std::string record = environment.file("standin-drivetrain.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = nullptr;
+    for (int32_t i = 0; i < events().count(); ++i)
+        if (std::string(events().eventAt(i)->eventName) == crossingName)
+            event = events().eventAt(i);
+    ASSERT_NE(event, nullptr);
+    events().setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    bool found = false;
+    for (const auto& message : standin::lastPass(standin::readRecordLog(record)))
+        found = found || std::search(message.bytes.begin(), message.bytes.end(), table.begin(), table.end()) !=
+                             message.bytes.end();
+    EXPECT_TRUE(found) << "no message with the stored engine table";
 }
 
 }  // namespace

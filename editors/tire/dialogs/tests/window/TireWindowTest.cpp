@@ -7,10 +7,16 @@
 #include "calc/PhysicsProcess.h"
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
+#include "editors/tire/dialogs/CFyVsSlipAngleDlg.h"
+#include "editors/tire/dialogs/CSlipVsRollOffDlg.h"
+#include "editors/tire/dialogs/CTableValueDlgs.h"
+#include "editors/tire/dialogs/CTireFrictionDataDlg.h"
 #include "editors/tire/dialogs/CTireInfoDlg.h"
 #include "editors/tire/dialogs/CTirePhysicalDataDlg.h"
 #include "editors/tire/dialogs/TireLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "foundation/FormatText.h"
+#include "foundation/widgets/CEditGrid.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
@@ -23,9 +29,12 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QRadioButton>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -266,6 +275,61 @@ protected:
         ASSERT_TRUE(dialog.control(CTireInfoDlg::IDC_SPACING)->isEnabled());
     }
 
+    // A sub-dialog of the tire dialog, once shown and active (no window manager gives it back).
+    template <typename Dialog>
+    eventwindow::Script::Step inSubDialog(const char* what, std::function<void(Dialog&)> act)
+    {
+        return {what, [] { return eventwindow::shownDialog<Dialog>() != nullptr; },
+                [act] {
+                    Dialog* dialog = eventwindow::shownDialog<Dialog>();
+                    dialog->activateWindow();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    act(*dialog);
+                }};
+    }
+    // The tire dialog again once the table dialog over it has closed.
+    eventwindow::Script::Step backInTireDialog(const char* what, std::function<void(CTireInfoDlg&)> act)
+    {
+        return {what, [] { return tireDialog() && QApplication::activeModalWidget() == tireDialog(); },
+                [act] {
+                    CTireInfoDlg* dialog = tireDialog();
+                    dialog->activateWindow();
+                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    act(*dialog);
+                }};
+    }
+    // A click into the cell of the grid, its text taken back, then the text typed there.
+    void typeInCell(CEditGrid* grid, int row, int column, const QString& text)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        user.click(grid->viewport(), cell.center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->row() == row && grid->col() == column; }))
+            << grid->row() << "," << grid->col();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->hasFocus(); }));
+        QWidget* editor = grid->editor();
+        user.typeKey(editor, eventwindow::kEnd);
+        for (int i = grid->editor()->text().size() + 2; i > 0; --i)
+            user.typeKey(editor, eventwindow::kBackSpace);
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->editor()->text().isEmpty(); }));
+        eventwindow::typeText(user, editor, text);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return grid->isEditing() && grid->editor()->text() == text; }));
+    }
+    // The print dialog: the file to print to, then Print.
+    static eventwindow::Script::Step printTo(const char* what, const std::string& path)
+    {
+        return {what, [] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                [path] {
+                    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                    ASSERT_NE(file, nullptr);
+                    file->setText(QString::fromStdString(path));
+                    dialog->accept();
+                }};
+    }
+
     apptest::RunningApp* running = nullptr;
     XServerInput user;
     MessageRecorder messages;
@@ -360,15 +424,181 @@ TEST_F(TireWindowTest, TireOfTheFrontWheelsFromTheWheelMenu)
     running->settledPicture(tirePictureName("tire-light-truck-car"));
 }
 
-// The case saved and opened again keeps the tire's bytes; the method receives the new tire.
+// The tire's tables from the tire dialog. Friction: a peak of 3 is held at 2 when the box is
+// left; a load out of range keeps the value dialog open; Apply then Cancel keeps the tire.
+// Lateral force: equal angles in rows 1 and 4 are refused with both rows, the graph printed to
+// PDF, OK keeps the new curve. Roll-off and inclination: unchanged OKs keep their bytes. The
+// tire dialog's OK stores the wheel's tire and marks the events using the car.
+TEST_F(TireWindowTest, TireTablesFromTheTireDialog)
+{
+    const VeTireInfo before = car->wheels[0][0].tire;
+    const std::string pdf = g_program->environment.file(tirePictureName("lateral-force") + ".pdf");
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        tireFromTheMenu(),
+        {"the tire dialog", [] { return tireDialog() != nullptr; },
+         [this] {
+             CTireInfoDlg* dialog = tireDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             for (int id : {CTireInfoDlg::IDC_FRICTION, CTireInfoDlg::IDC_FY_SLIP, CTireInfoDlg::IDC_FY_CAMBER,
+                            CTireInfoDlg::IDC_ROLLOFF})
+                 EXPECT_TRUE(dialog->control(id)->isEnabled()) << id;
+             clickOn(dialog->control(CTireInfoDlg::IDC_FRICTION));
+         }},
+        inSubDialog<CTireFrictionDataDlg>("the friction dialog", [this](CTireFrictionDataDlg& friction) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Tire Friction Data Dialog");
+            auto* peak = friction.control<QLineEdit>(CTireFrictionDataDlg::IDC_MUX);
+            eventwindow::retype(user, peak, QStringLiteral("3"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return peak->text() == QStringLiteral("3"); }));
+            user.typeKey(peak, 0xff09);  // Tab
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return peak->text() == QStringLiteral("2.000"); }))
+                << peak->text().toStdString();
+            // The generic tire holds three loads: the first is deleted to make room.
+            ASSERT_EQ(friction.control<QComboBox>(CTireFrictionDataDlg::IDC_LOADS)->count(), 3);
+            clickOn(friction.control(1010));
+        }),
+        inSubDialog<CDeleteFromComboDlg>("the delete value dialog", [this](CDeleteFromComboDlg& remove) {
+            EXPECT_TRUE(remove.control<QRadioButton>(CDeleteFromComboDlg::IDC_LOAD)->isChecked());
+            saveScreenshot(&remove, QString::fromStdString(tirePictureName("tire-delete-value")));
+            clickOn(remove.control(kIdOk));
+        }),
+        {"the friction dialog with two loads",
+         [] {
+             auto* f = eventwindow::shownDialog<CTireFrictionDataDlg>();
+             return f && QApplication::activeModalWidget() == f &&
+                    f->control<QComboBox>(CTireFrictionDataDlg::IDC_LOADS)->count() == 2;
+         },
+         [this] {
+             auto* friction = eventwindow::shownDialog<CTireFrictionDataDlg>();
+             friction->activateWindow();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return friction->isActiveWindow(); }));
+             clickOn(friction->control(3197));
+         }},
+        inSubDialog<CAddToComboBoxDlg>("the add value dialog", [this](CAddToComboBoxDlg& add) {
+            auto* value = add.control<QLineEdit>(CAddToComboBoxDlg::IDC_VALUE);
+            eventwindow::retype(user, value, QStringLiteral("25000"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return value->text() == QStringLiteral("25000"); }));
+            saveScreenshot(&add, QString::fromStdString(tirePictureName("tire-add-value")));
+            clickOn(add.control(kIdOk));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_EQ(messages.lastText().rfind("Error : Load is out of range", 0), 0u) << messages.lastText();
+            EXPECT_TRUE(add.isVisible());
+            eventwindow::retype(user, value, QStringLiteral("300"));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return value->text() == QStringLiteral("300"); }));
+            clickOn(add.control(kIdOk));
+        }),
+        {"the friction dialog with the new load",
+         [] {
+             auto* f = eventwindow::shownDialog<CTireFrictionDataDlg>();
+             return f && QApplication::activeModalWidget() == f &&
+                    f->control<QComboBox>(CTireFrictionDataDlg::IDC_LOADS)->count() == 3;
+         },
+         [this] {
+             auto* friction = eventwindow::shownDialog<CTireFrictionDataDlg>();
+             friction->activateWindow();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return friction->isActiveWindow(); }));
+             EXPECT_EQ(friction->control<QComboBox>(CTireFrictionDataDlg::IDC_LOADS)->currentText(),
+                       QStringLiteral("300.0"));
+             clickOn(friction->control(CTireFrictionDataDlg::IDC_APPLY));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return friction->graph().series(0).count == 10; }));
+             saveScreenshot(friction, QString::fromStdString(tirePictureName("tire-friction")));
+             clickOn(friction->control(kIdCancel));
+         }},
+        backInTireDialog("the tire dialog after friction", [this, &before](CTireInfoDlg& dialog) {
+            EXPECT_EQ(recordBytes(&dialog.tireCopy().friction, sizeof(VeTireFrictionData)),
+                      recordBytes(&before.friction, sizeof(VeTireFrictionData)))
+                << "Apply, then Cancel";
+            clickOn(dialog.control(CTireInfoDlg::IDC_FY_SLIP));
+        }),
+        inSubDialog<CFyVsSlipAngleDlg>("the lateral force dialog", [this](CFyVsSlipAngleDlg& fy) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Fy Vs Slip Angle Dialog");
+            CEditGrid* grid = fy.grid();
+            for (int r = 1; r <= 9; ++r) {
+                grid->setTextMatrix(r, 0, QString::number(r) + QStringLiteral(".00"));
+                grid->setTextMatrix(r, 1, QString::number(100 * r) + QStringLiteral(".0"));
+            }
+            typeInCell(grid, 4, 0, QStringLiteral("1"));
+            messages.clear();
+            clickOn(fy.control(CFyTableDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+            EXPECT_EQ(messages.lastText(), formatText(languageText("ErDuplicateRows"), 1, 4));
+            typeInCell(grid, 4, 0, QStringLiteral("4"));
+            typeInCell(grid, 4, 1, QStringLiteral("250"));
+            clickOn(fy.control(CFyTableDlg::IDC_APPLY));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return grid->textMatrix(4, 1) == QStringLiteral("250.0"); }))
+                << grid->textMatrix(4, 1).toStdString();
+            EXPECT_EQ(fy.graph(0).series(0).count, 10) << "the origin and nine points";
+            saveScreenshot(&fy, QString::fromStdString(tirePictureName("tire-lateral-force")));
+            clickOn(fy.control(CFyTableDlg::IDC_PRINT));
+        }),
+        printTo("the lateral force graph's print dialog", pdf),
+        inSubDialog<CFyVsSlipAngleDlg>("the lateral force dialog, to confirm", [this, pdf](CFyVsSlipAngleDlg& fy) {
+            EXPECT_TRUE(std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0);
+            clickOn(fy.control(kIdOk));
+        }),
+        backInTireDialog("the tire dialog after lateral force", [this](CTireInfoDlg& dialog) {
+            EXPECT_EQ(dialog.tireCopy().fyVsSlip.curves[0][0].numPoints, 9);
+            EXPECT_FLOAT_EQ(dialog.tireCopy().fyVsSlip.curves[0][0].points[3][1], 250.0f);
+            clickOn(dialog.control(CTireInfoDlg::IDC_ROLLOFF));
+        }),
+        inSubDialog<CSlipVsRollOffDlg>("the roll-off dialog", [this](CSlipVsRollOffDlg& rollOff) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Slip Vs Rolloff Dialog");
+            saveScreenshot(&rollOff, QString::fromStdString(tirePictureName("tire-roll-off")));
+            clickOn(rollOff.control(kIdOk));
+        }),
+        backInTireDialog("the tire dialog after roll-off",
+                         [this](CTireInfoDlg& dialog) { clickOn(dialog.control(CTireInfoDlg::IDC_FY_CAMBER)); }),
+        inSubDialog<CFyVsCamberAngleDlg>("the inclination dialog", [this](CFyVsCamberAngleDlg& camber) {
+            EXPECT_EQ(running->frame()->getStatusText(), "Fy Vs Inclination Angle Dialog");
+            saveScreenshot(&camber, QString::fromStdString(tirePictureName("tire-inclination")));
+            clickOn(camber.control(kIdOk));
+        }),
+        backInTireDialog("the tire dialog, to confirm", [this](CTireInfoDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        {"the dialogs closed", [] { return !tireDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_EQ(messages.shown().size(), 1u) << "the equal angles' box alone: " << messages.lastText();
+    const VeTireInfo& after = car->wheels[0][0].tire;
+    EXPECT_FLOAT_EQ(after.fyVsSlip.curves[0][0].points[3][1], 250.0f);
+    EXPECT_EQ(recordBytes(&after.friction, sizeof after.friction), recordBytes(&before.friction, sizeof before.friction));
+    EXPECT_EQ(recordBytes(&after.fyVsCamber, sizeof after.fyVsCamber),
+              recordBytes(&before.fyVsCamber, sizeof before.fyVsCamber));
+    EXPECT_EQ(recordBytes(&after.rollOff, sizeof after.rollOff), recordBytes(&before.rollOff, sizeof before.rollOff));
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    running->document()->setModified(0);
+}
+
+// The case saved and opened again keeps the tire's bytes, its changed lateral force curve
+// included; the method receives the new tire.
 TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
 {
-    ASSERT_TRUE(inTireDialog("wheel2r", [this](CTireInfoDlg& dialog) {
-        chooseText(dialog.control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("LightTruck"));
-        chooseText(dialog.control<QComboBox>(CTireInfoDlg::IDC_MODEL), QStringLiteral("All Terrain"));
-        clickOn(dialog.control(kIdOk));
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel2r"),
+        tireFromTheMenu(),
+        {"the tire dialog", [] { return tireDialog() != nullptr; },
+         [this] {
+             CTireInfoDlg* dialog = tireDialog();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             chooseText(dialog->control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("LightTruck"));
+             chooseText(dialog->control<QComboBox>(CTireInfoDlg::IDC_MODEL), QStringLiteral("All Terrain"));
+             clickOn(dialog->control(CTireInfoDlg::IDC_FY_SLIP));
+         }},
+        // The lateral force curve made one point of 321 lb at the first angle.
+        inSubDialog<CFyVsSlipAngleDlg>("the lateral force dialog", [this](CFyVsSlipAngleDlg& fy) {
+            for (int r = 2; r <= 9; ++r)
+                for (int c = 0; c < 2; ++c)
+                    fy.grid()->setTextMatrix(r, c, QString());
+            typeInCell(fy.grid(), 1, 1, QStringLiteral("321"));
+            clickOn(fy.control(kIdOk));
+        }),
+        backInTireDialog("the tire dialog, to confirm", [this](CTireInfoDlg& dialog) { clickOn(dialog.control(kIdOk)); }),
+        {"the dialogs closed", [] { return !tireDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
     })) << messages.lastText();
     ASSERT_STREQ(car->wheels[1][0].tire.description.sizeDesignation, "P245/70R17");
+    ASSERT_EQ(car->wheels[1][0].tire.fyVsSlip.curves[0][0].numPoints, 1);
+    ASSERT_FLOAT_EQ(car->wheels[1][0].tire.fyVsSlip.curves[0][0].points[0][1], 321.0f);
     const int32_t carId = car->id();
     const std::string crossingName = crossing->eventName;
     const std::vector<unsigned char> tire = recordBytes(&car->wheels[1][0].tire, sizeof(VeTireInfo));
@@ -420,7 +650,8 @@ TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
     bool found = false;
     for (const auto& message : wheelMessages)
         found = found || std::search(message.begin(), message.end(), tire.begin(), tire.end()) != message.end();
-    EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the new tire's 2348 bytes";
+    EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the new tire's 2348 bytes"
+                       << " (its lateral force curve changed)";
     running->document()->setModified(0);
 }
 
