@@ -426,8 +426,10 @@ void CVELDRAView::showObjectKit(SoNode* kit)
     if (!objectSceneKit_ || !selectionRoot_)
         return;
     objectSceneKit_->clear();
+    // Appended, not made the main object: appending gives the vehicle's light switches their
+    // engines, which light the lamps while the lights dialog tests them.
     if (kit)
-        objectSceneKit_->setMainObject(kit);
+        objectSceneKit_->addChild(kit);
     if (selectionRoot_->findChild(objectSceneKit_) < 0)
         selectionRoot_->addChild(objectSceneKit_);
 }

@@ -9,6 +9,7 @@
 #include "app/commands/ConverterLaunch.h"
 #include "calc/CalcManager.h"
 #include "calc/PhysicsProcess.h"
+#include "kits/scene/SceneKit.h"
 #include "model/TireManager.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
@@ -75,6 +76,13 @@ void ViewShellServices::clearPickSelection()
 {
     if (SoSelection* root = view_.selectionRoot())
         root->deselectAll();
+}
+
+void ViewShellServices::attachVehicleLights(SoNode* kit)
+{
+    SceneKit* scene = view_.objectSceneKit();
+    if (kit && scene && scene->hasChild(kit))
+        scene->attachLightEngines(kit);
 }
 
 std::string ViewShellServices::statusText() const

@@ -21,6 +21,7 @@ public:
 
     void redraw() override;
     void clearPickSelection() override;
+    void attachVehicleLights(SoNode* kit) override;
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     QWidget* mainWindow() const override;

@@ -2,11 +2,18 @@
 // light switches (rebuilt and its lights scanned), beside a plain read of the same file in the
 // same run; a rebuild of 100 vehicles with their generic bodies; and a search by name over the
 // scene of those 100 vehicles as their kits leave the search-into-kits setting, beside the same
-// search with searching inside kits switched on.
+// search with searching inside kits switched on; the lights dialog's Test clicked on the heavy
+// body in vehicle mode (the global switch, the kit's lights coloured from the dialog's working
+// copy and every light switch's engine evaluated, as the next frame draws them) beside a bare
+// search for the light switches of the same kit's body.
 #include "bench/HeavyVehicleBody.h"
+#include "editors/vehicle/dialogs/VehLightsDlg.h"
 #include "foundation/PathMgr.h"
+#include "foundation/tests/ShippedLanguage.h"
+#include "foundation/widgets/ControlIds.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
+#include "kits/scene/VehicleLightEngine.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
 
@@ -23,12 +30,18 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <QApplication>
+#include <QPushButton>
+
 #include <benchmark/benchmark.h>
+
+#include <clocale>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,10 +145,93 @@ void BM_SearchOverHundredVehicles(benchmark::State& state)
 }
 BENCHMARK(BM_SearchOverHundredVehicles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The heavy body's kit as vehicle mode shows it: its lights scanned, each light switch driven by
+// a disabled light engine (which follows the global testing switch).
+struct LitBody {
+    std::unique_ptr<VehicleNode> vehicle;
+    VehicleKit* kit = nullptr;
+    std::vector<SoSwitch*> lights;
+};
+
+LitBody& litBody()
+{
+    static LitBody body;
+    if (body.kit)
+        return body;
+    body.vehicle = vehicle(kBodyFile, 0x2000001);
+    body.kit = new VehicleKit(body.vehicle.get());
+    body.kit->ref();
+    body.kit->rebuild(1);
+    body.kit->scanLights();
+    const SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    SoSearchAction search;
+    search.setType(SoSwitch::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(body.kit->getBodySeparator(true));
+    SoBaseKit::setSearchingChildren(searching);
+    for (int i = 0; i < search.getPaths().getLength(); ++i) {
+        auto* light = static_cast<SoSwitch*>(search.getPaths()[i]->getTail());
+        if (std::strncmp(light->getName().getString(), "QEL_LIGHTID_", 12) != 0)
+            continue;
+        auto* engine = new VehicleLightEngine;
+        engine->setEnabled(0);
+        light->whichChild.connectFrom(&engine->whichChild);
+        body.lights.push_back(light);
+    }
+    return body;
+}
+
+// One click of Test: it turns the test on and off by turns; each click colours the lights.
+void BM_LightsTestClickOnTheHeavyBody(benchmark::State& state)
+{
+    LitBody& body = litBody();
+    VehLightsDlg dialog(body.vehicle->lights, "Benchmarked",
+                        [&body](VeLightList& lights) { applyVehicleLightColors(lights, body.kit->getBodySeparator(true)); });
+    auto* test = findControl<QPushButton>(&dialog, VehLightsDlg::IDC_TEST);
+    int lit = 0;
+    for (auto _ : state) {
+        test->click();
+        lit = 0;
+        for (SoSwitch* light : body.lights)
+            lit += light->whichChild.getValue() == 0 ? 1 : 0;
+        benchmark::DoNotOptimize(lit);
+    }
+    state.counters["lights"] = static_cast<double>(body.lights.size());
+}
+BENCHMARK(BM_LightsTestClickOnTheHeavyBody)->Unit(benchmark::kMillisecond);
+
+void BM_SearchForTheLightSwitchesOfTheHeavyBody(benchmark::State& state)
+{
+    LitBody& body = litBody();
+    int found = 0;
+    for (auto _ : state) {
+        const SbBool searching = SoBaseKit::isSearchingChildren();
+        SoBaseKit::setSearchingChildren(TRUE);
+        SoSearchAction search;
+        search.setType(SoSwitch::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(body.kit->getBodySeparator(true));
+        SoBaseKit::setSearchingChildren(searching);
+        found = 0;
+        for (int i = 0; i < search.getPaths().getLength(); ++i)
+            found += std::strncmp(search.getPaths()[i]->getTail()->getName().getString(), "QEL_LIGHTID_", 12) == 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["lights"] = found;
+}
+BENCHMARK(BM_SearchForTheLightSwitchesOfTheHeavyBody)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    testsupport::ShippedLanguage texts;
     initKitClasses();
     createGlobalFields();
     char pattern[] = "/tmp/veldra-bench-vehicles-XXXXXX";

@@ -199,7 +199,8 @@ const RideDesign& rideDesignOf(VehicleClass kind)
 // put the tractor and the trailer 1.2 to 1.4 times above their body as a uniform box: their yaw
 // is that of the index but at most the box's, their pitch keeps the trucks' ratio of pitch to yaw
 // (and stays within the box), their roll is the box's. These are estimates. Without a rear axle
-// the box serves.
+// the box serves, and so it does on a single axle (a one-axle trailer or a dolly), whose axle
+// lies close to the centre of gravity and makes the product of the distances meaningless.
 Vector3 vehicleInertia(VehicleClass kind, float mass, float a, float b, float track, float length, float width,
                        float height)
 {
@@ -475,7 +476,8 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
         !(cgHeight > 0) || !(cgHeight < height) || !(wheelbase >= 0) || !(tandem >= 0))
         refuse("sizes out of range");
 
-    const bool trailer = d.Type == 5;
+    // A dolly is drawn like a trailer: by its eye, ahead of its axles.
+    const bool trailer = d.Type == 5 || d.Type == 6;
     const VehicleClass kind = vehicleClassOf(d.Type);
     v.info.NumAxles = axles;
     v.info.DriverSide = b.integer("driver_side", 1);
@@ -539,7 +541,8 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     const float mass = weight / kGravity;
     v.inertialData.weight = weight;
     v.inertialData.mass = mass;
-    const Vector3 inertia = vehicleInertia(kind, mass, rearCount > 0 ? a : 0, rearDistance, track, length, width, height);
+    const Vector3 inertia =
+        vehicleInertia(kind, mass, rearCount > 0 && axles > 1 ? a : 0, rearDistance, track, length, width, height);
     v.inertialData.inertia[0] = inertia.x;
     v.inertialData.inertia[1] = inertia.y;
     v.inertialData.inertia[2] = inertia.z;
@@ -560,6 +563,14 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     // The body's underside lies the ground clearance above the ground.
     v.cgToBottom.distance = cgHeight - b.number("ground_clearance", 0.25f * cgHeight);
     v.cgToBottom.overallHeight = height;
+    // A trailer's or dolly's front connection is its king pin or eye, its rear one the back of
+    // its frame, both at the underside of the body.
+    if (trailer) {
+        const float front[3] = {a, 0, v.cgToBottom.distance};
+        const float back[3] = {v.cgToRear.length, 0, v.cgToBottom.distance};
+        std::memcpy(v.connection.frontPoint, front, sizeof front);
+        std::memcpy(v.connection.rearPoint, back, sizeof back);
+    }
 
     const float steeringRatio = b.number("steering_ratio", 16);
     const float frontRollCentre = b.number("front_roll_centre", 0.35f * cgHeight);

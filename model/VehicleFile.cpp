@@ -95,8 +95,18 @@ bool VehicleNode::ReadWrite(CBinFile& file, bool load, int32_t offset, bool noKi
         geometry.clear();
         geometry.BindTo = 0;
     }
-    if (v > 8)
-        t.record(lights);
+    if (v > 8) {
+        if (!load && lights.ownerId != id()) {
+            // Lights named under another id (a database record put into a case under a new id)
+            // are written as reading gives them back: owned by this vehicle, named after its id.
+            VeLightList own = lights;
+            own.ownerId = id();
+            own.prefixNamesWithId();
+            t.record(own);
+        } else {
+            t.record(lights);
+        }
+    }
     if (v == 2 || v == 3) {
         std::string name = geometryFileName;
         if (t.ok() && !file.transferAllocString(name, direction))

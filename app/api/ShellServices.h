@@ -24,6 +24,7 @@ class EnvironmentModel;
 class HumanManager;
 class PhysicsProcess;
 class PositionVelocityWindow;
+class SoNode;
 class TireManager;
 class QWidget;
 class VehicleManager;
@@ -68,6 +69,9 @@ public:
     virtual void redraw() = 0;
     // Nothing picked in the 3-D view any more (a moved part no longer shows as picked).
     virtual void clearPickSelection() {}
+    // The light switches of a vehicle kit the view shows given their engines again (its body
+    // geometry was replaced by another file), so that the lights dialog's Test lights them.
+    virtual void attachVehicleLights(SoNode* /*kit*/) {}
     // Status pane 0.
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;

@@ -55,7 +55,7 @@ void ObjectCommands::showSingleObject(SoNode* kit, PickCallback callback)
         root->removeChild(scene);
     scene->clear();
     if (kit)
-        scene->setMainObject(kit);
+        scene->addChild(kit);
     root->addChild(scene);
     view_.showRootInViewer();
     view_.applyHeadlight();
@@ -368,7 +368,7 @@ void ObjectCommands::OnSelchangeItemInToolBarComboBox()
             return;
         if (scene) {
             scene->clear();
-            scene->setMainObject(reinterpret_cast<SoNode*>(human->humanKit()));
+            scene->addChild(reinterpret_cast<SoNode*>(human->humanKit()));
         }
     } else if (mode == Mode::Vehicle) {
         VehicleManager* vehicles = vehiclesOf(view_);
@@ -381,7 +381,7 @@ void ObjectCommands::OnSelchangeItemInToolBarComboBox()
             return;
         if (scene) {
             scene->clear();
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
+            scene->addChild(reinterpret_cast<SoNode*>(vehicle->kit.get()));
         }
         if (view_.viewer())
             view_.viewer()->viewAll();

@@ -96,7 +96,7 @@ void ObjectCommands::editHuman(int32_t id)
     }
     if (scene) {
         scene->clear();
-        scene->setMainObject(reinterpret_cast<SoNode*>(human->humanKit()));
+        scene->addChild(reinterpret_cast<SoNode*>(human->humanKit()));
     }
     int32_t unused = 0;
     int index = -1;
@@ -132,7 +132,7 @@ void ObjectCommands::deleteHuman(int32_t id)
         return;
     const int32_t first = removeAndShowFirst(*humans, id);
     if (HumanNode* human = humans->findHuman(first); human && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(human->humanKit()));
+        view_.objectSceneKit()->addChild(reinterpret_cast<SoNode*>(human->humanKit()));
     validatePlaybackVariableLists();
 }
 

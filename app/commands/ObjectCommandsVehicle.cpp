@@ -24,7 +24,10 @@ void ObjectCommands::addNewVehicle()
     // Asked after the dialog: a save into the user database indexes the catalogue again.
     VdbCatalog* catalog = theVdbCatalog();
     std::unique_ptr<VehicleNode> vehicle;
-    if (catalog) {
+    // A wizard's vehicle is the new vehicle; otherwise the database vehicle chosen.
+    if (request.wizard && request.wizardVehicle) {
+        vehicle = std::move(request.wizardVehicle);
+    } else if (catalog) {
         catalog->setSelectedType(request.type);
         catalog->setSelectedModel(request.model);
         catalog->setSelectedMake(request.make);
@@ -147,7 +150,7 @@ void ObjectCommands::editVehicle(int32_t id)
     if (vehicle->kit) {
         vehicle->kit->rebuild(1);
         if (scene)
-            scene->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
+            scene->addChild(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     }
     int32_t unused = 0;
     int index = -1;
@@ -201,7 +204,7 @@ void ObjectCommands::deleteVehicle(int32_t id)
         return;
     const int32_t first = removeAndShowFirst(*vehicles, id);
     if (VehicleNode* vehicle = vehicles->findVehicle(first); vehicle && view_.objectSceneKit())
-        view_.objectSceneKit()->setMainObject(reinterpret_cast<SoNode*>(vehicle->kit.get()));
+        view_.objectSceneKit()->addChild(reinterpret_cast<SoNode*>(vehicle->kit.get()));
     validatePlaybackVariableLists();
 }
 

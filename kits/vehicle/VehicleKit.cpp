@@ -253,7 +253,7 @@ void VehicleKit::rebuild(int withGeometry)
 
     rebuildWheels();
     if (withGeometry) {
-        loadGeometry(vehicle_->vehicleGeometryFileName(), true);
+        reloadGeometry();
         buildGenericBody();
     }
     float offset[3] = {0, 0, 0};

@@ -123,6 +123,11 @@ public:
     // The complex body from a geometry file: with the folder flag the name is a file of the
     // vehicle images folder (and must stay inside it), without it a full path.
     void loadGeometry(const std::string& name, bool inImagesFolder);
+    // The vehicle's own geometry file read again. Its light switches are new nodes: when the old
+    // body's lights were scanned the new ones are named and coloured as the light list has them
+    // (the list stays as it is), and the engines that drove the old switches drive the new
+    // switches of the same name.
+    void reloadGeometry();
     void setBodyGeometry(bool generic, SoSeparator* body);
     void setBodyColor(float r, float g, float b);
     // The vehicle's light list from the light switches of the complex body, once per body. A

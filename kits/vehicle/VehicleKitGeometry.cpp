@@ -19,6 +19,8 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/engines/SoEngine.h>
+#include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
@@ -28,6 +30,8 @@
 #include <set>
 #include <strings.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,6 +193,56 @@ void VehicleKit::loadGeometry(const std::string& name, bool inImagesFolder)
     scene->unref();
     const float* colour = vehicle_->vehicleInfo().headerVector;
     setBodyColor(colour[0], colour[1], colour[2]);
+}
+
+void VehicleKit::reloadGeometry()
+{
+    if (!vehicle_)
+        return;
+    SoSeparator* old = bodyGeometry_ ? body()->getComplexSeparator() : nullptr;
+    const bool scanned = old && old->getName() == SbName(kScanComplete);
+    // The engines are held while their switches go with the old body.
+    std::vector<std::pair<SbName, SoEngineOutput*>> drivers;
+    for (SoSwitch* light : old ? switchesUnder(old) : std::vector<SoSwitch*>()) {
+        SoEngineOutput* output = nullptr;
+        if (!light->whichChild.getConnectedEngine(output) || !output || !output->getContainer())
+            continue;
+        output->getContainer()->ref();
+        drivers.emplace_back(light->getName(), output);
+    }
+    loadGeometry(vehicle_->vehicleGeometryFileName(), true);
+    SoSeparator* fresh = bodyGeometry_ ? body()->getComplexSeparator() : nullptr;
+    if (fresh && scanned) {
+        // Named as the list names them, the list left as it is (the case saves the same bytes).
+        VeLightList& lights = vehicle_->vehicleLights();
+        std::vector<bool> taken(lights.entries.size(), false);
+        for (SoSwitch* light : switchesUnder(fresh)) {
+            const std::string switchName = light->getName().getString();
+            SoMaterial* material = childMaterial(light);
+            if (switchName.compare(0, std::strlen(kLightPrefix), kLightPrefix) != 0 || !material)
+                continue;
+            for (size_t i = 0; i < lights.entries.size(); ++i) {
+                if (taken[i] || strcasecmp(lights.entries[i].nodeName, switchName.c_str()) != 0)
+                    continue;
+                taken[i] = true;
+                light->replaceChild(0, static_cast<SoMaterial*>(material->copy()));
+                light->setName((kLightIdPrefix + std::string(lights.entries[i].name)).c_str());
+                break;
+            }
+        }
+        fresh->setName(kScanComplete);
+        applyVehicleLightColors(lights, fresh);
+    }
+    for (SoSwitch* light : fresh ? switchesUnder(fresh) : std::vector<SoSwitch*>()) {
+        for (const auto& driver : drivers) {
+            if (driver.first == light->getName()) {
+                light->whichChild.connectFrom(driver.second);
+                break;
+            }
+        }
+    }
+    for (const auto& driver : drivers)
+        driver.second->getContainer()->unref();
 }
 
 void VehicleKit::setBodyGeometry(bool generic, SoSeparator* separator)

@@ -89,7 +89,7 @@ TEST_F(ShippedData, EveryVehicleHasItsAxlesInsideItsBodyAndSpringsFromItsOwnLoad
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        const bool trailer = v.info.description.Type == 5;
+        const bool trailer = v.info.description.Type == 5 || v.info.description.Type == 6;  // a dolly too
         const int axles = v.info.NumAxles;
         ASSERT_GE(axles, 1);
         ASSERT_LE(axles, 3);
@@ -165,7 +165,7 @@ TEST_F(ShippedData, EveryVehicleHasTheMomentsOfInertiaOfMeasuredVehiclesOfItsSiz
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        const bool trailer = v.info.description.Type == 5;
+        const bool trailer = v.info.description.Type == 5 || v.info.description.Type == 6;  // a dolly too
         const int axles = v.info.NumAxles;
         const int firstRear = trailer ? 0 : 1;
         const double a = trailer ? v.cgToFront.length - v.cgToFront.overhang : v.wheels[0][0].location.loc[0];
@@ -216,7 +216,7 @@ TEST_F(ShippedData, ContactPlanesLieInsideTheBodyAndOnlyVehiclesWithADriverHaveT
     for (int n = 0; n < vehicles->count(); ++n) {
         const VehicleNode& v = *static_cast<VehicleNode*>(vehicles->nodeAt(n));
         SCOPED_TRACE(v.getName());
-        if (v.info.description.Type == 5) {
+        if (v.info.description.Type == 5 || v.info.description.Type == 6) {
             EXPECT_EQ(v.info.EngineLocation, 0) << "a trailer has no engine";
             EXPECT_EQ(v.contactSurfaces.count, 0) << "nor seats";
             continue;
@@ -551,3 +551,53 @@ TEST_F(ShippedData, TheLibrarySourcesSayWhatTheGenericDescriptionSays)
 }
 
 }  // namespace
+
+namespace {
+
+const VehicleNode* shippedByStyle(VehicleManager& vehicles, const std::string& style)
+{
+    for (int n = 0; n < vehicles.count(); ++n)
+        if (std::string(vehicles.vehicleAt(n)->info.description.Style) == style)
+            return vehicles.vehicleAt(n);
+    return nullptr;
+}
+
+}  // namespace
+
+// The wizards' templates: the car, the truck and the two-axle trailer are the sedan, the tractor
+// and the van trailer of the same sources in another colour; the others are estimates whose
+// layout the wizards need (one axle for the utility trailer and the dolly, three for the trailer).
+TEST_F(ShippedData, TheWizardTemplatesRepeatTheirSourcesOrHaveTheirLayout)
+{
+    const struct {
+        const char* style;
+        const char* source;  // null: an estimate
+        int32_t type, axles;
+    } templates[] = {
+        {"2-Axle Car", "4-Door Sedan", 0, 2},
+        {"3-Axle Truck", "3-Axle Conventional", 4, 3},
+        {"2-Axle Trailer", "53 ft Tandem Axle", 5, 2},
+        {"1-Axle Utility Trailer", nullptr, 5, 1},
+        {"3-Axle Trailer", nullptr, 5, 3},
+        {"1-Axle Converter Dolly", nullptr, 6, 1},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.style);
+        const VehicleNode* v = shippedByStyle(*vehicles, t.style);
+        ASSERT_NE(v, nullptr);
+        EXPECT_STREQ(v->info.description.Make, "Generic");
+        EXPECT_STREQ(v->info.description.Model, "Generic Template");
+        EXPECT_STREQ(v->info.description.Year, "Generic");
+        EXPECT_EQ(v->info.description.Type, t.type);
+        EXPECT_EQ(v->info.NumAxles, t.axles);
+        if (!t.source)
+            continue;
+        const VehicleNode* source = shippedByStyle(*vehicles, t.source);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(std::memcmp(&v->inertialData, &source->inertialData, sizeof v->inertialData), 0);
+        EXPECT_EQ(std::memcmp(v->wheels, source->wheels, sizeof v->wheels), 0);
+        EXPECT_EQ(std::memcmp(&v->cgToFront, &source->cgToFront, sizeof v->cgToFront), 0);
+        EXPECT_EQ(std::memcmp(&v->cgToRear, &source->cgToRear, sizeof v->cgToRear), 0);
+        EXPECT_EQ(std::memcmp(&v->connection, &source->connection, sizeof v->connection), 0);
+    }
+}

@@ -643,8 +643,8 @@ TEST_F(VdbTest, ShippedVehiclesHaveAPhysicalHandlingSummary)
         SCOPED_TRACE(v.getName());
         v.computeSteadyStateHandling();
         const VeSteadyStateHandling& h = v.handling;
-        if (v.info.description.Type == 5) {
-            // A trailer has no driver: no summary is worked out; the record says so.
+        if (v.info.description.Type == 5 || v.info.description.Type == 6) {
+            // A trailer (or dolly) has no driver: no summary is worked out; the record says so.
             EXPECT_EQ(v.info.DriverSide, 0);
             EXPECT_EQ(h.rollCoupleDist, -1);
             continue;

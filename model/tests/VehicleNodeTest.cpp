@@ -246,6 +246,27 @@ TEST_F(VehicleTest, RecordWrittenReadAndWrittenAgainIsIdentical)
         ASSERT_EQ(again.memory()[k], bytes[k]) << "first difference at byte " << k;
 }
 
+// A vehicle whose lights were named under another id (a database record put into a case under
+// the case's next id) saves its lights as its own: the bytes a reopened case saves again.
+TEST_F(VehicleTest, LightsNamedUnderAnotherIdAreSavedAsTheVehicleReadsThemBack)
+{
+    VehicleNode moved;
+    fillVehicle(moved);
+    moved.setId(0x5645000);
+    ASSERT_EQ(moved.lights.ownerId, 0x5645003);
+    const std::vector<char> bytes = writeVehicle(moved);
+
+    CBinFile in;
+    in.openMemory(bytes);
+    VehicleNode read;
+    ASSERT_TRUE(read.ReadWrite(in, true));
+    EXPECT_EQ(read.lights.ownerId, 0x5645000);
+    ASSERT_EQ(read.lights.count(), 2);
+    EXPECT_STREQ(read.lights.entries[0].name, "904601600000");
+    EXPECT_STREQ(read.lights.entries[1].name, "904601600001");
+    EXPECT_TRUE(writeVehicle(read) == bytes) << "the record read back saves the same bytes";
+}
+
 TEST_F(VehicleTest, HeaderOnlyReadLeavesTheFileAtTheNextRecord)
 {
     VehicleNode first;

@@ -175,7 +175,8 @@ TEST_F(ModesTest, ObjectsOfTheShippedDatabaseShowInTheirModes)
     EXPECT_EQ(objectNames(), (std::vector<std::string> {"Blue car", "Truck"}));
     EXPECT_EQ(objects()->currentText(), "Truck");
     EXPECT_TRUE(running->view()->selectionRoot()->findChild(running->view()->objectSceneKit()) >= 0);
-    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(),
+    ASSERT_EQ(running->view()->objectSceneKit()->numChildren(), 1);
+    EXPECT_EQ(running->view()->objectSceneKit()->child(0),
               reinterpret_cast<SoNode*>(document.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles)
                                             ->vehicleAt(1)->kit.get()));
     running->settledPicture("mode-vehicle");

@@ -235,7 +235,8 @@ TEST_F(ObjectCommandsTest, AddNewVehicleFromTheDatabaseWithAnAddedAxle)
     EXPECT_EQ(added->lights.ownerId, added->id());
     EXPECT_EQ(combo()->currentText(), "Long car");
     EXPECT_EQ(combo()->currentData().toInt(), added->id());
-    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit.get()));
+    ASSERT_EQ(running->view()->objectSceneKit()->numChildren(), 1);
+    EXPECT_EQ(running->view()->objectSceneKit()->child(0), reinterpret_cast<SoNode*>(added->kit.get()));
     EXPECT_EQ(document().modified(), 1);
     EXPECT_EQ(running->view()->objectCommands().installedPickCallback(), ObjectCommands::PickCallback::Vehicle);
 

@@ -1,6 +1,8 @@
 #include "editors/vehicle/dialogs/CVeInfoDlg.h"
 
+#include "editors/vehicle/VehicleWizardRules.h"
 #include "editors/vehicle/dialogs/CVeSaveAsDlg.h"
+#include "editors/vehicle/dialogs/CVehWizardDlg.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/UserVehicleDatabase.h"
@@ -105,6 +107,7 @@ CVeInfoDlg::CVeInfoDlg(const VehicleInfoRules::Setup& setup, const QelManager* v
 
     connect(saveAs_, &QPushButton::clicked, this, [this] { onSaveAs(); });
     connect(delete_, &QPushButton::clicked, this, [this] { onDelete(); });
+    connect(wizard_, &QPushButton::clicked, this, [this] { onWizard(); });
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { rules_.setName(text.toStdString()); });
 
     rules_.start();
@@ -113,6 +116,11 @@ CVeInfoDlg::CVeInfoDlg(const VehicleInfoRules::Setup& setup, const QelManager* v
 }
 
 CVeInfoDlg::~CVeInfoDlg() = default;
+
+std::unique_ptr<VehicleNode> CVeInfoDlg::takeWizardVehicle()
+{
+    return std::move(wizardResult_);
+}
 
 void CVeInfoDlg::showRules()
 {
@@ -128,8 +136,7 @@ void CVeInfoDlg::showRules()
     }
     if (name_->text().toStdString() != rules_.name())
         name_->setText(qs(rules_.name()));
-    // The wizards are not part of this program yet: their button stays disabled.
-    wizard_->setEnabled(false);
+    wizard_->setEnabled(rules_.wizardRuleHolds());
     delete_->setEnabled(rules_.deleteEnabled());
     showing_ = false;
 }
@@ -201,4 +208,35 @@ void CVeInfoDlg::onDelete()
     UserVehicleDatabase database;
     if (deleteVehicleFromUserDatabase(key, database) == UserDatabaseChange::Done)
         reject();
+}
+
+void CVeInfoDlg::onWizard()
+{
+    if (!validateName())
+        return;
+    const int32_t axles = rules_.chosenAxles();
+    if (rules_.list(List::Axles).selected < 0 || axles < 1)
+        return;
+    // The wizard works on a copy: a cancelled wizard leaves the edited vehicle as it was.
+    std::unique_ptr<VehicleNode> vehicle;
+    if (wizardVehicle_ && !rules_.selectionChangedSinceLoad()) {
+        vehicle = std::make_unique<VehicleNode>();
+        vehicle->copyData(*wizardVehicle_);
+    } else if (VdbCatalog* catalog = theVdbCatalog()) {
+        rules_.keyForSaveAs();  // tells the catalogue the selection
+        vehicle = catalog->loadSelectedVehicle();
+    }
+    if (!vehicle)
+        return;
+    VeInfo info = rules_.accept();
+    std::snprintf(info.description.VerNum, sizeof info.description.VerNum, "%s", vehicle->info.description.VerNum);
+    vehicle->info.description.Type = info.description.Type;
+    VehWizardData record = wizardFill(*vehicle, axles, rules_.name(), gravity_);
+    if (!runVehicleWizard(record, this))
+        return;
+    wizardRebuild(*vehicle, record, gravity_);
+    info_ = info;
+    wizardResult_ = std::move(vehicle);
+    // Ends as OK without OK's own steps: the wizard's vehicle is the result.
+    QDialog::accept();
 }

@@ -3,7 +3,8 @@
 // against) a vehicle of a database, chosen by type, make, model, year, style and database file,
 // with its name, number of axles, driver and engine location and driven axles. Save As... stores
 // the vehicle in the user database under a key of the user's (CVeSaveAsDlg); Delete removes the
-// selected vehicle from the user database and ends the dialog as Cancel. The lists and their
+// selected vehicle from the user database and ends the dialog as Cancel. Wizard... lays a generic
+// vehicle out from its weights and principal dimensions (CVehWizardDlg). The lists and their
 // rules are VehicleInfoRules'; the dialog shows them and hands every choice back.
 #include "editors/vehicle/VehicleInfoRules.h"
 #include "foundation/widgets/CQelDialog.h"
@@ -46,6 +47,12 @@ public:
 
     // After OK: the working copy with the chosen key, layout and name.
     const VeInfo& info() const { return info_; }
+    // The case's gravitational constant, which the wizards' weights need.
+    void setGravity(float gravity) { gravity_ = gravity; }
+    // After a confirmed wizard (the dialog ended as OK): the vehicle the wizard laid out, a copy
+    // of the edited vehicle or of the database vehicle chosen.
+    bool wizardApplied() const { return wizardResult_ != nullptr; }
+    std::unique_ptr<VehicleNode> takeWizardVehicle();
     const VehicleInfoRules& rules() const { return rules_; }
 
     // The combo box of a list of the rules.
@@ -59,12 +66,17 @@ private:
     void chosen(VehicleInfoRules::List list, int index);
     void onSaveAs();
     void onDelete();
+    // Wizard...: the vehicle laid out by the wizard of its type and chosen axle count; a
+    // confirmed wizard ends the dialog as OK.
+    void onWizard();
     // The name check: a refused name shows its message and keeps the focus in the name box.
     bool validateName();
 
     VehicleInfoRules rules_;
     const QelManager* vehicles_;
     const VehicleNode* wizardVehicle_;
+    std::unique_ptr<VehicleNode> wizardResult_;
+    float gravity_ = 386.088f;
     VeInfo info_;
     QLineEdit* name_ = nullptr;
     QComboBox* combos_[VehicleInfoRules::ListCount] = {};

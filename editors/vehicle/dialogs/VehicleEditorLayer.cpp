@@ -24,6 +24,9 @@
 #include "model/VehicleManager.h"
 #include "platform/Files.h"
 
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,9 +47,16 @@ bool VehicleEditorLayer::vehicleInfo(QWidget* parent, VehicleInfoRequest& reques
     setup.usedByCalculatedEvent = request.inCalculatedEvent;
     setup.vehicleId = request.id;
     CVeInfoDlg dialog(setup, shell_.caseVehicles(), request.vehicle, parent);
+    dialog.setGravity(shell_.gravity());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *request.info = dialog.info();
+    if (dialog.wizardApplied()) {
+        request.wizard = true;
+        const VeInfo& info = dialog.info();
+        request.wizardName.assign(info.name, strnlen(info.name, sizeof info.name));
+        request.wizardVehicle = dialog.takeWizardVehicle();
+    }
     const VehicleInfoRules& rules = dialog.rules();
     request.type = rules.typeIndex();
     request.make = rules.list(VehicleInfoRules::Make).selectedText();
@@ -220,8 +230,10 @@ public:
     }
     void scanLights() override
     {
-        if (VehicleKit* kit = vehicle_.kit.built())
+        if (VehicleKit* kit = vehicle_.kit.built()) {
             kit->scanLights();
+            shell_.attachVehicleLights(kit);
+        }
     }
     bool exportBodyGeometry(const std::string& path) override
     {
@@ -273,8 +285,9 @@ private:
         const auto colourLights = [&shell, id](VeLightList& lights) {
             VehicleManager* vehicles = shell.caseVehicles();
             VehicleNode* vehicle = vehicles ? vehicles->findVehicle(id) : nullptr;
+            // The lights live in the body read from the geometry file.
             if (VehicleKit* kit = vehicle ? vehicle->kit.built() : nullptr)
-                applyVehicleLightColors(lights, kit);
+                applyVehicleLightColors(lights, kit->getBodySeparator(true));
             shell.redraw();
         };
         VehLightsDlg dialog(vehicle_.lights, vehicle_.getName(), colourLights, parent_);

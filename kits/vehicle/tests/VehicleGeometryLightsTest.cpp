@@ -10,10 +10,13 @@
 #include "kits/vehicle/VehicleKit.h"
 
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/engines/SoSelectOne.h>
+#include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSwitch.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +176,58 @@ TEST_F(VehicleGeometry, ARescannedGeometryClaimsTheListsEntries)
     again->scanLights();
     ASSERT_EQ(car->lights.count(), 3);
     EXPECT_EQ(car->lights.entries[0].name, name);
+}
+
+// A rebuild that reads the body again (an edit's OK) replaces the light switches: the new ones
+// keep their names, their list colours and the engines that drove the old ones, and the list
+// stays as it was.
+TEST_F(VehicleGeometry, ARebuiltBodyKeepsItsLightsNamedColouredAndDriven)
+{
+    auto car = vehicle("car.iv");
+    Ref<VehicleKit> kit(new VehicleKit(car.get()));
+    kit->rebuild(1);
+    kit->scanLights();
+    car->lights.entries[0].color1[1] = 0.25f;
+    applyVehicleLightColors(car->lights, kit->getBodySeparator(true));
+    const std::string first = std::string("QEL_LIGHTID_") + car->lights.entries[0].name;
+    auto lightSwitch = [&](SoNode* root) -> SoSwitch* {
+        SoSearchAction search;
+        search.setName(first.c_str());
+        search.apply(root);
+        return search.getPath() ? static_cast<SoSwitch*>(search.getPath()->getTail()) : nullptr;
+    };
+    SoSwitch* before = lightSwitch(kit->getBodySeparator(true));
+    ASSERT_NE(before, nullptr);
+    // An engine drives the switch's whichChild, as the scene's light engines do.
+    auto* engine = new SoSelectOne(SoMFInt32::getClassTypeId());
+    static_cast<SoMFInt32*>(engine->input)->setValue(0);
+    before->whichChild.connectFrom(engine->output);
+    SoEngineOutput* output = nullptr;
+    ASSERT_TRUE(before->whichChild.getConnectedEngine(output));
+    ASSERT_EQ(output->getContainer(), engine);
+    const VeLightList listBefore = car->lights;
+
+    kit->rebuild(1);
+    SoSwitch* after = lightSwitch(kit->getBodySeparator(true));
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    SoEngineOutput* kept = nullptr;
+    ASSERT_TRUE(after->whichChild.getConnectedEngine(kept));
+    EXPECT_EQ(kept->getContainer(), engine);
+    EXPECT_EQ(after->whichChild.getValue(), 0);
+    auto* lamp = static_cast<SoMaterial*>(after->getChild(0));
+    EXPECT_FLOAT_EQ(lamp->diffuseColor[0][1], 0.25f);
+    ASSERT_EQ(car->lights.count(), listBefore.count());
+    for (int i = 0; i < car->lights.count(); ++i)
+        EXPECT_EQ(std::memcmp(&car->lights.entries[i], &listBefore.entries[i], sizeof(VeLight)), 0) << i;
+
+    // A kit whose lights were never scanned reads its body again as it is.
+    auto unscanned = vehicle("car.iv");
+    Ref<VehicleKit> plain(new VehicleKit(unscanned.get()));
+    plain->rebuild(1);
+    plain->rebuild(1);
+    EXPECT_EQ(unscanned->lights.count(), 0);
+    EXPECT_NE(std::string(plain->getBodySeparator(true)->getName().getString()), "QEL_LIGHT_SCAN_COMPLETE");
 }
 
 TEST_F(VehicleGeometry, MissingOrForeignFilesLeaveTheGenericBodyAndTheRecord)

@@ -5657,6 +5657,52 @@ Numeric	LightDropOff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off Rate"
 Numeric	LightAngle	float	UNIT_ANGLE	rad	0	1.5707963	0	1.5707963	10.2f
 	"Cone"
+Label	VehWizardTitle
+	"Vehicle Wizard - "
+Numeric	VehWeight2D	float	UNIT_WEIGHT	lb	500	80000	1	200000	10.1f
+	"Total Weight"
+Numeric	VehWeightDist	float	UNIT_NONE	*	0.3	0.8	0	1	10.4f
+	"Front/Rear Weight Dist"
+Numeric	VehWeightFrontAxle	float	UNIT_WEIGHT	lb	0	80000	0	200000	10.1f
+	"Weight on Front Axle"
+Numeric	VehWeightRearAxle	float	UNIT_WEIGHT	lb	0	80000	0	200000	10.1f
+	"Weight on Rear Axle"
+Numeric	VehWeightRearSusp	float	UNIT_WEIGHT	lb	0	80000	0	200000	10.1f
+	"Weight on Rear Susp"
+Numeric	VehFrontConnLoad	float	UNIT_WEIGHT	lb	0	80000	-200000	200000	10.1f
+	"Connection Load"
+Numeric	VehAxleWeight	float	UNIT_WEIGHT	lb	0	80000	-200000	200000	10.1f
+	"Axle Weight"
+Numeric	VehSuspensionWeight	float	UNIT_WEIGHT	lb	0	80000	-200000	200000	10.1f
+	"Weight on Susp"
+Numeric	VehWheelbase	float	UNIT_LENGTH	in	60	600	1	1200	10.3f
+	"Wheelbase"
+Numeric	VehCgToFrontAxle	float	UNIT_LENGTH	in	0	400	-1200	1200	10.3f
+	"CG to Front Axle"
+Numeric	VehCgToRearAxle	float	UNIT_LENGTH	in	-400	0	-1200	1200	10.3f
+	"CG to Rear Axle"
+Numeric	VehCgToRearSusp	float	UNIT_LENGTH	in	-600	0	-1200	1200	10.3f
+	"CG to Rear Suspension"
+Numeric	VehInterTandemDist	float	UNIT_LENGTH	in	36	120	0	600	10.3f
+	"Inter-Tandem Dist"
+Numeric	VehInterAxleDist	float	UNIT_LENGTH	in	36	120	0	600	10.3f
+	"Inter-Axle Spacing"
+Numeric	VehTrackWidthFront	float	UNIT_LENGTH	in	40	100	1	200	10.3f
+	"Track Width, Front"
+Numeric	VehTrackWidthRear	float	UNIT_LENGTH	in	40	100	1	200	10.3f
+	"Track Width, Rear"
+Numeric	VehTrackWidth	float	UNIT_LENGTH	in	40	100	1	200	10.3f
+	"Track Width"
+Numeric	VehCgToAxle	float	UNIT_LENGTH	in	-100	100	-1200	1200	10.3f
+	"CG to Axle"
+Numeric	VehAxleToFrontConn	float	UNIT_LENGTH	in	36	600	1	1200	10.3f
+	"Axle to Front Connection"
+Numeric	VehCgToSusp	float	UNIT_LENGTH	in	-600	100	-1200	1200	10.3f
+	"CG to Susp Center"
+Numeric	VehSuspToFrontConn	float	UNIT_LENGTH	in	36	600	1	1200	10.3f
+	"Susp Center to Front Conn"
+Numeric	VehSuspToRearConn	float	UNIT_LENGTH	in	-300	300	-1200	1200	10.3f
+	"Susp Center to Rear Conn"
 - Tire tables per load and speed: lateral force against slip and inclination angle, friction,
 - roll-off, and the value dialogs of their lists. Ranges after Pacejka, H. B. (2012), Tire and
 - Vehicle Dynamics, 3rd ed., ch. 1 and 4; the longitudinal stiffness, camber stiffness, lateral

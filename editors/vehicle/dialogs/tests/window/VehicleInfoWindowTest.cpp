@@ -70,7 +70,8 @@ TEST_F(VehicleInfoWindowTest, AddNewPickupWithThreeAxlesReachesTheView)
     EXPECT_EQ(added->info.description.Type, 1);
     EXPECT_EQ(added->info.NumAxles, 3);
     EXPECT_EQ(added->info.DriveAxle, 5);
-    EXPECT_EQ(running->view()->objectSceneKit()->mainObject(), reinterpret_cast<SoNode*>(added->kit.get()));
+    ASSERT_EQ(running->view()->objectSceneKit()->numChildren(), 1);
+    EXPECT_EQ(running->view()->objectSceneKit()->child(0), reinterpret_cast<SoNode*>(added->kit.get()));
     EXPECT_EQ(running->frame()->toolBar()->objectCombo()->currentText(), QStringLiteral("Striking pickup"));
     EXPECT_EQ(document().modified(), 1);
     running->settledPicture(pictureName("vehicle-added").toStdString());

@@ -32,11 +32,14 @@
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +156,96 @@ protected:
                     user.click(area, at);
                     user.sync();
                 }};
+    }
+    // Geometry File > Open... of the vehicle menu with a file typed into the file dialog.
+    ::testing::AssertionResult openGeometryFile(const std::string& path)
+    {
+        return runScript({
+            clickMarker("cg_sprung"),
+            menuUp([&](CVehCGDlg* m) {
+                QPushButton* geometry = m->button(VehicleMenuCommand::GeometryFile);
+                user.click(geometry, geometry->rect().center());
+                user.sync();
+            }),
+            {"the geometry menu",
+             [] {
+                 auto* m = shownDialog<CVehCGDlg>();
+                 return m && m->geometryMenu()->isVisible();
+             },
+             [this] {
+                 QMenu* files = shownDialog<CVehCGDlg>()->geometryMenu();
+                 QAction* open = nullptr;
+                 for (QAction* action : files->actions())
+                     if (action->objectName() == QString::number(CVehCGDlg::ID_OPEN))
+                         open = action;
+                 ASSERT_NE(open, nullptr);
+                 saveScreenshot(files, pictureName("vehicle-geometry-menu"));
+                 user.click(files, files->actionGeometry(open).center());
+                 user.sync();
+             }},
+            {"the file dialog", [] { return windowUp(shownDialog<QFileDialog>()); },
+             [&] {
+                 auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
+                 ASSERT_NE(fileName, nullptr);
+                 retype(user, fileName, QString::fromStdString(path));
+             }},
+            {"the path typed",
+             [&] {
+                 auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
+                 return fileName->text().toStdString() == path;
+             },
+             [this] {
+                 saveScreenshot(shownDialog<QFileDialog>(), pictureName("vehicle-geometry-open"));
+                 user.typeKey(shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit"), kReturn);
+                 user.sync();
+             }},
+            closed(),
+        });
+    }
+    // How many pixels about the centre of a light's lamp (the shape after its switch, placed at
+    // the switch's origin) in a picture of the main window show the lamp's colour, a pure red,
+    // green or blue (0xff0000, 0x00ff00, 0x0000ff): that channel bright, the others well below it
+    // (the lamp may be seen through the half transparent body, or behind a marker at its centre).
+    int lampPixels(const QImage& picture, const VeLight& light, QRgb colour) const
+    {
+        SoQtExaminerViewer* viewer = running->view()->viewer();
+        SoSearchAction search;
+        search.setName(SbName((std::string("QEL_LIGHTID_") + light.name).c_str()));
+        search.setInterest(SoSearchAction::FIRST);
+        const SbBool searching = SoBaseKit::isSearchingChildren();
+        SoBaseKit::setSearchingChildren(TRUE);
+        search.apply(viewer->getSceneGraph());
+        SoBaseKit::setSearchingChildren(searching);
+        SoPath* path = search.getPath();
+        if (!path)
+            return 0;
+        const SbViewportRegion& region = viewer->getViewportRegion();
+        SoGetMatrixAction matrix(region);
+        matrix.apply(path);
+        SbVec3f centre;
+        matrix.getMatrix().multVecMatrix(SbVec3f(0, 0, 0), centre);
+        SbVec3f screen;
+        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(centre, screen);
+        QWidget* area = viewer->getGLWidget();
+        const double ratio = running->frame()->devicePixelRatioF();
+        const QPoint inArea(int(screen[0] * area->width()), int((1.0f - screen[1]) * area->height()));
+        const QPoint at = area->mapTo(running->frame(), inArea) * ratio;
+        const int reach = int(6 * ratio);
+        int count = 0;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint p = at + QPoint(dx, dy);
+                if (!picture.rect().contains(p))
+                    continue;
+                const QRgb pixel = picture.pixel(p);
+                const int channels[3][2] = {{qRed(pixel), qRed(colour)}, {qGreen(pixel), qGreen(colour)},
+                                            {qBlue(pixel), qBlue(colour)}};
+                int lit = 0, others = 0;
+                for (const auto& c : channels)
+                    (c[1] ? lit : others) = c[1] ? c[0] : std::max(others, c[0]);
+                count += lit >= 160 && others < 120 && lit - others >= 50 ? 1 : 0;
+            }
+        return count;
     }
     static QLineEdit* connectionBox(int end, int axis)
     {
@@ -310,47 +403,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     }
     const SbBox3f before = kitBox();
     event->clearDirty();
-    ASSERT_TRUE(runScript({
-        clickMarker("cg_sprung"),
-        menuUp([&](CVehCGDlg* m) {
-            QPushButton* geometry = m->button(VehicleMenuCommand::GeometryFile);
-            user.click(geometry, geometry->rect().center());
-            user.sync();
-        }),
-        {"the geometry menu",
-         [] {
-             auto* m = shownDialog<CVehCGDlg>();
-             return m && m->geometryMenu()->isVisible();
-         },
-         [this] {
-             QMenu* files = shownDialog<CVehCGDlg>()->geometryMenu();
-             QAction* open = nullptr;
-             for (QAction* action : files->actions())
-                 if (action->objectName() == QString::number(CVehCGDlg::ID_OPEN))
-                     open = action;
-             ASSERT_NE(open, nullptr);
-             saveScreenshot(files, pictureName("vehicle-geometry-menu"));
-             user.click(files, files->actionGeometry(open).center());
-             user.sync();
-         }},
-        {"the file dialog", [] { return windowUp(shownDialog<QFileDialog>()); },
-         [&] {
-             auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
-             ASSERT_NE(fileName, nullptr);
-             retype(user, fileName, QString::fromStdString(bodyPath));
-         }},
-        {"the path typed",
-         [&] {
-             auto* fileName = shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
-             return fileName->text().toStdString() == bodyPath;
-         },
-         [this] {
-             saveScreenshot(shownDialog<QFileDialog>(), pictureName("vehicle-geometry-open"));
-             user.typeKey(shownDialog<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit"), kReturn);
-             user.sync();
-         }},
-        closed(),
-    }));
+    ASSERT_TRUE(openGeometryFile(bodyPath));
     EXPECT_STREQ(vehicle()->info.description.ImageFilename, "wide-box.q3d");
     EXPECT_TRUE(std::filesystem::exists(folderPath(DP_VEHICLESIMAGES) + "wide-box.q3d"));
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleGeometry"));
@@ -408,23 +461,29 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyIntervehicleConnections"));
     EXPECT_LT(connectionIconCentre()[0], iconBefore[0] - 50);
 
-    // Lights: a body with a head lamp and a tail lamp, its lights scanned.
+    // Lights: a body with a head lamp and a tail lamp opened from the vehicle menu, its lights
+    // scanned; the head lamp green and the tail lamp blue in the vehicle's list.
+    const std::string lampsPath = elsewhere + "/lamps.q3d";
     {
-        std::ofstream body(folderPath(DP_VEHICLESIMAGES) + "lamps.q3d");
+        std::ofstream body(lampsPath);
         body << "#Inventor V2.1 ascii\n\nSeparator {\n"
                 " Cube { width 160 height 60 depth 50 }\n"
                 " Separator { Translation { translation 85 -25 0 }\n"
                 "  DEF QEL_LIGHT_HEADLIGHT_LEFT Switch { whichChild -1 Material { diffuseColor 1 1 1 } }\n"
-                "  Sphere { radius 6 } }\n"
+                "  Sphere { radius 9 } }\n"
                 " Separator { Translation { translation -85 25 0 }\n"
                 "  DEF QEL_LIGHT_TAILLIGHT_RIGHT Switch { whichChild -1 Material { diffuseColor 1 0 0 } }\n"
-                "  Sphere { radius 6 } }\n}\n";
+                "  Sphere { radius 9 } }\n}\n";
     }
-    std::snprintf(vehicle()->info.description.ImageFilename, sizeof vehicle()->info.description.ImageFilename,
-                  "lamps.q3d");
-    vehicle()->kit.built()->loadGeometry("lamps.q3d", true);
-    vehicle()->kit.built()->scanLights();
+    ASSERT_TRUE(openGeometryFile(lampsPath));
     ASSERT_EQ(vehicle()->lights.count(), 2);
+    const float lampColours[2][3] = {{0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 2; ++i)
+        std::memcpy(vehicle()->lights.entries[size_t(i)].color1, lampColours[i], sizeof lampColours[i]);
+    // Off, each lamp shows the colour of the body around it, not its own.
+    const QImage unlit = running->settledPicture(pictureName("vehicle-lights-off").toStdString());
+    EXPECT_EQ(lampPixels(unlit, vehicle()->lights.entries[0], 0x00ff00), 0);
+    EXPECT_EQ(lampPixels(unlit, vehicle()->lights.entries[1], 0x0000ff), 0);
     const int32_t stampBefore = vehicle()->lights.changeStamp;
     event->clearDirty();
     messages.clear();
@@ -443,7 +502,10 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
          [&] {
              EXPECT_EQ(globalIntField("vehicleModeTestingLights")->getValue(), 1);
              saveScreenshot(shownDialog<VehLightsDlg>(), pictureName("vehicle-lights"));
-             running->settledPicture(pictureName("vehicle-lights-tested").toStdString());
+             // Lit, each lamp shows its own colour where it is drawn.
+             const QImage lit = running->settledPicture(pictureName("vehicle-lights-tested").toStdString());
+             EXPECT_GE(lampPixels(lit, vehicle()->lights.entries[0], 0x00ff00), 20);
+             EXPECT_GE(lampPixels(lit, vehicle()->lights.entries[1], 0x0000ff), 20);
              press(shownDialog<VehLightsDlg>(), kIdOk);
          }},
         closed(),
