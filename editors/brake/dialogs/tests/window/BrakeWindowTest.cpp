@@ -58,6 +58,21 @@ namespace {
 
 using eventwindow::pump;
 
+// The dialog has the keyboard: once it is the top modal window (a dialog over it may still be
+// closing), it is activated again while it waits, since without a window manager a focus asked
+// for while another window closes can be lost.
+bool activated(QWidget* dialog)
+{
+    return pumpUntil(pump, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != dialog)
+            return false;
+        if (!dialog->isActiveWindow())
+            dialog->activateWindow();
+        return dialog->isActiveWindow();
+    });
+}
+
 class BrakeAndChassisDialogsInstalled {
 public:
     BrakeAndChassisDialogsInstalled()
@@ -194,7 +209,7 @@ protected:
             {"the wheel menu", [] { return eventwindow::shownDialog<CWheelDlg>() != nullptr; },
              [this] {
                  CWheelDlg* menu = eventwindow::shownDialog<CWheelDlg>();
-                 ASSERT_TRUE(pumpUntil(pump, [&] { return menu->isActiveWindow(); }));
+                 ASSERT_TRUE(activated(menu));
                  clickOn(menu->control(CWheelDlg::IDC_BRAKE));
              }},
         };
@@ -205,8 +220,7 @@ protected:
         return {what, [] { return assembly() && !absDesigner(); },
                 [act] {
                     CBrakeAssemblyDlg* dialog = assembly();
-                    dialog->activateWindow();
-                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    ASSERT_TRUE(activated(dialog));
                     act(*dialog);
                 }};
     }
@@ -317,7 +331,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
         {"the ABS designer", [] { return absDesigner() != nullptr; },
          [this] {
              CABSDesignerDlg* abs = absDesigner();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return abs->isActiveWindow(); }));
+             ASSERT_TRUE(activated(abs));
              retypeBox(abs, CABSDesignerDlg::IDC_SLIP_MAX, QStringLiteral("0.2"));
              EXPECT_EQ(abs->control<QSlider>(CABSDesignerDlg::IDC_SLIP_MAX_SLIDER)->value(), 200);
              saveScreenshot(abs, QString::fromStdString(brakePictureName("brake-abs-designer")));
@@ -362,7 +376,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
         {"the ABS designer", [] { return absDesigner() != nullptr; },
          [this] {
              CABSDesignerDlg* abs = absDesigner();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return abs->isActiveWindow(); }));
+             ASSERT_TRUE(activated(abs));
              retypeBox(abs, CABSDesignerDlg::IDC_SLIP_MAX, QStringLiteral("0.2"));
              clickOn(abs->control(kIdOk));
          }},
@@ -407,15 +421,14 @@ TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
         {"the designer", [] { return eventwindow::shownDialog<CBrakeDesignerDlg>() != nullptr; },
          [this] {
              CBrakeDesignerDlg* designer = eventwindow::shownDialog<CBrakeDesignerDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return designer->isActiveWindow(); }));
+             ASSERT_TRUE(activated(designer));
              retypeBox(designer, 2803, QStringLiteral("12"));
              clickOn(designer->control(kIdOk));
          }},
         {"the assembly dialog again", [] { return assembly() && !eventwindow::shownDialog<CBrakeDesignerDlg>(); },
          [this] {
              CBrakeAssemblyDlg* dialog = assembly();
-             dialog->activateWindow();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(activated(dialog));
              clickOn(dialog->control(kIdOk));
          }},
         closed(),
@@ -504,8 +517,7 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
         return eventwindow::Script::Step {what, [designer, material] { return designer() && !material(); },
                                           [designer, act] {
                                               CBrakeDesignerDlg* dialog = designer();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -513,8 +525,7 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
         return eventwindow::Script::Step {what, [designer] { return assembly() && !designer(); },
                                           [act] {
                                               CBrakeAssemblyDlg* dialog = assembly();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -562,7 +573,7 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
         {"the material dialog", [material] { return material() != nullptr; },
          [this, material] {
              CBrakeDesignMaterialProperties* dialog = material();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(activated(dialog));
              EXPECT_EQ(running->frame()->getStatusText(), "Brake Designer Material Properties Dialog");
              retypeBox(dialog, 2908, QStringLiteral("0.300"));
              saveScreenshot(dialog, QString::fromStdString(brakePictureName("brake-material")));
@@ -611,8 +622,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
         return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
                                           [designer, act] {
                                               CBrakeDesignerDlg* dialog = designer();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -620,8 +630,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
         return eventwindow::Script::Step {what, [designer] { return assembly() && !designer(); },
                                           [act] {
                                               CBrakeAssemblyDlg* dialog = assembly();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -709,8 +718,7 @@ TEST_F(BrakeWindowTest, TablesFromTheSCamDesigner)
         return eventwindow::Script::Step {what, [designer, friction, stroke] { return designer() && !friction() && !stroke(); },
                                           [designer, act] {
                                               CBrakeDesignerDlg* dialog = designer();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -718,7 +726,7 @@ TEST_F(BrakeWindowTest, TablesFromTheSCamDesigner)
         return eventwindow::Script::Step {what, [friction] { return friction() != nullptr; },
                                           [friction, act] {
                                               CLiningFrictionProperties* dialog = friction();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -796,7 +804,7 @@ TEST_F(BrakeWindowTest, TablesFromTheSCamDesigner)
         {"the stroke factor dialog", [stroke] { return stroke() != nullptr; },
          [this, stroke] {
              CVeStrokeFactorDlg* dialog = stroke();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(activated(dialog));
              EXPECT_EQ(running->frame()->getStatusText(), "Stroke Factor Dialog");
              typeInCell(dialog->grid(), 2, 1, QStringLiteral("0.85"));
              user.typeKey(dialog->grid()->editor(), eventwindow::kReturn);
@@ -844,8 +852,7 @@ TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
         return eventwindow::Script::Step {what, [twoD, designer] { return twoD() && !designer(); },
                                           [twoD, act] {
                                               C2DBrakeAssemblyDlg* dialog = twoD();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -853,8 +860,7 @@ TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
         return eventwindow::Script::Step {what, [designer] { return designer() != nullptr; },
                                           [designer, act] {
                                               C2DBrakeDesigner* dialog = designer();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -977,8 +983,7 @@ TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
         return eventwindow::Script::Step {what, [pressure, controller] { return pressure() && !controller(); },
                                           [pressure, act] {
                                               CBrakeSystemPreasureDlg* dialog = pressure();
-                                              dialog->activateWindow();
-                                              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                                              ASSERT_TRUE(activated(dialog));
                                               act(*dialog);
                                           }};
     };
@@ -1012,7 +1017,7 @@ TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
         {"the controller dialog", [controller] { return controller() != nullptr; },
          [this, controller] {
              CABSSystemDlg* dialog = controller();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(activated(dialog));
              retypeBox(dialog, CABSSystemDlg::IDC_PRESSURE, QStringLiteral("20"));
              saveScreenshot(dialog, QString::fromStdString(brakePictureName("brake-abs-system")));
              clickOn(dialog->control(kIdOk));
