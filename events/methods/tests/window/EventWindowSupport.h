@@ -142,6 +142,21 @@ Dialog* shownDialog()
     return nullptr;
 }
 
+// The dialog has the keyboard: once it is the top modal window (a dialog over it may still be
+// closing), it is activated again while it waits, since the test's X server has no window
+// manager, and a focus asked for while another window closes can be lost.
+inline bool activated(QWidget* dialog)
+{
+    return pumpUntil(pump, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != dialog)
+            return false;
+        if (!dialog->isActiveWindow())
+            dialog->activateWindow();
+        return dialog->isActiveWindow();
+    });
+}
+
 // Steps run one after the other from a timer, each once its condition holds: the steps that
 // act on a modal dialog run inside the dialog's own event loop.
 class Script {

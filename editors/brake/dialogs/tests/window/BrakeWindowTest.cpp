@@ -57,21 +57,7 @@
 namespace {
 
 using eventwindow::pump;
-
-// The dialog has the keyboard: once it is the top modal window (a dialog over it may still be
-// closing), it is activated again while it waits, since without a window manager a focus asked
-// for while another window closes can be lost.
-bool activated(QWidget* dialog)
-{
-    return pumpUntil(pump, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != dialog)
-            return false;
-        if (!dialog->isActiveWindow())
-            dialog->activateWindow();
-        return dialog->isActiveWindow();
-    });
-}
+using eventwindow::activated;
 
 class BrakeAndChassisDialogsInstalled {
 public:

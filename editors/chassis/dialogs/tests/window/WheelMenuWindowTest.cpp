@@ -196,7 +196,7 @@ protected:
         return {"the wheel menu", [] { return eventwindow::shownDialog<CWheelDlg>() != nullptr; },
                 [this, id] {
                     CWheelDlg* menu = eventwindow::shownDialog<CWheelDlg>();
-                    ASSERT_TRUE(pumpUntil(pump, [&] { return menu->isActiveWindow(); }));
+                    ASSERT_TRUE(eventwindow::activated(menu));
                     clickOn(menu->control(id));
                 }};
     }
@@ -212,7 +212,7 @@ protected:
             {"the location dialog", [] { return locationDialog() != nullptr; },
              [this, act, closeWith] {
                  CWheelLocationDlg* dialog = locationDialog();
-                 ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                 ASSERT_TRUE(eventwindow::activated(dialog));
                  act(*dialog);
                  clickOn(dialog->control(closeWith));
              }},
@@ -401,7 +401,7 @@ TEST_F(WheelMenuWindowTest, WheelImageOfAllWheelsFromTheImageMenu)
     auto fileDialog = [] { return eventwindow::shownDialog<QFileDialog>(); };
     auto chooseName = [this, fileDialog](const QString& name) {
         QFileDialog* dialog = fileDialog();
-        ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+        ASSERT_TRUE(eventwindow::activated(dialog));
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         eventwindow::retype(user, edit, name);
@@ -441,7 +441,7 @@ TEST_F(WheelMenuWindowTest, WheelImageOfAllWheelsFromTheImageMenu)
              EXPECT_EQ(fileDialog()->nameFilters().size(), 7);
              EXPECT_EQ(running->frame()->getStatusText(), "Wheel Image File Dialog");
              QFileDialog* dialog = fileDialog();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(dialog));
              ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 30000));
              saveScreenshot(dialog, QString::fromStdString(pictureName("wheel-image-file-dialog")));
              chooseName(tooLong);
@@ -537,8 +537,7 @@ protected:
                 },
                 [act] {
                     CSuspensionPropertiesDlg* dialog = suspensionDialog();
-                    dialog->activateWindow();
-                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    ASSERT_TRUE(eventwindow::activated(dialog));
                     act(*dialog);
                 }};
     }
@@ -552,7 +551,7 @@ protected:
             {"the springs dialog", [] { return eventwindow::shownDialog<CSpringsShocksDlg>() != nullptr; },
              [this, ride] {
                  CSpringsShocksDlg* springs = eventwindow::shownDialog<CSpringsShocksDlg>();
-                 ASSERT_TRUE(pumpUntil(pump, [&] { return springs->isActiveWindow(); }));
+                 ASSERT_TRUE(eventwindow::activated(springs));
                  QLineEdit* edit = springs->control<QLineEdit>(CSpringsShocksDlg::IDC_RIDE);
                  eventwindow::retype(user, edit, ride);
                  ASSERT_TRUE(pumpUntil(pump, [&] { return edit->text() == ride; }));
@@ -577,7 +576,7 @@ TEST_F(WheelSuspensionWindowTest, SpringsAndInertiasThenCancelLeaveTheSuspension
         {"the springs dialog", [] { return eventwindow::shownDialog<CSpringsShocksDlg>() != nullptr; },
          [this] {
              CSpringsShocksDlg* springs = eventwindow::shownDialog<CSpringsShocksDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return springs->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(springs));
              EXPECT_EQ(running->frame()->getStatusText(), "Springs and Shocks Dialog");
              // 12.34 in the ride rate, a field of one decimal: its slider at 123.
              QLineEdit* ride = springs->control<QLineEdit>(CSpringsShocksDlg::IDC_RIDE);
@@ -604,7 +603,7 @@ TEST_F(WheelSuspensionWindowTest, SpringsAndInertiasThenCancelLeaveTheSuspension
         {"the inertias dialog", [] { return eventwindow::shownDialog<CInertiasDlg>() != nullptr; },
          [this] {
              CInertiasDlg* inertias = eventwindow::shownDialog<CInertiasDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return inertias->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(inertias));
              QLineEdit* inertia = inertias->control<QLineEdit>(CInertiasDlg::IDC_INERTIA);
              eventwindow::retype(user, inertia, QStringLiteral("30"));
              ASSERT_TRUE(pumpUntil(pump, [&] { return inertia->text() == QStringLiteral("30"); }));
@@ -679,7 +678,7 @@ TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
         {"the stops dialog", [] { return eventwindow::shownDialog<CJounceReboundDlg>() != nullptr; },
          [this] {
              CJounceReboundDlg* stops = eventwindow::shownDialog<CJounceReboundDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return stops->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(stops));
              EXPECT_EQ(running->frame()->getStatusText(), "Jounce and Rebound Dialog");
              auto* rebound = stops->control<QRadioButton>(CJounceReboundDlg::IDC_REBOUND);
              const bool reboundFirst = rebound->isChecked();
@@ -696,7 +695,7 @@ TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
         {"the camber dialog", [] { return eventwindow::shownDialog<CSmallCamberDlg>() != nullptr; },
          [this] {
              CSmallCamberDlg* camber = eventwindow::shownDialog<CSmallCamberDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return camber->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(camber));
              EXPECT_EQ(running->frame()->getStatusText(), "Camber Dialog");
              QLineEdit* edit = camber->control<QLineEdit>(CSmallCamberDlg::IDC_CAMBER);
              eventwindow::retype(user, edit, QStringLiteral("1.5"));
@@ -748,8 +747,7 @@ protected:
                 [act] {
                     // The test's X server has no window manager to give it back after a dialog over it.
                     Dialog* dialog = eventwindow::shownDialog<Dialog>();
-                    dialog->activateWindow();
-                    ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+                    ASSERT_TRUE(eventwindow::activated(dialog));
                     act(*dialog);
                 }};
     }
@@ -1009,7 +1007,7 @@ TEST_F(SteeringWindowTest, SteeringFromAClickOnTheSteeringWheel)
         {"the steering dialog", [] { return steeringDialog() != nullptr; },
          [this] {
              CSteeringSystemDlg* dialog = steeringDialog();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(dialog));
              EXPECT_EQ(running->frame()->getStatusText(), "Steering System Dialog");
              EXPECT_EQ(dialog->control<QComboBox>(CSteeringSystemDlg::IDC_AXLE)->count(), 2);
              chooseAxle(*dialog, 1);
@@ -1040,7 +1038,7 @@ TEST_F(SteeringWindowTest, SteeringFromAClickOnTheSteeringWheel)
         {"the steering dialog again", [] { return steeringDialog() != nullptr; },
          [this] {
              CSteeringSystemDlg* dialog = steeringDialog();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(dialog));
              chooseAxle(*dialog, 1);
              makeSteerable(*dialog);
              QLineEdit* ratio = dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO);
@@ -1078,7 +1076,7 @@ TEST_F(SteeringWindowTest, TheNewRatioIsSavedAndSentToTheMethod)
         {"the steering dialog", [] { return steeringDialog() != nullptr; },
          [this] {
              CSteeringSystemDlg* dialog = steeringDialog();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(dialog));
              QLineEdit* ratio = dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO);
              eventwindow::retype(user, ratio, QStringLiteral("17.25"));
              ASSERT_TRUE(pumpUntil(pump, [&] { return ratio->text() == QStringLiteral("17.25"); }));
@@ -1145,7 +1143,7 @@ TEST_F(TwoDimensionalSteeringWindowTest, TheGearRatioAloneFromAClickOnTheSteerin
         {"the two-dimensional steering dialog", [] { return eventwindow::shownDialog<C2DSteeringSystemDlg>() != nullptr; },
          [this] {
              C2DSteeringSystemDlg* dialog = eventwindow::shownDialog<C2DSteeringSystemDlg>();
-             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
+             ASSERT_TRUE(eventwindow::activated(dialog));
              EXPECT_EQ(dialog->findChildren<QLineEdit*>().size(), 1);
              auto* steerable = dialog->control<QCheckBox>(C2DSteeringSystemDlg::IDC_STEERABLE);
              if (!steerable->isChecked()) {
