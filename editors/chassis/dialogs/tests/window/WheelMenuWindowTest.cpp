@@ -1402,6 +1402,8 @@ TEST_F(DrivetrainWindowTest, TransmissionShiftLinesAndCancelOfTheEngineDialog)
             ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
             EXPECT_NE(messages.lastText().find("row(2) , col(2)"), std::string::npos) << messages.lastText();
             ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.grid()->hasFocus(); }));
+            // The keys go where the X server's focus is: back on the dialog once the box closed.
+            ASSERT_TRUE(eventwindow::activated(&dialog));
             typeInCell(dialog.grid(), 2, 1, QStringLiteral("4.2"));
             clickOn(dialog.control(kIdOk));
         }),
