@@ -36,7 +36,7 @@ namespace editor3d {
 
 namespace {
 
-QString languageQString(const char* label)
+QString textureEditorText(const char* label)
 {
     return QString::fromStdString(languageText(label));
 }
@@ -68,7 +68,7 @@ std::string textureFolderPath()
 TextureEditorDialog::TextureEditorDialog(Editor* editor, QWidget* parent) : CQelDialog(parent), editor_(editor)
 {
     setModal(false);
-    setWindowTitle(languageQString("TextureEdTitle"));
+    setWindowTitle(textureEditorText("TextureEdTitle"));
     if (editor_) {
         editing_ = std::make_unique<TextureEditing>(editor_->templateTexture(), editor_->templateTransform(),
                                                     editor_->templateFunction(),
@@ -169,10 +169,10 @@ TextureEditorDialog::TextureEditorDialog(Editor* editor, QWidget* parent) : CQel
     fillList();
     buildPreview();
     for (int m = 0; m < kTextureMappingCount; ++m)
-        mapping_->addItem(languageQString(kTextureMappingKeys[static_cast<size_t>(m)]));
+        mapping_->addItem(textureEditorText(kTextureMappingKeys[static_cast<size_t>(m)]));
     showMappingOfFunction();
-    options_->addItem(languageQString("TextureOptionsRepeat"));
-    options_->addItem(languageQString("TextureOptionsClamp"));
+    options_->addItem(textureEditorText("TextureOptionsRepeat"));
+    options_->addItem(textureEditorText("TextureOptionsClamp"));
     options_->setCurrentIndex(0);
     optionChosen(0);
     for (TextureField field : {TextureField::TranslateY, TextureField::TranslateX, TextureField::Rotate}) {
@@ -213,11 +213,11 @@ bool TextureEditorDialog::lookUpEntries()
         captions_[f]->setText(QString::fromStdString(entry->text) + QStringLiteral(":"));
         formats_[f] = lowerCaseFormat(entry->format);
     }
-    listCaption_->setText(languageQString("TextureEdList") + QStringLiteral(":"));
-    mappingCaption_->setText(languageQString("TextureEdMapping") + QStringLiteral(":"));
-    optionsCaption_->setText(languageQString("TextureEdOptions") + QStringLiteral(":"));
-    accept_->setText(languageQString("TextureEdApply"));
-    none_->setText(languageQString("TextureEdRemove"));
+    listCaption_->setText(textureEditorText("TextureEdList") + QStringLiteral(":"));
+    mappingCaption_->setText(textureEditorText("TextureEdMapping") + QStringLiteral(":"));
+    optionsCaption_->setText(textureEditorText("TextureEdOptions") + QStringLiteral(":"));
+    accept_->setText(textureEditorText("TextureEdApply"));
+    none_->setText(textureEditorText("TextureEdRemove"));
     return true;
 }
 
@@ -341,7 +341,7 @@ void TextureEditorDialog::resetRepeatControls()
 void TextureEditorDialog::updateRepeatCaptions()
 {
     for (TextureField field : {TextureField::RepeatX, TextureField::RepeatY})
-        caption(field)->setText(languageQString(repeatCaptionKey(field, editing_->plane())) + QStringLiteral(":"));
+        caption(field)->setText(textureEditorText(repeatCaptionKey(field, editing_->plane())) + QStringLiteral(":"));
 }
 
 void TextureEditorDialog::textureChosen()

@@ -34,8 +34,10 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -447,6 +449,748 @@ protected:
     Editor* editor = nullptr;
 };
 
+}  // namespace
+
+TEST_F(Editor3dWindowTest, BoxInsertedPlacedDraggedPickedAndDeletedWithMouseAndKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Front);
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before) << "the same objects in every root";
+    picture("editor3d-launched");
+
+    // Insert Box: one 120-unit cube in each root, placed at once where its Box Editor says.
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before + 1) << "one child, not two; root " << editor3d::slotIndex(slot);
+    PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    ASSERT_TRUE(box->isOfType(PickableCubeKit::getClassTypeId()));
+    EXPECT_EQ(static_cast<SoCube*>(box->getShape())->width.getValue(), 120.0f);
+    EXPECT_EQ(editor->editMode(), 0) << "the Box Editor's placement ends the creation";
+    editor3d::ShapeEditorDialog* boxEditor = shapeDialog(editor3d::DialogKind::Box);
+    ASSERT_NE(boxEditor, nullptr);
+    EXPECT_TRUE(boxEditor->isVisible());
+
+    // A drag on it carries it along and shows where.
+    QWidget* front = area(ViewerSlot::Front);
+    const QPoint to = front->rect().center() + QPoint(front->width() / 6, -front->height() / 8);
+    running->view()->setStatusText("");
+    dragObject(ViewerSlot::Front, box, to);
+    const SbVec3f dragged = box->getTransform()->translation.getValue();
+    EXPECT_GT(dragged[0], 100.0f) << "carried to the right of the middle";
+    EXPECT_NE(running->view()->statusText().find(", "), std::string::npos)
+        << "the position readout: " << running->view()->statusText();
+    picture("editor3d-box-dragged");
+
+    // A click beside it lets go of any selection; a click on it selects the kit, not a part of
+    // it, in all four roots.
+    input.click(front, QPoint(front->width() / 10, front->height() / 10));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == nullptr; }));
+    const QPoint onBox = pixelOf(ViewerSlot::Front, box);
+    EXPECT_LE((onBox - to).manhattanLength(), 4) << "the box's middle under the mouse";
+    input.click(front, onBox);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(selectedIn(slot, box), 1) << "root " << editor3d::slotIndex(slot);
+    EXPECT_EQ(editor->currentSelectionRoot(), editor->root(ViewerSlot::Front));
+
+    // Direct to Jack hides the box highlights, back to Direct shows them.
+    toolbarCommand(cmd::ManipulatorJack);
+    EXPECT_FALSE(fourView()->boxHighlightVisible());
+    picture("editor3d-jack");
+    toolbarCommand(cmd::ManipulatorDirect);
+    EXPECT_TRUE(fourView()->boxHighlightVisible());
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+
+    // D in the viewer deletes it from every root.
+    input.typeKey(front, 'd');
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before; }));
+    for (ViewerSlot slot : editor3d::kViewerSlots)
+        EXPECT_EQ(objectCount(slot), before) << editor3d::slotIndex(slot);
+    EXPECT_EQ(editor->currentObject(), nullptr);
+
+    // A surface left without a face leaves nothing behind.
+    toolbarCommand(cmd::ShapeSurface);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }))
+        << objectCount(ViewerSlot::Front) << " objects for " << before << ", mode " << editor->editMode();
+    toolbarCommand(cmd::ShapeEdit);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before; }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, ANewBoxAndATextTypedInItsEditorReachTheSavedCase)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Perspective);
+    QWidget* front = area(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    dragObject(ViewerSlot::Front, box, front->rect().center() + QPoint(front->width() / 5, -front->height() / 6));
+    const SbVec3f boxPlace = box->getTransform()->translation.getValue();
+
+    // Text: its editor shows; a new text, height and place typed, Enter in the text field applies.
+    toolbarCommand(cmd::ShapeText);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    auto* text = static_cast<PickableTextKit*>(
+        kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1));
+    ASSERT_TRUE(text->isOfType(PickableTextKit::getClassTypeId()));
+    editor3d::ShapeEditorDialog* textEditor = shapeDialog(editor3d::DialogKind::Text);
+    ASSERT_NE(textEditor, nullptr);
+    ASSERT_TRUE(waitFor([&] { return textEditor->isVisible(); }));
+    EXPECT_EQ(textEditor->textEdit()->text(), "TEXT");
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->edit(editor3d::ShapeField::X), "-10"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->edit(editor3d::ShapeField::TextHeight), "4"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(textEditor->textEdit(), "Main St"));
+    typeKeyInto(textEditor->textEdit(), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return text->getText() == "Main St"; }))
+        << text->getText() << " messages: " << messages.lastText() << " current "
+        << (editor->toolController().currentKit() == text) << (editor->toolController().currentKit() != nullptr);
+    EXPECT_EQ(text->getTextHeight(), 48.0f) << "4 ft";
+    const SbVec3f textPlace = text->getTransform()->translation.getValue();
+    EXPECT_EQ(textPlace[0], -120.0f) << "-10 ft";
+    EXPECT_TRUE(textEditor->isVisible()) << "Enter keeps the editor open";
+    picture("editor3d-box-and-text");
+    apptest::windowPicture(textEditor)
+        .save(QString::fromStdString(apptest::screenshotPath(
+            "editor3d-text-editor-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+
+    // Closing the editor gives the environment its scene with both.
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+    auto kitsNear = [](SoNode* scene, const SbVec3f& place) {
+        SoSearchAction search;
+        search.setType(PickableShapeKit::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(scene);
+        int found = 0;
+        for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            auto* kit = static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail());
+            if (SoTransform* transform = kit->getTransform())
+                found += (transform->translation.getValue() - place).length() < 0.01f;
+        }
+        return found;
+    };
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), boxPlace), 1);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), textPlace), 1);
+
+    // Saved, opened again: both where they were; a second save writes the same bytes.
+    const std::string first = environment.file("edited.qel");
+    save(first);
+    ASSERT_FALSE(apptest::fileBytes(first).empty());
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    EXPECT_EQ(kitsNear(model().sceneRoot(), boxPlace), 1) << "the box where it was put";
+    EXPECT_EQ(kitsNear(model().sceneRoot(), textPlace), 1) << "the text where it was put";
+    {
+        SoSearchAction search;
+        search.setType(PickableTextKit::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(model().sceneRoot());
+        int typed = 0;
+        for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            auto* kit = static_cast<PickableTextKit*>(search.getPaths()[i]->getTail());
+            typed += kit->getText() == "Main St" && kit->getTextHeight() == 48.0f;
+        }
+        EXPECT_EQ(typed, 1) << "the typed text and height";
+    }
+    const std::string second = environment.file("again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), apptest::fileBytes(first)));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TheChosenLayoutShowsOneViewerAtTheWholeSize)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(3));
+    QWidget* perspective = fourView()->viewerWidget(ViewerSlot::Perspective);
+    EXPECT_EQ(perspective->geometry(), fourView()->rect());
+    for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right})
+        EXPECT_FALSE(fourView()->viewerWidget(slot)->isVisible()) << editor3d::slotIndex(slot);
+    picture("editor3d-perspective-alone");
+}
+
+TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLeftAndNothingElseChanges)
+{
+    // The environment as the editor gives it back untouched: opened and closed without a change.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+    const std::vector<std::string> before = sceneLines();
+    save(environment.file("untouched.qel"));
+
+    // One of the case's own objects clicked in the Front viewer and dragged to the right.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QPoint at;
+    PickableShapeKit* object = objectUnderPixel(ViewerSlot::Front, at);
+    ASSERT_NE(object, nullptr) << "an object of the case in the middle of the Front viewer";
+    input.click(area(ViewerSlot::Front), at);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() != nullptr; }));
+    object = editor->currentObject();
+    const SbVec3f start = object->getTransform()->translation.getValue();
+    // Pressed on it and moved with the button held: each step waited for until the object
+    // followed it.
+    QWidget* front = area(ViewerSlot::Front);
+    const QPoint to = at + QPoint(front->width() / 8, 0);
+    mouse.press(front, at);
+    mouse.sync();
+    for (int step = 1; step <= 4; ++step) {
+        const SbVec3f was = object->getTransform()->translation.getValue();
+        mouse.moveHeld(front, at + (to - at) * step / 4);
+        mouse.sync();
+        EXPECT_TRUE(waitFor([&] { return object->getTransform()->translation.getValue() != was; })) << step;
+    }
+    mouse.release(front, to);
+    mouse.sync();
+    pump();
+    const SbVec3f moved = object->getTransform()->translation.getValue();
+    EXPECT_GT(moved[0] - start[0], 10.0f) << "carried to the right";
+    picture("editor3d-case-object-moved");
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+
+    // The environment's scene as it was but for the object's translation (the surface records
+    // of a moved surface follow it, so the file's other sections change with it).
+    const std::vector<std::string> after = sceneLines();
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    ASSERT_LT(head, after.size()) << "the move reached the environment";
+    std::string changed;
+    for (size_t i = head; i < after.size() - tail; ++i)
+        changed += after[i] + "\n";
+    EXPECT_LE(before.size() - head - tail, 1u) << changed;
+    EXPECT_LE(after.size() - head - tail, 6u) << changed;
+    EXPECT_NE(changed.find("translation"), std::string::npos) << changed;
+
+    const std::string first = environment.file("moved.qel");
+    save(first);
+    const apptest::Bytes saved = apptest::fileBytes(first);
+    ASSERT_FALSE(saved.empty());
+
+    // Opened again: the object where it was left; a second save writes the same bytes.
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(model().sceneRoot());
+    int atMovedPlace = 0;
+    for (int i = 0; i < search.getPaths().getLength(); ++i) {
+        // Read without making the part: a kit that has none must save as it came.
+        auto* kit = static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail());
+        if (auto* transform = static_cast<SoTransform*>(kit->getPart("poObject.transform", FALSE)))
+            atMovedPlace += (transform->translation.getValue() - moved).length() < 0.01f;
+    }
+    EXPECT_EQ(atMovedPlace, 1);
+    const std::string second = environment.file("moved-again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), saved));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TheConeEditorFollowsADragAndAppliesTypedValuesWithEnter)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Perspective);
+    toolbarCommand(cmd::ShapeCone);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* cone = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    auto* shape = static_cast<SoCone*>(cone->getShape());
+    ASSERT_TRUE(shape->isOfType(SoCone::getClassTypeId()));
+    editor3d::ShapeEditorDialog* dialog = shapeDialog(editor3d::DialogKind::Cone);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Cone Editor");
+    using F = editor3d::ShapeField;
+    EXPECT_EQ(dialog->control<QLabel>(3157)->text(), "Coords (ft) - X : ");
+    EXPECT_EQ(dialog->control<QLabel>(3180)->text(), "Radius (ft) : ");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+
+    // A drag of the cone shows in its X field.
+    const QString x = dialog->edit(F::X)->text();
+    QWidget* front = area(ViewerSlot::Front);
+    dragObject(ViewerSlot::Front, cone, front->rect().center() + QPoint(front->width() / 6, 0));
+    const float dragged = cone->getTransform()->translation.getValue()[0];
+    EXPECT_NE(dialog->edit(F::X)->text(), x);
+    EXPECT_NEAR(dialog->edit(F::X)->text().toFloat(), dragged / 12, 0.01) << "feet";
+    picture("editor3d-cone-editor");
+    apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-cone-editor-dialog-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+
+    // A radius typed and Enter: the cone grows; the dialog stays.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Radius), "5"));
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyReturn);
+    // (The new cone may have that radius already: the shown text tells that Enter applied.)
+    ASSERT_TRUE(waitFor([&] { return shape->bottomRadius.getValue() == 60.0f && dialog->edit(F::Radius)->text() == "5.00"; }))
+        << shape->bottomRadius.getValue() << " " << dialog->edit(F::Radius)->text().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->edit(F::Radius)->text(), "5.00");
+
+    // A pitch out of range, and a length too: the pitch is named, has the focus, and nothing
+    // changes, the cone nor the other fields.
+    const SbRotation turned = cone->getTransform()->rotation.getValue();
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Length), "99999"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Pitch), "400"));
+    messages.clear();
+    typeKeyInto(dialog->edit(F::Pitch), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("Pitch"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(dialog->edit(F::Pitch)->hasFocus());
+    EXPECT_EQ(cone->getTransform()->rotation.getValue(), turned);
+    EXPECT_EQ(shape->bottomRadius.getValue(), 60.0f);
+    EXPECT_EQ(shape->height.getValue(), 120.0f) << "the length was not applied";
+    EXPECT_EQ(dialog->edit(F::Length)->text(), "99999") << "the fields stay as typed";
+
+    // A field that holds no number: named, focused, nothing applied.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Pitch), "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Length), "5"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Radius), "abc"));
+    messages.clear();
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_TRUE(dialog->edit(F::Radius)->hasFocus());
+    EXPECT_EQ(shape->height.getValue(), 120.0f) << "nothing applied";
+
+    // Esc changes nothing and the dialog stays.
+    typeKeyInto(dialog->edit(F::Radius), XServerInput::kKeyEscape);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(shape->bottomRadius.getValue(), 60.0f);
+    EXPECT_EQ(dialog->edit(F::Radius)->text(), "abc");
+
+    // Vehicle mode: the captions change at the next activation.
+    theConfiguration()->currentMode = 1;
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->control<QLabel>(3157)->text() == "Coords - X(ft) : "; }))
+        << dialog->control<QLabel>(3157)->text().toStdString();
+    EXPECT_EQ(dialog->control<QLabel>(3180)->text(), "Radius(ft) : ");
+    apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-cone-editor-vehicle-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+    theConfiguration()->currentMode = 2;
+    messages.clear();
+}
+
+// --- The attributes panel, groups, object files, the clipboard and the viewer choice ----------
+
+class EditorPanelWindowTest : public Editor3dWindowTest {
+protected:
+    editor3d::ObjectAttributesDialog* panel() const
+    {
+        return running->frame()->findChild<editor3d::ObjectAttributesDialog*>();
+    }
+    QString scaleName() const { return qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")); }
+    void savePicture(QWidget* window, const std::string& name)
+    {
+        apptest::windowPicture(window).save(
+            QString::fromStdString(apptest::screenshotPath(name + "-scale" + scaleName().toStdString())));
+    }
+    // A new box from the toolbar, dragged in the Front viewer by a share of the viewer's size.
+    PickableShapeKit* newBox(double right, double up)
+    {
+        const int before = objectCount(ViewerSlot::Front);
+        toolbarCommand(cmd::ShapeBox);
+        EXPECT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+        PickableShapeKit* box =
+            kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+        QWidget* front = area(ViewerSlot::Front);
+        dragObject(ViewerSlot::Front, box,
+                   front->rect().center() + QPoint(int(front->width() * right), -int(front->height() * up)));
+        return box;
+    }
+    // A click on an object where the Front viewer shows it (with Shift: added to the selection).
+    void clickObject(PickableShapeKit* kit, uint16_t modifiers = 0)
+    {
+        input.click(area(ViewerSlot::Front), pixelOf(ViewerSlot::Front, kit), modifiers);
+        input.sync();
+        pump();
+    }
+    void clickButton(QAbstractButton* button)
+    {
+        ASSERT_TRUE(waitFor([&] { return button->isVisible() && button->isEnabled(); })) << button->text().toStdString();
+        input.click(button, button->rect().center());
+        input.sync();
+        pump();
+    }
+    // The panel made the active window, then a key typed into the widget.
+    void keyInPanel(QWidget* widget, uint32_t key)
+    {
+        panel()->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return panel()->isActiveWindow(); }));
+        widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return widget->hasFocus(); }));
+        typeKeyInto(widget, key);
+    }
+    // Runs the action once a modal window of the type is shown and active.
+    template <typename Window>
+    void whenModal(std::function<void(Window*)> action)
+    {
+        auto* poll = new QTimer(&timerOwner);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, action] {
+            auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+            if (!window || !window->windowHandle() || !window->windowHandle()->isExposed())
+                return;
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            action(window);
+        });
+        poll->start();
+    }
+    // The file dialog answered with a path typed into its name field and Enter.
+    void answerFileDialog(const std::string& path)
+    {
+        whenModal<QFileDialog>([this, path](QFileDialog* box) {
+            auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            input.typeKey(name, 'a', XServerInput::kControl);
+            for (char c : path)
+                input.typeKey(name, static_cast<unsigned char>(c));
+            input.sync();
+            ASSERT_TRUE(waitFor([&] { return name->text().toStdString() == path; })) << name->text().toStdString();
+            input.typeKey(name, XServerInput::kKeyReturn);
+            input.sync();
+        });
+    }
+    // A point of the program axes where a kit's origin lies in the world.
+    // Where a kit's origin lies in program axes: its own transform (the object separators
+    // above it hold none).
+    static SbVec3f worldOrigin(PickableShapeKit* kit, SoNode*)
+    {
+        return kit->getTransform()->translation.getValue();
+    }
+    // The timers that answer modal windows go with the test.
+    QObject timerOwner;
+};
+
+TEST_F(EditorPanelWindowTest, TheAttributesPanelFollowsTheTypeAndStoresAFrictionOutOfRange)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    ASSERT_TRUE(waitFor([&] { return attributes->isVisible(); })) << "the panel opens with the editor";
+    EXPECT_FALSE(attributes->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* type = attributes->control<QComboBox>(editor3d::ObjectAttributesDialog::IDC_TYPE);
+    auto* friction = attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_FRICTION);
+    auto* staticWater = attributes->control<QRadioButton>(editor3d::ObjectAttributesDialog::IDC_STATIC);
+    ASSERT_TRUE(waitFor([&] { return type->isEnabled() && friction->isEnabled(); }));
+    EXPECT_EQ(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_NAME)->text(), "Box");
+    EXPECT_EQ(type->currentText(), "Road");
+    EXPECT_FALSE(staticWater->isEnabled());
+
+    // "Other" has no friction; "Water" has the water controls.
+    ASSERT_NO_FATAL_FAILURE(keyInPanel(type, XServerInput::kKeyEnd));
+    ASSERT_TRUE(waitFor([&] { return type->currentText() == "Other"; })) << type->currentText().toStdString();
+    EXPECT_FALSE(friction->isEnabled());
+    EXPECT_EQ(box->poSurfaceType.getValue(), PickableShapeKit::EdTypeOther);
+    ASSERT_NO_FATAL_FAILURE(keyInPanel(type, 0xff52));  // Up
+    ASSERT_TRUE(waitFor([&] { return type->currentText() == "Water"; }));
+    EXPECT_TRUE(friction->isEnabled());
+    EXPECT_TRUE(staticWater->isEnabled());
+    EXPECT_TRUE(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_DEPTH)->isEnabled());
+
+    // A friction factor above its valid range: the error, and the value stored all the same.
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "2.5"));
+    typeKeyInto(friction, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_NE(messages.lastText().find("Error : Friction Factor is out of range"), std::string::npos)
+        << messages.lastText();
+    EXPECT_FLOAT_EQ(box->poFriction.getValue(), 2.5f);
+    EXPECT_EQ(friction->text(), "2.50");
+    savePicture(attributes, "editor3d-attributes-water");
+
+    // Esc leaves the panel open.
+    typeKeyInto(friction, XServerInput::kKeyEscape);
+    EXPECT_TRUE(attributes->isVisible());
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, TwoBoxesGroupedTurnTogetherAndUngroupAtTheirWorldPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    const int before = objectCount(ViewerSlot::Front);
+    PickableShapeKit* first = newBox(-0.15, 0.15);
+    PickableShapeKit* second = newBox(0.15, -0.1);
+    const SbVec3f firstAt = first->getTransform()->translation.getValue();
+    const SbVec3f secondAt = second->getTransform()->translation.getValue();
+    ASSERT_FALSE(firstAt.equals(secondAt, 1.0f));
+
+    clickObject(first);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == first; }));
+    clickObject(second, XServerInput::kShift);
+    ASSERT_TRUE(waitFor([&] { return editor->root(ViewerSlot::Front)->getNumSelected() == 2; }))
+        << editor->root(ViewerSlot::Front)->getNumSelected();
+    auto* group = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_GROUP);
+    ASSERT_NO_FATAL_FAILURE(clickButton(group));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* grouped = editor->currentObject();
+    ASSERT_NE(grouped, nullptr);
+    EXPECT_TRUE(grouped->isGroup());
+    EXPECT_EQ(attributes->typeWord(), "Group");
+
+    // The grouped object's editor: Roll 90 and Enter turn the whole group about x.
+    editor3d::ShapeEditorDialog* dialog = shapeDialog(editor3d::DialogKind::Group);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Grouped Object Editor");
+    using F = editor3d::ShapeField;
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(F::Roll), "90"));
+    typeKeyInto(dialog->edit(F::Roll), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] {
+        SbVec3f axis;
+        float angle = 0;
+        grouped->getTransform()->rotation.getValue().getValue(axis, angle);
+        return std::fabs(angle - float(M_PI / 2)) < 1e-3f;
+    }));
+    picture("editor3d-group-turned");
+    savePicture(dialog, "editor3d-group-editor");
+    const SbVec3f groupAt = grouped->getTransform()->translation.getValue();
+
+    // UnGroup: two boxes where the turned group showed them.
+    auto* ungroup = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_UNGROUP);
+    ASSERT_NO_FATAL_FAILURE(clickButton(ungroup));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    const SbRotation quarter(SbVec3f(1, 0, 0), float(M_PI / 2));
+    for (int i = 0; i < 2; ++i) {
+        PickableShapeKit* box = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild + before + i);
+        EXPECT_TRUE(box->isOfType(PickableCubeKit::getClassTypeId()));
+        SbVec3f expected;
+        quarter.multVec(i == 0 ? firstAt : secondAt, expected);
+        expected += groupAt;
+        const SbVec3f at = worldOrigin(box, editor->root(ViewerSlot::Perspective));
+        EXPECT_TRUE(at.equals(expected, 0.5f)) << i << ": " << at[0] << " " << at[1] << " " << at[2];
+    }
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, AnObjectSavedCopiedPastedAndLoadedFromAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    const int before = objectCount(ViewerSlot::Front);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+
+    // Ctrl+C, Ctrl+V in the main window: a second box 24 units off.
+    const SbVec3f at = box->getTransform()->translation.getValue();
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    input.typeKey(running->frame(), 'c', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] {
+        running->frame()->refreshCommandStates();
+        return running->frame()->action(cmd::EditPaste)->isEnabled();
+    }));
+    input.typeKey(running->frame(), 'v', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, box);
+    EXPECT_TRUE(pasted->getTransform()->translation.getValue().equals(at + SbVec3f(24, 24, 0), 1e-3f));
+
+    // Save: a name of 31 characters is refused and the dialog comes again; one of 30 is saved.
+    const std::string folder = environment.file("objects");
+    std::filesystem::create_directories(folder);
+    const std::string tooLong = folder + "/" + std::string(27, 'b') + ".q3d";
+    const std::string fine = folder + "/" + std::string(26, 'b') + ".q3d";
+    messages.clear();
+    answerFileDialog(tooLong);
+    auto* save = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_SAVE);
+    // The second dialog is answered once the first was refused.
+    auto* again = new QTimer(&timerOwner);
+    again->setInterval(20);
+    QObject::connect(again, &QTimer::timeout, [this, again, fine] {
+        if (messages.shown().empty())
+            return;
+        again->stop();
+        again->deleteLater();
+        answerFileDialog(fine);
+    });
+    again->start();
+    ASSERT_NO_FATAL_FAILURE(clickButton(save));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(fine); }));
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, languageText("ErNameTooLong"));
+
+    // Load: the saved object comes in again at the origin.
+    messages.clear();
+    answerFileDialog(fine);
+    auto* load = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_LOAD);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 3; }));
+    EXPECT_EQ(editor->currentObject()->getTransform()->translation.getValue(), SbVec3f(0, 0, 0));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    picture("editor3d-object-loaded");
+    savePicture(attributes, "editor3d-attributes-box");
+}
+
+TEST_F(EditorPanelWindowTest, TheViewerChoiceAppliesAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(4));
+    // 3-D Edit > Viewer: the fifth entry shown, the second chosen with the keys and OK.
+    bool shown = false;
+    whenModal<editor3d::ViewerOptionsDialog>([&](editor3d::ViewerOptionsDialog* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), "3-D Editor Viewer Options");
+        QComboBox* list = dialog->list();
+        EXPECT_EQ(list->currentIndex(), 4);
+        list->setFocus();
+        ASSERT_TRUE(waitFor([&] { return list->hasFocus(); }));
+        input.typeKey(list, XServerInput::kKeyHome);
+        input.typeKey(list, 0xff54);  // Down
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return list->currentIndex() == 1; })) << list->currentIndex();
+        savePicture(dialog, "editor3d-viewer-options");
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        input.click(ok, ok->rect().center());
+        input.sync();
+    });
+    command(cmd::EditorViewer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(theConfiguration()->editorViewerLayout, 1);
+    EXPECT_TRUE(fourView()->viewerWidget(ViewerSlot::Top)->isVisible()) << "the open editor keeps its layout";
+
+    // The next launch shows the Front viewer alone.
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(launch(-1));
+    EXPECT_EQ(fourView()->viewerWidget(ViewerSlot::Front)->geometry(), fourView()->rect());
+    EXPECT_FALSE(fourView()->viewerWidget(ViewerSlot::Top)->isVisible());
+    picture("editor3d-front-alone");
+}
+
+TEST_F(EditorPanelWindowTest, ADrawingLoadsThroughTheTranslatorAndAnUnreadableOneLoadsNothing)
+{
+    std::filesystem::create_symlink(std::string(VELDRA_BUILD_ROOT) + "/resources/drawconv",
+                                    environment.dataRoot() + "drawconv");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    auto* load = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_LOAD);
+    const int before = objectCount(ViewerSlot::Front);
+
+    // The site plan: translated, and the scene loaded as one object.
+    const std::string drawing = environment.file("site.dxf");
+    std::ofstream(drawing) << translatortest::sitePlanDrawing();
+    messages.clear();
+    answerFileDialog(drawing);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 || !messages.shown().empty(); }));
+    ASSERT_EQ(objectCount(ViewerSlot::Front), before + 1) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    PickableShapeKit* plan = editor->currentObject();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->getTypeId(), PickableShapeKit::getClassTypeId()) << "one plain object for the drawing";
+    picture("editor3d-drawing-loaded");
+
+    // A drawing the translator cannot read: a message, and nothing loaded (not the plan again).
+    const std::string junk = environment.file("junk.dxf");
+    std::ofstream(junk) << "this is no drawing\n";
+    messages.clear();
+    answerFileDialog(junk);
+    ASSERT_NO_FATAL_FAILURE(clickButton(load));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    pump();
+    EXPECT_EQ(objectCount(ViewerSlot::Front), before + 1);
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1; }));
+    PickableShapeKit* kit = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild);
+    ASSERT_TRUE(kit->isLight());
+    auto* made = dynamic_cast<editor3d::LightObjectDialog*>(editor->toolController().dialog(editor3d::DialogKind::Light));
+    ASSERT_NE(made, nullptr);
+    editor3d::LightEditorDialog* dialog = made->window();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), "Light Editor");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    using L = editor3d::LightEditorDialog;
+    EXPECT_TRUE(dialog->typeRadio(editor3d::LightType::Directional)->isChecked());
+    EXPECT_FALSE(dialog->edit(L::Cone)->isEnabled()) << "a directional light has no cone";
+
+    // Spot: the light is replaced by a spot light, and its cone fields open.
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->typeRadio(editor3d::LightType::Spot)));
+    ASSERT_TRUE(waitFor([&] { return kit->getLight() && kit->getLight()->isOfType(SoSpotLight::getClassTypeId()); }));
+    EXPECT_TRUE(dialog->edit(L::Cone)->isEnabled());
+
+    // Aimed straight down from 20 ft up, intensity 0.4, Enter.
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Z), "20"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Azimuth), "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Zenith), "90"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Intensity), "0.4"));
+    EXPECT_EQ(dialog->slider(L::Intensity)->value(), 40) << "the typed value moves the slider";
+    typeKeyInto(dialog->edit(L::Intensity), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(kit->getLight()->intensity.getValue() - 0.4f) < 1e-5f; }))
+        << kit->getLight()->intensity.getValue();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NEAR(kit->getTransform()->translation.getValue()[2], 240.0f, 1e-3f) << "20 ft";
+    SbVec3f shines;
+    kit->getTransform()->rotation.getValue().multVec(SbVec3f(0, 0, -1), shines);
+    EXPECT_TRUE(shines.equals(SbVec3f(0, 0, -1), 1e-4f)) << shines[0] << " " << shines[1] << " " << shines[2];
+    picture("editor3d-spot-light");
+    savePicture(dialog, "editor3d-light-editor");
+
+    // Off: the light goes out and its controls rest.
+    ASSERT_TRUE(dialog->onBox()->isChecked());
+    ASSERT_TRUE(kit->getLight()->on.getValue());
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    // The box itself clicked (the widget is wider than its box and text).
+    QCheckBox* onBox = dialog->onBox();
+    input.click(onBox, QPoint(onBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, onBox) / 2 + 2,
+                              onBox->height() / 2));
+    input.sync();
+    pump();
+    ASSERT_TRUE(waitFor([&] { return !onBox->isChecked(); })) << "the box unchecked";
+    ASSERT_TRUE(waitFor([&] { return !kit->getLight()->on.getValue(); }));
+    ASSERT_TRUE(waitFor([&] { return !dialog->edit(L::Intensity)->isEnabled(); }));
+    EXPECT_FALSE(dialog->typeRadio(editor3d::LightType::Point)->isEnabled());
+    EXPECT_FALSE(dialog->edit(L::Azimuth)->isEnabled());
+    savePicture(dialog, "editor3d-light-editor-off");
+    messages.clear();
+}
+
 // --- The texture editor ---------------------------------------------------------------------------
 
 class TextureEditorWindowTest : public EditorPanelWindowTest {
@@ -483,6 +1227,27 @@ protected:
     {
         auto* texture = static_cast<SoTexture2*>(kit->getPart("poObject.appearance.texture2", FALSE));
         return texture ? texture->filename.getValue().getString() : std::string();
+    }
+    // The preview drawn as it is now, then the dialog's picture.
+    void texturePicture(editor3d::TextureEditorDialog* dialog, const std::string& name)
+    {
+        if (SoQtViewer* preview = dialog->previewViewer())
+            for (int i = 0; i < 3; ++i) {
+                preview->render();
+                pump();
+            }
+        savePicture(dialog, name);
+    }
+    // The perspective viewer aimed at the objects.
+    void lookAt(std::initializer_list<PickableShapeKit*> kits)
+    {
+        auto* group = new SoGroup;
+        group->ref();
+        for (PickableShapeKit* kit : kits)
+            group->addChild(kit);
+        SoQtViewer* perspective = fourView()->viewer(ViewerSlot::Perspective);
+        perspective->getCamera()->viewAll(group, perspective->getViewportRegion(), 2.0f);
+        group->unref();
     }
     // A row of the list clicked where it shows.
     void clickRow(QListWidget* list, const QString& text)
@@ -540,8 +1305,9 @@ TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTw
     ASSERT_NE(first->getPart("poTexFunc", FALSE), nullptr);
     EXPECT_TRUE(first->getPart("poTexFunc", FALSE)->isOfType(SoTextureCoordinatePlane::getClassTypeId()));
     EXPECT_TRUE(dialog->isVisible()) << "Accept leaves the editor open";
+    lookAt({first, second});
     picture("editor3d-texture-brick");
-    savePicture(dialog, "editor3d-texture-editor");
+    texturePicture(dialog, "editor3d-texture-editor");
 
     // Rotate 400: the warning, and the preview turned all the same; the boxes keep theirs.
     messages.clear();
@@ -553,7 +1319,7 @@ TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTw
     auto* firstTransform = static_cast<SoTexture2Transform*>(first->getPart("poObject.texture2Transform", FALSE));
     ASSERT_NE(firstTransform, nullptr);
     EXPECT_EQ(firstTransform->rotation.getValue(), 0.0f);
-    savePicture(dialog, "editor3d-texture-editor-turned");
+    texturePicture(dialog, "editor3d-texture-editor-turned");
 
     // Enter hides the editor and applies nothing.
     messages.clear();
@@ -607,5 +1373,3 @@ TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTw
     EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(again), apptest::fileBytes(saved)));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
-
-}  // namespace
