@@ -4,8 +4,12 @@
 // closed; the case saved, opened again and saved once more. Clicks, drags and keys go through
 // the X server; pictures of the four viewers are saved to look at.
 #include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/ObjectFiles.h"
 #include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ObjectAttributesDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
@@ -13,16 +17,20 @@
 #include "editor3d/dialogs/ViewerOptionsDialog.h"
 #include "editor3d/viewers/Editor3dLayer.h"
 #include "editor3d/viewers/FourView.h"
+#include "environment/CEnvironmentMaterialProperties.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/runtime/SceneWalk.h"
+#include "methods/StandInRecordLog.h"
+#include "model/records/MessageType.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
 #include "model/EnvironmentScene.h"
+#include "model/records/SignalTable.h"
 #include "translator/tests/SitePlan.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -1188,6 +1196,145 @@ TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
     EXPECT_FALSE(dialog->typeRadio(editor3d::LightType::Point)->isEnabled());
     EXPECT_FALSE(dialog->edit(L::Azimuth)->isEnabled());
     savePicture(dialog, "editor3d-light-editor-off");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, ASignalCopiedAndPastedWithTheKeysAddsASignalOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    TrafficSignalTable& table = model().info().signals;
+    const int signals = table.count();
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeSignal);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 && table.count() == signals + 1; }))
+        << table.count();
+    PickableShapeKit* head = editor->currentObject();
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(head->isSignal());
+    const std::string name = table.signal(table.count() - 1).name;
+    const SbVec3f at = head->getTransform()->translation.getValue();
+
+    // Ctrl+C, Ctrl+V in the main window: a second head with a signal of its own in the table.
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    input.typeKey(running->frame(), 'c', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] {
+        running->frame()->refreshCommandStates();
+        return running->frame()->action(cmd::EditPaste)->isEnabled();
+    }));
+    input.typeKey(running->frame(), 'v', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    ASSERT_EQ(table.count(), signals + 2) << "the pasted head's signal joins the table";
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, head);
+    EXPECT_TRUE(pasted->isSignal());
+    EXPECT_NE(pasted->getSignalId(), head->getSignalId());
+    EXPECT_EQ(pasted->getSignalId(), table.signal(table.count() - 1).id);
+    EXPECT_EQ(std::string(table.signal(table.count() - 1).name), editor3d::pastedSignalName("Copy of ", name));
+    EXPECT_TRUE(pasted->getTransform()->translation.getValue().equals(at + SbVec3f(24, 24, 0), 1e-3f));
+    picture("editor3d-signal-pasted");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, MaterialEditOpensTheTerrainMaterialAndStoresItOnTheObject)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* edit = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_MATERIAL_EDIT);
+    ASSERT_NE(edit, nullptr);
+
+    // The terrain material dialog: a new name typed, OK.
+    bool shown = false;
+    whenModal<CEnvironmentMaterialProperties>([&](CEnvironmentMaterialProperties* dialog) {
+        shown = true;
+        auto* name = dialog->control<QLineEdit>(CEnvironmentMaterialProperties::IDC_NAME);
+        ASSERT_NE(name, nullptr);
+        input.click(name, name->rect().center());
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
+        input.typeKey(name, 'a', XServerInput::kControl);
+        for (char c : std::string("Packed gravel"))
+            input.typeKey(name, static_cast<unsigned char>(c));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return name->text() == "Packed gravel"; })) << name->text().toStdString();
+        savePicture(dialog, "editor3d-terrain-material");
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        input.click(ok, ok->rect().center());
+        input.sync();
+    });
+    ASSERT_NO_FATAL_FAILURE(clickButton(edit));
+    ASSERT_TRUE(waitFor([&] { return shown && std::string(box->surfaceRecord().name) == "Packed gravel"; }))
+        << box->surfaceRecord().name;
+    EXPECT_EQ(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_MATERIAL)->text(), "Packed gravel");
+    savePicture(attributes, "editor3d-attributes-material");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, AFrictionFromThePanelIsSavedTwiceAlikeAndReachesTheStandIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* friction = attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_FRICTION);
+    ASSERT_TRUE(waitFor([&] { return friction->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "0.87"));
+    typeKeyInto(friction, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return box->poFriction.getValue() == 0.87f; })) << box->poFriction.getValue();
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr; }));
+
+    // Saved, opened again and saved once more: the same bytes, the friction kept.
+    const std::string first = environment.file("friction.qel");
+    save(first);
+    ASSERT_FALSE(apptest::fileBytes(first).empty());
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(model().sceneRoot());
+    int kept = 0;
+    for (int i = 0; i < search.getPaths().getLength(); ++i)
+        kept += static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail())->poFriction.getValue() == 0.87f;
+    EXPECT_EQ(kept, 1);
+    const std::string second = environment.file("friction-again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), apptest::fileBytes(first)));
+
+    // The case's event run by the stand-in method: the box's road patches carry the friction.
+    const std::string record = environment.file("standin-record.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_NE(process, nullptr);
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events)->getCurrentNode();
+    ASSERT_NE(event, nullptr);
+    command(cmd::ModeEvent);
+    ASSERT_TRUE(waitFor([&] { return running->view()->mode() == Mode::Event; }));
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(record));
+    const auto polys = standin::messagesOfType(received, int(MessageType::ENVIRON_POLYS));
+    ASSERT_FALSE(polys.empty()) << "the surface patches were sent";
+    const float value = 0.87f;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    EXPECT_TRUE(std::any_of(polys.begin(), polys.end(), [&](const std::vector<unsigned char>& m) {
+        return std::search(m.begin(), m.end(), bytes, bytes + sizeof value) != m.end();
+    })) << polys.size() << " patch messages, none with the friction";
     messages.clear();
 }
 
