@@ -40,14 +40,6 @@ fuzz::Bytes texturePicture(const char* format)
     return fuzz::Bytes(bytes.begin(), bytes.end());
 }
 
-// A box object whose texture names the file, as the clipboard carries it.
-std::string boxNaming(const std::string& path)
-{
-    return "#Inventor V2.1 ascii\n\nSeparator {\n  PickableCubeKit {\n    poObject ShapeKit {\n"
-           "      appearance AppearanceKit { texture2 Texture2 { filename \"" +
-           path + "\" } }\n      shape Cube { }\n    }\n  }\n}\n";
-}
-
 void expectSanePicture(const SoTexture2* texture)
 {
     SbVec2s size;
@@ -62,7 +54,26 @@ void expectSanePicture(const SoTexture2* texture)
 
 class TextureImagesFuzz : public editortest::EditorFixture {
 protected:
+    // A box object whose texture names the file, as the clipboard carries it (the editor's own
+    // copy of a box, its texture's name put in).
+    std::string boxNaming(const std::string& path)
+    {
+        if (boxText.empty()) {
+            editor->insert(editor3d::InsertCommand::Box);
+            const SbVec2s pixel = pixelOf(ViewerSlot::Front, SbVec3f(120, 240, 0));
+            viewers.press(ViewerSlot::Front, pixel);
+            viewers.release(ViewerSlot::Front, pixel);
+            auto* texture = static_cast<SoTexture2*>(
+                editor->currentObject()->getPart("poObject.appearance.texture2", TRUE));
+            texture->filename = "PICTURE-NAME";
+            boxText = editor->copyObject();
+        }
+        std::string text = boxText;
+        const size_t at = text.find("PICTURE-NAME");
+        return at == std::string::npos ? text : text.replace(at, 12, path);
+    }
     TempDir folder;
+    std::string boxText;
 };
 
 TEST_F(TextureImagesFuzz, DamagedPicturesNamedByPastedObjectsAndChosenInTheTextureEditor)
@@ -85,8 +96,9 @@ TEST_F(TextureImagesFuzz, DamagedPicturesNamedByPastedObjectsAndChosenInTheTextu
             const std::string path = folder.file("picture" + std::to_string(mutant++) + "." + format);
             fuzz::writeBytes(path, m.bytes);
             std::string problem;
+            const std::string text = boxNaming(path);
             const int before = objectCount(ViewerSlot::Perspective);
-            const int added = editor->pasteObjects(boxNaming(path), problem);
+            const int added = editor->pasteObjects(text, problem);
             EXPECT_EQ(objectCount(ViewerSlot::Perspective), before + added);
             if (added == 0) {
                 EXPECT_FALSE(problem.empty());

@@ -1468,9 +1468,24 @@ TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTw
     EXPECT_EQ(firstTransform->rotation.getValue(), 0.0f);
     texturePicture(dialog, "editor3d-texture-editor-turned");
 
+    // A picture of the list that is no longer a regular file (a folder now): refused with the
+    // message, the working picture stays brick.
+    const std::string grass = dialog->textureFolder() + "grass.png";
+    std::filesystem::remove(grass);
+    std::filesystem::create_directory(grass);
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("grass.png")));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), languageText("ErNoTexFiles") + grass);
+    EXPECT_EQ(std::string(dialog->editing().texture()->filename.getValue().getString()), brick);
+
     // Enter hides the editor and applies nothing.
     messages.clear();
-    typeKeyInto(dialog->edit(editor3d::TextureField::Rotate), XServerInput::kKeyReturn);
+    QLineEdit* rotate = dialog->edit(editor3d::TextureField::Rotate);
+    input.click(rotate, rotate->rect().center());
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return rotate->hasFocus(); }));
+    typeKeyInto(rotate, XServerInput::kKeyReturn);
     ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
     EXPECT_EQ(firstTransform->rotation.getValue(), 0.0f);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
