@@ -1504,6 +1504,20 @@ TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTw
     ASSERT_TRUE(waitFor([&] { return fileOf(first).empty() && fileOf(second).empty(); }));
     picture("editor3d-texture-none");
 
+    // The Translate X slider moved with the keys to 25: the field shows 0.25, the texture moves a
+    // quarter across and turns about the point that came to the middle.
+    QSlider* translate = dialog->slider(editor3d::TextureField::TranslateX);
+    translate->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return translate->hasFocus(); }));
+    ASSERT_EQ(translate->value(), 0);
+    for (int step = 0; step < 25; ++step)
+        input.typeKey(translate, XServerInput::kKeyRight);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return translate->value() == 25; })) << translate->value();
+    EXPECT_EQ(dialog->edit(editor3d::TextureField::TranslateX)->text(), "0.25");
+    EXPECT_FLOAT_EQ(dialog->editing().transform()->translation.getValue()[0], 0.25f);
+    EXPECT_FLOAT_EQ(dialog->editing().transform()->center.getValue()[0], 0.25f);
+
     // Brick again, kept through a save and an open; the second save writes the same bytes.
     ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("brick.png")));
     ASSERT_NO_FATAL_FAILURE(clickButton(dialog->acceptButton()));
