@@ -638,6 +638,7 @@ SoNode* CDamageStudioReportDlg::dimensionBody(const CollisionEntry* profile)
         // An undeformed copy of the body, each vertex moved along the crush direction onto the
         // surface of a profile whose code is valid.
         SoSeparator* copy = mesh->copyOfBody(true);
+        copy->ref();  // an action applied to it must not take it away
         copy->setName("dimensionBody");
         if (profile && damageprofile::checkCdc(damageprofile::codeText(*profile), studioText("None", "None")).empty()) {
             const damageprofile::VehicleBox box = damageprofile::vehicleExtents(*shown, *data);
@@ -664,14 +665,16 @@ SoNode* CDamageStudioReportDlg::dimensionBody(const CollisionEntry* profile)
             }
         }
         kit->addBodyMesh(copy);
+        copy->unref();
         kit->body()->getGeometrySwitch()->whichChild.disconnect();
         kit->body()->setGeometryChild(kit->getBodyGeometryCount() - 1);
     }
     auto* hierarchy = new VehicleHierarchyKit;
     hierarchy->shareParts(kit->hierarchy());
-    // The kit stays while its parts are drawn.
-    if (dimensionKit_)
-        dimensionKit_->unref();
+    // The kit stays while its parts are drawn; the one before goes once its drawing is replaced.
+    if (replacedKit_)
+        replacedKit_->unref();
+    replacedKit_ = dimensionKit_;
     dimensionKit_ = kit;
     return hierarchy;
 }
@@ -697,10 +700,14 @@ void CDamageStudioReportDlg::updateProfileLayer(bool simulatedInUse, bool dimens
         studio_->setLayerOn(Dimensions, true);
         CollisionEntry* profile = p >= 0 ? &profileEntry(*record, Dimensions, p) : nullptr;
         studio_->setSimulationVehicle(dimensionBody(profile));
+        if (replacedKit_) {
+            replacedKit_->unref();
+            replacedKit_ = nullptr;
+        }
         studio_->setLayerTransparency(Simulated, layerBlock(*record, Dimensions).transparency);
         if (profile && damageprofile::checkCdc(damageprofile::codeText(*profile), none).empty()) {
             const dsimpulse::ImpulseData impulses(&layerTable(*record, Dimensions), &data->outputTrack);
-            setDamageProfile(*studio_, *profile, shownRow_, cornerA, cornerB, t, impulses, p);
+            setDamageProfile(*studio_, *profile, shownRow_, cornerA, cornerB, t, impulses, p, true);
         } else if (DamageStudioViewKit* kit = studio_->existingLayer(Dimensions)) {
             kit->child()->removeAllChildren();
         }

@@ -44,6 +44,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -139,7 +141,7 @@ CDamageStudioReportDlg::CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevN
         host.ensureEventAnimator(*event);
     refresh();
     const QFontMetrics metrics(font());
-    openWindow(restoring, QSize(metrics.averageCharWidth() * 110, metrics.height() * 34));
+    openWindow(restoring, QSize(metrics.averageCharWidth() * 150, metrics.height() * 34));
     // The simulated damage's profile follows the playback time.
     if (SoField* time = SoDB::getGlobalField("time")) {
         timeSensor_ = new SoFieldSensor(&CDamageStudioReportDlg::timeChanged, this);
@@ -162,14 +164,18 @@ void CDamageStudioReportDlg::viewTurned(void* window, SoQtViewer*)
 CDamageStudioReportDlg::~CDamageStudioReportDlg()
 {
     delete timeSensor_;
-    if (dimensionKit_)
-        dimensionKit_->unref();
     frame_->viewer()->removeFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
     if (!hasLeft() && node().viewer() == frame_)
         node().setViewer(nullptr);
     frame_->setScene(nullptr);
+    // The layers go before the kits whose parts the dimension body drew.
+    sceneKit_->clear();
+    studio_ = nullptr;
     selectionRoot_->unref();
     sceneKit_->unref();
+    for (VehicleKit* kit : {replacedKit_, dimensionKit_})
+        if (kit)
+            kit->unref();
 }
 
 void CDamageStudioReportDlg::buildControls()
@@ -238,7 +244,15 @@ void CDamageStudioReportDlg::buildControls()
     setControlId(frame_, IDC_SCENE_AREA);
     auto* middle = new QHBoxLayout;
     middle->addWidget(frame_, 1);
-    middle->addWidget(buildProfileControls());
+    // The profile's controls beside the 3-D area, scrolled when the window is low.
+    auto* profileArea = new QScrollArea(this);
+    profileArea->setWidget(buildProfileControls());
+    profileArea->setWidgetResizable(true);
+    profileArea->setFrameShape(QFrame::NoFrame);
+    profileArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    profileArea->setMinimumWidth(profileArea->widget()->minimumSizeHint().width() +
+                                 profileArea->verticalScrollBar()->sizeHint().width());
+    middle->addWidget(profileArea);
     layout->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;

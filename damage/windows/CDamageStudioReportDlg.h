@@ -237,6 +237,7 @@ private:
     float azimuth_ = 0, zenith_ = 0, width_ = 0, offset_ = 0, elevation_ = 0;
     int shownRow_ = 0;  // the elevation row the controls show
     VehicleKit* dimensionKit_ = nullptr;  // the kit whose parts the dimension body draws
+    VehicleKit* replacedKit_ = nullptr;   // the one before, until its drawing is replaced
 };
 
 // Installs the window as the maker of the damage-studio kind in the program's result-window

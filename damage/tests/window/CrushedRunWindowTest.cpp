@@ -1189,7 +1189,7 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         DamageStudioViewKit* layer = window->studioKit() ? window->studioKit()->existingLayer(0) : nullptr;
         return layer ? SoNode::getByName("dimensionBody") : nullptr;
     };
-    ASSERT_TRUE(pumpUntil(pump, [&] { return window->crushTable()->rowCount() == 5 && profileArrows() >= 1; }, 20000))
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->crushTable()->rowCount() == 5 && profileArrows() == 2; }, 20000))
         << messages.lastText();
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     const CollisionEntry& derived = window->currentRecord()->collisionSets[4].collisions.collisions[0];
