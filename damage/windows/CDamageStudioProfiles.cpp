@@ -42,7 +42,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -196,6 +198,12 @@ QGroupBox* CDamageStudioReportDlg::buildProfileControls()
     connect(elevationCombo_, QOverload<int>::of(&QComboBox::activated), this,
             [this](int index) { changeElevationRow(index); });
     connect(cdcEdit_, &QLineEdit::textEdited, this, [this] { cdcTextChanged(); });
+    // Enter in a cell of the crush table applies, once the cell is stored.
+    connect(crushTable_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    QTimer::singleShot(0, this, [this] { apply(); });
+            });
     connect(isUsed_, &QCheckBox::toggled, this, [this](bool) {
         if (filling_)
             return;
@@ -211,6 +219,19 @@ CaVeDataNode* CDamageStudioReportDlg::currentVehicleData() const
     if (!shown || position_ < 0 || position_ >= CALC_INFO::kMaxVehicles)
         return nullptr;
     return shown->vehicleData.findVehicle(shown->info.vehicleIds[position_]);
+}
+
+const dsimpulse::ImpulseData& CDamageStudioReportDlg::simulatedImpulses()
+{
+    DamageStudioRecord* record = currentRecord();
+    CaVeDataNode* data = currentVehicleData();
+    const RPT_COLLISION_VEH* table = record ? &layerTable(*record, Simulated) : nullptr;
+    const CaVeOutputTrackManager* steps = data ? &data->outputTrack : nullptr;
+    if (simulatedImpulses_.table() != table)
+        simulatedImpulses_.setTable(table);
+    if (simulatedImpulses_.steps() != steps)
+        simulatedImpulses_.setVehicle(data);
+    return simulatedImpulses_;
 }
 
 double CDamageStudioReportDlg::eventTime() const
@@ -265,10 +286,8 @@ void CDamageStudioReportDlg::showProfile()
     azimuth_ = damageprofile::headFloat(*profile, 20);
     zenith_ = damageprofile::headFloat(*profile, 24);
     if (layer == Simulated) {
-        const dsimpulse::ImpulseData impulses(&layerTable(*record, layer),
-                                              currentVehicleData() ? &currentVehicleData()->outputTrack : nullptr);
         float angles[2] = {0, 0};
-        impulses.pdofAngles(eventTime(), p, angles);
+        simulatedImpulses().pdofAngles(eventTime(), p, angles);
         azimuth_ = angles[0];
         zenith_ = angles[1];
     }
@@ -610,9 +629,7 @@ void CDamageStudioReportDlg::measureSimulatedProfile()
     if (!record || !data || !shown)
         return;
     const double t = eventTime();
-    RPT_COLLISION_VEH& table = layerTable(*record, Simulated);
-    const dsimpulse::ImpulseData impulses(&table, &data->outputTrack,
-                                          data->hasVehicleNode() ? &data->getVehicleNode().geometry : nullptr);
+    const dsimpulse::ImpulseData& impulses = simulatedImpulses();
     const int i = impulses.impulseAt(t);
     if (i >= 0)
         storeSimulatedValues(profileEntry(*record, Simulated, i), impulses, i, t);
@@ -721,9 +738,8 @@ void CDamageStudioReportDlg::updateProfileLayer(bool simulatedInUse, bool dimens
         return;
     }
     studio_->setLayerOn(Dimensions, true);
-    const dsimpulse::ImpulseData impulses(&layerTable(*record, Simulated), &data->outputTrack,
-                                          data->hasVehicleNode() ? &data->getVehicleNode().geometry : nullptr);
-    setDamageProfile(*studio_, profileEntry(*record, Simulated, p), shownRow_, cornerA, cornerB, t, impulses, p);
+    setDamageProfile(*studio_, profileEntry(*record, Simulated, p), shownRow_, cornerA, cornerB, t,
+                     simulatedImpulses(), p);
 }
 
 void CDamageStudioReportDlg::timeChanged(void* window, SoSensor*)

@@ -331,6 +331,7 @@ void CDamageStudioReportDlg::refresh()
     CalcNode* shown = event();
     if (reload_) {
         takeCollisionTables();
+        simulatedImpulses_.clearCache();
         reload_ = false;
     }
     if (shown)

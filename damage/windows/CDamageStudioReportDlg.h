@@ -4,6 +4,7 @@
 // with a camera per view), each switched on and dimmed on its own. What the user sets is kept in
 // the vehicle's damage-studio record of the event, saved with the case; the window's name, place
 // and camera set-up in its node, like those of the other result windows.
+#include "damage/DSImpulseData.h"
 #include "foundation/widgets/DialogFields.h"
 #include "results/windows/CResultWindow.h"
 
@@ -180,6 +181,9 @@ private:
     void updateProfileLayer(bool simulatedInUse, bool dimensionsInUse);
     SoNode* dimensionBody(const CollisionEntry* profile);
     CaVeDataNode* currentVehicleData() const;
+    // The impulses of the simulated damage's table for the current vehicle, kept between times so
+    // their sums per step are made once.
+    const dsimpulse::ImpulseData& simulatedImpulses();
     static void timeChanged(void* window, SoSensor* sensor);
 
     ReportSceneFrame* frame_ = nullptr;
@@ -238,6 +242,7 @@ private:
     int shownRow_ = 0;  // the elevation row the controls show
     VehicleKit* dimensionKit_ = nullptr;  // the kit whose parts the dimension body draws
     VehicleKit* replacedKit_ = nullptr;   // the one before, until its drawing is replaced
+    dsimpulse::ImpulseData simulatedImpulses_;
 };
 
 // Installs the window as the maker of the damage-studio kind in the program's result-window

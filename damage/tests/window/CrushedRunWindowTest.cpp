@@ -58,6 +58,8 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -1231,6 +1233,31 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         return damageprofile::rowLevel(derived, window->currentRecord()->collisionSets[4].words[3]) == 10.0f;
     }, 10000)) << messages.lastText();
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    // Five points resampled to three: the ends and the middle kept.
+    const float middleBefore = derived.pulses[window->currentRecord()->collisionSets[4].words[3]].first[2];
+    ASSERT_TRUE(chooseItem(window->zonesList(), QStringLiteral("2")));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->crushTable()->rowCount() == 3; }, 10000));
+    EXPECT_EQ(derived.words124[6], 3);
+    EXPECT_EQ(derived.pulses[window->currentRecord()->collisionSets[4].words[3]].first[1], middleBefore);
+    // A crush depth typed into the table: Enter in the cell applies it.
+    {
+        QTableWidget* table = window->crushTable();
+        for (QWidget* up = table->parentWidget(); up; up = up->parentWidget())
+            if (auto* scrolled = qobject_cast<QScrollArea*>(up))
+                scrolled->ensureWidgetVisible(table);
+        QTableWidgetItem* cell = table->item(0, 1);
+        ASSERT_NE(cell, nullptr);
+        table->scrollToItem(cell);
+        user.click(table->viewport(), table->visualItemRect(cell).center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return table->currentItem() == cell; }, 10000));
+        user.typeKey(table, '3');
+        user.typeKey(table, XServerInput::kKeyReturn);
+        user.sync();
+        const int row = window->currentRecord()->collisionSets[4].words[3];
+        ASSERT_TRUE(pumpUntil(pump, [&] { return derived.pulses[row].first[0] == 3.0f; }, 10000))
+            << derived.pulses[row].first[0] << " " << messages.lastText();
+    }
     const CollisionEntryImage dimensionsBefore = RPT_COLLISION_VEH::entryImage(derived);
     // The photo layer again, as the case is saved.
     ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioGeomPhoto"))));
