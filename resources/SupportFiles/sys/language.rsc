@@ -5596,6 +5596,12 @@ Label	DamageStudioProfileNumZonesLbl
 	"Number of Zones"
 Label	DamageStudioElevationNo
 	"Elevation No"
+Label	DamageStudioIsUsed
+	"Is Used"
+Label	DamageStudioCrushNo
+	"No."
+Label	DamageStudioCnum
+	"C"
 Error	ErPhys8300	E
 	"The deformation code must have 7 characters."
 Error	ErPhys8301	E
