@@ -11,7 +11,9 @@
 #include "editors/chassis/WheelRules.h"
 #include "editors/chassis/dialogs/CAntiPitchDlg.h"
 #include "editors/chassis/dialogs/CCamberDlg.h"
+#include "editors/chassis/dialogs/CDifferentialDataDlg.h"
 #include "editors/chassis/dialogs/CDrivetrainDlg.h"
+#include "editors/chassis/dialogs/CESSDlg.h"
 #include "editors/chassis/dialogs/CTransmissionDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CRollSteerDlg.h"
@@ -1228,9 +1230,31 @@ protected:
                     user.sync();
                 }};
     }
+    // A dialog of the type, shown or not: a sub-dialog hidden by its OK lives on until its exec
+    // has returned and its caller has taken its result.
+    template <typename Dialog>
+    static bool exists()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Dialog*>(w))
+                return true;
+        return false;
+    }
+    // The engine dialog once none of its own dialogs is left: its working copy then holds what
+    // their OK gave it. Acting on it earlier would run inside the sub-dialog's event loop.
     eventwindow::Script::Step inDrivetrain(const char* what, std::function<void(CDrivetrainDlg&)> act)
     {
-        return inSubDialog<CDrivetrainDlg>(what, act);
+        return {what,
+                [] {
+                    return drivetrainDialog() && !exists<CTransmissionDlg>() && !exists<CDifferentialDataDlg>() &&
+                           !exists<CESSDlg>() && !QApplication::activePopupWidget() &&
+                           !qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                },
+                [act] {
+                    CDrivetrainDlg* dialog = drivetrainDialog();
+                    ASSERT_TRUE(eventwindow::activated(dialog));
+                    act(*dialog);
+                }};
     }
     void clickCurve(CDrivetrainDlg& dialog, int id, int curve)
     {
@@ -1416,6 +1440,31 @@ TEST_F(DrivetrainWindowTest, TransmissionShiftLinesAndCancelOfTheEngineDialog)
     EXPECT_EQ(drivetrainBytes(), before);
     EXPECT_EQ(running->document()->modified(), 0);
     EXPECT_EQ(crossing->needsRecalc, 0);
+}
+
+// A user quicker than the program: OK of the transmission dialog and OK of the engine dialog
+// clicked before the program answers either. The second click reaches the engine dialog as soon
+// as the transmission dialog is hidden; the typed ratio is stored all the same.
+TEST_F(DrivetrainWindowTest, OkOfBothDialogsClickedAheadKeepsTheNewRatio)
+{
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            clickOn(dialog.control(CDrivetrainDlg::IDC_TRANSMISSION));
+        }),
+        inSubDialog<CTransmissionDlg>("the transmission dialog", [this](CTransmissionDlg& dialog) {
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("3.7"));
+            QWidget* engineOk = drivetrainDialog()->control(kIdOk);
+            user.click(dialog.control(kIdOk), dialog.control(kIdOk)->rect().center());
+            user.click(engineOk, engineOk->rect().center());
+            user.sync();
+        }),
+        closed(),
+    })) << messages.lastText();
+    const VeTransmissionData& transmission = car->drivetrain.transmission;
+    EXPECT_FLOAT_EQ(transmission.table[transmission.Type - 2][2], 3.7f);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
 }
 
 // OK in the transmission dialog and in the engine dialog: stored, only the events using the car
