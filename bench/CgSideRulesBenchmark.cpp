@@ -76,14 +76,16 @@ void BM_CgSideRules(benchmark::State& state)
         for (int i = 0; i < kEdits; ++i) {
             const Edit& edit = e.edits[static_cast<size_t>(i % kKinds)];
             VehicleNode& vehicle = *e.vehicles[static_cast<size_t>(edit.vehicle)];
-            sum += cgShownDistance(vehicle, edit.side, e.offset);
+            // What the dialog shows: the distance, then what follows from the typed one.
+            float shown = cgShownDistance(vehicle, edit.side, e.offset);
             if (edit.side == CgSide::Front || edit.side == CgSide::Back) {
                 const CgLengths lengths = cgLengthsOf(vehicle, edit.side, e.offset.stored(0, edit.distance));
-                sum += lengths.overallLength + lengths.overhang;
+                shown += lengths.overallLength + lengths.overhang;
             } else {
-                sum += cgShownWidth(edit.distance);
+                shown += cgShownWidth(edit.distance);
             }
             storeCgSide(vehicle, edit.side, edit.distance, e.offset, edit.a, edit.b, edit.kv);
+            sum += shown;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -116,13 +118,13 @@ void BM_PlainLoopOfTheSameArithmetic(benchmark::State& state)
                                                      vehicle.wheels[axles - 1][1].location.loc[0]);
                 }
             };
-            float overall = 0, overhang = 0;
+            float overall = 0, overhang = 0, shown = 0;
             int crushIndex = 0;
             switch (edit.side) {
             case CgSide::Front:
-                sum += vehicle.cgToFront.length - ox;
+                shown = vehicle.cgToFront.length - ox;
                 lengthsOf(true, edit.distance + ox, overall, overhang);
-                sum += overall + overhang;
+                shown += overall + overhang;
                 lengthsOf(true, edit.distance + ox, overall, overhang);
                 vehicle.cgToFront.length = edit.distance + ox;
                 vehicle.cgToFront.overhang = overhang;
@@ -130,9 +132,9 @@ void BM_PlainLoopOfTheSameArithmetic(benchmark::State& state)
                 crushIndex = 0;
                 break;
             case CgSide::Back:
-                sum += vehicle.cgToRear.length - ox;
+                shown = vehicle.cgToRear.length - ox;
                 lengthsOf(false, edit.distance + ox, overall, overhang);
-                sum += overall + overhang;
+                shown += overall + overhang;
                 lengthsOf(false, edit.distance + ox, overall, overhang);
                 vehicle.cgToRear.length = edit.distance + ox;
                 vehicle.cgToRear.overhang = overhang;
@@ -140,8 +142,7 @@ void BM_PlainLoopOfTheSameArithmetic(benchmark::State& state)
                 crushIndex = 2;
                 break;
             case CgSide::Right: {
-                sum += vehicle.cgToRightSide.distance - oy;
-                sum += 2 * std::fabs(edit.distance);
+                shown = vehicle.cgToRightSide.distance - oy + 2 * std::fabs(edit.distance);
                 const float stored = edit.distance + oy;
                 vehicle.cgToRightSide.distance = stored;
                 vehicle.cgToLeftSide.distance = -stored;
@@ -150,8 +151,7 @@ void BM_PlainLoopOfTheSameArithmetic(benchmark::State& state)
                 break;
             }
             case CgSide::Left: {
-                sum += vehicle.cgToLeftSide.distance - oy;
-                sum += 2 * std::fabs(edit.distance);
+                shown = vehicle.cgToLeftSide.distance - oy + 2 * std::fabs(edit.distance);
                 const float stored = edit.distance + oy;
                 vehicle.cgToLeftSide.distance = stored;
                 vehicle.cgToRightSide.distance = -stored;
@@ -160,14 +160,19 @@ void BM_PlainLoopOfTheSameArithmetic(benchmark::State& state)
                 break;
             }
             }
+            // The copy first, then A, B and Kv into both records, as the rules write them.
             VeCrushStiffness& crush = vehicle.crushStiffness[crushIndex];
+            if (crushIndex == 1 || crushIndex == 3) {
+                VeCrushStiffness& other = vehicle.crushStiffness[4 - crushIndex];
+                other = crush;
+                other.a = edit.a;
+                other.b = edit.b;
+                other.kv = edit.kv;
+            }
             crush.a = edit.a;
             crush.b = edit.b;
             crush.kv = edit.kv;
-            if (crushIndex == 1)
-                vehicle.crushStiffness[3] = crush;
-            else if (crushIndex == 3)
-                vehicle.crushStiffness[1] = crush;
+            sum += shown;
         }
         benchmark::DoNotOptimize(sum);
     }

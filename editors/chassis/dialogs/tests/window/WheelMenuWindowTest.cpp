@@ -1176,12 +1176,11 @@ class TwoDimensionalBodyWindowTest : public WheelMenuWindowTest {
 protected:
     static C2DSuspensionDataDialog* suspensionDialog() { return eventwindow::shownDialog<C2DSuspensionDataDialog>(); }
     static C2DCGStiffnessDlg* sideDialog() { return eventwindow::shownDialog<C2DCGStiffnessDlg>(); }
-    // Whether some message the stand-in received in its last pass holds the bytes.
-    static bool received(const std::string& record, const std::vector<unsigned char>& bytes)
+    // Whether a message of the type the stand-in received in its last pass holds the bytes.
+    static bool received(const std::string& record, MessageType type, const std::vector<unsigned char>& bytes)
     {
-        for (const auto& message : standin::lastPass(standin::readRecordLog(record)))
-            if (std::search(message.bytes.begin(), message.bytes.end(), bytes.begin(), bytes.end()) !=
-                message.bytes.end())
+        for (const auto& message : standin::messagesOfType(standin::lastPass(standin::readRecordLog(record)), int(type)))
+            if (std::search(message.begin(), message.end(), bytes.begin(), bytes.end()) != message.end())
                 return true;
         return false;
     }
@@ -1297,8 +1296,9 @@ TEST_F(TwoDimensionalBodyWindowTest, FrontSideSavedAndSentToTheMethod)
     ASSERT_TRUE(command(cmd::PlayPlay));
     ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
         << messages.lastText();
-    EXPECT_TRUE(received(record, front)) << "no message with the stored front";
-    EXPECT_TRUE(received(record, crush)) << "no message with the stored crush stiffness";
+    EXPECT_TRUE(received(record, MessageType::VEHICLE_CG_TO_FRONT, front)) << "no message with the stored front";
+    EXPECT_TRUE(received(record, MessageType::VEHICLE_CRUSH_STIFF, crush))
+        << "no message with the stored crush stiffness";
 }
 
 // ---- The drivetrain, from a click on the car's engine
