@@ -27,25 +27,25 @@ namespace editor3d {
 namespace {
 
 // The entries by mode: human, vehicle, environment.
-const char* const kPosition[3] = {"EdHuPosCoord", "EdVePosCoord", "EdEnPosCoord"};
-const char* const kAngle[3] = {"EdHuPosAngle", "EdVePosAngle", "EdEnPosAngle"};
+const char* const kSurfacePosition[3] = {"EdHuPosCoord", "EdVePosCoord", "EdEnPosCoord"};
+const char* const kSurfaceAngle[3] = {"EdHuPosAngle", "EdVePosAngle", "EdEnPosAngle"};
 
-const int kEditIds[6] = {SurfaceEditorDialog::IDC_X,    SurfaceEditorDialog::IDC_Y,     SurfaceEditorDialog::IDC_Z,
+const int kSurfaceEditIds[6] = {SurfaceEditorDialog::IDC_X,    SurfaceEditorDialog::IDC_Y,     SurfaceEditorDialog::IDC_Z,
                          SurfaceEditorDialog::IDC_ROLL, SurfaceEditorDialog::IDC_PITCH, SurfaceEditorDialog::IDC_YAW};
-const int kCaptionIds[6] = {4042, 4044, 4046, 4048, 4050, 4052};
+const int kSurfaceCaptionIds[6] = {4042, 4044, 4046, 4048, 4050, 4052};
 
-QString text(const char* label)
+QString surfaceText(const char* label)
 {
     return QString::fromStdString(languageText(label));
 }
 
-ResourceNode* findEntry(const char* label)
+ResourceNode* findSurfaceEntry(const char* label)
 {
     Resources* resources = theResources();
     return resources ? resources->findNode(label) : nullptr;
 }
 
-void setEnabling(QWidget* widget, Enabling enabling)
+void setSurfaceEnabling(QWidget* widget, Enabling enabling)
 {
     if (enabling != Enabling::Unchanged)
         widget->setEnabled(enabling == Enabling::On);
@@ -58,15 +58,15 @@ SurfaceEditorDialog::SurfaceEditorDialog(Editor* editor, QWidget* parent) : CQel
     // Modeless, with a title bar and no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
-    setWindowTitle(text("EdSurfaceEditorTitle"));
+    setWindowTitle(surfaceText("EdSurfaceEditorTitle"));
 
     auto* columns = new QHBoxLayout;
     // Left: position and angles above the transform-space choice.
     auto* left = new QGridLayout;
     for (int i = 0; i < FieldCount; ++i) {
-        captions_[i] = withControlId(new QLabel, kCaptionIds[i]);
+        captions_[i] = withControlId(new QLabel, kSurfaceCaptionIds[i]);
         captions_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edits_[i] = withControlId(new QLineEdit, kEditIds[i]);
+        edits_[i] = withControlId(new QLineEdit, kSurfaceEditIds[i]);
         edits_[i]->setAlignment(Qt::AlignRight);
         left->addWidget(captions_[i], i, 0);
         left->addWidget(edits_[i], i, 1);
@@ -91,7 +91,7 @@ SurfaceEditorDialog::SurfaceEditorDialog(Editor* editor, QWidget* parent) : CQel
     const int pickIds[3] = {IDC_PICK_OBJECT, IDC_PICK_FACE, IDC_PICK_VERTEX};
     const char* choices[3] = {"EdBindObject", "EdBindFace", "EdBindVertex"};
     for (int i = 0; i < 3; ++i) {
-        pick_[i] = withControlId(new QRadioButton(text(choices[i])), pickIds[i]);
+        pick_[i] = withControlId(new QRadioButton(surfaceText(choices[i])), pickIds[i]);
         pickLayout->addWidget(pick_[i]);
         const auto mode = static_cast<SurfacePickMode>(i);
         connect(pick_[i], &QRadioButton::toggled, this, [this, mode](bool on) {
@@ -106,7 +106,7 @@ SurfaceEditorDialog::SurfaceEditorDialog(Editor* editor, QWidget* parent) : CQel
     bindLayout->addWidget(bindCaption_);
     const int bindIds[3] = {IDC_BIND_OBJECT, IDC_BIND_FACE, IDC_BIND_VERTEX};
     for (int i = 0; i < 3; ++i) {
-        bind_[i] = withControlId(new QRadioButton(text(choices[i])), bindIds[i]);
+        bind_[i] = withControlId(new QRadioButton(surfaceText(choices[i])), bindIds[i]);
         bindLayout->addWidget(bind_[i]);
     }
     right->addWidget(bindBox);
@@ -124,7 +124,7 @@ SurfaceEditorDialog::SurfaceEditorDialog(Editor* editor, QWidget* parent) : CQel
 
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
-    apply_ = withControlId(new QPushButton(text("EdApplyButton")), IDC_APPLY);
+    apply_ = withControlId(new QPushButton(surfaceText("EdApplyButton")), IDC_APPLY);
     // The default button: Enter in any field presses it.
     apply_->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -163,7 +163,7 @@ SurfaceEditorDialog::SurfaceEditorDialog(Editor* editor, QWidget* parent) : CQel
 ResourceNode* SurfaceEditorDialog::entry(Field field, int mode) const
 {
     const int m = mode >= 0 && mode <= 2 ? mode : 2;
-    return findEntry(field < Roll ? kPosition[m] : kAngle[m]);
+    return findSurfaceEntry(field < Roll ? kSurfacePosition[m] : kSurfaceAngle[m]);
 }
 
 int SurfaceEditorDialog::modeForUse(bool& invalid) const
@@ -193,11 +193,11 @@ void SurfaceEditorDialog::enableGroup(int first, bool on)
 
 void SurfaceEditorDialog::refreshLabels()
 {
-    pickCaption_->setText(text("SurfacePickMode") + QStringLiteral(" :"));
-    bindCaption_->setText(text("SurfaceBindMode") + QStringLiteral(" :"));
-    add_->setText(text("SurfaceAddPoint"));
-    end_->setText(text("EdClosePolyBtn"));
-    reverse_->setText(text("SurfaceReverseNormal"));
+    pickCaption_->setText(surfaceText("SurfacePickMode") + QStringLiteral(" :"));
+    bindCaption_->setText(surfaceText("SurfaceBindMode") + QStringLiteral(" :"));
+    add_->setText(surfaceText("SurfaceAddPoint"));
+    end_->setText(surfaceText("EdClosePolyBtn"));
+    reverse_->setText(surfaceText("SurfaceReverseNormal"));
     bool invalid = false;
     const int mode = modeForUse(invalid);
     for (int first : {static_cast<int>(X), static_cast<int>(Roll)}) {
@@ -318,9 +318,9 @@ void SurfaceEditorDialog::choosePickMode(SurfacePickMode mode)
         return;
     const PickModeControls& row = pickModeControls(mode);
     surface->setEditMode(row.kitEditMode);
-    setEnabling(add_, row.add);
-    setEnabling(end_, row.end);
-    setEnabling(reverse_, row.reverseNormal);
+    setSurfaceEnabling(add_, row.add);
+    setSurfaceEnabling(end_, row.end);
+    setSurfaceEnabling(reverse_, row.reverseNormal);
     if (row.position != Enabling::Unchanged)
         enableGroup(X, row.position == Enabling::On);
     if (row.angles != Enabling::Unchanged)

@@ -6,6 +6,7 @@
 #include "editor3d/EditModes.h"
 #include "editor3d/SurfaceDialogRules.h"
 #include "foundation/Resources.h"
+#include "kits/scene/Coordinate3Manip.h"
 #include "kits/scene/PickableSurfaceKit.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -22,6 +23,7 @@ namespace surfacedialogrules {
 using editor3d::Enabling;
 using editor3d::SurfaceApplied;
 using editor3d::SurfacePickMode;
+using editor3d::ViewerSlot;
 using editortest::EditorFixture;
 using Indices = std::vector<int>;
 
@@ -187,6 +189,43 @@ TEST_F(SurfaceApply, AVertexMovesToATypedPointInTheGlobalOrTheLocalSpace)
     EXPECT_TRUE(points()[1].equals(SbVec3f(10, 20, 30), 1e-3f))
         << points()[1][0] << " " << points()[1][1] << " " << points()[1][2];
     EXPECT_EQ(points().getNum(), 3);
+}
+
+// The editor's viewers show program axes through the axis matrix: a surface's points are shown
+// and projected in program axes, so a click on the first vertex closes the face and a picked
+// vertex shows where it stands.
+TEST_F(SurfaceApply, ClicksOnVerticesFindThemThroughTheAxisMatrix)
+{
+    editor->startTool(editor3d::DialogKind::Surface, editor3d::InsertCommand::Surface);
+    ASSERT_NE(surface(), nullptr);
+    const SbVec3f corners[3] = {SbVec3f(-600, -600, 0), SbVec3f(600, -600, 0), SbVec3f(600, 600, 0)};
+    for (const SbVec3f& at : corners)
+        viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, at));
+    ASSERT_EQ(surface()->vertexCount(), 3);
+    EXPECT_EQ(surface()->indexCount(), 3);
+    // A click on the first vertex closes the face.
+    viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, corners[0]));
+    EXPECT_EQ(surface()->vertexCount(), 3) << "no fourth vertex";
+    EXPECT_EQ(surface()->indexCount(), 4);
+    EXPECT_EQ(indices(), Indices({0, 1, 2, -1}));
+
+    // Vertex editing: a click on the second vertex shows its place in the surface's dialog.
+    PickableSurfaceKit* kit = surface();
+    kit->removeVertexManips();
+    editor->setEditMode(0);
+    ASSERT_EQ(editor->toolController().currentSurfaceKit(), kit);
+    kit->setEditMode(PickableSurfaceKit::VertexEditing);
+    // (Just inside the face, which the pick must hit.)
+    viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, corners[1] + SbVec3f(-40, 40, 0)));
+    ASSERT_NE(kit->vertexManip(), nullptr);
+    EXPECT_EQ(kit->vertexManip()->editIndex.getValue(), 1);
+    editortest::FakeObjectDialog* shown = nullptr;
+    for (editortest::FakeObjectDialog* made : host.dialogs)
+        if (editor->toolController().dialog(editor3d::DialogKind::Surface) == made)
+            shown = made;
+    ASSERT_NE(shown, nullptr);
+    const SbVec3f at = shown->position;
+    EXPECT_TRUE(at.equals(corners[1], 1.0f)) << at[0] << " " << at[1] << " " << at[2];
 }
 
 }  // namespace surfacedialogrules

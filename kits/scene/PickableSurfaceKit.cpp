@@ -738,6 +738,10 @@ void PickableSurfaceKit::onButtonPress(SoEventCallback* node)
         setDragging(false);
     } else if (editMode_ == FacePicking && !drawingFaces_) {
         pickFace(node);
+        // A face of this surface picked: the click goes no further (a selection would leave the
+        // face mode).
+        if (pickedFace_ >= 0)
+            node->setHandled();
     }
 }
 

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -259,6 +260,16 @@ protected:
         input.sync();
         pump();
     }
+    // A radio button's own circle clicked (the widget may be wider than its circle and text).
+    void clickRadio(QRadioButton* radio)
+    {
+        ASSERT_TRUE(waitFor([&] { return radio->isVisible() && radio->isEnabled(); })) << radio->text().toStdString();
+        ASSERT_TRUE(eventwindow::activated(radio->window()));
+        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio);
+        input.click(radio, QPoint(indicator / 2 + 2, radio->height() / 2));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return radio->isChecked(); })) << radio->text().toStdString();
+    }
     // A field's text replaced the way a user does it: a click into it, Ctrl+A, the new text typed.
     void typeInto(QLineEdit* edit, const std::string& text)
     {
@@ -422,12 +433,16 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     ASSERT_EQ(editor->toolController().currentSurfaceKit(), kit);
 
     // Vertex mode: a click on the second vertex picks it; its place shows in the fields.
-    ASSERT_NO_FATAL_FAILURE(clickButton(d->pickRadio(SurfacePickMode::Vertex)));
-    ASSERT_TRUE(waitFor([&] { return kit->editMode() == PickableSurfaceKit::VertexEditing; }));
+    ASSERT_NO_FATAL_FAILURE(clickRadio(d->pickRadio(SurfacePickMode::Vertex)));
+    ASSERT_TRUE(waitFor([&] { return kit->editMode() == PickableSurfaceKit::VertexEditing; }))
+        << kit->editMode() << " checked " << d->pickRadio(SurfacePickMode::Vertex)->isChecked() << " current "
+        << (editor->toolController().currentSurfaceKit() == kit) << " drawing " << kit->drawingFaces();
     EXPECT_FALSE(d->edit(SurfaceEditorDialog::Yaw)->isEnabled());
     EXPECT_FALSE(d->addButton()->isEnabled());
     const SbVec3f second = programPoint(kit, pointsOf(kit)[1]);
-    input.click(front, pixelOf(ViewerSlot::Front, second));
+    const SbVec3f centre = (programPoint(kit, pointsOf(kit)[0]) + second + programPoint(kit, pointsOf(kit)[2])) / 3.0f;
+    // Just inside the face (the pick must hit it), nearest the second vertex.
+    input.click(front, pixelOf(ViewerSlot::Front, second + (centre - second) * 0.15f));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->vertexManip() && kit->vertexManip()->editIndex.getValue() == 1; }));
     char shown[32];
@@ -435,9 +450,10 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     EXPECT_TRUE(waitFor([&] { return d->edit(SurfaceEditorDialog::X)->text() == shown; }))
         << d->edit(SurfaceEditorDialog::X)->text().toStdString() << " for " << shown << " ft";
 
-    // Global: the vertex moves to the typed point of the program axes (ft shown, inches kept).
-    ASSERT_NO_FATAL_FAILURE(typePoint("30", "10", "2"));
-    ASSERT_TRUE(waitFor([&] { return programPoint(kit, pointsOf(kit)[1]).equals(SbVec3f(360, 120, 24), 0.01f); }))
+    // Global: the vertex moves to the typed point of the program axes (ft shown, inches kept; z
+    // points down, so -2 ft is above the ground).
+    ASSERT_NO_FATAL_FAILURE(typePoint("30", "10", "-2"));
+    ASSERT_TRUE(waitFor([&] { return programPoint(kit, pointsOf(kit)[1]).equals(SbVec3f(360, 120, -24), 0.01f); }))
         << programPoint(kit, pointsOf(kit)[1])[0] << " " << programPoint(kit, pointsOf(kit)[1])[1];
     EXPECT_EQ(pointsOf(kit).getNum(), 3) << "moved, not added";
     EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, -1}));
@@ -447,8 +463,8 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     kit->getTransform()->rotation.setValue(SbVec3f(0, 0, 1), float(M_PI / 2));
     ASSERT_NO_FATAL_FAILURE(chooseSpace(1));
     EXPECT_FALSE(d->globalFrame());
-    ASSERT_NO_FATAL_FAILURE(typePoint("1", "2", "3"));
-    ASSERT_TRUE(waitFor([&] { return pointsOf(kit)[1].equals(SbVec3f(12, 24, 36), 0.01f); }))
+    ASSERT_NO_FATAL_FAILURE(typePoint("1", "2", "-3"));
+    ASSERT_TRUE(waitFor([&] { return pointsOf(kit)[1].equals(SbVec3f(12, 24, -36), 0.01f); }))
         << pointsOf(kit)[1][0] << " " << pointsOf(kit)[1][1] << " " << pointsOf(kit)[1][2];
     EXPECT_EQ(pointsOf(kit).getNum(), 3);
     dialogPicture("editor3d-surface-editor-vertex");
@@ -458,7 +474,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     kit->getTransform()->rotation.setValue(SbRotation::identity());
 
     // Face mode: a click on the face shows its arrow; Rev Nrml turns the face over.
-    ASSERT_NO_FATAL_FAILURE(clickButton(d->pickRadio(SurfacePickMode::Face)));
+    ASSERT_NO_FATAL_FAILURE(clickRadio(d->pickRadio(SurfacePickMode::Face)));
     ASSERT_TRUE(waitFor([&] { return kit->editMode() == PickableSurfaceKit::FacePicking; }));
     EXPECT_FALSE(d->edit(SurfaceEditorDialog::X)->isEnabled());
     EXPECT_FALSE(d->addButton()->isEnabled());
@@ -467,7 +483,11 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
                             programPoint(kit, pointsOf(kit)[2])) / 3.0f;
     input.click(front, pixelOf(ViewerSlot::Front, inside));
     input.sync();
-    ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0 && kit->getPart("poArrowSep", FALSE) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0 && kit->getPart("poArrowSep", FALSE) != nullptr; }))
+        << "mode " << kit->editMode() << " face " << kit->pickedFace() << " arrow "
+        << (kit->getPart("poArrowSep", FALSE) != nullptr) << " radio " << d->pickRadio(SurfacePickMode::Face)->isChecked()
+        << " at " << inside[0] << "," << inside[1] << "," << inside[2] << " pixel " << pixelOf(ViewerSlot::Front, inside).x()
+        << "," << pixelOf(ViewerSlot::Front, inside).y() << " selected " << editor->root(ViewerSlot::Front)->getNumSelected();
     ASSERT_NO_FATAL_FAILURE(clickButton(d->reverseButton()));
     ASSERT_TRUE(waitFor([&] { return indicesOf(kit) == Indices({2, 1, 0, -1}); }));
     // Apply in the face mode changes nothing.
@@ -489,7 +509,8 @@ TEST_F(SurfaceEditorWindowTest, ADrawnSurfaceIsSavedReopenedAndSentToTheMethodAs
     PickableSurfaceKit* kit = editor->toolController().currentSurfaceKit();
     ASSERT_NE(kit, nullptr);
     // Three vertices typed (ft) and Enter each: one vertex per Apply.
-    const char* typed[3][3] = {{"-20", "-20", "0"}, {"20", "-20", "0"}, {"20", "20", "0"}};
+    // (z points down: 1 ft above the ground and its road.)
+    const char* typed[3][3] = {{"-20", "-20", "-1"}, {"20", "-20", "-1"}, {"20", "20", "-1"}};
     for (int i = 0; i < 3; ++i) {
         ASSERT_NO_FATAL_FAILURE(typePoint(typed[i][0], typed[i][1], typed[i][2]));
         ASSERT_TRUE(waitFor([&] { return kit->vertexCount() == i + 1; })) << i;
@@ -502,7 +523,17 @@ TEST_F(SurfaceEditorWindowTest, ADrawnSurfaceIsSavedReopenedAndSentToTheMethodAs
     ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
     const std::vector<SbVec3f> drawn = {programPoint(kit, pointsOf(kit)[0]), programPoint(kit, pointsOf(kit)[1]),
                                         programPoint(kit, pointsOf(kit)[2])};
-    EXPECT_TRUE(drawn[1].equals(SbVec3f(240, -240, 0), 0.01f)) << drawn[1][0] << " " << drawn[1][1];
+    EXPECT_TRUE(drawn[1].equals(SbVec3f(240, -240, -12), 0.01f)) << drawn[1][0] << " " << drawn[1][1];
+    // Drawn anticlockwise seen from above, the face looks down (z points down): it is turned over
+    // with the face mode's Rev Nrml so that it faces up, as a road surface must.
+    SurfaceEditorDialog* d = dialog();
+    ASSERT_NO_FATAL_FAILURE(clickRadio(d->pickRadio(SurfacePickMode::Face)));
+    ASSERT_TRUE(waitFor([&] { return kit->editMode() == PickableSurfaceKit::FacePicking; }));
+    input.click(area(ViewerSlot::Front), pixelOf(ViewerSlot::Front, (drawn[0] + drawn[1] + drawn[2]) / 3.0f));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(d->reverseButton()));
+    ASSERT_TRUE(waitFor([&] { return indicesOf(kit) == Indices({2, 1, 0, -1}); }));
     const int surfaceType = kit->poSurfaceType.getValue();
     command(cmd::EditorClose);
     ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
@@ -518,9 +549,9 @@ TEST_F(SurfaceEditorWindowTest, ADrawnSurfaceIsSavedReopenedAndSentToTheMethodAs
     int found = 0;
     for (PickableSurfaceKit* surface : surfacesIn(model().sceneRoot())) {
         auto* points = static_cast<SoCoordinate3*>(surface->getPart("poObject.coordinate3", FALSE));
-        if (!points || points->point.getNum() != 3 || indicesOf(surface) != Indices({0, 1, 2, -1}))
+        if (!points || points->point.getNum() != 3 || indicesOf(surface) != Indices({2, 1, 0, -1}))
             continue;
-        found += points->point[1].equals(SbVec3f(240, -240, 0), 0.01f) && surface->poSurfaceType.getValue() == surfaceType;
+        found += points->point[1].equals(SbVec3f(240, -240, -12), 0.01f) && surface->poSurfaceType.getValue() == surfaceType;
     }
     EXPECT_EQ(found, 1) << "the drawn surface came back";
     const std::string second = environment.file("surface-again.qel");
