@@ -463,8 +463,8 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     kit->getTransform()->rotation.setValue(SbVec3f(0, 0, 1), float(M_PI / 2));
     ASSERT_NO_FATAL_FAILURE(chooseSpace(1));
     EXPECT_FALSE(d->globalFrame());
-    ASSERT_NO_FATAL_FAILURE(typePoint("1", "2", "-3"));
-    ASSERT_TRUE(waitFor([&] { return pointsOf(kit)[1].equals(SbVec3f(12, 24, -36), 0.01f); }))
+    ASSERT_NO_FATAL_FAILURE(typePoint("20", "-10", "-3"));
+    ASSERT_TRUE(waitFor([&] { return pointsOf(kit)[1].equals(SbVec3f(240, -120, -36), 0.01f); }))
         << pointsOf(kit)[1][0] << " " << pointsOf(kit)[1][1] << " " << pointsOf(kit)[1][2];
     EXPECT_EQ(pointsOf(kit).getNum(), 3);
     dialogPicture("editor3d-surface-editor-vertex");
