@@ -4,7 +4,8 @@
 //     that vertex as a drag does (the manipulator's point, its dragger following, the tool
 //     controller's point sensor, the position readout) and draws the Front root offscreen.
 //   VertexDragBare: one point of a bare SoCoordinate3 under an SoIndexedFaceSet of the same mesh
-//     set and the scene drawn the same way.
+//     (with the surface's shape hints: faces that may be concave) set and the scene drawn the
+//     same way.
 //     Goal: VertexDragEditor within 1.5 x VertexDragBare.
 // Run under the X virtual framebuffer. The machine is shared: run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true and compare
@@ -33,6 +34,7 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
 #include <QGuiApplication>
@@ -258,6 +260,9 @@ void VertexDragBare(benchmark::State& state)
     auto* points = new SoCoordinate3;
     auto* faces = new SoIndexedFaceSet;
     fillMesh(points, faces);
+    auto* hints = new SoShapeHints;
+    hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
+    root->addChild(hints);
     root->addChild(points);
     root->addChild(faces);
     OffscreenDrawing drawing(root);

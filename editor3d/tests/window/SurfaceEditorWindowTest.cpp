@@ -1,6 +1,6 @@
 // The surface editor as a user works it in the running program: Surface from the editor
 // toolbar, a face drawn with clicks and a drag in the Front viewer, E to close it, Edit to leave
-// the drawing; the vertex mode picks a vertex with a click and moves it to points typed in the
+// the drawing, Add and a click to give it a fourth vertex, End; the vertex mode picks a vertex with a click and moves it to points typed in the
 // global and the local space; the face mode turns the face over. The edited case is saved,
 // opened again and saved once more, and its event is run by the stand-in method, which receives
 // the drawn surface among the environment's patches. Clicks, drags and keys go through the X
@@ -367,7 +367,7 @@ std::vector<PickableSurfaceKit*> surfacesIn(SoNode* scene)
 }
 
 
-TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPointsAndTheFaceTurnedOver)
+TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedByTypedPointsAndTurnedOver)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
     const int before = editor->root(ViewerSlot::Front)->getNumChildren();
@@ -419,6 +419,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     input.typeKey(front, 'e');
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->indexCount() == 4; })) << "E closes the face";
+    EXPECT_FALSE(d->endButton()->isEnabled()) << "nothing left to close";
     EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, -1}));
     picture("editor3d-surface-drawn");
     dialogPicture("editor3d-surface-editor-drawing");
@@ -431,6 +432,21 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     EXPECT_FALSE(d->reverseButton()->isEnabled());
     EXPECT_TRUE(d->edit(SurfaceEditorDialog::Yaw)->isEnabled());
     ASSERT_EQ(editor->toolController().currentSurfaceKit(), kit);
+
+    // Add: the face opens again; a click adds its fourth vertex; End closes it.
+    ASSERT_NO_FATAL_FAILURE(clickButton(d->addButton()));
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 7 && kit->indexCount() == 3; }));
+    EXPECT_FALSE(d->addButton()->isEnabled());
+    const QPoint fourth = middle + QPoint(-front->width() / 6, -front->height() / 6);
+    input.click(front, fourth);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return kit->vertexCount() == 4; }));
+    EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, 3, -1}));
+    ASSERT_NO_FATAL_FAILURE(clickButton(d->endButton()));
+    ASSERT_TRUE(waitFor([&] { return kit->indexCount() == 5 && editor->editMode() == 0; }));
+    EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, 3, -1}));
+    EXPECT_TRUE(d->addButton()->isEnabled()) << "back in the select mode, more may be added";
+    EXPECT_FALSE(d->endButton()->isEnabled());
 
     // Vertex mode: a click on the second vertex picks it; its place shows in the fields.
     ASSERT_NO_FATAL_FAILURE(clickRadio(d->pickRadio(SurfacePickMode::Vertex)));
@@ -455,8 +471,8 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     ASSERT_NO_FATAL_FAILURE(typePoint("30", "10", "-2"));
     ASSERT_TRUE(waitFor([&] { return programPoint(kit, pointsOf(kit)[1]).equals(SbVec3f(360, 120, -24), 0.01f); }))
         << programPoint(kit, pointsOf(kit)[1])[0] << " " << programPoint(kit, pointsOf(kit)[1])[1];
-    EXPECT_EQ(pointsOf(kit).getNum(), 3) << "moved, not added";
-    EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, -1}));
+    EXPECT_EQ(pointsOf(kit).getNum(), 4) << "moved, not added";
+    EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, 3, -1}));
 
     // Local: the surface turned and moved first; the typed point is the vertex's own coordinates.
     kit->getTransform()->translation.setValue(24, 0, 0);
@@ -466,7 +482,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     ASSERT_NO_FATAL_FAILURE(typePoint("20", "-10", "-3"));
     ASSERT_TRUE(waitFor([&] { return pointsOf(kit)[1].equals(SbVec3f(240, -120, -36), 0.01f); }))
         << pointsOf(kit)[1][0] << " " << pointsOf(kit)[1][1] << " " << pointsOf(kit)[1][2];
-    EXPECT_EQ(pointsOf(kit).getNum(), 3);
+    EXPECT_EQ(pointsOf(kit).getNum(), 4);
     dialogPicture("editor3d-surface-editor-vertex");
     // Back to the global space and the surface where it was.
     ASSERT_NO_FATAL_FAILURE(chooseSpace(0));
@@ -480,7 +496,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
     EXPECT_FALSE(d->addButton()->isEnabled());
     EXPECT_FALSE(d->endButton()->isEnabled());
     const SbVec3f inside = (programPoint(kit, pointsOf(kit)[0]) + programPoint(kit, pointsOf(kit)[1]) +
-                            programPoint(kit, pointsOf(kit)[2])) / 3.0f;
+                            programPoint(kit, pointsOf(kit)[2]) + programPoint(kit, pointsOf(kit)[3])) / 4.0f;
     input.click(front, pixelOf(ViewerSlot::Front, inside));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0 && kit->getPart("poArrowSep", FALSE) != nullptr; }))
@@ -489,7 +505,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEItsVertexMovedByTypedPoints
         << " at " << inside[0] << "," << inside[1] << "," << inside[2] << " pixel " << pixelOf(ViewerSlot::Front, inside).x()
         << "," << pixelOf(ViewerSlot::Front, inside).y() << " selected " << editor->root(ViewerSlot::Front)->getNumSelected();
     ASSERT_NO_FATAL_FAILURE(clickButton(d->reverseButton()));
-    ASSERT_TRUE(waitFor([&] { return indicesOf(kit) == Indices({2, 1, 0, -1}); }));
+    ASSERT_TRUE(waitFor([&] { return indicesOf(kit) == Indices({3, 2, 1, 0, -1}); }));
     // Apply in the face mode changes nothing.
     const SbVec3f kept = pointsOf(kit)[0];
     input.typeKey(d->reverseButton(), XServerInput::kKeyReturn);
