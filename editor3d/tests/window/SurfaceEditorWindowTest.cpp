@@ -495,8 +495,10 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     EXPECT_FALSE(d->edit(SurfaceEditorDialog::X)->isEnabled());
     EXPECT_FALSE(d->addButton()->isEnabled());
     EXPECT_FALSE(d->endButton()->isEnabled());
-    const SbVec3f inside = (programPoint(kit, pointsOf(kit)[0]) + programPoint(kit, pointsOf(kit)[1]) +
-                            programPoint(kit, pointsOf(kit)[2]) + programPoint(kit, pointsOf(kit)[3])) / 4.0f;
+    // Inside the face: near the fourth vertex, towards the middle of the diagonal from the first
+    // to the third (the second vertex moved in, but not that far).
+    const SbVec3f diagonal = (programPoint(kit, pointsOf(kit)[0]) + programPoint(kit, pointsOf(kit)[2])) / 2.0f;
+    const SbVec3f inside = programPoint(kit, pointsOf(kit)[3]) + (diagonal - programPoint(kit, pointsOf(kit)[3])) * 0.3f;
     input.click(front, pixelOf(ViewerSlot::Front, inside));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0 && kit->getPart("poArrowSep", FALSE) != nullptr; }))
