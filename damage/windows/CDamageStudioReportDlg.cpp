@@ -2,15 +2,18 @@
 
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcNode.h"
+#include "damage/DSPlVarListMgr.h"
 #include "damage/DamageProfilesRules.h"
 #include "damage/DamageStudioRules.h"
 #include "damage/kits/DamageStudioSceneKit.h"
 #include "damage/kits/DamageStudioViewKit.h"
+#include "damage/windows/CDamageStudioOptionsDlg.h"
 #include "foundation/Configuration.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/SceneValidation.h"
 #include "foundation/widgets/ControlIds.h"
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
@@ -78,6 +81,20 @@ CDamageStudioReportDlg::FileChooser& fileChooser()
     return chooser;
 }
 
+// The size of the viewer's drawing area, asked of the frame each time.
+class StudioDrawingArea : public AnnotationViewer {
+public:
+    explicit StudioDrawingArea(const ReportSceneFrame* frame) : frame_(frame) {}
+    SbVec2s drawingAreaSize() const override
+    {
+        const SoQtFullViewer* viewer = frame_->viewer();
+        return viewer ? viewer->getViewportRegion().getViewportSizePixels() : SbVec2s(1, 1);
+    }
+
+private:
+    const ReportSceneFrame* frame_;
+};
+
 const char* const kViewKeys[kPhotoViews] = {"Front", "Right", "Back", "Left", "Top", "Bottom", "Oblique"};
 
 struct LayerItem {
@@ -124,6 +141,14 @@ CDamageStudioReportDlg::CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevN
     sceneKit_->ref();
     selectionRoot_->addChild(sceneKit_);
     node.setViewer(frame_);
+    boxArea_ = std::make_unique<StudioDrawingArea>(frame_);
+    // The event's output variables, in the catalogue the method's results call for.
+    variables_ = std::make_unique<DSPlVarListMgr>();
+    if (event) {
+        variables_->bind(event);
+        variables_->listMode = event->header.word(CALC_HEADER::isSimulation) != 0 ? 1 : 0;
+        variables_->store();
+    }
     frame_->setScene(selectionRoot_);
     // A turn of the view by the user is kept at once in the set-up the layer works with.
     frame_->viewer()->addFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
@@ -153,6 +178,8 @@ void CDamageStudioReportDlg::viewTurned(void* window, SoQtViewer*)
 
 CDamageStudioReportDlg::~CDamageStudioReportDlg()
 {
+    if (variableBox_)
+        variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
     frame_->viewer()->removeFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
     if (!hasLeft() && node().viewer() == frame_)
         node().setViewer(nullptr);
@@ -256,6 +283,7 @@ void CDamageStudioReportDlg::buildControls()
     connect(viewCombo_, QOverload<int>::of(&QComboBox::activated), this, [this](int view) { changePhotoView(view); });
     connect(new_, &QPushButton::clicked, this, [this] { setFileName(std::string()); });
     connect(open_, &QPushButton::clicked, this, [this] { openFile(); });
+    connect(options_, &QPushButton::clicked, this, [this] { openOptions(); });
     // Apply takes the typed values; for the vehicle layers that is the scene and controls again.
     connect(apply_, &QPushButton::clicked, this, [this] {
         setTransparencyFromEdit();
@@ -345,6 +373,21 @@ void CDamageStudioReportDlg::stepVehicle(int step)
     showRecord();
 }
 
+void CDamageStudioReportDlg::openOptions()
+{
+    CalcNode* shown = event();
+    if (!shown || !currentRecord())
+        return;
+    CDamageStudioOptionsDlg dialog(*variables_, shown, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    host().markCaseModified();
+    storeCurrentCamera();
+    markAllDirty();
+    rebuildStudioScene();
+    showRecord();
+}
+
 void CDamageStudioReportDlg::markAllDirty()
 {
     std::fill(std::begin(dirty_), std::end(dirty_), true);
@@ -361,10 +404,18 @@ void CDamageStudioReportDlg::rebuildStudioScene()
         frame_->viewer()->scheduleRedraw();
         return;
     }
-    if (CaVeDataNode* data = shown->vehicleData.findVehicle(shown->info.vehicleIds[position_]))
+    CaVeDataNode* data = shown->vehicleData.findVehicle(shown->info.vehicleIds[position_]);
+    if (data)
         vehicleName_->setText(qtText(data->getVehicleNode().getName()));
     studio_ = new DamageStudioSceneKit;
     sceneKit_->addChild(studio_);
+    // A new variable box for the vehicle shown, in the root's group.
+    if (variableBox_)
+        variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    variableBox_ = new AnnotationKit;
+    variableGroup_->removeAllChildren();
+    variableGroup_->addChild(variableBox_);
+    variableBox_->setVariableSource(boxArea_.get(), cameraKit_, 0, nullptr, variables_.get(), data ? data->id() : -1);
     markAllDirty();
     applyCamera(cameraSetupOf(*record, currentLayer(*record)));
     bringGraphicsUptoDate();
@@ -488,8 +539,7 @@ void CDamageStudioReportDlg::applyEnabling()
     new_->setEnabled(c.fileName);
     open_->setEnabled(c.fileName);
     apply_->setEnabled(c.apply);
-    // The options of the variable box and the profile commands come with the profiles.
-    options_->setEnabled(false);
+    options_->setEnabled(record != nullptr && inUse_->isChecked());
     clear_->setEnabled(false);
     reset_->setEnabled(false);
 }

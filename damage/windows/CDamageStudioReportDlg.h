@@ -7,9 +7,13 @@
 #include "results/windows/CResultWindow.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class AnnotationKit;
+class AnnotationViewer;
 class CameraKit;
+class DSPlVarListMgr;
 class DamageStudioSceneKit;
 class QCheckBox;
 class QComboBox;
@@ -65,6 +69,8 @@ public:
     void setFileName(const std::string& name);
     // The current camera into the set-up the layer works with.
     void storeCurrentCamera();
+    // "Options ...": the options dialog, modal; after OK the window shows the vehicle afresh.
+    void openOptions();
 
     int shownPosition() const { return position_; }
     DamageStudioRecord* currentRecord() const;
@@ -80,6 +86,10 @@ public:
     QComboBox* viewList() const { return viewCombo_; }
     QLineEdit* fileNameEdit() const { return fileEdit_; }
     QPushButton* openButton() const { return open_; }
+    QPushButton* optionsButton() const { return options_; }
+    // The event's output variables and the box that shows the current vehicle's.
+    DSPlVarListMgr* variableLists() const { return variables_.get(); }
+    AnnotationKit* variableBox() const { return variableBox_; }
 
     // The file chooser of "Open..." (a file dialog of Qt's own unless replaced).
     using FileChooser = std::function<std::string(QWidget* parent)>;
@@ -140,6 +150,9 @@ private:
     SoGroup* variableGroup_ = nullptr;
     SceneKit* sceneKit_ = nullptr;
     DamageStudioSceneKit* studio_ = nullptr;
+    std::unique_ptr<DSPlVarListMgr> variables_;
+    std::unique_ptr<AnnotationViewer> boxArea_;
+    AnnotationKit* variableBox_ = nullptr;
     int position_ = -1;
     bool dirty_[5] = {true, true, true, true, true};
     bool reload_ = false;
