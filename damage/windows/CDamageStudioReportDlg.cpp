@@ -178,8 +178,7 @@ void CDamageStudioReportDlg::viewTurned(void* window, SoQtViewer*)
 
 CDamageStudioReportDlg::~CDamageStudioReportDlg()
 {
-    if (variableBox_)
-        variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    releaseVariableBox();
     frame_->viewer()->removeFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
     if (!hasLeft() && node().viewer() == frame_)
         node().setViewer(nullptr);
@@ -373,6 +372,17 @@ void CDamageStudioReportDlg::stepVehicle(int step)
     showRecord();
 }
 
+void CDamageStudioReportDlg::releaseVariableBox()
+{
+    variableGroup_->removeAllChildren();
+    if (!variableBox_)
+        return;
+    // A path kept elsewhere may hold the box a while longer: it reads nothing of the window.
+    variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    variableBox_->unref();
+    variableBox_ = nullptr;
+}
+
 void CDamageStudioReportDlg::openOptions()
 {
     CalcNode* shown = event();
@@ -409,13 +419,14 @@ void CDamageStudioReportDlg::rebuildStudioScene()
         vehicleName_->setText(qtText(data->getVehicleNode().getName()));
     studio_ = new DamageStudioSceneKit;
     sceneKit_->addChild(studio_);
-    // A new variable box for the vehicle shown, in the root's group.
-    if (variableBox_)
-        variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    // A new variable box for the vehicle shown, in the root's group while it has lines (an empty
+    // box would be an empty frame).
+    releaseVariableBox();
     variableBox_ = new AnnotationKit;
-    variableGroup_->removeAllChildren();
-    variableGroup_->addChild(variableBox_);
+    variableBox_->ref();
     variableBox_->setVariableSource(boxArea_.get(), cameraKit_, 0, nullptr, variables_.get(), data ? data->id() : -1);
+    if (variables_->lineCount() > 0)
+        variableGroup_->addChild(variableBox_);
     markAllDirty();
     applyCamera(cameraSetupOf(*record, currentLayer(*record)));
     bringGraphicsUptoDate();

@@ -87,7 +87,8 @@ public:
     QLineEdit* fileNameEdit() const { return fileEdit_; }
     QPushButton* openButton() const { return open_; }
     QPushButton* optionsButton() const { return options_; }
-    // The event's output variables and the box that shows the current vehicle's.
+    // The event's output variables and the box that shows the current vehicle's (in the scene
+    // while it has lines).
     DSPlVarListMgr* variableLists() const { return variables_.get(); }
     AnnotationKit* variableBox() const { return variableBox_; }
 
@@ -116,6 +117,7 @@ private:
     // Fills the layers that are marked dirty or in use, as the record says.
     void bringGraphicsUptoDate();
     void markAllDirty();
+    void releaseVariableBox();
     void showRecord();
     void applyEnabling();
     void applyCamera(int setup);

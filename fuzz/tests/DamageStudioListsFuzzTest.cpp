@@ -63,8 +63,8 @@ TEST(DamageStudioListsFuzz, DamagedListsAreReadBoundAndShownOrRefused)
 
     MutationPlan plan;
     plan.seed = 100;
-    // The version, the list mode, the three counts, the first element's code and label length.
-    plan.hotSpots = {0, 2, 10, 14, 18, 24, 26};
+    // The version, the list mode, the three counts, the first element's code, label length and label.
+    plan.hotSpots = {0, 2, 10, 14, 18, 24, 28, 32};
     int read = 0, refused = 0, unbound = 0;
     forEachMutant(good, plan, [&](const Mutant& m) {
         CBinFile in;

@@ -1251,13 +1251,19 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->resize(760, 560);
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
-    if (!running->view()->keyResultsShown())
+    if (!running->view()->keyResultsShown()) {
         ASSERT_TRUE(command(cmd::ShowKeyResults));
+    }
     DSPlVarListMgr* lists = window->variableLists();
     ASSERT_NE(lists, nullptr);
     ASSERT_NE(window->variableBox(), nullptr);
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox()->isShown(); }));
     EXPECT_TRUE(boxTexts(window->variableBox()).first.empty()) << "nothing picked yet";
+    auto boxInScene = [&] {
+        SoNode* root = window->sceneFrame()->viewer()->getSceneGraph();
+        return root && !nodesOfType(root, AnnotationKit::getClassTypeId()).empty();
+    };
+    EXPECT_FALSE(boxInScene()) << "an empty box is not drawn";
     ASSERT_TRUE(window->optionsButton()->isEnabled());
 
     // Options ...: Delta-V and Maximum crush, the force at the impulse centre, a red crush colour.
@@ -1361,6 +1367,7 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
         return true;
     };
     ASSERT_TRUE(pumpUntil(pump, [&] { return boxMatches(vehicleIds[0]); })) << sceneTime();
+    EXPECT_TRUE(boxInScene());
     const auto picked = boxTexts(window->variableBox());
     EXPECT_EQ(picked.first[0].rfind(languageText("DamStudDeltaVtotal"), 0), 0u) << picked.first[0];
     EXPECT_EQ(picked.first[1].rfind(languageText("DamStudMaxCrush"), 0), 0u) << picked.first[1];
@@ -1474,6 +1481,7 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     EXPECT_EQ(lists->countSelected(), 0);
     EXPECT_EQ(event->damageStudioLists()->slotCount, 2) << "the slots as they were";
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && boxTexts(window->variableBox()).first.empty(); }));
+    EXPECT_FALSE(boxInScene());
     windowShot(window, "studio-variables-none");
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
