@@ -299,6 +299,19 @@ void ImpulseData::pdofAngles(double t, int i, float angles[2]) const
     angles[1] = float(std::atan2(double(largest[2]), std::hypot(double(largest[0]), double(largest[1]))));
 }
 
+bool ImpulseData::Cache::smallNumbers() const
+{
+    return !sortedSet.empty() && sortedSet.back() < (1 << 22) &&
+           size_t(std::max(sortedSet.back(), 0)) < 64 * sortedSet.size() + 65536;
+}
+
+bool ImpulseData::Cache::member(int32_t vertex) const
+{
+    if (smallNumbers())
+        return size_t(vertex) < inSet.size() && inSet[size_t(vertex)] != 0;
+    return std::binary_search(sortedSet.begin(), sortedSet.end(), vertex);
+}
+
 const ImpulseData::Cache& ImpulseData::sums(int i) const
 {
     const std::vector<int32_t>& set = table_->collisions[i].listA;
@@ -321,6 +334,14 @@ const ImpulseData::Cache& ImpulseData::sums(int i) const
         cache->vertexSetSize = set.size();
         cache->sortedSet = set;
         std::sort(cache->sortedSet.begin(), cache->sortedSet.end());
+        // Vertex numbers of a body mesh: a table by number answers at once.
+        cache->inSet.clear();
+        if (cache->smallNumbers()) {
+            cache->inSet.assign(size_t(std::max(cache->sortedSet.back(), 0)) + 1, 0);
+            for (int32_t v : set)
+                if (v >= 0)
+                    cache->inSet[size_t(v)] = 1;
+        }
     }
     const int vertices = mesh_ ? int(std::min<size_t>(size_t(std::max(mesh_->NumVerts, 0)), mesh_->vertices.size())) : 0;
     StepSums running = cache->steps.empty() ? StepSums() : cache->steps.back();
@@ -331,7 +352,7 @@ const ImpulseData::Cache& ImpulseData::sums(int i) const
         for (size_t r = 0; r < records; ++r) {
             const float* d = &step->damage[r * ve_out::kDamagePer];
             const int32_t vertex = recordVertex(d[1]);
-            if (vertex < 0 || !std::binary_search(cache->sortedSet.begin(), cache->sortedSet.end(), vertex))
+            if (vertex < 0 || !cache->member(vertex))
                 continue;
             if (!std::isfinite(d[2]) || !std::isfinite(d[3]) || !std::isfinite(d[4]))
                 continue;

@@ -103,6 +103,9 @@ private:
         const int32_t* vertexSet = nullptr;
         size_t vertexSetSize = 0;
         std::vector<int32_t> sortedSet;
+        std::vector<uint8_t> inSet;  // by vertex number, when the numbers are small enough
+        bool smallNumbers() const;
+        bool member(int32_t vertex) const;
         std::vector<StepSums> steps;
     };
     const Cache& sums(int i) const;

@@ -109,23 +109,39 @@ void applyStepPositions(std::vector<Vector3>& positions, const CaVeOutputTrackMa
     }
 }
 
-int trianglesAtLevel(int side, float z, const std::vector<Vector3>& vertices, const int32_t* faces, int faceCount,
-                     std::vector<int32_t>& out)
+namespace {
+
+// The triangles that straddle each of the levels, in one pass over the faces.
+void cutAtLevels(int side, const float* levels, int levelCount, const std::vector<Vector3>& vertices,
+                 const int32_t* faces, int faceCount, std::vector<int32_t>* outs)
 {
-    out.clear();
+    for (int l = 0; l < levelCount; ++l)
+        outs[l].clear();
     const size_t count = vertices.size();
     const bool everyOne = side == Top || side == Underside;
     for (int f = 0; f < faceCount; ++f) {
         const int32_t* t = faces + 3 * f;
         if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= count || size_t(t[1]) >= count || size_t(t[2]) >= count)
             continue;
-        if (!everyOne) {
-            const float a = vertices[size_t(t[0])].z, b = vertices[size_t(t[1])].z, c = vertices[size_t(t[2])].z;
-            if ((a > z && b > z && c > z) || (a < z && b < z && c < z))
-                continue;
+        if (everyOne) {
+            for (int l = 0; l < levelCount; ++l)
+                outs[l].insert(outs[l].end(), t, t + 3);
+            continue;
         }
-        out.insert(out.end(), t, t + 3);
+        const float a = vertices[size_t(t[0])].z, b = vertices[size_t(t[1])].z, c = vertices[size_t(t[2])].z;
+        const float low = std::min({a, b, c}), high = std::max({a, b, c});
+        for (int l = 0; l < levelCount; ++l)
+            if (!(low > levels[l]) && !(high < levels[l]))
+                outs[l].insert(outs[l].end(), t, t + 3);
     }
+}
+
+}  // namespace
+
+int trianglesAtLevel(int side, float z, const std::vector<Vector3>& vertices, const int32_t* faces, int faceCount,
+                     std::vector<int32_t>& out)
+{
+    cutAtLevels(side, &z, 1, vertices, faces, faceCount, &out);
     return int(out.size() / 3);
 }
 
@@ -170,19 +186,25 @@ bool profileAtTime(CollisionEntry& entry, const VehicleBox& box, const VeGeometr
     const SbVec3f across = widthAxis(side);
     const SbVec3f origin = faceOrigin(side, box.minimum, box.maximum);
     const int rows = std::clamp(rowCount(entry), 0, kMaxRows);
-    std::vector<int32_t> undeformedTriangles, crushedTriangles;
+    // Each row's base ten length units outside the face, at its level and the start of the
+    // width; the triangles of both bodies cut to the rows' levels in one pass each.
+    Vector3 bases[kMaxRows];
+    float levels[kMaxRows];
     for (int r = 0; r < rows; ++r) {
-        // Ten length units outside the face, at the row's level and the start of the width.
-        const Vector3 base = toVector(origin + heightAxis(side) * rowLevel(entry, r) +
-                                      across * (widthOffset(entry) - width(entry) / 2) - crushDirection(side) * 10.0f);
-        trianglesAtLevel(side, base.z, undeformed, mesh.faces.data(), faceCount, undeformedTriangles);
-        trianglesAtLevel(side, base.z, crushed, mesh.faces.data(), faceCount, crushedTriangles);
+        bases[r] = toVector(origin + heightAxis(side) * rowLevel(entry, r) +
+                            across * (widthOffset(entry) - width(entry) / 2) - crushDirection(side) * 10.0f);
+        levels[r] = bases[r].z;
+    }
+    std::vector<int32_t> undeformedTriangles[kMaxRows], crushedTriangles[kMaxRows];
+    cutAtLevels(side, levels, rows, undeformed, mesh.faces.data(), faceCount, undeformedTriangles);
+    cutAtLevels(side, levels, rows, crushed, mesh.faces.data(), faceCount, crushedTriangles);
+    for (int r = 0; r < rows; ++r) {
         CollisionEntry::Pulse& row = entry.pulses[r];
         for (int i = 0; i < n; ++i) {
-            const Vector3 point = base.plus(toVector(across * (float(i) * spacing)));
+            const Vector3 point = bases[r].plus(toVector(across * (float(i) * spacing)));
             Vector3 pd, pu, pb;
-            const bool hasD = nearestMovedHit(point, direction, crushed, undeformed, crushedTriangles, pd);
-            const bool hasU = nearestHit(point, direction, undeformed, undeformedTriangles, pu);
+            const bool hasD = nearestMovedHit(point, direction, crushed, undeformed, crushedTriangles[r], pd);
+            const bool hasU = nearestHit(point, direction, undeformed, undeformedTriangles[r], pu);
             const bool hasB = nearestHit(point, direction, boxCorners, boxTriangles, pb);
             row.first[i] = hasD && hasU ? along(pd.minus(pu), direction) : 0.0f;
             row.second[i] = hasU && hasB ? along(pu.minus(pb), direction) : 0.0f;
