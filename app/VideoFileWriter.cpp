@@ -61,9 +61,10 @@ void VideoFileWriter::convertToMpeg()
     lastRecordingWhole_ = false;
     if (converting_) {
         pendingConversion_ = recorder_.path();
+        pendingWhileRecording_ = recorder_.takeMpegWhileRecording();
         return;
     }
-    startConversion(recorder_.path());
+    startConversion(recorder_.path(), recorder_.takeMpegWhileRecording());
 }
 
 bool VideoFileWriter::conversionRunning() const
@@ -71,15 +72,16 @@ bool VideoFileWriter::conversionRunning() const
     return converting_;
 }
 
-void VideoFileWriter::startConversion(const std::string& aviPath)
+void VideoFileWriter::startConversion(const std::string& aviPath, std::unique_ptr<MpegWhileRecording> whileRecording)
 {
     if (worker_.joinable())
         worker_.join();
     converting_ = true;
-    worker_ = std::thread([this, aviPath] {
+    // The MPEG file encoded while recording is finished, else the AVI file is converted.
+    worker_ = std::thread([this, aviPath, live = std::shared_ptr<MpegWhileRecording>(std::move(whileRecording))] {
         std::string message;
         const std::string mpegPath = mpegPathFor(aviPath);
-        const bool ok = convertRecordingToMpeg(aviPath, mpegPath, message);
+        const bool ok = live ? live->finish(message) : convertRecordingToMpeg(aviPath, mpegPath, message);
         QMetaObject::invokeMethod(
             this,
             [this, ok, mpegPath, message] {
@@ -100,6 +102,6 @@ void VideoFileWriter::onConversionDone(bool ok, const QString& mpegPath, const Q
     if (!pendingConversion_.empty()) {
         const std::string next = pendingConversion_;
         pendingConversion_.clear();
-        startConversion(next);
+        startConversion(next, std::move(pendingWhileRecording_));
     }
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The main frame's video writer: records the frames the Video Creator renders through the results
-// subsystem's recorder, shows each failure once, and converts a finished AVI recording to MPEG on a
-// worker thread, one conversion at a time, reporting the end by a queued signal.
+// subsystem's recorder, shows each failure once, and makes the MPEG file of a finished recording on
+// a worker thread (finishing the one encoded while recording, or converting the AVI file), one at a
+// time, reporting the end by a queued signal.
 #include "app/PlaybackServices.h"
 #include "results/VideoRecording.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <thread>
 
 class VideoFileWriter : public QObject, public VideoWriter {
@@ -35,7 +37,7 @@ Q_SIGNALS:
     void conversionFinished(bool ok, const QString& mpegPath);
 
 private:
-    void startConversion(const std::string& aviPath);
+    void startConversion(const std::string& aviPath, std::unique_ptr<MpegWhileRecording> whileRecording);
     void onConversionDone(bool ok, const QString& mpegPath, const QString& message);
 
     VideoRecorder recorder_;
@@ -44,4 +46,5 @@ private:
     std::thread worker_;
     bool converting_ = false;
     std::string pendingConversion_;  // a recording waiting for the running conversion to end
+    std::unique_ptr<MpegWhileRecording> pendingWhileRecording_;  // its MPEG file encoded while recording
 };

@@ -3,6 +3,8 @@
 // each beside a plain write and a plain read of the same bytes in the same run; and the lines of
 // the playback variable box (10 objects x 20 variables) beside 200 direct valueAt calls. The
 // "vs_plain" counter of each measure is its time over its plain counterpart's; the goals are 3.
+// "cpu_vs_plain" is the same for the processor time of the thread (the figure to judge by on a
+// machine that others load).
 #include "foundation/AppServices.h"
 #include "platform/LargeBlocks.h"
 #include "platform/tests/TempDir.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <time.h>
 #include <unistd.h>
 
 using namespace resultstest;
@@ -29,6 +32,13 @@ constexpr int kSteps = 2000;
 double secondsOf(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Drives every object by the event that holds it, looked up as a sync table does: in a table
@@ -163,6 +173,8 @@ Fixture& fixture()
 double g_plainWrite = 0;
 double g_plainRead = 0;
 double g_valueAt = 0;
+double g_plainReadCpu = 0;
+double g_valueAtCpu = 0;
 
 void BM_PlainWrite(benchmark::State& state)
 {
@@ -186,6 +198,7 @@ void BM_PlainRead(benchmark::State& state)
     Fixture& f = fixture();
     std::vector<char> buffer(f.bytes.size());
     double total = 0;
+    const double cpu = threadCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::FILE* in = std::fopen(f.sectionPath().c_str(), "rb");
@@ -196,6 +209,7 @@ void BM_PlainRead(benchmark::State& state)
         total += secondsOf(start);
     }
     g_plainRead = total / double(state.iterations());
+    g_plainReadCpu = (threadCpuSeconds() - cpu) / double(state.iterations());
 }
 
 void BM_SaveSection(benchmark::State& state)
@@ -218,9 +232,10 @@ void BM_SaveSection(benchmark::State& state)
 void BM_LoadSection(benchmark::State& state)
 {
     Fixture& f = fixture();
-    double total = 0;
+    double total = 0, cpuTotal = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        const double cpu = threadCpuSeconds();
         {
             auto manager = std::make_unique<PlaybackManager>(f.c.caseFile.get());
             CBinFile file;
@@ -232,11 +247,14 @@ void BM_LoadSection(benchmark::State& state)
                 std::abort();
             }
             total += secondsOf(start);
+            cpuTotal += threadCpuSeconds() - cpu;
             // The list's destruction is not timed.
         }
     }
     const double mean = total / double(state.iterations());
     state.counters["vs_plain"] = g_plainRead > 0 ? mean / g_plainRead : 0;
+    const double cpuMean = cpuTotal / double(state.iterations());
+    state.counters["cpu_vs_plain"] = g_plainReadCpu > 0 ? cpuMean / g_plainReadCpu : 0;
 }
 
 // The box of the Video Creator: ten vehicles of twenty variables each.
@@ -268,6 +286,7 @@ void BM_DirectValueAt(benchmark::State& state)
     BoxFixture& b = box();
     double total = 0;
     float t = 3.0f;
+    const double cpu = threadCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         float sum = 0;
@@ -278,6 +297,7 @@ void BM_DirectValueAt(benchmark::State& state)
         t = t > 15.0f ? 3.0f : t + 0.01f;
     }
     g_valueAt = total / double(state.iterations());
+    g_valueAtCpu = (threadCpuSeconds() - cpu) / double(state.iterations());
 }
 
 void BM_FormatBoxLines(benchmark::State& state)
@@ -286,6 +306,7 @@ void BM_FormatBoxLines(benchmark::State& state)
     std::string label, value;
     double total = 0;
     float t = 3.0f;
+    const double cpu = threadCpuSeconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         for (int item = 1; item <= 10 * kVariables; ++item)
@@ -296,6 +317,8 @@ void BM_FormatBoxLines(benchmark::State& state)
     }
     const double mean = total / double(state.iterations());
     state.counters["vs_plain"] = g_valueAt > 0 ? mean / g_valueAt : 0;
+    const double cpuMean = (threadCpuSeconds() - cpu) / double(state.iterations());
+    state.counters["cpu_vs_plain"] = g_valueAtCpu > 0 ? cpuMean / g_valueAtCpu : 0;
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the ffmpeg command line encoding the same raw frames with the same codec and settings in the
 // same run, for H.264 in MP4 and full frames in AVI (goal: within 1.2x of the command line). The
 // recorder the Video Creator records through (each rendered frame handed over, then written into
-// a full-frame AVI file) is measured the same way, alone and followed by its conversion to H.264
-// in MP4, which is how an MPEG recording is made.
+// a full-frame AVI file) is measured the same way: alone, in MPEG output (the MP4 file encoded on
+// a worker thread while the frames are recorded, then finished: how an MPEG recording is made),
+// and followed by the conversion of the AVI file (how a recording of a compressed AVI is made).
 #include "platform/ChildProcess.h"
 #include "platform/video/VideoFile.h"
 #include "results/VideoRecording.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +29,15 @@ constexpr int kFrames = 300;
 constexpr int kQuality = 7500;  // the compression options' default quality
 
 std::string g_folder;
+
+// Processor seconds of this process (every thread) or of its children waited for.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
 
 // Waits, outside the timed part, until the files the earlier runs wrote are on the disk: a full
 // frame file is 830 MB, and without this each run would also pay for writing out the one before
@@ -104,12 +115,17 @@ void encodeThroughProgram(benchmark::State& state, video::Container container, v
 
 // The Video Creator's way: every rendered frame is given to the recorder, which writes it; an
 // MPEG recording is then converted.
-void recordThroughRecorder(benchmark::State& state, bool convert, const char* name)
+enum class Mpeg { None, WhileRecording, Converted };
+
+void recordThroughRecorder(benchmark::State& state, Mpeg mpeg, const char* name)
 {
     VideoRecorder recorder;
     recorder.setCompressOptions(CompressionOptions::forCodec(video::Codec::FullFrames, 0, kQuality));
+    recorder.setAviFormat(mpeg != Mpeg::WhileRecording);
+    double cpu = 0;
     for (auto _ : state) {
         settleDisk(&state);
+        const double cpuAtStart = cpuSeconds(RUSAGE_SELF);
         if (!recorder.open(g_folder + "/" + name, kWidth, kHeight, 30)) {
             state.SkipWithError(recorder.error().c_str());
             return;
@@ -127,11 +143,19 @@ void recordThroughRecorder(benchmark::State& state, bool convert, const char* na
             return;
         }
         std::string message;
-        if (convert && !convertRecordingToMpeg(recorder.path(), mpegPathFor(recorder.path()), message)) {
+        if (mpeg == Mpeg::WhileRecording &&
+            !finishRecordingMpeg(recorder.takeMpegWhileRecording(), recorder.path(), message)) {
             state.SkipWithError(message.c_str());
             return;
         }
+        if (mpeg == Mpeg::Converted && !convertRecordingToMpeg(recorder.path(), mpegPathFor(recorder.path()), message)) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        cpu += cpuSeconds(RUSAGE_SELF) - cpuAtStart;
     }
+    // Every thread's processor time (the encoder's threads too), for a machine that others load.
+    state.counters["cpu_s"] = cpu / double(state.iterations());
 }
 
 void encodeThroughCommandLine(benchmark::State& state, std::vector<std::string> codecArgs, const char* name)
@@ -141,8 +165,10 @@ void encodeThroughCommandLine(benchmark::State& state, std::vector<std::string> 
                                    std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r", "30", "-i", input};
     args.insert(args.end(), codecArgs.begin(), codecArgs.end());
     args.push_back(g_folder + "/" + name);
+    double cpu = 0;
     for (auto _ : state) {
         settleDisk(nullptr);
+        const double cpuAtStart = cpuSeconds(RUSAGE_CHILDREN);
         const auto start = std::chrono::steady_clock::now();
         platform::ChildProcess child;
         if (!child.start("/usr/bin/ffmpeg", args, {}, {}, g_folder)) {
@@ -155,7 +181,9 @@ void encodeThroughCommandLine(benchmark::State& state, std::vector<std::string> 
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu += cpuSeconds(RUSAGE_CHILDREN) - cpuAtStart;
     }
+    state.counters["cpu_s"] = cpu / double(state.iterations());
 }
 
 // The command line's settings that match the encoder's at the default quality.
@@ -184,9 +212,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FullFramesAvi/ffmpeg", encodeThroughCommandLine,
                                  std::vector<std::string> {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, "cli.avi")
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-    benchmark::RegisterBenchmark("H264Mp4/recorder", recordThroughRecorder, true, "recorder-mpeg.avi")
+    benchmark::RegisterBenchmark("H264Mp4/recorder", recordThroughRecorder, Mpeg::WhileRecording, "recorder-mpeg.avi")
         ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-    benchmark::RegisterBenchmark("FullFramesAvi/recorder", recordThroughRecorder, false, "recorder.avi")
+    benchmark::RegisterBenchmark("H264Mp4/recorder-converted", recordThroughRecorder, Mpeg::Converted,
+                                 "recorder-converted.avi")
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("FullFramesAvi/recorder", recordThroughRecorder, Mpeg::None, "recorder.avi")
         ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

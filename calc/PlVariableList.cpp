@@ -135,11 +135,15 @@ struct VariableKey {
 };
 
 // Mixed so that every bit of the key reaches the low bits that pick a slot.
+// The eight words are taken as two 64-bit halves, each multiplied on its own (a chain of eight
+// multiplications costs more than the look-up it serves).
 size_t hashOf(const VariableKey& key)
 {
-    uint64_t h = (key.vehicle ? 1u : 0u) | (key.pedestrian ? 2u : 0u);
-    for (int16_t word : key.v)
-        h = h * 1000003u ^ static_cast<uint16_t>(word);
+    uint64_t low = 0, high = 0;
+    std::memcpy(&low, key.v, 8);
+    std::memcpy(&high, key.v + 4, 8);
+    uint64_t h = (low * 0x9e3779b97f4a7c15u) ^ (high * 0xc2b2ae3d27d4eb4fu) ^
+                 ((key.vehicle ? 1u : 0u) | (key.pedestrian ? 2u : 0u));
     h ^= h >> 31;
     h *= 0xbf58476d1ce4e5b9u;
     h ^= h >> 29;
@@ -179,8 +183,63 @@ public:
         take(insert(key, hash, std::move(made)).value);
     }
 
+    // The table held for a run of look-ups (the elements of one object in a list being read):
+    // one lock for all of them, taken at the first and given back by release() (before anything
+    // that may show a message, whose dialog may draw a box that binds variables itself).
+    class Held {
+    public:
+        explicit Held(BoundVariables& variables) : variables_(variables), lock_(variables.mutex_, std::defer_lock) {}
+        void release()
+        {
+            if (lock_.owns_lock())
+                lock_.unlock();
+        }
+        template <typename Take>
+        void find(const VariableIdentity& identity, bool vehicle, bool pedestrian, const Take& take)
+        {
+            if (!lock_.owns_lock()) {
+                lock_.lock();
+                table_ = theResources();
+                variables_.forgetIfChanged(table_);
+            }
+            const VariableKey key = keyOf(identity, vehicle, pedestrian);
+            const size_t hash = hashOf(key);
+            if (const Slot* slot = variables_.lookup(key, hash)) {
+                take(slot->value);
+                return;
+            }
+            // Worked out without the lock, as find does.
+            lock_.unlock();
+            BoundVariable made = work(identity, vehicle, pedestrian, table_);
+            lock_.lock();
+            table_ = theResources();
+            variables_.forgetIfChanged(table_);
+            if (const Slot* slot = variables_.lookup(key, hash)) {
+                take(slot->value);
+                return;
+            }
+            if (variables_.used_ >= kLimit)
+                variables_.forget();
+            take(variables_.insert(key, hash, std::move(made)).value);
+        }
+
+    private:
+        BoundVariables& variables_;
+        std::unique_lock<std::mutex> lock_;
+        Resources* table_ = nullptr;
+    };
+
 private:
     static constexpr size_t kLimit = 50000;
+
+    static VariableKey keyOf(const VariableIdentity& identity, bool vehicle, bool pedestrian)
+    {
+        VariableKey key {};
+        std::memcpy(key.v, identity.v, sizeof key.v);
+        key.vehicle = vehicle;
+        key.pedestrian = pedestrian;
+        return key;
+    }
 
     // An open-addressed table of bound forms (a slot's next free neighbour takes a collision),
     // at most half full.
@@ -289,47 +348,79 @@ BoundVariables& boundVariables()
 
 }  // namespace
 
-void PlVariableElement::bindToTrack(bool withNames)
+namespace {
+
+// Whether the event's vehicle list holds the object, and for a human whether the case names it a
+// pedestrian: the same for every variable of one object.
+struct ObjectFacts {
+    bool vehicle = false;
+    bool pedestrian = false;
+};
+
+ObjectFacts factsOf(CalcNode* event, CaDataNode* object)
 {
-    const int16_t group = identity.group();
-    const bool vehicle = object && event && event->vehicleData.ownsId(object->id());
-    if (vehicle) {
-        isVehicle = true;
-        vehicleGroup = group;
-    } else {
-        isVehicle = false;
-        humanGroup = group;
+    ObjectFacts facts;
+    facts.vehicle = object && event && event->vehicleData.ownsId(object->id());
+    if (!facts.vehicle) {
         HumanManager* humans = event ? event->caseHumans() : nullptr;
-        pedestrian = humans && object && humans->findHuman(object->id()) && humans->isPedestrian(object->id());
+        facts.pedestrian =
+            humans && object && humans->findHuman(object->id()) && humans->isPedestrian(object->id());
     }
-    const bool contact = group == (isVehicle ? ve_out::kGroupContact : hu_out::kGroupContact);
+    return facts;
+}
+
+// Binds the element for an object of those facts; a variable that is not a contact variable
+// takes its bound form from find (called with the identity, the facts and what takes the form).
+template <typename Find>
+void bindElement(PlVariableElement& element, const ObjectFacts& facts, bool withNames, const Find& find)
+{
+    const int16_t group = element.identity.group();
+    element.isVehicle = facts.vehicle;
+    if (facts.vehicle) {
+        element.vehicleGroup = group;
+    } else {
+        element.humanGroup = group;
+        element.pedestrian = facts.pedestrian;
+    }
+    const bool contact = group == (element.isVehicle ? ve_out::kGroupContact : hu_out::kGroupContact);
     if (!contact) {
-        boundVariables().find(identity, isVehicle, pedestrian, [&](const BoundVariable& bound) {
-            index = bound.index;
-            label = bound.label;
-            unitType = bound.unitType;
-            if (withNames && !fullName) {
-                fullName = bound.fullName;
-                placeName = bound.placeName;
+        find(element.identity, element.isVehicle, element.pedestrian, [&](const BoundVariable& bound) {
+            element.index = bound.index;
+            element.label = bound.label;
+            element.unitType = bound.unitType;
+            if (withNames && !element.fullName) {
+                element.fullName = bound.fullName;
+                element.placeName = bound.placeName;
             }
         });
         return;
     }
-    index = contactIndex();
-    const std::string last = isVehicle ? getVeLastLabel(identity) : getHuLastLabel(identity, pedestrian);
+    element.index = element.contactIndex();
+    const std::string last =
+        element.isVehicle ? getVeLastLabel(element.identity) : getHuLastLabel(element.identity, element.pedestrian);
     ResourceNode* entry = nullptr;
     Resources* table = theResources();
     if (table && !last.empty() && table->findNode(last, entry) == 0 &&
         (entry->kind == ResourceKind::Numeric || entry->kind == ResourceKind::Calc ||
          entry->kind == ResourceKind::Column)) {
-        label = entry;
-        unitType = entry->unitType;
+        element.label = entry;
+        element.unitType = entry->unitType;
     } else {
-        label = nullptr;
-        unitType = 0;
+        element.label = nullptr;
+        element.unitType = 0;
     }
-    if (withNames && !fullName)
-        findContactKeyResName();
+    if (withNames && !element.fullName)
+        element.findContactKeyResName();
+}
+
+}  // namespace
+
+void PlVariableElement::bindToTrack(bool withNames)
+{
+    bindElement(*this, factsOf(event, object), withNames,
+                [](const VariableIdentity& identity, bool vehicle, bool pedestrian, const auto& take) {
+                    boundVariables().find(identity, vehicle, pedestrian, take);
+                });
 }
 
 void PlVariableElement::findContactKeyResName()
@@ -461,11 +552,13 @@ void PlVariableElement::setValueAt(float t, float value)
 
 // ---- PlVariableList ---------------------------------------------------------------------------
 
-bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+namespace {
+
+// Whether the object's set-up records the variable, the object being a vehicle of the event or
+// not as the facts say.
+bool recordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& identity, bool vehicleOfEvent)
 {
-    if (!event || !object)
-        return false;
-    if (event->vehicleData.ownsId(object->id())) {
+    if (vehicleOfEvent) {
         const CaVeDataNode* vehicle = asVehicle(object);
         if (!vehicle)
             return false;
@@ -479,6 +572,15 @@ bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const Va
     if (identity.group() == hu_out::kGroupContact)
         return human->outputSetup.contactFlagIsSet(PlVariableElement(event, object, identity).contactIndex());
     return human->outputSetup.isRecorded(identity);
+}
+
+}  // namespace
+
+bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
+{
+    if (!event || !object)
+        return false;
+    return recordedFor(event, object, identity, event->vehicleData.ownsId(object->id()));
 }
 
 int PlVariableList::isBeltOrBagRangeRecorded(CalcNode* event, CaDataNode* object, const VariableIdentity& identity,
@@ -566,6 +668,13 @@ bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingE
     char raw[kBlock * kElementSize];
     int32_t lastObjectId = 0;
     CaDataNode* lastObject = nullptr;
+    // What decides the binding of each element of the object is worked out once for the object,
+    // and the table of bound forms is held for the whole list.
+    ObjectFacts facts;
+    BoundVariables::Held bound(boundVariables());
+    auto find = [&bound](const VariableIdentity& identity, bool vehicle, bool pedestrian, const auto& take) {
+        bound.find(identity, vehicle, pedestrian, take);
+    };
     for (int32_t done = 0; done < n;) {
         const int32_t take = std::min(kBlock, n - done);
         if (!file.transfer(raw, take * kElementSize, kTransferRead))
@@ -576,15 +685,24 @@ bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingE
             VariableIdentity identity;
             std::memcpy(&objectId, at + 4, 4);
             std::memcpy(identity.v, at + 8, sizeof identity.v);
+            if (!lastObject || objectId != lastObjectId)
+                bound.release();
             CaDataNode* object = lastObject && objectId == lastObjectId
                                      ? lastObject
                                      : objectOfEvent(loadingEvent, objectId, "Vehicle, PlVariableList::ReadWrite",
                                                      "Human, PlVariableList::ReadWrite");
             if (!object)
                 continue;
+            if (object != lastObject)
+                facts = factsOf(loadingEvent, object);
             lastObject = object;
             lastObjectId = objectId;
-            addVariable(loadingEvent, object, identity);
+            // As addVariable does.
+            if (!recordedFor(loadingEvent, object, identity, facts.vehicle))
+                continue;
+            PlVariableElement& element = elements_.emplace_back(loadingEvent, object, identity);
+            bindElement(element, facts, noNames == 0, find);
+            element.added = true;
         }
         done += take;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class CaseFile;
@@ -188,7 +189,12 @@ public:
     template <typename T>
     T* sectionAs(CaseSection which)
     {
-        return dynamic_cast<T*>(sections_[static_cast<size_t>(which)].get());
+        // Asked for on every shown value: a section of exactly that type is taken without the
+        // walk of a dynamic cast.
+        CaseSectionOwner* owner = sections_[static_cast<size_t>(which)].get();
+        if (owner && typeid(*owner) == typeid(T))
+            return static_cast<T*>(owner);
+        return dynamic_cast<T*>(owner);
     }
 
 private:

@@ -77,12 +77,23 @@ bool exactFloatFixed(double value, int precision, char*& end)
     int count = 0;
     for (; q > 0xffffffffu; q /= 10)
         digits[count++] = char('0' + q % 10);
-    // The usual values: digits by 32-bit arithmetic.
+    // The usual values: digits by 32-bit arithmetic, two at a time.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     uint32_t low = static_cast<uint32_t>(q);
-    do {
-        digits[count++] = char('0' + low % 10);
-        low /= 10;
-    } while (low != 0);
+    while (low >= 100) {
+        const uint32_t pair = (low % 100) * 2;
+        low /= 100;
+        digits[count++] = kPairs[pair + 1];
+        digits[count++] = kPairs[pair];
+    }
+    if (low >= 10) {
+        digits[count++] = kPairs[low * 2 + 1];
+        digits[count++] = kPairs[low * 2];
+    } else {
+        digits[count++] = char('0' + low);
+    }
     while (count < precision + 1)
         digits[count++] = '0';
     if (bits >> 31)

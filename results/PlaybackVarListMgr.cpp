@@ -245,12 +245,22 @@ void PlaybackVarListMgr::rebuildIndex()
         total += size_t(vehicleLists_[slot].count());
     for (int32_t slot = 0; slot < humanCount_; ++slot)
         total += size_t(humanLists_[slot].count());
-    index_.reserve(total);
+    // Written in place (entries pushed one at a time cost a store of the vector's end each).
+    index_.resize(total);
+    IndexEntry* out = index_.data();
     int32_t flat = 0;
     auto number = [&](int32_t kind, const int32_t* ids, const PlVariableList* lists, int32_t count) {
-        for (int32_t slot = 0; slot < count; ++slot)
-            for (int32_t position = 0; position < lists[slot].count(); ++position)
-                index_.push_back(IndexEntry {flat++, kind, ids[slot], slot, position});
+        for (int32_t slot = 0; slot < count; ++slot) {
+            const int32_t id = ids[slot];
+            const int32_t n = lists[slot].count();
+            for (int32_t position = 0; position < n; ++position, ++out, ++flat) {
+                out->flat = flat;
+                out->objectKind = kind;
+                out->objectId = id;
+                out->slot = slot;
+                out->position = position;
+            }
+        }
     };
     number(0, vehicles_, vehicleLists_, vehicleCount_);
     number(1, humans_, humanLists_, humanCount_);

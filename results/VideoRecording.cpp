@@ -212,6 +212,9 @@ bool VideoRecorder::open(const std::string& path, int width, int height, int fra
 {
     if (encoder_.isOpen())
         close();
+    // An MPEG file of an earlier recording that nobody took is not made.
+    mpeg_.reset();
+    mpegClosed_ = false;
     path_ = path;
     error_.clear();
     frames_ = 0;
@@ -240,6 +243,13 @@ bool VideoRecorder::open(const std::string& path, int width, int height, int fra
     }
     frameWidth_ = frameHeight_ = 0;
     frame_.clear();
+    // MPEG output of full frames: the MPEG file is encoded from the same frames while they are
+    // recorded (the AVI file holds them exactly, so its conversion would give the same file).
+    if (!aviFormat_ && codec_ == video::Codec::FullFrames) {
+        mpeg_ = std::make_unique<MpegWhileRecording>();
+        if (!mpeg_->start(mpegPathFor(path), encoder_.width(), encoder_.height(), settings.framesPerSecond))
+            mpeg_.reset();  // converted afterwards, as any other recording
+    }
     return true;
 }
 
@@ -267,9 +277,17 @@ bool VideoRecorder::addFrame()
     if (!encoder_.addFrame(frame_.data(), frameWidth_, frameHeight_, frameWidth_ * 3)) {
         error_ = encoder_.error();
         encoder_.abandon();
+        mpeg_.reset();
         return false;
     }
     ++frames_;
+    if (mpeg_) {
+        // A frame of another size is scaled into the AVI file: the MPEG file is then converted
+        // from that file, as before.
+        const bool sameSize = frameWidth_ == encoder_.width() && frameHeight_ == encoder_.height();
+        if (!sameSize || !mpeg_->add(frame_.data(), frameWidth_, frameHeight_))
+            mpeg_.reset();
+    }
     return true;
 }
 
@@ -279,14 +297,150 @@ bool VideoRecorder::close()
         return true;
     if (!encoder_.close()) {
         error_ = encoder_.error();
+        mpeg_.reset();
         return false;
     }
+    mpegClosed_ = mpeg_ != nullptr;
     return true;
 }
 
 void VideoRecorder::abandon()
 {
     encoder_.abandon();
+    mpeg_.reset();
+    mpegClosed_ = false;
+}
+
+std::unique_ptr<MpegWhileRecording> VideoRecorder::takeMpegWhileRecording()
+{
+    if (!mpegClosed_)
+        return nullptr;
+    mpegClosed_ = false;
+    return std::move(mpeg_);
+}
+
+// ---- the MPEG file encoded while recording
+
+MpegWhileRecording::~MpegWhileRecording()
+{
+    abandon();
+}
+
+bool MpegWhileRecording::start(const std::string& mpegPath, int width, int height, int framesPerSecond)
+{
+    // The settings the conversion of the finished AVI file takes.
+    video::EncoderSettings settings;
+    settings.container = video::Container::Mp4;
+    settings.codec = video::mp4Codec();
+    settings.width = width & ~1;
+    settings.height = height & ~1;
+    settings.framesPerSecond = std::max(1, framesPerSecond);
+    if (!encoder_.open(mpegPath, settings)) {
+        error_ = encoder_.error();
+        return false;
+    }
+    path_ = mpegPath;
+    width_ = width;
+    height_ = height;
+    worker_ = std::thread([this] { run(); });
+    return true;
+}
+
+bool MpegWhileRecording::add(const uint8_t* rgb, int width, int height)
+{
+    if (!worker_.joinable() || width != width_ || height != height_)
+        return false;
+    const size_t bytes = size_t(width) * size_t(height) * 3;
+    std::vector<uint8_t> frame;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return failed_ || frames_.size() < kQueued; });
+        if (failed_)
+            return false;
+        if (!spare_.empty()) {
+            frame = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    frame.assign(rgb, rgb + bytes);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frames_.push_back(std::move(frame));
+        ++added_;
+    }
+    changed_.notify_all();
+    return true;
+}
+
+void MpegWhileRecording::run()
+{
+    for (;;) {
+        std::vector<uint8_t> frame;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return abandoning_ || ending_ || !frames_.empty(); });
+            if (abandoning_)
+                break;
+            if (frames_.empty())
+                break;  // ending, every frame written
+            frame = std::move(frames_.front());
+            frames_.pop_front();
+        }
+        const bool written = !failed_ && encoder_.addFrame(frame.data(), width_, height_, width_ * 3);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!written && !failed_) {
+                // The encoder dropped its file; the frames still queued are dropped too.
+                failed_ = true;
+                error_ = encoder_.error();
+                frames_.clear();
+            }
+            spare_.push_back(std::move(frame));
+        }
+        changed_.notify_all();
+    }
+}
+
+bool MpegWhileRecording::finish(std::string& message)
+{
+    if (!worker_.joinable()) {
+        message = error_;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+    if (failed_) {
+        message = error_;
+        return false;
+    }
+    if (added_ == 0) {
+        message = "The recording for " + path_ + " holds no frames.";
+        encoder_.abandon();
+        return false;
+    }
+    if (!encoder_.close()) {
+        message = encoder_.error();
+        return false;
+    }
+    return true;
+}
+
+void MpegWhileRecording::abandon()
+{
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            abandoning_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    if (encoder_.isOpen())
+        encoder_.abandon();
 }
 
 std::string VideoRecorder::compressorName() const
@@ -344,6 +498,14 @@ bool convertRecordingToMpeg(const std::string& aviPath, const std::string& mpegP
         return false;
     }
     return true;
+}
+
+bool finishRecordingMpeg(std::unique_ptr<MpegWhileRecording> whileRecording, const std::string& aviPath,
+                         std::string& message)
+{
+    if (whileRecording)
+        return whileRecording->finish(message);
+    return convertRecordingToMpeg(aviPath, mpegPathFor(aviPath), message);
 }
 
 bool testCompressor(const CompressionOptions& options, const std::string& folder, float interval,

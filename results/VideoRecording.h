@@ -4,8 +4,13 @@
 // Video Creator renders, the MPEG conversion of a finished AVI and the compressor test.
 #include "platform/video/VideoFile.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The 44-byte compression block of the settings file: eleven little-endian 32-bit words (stream
@@ -74,6 +79,48 @@ float recordingTimeStep(float storedSpeed);
 class Configuration;
 class VideoRecorder;
 
+// Encodes the MPEG file of a recording on a worker thread while its frames are recorded: the file
+// the conversion of the finished AVI file would give, without reading that file back. The frames
+// wait in a short queue (adding one waits while it is full). Used only for recordings of full
+// frames, whose AVI file holds exactly the frames given.
+class MpegWhileRecording {
+public:
+    MpegWhileRecording() = default;
+    ~MpegWhileRecording();
+    MpegWhileRecording(const MpegWhileRecording&) = delete;
+    MpegWhileRecording& operator=(const MpegWhileRecording&) = delete;
+
+    // Opens the MPEG file at mpegPath (written beside it until finished) as the conversion opens
+    // it, and starts the worker. False when it cannot be opened.
+    bool start(const std::string& mpegPath, int width, int height, int framesPerSecond);
+    // Queues a copy of the frame; false once the encoding has failed (the frame is then dropped).
+    bool add(const uint8_t* rgb, int width, int height);
+    // Ends the frames, waits for the worker and finishes the file. False with a message when the
+    // file could not be finished (an older file stays).
+    bool finish(std::string& message);
+    // Stops the worker and drops the unfinished file; an older file stays.
+    void abandon();
+    const std::string& path() const { return path_; }
+
+private:
+    void run();
+
+    static constexpr size_t kQueued = 16;
+    std::string path_;
+    video::Encoder encoder_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<uint8_t>> frames_;
+    std::vector<std::vector<uint8_t>> spare_;  // buffers of frames written, used again
+    int width_ = 0, height_ = 0;
+    bool ending_ = false;
+    bool abandoning_ = false;
+    bool failed_ = false;
+    int64_t added_ = 0;
+    std::string error_;
+};
+
 // Sets the main frame's recorder from the settings at start-up: the compression block, and MPEG
 // output when the stored video type is 1.
 void configureVideoRecorder(VideoRecorder& recorder, const Configuration& configuration);
@@ -105,7 +152,12 @@ public:
     bool addFrame();
     // Finishes the file. False with error() when it cannot be put in place.
     bool close();
+    // Drops the unfinished recording (and its MPEG file under way); the old files stay.
     void abandon();
+    // The MPEG file of the recording closed last as it was encoded while recording, when it was
+    // (a recording of full frames in MPEG output, every frame of the recording's size); null when
+    // the AVI file is to be converted. The caller finishes it.
+    std::unique_ptr<MpegWhileRecording> takeMpegWhileRecording();
     bool isOpen() const { return encoder_.isOpen(); }
     int64_t framesWritten() const { return frames_; }
     const std::string& path() const { return path_; }
@@ -123,6 +175,8 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;
     int64_t frames_ = 0;
     video::Codec codec_ = video::Codec::FullFrames;
+    std::unique_ptr<MpegWhileRecording> mpeg_;
+    bool mpegClosed_ = false;  // mpeg_ belongs to a recording closed whole
 };
 
 // The MPEG file made from a recording: the path without its extension, then ".mp4".
@@ -131,6 +185,10 @@ std::string mpegPathFor(const std::string& aviPath);
 // encoder); an existing file of that name is replaced only when the new one is whole. False with
 // a message naming the file.
 bool convertRecordingToMpeg(const std::string& aviPath, const std::string& mpegPath, std::string& message);
+// Makes the MPEG file of a recording: finishes the one encoded while recording when there is one,
+// else converts the AVI file. The path of the MPEG file is mpegPathFor(aviPath).
+bool finishRecordingMpeg(std::unique_ptr<MpegWhileRecording> whileRecording, const std::string& aviPath,
+                         std::string& message);
 
 // Loads the compressor of the options by writing one frame at 640x480 to a private, uniquely
 // named file in the folder, which is removed again. The rate is 1 / interval, at least 1 frame per

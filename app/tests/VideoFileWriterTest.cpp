@@ -92,7 +92,9 @@ TEST(VideoFileWriter, ConversionsRunOneAtATimeAndReportByTheirSignal)
     ASSERT_TRUE(reader.open(dir.file("Second.mp4"))) << reader.error();
     EXPECT_EQ(reader.frameCount(), 10);
 
-    // A recording that cannot be converted is reported once, by a message and the signal.
+    // A recording that cannot be converted is reported once, by a message and the signal (a
+    // compressed AVI file is converted after the recording).
+    writer.recorder().setCompressOptions(CompressionOptions::forCodec(video::Codec::MotionJpeg, 0, 9000));
     ASSERT_EQ(writer.open(dir.file("Third.avi"), 64, 48, 30, 0), 1);
     writeFrames(writer, 3);
     writer.close();
@@ -104,4 +106,19 @@ TEST(VideoFileWriter, ConversionsRunOneAtATimeAndReportByTheirSignal)
     EXPECT_FALSE(finished.at(2).at(0).toBool());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.lastText().find("Third.avi"), std::string::npos) << messages.lastText();
+
+    // So is an MPEG file encoded while recording (full frames) that cannot be put in place.
+    writer.recorder().setCompressOptions(CompressionOptions());
+    std::filesystem::create_directories(dir.file("Fourth.mp4") + "/in the way");
+    ASSERT_EQ(writer.open(dir.file("Fourth.avi"), 64, 48, 30, 0), 1);
+    writeFrames(writer, 3);
+    writer.close();
+    writer.convertToMpeg();
+    for (int i = 0; i < 600 && finished.count() < 4; ++i)
+        finished.wait(100);
+    ASSERT_EQ(finished.count(), 4);
+    EXPECT_FALSE(finished.at(3).at(0).toBool());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_NE(messages.lastText().find("Fourth.mp4"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("Fourth.mp4")));
 }

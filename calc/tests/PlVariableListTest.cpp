@@ -237,6 +237,13 @@ TEST_F(VariableListTest, LongStoredListsReadAsElementsOfferedOneByOne)
         EXPECT_EQ(got.label, want.label) << i;
         EXPECT_EQ(got.fullName.value_or("-"), want.fullName.value_or("-")) << i;
         EXPECT_EQ(got.placeName.value_or("-"), want.placeName.value_or("-")) << i;
+        EXPECT_EQ(got.isVehicle, want.isVehicle) << i;
+        EXPECT_EQ(got.pedestrian, want.pedestrian) << i;
+        EXPECT_EQ(got.vehicleGroup, want.vehicleGroup) << i;
+        EXPECT_EQ(got.humanGroup, want.humanGroup) << i;
+        EXPECT_EQ(got.unitType, want.unitType) << i;
+        EXPECT_EQ(got.added, want.added) << i;
+        EXPECT_EQ(got.valueAt(0.5f), want.valueAt(0.5f)) << i;
     }
     // Each element of the absent vehicle was reported, as one by one.
     const auto absentCount = std::count_if(stored.begin(), stored.end(), [&](const auto& e) { return e.first == absent; });
@@ -249,6 +256,52 @@ TEST_F(VariableListTest, LongStoredListsReadAsElementsOfferedOneByOne)
     PlVariableList none;
     EXPECT_FALSE(none.ReadWrite(cutFile, kTransferRead, &event));
     EXPECT_EQ(none.count(), 0);
+}
+
+// The message about an object the event does not hold may open a dialog whose drawing binds
+// variables of its own (a variable box): the read must not hold anything that binding waits for.
+TEST_F(VariableListTest, AMessageWhileAListIsReadMayBindVariables)
+{
+    class BindingRecorder : public MessageRecorder {
+    public:
+        explicit BindingRecorder(CalcNode& event, CaDataNode& object) : event_(event), object_(object) {}
+        MsgAnswer show(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& caption) override
+        {
+            PlVariableElement element(&event_, &object_, {0, 1});
+            element.bindToTrack(true);
+            bound = element.index;
+            return MessageRecorder::show(text, buttons, icon, caption);
+        }
+        int32_t bound = -1;
+
+    private:
+        CalcNode& event_;
+        CaDataNode& object_;
+    };
+    const int32_t absent = kVehicle1 + 40;
+    PlVariableList empty;
+    std::vector<char> bytes = writeToMemory([&](CBinFile& f) { EXPECT_TRUE(empty.ReadWrite(f, kTransferWrite, nullptr)); });
+    bytes.resize(bytes.size() - 4);
+    auto append = [&](const void* p, size_t n) {
+        bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    };
+    const int32_t count = 3;
+    append(&count, 4);
+    for (int32_t object : {kVehicle1, absent, kVehicle1}) {
+        const int32_t eventId = 77;
+        const VariableIdentity identity {0, 2};
+        append(&eventId, 4);
+        append(&object, 4);
+        append(identity.v, 16);
+    }
+    BindingRecorder messages(event, v1);
+    PlVariableList back;
+    CBinFile file;
+    file.openMemory(bytes);
+    ASSERT_TRUE(back.ReadWrite(file, kTransferRead, &event));
+    EXPECT_EQ(back.count(), 2);
+    EXPECT_EQ(int(messages.shown().size()), 1);
+    EXPECT_EQ(messages.bound, 1);
 }
 
 TEST_F(VariableListTest, OldLayoutStopsOfferingAfterTheFirstVariableNotAdded)

@@ -144,8 +144,16 @@ const DefaultCameras& defaultCameras()
 
 }  // namespace
 
+static_assert(kCameraSlots == 10, "the entries made below");
+
 CameraSetup::CameraSetup()
+    : cameras_ {CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {})}
 {
+    // Each entry is written whole here.
     const DefaultCameras& defaults = defaultCameras();
     std::memcpy(static_cast<void*>(&cameras_[0]), &defaults.first, sizeof(CameraEntry));
     for (int i = 1; i < kCameraSlots; ++i)
@@ -256,10 +264,9 @@ bool CameraSetup::read(CBinFile& file, int version)
         // they go.
         const int entries = kCameraSlots + (version >= 74 ? 1 : 0);
         if (file.isInMemory() && file.bytesLeft() >= int64_t(entries) * kStoredCameraEntrySize) {
-            char bytes[(kCameraSlots + 1) * kStoredCameraEntrySize];
-            if (!readFull(file, bytes, entries * kStoredCameraEntrySize))
-                return false;
-            const char* next = bytes;
+            // Unpacked from the file's own bytes.
+            const char* next = file.memoryData() + file.tell();
+            file.seek(int64_t(entries) * kStoredCameraEntrySize, CBinFile::current);
             if (version >= 74) {
                 unpackEntry(next, free_);
                 next += kStoredCameraEntrySize;

@@ -23,6 +23,10 @@ struct CameraEntry {
     int32_t kitMode;     // camera kit mode; not stored
 
     CameraEntry();
+    // Leaves every byte to the maker, which writes the whole entry next (a camera set copies its
+    // defaults over its entries).
+    struct Unset {};
+    explicit CameraEntry(Unset) {}
     CameraEntry(const CameraEntry& other) { *this = other; }
     CameraEntry& operator=(const CameraEntry& other);
 

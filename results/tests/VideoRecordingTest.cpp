@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -275,6 +277,92 @@ TEST(VideoRecorder, ACompressedRecordingConvertsToMpegBesideIt)
     EXPECT_FALSE(convertRecordingToMpeg(dir.file("Broken.avi"), dir.file("Broken.mp4"), message));
     EXPECT_NE(message.find("Broken.avi"), std::string::npos) << message;
     EXPECT_EQ(recordingFileText(dir.file("Broken.mp4")), "older");
+}
+
+// MPEG output of full frames: the MP4 file is encoded while the frames are recorded, and is the
+// file the conversion of the finished AVI file gives (at an odd size too, which the MP4 file
+// rounds down); the AVI file holds the frames given.
+TEST(VideoRecorder, AnMpegFileEncodedWhileRecordingIsTheConvertedFile)
+{
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair {64, 48}, std::pair {67, 45}}) {
+        const std::string path = dir.file("Default" + std::to_string(width) + ".avi");
+        VideoRecorder recorder;
+        recorder.setAviFormat(false);
+        ASSERT_TRUE(recorder.open(path, width, height, 25)) << recorder.error();
+        for (int i = 0; i < 40; ++i) {
+            const auto frame = recordingTestFrame(width, height, i);
+            recorder.setRenderedFrame(frame.data(), width, height, width * 3);
+            ASSERT_TRUE(recorder.addFrame()) << recorder.error();
+        }
+        ASSERT_TRUE(recorder.close()) << recorder.error();
+        std::unique_ptr<MpegWhileRecording> live = recorder.takeMpegWhileRecording();
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(recorder.takeMpegWhileRecording(), nullptr);  // taken once
+        std::string message;
+        ASSERT_TRUE(finishRecordingMpeg(std::move(live), path, message)) << message;
+
+        video::Reader avi;
+        ASSERT_TRUE(avi.open(path)) << avi.error();
+        video::Frame frame;
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(avi.readNext(frame)) << i;
+            EXPECT_EQ(frame.rgb, recordingTestFrame(width, height, i)) << i;
+        }
+        const std::string converted = dir.file("Converted" + std::to_string(width) + ".mp4");
+        ASSERT_TRUE(convertRecordingToMpeg(path, converted, message)) << message;
+        EXPECT_EQ(recordingFileText(mpegPathFor(path)), recordingFileText(converted)) << width;
+    }
+}
+
+// Abandoning a recording drops its MPEG file under way: an older MPEG file stays and nothing else
+// is left. A frame of another size than the recording's is scaled into the AVI file, whose
+// conversion then makes the MPEG file.
+TEST(VideoRecorder, AnAbandonedRecordingLeavesNoHalfMpegFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("Default.avi");
+    { std::ofstream(mpegPathFor(path)) << "older"; }
+    VideoRecorder recorder;
+    recorder.setAviFormat(false);
+    ASSERT_TRUE(recorder.open(path, 64, 48, 30)) << recorder.error();
+    for (int i = 0; i < 30; ++i) {
+        const auto frame = recordingTestFrame(64, 48, i);
+        recorder.setRenderedFrame(frame.data(), 64, 48, 64 * 3);
+        ASSERT_TRUE(recorder.addFrame());
+    }
+    recorder.abandon();
+    EXPECT_EQ(recorder.takeMpegWhileRecording(), nullptr);
+    EXPECT_EQ(recordingFileText(mpegPathFor(path)), "older");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    // Closed whole but never finished: dropped with the recorder.
+    {
+        VideoRecorder other;
+        other.setAviFormat(false);
+        ASSERT_TRUE(other.open(path, 64, 48, 30)) << other.error();
+        const auto frame = recordingTestFrame(64, 48, 1);
+        other.setRenderedFrame(frame.data(), 64, 48, 64 * 3);
+        ASSERT_TRUE(other.addFrame());
+        ASSERT_TRUE(other.close());
+    }
+    EXPECT_EQ(recordingFileText(mpegPathFor(path)), "older");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // the AVI file
+
+    ASSERT_TRUE(recorder.open(path, 64, 48, 30)) << recorder.error();
+    for (int i = 0; i < 6; ++i) {
+        const int width = i == 3 ? 80 : 64;
+        const auto frame = recordingTestFrame(width, 48, i);
+        recorder.setRenderedFrame(frame.data(), width, 48, width * 3);
+        ASSERT_TRUE(recorder.addFrame());
+    }
+    ASSERT_TRUE(recorder.close());
+    EXPECT_EQ(recorder.takeMpegWhileRecording(), nullptr);
+    std::string message;
+    ASSERT_TRUE(finishRecordingMpeg(nullptr, path, message)) << message;
+    video::Reader reader;
+    ASSERT_TRUE(reader.open(mpegPathFor(path))) << reader.error();
+    EXPECT_EQ(reader.frameCount(), 6);
 }
 
 TEST(VideoRecorder, TheCompressorTestLeavesNothingBehind)
