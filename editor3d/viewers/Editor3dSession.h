@@ -8,6 +8,7 @@
 #include "editor3d/EditorHost.h"
 #include "editor3d/EditorToolController.h"
 #include "editor3d/dialogs/ObjectAttributesDialog.h"
+#include "editor3d/viewers/FourView.h"
 
 #include <QPointer>
 

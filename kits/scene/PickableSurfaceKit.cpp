@@ -18,6 +18,7 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
@@ -38,6 +39,7 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoRotation.h>
+#include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -1088,6 +1090,29 @@ void PickableSurfaceKit::placeDirectionArrow(const SoPickedPoint* picked)
     arrowRotation_->rotation = SbRotation(SbVec3f(0, 0, 1), picked->getObjectNormal());
     setAnyPart("poArrowSep", root);
     pickedFace_ = getPickedFace(picked, pickedFaceVertexCount_);
+    // The arrow two units long would be lost on a face of some yards: it grows to a quarter of
+    // the face's size.
+    if (!arrowScale_) {
+        arrowScale_ = new SoScale;
+        root->insertChild(arrowScale_, 3);
+    }
+    const float grown = std::max(1.0f, pickedFaceSize() / 8.0f);
+    arrowScale_->scaleFactor.setValue(grown, grown, grown);
+}
+
+float PickableSurfaceKit::pickedFaceSize()
+{
+    SoNode* shape = getAnyPart("poObject.shape", FALSE);
+    SoCoordinate3* points = coordinates(FALSE);
+    const int start = findFaceStart(shape, pickedFace_);
+    if (start < 0 || !points)
+        return 0;
+    const SoMFInt32& index = static_cast<SoIndexedFaceSet*>(shape)->coordIndex;
+    SbBox3f box;
+    for (int i = start; i < index.getNum() && index[i] >= 0; ++i)
+        if (index[i] < points->point.getNum())
+            box.extendBy(points->point[index[i]]);
+    return box.isEmpty() ? 0.0f : (box.getMax() - box.getMin()).length();
 }
 
 int PickableSurfaceKit::getPickedFace(const SoPickedPoint* picked, int& vertexCount)

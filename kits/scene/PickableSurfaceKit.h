@@ -26,6 +26,7 @@ class SoIndexedFaceSet;
 class SoPickedPoint;
 class SoPointSet;
 class SoRotation;
+class SoScale;
 class SoSeparator;
 class SoTransform;
 class SoTranslation;
@@ -94,6 +95,8 @@ public:
     int findNearestFaceVertex(const SoPickedPoint* picked, SoNode* shape, SoCoordinate3* coordinates);
     void placeDirectionArrow(const SoPickedPoint* picked);
     int getPickedFace(const SoPickedPoint* picked, int& vertexCount);
+    // The size of the picked face (the diagonal of its vertices' box, object units); 0 without one.
+    float pickedFaceSize();
     // Where face `face` begins in the shape's index list; -1 when there is no such face.
     static int findFaceStart(SoNode* shape, int face);
 
@@ -195,6 +198,7 @@ private:
     SoCoordinate3* arrowLineCoords_ = nullptr;
     SoTranslation* arrowTranslation_ = nullptr;
     SoRotation* arrowRotation_ = nullptr;
+    SoScale* arrowScale_ = nullptr;
 
     int pickedFace_ = -1;
     int pickedFaceVertexCount_ = 0;

@@ -15,11 +15,13 @@
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoRotation.h>
+#include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -222,6 +224,33 @@ TEST_F(SurfaceFaceEditing, TheDeleteKeyPassesOnOnlyWhenNoFaceIsLeft)
         s.click(c.click);
         EXPECT_EQ(s.kit->deleteCommand(), c.result) << c.what;
         EXPECT_EQ(s.kit->hasFaces(), c.result == PickableSurfaceKit::Handled) << c.what;
+    }
+}
+
+TEST_F(SurfaceFaceEditing, TheArrowGrowsWithThePickedFace)
+{
+    struct Case {
+        std::vector<SbVec3f> points;
+        SbVec3f click;
+        float scale;
+    } cases[] = {
+        // The triangle 40 by 40: its diagonal over 8.
+        {{{20, -20, 0}, {60, -20, 0}, {60, 20, 0}}, {55, -15, 0}, std::sqrt(3200.0f) / 8},
+        // A face of a few units keeps the arrow's own size.
+        {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, {3.5f, 0.5f, 0}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Surface s(c.points, {0, 1, 2, -1});
+        s.kit->setEditMode(PickableSurfaceKit::FacePicking);
+        s.click(c.click);
+        ASSERT_EQ(s.kit->pickedFace(), 0) << c.scale;
+        SoScale* grown = nullptr;
+        SoSeparator* arrow = s.kit->arrowRoot();
+        for (int i = 0; i < arrow->getNumChildren(); ++i)
+            if (arrow->getChild(i)->isOfType(SoScale::getClassTypeId()))
+                grown = static_cast<SoScale*>(arrow->getChild(i));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_NEAR(grown->scaleFactor.getValue()[0], c.scale, 1e-3f);
     }
 }
 
