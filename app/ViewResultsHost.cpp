@@ -195,6 +195,12 @@ void ViewResultsHost::ensureEventAnimator(CalcNode& event)
     view_.ensureEventAnimator(event);
 }
 
+void ViewResultsHost::goToTime(float time)
+{
+    view_.goToTime(time);
+    view_.showTime(false);
+}
+
 bool ViewResultsHost::caseLoading() const
 {
     return view_.loading() != 0;

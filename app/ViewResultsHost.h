@@ -44,6 +44,7 @@ public:
     void setStatusText(const std::string& text) override;
     float currentTime() const override;
     void ensureEventAnimator(CalcNode& event) override;
+    void goToTime(float time) override;
     void markCaseModified() override;
     int32_t selectedObjectId() const override;
     std::string profilePath() const override;

@@ -1,7 +1,10 @@
 #include "damage/DSImpulseData.h"
 
+#include "calc/CaVeDataNode.h"
 #include "calc/records/OutputTracks.h"
 #include "calc/records/ResultRecords.h"
+#include "model/VehicleNode.h"
+#include "model/records/VeInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +24,52 @@ float headFloat(const CollisionEntry& e, int offset)
     return v;
 }
 
+// The vertex number of a deformed-vertex record (the float truncated); -1 for one that is no
+// vertex number at all.
+int32_t recordVertex(float value)
+{
+    const double v = value;
+    return v > -1.0 && v < 2147483647.0 ? int32_t(v) : -1;
+}
+
 }  // namespace
+
+SbVec3f directionFromPdof(float azimuth, float zenith)
+{
+    return SbVec3f(std::cos(azimuth), std::sin(azimuth), -std::sin(zenith));
+}
+
+ImpulseData& ImpulseData::operator=(const ImpulseData& other)
+{
+    if (this != &other) {
+        table_ = other.table_;
+        steps_ = other.steps_;
+        mesh_ = other.mesh_;
+        cache_.clear();
+    }
+    return *this;
+}
+
+void ImpulseData::setTable(const RPT_COLLISION_VEH* table)
+{
+    table_ = table;
+    cache_.clear();
+}
+
+void ImpulseData::setVehicle(const CaVeDataNode* vehicle)
+{
+    if (!vehicle)
+        setSteps(nullptr, nullptr);
+    else
+        setSteps(&vehicle->outputTrack, vehicle->hasVehicleNode() ? &vehicle->getVehicleNode().geometry : nullptr);
+}
+
+void ImpulseData::setSteps(const CaVeOutputTrackManager* steps, const VeGeometry* mesh)
+{
+    steps_ = steps;
+    mesh_ = mesh;
+    cache_.clear();
+}
 
 double lerpAt(double ta, double ya, double tb, double yb, double t)
 {
@@ -58,6 +106,15 @@ double windowLerp(double ta, double ya, double tb, double yb, double ws, double 
     if (ta < we && we < tb)
         return lerpAt(ta, ya, we, 0, t);
     return lerpAt(ta, ya, tb, yb, t);
+}
+
+double ImpulseData::recordWord(int i, int word) const
+{
+    if (i < 0 || i >= count())
+        return 0;
+    float v = 0;
+    std::memcpy(&v, &table_->collisions[i].words124[word], sizeof v);
+    return v;
 }
 
 int ImpulseData::count() const
@@ -107,6 +164,27 @@ bool ImpulseData::isImpulseVertex(int vertex, int i) const
     return std::find(set.begin(), set.end(), vertex) != set.end();
 }
 
+// The record's words from byte 124: width, width offset, height, height offset.
+double ImpulseData::damageWidth(int i) const
+{
+    return recordWord(i, 0);
+}
+
+double ImpulseData::widthOffset(int i) const
+{
+    return recordWord(i, 1);
+}
+
+double ImpulseData::damageHeight(int i) const
+{
+    return recordWord(i, 2);
+}
+
+double ImpulseData::heightOffset(int i) const
+{
+    return recordWord(i, 3);
+}
+
 double ImpulseData::deltaVTotal(double t, int i) const
 {
     if (!steps_ || !inWindow(t, i))
@@ -120,6 +198,32 @@ double ImpulseData::deltaVTotal(double t, int i) const
         aPrev = step->kinematic[kAccTotal];
     }
     return total;
+}
+
+double ImpulseData::deltaV(double t, int i, int k) const
+{
+    if (k < 0 || k > 2)
+        return 0;
+    float angles[2] = {0, 0};
+    pdofAngles(t, i, angles);
+    return -deltaVTotal(t, i) * directionFromPdof(angles[0], angles[1])[k];
+}
+
+double ImpulseData::impulse(double t, int i) const
+{
+    if (!steps_ || !inWindow(t, i))
+        return 0;
+    const double ws = startTime(i), we = endTime(i);
+    double sum[3] = {0, 0, 0}, tPrev = 0, fPrev[3] = {0, 0, 0};
+    for (int s = 0; s < steps_->count(); ++s) {
+        const CaVeOutputTrackNode* step = steps_->stepAt(s);
+        for (int k = 0; k < 3; ++k) {
+            sum[k] += clippedArea(tPrev, fPrev[k], step->time, step->kinetic[kForce + k], ws, we, t);
+            fPrev[k] = step->kinetic[kForce + k];
+        }
+        tPrev = step->time;
+    }
+    return std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
 }
 
 SbVec3f ImpulseData::force(double t, int i) const
@@ -195,41 +299,131 @@ void ImpulseData::pdofAngles(double t, int i, float angles[2]) const
     angles[1] = float(std::atan2(double(largest[2]), std::hypot(double(largest[0]), double(largest[1]))));
 }
 
+bool ImpulseData::Cache::smallNumbers() const
+{
+    return !sortedSet.empty() && sortedSet.back() < (1 << 22) &&
+           size_t(std::max(sortedSet.back(), 0)) < 64 * sortedSet.size() + 65536;
+}
+
+bool ImpulseData::Cache::member(int32_t vertex) const
+{
+    if (smallNumbers())
+        return size_t(vertex) < inSet.size() && inSet[size_t(vertex)] != 0;
+    return std::binary_search(sortedSet.begin(), sortedSet.end(), vertex);
+}
+
+const ImpulseData::Cache& ImpulseData::sums(int i) const
+{
+    const std::vector<int32_t>& set = table_->collisions[i].listA;
+    const int total = steps_ ? steps_->count() : 0;
+    Cache* cache = nullptr;
+    for (Cache& c : cache_)
+        if (c.impulse == i)
+            cache = &c;
+    if (!cache) {
+        cache_.emplace_back();
+        cache = &cache_.back();
+        cache->impulse = i;
+    }
+    // A cache of another vertex set, a track run again or one that lost steps is built afresh.
+    const size_t kept = cache->steps.size();
+    if (cache->vertexSet != set.data() || cache->vertexSetSize != set.size() || int(kept) > total ||
+        (kept > 0 && (steps_->stepAt(0) != cache->first || steps_->stepAt(int(kept) - 1) != cache->last))) {
+        cache->steps.clear();
+        cache->vertexSet = set.data();
+        cache->vertexSetSize = set.size();
+        cache->sortedSet = set;
+        std::sort(cache->sortedSet.begin(), cache->sortedSet.end());
+        // Vertex numbers of a body mesh: a table by number answers at once.
+        cache->inSet.clear();
+        if (cache->smallNumbers()) {
+            cache->inSet.assign(size_t(std::max(cache->sortedSet.back(), 0)) + 1, 0);
+            for (int32_t v : set)
+                if (v >= 0)
+                    cache->inSet[size_t(v)] = 1;
+        }
+    }
+    const int vertices = mesh_ ? int(std::min<size_t>(size_t(std::max(mesh_->NumVerts, 0)), mesh_->vertices.size())) : 0;
+    StepSums running = cache->steps.empty() ? StepSums() : cache->steps.back();
+    for (int s = int(cache->steps.size()); s < total; ++s) {
+        const CaVeOutputTrackNode* step = steps_->stepAt(s);
+        running.largestMove = 0;
+        const size_t records = std::min(size_t(std::max(step->damageCount, 0)), step->damage.size() / ve_out::kDamagePer);
+        for (size_t r = 0; r < records; ++r) {
+            const float* d = &step->damage[r * ve_out::kDamagePer];
+            const int32_t vertex = recordVertex(d[1]);
+            if (vertex < 0 || !cache->member(vertex))
+                continue;
+            if (!std::isfinite(d[2]) || !std::isfinite(d[3]) || !std::isfinite(d[4]))
+                continue;
+            const double weight = std::sqrt(double(d[5]) * d[5] + double(d[6]) * d[6] + double(d[7]) * d[7]);
+            if (weight > 0 && std::isfinite(weight)) {
+                running.weight += weight;
+                for (int k = 0; k < 3; ++k)
+                    running.sum[k] += weight * d[2 + k];
+            }
+            // The move from the undeformed place; a number outside the mesh is passed over.
+            if (vertex < vertices) {
+                const float* at = mesh_->vertices[size_t(vertex)].position;
+                const double dx = double(d[2]) - at[0], dy = double(d[3]) - at[1], dz = double(d[4]) - at[2];
+                running.largestMove = std::max(running.largestMove, std::sqrt(dx * dx + dy * dy + dz * dz));
+            }
+        }
+        cache->steps.push_back(running);
+    }
+    if (total > 0) {
+        cache->first = steps_->stepAt(0);
+        cache->last = steps_->stepAt(total - 1);
+    }
+    return *cache;
+}
+
 SbVec3f ImpulseData::impulseCenter(double t, int i) const
 {
     if (!steps_ || !inWindow(t, i))
         return SbVec3f(0, 0, 0);
+    const Cache& cache = sums(i);
+    auto centreAfter = [&cache](int s) {
+        if (s < 0 || !(cache.steps[size_t(s)].weight > 0))
+            return SbVec3f(0, 0, 0);
+        const StepSums& k = cache.steps[size_t(s)];
+        return SbVec3f(float(k.sum[0] / k.weight), float(k.sum[1] / k.weight), float(k.sum[2] / k.weight));
+    };
     const double ws = startTime(i);
-    double w = 0, sum[3] = {0, 0, 0}, tPrev = 0;
-    SbVec3f centre(0, 0, 0), before(0, 0, 0);
+    double tPrev = 0;
     for (int s = 0; s < steps_->count(); ++s) {
-        const CaVeOutputTrackNode* step = steps_->stepAt(s);
-        const int records = std::min<int>(step->damageCount, int(step->damage.size() / 17));
-        for (int r = 0; r < records; ++r) {
-            const float* d = &step->damage[size_t(r) * 17];
-            if (!std::isfinite(d[1]) || !isImpulseVertex(int(d[1]), i))
-                continue;
-            const double weight = std::sqrt(double(d[5]) * d[5] + double(d[6]) * d[6] + double(d[7]) * d[7]);
-            if (!(weight > 0))
-                continue;
-            w += weight;
-            for (int k = 0; k < 3; ++k)
-                sum[k] += weight * d[2 + k];
-        }
-        before = centre;
-        if (w > 0)
-            centre.setValue(float(sum[0] / w), float(sum[1] / w), float(sum[2] / w));
-        if (step->time >= t) {
+        const double time = steps_->stepAt(s)->time;
+        if (time >= t) {
+            const SbVec3f centre = centreAfter(s);
             if (ws >= tPrev)
                 return centre;
+            const SbVec3f before = centreAfter(s - 1);
             SbVec3f out;
             for (int k = 0; k < 3; ++k)
-                out[k] = float(lerpAt(tPrev, before[k], step->time, centre[k], t));
+                out[k] = float(lerpAt(tPrev, before[k], time, centre[k], t));
             return out;
         }
-        tPrev = step->time;
+        tPrev = time;
     }
     return SbVec3f(0, 0, 0);
+}
+
+double ImpulseData::maxCrush(double t, int i) const
+{
+    if (!steps_ || i < 0 || i >= count())
+        return 0;
+    const Cache& cache = sums(i);
+    const double ws = startTime(i), we = endTime(i);
+    double tPrev = 0, before = 0;
+    for (int s = 0; s < steps_->count(); ++s) {
+        const double time = steps_->stepAt(s)->time;
+        const double g = cache.steps[size_t(s)].largestMove;
+        if (tPrev <= t && t <= time)
+            return g > before ? windowLerp(tPrev, before, time, g, ws, we, t) : before;
+        before = std::max(before, g);
+        tPrev = time;
+    }
+    return 0;
 }
 
 }  // namespace dsimpulse

@@ -9,7 +9,8 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 void setDamageProfile(DamageStudioSceneKit& scene, const CollisionEntry& entry, int row, const SbVec3f& cornerA,
-                      const SbVec3f& cornerB, double time, const dsimpulse::ImpulseData& impulses, int impulseIndex)
+                      const SbVec3f& cornerB, double time, const dsimpulse::ImpulseData& impulses, int impulseIndex,
+                      bool storedForce)
 {
     DamageStudioViewKit* layer = scene.getLayer(DamageStudioSceneKit::DamageProfile);
     // The materials of the content that goes are given back first; the layer holds them until then.
@@ -27,7 +28,11 @@ void setDamageProfile(DamageStudioSceneKit& scene, const CollisionEntry& entry, 
     if (centre[0] != 0 || centre[1] != 0 || centre[2] != 0) {
         auto* force = new PDOFKit;
         layer->child()->addChild(force);
-        float angles[2] = {0, 0};
+        float angles[2] = {damageprofile::headFloat(entry, 20), damageprofile::headFloat(entry, 24)};
+        if (storedForce) {
+            force->setForce(SbVec3f(centre[0], centre[1], centre[2]), angles);
+            return;
+        }
         impulses.pdofAngles(time, impulseIndex, angles);
         force->setForce(impulses.impulseCenter(time, impulseIndex), angles);
     }

@@ -13,6 +13,8 @@ class ImpulseData;
 
 // Empties layer 4 (keeping its switch and transparency) and fills it with row `row` of the
 // profile between the corners; nothing more when the row has no geometry. The force arrow comes
-// from the impulse data at the time for the impulse index.
+// from the impulse data at the time for the impulse index; with storedForce from the profile's own
+// centre and force direction (a profile a deformation code gave has no simulated impulse).
 void setDamageProfile(DamageStudioSceneKit& scene, const CollisionEntry& entry, int row, const SbVec3f& cornerA,
-                      const SbVec3f& cornerB, double time, const dsimpulse::ImpulseData& impulses, int impulseIndex);
+                      const SbVec3f& cornerB, double time, const dsimpulse::ImpulseData& impulses, int impulseIndex,
+                      bool storedForce = false);

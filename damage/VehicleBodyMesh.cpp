@@ -468,11 +468,19 @@ void VehicleBodyMesh::addCrushedMesh(const CaVeOutputTrackNode* step, VehicleKit
         if (editing[s])
             shapes_[s].coordinates->point.finishEditing();
 
+    NodeRef<SoSeparator> top(copyOfBody(useIntact));
+    meshIndex_ = next;
+    top->setName(SbName(formatText("time%d_mesh%d", wholeMilliseconds(step->time), meshIndex_).c_str()));
+    kit->addBodyMesh(top.get());
+}
+
+SoSeparator* VehicleBodyMesh::copyOfBody(bool useIntact) const
+{
     NodeRef<SoNormalBinding> normalBinding(new SoNormalBinding);
     normalBinding->value = SoNormalBinding::PER_VERTEX;
     NodeRef<SoTextureCoordinateBinding> texBinding(new SoTextureCoordinateBinding);
     texBinding->value = SoTextureCoordinateBinding::PER_VERTEX;
-    NodeRef<SoSeparator> top(new SoSeparator);
+    auto* top = new SoSeparator;
     top->addChild(normalBinding.get());
     for (const ShapeNodes& shape : shapes_) {
         auto* separator = new SoSeparator;
@@ -505,9 +513,7 @@ void VehicleBodyMesh::addCrushedMesh(const CaVeOutputTrackNode* step, VehicleKit
         separator->addChild(shape.faceSet.get());
         top->addChild(separator);
     }
-    meshIndex_ = next;
-    top->setName(SbName(formatText("time%d_mesh%d", wholeMilliseconds(step->time), meshIndex_).c_str()));
-    kit->addBodyMesh(top.get());
+    return top;
 }
 
 void VehicleBodyMesh::addMeshTime(float time, VehicleKit* kit)

@@ -26,6 +26,7 @@ class SoMaterial;
 class SoNode;
 class SoNormal;
 class SoPrimitiveVertex;
+class SoSeparator;
 class SoShapeHints;
 class SoTexture2;
 class SoTexture2Transform;
@@ -94,6 +95,9 @@ public:
     // of the body (of the intact coordinates with useIntact) to the kit's geometry switch.
     void addCrushedMesh(const CaVeOutputTrackNode* step, VehicleKit* kit, bool useIntact);
     void resetMeshIndex() { meshIndex_ = complexBodyShown_ ? 1 : 0; }
+    // A new copy of the body (not referenced) with coordinates of its own: the intact positions
+    // with useIntact, else the live ones. The mesh and its flip-book are left as they are.
+    SoSeparator* copyOfBody(bool useIntact) const;
 
     // ---- what the mesh holds ----
     VehicleNode* vehicle() const { return vehicle_; }

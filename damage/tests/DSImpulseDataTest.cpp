@@ -5,6 +5,7 @@
 
 #include "calc/records/OutputTracks.h"
 #include "calc/records/ResultRecords.h"
+#include "model/records/VeInfo.h"
 
 #include <cmath>
 #include <cstring>
@@ -114,6 +115,91 @@ TEST(DSImpulseData, TheCentreIsWeighedOverTheImpulsesVertices)
     const SbVec3f half = data.impulseCenter(0.015, 0);
     EXPECT_NEAR(half[0], 1.25f, 1e-4f);
     EXPECT_NEAR(half[1], 3.75f, 1e-4f);
+}
+
+TEST(DSImpulseData, TheImpulseAndTheDeltaVVectorOfFourSteps)
+{
+    FourSteps c;
+    const ImpulseData data(&c.table, &c.steps);
+    // x: -0.75 - 2.0 - 0.25 (the window cuts the first and last segments from 0); y: 0.25 + 0.125.
+    EXPECT_NEAR(data.impulse(0.025, 0), std::sqrt(9.0 + 0.375 * 0.375), 1e-4);
+    EXPECT_EQ(data.impulse(0.03, 0), 0) << "outside the window";
+    EXPECT_NEAR(data.forceMagnitude(0.015, 0), std::sqrt(200.0 * 200 + 25 * 25), 1e-3);
+    // The force from behind the front (azimuth 0): the delta-V points back along x.
+    EXPECT_NEAR(data.deltaV(0.025, 0, 0), -1.5, 1e-5);
+    EXPECT_NEAR(data.deltaV(0.025, 0, 1), 0, 1e-6);
+    EXPECT_NEAR(data.deltaV(0.025, 0, 2), 0, 1e-6);
+    const SbVec3f d = directionFromPdof(float(M_PI / 2), float(M_PI / 6));
+    EXPECT_NEAR(d[0], 0, 1e-6);
+    EXPECT_NEAR(d[1], 1, 1e-6);
+    EXPECT_NEAR(d[2], -0.5, 1e-6);
+    // The record's dimensions; none outside the table.
+    const float w = 120, o = 10, h = 30, ho = -4;
+    std::memcpy(&c.table.collisions[0].words124[0], &w, 4);
+    std::memcpy(&c.table.collisions[0].words124[1], &o, 4);
+    std::memcpy(&c.table.collisions[0].words124[2], &h, 4);
+    std::memcpy(&c.table.collisions[0].words124[3], &ho, 4);
+    EXPECT_EQ(data.damageWidth(0), 120);
+    EXPECT_EQ(data.widthOffset(0), 10);
+    EXPECT_EQ(data.damageHeight(0), 30);
+    EXPECT_EQ(data.heightOffset(0), -4);
+    EXPECT_EQ(data.damageWidth(-1), 0);
+    EXPECT_EQ(data.damageWidth(1), 0);
+}
+
+TEST(DSImpulseData, TheLargestCrushRisesFromTheWindowsStartAndFollowsAGrowingTrack)
+{
+    FourSteps c;
+    // Ten vertices at (i, 0, 0); the impulse's set names 3, 7 and 50 (outside the mesh).
+    VeGeometry mesh;
+    std::vector<float> positions;
+    for (int i = 0; i < 10; ++i)
+        positions.insert(positions.end(), {float(i), 0, 0});
+    const std::vector<int32_t> flags(10, 0);
+    mesh.setMesh(10, 0, positions.data(), nullptr, flags.data());
+    c.table.collisions[0].listA = {7, 50, 3};
+    auto put = [&c](int s, const std::vector<std::vector<float>>& records) {
+        CaVeOutputTrackNode* step = c.steps.stepAt(s);
+        step->resizeDamage(int32_t(records.size()));
+        for (size_t r = 0; r < records.size(); ++r)
+            std::memcpy(&step->damage[r * 17], records[r].data(), records[r].size() * 4);
+    };
+    // Step 1: vertex 3 moved 4; vertex 5 (not of the impulse) 100. Step 2: vertex 7 moved 10,
+    // vertex 50 named (no vertex of the mesh).
+    put(1, {{1, 3, 3, 4, 0}, {1, 5, 105, 0, 0}});
+    put(2, {{1, 3, 3, 4, 0}, {1, 7, 7, 0, 10}, {1, 50, 1e6f, 0, 0}});
+    const ImpulseData data(&c.table, &c.steps, &mesh);
+    struct Case {
+        double t, crush;
+    };
+    const Case cases[] = {
+        {0.005, 0},  // the window's start: from 0
+        {0.0075, 2}, // half way to the first step's 4
+        {0.015, 7},  // from 4 to 10
+        {0.025, 10}, // the last step moved nothing more: the largest so far
+        {0.5, 0},    // after the track
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(data.maxCrush(k.t, 0), k.crush, 1e-6) << "t " << k.t;
+    EXPECT_EQ(data.maxCrush(0.015, -1), 0);
+    EXPECT_EQ(ImpulseData(&c.table, &c.steps).maxCrush(0.015, 0), 0) << "no mesh, nothing measured";
+
+    // The track grows: the kept sums take the new step (vertex 3 moved 20).
+    auto step = std::make_unique<CaVeOutputTrackNode>();
+    step->time = 0.04f;
+    c.steps.append(std::move(step));
+    put(4, {{1, 3, 3, 20, 0}});
+    EXPECT_NEAR(data.maxCrush(0.035, 0), 15, 1e-6);
+
+    // Run again from the start (other steps): nothing kept from the old ones counts.
+    c.steps.deleteAll();
+    for (float time : {0.0f, 0.01f}) {
+        auto again = std::make_unique<CaVeOutputTrackNode>();
+        again->time = time;
+        c.steps.append(std::move(again));
+    }
+    put(1, {{1, 7, 7, 0, 2}});
+    EXPECT_NEAR(data.maxCrush(0.0075, 0), 1, 1e-5);
 }
 
 }  // namespace dsimpulse

@@ -3,10 +3,11 @@
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcNode.h"
 #include "damage/DamageProfilesRules.h"
-#include "damage/windows/DamageWindowDisplay.h"
+#include "damage/DamageStudioProfiles.h"
 #include "damage/DamageStudioRules.h"
 #include "damage/kits/DamageStudioSceneKit.h"
 #include "damage/kits/DamageStudioViewKit.h"
+#include "damage/windows/DamageWindowDisplay.h"
 #include "foundation/Configuration.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -26,6 +27,8 @@
 #include "results/windows/ResultWindowHost.h"
 
 #include <Inventor/Qt/viewers/SoQtFullViewer.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoFieldSensor.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLightModel.h>
@@ -42,6 +45,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -137,7 +142,12 @@ CDamageStudioReportDlg::CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevN
         host.ensureEventAnimator(*event);
     refresh();
     const QFontMetrics metrics(font());
-    openWindow(restoring, QSize(metrics.averageCharWidth() * 110, metrics.height() * 34));
+    openWindow(restoring, QSize(metrics.averageCharWidth() * 150, metrics.height() * 34));
+    // The simulated damage's profile follows the playback time.
+    if (SoField* time = SoDB::getGlobalField("time")) {
+        timeSensor_ = new SoFieldSensor(&CDamageStudioReportDlg::timeChanged, this);
+        timeSensor_->attach(time);
+    }
     // Without damage-studio data there is nothing to show: the window goes at once.
     if (!currentRecord())
         QTimer::singleShot(0, this, [this] { close(); });
@@ -154,12 +164,19 @@ void CDamageStudioReportDlg::viewTurned(void* window, SoQtViewer*)
 
 CDamageStudioReportDlg::~CDamageStudioReportDlg()
 {
+    delete timeSensor_;
     frame_->viewer()->removeFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
     if (!hasLeft() && node().viewer() == frame_)
         node().setViewer(nullptr);
     frame_->setScene(nullptr);
+    // The layers go before the kits whose parts the dimension body drew.
+    sceneKit_->clear();
+    studio_ = nullptr;
     selectionRoot_->unref();
     sceneKit_->unref();
+    for (VehicleKit* kit : {replacedKit_, dimensionKit_})
+        if (kit)
+            kit->unref();
 }
 
 void CDamageStudioReportDlg::buildControls()
@@ -226,7 +243,18 @@ void CDamageStudioReportDlg::buildControls()
 
     frame_ = new ReportSceneFrame(this);
     setControlId(frame_, IDC_SCENE_AREA);
-    layout->addWidget(frame_, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frame_, 1);
+    // The profile's controls beside the 3-D area, scrolled when the window is low.
+    auto* profileArea = new QScrollArea(this);
+    profileArea->setWidget(buildProfileControls());
+    profileArea->setWidgetResizable(true);
+    profileArea->setFrameShape(QFrame::NoFrame);
+    profileArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    profileArea->setMinimumWidth(profileArea->widget()->minimumSizeHint().width() +
+                                 profileArea->verticalScrollBar()->sizeHint().width());
+    middle->addWidget(profileArea);
+    layout->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
     apply_ = new QPushButton(qtText(textOf("ApplyButn", "Apply")), this);
@@ -257,13 +285,8 @@ void CDamageStudioReportDlg::buildControls()
     connect(viewCombo_, QOverload<int>::of(&QComboBox::activated), this, [this](int view) { changePhotoView(view); });
     connect(new_, &QPushButton::clicked, this, [this] { setFileName(std::string()); });
     connect(open_, &QPushButton::clicked, this, [this] { openFile(); });
-    // Apply takes the typed values; for the vehicle layers that is the scene and controls again.
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        setTransparencyFromEdit();
-        storeCurrentCamera();
-        rebuildStudioScene();
-        showRecord();
-    });
+    // Apply takes the typed values: the profile's, then the scene and controls again.
+    connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
 }
 
 int CDamageStudioReportDlg::vehicleCount() const
@@ -309,6 +332,7 @@ void CDamageStudioReportDlg::refresh()
     CalcNode* shown = event();
     if (reload_) {
         takeCollisionTables();
+        simulatedImpulses_.clearCache();
         reload_ = false;
     }
     if (shown)
@@ -341,6 +365,11 @@ void CDamageStudioReportDlg::stepVehicle(int step)
     if (stepped < 0)
         return;
     position_ = stepped;
+    // The simulated damage's profile is chosen by the time again.
+    if (DamageStudioRecord* record = currentRecord()) {
+        damagestudio::setLayerProfile(*record, Simulated, -1);
+        measureSimulatedProfile();
+    }
     markAllDirty();
     rebuildStudioScene();
     showRecord();
@@ -434,6 +463,8 @@ void CDamageStudioReportDlg::bringGraphicsUptoDate()
         if (i != layer && !blocks[i].inUse)
             if (DamageStudioViewKit* kit = studio_->existingLayer(i))
                 kit->setOn(false);
+    // The profile of the time or the dimensions (with their body in the simulated layer's place).
+    updateProfileLayer(blocks[Simulated].inUse, blocks[Dimensions].inUse);
     std::fill(std::begin(dirty_), std::end(dirty_), false);
     frame_->viewer()->scheduleRedraw();
 }
@@ -467,6 +498,7 @@ void CDamageStudioReportDlg::showRecord()
         transEdit_->clear();
         fileEdit_->clear();
     }
+    showProfile();
     filling_ = false;
     applyEnabling();
 }
@@ -489,10 +521,11 @@ void CDamageStudioReportDlg::applyEnabling()
     new_->setEnabled(c.fileName);
     open_->setEnabled(c.fileName);
     apply_->setEnabled(c.apply);
-    // The options of the variable box and the profile commands come with the profiles.
+    // The options of the variable box come later.
     options_->setEnabled(false);
     clear_->setEnabled(false);
     reset_->setEnabled(false);
+    applyProfileEnabling();
 }
 
 void CDamageStudioReportDlg::applyCamera(int setup)

@@ -4,23 +4,35 @@
 // with a camera per view), each switched on and dimmed on its own. What the user sets is kept in
 // the vehicle's damage-studio record of the event, saved with the case; the window's name, place
 // and camera set-up in its node, like those of the other result windows.
+#include "damage/DSImpulseData.h"
+#include "foundation/widgets/DialogFields.h"
 #include "results/windows/CResultWindow.h"
 
 #include <functional>
 #include <string>
 
 class CameraKit;
+class CaVeDataNode;
 class DamageStudioSceneKit;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QTableWidget;
 class ReportSceneFrame;
 class SceneKit;
+class SoFieldSensor;
 class SoGroup;
+class SoNode;
 class SoQtViewer;
 class SoSelection;
+class SoSensor;
+class VehicleKit;
+struct CollisionEntry;
 struct DamageStudioRecord;
 
 class CDamageStudioReportDlg : public CResultWindow {
@@ -43,6 +55,17 @@ public:
         IDC_RESET = 4013,
         IDC_OPTIONS = 4017,
         IDC_IN_USE = 4072,
+        IDC_PROFILE = 4005,
+        IDC_CDC = 4008,
+        IDC_AZIMUTH = 4009,
+        IDC_ZENITH = 4010,
+        IDC_ZONES = 3988,
+        IDC_WIDTH = 3991,
+        IDC_OFFSET = 3992,
+        IDC_ELEVATION_NO = 4012,
+        IDC_IS_USED = 4080,
+        IDC_ELEVATION = 4003,
+        IDC_CRUSH_TABLE = 3993,
     };
 
     CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevNode& node, CalcNode* event, ResultWindowPlace place,
@@ -80,6 +103,32 @@ public:
     QComboBox* viewList() const { return viewCombo_; }
     QLineEdit* fileNameEdit() const { return fileEdit_; }
     QPushButton* openButton() const { return open_; }
+    QPushButton* applyButton() const { return apply_; }
+
+    // ---- profiles
+    // "Apply": the typed profile values into the current profile (the simulated damage's elevation
+    // row, or the dimensions' code, force direction, sizes, row and crush table). False when a value
+    // was refused (its edit then has the focus).
+    bool apply();
+    // The profile list's item chosen (" Auto" first for the simulated damage).
+    void changeProfile(int item);
+    void changeZones(int index);
+    void changeElevationRow(int row);
+    // The profile the current layer shows, -1 for none.
+    int shownProfile() const;
+    // The main view's time less the event's start.
+    double eventTime() const;
+    QComboBox* profileList() const { return profileCombo_; }
+    QLineEdit* cdcEdit() const { return cdcEdit_; }
+    QLineEdit* azimuthEdit() const { return azimuthEdit_; }
+    QLineEdit* zenithEdit() const { return zenithEdit_; }
+    QLineEdit* widthEdit() const { return widthEdit_; }
+    QLineEdit* offsetEdit() const { return offsetEdit_; }
+    QComboBox* zonesList() const { return zonesCombo_; }
+    QComboBox* elevationList() const { return elevationCombo_; }
+    QCheckBox* isUsedBox() const { return isUsed_; }
+    QLineEdit* elevationEdit() const { return elevationEdit_; }
+    QTableWidget* crushTable() const { return crushTable_; }
 
     // The file chooser of "Open..." (a file dialog of Qt's own unless replaced).
     using FileChooser = std::function<std::string(QWidget* parent)>;
@@ -117,6 +166,26 @@ private:
     void openFile();
     SoNode* readModel(const std::string& fileName) const;
 
+    // ---- profiles (CDamageStudioProfiles.cpp)
+    QGroupBox* buildProfileControls();
+    void showProfile();
+    void fillCrushTable(const CollisionEntry* profile);
+    void applyProfileEnabling();
+    // The controls into profile p of the current layer; false when a value was refused.
+    bool saveProfile(int p);
+    bool applyCdc();
+    void cdcTextChanged();
+    // The simulated values and the crush at the time into the simulated damage's profile.
+    void measureSimulatedProfile();
+    // Layer 4 of the scene (and for the dimensions the dimension body) as the record says.
+    void updateProfileLayer(bool simulatedInUse, bool dimensionsInUse);
+    SoNode* dimensionBody(const CollisionEntry* profile);
+    CaVeDataNode* currentVehicleData() const;
+    // The impulses of the simulated damage's table for the current vehicle, kept between times so
+    // their sums per step are made once.
+    const dsimpulse::ImpulseData& simulatedImpulses();
+    static void timeChanged(void* window, SoSensor* sensor);
+
     ReportSceneFrame* frame_ = nullptr;
     QLineEdit* vehicleName_ = nullptr;
     QPushButton* next_ = nullptr;
@@ -144,6 +213,36 @@ private:
     bool dirty_[5] = {true, true, true, true, true};
     bool reload_ = false;
     bool filling_ = false;  // controls being filled from the record: no handler stores
+
+    QComboBox* profileCombo_ = nullptr;
+    QLineEdit* cdcEdit_ = nullptr;
+    QSlider* azimuthSlider_ = nullptr;
+    QLineEdit* azimuthEdit_ = nullptr;
+    QLabel* azimuthLabel_ = nullptr;
+    QSlider* zenithSlider_ = nullptr;
+    QLineEdit* zenithEdit_ = nullptr;
+    QLabel* zenithLabel_ = nullptr;
+    QComboBox* zonesCombo_ = nullptr;
+    QSlider* widthSlider_ = nullptr;
+    QLineEdit* widthEdit_ = nullptr;
+    QLabel* widthLabel_ = nullptr;
+    QSlider* offsetSlider_ = nullptr;
+    QLineEdit* offsetEdit_ = nullptr;
+    QLabel* offsetLabel_ = nullptr;
+    QComboBox* elevationCombo_ = nullptr;
+    QCheckBox* isUsed_ = nullptr;
+    QSlider* elevationSlider_ = nullptr;
+    QLineEdit* elevationEdit_ = nullptr;
+    QLabel* elevationLabel_ = nullptr;
+    QTableWidget* crushTable_ = nullptr;
+    SoFieldSensor* timeSensor_ = nullptr;
+    // The five profile values in program units, bound to their edits and language entries.
+    DialogFields profileFields_;
+    float azimuth_ = 0, zenith_ = 0, width_ = 0, offset_ = 0, elevation_ = 0;
+    int shownRow_ = 0;  // the elevation row the controls show
+    VehicleKit* dimensionKit_ = nullptr;  // the kit whose parts the dimension body draws
+    VehicleKit* replacedKit_ = nullptr;   // the one before, until its drawing is replaced
+    dsimpulse::ImpulseData simulatedImpulses_;
 };
 
 // Installs the window as the maker of the damage-studio kind in the program's result-window

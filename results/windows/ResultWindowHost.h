@@ -64,6 +64,8 @@ public:
     // The main view animates the event when it has no event animator yet (a window that shows
     // the event's scene at the view's time opens with one).
     virtual void ensureEventAnimator(CalcNode& /*event*/) {}
+    // The main view goes to the time and shows the scene there.
+    virtual void goToTime(float /*time*/) {}
 
     // ---- the variable output window
     // The case changed (values edited, variables chosen): it asks before it is closed unsaved.

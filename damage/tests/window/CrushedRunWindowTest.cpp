@@ -13,6 +13,7 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "damage/VehicleBodyMesh.h"
+#include "damage/DamageProfileRules.h"
 #include "damage/DamageStudioRules.h"
 #include "damage/kits/DamageStudioPhotoKit.h"
 #include "damage/kits/DamageStudioSceneKit.h"
@@ -20,6 +21,7 @@
 #include "damage/windows/CDamageProfilesReportDlg.h"
 #include "damage/windows/CDamageStudioReportDlg.h"
 #include "kits/display/CameraKit.h"
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -56,6 +58,8 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -1134,6 +1138,131 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     }));
     const CameraEntry frontCamera = window->currentRecord()->cameras[0].currentCamera();
 
+    // The simulated damage with " Auto": inside the impulse's window its profile is measured on
+    // the crushed body, its arrows and the force arrow drawn; between impulses there is none.
+    ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioGeomSimDamage"))));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damagestudio::currentLayer(*window->currentRecord()) == 0; }));
+    EXPECT_EQ(window->profileList()->currentText(), QStringLiteral(" Auto"));
+    const CollisionEntry& impulse = (*event->collisionSlots())[0].collisions[0];
+    float impulseStart = 0, impulseEnd = 0;
+    std::memcpy(&impulseStart, &impulse.head[12], 4);
+    std::memcpy(&impulseEnd, &impulse.head[13], 4);
+    auto goTo = [&](float t) {
+        running->view()->goToTime(event->report.timeOffset() + t);
+        running->view()->showTime(false);
+    };
+    auto profileArrows = [&] {
+        DamageStudioViewKit* layer = window->studioKit() ? window->studioKit()->existingLayer(4) : nullptr;
+        return layer && layer->isOn() ? layer->child()->getNumChildren() : 0;
+    };
+    goTo((impulseStart + impulseEnd) / 2);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 20000))
+        << window->shownProfile() << " " << profileArrows();
+    EXPECT_EQ(window->cdcEdit()->text(), QStringLiteral("12FDEW1"));
+    ASSERT_EQ(window->crushTable()->rowCount(), 5);
+    const CollisionEntry& measured = window->currentRecord()->collisionSets[0].collisions.collisions[0];
+    float deepest = 0;
+    for (const auto& row : measured.pulses)
+        for (int i = 0; i < 5; ++i)
+            deepest = std::max(deepest, row.first[i]);
+    EXPECT_GT(deepest, 1.0f) << "the crush of the front measured on the body";
+    EXPECT_LE(deepest, 5.01f) << "no deeper than the stand-in pushed";
+    windowShot(window, "studio-profile-at-impulse");
+    goTo(impulseEnd + 0.5f * (impulseEnd - impulseStart) + 0.001f);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() < 0 && profileArrows() == 0; }, 20000));
+    EXPECT_EQ(window->cdcEdit()->text().toStdString(), languageText("None"));
+    EXPECT_EQ(window->crushTable()->rowCount(), 0);
+
+    // The damage dimensions: a code refused, then 12FDEW3 applied, the body shaped to it.
+    ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioDamageDimensions"))));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damagestudio::currentLayer(*window->currentRecord()) == 4; }));
+    clickOn(window->inUseBox());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->cdcEdit()->isEnabled() && !window->cdcEdit()->isReadOnly(); }));
+    messages.clear();
+    retype(user, window->cdcEdit(), QStringLiteral("00FDEW3"));
+    clickOn(window->applyButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }, 10000));
+    EXPECT_EQ(messages.lastText(), languageText("ErPhys8301"));
+    EXPECT_EQ(window->focusWidget(), window->cdcEdit());
+    messages.clear();
+    retype(user, window->cdcEdit(), QStringLiteral("12fdew3"));
+    clickOn(window->applyButton());
+    auto dimensionBody = [&]() -> SoNode* {
+        DamageStudioViewKit* layer = window->studioKit() ? window->studioKit()->existingLayer(0) : nullptr;
+        return layer ? SoNode::getByName("dimensionBody") : nullptr;
+    };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->crushTable()->rowCount() == 5 && profileArrows() == 2; }, 20000))
+        << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const CollisionEntry& derived = window->currentRecord()->collisionSets[4].collisions.collisions[0];
+    EXPECT_STREQ(derived.text, "12FDEW3");
+    EXPECT_EQ(derived.word112, 0);
+    ASSERT_NE(dimensionBody(), nullptr);
+    // The body's front pushed back onto the profile: its foremost point no longer at the front.
+    {
+        SoSearchAction find;
+        find.setType(SoCoordinate3::getClassTypeId());
+        find.setInterest(SoSearchAction::ALL);
+        find.apply(dimensionBody());
+        float front = -1e30f;
+        for (int k = 0; k < find.getPaths().getLength(); ++k) {
+            auto* c = static_cast<SoCoordinate3*>(find.getPaths()[k]->getTail());
+            for (int i = 0; i < c->point.getNum(); ++i)
+                front = std::max(front, c->point[i][0]);
+        }
+        CaVeDataNode* car = event->vehicleData.findVehicle(vehicleIds[0]);
+        auto* mesh = dynamic_cast<VehicleBodyMesh*>(car->bodyMesh());
+        ASSERT_NE(mesh, nullptr);
+        float intactFront = -1e30f;
+        for (const SbVec3f& v : mesh->uniqueVertices())
+            intactFront = std::max(intactFront, v[0] + mesh->getOrigin().x);
+        EXPECT_LT(front, intactFront - 1.0f) << "the front shaped to the code's crush";
+    }
+    windowShot(window, "studio-dimension-body");
+    // An elevation out of range stops Apply with the focus on it.
+    retype(user, window->elevationEdit(), QStringLiteral("5000"));
+    clickOn(window->applyButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->focusWidget() == window->elevationEdit(); }, 10000));
+    EXPECT_NE(damageprofile::rowLevel(derived, 0), 5000.0f);
+    messages.clear();
+    // A valid elevation is taken; the profile is kept for the case.
+    retype(user, window->elevationEdit(), QStringLiteral("10"));
+    clickOn(window->applyButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        return damageprofile::rowLevel(derived, window->currentRecord()->collisionSets[4].words[3]) == 10.0f;
+    }, 10000)) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    // Five points resampled to three: the ends and the middle kept.
+    const float middleBefore = derived.pulses[window->currentRecord()->collisionSets[4].words[3]].first[2];
+    ASSERT_TRUE(chooseItem(window->zonesList(), QStringLiteral("2")));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->crushTable()->rowCount() == 3; }, 10000));
+    EXPECT_EQ(derived.words124[6], 3);
+    EXPECT_EQ(derived.pulses[window->currentRecord()->collisionSets[4].words[3]].first[1], middleBefore);
+    // A crush depth typed into the table: Enter in the cell applies it.
+    {
+        QTableWidget* table = window->crushTable();
+        for (QWidget* up = table->parentWidget(); up; up = up->parentWidget())
+            if (auto* scrolled = qobject_cast<QScrollArea*>(up))
+                scrolled->ensureWidgetVisible(table);
+        QTableWidgetItem* cell = table->item(0, 1);
+        ASSERT_NE(cell, nullptr);
+        table->scrollToItem(cell);
+        user.click(table->viewport(), table->visualItemRect(cell).center());
+        user.sync();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return table->currentItem() == cell; }, 10000));
+        user.typeKey(table, '3');
+        user.typeKey(table, XServerInput::kKeyReturn);
+        user.sync();
+        const int row = window->currentRecord()->collisionSets[4].words[3];
+        ASSERT_TRUE(pumpUntil(pump, [&] { return derived.pulses[row].first[0] == 3.0f; }, 10000))
+            << derived.pulses[row].first[0] << " " << messages.lastText();
+    }
+    const CollisionEntryImage dimensionsBefore = RPT_COLLISION_VEH::entryImage(derived);
+    // The photo layer again, as the case is saved.
+    ASSERT_TRUE(chooseItem(window->layerList(), QString::fromStdString(languageText("DamageStudioGeomPhoto"))));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damagestudio::currentLayer(*window->currentRecord()) == 3; }));
+
     // Saved and reopened: the window with its layers, transparencies, photo and camera.
     const std::string path = environment.file("studio.qel");
     ASSERT_TRUE(saveAs(path));
@@ -1162,6 +1291,13 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     }
     EXPECT_EQ(window->layerList()->currentText().toStdString(), languageText("DamageStudioGeomPhoto"));
     ASSERT_TRUE(pumpUntil(pump, [&] { return photoKit() && photoKit()->hasPicture(); }));
+    // Layer 4's profile back byte for byte.
+    {
+        const CollisionEntryImage dimensionsAfter =
+            RPT_COLLISION_VEH::entryImage(window->currentRecord()->collisionSets[4].collisions.collisions[0]);
+        EXPECT_EQ(std::memcmp(&dimensionsBefore, &dimensionsAfter, sizeof dimensionsAfter), 0);
+    }
+
     ASSERT_NE(window->studioKit()->existingLayer(1), nullptr);
     EXPECT_EQ(window->studioKit()->existingLayer(1)->transparency(), 0.5f);
     windowShot(window, "studio-reopened");
