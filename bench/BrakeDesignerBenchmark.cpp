@@ -120,8 +120,12 @@ int main(int argc, char** argv)
             root->unref();
             return drawn;
         };
+        // The designer's time split: building the dialog, then showing it to its first frame.
+        double buildMs = 0;
         auto designer = [&] {
+            const auto built = Clock::now();
             CBrakeDesignerDlg dialog(host, table, brakes, 0, 0);
+            buildMs += std::chrono::duration<double, std::milli>(Clock::now() - built).count();
             if (!dialog.sceneView() || !dialog.sceneView()->scene())
                 return false;
             watchFirstFrame(dialog.sceneView()->viewer());
@@ -136,12 +140,16 @@ int main(int argc, char** argv)
         designer();
         const double bareMs = time(bare);
         const long before = residentKb();
+        buildMs = 0;
         const double designerMs = time(designer);
+        const double designerBuildMs = buildMs / rounds;
         const long after = residentKb();
         const double designerAgainMs = time(designer);
         const long last = residentKb();
-        std::printf("%-18s bare %.2f ms, designer %.2f ms (%.2f x), again %.2f ms; memory %ld, %ld, %ld kB\n",
-                    table.typeKey, bareMs, designerMs, designerMs / bareMs, designerAgainMs, before, after, last);
+        std::printf("%-18s bare %.2f ms, designer %.2f ms (%.2f x; built in %.2f ms), again %.2f ms; memory %ld, %ld, "
+                    "%ld kB\n",
+                    table.typeKey, bareMs, designerMs, designerMs / bareMs, designerBuildMs, designerAgainMs, before,
+                    after, last);
     }
     holdGraphicsLibraries();
     return 0;

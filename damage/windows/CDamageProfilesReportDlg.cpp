@@ -2,6 +2,7 @@
 
 #include "calc/CalcNode.h"
 #include "damage/DamageProfilesRules.h"
+#include "damage/windows/DamageWindowDisplay.h"
 #include "foundation/Configuration.h"
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/Resources.h"
@@ -191,29 +192,7 @@ void CDamageProfilesReportDlg::showCurrentVehicle()
 
 void CDamageProfilesReportDlg::applyDisplayOptions()
 {
-    const Configuration* settings = theConfiguration();
-    if (CalcNode* shown = event())
-        frame_->showEnvironmentBackground(*sceneKit_, shown->environment());
-    if (!settings)
-        return;
-    const RenderOptions& options = settings->renderOptions;
-    node().complexity()->type = options.objComplexity != 0 ? SoComplexity::SCREEN_SPACE : SoComplexity::OBJECT_SPACE;
-    node().complexity()->value = options.renderQuality;
-    node().lightModel()->model = damageprofiles::lightModelOf(options.shadingType);
-    SoQtFullViewer* viewer = frame_->viewer();
-    viewer->setAntialiasing(FALSE, options.antiAliasLevel > 1 ? options.antiAliasLevel : 1);
-    switch (damageprofiles::drawStyleOf(options.shadingType)) {
-    case damageprofiles::DrawStyle::AsIs: viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_AS_IS); break;
-    case damageprofiles::DrawStyle::NoTexture:
-        viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_NO_TEXTURE);
-        break;
-    case damageprofiles::DrawStyle::Line: viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_LINE); break;
-    case damageprofiles::DrawStyle::HiddenLine:
-        viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_HIDDEN_LINE);
-        break;
-    case damageprofiles::DrawStyle::Unchanged: break;
-    }
-    viewer->setTransparencyType(damageprofiles::kTransparencyType);
+    damagewindows::applyDisplayOptions(*frame_, *sceneKit_, event(), node());
 }
 
 QImage CDamageProfilesReportDlg::printPicture()

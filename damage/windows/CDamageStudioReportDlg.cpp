@@ -9,6 +9,7 @@
 #include "damage/kits/DamageStudioSceneKit.h"
 #include "damage/kits/DamageStudioViewKit.h"
 #include "damage/windows/CDamageStudioOptionsDlg.h"
+#include "damage/windows/DamageWindowDisplay.h"
 #include "foundation/Configuration.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -762,29 +763,7 @@ void CDamageStudioReportDlg::setTransparencyFromEdit()
 
 void CDamageStudioReportDlg::applyDisplayOptions()
 {
-    const Configuration* settings = theConfiguration();
-    if (CalcNode* shown = event())
-        frame_->showEnvironmentBackground(*sceneKit_, shown->environment());
-    if (!settings)
-        return;
-    const RenderOptions& options = settings->renderOptions;
-    node().complexity()->type = options.objComplexity != 0 ? SoComplexity::SCREEN_SPACE : SoComplexity::OBJECT_SPACE;
-    node().complexity()->value = options.renderQuality;
-    node().lightModel()->model = damageprofiles::lightModelOf(options.shadingType);
-    SoQtFullViewer* viewer = frame_->viewer();
-    viewer->setAntialiasing(FALSE, options.antiAliasLevel > 1 ? options.antiAliasLevel : 1);
-    switch (damageprofiles::drawStyleOf(options.shadingType)) {
-    case damageprofiles::DrawStyle::AsIs: viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_AS_IS); break;
-    case damageprofiles::DrawStyle::NoTexture:
-        viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_NO_TEXTURE);
-        break;
-    case damageprofiles::DrawStyle::Line: viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_LINE); break;
-    case damageprofiles::DrawStyle::HiddenLine:
-        viewer->setDrawStyle(SoQtViewer::STILL, SoQtViewer::VIEW_HIDDEN_LINE);
-        break;
-    case damageprofiles::DrawStyle::Unchanged: break;
-    }
-    viewer->setTransparencyType(damageprofiles::kTransparencyType);
+    damagewindows::applyDisplayOptions(*frame_, *sceneKit_, event(), node());
 }
 
 QImage CDamageStudioReportDlg::printPicture()

@@ -29,6 +29,73 @@ DesignerRow designerPair(const char* key, DesignerParam primary, DesignerSecond 
     return row;
 }
 
+// The drum rows: diameter and width in the designer's set, thickness in set 0.
+void addDrum(std::vector<DesignerRow>& rows, const int (&id)[6])
+{
+    rows.push_back(designerRow("BrakeDrumDia", {-1, 4}, id[0], id[1], "BrakeShoeDrumLbl"));
+    rows.push_back(designerRow("BrakeDrumWidth", {-1, 5}, id[2], id[3]));
+    rows.push_back(designerRow("BrakeDrumThickness", {0, 12}, id[4], id[5]));
+}
+
+// The lining's arc length and alpha 1 of both shoes, under the lining label (each row: primary
+// box, secondary box, label).
+void addLiningArcAndAlpha(std::vector<DesignerRow>& rows, const int (&id)[6])
+{
+    rows.push_back(designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, id[0], id[1], id[2],
+                                "BrakeLiningLabel"));
+    rows.push_back(designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, id[3], id[4], id[5]));
+}
+
+// The lining's thickness of both shoes (set 0).
+void addLiningThickness(std::vector<DesignerRow>& rows, int editId, int secondEditId, int labelId)
+{
+    rows.push_back(
+        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, editId, secondEditId, labelId));
+}
+
+// The shoe's pin radius and block length: one parameter each, the secondary box a mirror.
+void addShoePinAndBlock(std::vector<DesignerRow>& rows, const int (&id)[6])
+{
+    rows.push_back(designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, id[0], id[1], id[2]));
+    rows.push_back(designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, id[3], id[4], id[5]));
+}
+
+// The abutment's distance and width: one parameter each, the secondary box a mirror.
+void addAbutmentDistAndWidth(std::vector<DesignerRow>& rows, const int (&id)[6])
+{
+    rows.push_back(designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, id[0], id[1], id[2]));
+    rows.push_back(designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, id[3], id[4], id[5]));
+}
+
+// The air chamber list of the designer's own set, its area in the first row.
+void useChamberList(DesignerTable& t)
+{
+    t.hasChamberList = true;
+    t.chamber = {-1, 21};
+    t.chamberAreaRow = 0;
+}
+
+// The wedge brakes' stroke factor points (set 0): maximum stroke, stroke at the second
+// deflection, its factor and the expansion coefficient.
+void addWedgeStroke(std::vector<DesignerRow>& rows, const int (&id)[8])
+{
+    rows.push_back(designerRow("BrakeMaxStroke", {0, 16}, id[0], id[1]));
+    rows.push_back(designerRow("BrakeStrokeAt2ndDefl", {0, 15}, id[2], id[3]));
+    rows.push_back(designerRow("Brake2ndDeflFactor", {0, 14}, id[4], id[5]));
+    rows.push_back(designerRow("BrakeExpanCoef", {0, 17}, id[6], id[7]));
+}
+
+void setResults(DesignerTable& t, int brakeFactorId, int actuationId, int torqueId, int brakeFactorLabel,
+                int actuationLabel, int torqueLabel)
+{
+    t.brakeFactorId = brakeFactorId;
+    t.actuationFactorId = actuationId;
+    t.torqueId = torqueId;
+    t.brakeFactorLabelId = brakeFactorLabel;
+    t.actuationFactorLabelId = actuationLabel;
+    t.torqueLabelId = torqueLabel;
+}
+
 DesignerTable makeSCamTable()
 {
     DesignerTable t;
@@ -36,9 +103,7 @@ DesignerTable makeSCamTable()
     t.typeKey = "BrakeSCamType";
     t.sceneFile = "BrakeSCamType.iv";
     t.cameraHeightFactor = 0.35f;
-    t.hasChamberList = true;
-    t.chamber = {-1, 21};
-    t.chamberAreaRow = 0;
+    useChamberList(t);
     t.hasStrokeFactor = true;
     t.rows = {
         designerRow("AirChamberArea", {-1, 22}, 2795, 2769, "BrakeAirChamberLbl"),  // 0
@@ -50,25 +115,15 @@ DesignerTable makeSCamTable()
         designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 2800, 2775),                 // 5
         designerRow("BrakeMaxStroke", {0, 16}, 2801, 2776),                       // 6
         designerRow("BrakeExpanCoef", {0, 17}, 2802, 2777),                       // 7
-        designerRow("BrakeDrumDia", {-1, 4}, 2803, 2779, "BrakeShoeDrumLbl"),     // 8
-        designerRow("BrakeDrumWidth", {-1, 5}, 2804, 2780),                       // 9
-        designerRow("BrakeDrumThickness", {0, 12}, 2805, 2781),                   // 10
-        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2806, 2812, 2785,
-                     "BrakeLiningLabel"),                                          // 11
-        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2807, 2813, 2786),  // 12
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2808, 2814, 2787),  // 13
-        designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, 2809, 2815, 2788),      // 14
-        designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, 2810, 2816, 2789),    // 15
-        designerRow("BrakeEfficiency", {-1, 2}, 2817, 2790),                      // 16
     };
+    addDrum(t.rows, {2803, 2779, 2804, 2780, 2805, 2781});                      // 8 to 10
+    addLiningArcAndAlpha(t.rows, {2806, 2812, 2785, 2807, 2813, 2786});         // 11, 12
+    addLiningThickness(t.rows, 2808, 2814, 2787);                               // 13
+    addShoePinAndBlock(t.rows, {2809, 2815, 2788, 2810, 2816, 2789});           // 14, 15
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2817, 2790));      // 16
     t.checkOrder = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0},
                     {11, 0}, {11, 1}, {12, 0}, {12, 1}, {13, 0}, {13, 1}, {14, 0}, {15, 0}, {16, 0}};
-    t.brakeFactorId = 2818;
-    t.actuationFactorId = 2819;
-    t.torqueId = 2820;
-    t.brakeFactorLabelId = 2791;
-    t.actuationFactorLabelId = 2792;
-    t.torqueLabelId = 2793;
+    setResults(t, 2818, 2819, 2820, 2791, 2792, 2793);
     return t;
 }
 
@@ -116,17 +171,6 @@ std::vector<std::pair<int, int>> tableCheckOrder(const std::vector<DesignerRow>&
             result.emplace_back(static_cast<int>(i), 1);
     }
     return result;
-}
-
-void setResults(DesignerTable& t, int brakeFactorId, int actuationId, int torqueId, int brakeFactorLabel,
-                int actuationLabel, int torqueLabel)
-{
-    t.brakeFactorId = brakeFactorId;
-    t.actuationFactorId = actuationId;
-    t.torqueId = torqueId;
-    t.brakeFactorLabelId = brakeFactorLabel;
-    t.actuationFactorLabelId = actuationLabel;
-    t.torqueLabelId = torqueLabel;
 }
 
 // The rotor and pad rows of both disc designers (their own set).
@@ -223,9 +267,7 @@ void addCylinderAndDrum(std::vector<DesignerRow>& rows, const CylinderIds& id)
     rows.push_back(designerRow("BrakePistonDiameter", {-1, 0}, id.piston, id.pistonLabel, "BrakeWheelCylLabel"));
     rows.push_back(designerRow("BrakeCylDist", {-1, 15}, id.distance, id.distanceLabel));
     rows.push_back(designerRow("BrakePushoutPress", {-1, 3}, id.pushOut, id.pushOutLabel));
-    rows.push_back(designerRow("BrakeDrumDia", {-1, 4}, id.drum, id.drumLabel, "BrakeShoeDrumLbl"));
-    rows.push_back(designerRow("BrakeDrumWidth", {-1, 5}, id.width, id.widthLabel));
-    rows.push_back(designerRow("BrakeDrumThickness", {0, 12}, id.thickness, id.thicknessLabel));
+    addDrum(rows, {id.drum, id.drumLabel, id.width, id.widthLabel, id.thickness, id.thicknessLabel});
 }
 
 DesignerTable makeDuoServoTable()
@@ -242,10 +284,8 @@ DesignerTable makeDuoServoTable()
     t.rows.push_back(withLockedFirst(
         designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2574, 2585, 2554)));
     t.rows.push_back(designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Locked, {-1, 11}, 2575, 2586, 2555));
-    t.rows.push_back(
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2576, 2587, 2556));
-    t.rows.push_back(designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 2577, 2588, 2557));
-    t.rows.push_back(designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2578, 2589, 2558));
+    addLiningThickness(t.rows, 2576, 2587, 2556);
+    addAbutmentDistAndWidth(t.rows, {2577, 2588, 2557, 2578, 2589, 2558});
     t.rows.push_back(
         designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Locked, {-1, 18}, 2579, 2590, 2559));
     t.rows.push_back(
@@ -278,10 +318,8 @@ DesignerTable makeDuplexTable()
     t.rows.push_back(designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2756, 2761, 2739,
                                   "BrakeLiningLabel"));
     t.rows.push_back(designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Value, {-1, 11}, 2757, 1011, 2740));
-    t.rows.push_back(
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2758, 2762, 2741));
-    t.rows.push_back(designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 1016, 1020, 2742));
-    t.rows.push_back(designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2759, 1017, 2743));
+    addLiningThickness(t.rows, 2758, 2762, 2741);
+    addAbutmentDistAndWidth(t.rows, {1016, 1020, 2742, 2759, 1017, 2743});
     // The duplex's model reads both shoes' abutment angle and friction: both boxes take typing.
     t.rows.push_back(
         designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Value, {-1, 18}, 1014, 1018, 2744));
@@ -305,16 +343,11 @@ DesignerTable makePistonTable(int type, const int (&id)[27])
         designerRow("BrakePriPistonArea", {-1, 0}, id[0], id[1], "BrakeWheelCylLabel"),
         designerRow("BrakeSecPistonArea", {-1, 1}, id[2], id[3]),
         designerRow("BrakePushoutPress", {-1, 3}, id[4], id[5]),
-        designerRow("BrakeDrumDia", {-1, 4}, id[6], id[7], "BrakeShoeDrumLbl"),
-        designerRow("BrakeDrumWidth", {-1, 5}, id[8], id[9]),
-        designerRow("BrakeDrumThickness", {0, 12}, id[10], id[11]),
-        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, id[12], id[13], id[14],
-                     "BrakeLiningLabel"),
-        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, id[15], id[16], id[17]),
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, id[18], id[19], id[20]),
-        designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, id[21], id[22], id[23]),
-        designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, id[24], id[25], id[26]),
     };
+    addDrum(t.rows, {id[6], id[7], id[8], id[9], id[10], id[11]});
+    addLiningArcAndAlpha(t.rows, {id[12], id[13], id[14], id[15], id[16], id[17]});
+    addLiningThickness(t.rows, id[18], id[19], id[20]);
+    addShoePinAndBlock(t.rows, {id[21], id[22], id[23], id[24], id[25], id[26]});
     return t;
 }
 
@@ -347,28 +380,18 @@ DesignerTable makeSingleWedgeTable()
     t.typeKey = "Brake1WedgeType";
     t.sceneFile = "Brake1WedgeType.iv";
     t.cameraHeightFactor = 0.4f;
-    t.hasChamberList = true;
-    t.chamber = {-1, 21};
-    t.chamberAreaRow = 0;
+    useChamberList(t);
     t.rows = {
         designerRow("AirChamberArea", {-1, 22}, 2887, 2861, "BrakeAirChamberLbl"),
         designerRow("BrakePushoutPress", {-1, 3}, 2888, 2862),
         designerRow("BrakeWedgeAngle", {-1, 26}, 2521, 2864, "BrakeWedgeLabel"),
-        designerRow("BrakeMaxStroke", {0, 16}, 2524, 2866),
-        designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 2525, 2867),
-        designerRow("Brake2ndDeflFactor", {0, 14}, 2526, 2868),
-        designerRow("BrakeExpanCoef", {0, 17}, 2527, 2869),
-        designerRow("BrakeDrumDia", {-1, 4}, 2522, 2871, "BrakeShoeDrumLbl"),
-        designerRow("BrakeDrumWidth", {-1, 5}, 2889, 2872),
-        designerRow("BrakeDrumThickness", {0, 12}, 2890, 2873),
-        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2891, 1013, 2877,
-                     "BrakeLiningLabel"),
-        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2892, 2894, 2878),
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2893, 1012, 2879),
-        designerPair("BrakeShoePinRad", {-1, 12}, DesignerSecond::Mirror, {}, 1021, 1024, 2880),
-        designerPair("BrakeShoeBlockLen", {-1, 13}, DesignerSecond::Mirror, {}, 1022, 1025, 2881),
-        designerRow("BrakeEfficiency", {-1, 2}, 1026, 2882),
     };
+    addWedgeStroke(t.rows, {2524, 2866, 2525, 2867, 2526, 2868, 2527, 2869});
+    addDrum(t.rows, {2522, 2871, 2889, 2872, 2890, 2873});
+    addLiningArcAndAlpha(t.rows, {2891, 1013, 2877, 2892, 2894, 2878});
+    addLiningThickness(t.rows, 2893, 1012, 2879);
+    addShoePinAndBlock(t.rows, {1021, 1024, 2880, 1022, 1025, 2881});
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 1026, 2882));
     t.checkOrder = tableCheckOrder(t.rows);
     setResults(t, 2517, 2518, 2519, 2883, 2884, 2885);
     return t;
@@ -381,36 +404,28 @@ DesignerTable makeDualWedgeTable()
     t.typeKey = "Brake2WedgeType";
     t.sceneFile = "Brake2WedgeType.iv";
     t.cameraHeightFactor = 0.35f;
-    t.hasChamberList = true;
-    t.chamber = {-1, 21};
-    t.chamberAreaRow = 0;
+    useChamberList(t);
     t.rows = {
         designerRow("PriAirChamberArea", {-1, 22}, 2704, 2677, "BrakeAirChamberLbl"),
         designerRow("BrakePushoutPress", {-1, 3}, 2705, 2678),
         designerRow("BrakeWedgeLocaction", {-1, 15}, 2706, 2680, "BrakeWedgeLabel"),
         designerRow("BrakeWedgeAnglePri", {-1, 26}, 2707, 2681),
         designerRow("BrakeWedgeAngleSec", {-1, 27}, 2708, 2682),
-        // Stored for the record; the dual wedge's model applies no stroke factor.
-        designerRow("BrakeMaxStroke", {0, 16}, 2528, 2683),
-        designerRow("BrakeStrokeAt2ndDefl", {0, 15}, 2709, 2684),
-        designerRow("Brake2ndDeflFactor", {0, 14}, 2710, 2685),
-        designerRow("BrakeExpanCoef", {0, 17}, 2711, 2686),
-        designerRow("BrakeDrumDia", {-1, 4}, 2712, 2688, "BrakeShoeDrumLbl"),
-        designerRow("BrakeDrumWidth", {-1, 5}, 2713, 2689),
-        designerRow("BrakeDrumThickness", {0, 12}, 2714, 2690),
-        designerPair("BrakeLiningArcLen", {-1, 6}, DesignerSecond::Value, {-1, 9}, 2715, 2721, 2694,
-                     "BrakeLiningLabel"),
-        // Stored, not read by the dual wedge's model.
-        designerPair("BrakeLiningAlph1", {-1, 7}, DesignerSecond::Value, {-1, 10}, 2716, 2722, 2695),
-        // The shoe parameters the model reads.
-        designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Value, {-1, 11}, 2740, 2741, 2742),
-        designerPair("BrakeLiningThickness", {0, 8}, DesignerSecond::Value, {0, 9}, 2717, 2723, 2696),
-        designerPair("BrakeAbutmentDist", {-1, 14}, DesignerSecond::Mirror, {}, 2718, 2724, 2697),
-        designerPair("BrakeAbutmentWidth", {-1, 16}, DesignerSecond::Mirror, {}, 2719, 2725, 2698),
-        designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Value, {-1, 18}, 2743, 2744, 2745),
-        designerPair("BrakeAbutmentFrict", {-1, 19}, DesignerSecond::Value, {-1, 20}, 2746, 2747, 2748),
-        designerRow("BrakeEfficiency", {-1, 2}, 2726, 2699),
     };
+    // Stored for the record; the dual wedge's model applies no stroke factor.
+    addWedgeStroke(t.rows, {2528, 2683, 2709, 2684, 2710, 2685, 2711, 2686});
+    addDrum(t.rows, {2712, 2688, 2713, 2689, 2714, 2690});
+    // Alpha 1 is stored, not read by the dual wedge's model.
+    addLiningArcAndAlpha(t.rows, {2715, 2721, 2694, 2716, 2722, 2695});
+    // The shoe parameters the model reads.
+    t.rows.push_back(designerPair("BrakeLiningBeta", {-1, 8}, DesignerSecond::Value, {-1, 11}, 2740, 2741, 2742));
+    addLiningThickness(t.rows, 2717, 2723, 2696);
+    addAbutmentDistAndWidth(t.rows, {2718, 2724, 2697, 2719, 2725, 2698});
+    t.rows.push_back(
+        designerPair("BrakeAbutmentAngle", {-1, 17}, DesignerSecond::Value, {-1, 18}, 2743, 2744, 2745));
+    t.rows.push_back(
+        designerPair("BrakeAbutmentFrict", {-1, 19}, DesignerSecond::Value, {-1, 20}, 2746, 2747, 2748));
+    t.rows.push_back(designerRow("BrakeEfficiency", {-1, 2}, 2726, 2699));
     t.checkOrder = tableCheckOrder(t.rows);
     setResults(t, 2727, 2728, 2729, 2700, 2701, 2702);
     return t;

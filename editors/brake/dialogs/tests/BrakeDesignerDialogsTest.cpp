@@ -11,6 +11,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/tests/ShippedLanguage.h"
 #include "model/VehicleNode.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,36 +27,9 @@
 
 namespace {
 
-template <typename T>
-void whenDesignerDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void pressButton(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void pressLater(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QMetaObject::invokeMethod(
-        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
-}
+using offscreendialog::press;
+using offscreendialog::pressLater;
+using offscreendialog::whenShown;
 
 void typeInto(QLineEdit* edit, const QString& text)
 {
@@ -134,7 +108,7 @@ TEST_F(BrakeDesignerDialogsTest, OkWithoutEditsStoresEveryValueRoundedAndTheMode
     VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
     brakes.data[1].var[24] = 6.123456f;  // slack adjuster, shown as 6.12
     auto dialog = openSCam(brakes);
-    pressButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     const VeBrakes& stored = dialog->brakes();
     EXPECT_FLOAT_EQ(stored.data[1].var[24], 6.12f);
@@ -163,7 +137,7 @@ TEST_F(BrakeDesignerDialogsTest, ChamberChangeWritesTheNominalAreaWithoutComputi
     dialog->control<QComboBox>(CBrakeDesignerDlg::IDC_CHAMBER)->setCurrentIndex(4);
     EXPECT_EQ(shown(dialog.get(), 2795), QStringLiteral("24.00"));
     EXPECT_EQ(shown(dialog.get(), 2820), QStringLiteral("1063.93"));
-    pressButton(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
     // 24 in^2 instead of 30: the torque ratio scales with the area.
     EXPECT_EQ(shown(dialog.get(), 2820), QStringLiteral("851.15"));
     EXPECT_EQ(dialog->brakes().data[1].var[21], 4.0f);
@@ -187,20 +161,20 @@ TEST_F(BrakeDesignerDialogsTest, RefusedValuesKeepTheFocusAndStoreNothing)
         const VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
         auto dialog = openSCam(brakes);
         typeInto(dialog->control<QLineEdit>(c.box), QString::fromLatin1(c.typed));
-        pressButton(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
+        press(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
         ASSERT_FALSE(messages.shown().empty()) << c.typed << " " << dialog->control<QLineEdit>(c.box)->text().toStdString()
                                                << " " << dialog->brakes().data[1].var[4];
         EXPECT_EQ(messages.lastText().rfind(c.message, 0), 0u) << messages.lastText();
         EXPECT_EQ(dialog->focusWidget(), dialog->control<QLineEdit>(c.box));
         EXPECT_TRUE(sameRecord(dialog->brakes(), brakes)) << c.typed;
-        pressButton(dialog.get(), kIdOk);
+        press(dialog.get(), kIdOk);
         EXPECT_NE(dialog->result(), QDialog::Accepted);
     }
     // A mirror box is never checked: a stored pin radius out of range in the mirror does not block.
     messages.clear();
     auto dialog = openSCam(baseBrakeRecord(kBrakeSCam));
     dialog->control<QLineEdit>(2815)->setText(QStringLiteral("999"));
-    pressButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
 }
 
@@ -211,7 +185,7 @@ TEST_F(BrakeDesignerDialogsTest, StrokeRowsAtZeroMakeTheTorqueUndefinedAndOkStor
     auto dialog = openSCam(brakes);
     for (int box : {2799, 2800, 2801})
         typeInto(dialog->control<QLineEdit>(box), QStringLiteral("0"));
-    pressButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(shown(dialog.get(), 2820), QStringLiteral("undefined"));
     EXPECT_EQ(dialog->brakes().torque, 77.0f);
@@ -226,7 +200,7 @@ TEST_F(BrakeDesignerDialogsTest, SiUnitsShowDisplayValuesAndKeepProgramUnits)
     auto dialog = openSCam(baseBrakeRecord(kBrakeSCam));
     EXPECT_EQ(shown(dialog.get(), 2803), QStringLiteral("254.00"));  // 10 in in mm
     EXPECT_EQ(shown(dialog.get(), 2820), QStringLiteral("17.43"));   // N*m/kPa
-    pressButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_NEAR(dialog->brakes().data[1].var[4], 10.0, 1e-5);
     EXPECT_NEAR(dialog->torque(), 1063.93, 0.1);
@@ -245,13 +219,13 @@ TEST_F(BrakeDesignerDialogsTest, MaterialDialogEditsSetZeroAndTheDesignersCopyOn
         EXPECT_EQ(material.control<QLineEdit>(2915)->text(), QStringLiteral("0.145"));
         typeInto(material.control<QLineEdit>(2908), QStringLiteral("0.3"));
         typeInto(material.control<QLineEdit>(2916), QStringLiteral("50"));  // lining convection beyond 10
-        pressButton(&material, kIdOk);
+        press(&material, kIdOk);
         EXPECT_NE(material.result(), QDialog::Accepted);
         EXPECT_EQ(messages.lastText().rfind("Error : Convection coefficient is out of range", 0), 0u)
             << messages.lastText();
         EXPECT_EQ(material.focusWidget(), material.control<QLineEdit>(2916));
         typeInto(material.control<QLineEdit>(2916), QStringLiteral("0.5"));
-        pressButton(&material, kIdOk);
+        press(&material, kIdOk);
         ASSERT_EQ(material.result(), QDialog::Accepted);
         EXPECT_FLOAT_EQ(material.brakes().data[0].var[20], 0.3f);
         EXPECT_FLOAT_EQ(material.brakes().data[0].var[26], 0.5f);
@@ -266,16 +240,16 @@ TEST_F(BrakeDesignerDialogsTest, MaterialDialogEditsSetZeroAndTheDesignersCopyOn
     messages.clear();
     auto dialog = openSCam(brakes);
     bool ran = false;
-    whenDesignerDialog<CBrakeDesignMaterialProperties>([&](CBrakeDesignMaterialProperties* material) {
+    whenShown<CBrakeDesignMaterialProperties>([&](CBrakeDesignMaterialProperties* material) {
         ran = true;
         typeInto(material->control<QLineEdit>(2908), QStringLiteral("0.3"));
-        pressButton(material, kIdOk);
+        press(material, kIdOk);
     });
-    pressButton(dialog.get(), CBrakeDesignerDlg::IDC_MATERIAL);
+    press(dialog.get(), CBrakeDesignerDlg::IDC_MATERIAL);
     ASSERT_TRUE(ran);
     EXPECT_FLOAT_EQ(dialog->brakes().data[0].var[20], 0.3f);
     EXPECT_EQ(host.statuses, (std::vector<std::string> {"Ready", "Brake Designer Material Properties Dialog", "Ready"}));
-    pressButton(dialog.get(), kIdCancel);
+    press(dialog.get(), kIdCancel);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
@@ -289,23 +263,23 @@ TEST_F(BrakeDesignerDialogsTest, AssemblyEditOpensTheDesignerAndTakesItsTorqueRa
     CBrakeAssemblyDlg assembly(host, vehicle.wheels[1][0].brake, vehicle, 1, 0);
     assembly.show();
     // Apply, then Cancel: the assembly's copy keeps its values.
-    whenDesignerDialog<CBrakeDesignerDlg>([&](CBrakeDesignerDlg* designer) {
+    whenShown<CBrakeDesignerDlg>([&](CBrakeDesignerDlg* designer) {
         typeInto(designer->control<QLineEdit>(2803), QStringLiteral("12"));
-        pressButton(designer, CBrakeDesignerDlg::IDC_APPLY);
+        press(designer, CBrakeDesignerDlg::IDC_APPLY);
         EXPECT_NE(designer->brakes().data[1].var[4], 10.0f);
-        pressButton(designer, kIdCancel);
+        press(designer, kIdCancel);
     });
-    pressButton(&assembly, CBrakeAssemblyDlg::IDC_EDIT);
+    press(&assembly, CBrakeAssemblyDlg::IDC_EDIT);
     EXPECT_EQ(assembly.brakes().data[1].var[4], 10.0f);
     EXPECT_EQ(shown(&assembly, CBrakeAssemblyDlg::IDC_TORQUE), QStringLiteral("10.00"));
     // OK: the designer's torque ratio in the torque box, stored by the assembly's OK.
-    whenDesignerDialog<CBrakeDesignerDlg>([&](CBrakeDesignerDlg* designer) {
+    whenShown<CBrakeDesignerDlg>([&](CBrakeDesignerDlg* designer) {
         EXPECT_EQ(host.statusText(), "Scam Brake Dialog");
         pressLater(designer, kIdOk);
     });
-    pressButton(&assembly, CBrakeAssemblyDlg::IDC_EDIT);
+    press(&assembly, CBrakeAssemblyDlg::IDC_EDIT);
     EXPECT_EQ(shown(&assembly, CBrakeAssemblyDlg::IDC_TORQUE), QStringLiteral("1063.93"));
-    pressButton(&assembly, kIdOk);
+    press(&assembly, kIdOk);
     ASSERT_EQ(assembly.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_NEAR(assembly.brakes().torque, 1063.93, 0.01);
     EXPECT_EQ(assembly.brakes().pressure, 100.0f);

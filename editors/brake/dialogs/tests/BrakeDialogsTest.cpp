@@ -12,6 +12,7 @@
 #include "model/EnvironmentModel.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,29 +29,8 @@
 
 namespace {
 
-// Runs the action on the next modal dialog of the type, from inside its own event loop.
-template <typename T>
-void whenBrakeDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void clickButton(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::whenShown;
 
 void retype(QWidget* dialog, int id, const QString& text)
 {
@@ -114,7 +94,7 @@ TEST_F(BrakeDialogsTest, OkWithoutEditsChangesNoByte)
     auto dialog = open(0, 1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Brake Assembly : Blue truck  (Axle 1, Left)"));
     EXPECT_EQ(textOf(dialog.get(), CBrakeAssemblyDlg::IDC_LAG), QStringLiteral("0.123"));
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(sameBytes(dialog->brakes(), before));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
@@ -139,7 +119,7 @@ TEST_F(BrakeDialogsTest, OutOfRangeAndNonNumbersAreRefusedWithTheFocusThere)
         auto dialog = open(1, 0);
         retype(dialog.get(), CBrakeAssemblyDlg::IDC_EFFECT, QStringLiteral("0.75"));
         retype(dialog.get(), c.box, QString::fromLatin1(c.typed));
-        clickButton(dialog.get(), kIdOk);
+        press(dialog.get(), kIdOk);
         EXPECT_NE(dialog->result(), QDialog::Accepted) << c.typed;
         ASSERT_FALSE(messages.shown().empty()) << c.typed;
         EXPECT_EQ(messages.lastText().rfind(c.message, 0), 0u) << messages.lastText();
@@ -160,10 +140,10 @@ TEST_F(BrakeDialogsTest, DisabledRowsAreNeitherCheckedNorStored)
     EXPECT_FALSE(dialog->control<QLineEdit>(CBrakeAssemblyDlg::IDC_EFFECT)->isEnabled());
     // Typed, then proportioning switched off: the typed values are neither checked nor stored.
     retype(dialog.get(), CBrakeAssemblyDlg::IDC_RATIO, QStringLiteral("9"));
-    clickButton(dialog.get(), CBrakeAssemblyDlg::IDC_PROPORTION_ON);
+    press(dialog.get(), CBrakeAssemblyDlg::IDC_PROPORTION_ON);
     EXPECT_FALSE(dialog->control<QLineEdit>(CBrakeAssemblyDlg::IDC_RATIO)->isEnabled());
     retype(dialog.get(), CBrakeAssemblyDlg::IDC_LAG, QStringLiteral("0.5"));
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog->brakes().effectiveness, 7.0f);
     EXPECT_EQ(dialog->brakes().ratio, 1.0f);
@@ -199,7 +179,7 @@ TEST_F(BrakeDialogsTest, DesignerTypesTakeTheModelsValues)
     type->setCurrentIndex(kBrakeGeneric);
     EXPECT_EQ(textOf(dialog.get(), CBrakeAssemblyDlg::IDC_TORQUE), QStringLiteral("1000.00"));
     type->setCurrentIndex(kBrakeSCam);
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     const BrakeModelResult model = evaluateBrake(baseBrakeRecord(kBrakeSCam), 68, 0);
     EXPECT_EQ(dialog->brakes().torque, model.torque);
@@ -218,7 +198,7 @@ TEST_F(BrakeDialogsTest, AnUndefinedResultShowsUndefinedAndIsNotStored)
     auto dialog = open(0, 0);
     dialog->control<QComboBox>(CBrakeAssemblyDlg::IDC_TYPE)->setCurrentIndex(kBrakeSCam);
     EXPECT_EQ(textOf(dialog.get(), CBrakeAssemblyDlg::IDC_TORQUE), QStringLiteral("undefined"));
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog->brakes().torque, 12.0f);
     EXPECT_EQ(dialog->brakes().currentType, kBrakeSCam);
@@ -236,7 +216,7 @@ TEST_F(BrakeDialogsTest, DisplayUnitsAreShownAndProgramUnitsStored)
     EXPECT_EQ(dialog->control<QLabel>(CBrakeAssemblyDlg::IDC_TORQUE_LABEL)->text().remove('&'),
               QStringLiteral("Torque ratio (N*m/kPa) :"));
     retype(dialog.get(), CBrakeAssemblyDlg::IDC_TORQUE, QStringLiteral("2.00"));
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_NEAR(dialog->brakes().torque, 2.0 / 0.016387064, 1e-3);
     EXPECT_EQ(dialog->brakes().pressure, wheel.pressure);
@@ -246,8 +226,8 @@ TEST_F(BrakeDialogsTest, CopiesReachTheWheelsChosen)
 {
     auto dialog = open(1, 0);
     retype(dialog.get(), CBrakeAssemblyDlg::IDC_RISE, QStringLiteral("0.25"));
-    clickButton(dialog.get(), CBrakeAssemblyDlg::IDC_COPY_AXLES);
-    clickButton(dialog.get(), kIdOk);
+    press(dialog.get(), CBrakeAssemblyDlg::IDC_COPY_AXLES);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(vehicle.wheels[0][0].brake.rise, 0.25f);  // the same side of the other axle
     EXPECT_EQ(vehicle.wheels[0][1].brake.rise, 10.0f);
@@ -276,7 +256,7 @@ TEST_F(BrakeDialogsTest, AbsDesignerRowsFollowTheVehiclesMethods)
         EXPECT_EQ(dialog.control<QLineEdit>(CABSDesignerDlg::IDC_APPLY_DELAY)->isEnabled(), c.delaysOpen);
         EXPECT_EQ(dialog.control<QLineEdit>(CABSDesignerDlg::IDC_RELEASE_DELAY)->isEnabled(), c.delaysOpen);
         messages.clear();
-        clickButton(&dialog, kIdOk);
+        press(&dialog, kIdOk);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.cycleOpen) << c.sampleMethod;
         EXPECT_EQ(messages.shown().empty(), !c.cycleOpen);
     }
@@ -297,19 +277,19 @@ TEST_F(BrakeDialogsTest, AbsDesignerWritesTheAssemblysCopyOnlyAtOk)
     EXPECT_FALSE(dialog->control<QLineEdit>(CBrakeAssemblyDlg::IDC_EFFECT)->isEnabled());
     ASSERT_TRUE(dialog->control<QPushButton>(CBrakeAssemblyDlg::IDC_ABS_DESIGNER)->isEnabled());
     bool ran = false;
-    whenBrakeDialog<CABSDesignerDlg>([&](CABSDesignerDlg* abs) {
+    whenShown<CABSDesignerDlg>([&](CABSDesignerDlg* abs) {
         ran = true;
         // Typing moves the row's own slider: 0.2 at a scale of 1000.
         retype(abs, CABSDesignerDlg::IDC_SLIP_MAX, QStringLiteral("0.2"));
         EXPECT_EQ(abs->control<QSlider>(CABSDesignerDlg::IDC_SLIP_MAX_SLIDER)->value(), 200);
-        clickButton(abs, kIdOk);
+        press(abs, kIdOk);
     });
-    clickButton(dialog.get(), CBrakeAssemblyDlg::IDC_ABS_DESIGNER);
+    press(dialog.get(), CBrakeAssemblyDlg::IDC_ABS_DESIGNER);
     ASSERT_TRUE(ran);
     EXPECT_FLOAT_EQ(dialog->brakes().slipWheelMax, 0.2f);
     EXPECT_EQ(dialog->brakes().omegaDotDotWheelMin, before.omegaDotDotWheelMin);  // untouched rows keep every digit
     // Cancel of the assembly: the wheel keeps its record.
-    clickButton(dialog.get(), kIdCancel);
+    press(dialog.get(), kIdCancel);
     EXPECT_TRUE(sameBytes(vehicle.wheels[0][0].brake, before));
 }
 
@@ -322,17 +302,17 @@ TEST_F(BrakeDialogsTest, LayerUsesTheCasesTemperatureAndGivesTheCopyBack)
     BrakeLayer layer(shell);
     VeBrakes brakes = baseBrakeRecord(kBrakeGeneric);
     float shownTorque = 0;
-    whenBrakeDialog<CBrakeAssemblyDlg>([&](CBrakeAssemblyDlg* dialog) {
+    whenShown<CBrakeAssemblyDlg>([&](CBrakeAssemblyDlg* dialog) {
         dialog->control<QComboBox>(CBrakeAssemblyDlg::IDC_TYPE)->setCurrentIndex(kBrakeDisc);
         shownTorque = textOf(dialog, CBrakeAssemblyDlg::IDC_TORQUE).toFloat();
-        clickButton(dialog, kIdOk);
+        press(dialog, kIdOk);
     });
     ASSERT_TRUE(layer.brakeAssembly(nullptr, brakes, vehicle, 0, 0));
     // Disc: 2 * 0.35 * 4.8106 * 5.5 = 18.52.
     EXPECT_NEAR(shownTorque, 18.52, 0.01);
     EXPECT_EQ(brakes.currentType, kBrakeDisc);
     EXPECT_NEAR(brakes.torque, 18.52, 0.01);
-    whenBrakeDialog<CBrakeAssemblyDlg>([&](CBrakeAssemblyDlg* dialog) { clickButton(dialog, kIdCancel); });
+    whenShown<CBrakeAssemblyDlg>([&](CBrakeAssemblyDlg* dialog) { press(dialog, kIdCancel); });
     const VeBrakes kept = brakes;
     EXPECT_FALSE(layer.brakeAssembly(nullptr, brakes, vehicle, 0, 0));
     EXPECT_TRUE(sameBytes(brakes, kept));

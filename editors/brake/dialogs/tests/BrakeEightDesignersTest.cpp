@@ -11,6 +11,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ShippedLanguage.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,12 +28,7 @@
 
 namespace {
 
-void clickEightButton(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
 
 void retypeEight(QLineEdit* edit, const QString& text)
 {
@@ -106,7 +102,7 @@ TEST_P(EightDesignersTest, BaseNumbersShowTheHandValueAndOkStoresEachRoundedValu
                 << row.key;
         }
     }
-    clickEightButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << table->typeKey << ": " << messages.lastText();
     EXPECT_TRUE(messages.shown().empty()) << table->typeKey << ": " << messages.lastText();
     const VeBrakes& stored = dialog->brakes();
@@ -147,7 +143,7 @@ TEST_P(EightDesignersTest, TheFirstRefusedBoxInCheckOrderHasTheFocus)
     // Every value box refused; the first of the check order takes the focus.
     for (const auto& [row, component] : table->checkOrder)
         retypeEight(dialog->box(row, component), QStringLiteral("-99999"));
-    clickEightButton(dialog.get(), kIdOk);
+    press(dialog.get(), kIdOk);
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     ASSERT_EQ(messages.shown().size(), 1u) << table->typeKey;
     const auto [row, component] = table->checkOrder.front();
@@ -182,7 +178,7 @@ TEST_F(EightDesignerRulesTest, PistonListStoresItsCountAndADefaultDiscHasNone)
     VeBrakes base = baseBrakeRecord(kBrakeDisc);
     auto designer = openDesigner(host, kBrakeDisc, base);
     designer->control<QComboBox>(CBrakeDesignerDlg::IDC_PISTONS)->setCurrentIndex(2);
-    clickEightButton(designer.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(designer.get(), CBrakeDesignerDlg::IDC_APPLY);
     EXPECT_EQ(designer->brakes().data[0].var[0], 3.0f);
     EXPECT_NEAR(designer->torque(), 3 * 15.028, 3 * 15.028e-4);
 }
@@ -198,14 +194,14 @@ TEST_F(EightDesignerRulesTest, TheAirDiscShowsItsPistonsAndStrokeRows)
     EXPECT_EQ(dialog->control<QComboBox>(CBrakeDesignerDlg::IDC_CHAMBER)->currentIndex(), 2);  // set 1 entry 28
     EXPECT_TRUE(dialog->control(CBrakeDesignerDlg::IDC_STROKE_FACTOR)->isEnabled());
     pistons->setCurrentIndex(1);
-    clickEightButton(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
     EXPECT_EQ(dialog->brakes().data[0].var[0], 2.0f);
     EXPECT_NEAR(dialog->torque(), 1719.35, 0.05);
     // The stroke rows write set 0 entries 14 to 16, which the air disc's result depends on.
     const int maxStroke = rowOfKey(*table, "BrakeMaxStroke");
     ASSERT_GE(maxStroke, 0);
     retypeEight(dialog->box(rowOfKey(*table, "Brake2ndDeflFactor"), 0), QStringLiteral("0.800"));
-    clickEightButton(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
     EXPECT_FLOAT_EQ(dialog->brakes().data[0].var[14], 0.8f);
     EXPECT_LT(dialog->torque(), 1719.35f);
     EXPECT_EQ(dialog->torque(), evaluateBrake(dialog->brakes(), 68, 0).torque);
@@ -219,7 +215,7 @@ TEST_F(EightDesignerRulesTest, TheDuplexSecondaryAbutmentAndTheDualWedgeShoeRows
     QLineEdit* friction = dialog->box(rowOfKey(*table, "BrakeAbutmentFrict"), 1);
     EXPECT_TRUE(friction->isEnabled());
     retypeEight(friction, QStringLiteral("0.300"));
-    clickEightButton(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dialog.get(), CBrakeDesignerDlg::IDC_APPLY);
     ASSERT_FLOAT_EQ(dialog->brakes().data[1].var[20], 0.3f);
     VeBrakes expected = dialog->brakes();
     float pushOut = 0, factor = 0, actuation = 0;
@@ -234,7 +230,7 @@ TEST_F(EightDesignerRulesTest, TheDuplexSecondaryAbutmentAndTheDualWedgeShoeRows
     const float before = dual->torque();
     retypeEight(dual->box(rowOfKey(*dualTable, "BrakeMaxStroke"), 0), QStringLiteral("3.00"));
     retypeEight(dual->box(rowOfKey(*dualTable, "Brake2ndDeflFactor"), 0), QStringLiteral("0.500"));
-    clickEightButton(dual.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dual.get(), CBrakeDesignerDlg::IDC_APPLY);
     EXPECT_EQ(dual->brakes().data[0].var[16], 3.0f);
     EXPECT_EQ(dual->torque(), before);
     struct Where {
@@ -248,7 +244,7 @@ TEST_F(EightDesignerRulesTest, TheDuplexSecondaryAbutmentAndTheDualWedgeShoeRows
         ASSERT_TRUE(box->isEnabled()) << w.key;
     }
     retypeEight(dual->box(rowOfKey(*dualTable, "BrakeAbutmentFrict"), 1), QStringLiteral("0.200"));
-    clickEightButton(dual.get(), CBrakeDesignerDlg::IDC_APPLY);
+    press(dual.get(), CBrakeDesignerDlg::IDC_APPLY);
     EXPECT_FLOAT_EQ(dual->brakes().data[1].var[20], 0.2f);
     EXPECT_NE(dual->torque(), before);
 }

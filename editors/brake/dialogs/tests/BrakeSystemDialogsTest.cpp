@@ -10,6 +10,7 @@
 #include "foundation/tests/ShippedLanguage.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,28 +27,8 @@
 
 namespace {
 
-template <typename T>
-void whenSystemDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void clickControl(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::whenShown;
 
 void retypeControl(QWidget* dialog, int id, const QString& text)
 {
@@ -93,12 +74,12 @@ TEST_F(BrakeSystemDialogsTest, AxlesAssemblyTypesAndTheCopy)
     EXPECT_TRUE(dialog.control<QRadioButton>(CBrakeSystemPreasureDlg::IDC_DRUM)->isChecked());
     axle->setCurrentIndex(0);
     EXPECT_TRUE(dialog.control<QRadioButton>(CBrakeSystemPreasureDlg::IDC_DISC)->isChecked());
-    clickControl(&dialog, CBrakeSystemPreasureDlg::IDC_DRUM);
+    press(&dialog, CBrakeSystemPreasureDlg::IDC_DRUM);
     EXPECT_EQ(brakeSystemAssemblyType(const_cast<VeBrakeSystem&>(dialog.system()), 0), 1);
     EXPECT_EQ(brakeSystemCurrentAxle(const_cast<VeBrakeSystem&>(dialog.system())), 0);
     // The vehicle's record is untouched while the dialog runs, and after Cancel.
     EXPECT_TRUE(sameSystem(vehicle.brakeSystem, before));
-    clickControl(&dialog, kIdCancel);
+    press(&dialog, kIdCancel);
     EXPECT_TRUE(sameSystem(vehicle.brakeSystem, before));
 }
 
@@ -111,15 +92,15 @@ TEST_F(BrakeSystemDialogsTest, PedalRatioSliderInWholeUnitsAndItsRangeCheck)
     retypeControl(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("12.7"));
     EXPECT_EQ(slider->value(), 12);
     retypeControl(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("500"));
-    clickControl(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages.lastText().rfind("Error : Pedal ratio (psi/lb) is out of range", 0), 0u) << messages.lastText();
     EXPECT_EQ(dialog.focusWidget(), dialog.control<QLineEdit>(CBrakeSystemPreasureDlg::IDC_RATIO));
     retypeControl(&dialog, CBrakeSystemPreasureDlg::IDC_RATIO, QStringLiteral("12.7"));
-    clickControl(&dialog, CBrakeSystemPreasureDlg::IDC_AIR);
-    clickControl(&dialog, CBrakeSystemPreasureDlg::IDC_HAS_ABS);
+    press(&dialog, CBrakeSystemPreasureDlg::IDC_AIR);
+    press(&dialog, CBrakeSystemPreasureDlg::IDC_HAS_ABS);
     EXPECT_TRUE(dialog.control<QPushButton>(CBrakeSystemPreasureDlg::IDC_EDIT)->isEnabled());
-    clickControl(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_FLOAT_EQ(dialog.system().data[0].ratio, 12.7f);
     EXPECT_EQ(dialog.system().brakeSystemType, 1);
@@ -139,7 +120,7 @@ TEST_F(BrakeSystemDialogsTest, ADriverlessVehicleShowsItsRatioDisabled)
     // The different brake types of the axle are said once, over the open dialog.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty(); }));
     EXPECT_EQ(messages.lastText(), "The left and right brakes of this axle are of different types.");
-    clickControl(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages.shown().size(), 1u);
 }
@@ -168,11 +149,11 @@ TEST_F(BrakeSystemDialogsTest, ControllerMethodsEnableRowsAndRefuseWithABadValue
     retypeControl(&dialog, CABSSystemDlg::IDC_FRICTION, QStringLiteral("0.3"));
     retypeControl(&dialog, CABSSystemDlg::IDC_CYCLE_RATE, QStringLiteral("6"));
     // The controller on the tow vehicle: nothing of this vehicle's controller takes typing.
-    clickControl(&dialog, CABSSystemDlg::IDC_TOW_VEHICLE);
+    press(&dialog, CABSSystemDlg::IDC_TOW_VEHICLE);
     EXPECT_FALSE(cycle->isEnabled());
     EXPECT_FALSE(control->isEnabled());
-    clickControl(&dialog, CABSSystemDlg::IDC_THIS_VEHICLE);
-    clickControl(&dialog, kIdOk);
+    press(&dialog, CABSSystemDlg::IDC_THIS_VEHICLE);
+    press(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(system.abs.tSampleMethod, 0);
     EXPECT_EQ(system.abs.tDelayMethod, 0);
@@ -202,28 +183,28 @@ TEST_F(BrakeSystemDialogsTest, ControllerOkThenSystemCancelLeavesTheVehicle)
     BrakeLayer layer(shell);
     VeBrakeSystem copy = truck->brakeSystem;
     const VeBrakeSystem before = copy;
-    whenSystemDialog<CBrakeSystemPreasureDlg>([&](CBrakeSystemPreasureDlg* dialog) {
-        whenSystemDialog<CABSSystemDlg>([dialog](CABSSystemDlg* abs) {
+    whenShown<CBrakeSystemPreasureDlg>([&](CBrakeSystemPreasureDlg* dialog) {
+        whenShown<CABSSystemDlg>([dialog](CABSSystemDlg* abs) {
             abs->control<QComboBox>(CABSSystemDlg::IDC_ALGORITHM)->setCurrentIndex(1);
-            clickControl(abs, kIdOk);
+            press(abs, kIdOk);
             QMetaObject::invokeMethod(
-                dialog, [dialog] { clickControl(dialog, kIdCancel); }, Qt::QueuedConnection);
+                dialog, [dialog] { press(dialog, kIdCancel); }, Qt::QueuedConnection);
         });
         QMetaObject::invokeMethod(
-            dialog, [dialog] { clickControl(dialog, CBrakeSystemPreasureDlg::IDC_EDIT); }, Qt::QueuedConnection);
+            dialog, [dialog] { press(dialog, CBrakeSystemPreasureDlg::IDC_EDIT); }, Qt::QueuedConnection);
     });
     EXPECT_FALSE(layer.brakeSystemPressure(nullptr, copy));
     EXPECT_TRUE(sameSystem(copy, before));
     // OK of both: the copy carries the controller's algorithm.
-    whenSystemDialog<CBrakeSystemPreasureDlg>([&](CBrakeSystemPreasureDlg* dialog) {
-        whenSystemDialog<CABSSystemDlg>([dialog](CABSSystemDlg* abs) {
+    whenShown<CBrakeSystemPreasureDlg>([&](CBrakeSystemPreasureDlg* dialog) {
+        whenShown<CABSSystemDlg>([dialog](CABSSystemDlg* abs) {
             abs->control<QComboBox>(CABSSystemDlg::IDC_ALGORITHM)->setCurrentIndex(1);
-            clickControl(abs, kIdOk);
+            press(abs, kIdOk);
             QMetaObject::invokeMethod(
-                dialog, [dialog] { clickControl(dialog, kIdOk); }, Qt::QueuedConnection);
+                dialog, [dialog] { press(dialog, kIdOk); }, Qt::QueuedConnection);
         });
         QMetaObject::invokeMethod(
-            dialog, [dialog] { clickControl(dialog, CBrakeSystemPreasureDlg::IDC_EDIT); }, Qt::QueuedConnection);
+            dialog, [dialog] { press(dialog, CBrakeSystemPreasureDlg::IDC_EDIT); }, Qt::QueuedConnection);
     });
     EXPECT_TRUE(layer.brakeSystemPressure(nullptr, copy));
     EXPECT_EQ(copy.abs.method, 1);

@@ -9,6 +9,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/tests/ShippedLanguage.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,28 +22,8 @@
 
 namespace {
 
-template <typename T>
-void whenTableDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void pressTableButton(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::whenShown;
 
 QString tableCell(CEditGrid* grid, int row, int column)
 {
@@ -84,7 +65,7 @@ TEST_F(BrakeTableDialogsTest, FrictionTablesShowTheRecordAndOkWithoutEditsKeepsI
     EXPECT_EQ(tableCell(dialog.grid(0), 4, 1), QStringLiteral("0.400"));
     EXPECT_EQ(tableCell(dialog.grid(0), 5, 0), QString());
     EXPECT_EQ(tableCell(dialog.grid(1), 1, 1), QStringLiteral("1.000"));
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_TRUE(sameTableRecord(dialog.brakes(), brakes));
 }
@@ -115,7 +96,7 @@ TEST_F(BrakeTableDialogsTest, RowsWithAGapAreStoredInRowOrderAndShownClosedUp)
     for (int r = 1; r <= 7; ++r)
         for (int c = 0; c < 2; ++c)
             dialog.grid(1)->setTextMatrix(r, c, QString());
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog.brakes().numLiningVels, 0);
     EXPECT_FLOAT_EQ(dialog.brakes().frictionTempData.var[1][2], 0.45f);
@@ -129,7 +110,7 @@ TEST_F(BrakeTableDialogsTest, ARefusedTableStoresNothingAndHasTheFocus)
     QApplication::setActiveWindow(&dialog);
     dialog.grid(1)->setTextMatrix(1, 0, "240");
     dialog.grid(0)->setTextMatrix(3, 1, "2.0");
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_NE(messages.lastText().find("row(3) , col(2)"), std::string::npos) << messages.lastText();
@@ -156,7 +137,7 @@ TEST_F(BrakeTableDialogsTest, StrokeTableOfANewRecordTooManyRowsAndOk)
     }
     dialog.grid()->setTextMatrix(7, 0, "2.5");
     dialog.grid()->setTextMatrix(7, 1, "0");
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages.lastText().rfind("The stroke factor table holds at most 6 points", 0), 0u)
         << messages.lastText();
@@ -165,10 +146,10 @@ TEST_F(BrakeTableDialogsTest, StrokeTableOfANewRecordTooManyRowsAndOk)
     dialog.grid()->setTextMatrix(7, 0, QString());
     dialog.grid()->setTextMatrix(7, 1, QString());
     dialog.grid()->setTextMatrix(6, 1, QString());
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_EQ(messages.lastText(), "Row 6 of table has missing entry(ies).");
     dialog.grid()->setTextMatrix(6, 1, "0.5");
-    pressTableButton(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog.brakes().auxCurveLength, 6);
     EXPECT_EQ(dialog.brakes().auxCurveX[5], 2.25f);
@@ -183,41 +164,41 @@ TEST_F(BrakeTableDialogsTest, TheDesignerComputesWithTheNewFrictionAndCancelKeep
     EXPECT_TRUE(designer.control(CBrakeDesignerDlg::IDC_FRICTION)->isEnabled());
     EXPECT_TRUE(designer.control(CBrakeDesignerDlg::IDC_STROKE_FACTOR)->isEnabled());
     // Apply in the friction dialog, then Cancel: the designer's copy stays.
-    whenTableDialog<CLiningFrictionProperties>([this](CLiningFrictionProperties* dialog) {
+    whenShown<CLiningFrictionProperties>([this](CLiningFrictionProperties* dialog) {
         EXPECT_EQ(host.statusText(), "Lining Friction Properties Dialog");
         dialog->grid(0)->setTextMatrix(1, 1, "0.5");
         EXPECT_TRUE(dialog->apply());
-        pressTableButton(dialog, kIdCancel);
+        press(dialog, kIdCancel);
     });
-    pressTableButton(&designer, CBrakeDesignerDlg::IDC_FRICTION);
+    press(&designer, CBrakeDesignerDlg::IDC_FRICTION);
     EXPECT_TRUE(sameTableRecord(designer.brakes(), brakes));
     EXPECT_EQ(host.statusText(), "Ready");
 
     // Every friction times 1.1, OK, then the designer's Apply: the model's torque ratio of it.
     VeBrakes expected = brakes;
-    whenTableDialog<CLiningFrictionProperties>([&expected](CLiningFrictionProperties* dialog) {
+    whenShown<CLiningFrictionProperties>([&expected](CLiningFrictionProperties* dialog) {
         for (int r = 1; r <= expected.numLiningTemps; ++r) {
             const float friction = expected.frictionTempData.var[1][r - 1] * 1.1f;
             const QString text = QString::number(static_cast<double>(friction), 'f', 3);
             dialog->grid(0)->setTextMatrix(r, 1, text);
             expected.frictionTempData.var[1][r - 1] = text.toFloat();
         }
-        pressTableButton(dialog, kIdOk);
+        press(dialog, kIdOk);
     });
-    pressTableButton(&designer, CBrakeDesignerDlg::IDC_FRICTION);
-    pressTableButton(&designer, CBrakeDesignerDlg::IDC_APPLY);
+    press(&designer, CBrakeDesignerDlg::IDC_FRICTION);
+    press(&designer, CBrakeDesignerDlg::IDC_APPLY);
     const float model = evaluateBrake(expected, 68, expected.data[1].var[3]).torque;
     EXPECT_GT(model, 1063.93f);
     EXPECT_FLOAT_EQ(designer.torque(), model);
     EXPECT_EQ(designer.control<QLineEdit>(2820)->text(), QString::number(static_cast<double>(model), 'f', 2));
 
     // The stroke factor table: OK writes the designer's copy.
-    whenTableDialog<CVeStrokeFactorDlg>([this](CVeStrokeFactorDlg* dialog) {
+    whenShown<CVeStrokeFactorDlg>([this](CVeStrokeFactorDlg* dialog) {
         EXPECT_EQ(host.statusText(), "Stroke Factor Dialog");
         dialog->grid()->setTextMatrix(2, 1, "0.800");
-        pressTableButton(dialog, kIdOk);
+        press(dialog, kIdOk);
     });
-    pressTableButton(&designer, CBrakeDesignerDlg::IDC_STROKE_FACTOR);
+    press(&designer, CBrakeDesignerDlg::IDC_STROKE_FACTOR);
     EXPECT_FLOAT_EQ(designer.brakes().auxCurveY[1], 0.8f);
 }
 

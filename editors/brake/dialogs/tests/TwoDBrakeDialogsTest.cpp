@@ -11,6 +11,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/tests/ShippedLanguage.h"
 #include "model/VehicleNode.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,28 +28,8 @@
 
 namespace {
 
-template <typename T>
-void whenTwoDDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void press(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::whenShown;
 
 void typeInto(QWidget* dialog, int id, const QString& text)
 {
@@ -271,21 +252,21 @@ TEST_F(TwoDBrakeDialogsTest, TheDesignersRecordReachesTheWheelOnlyThroughTheAsse
     VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
     const VeBrakes before = brakes;
     auto designDrum = [](C2DBrakeAssemblyDlg* dialog) {
-        whenTwoDDialog<C2DBrakeDesigner>([](C2DBrakeDesigner* designer) {
+        whenShown<C2DBrakeDesigner>([](C2DBrakeDesigner* designer) {
             designer->control<QComboBox>(C2DBrakeDesigner::IDC_CHAMBER)->setCurrentIndex(5);
             typeInto(designer, C2DBrakeDesigner::IDC_DRUM, QStringLiteral("12"));
             press(designer, kIdOk);
         });
         press(dialog, C2DBrakeAssemblyDlg::IDC_DESIGNER);
     };
-    whenTwoDDialog<C2DBrakeAssemblyDlg>([&](C2DBrakeAssemblyDlg* dialog) {
+    whenShown<C2DBrakeAssemblyDlg>([&](C2DBrakeAssemblyDlg* dialog) {
         designDrum(dialog);
         press(dialog, kIdCancel);
     });
     EXPECT_FALSE(layer.brakeAssembly2D(nullptr, brakes, vehicle, 0, 0));
     EXPECT_TRUE(sameBrakes(brakes, before));
 
-    whenTwoDDialog<C2DBrakeAssemblyDlg>([&](C2DBrakeAssemblyDlg* dialog) {
+    whenShown<C2DBrakeAssemblyDlg>([&](C2DBrakeAssemblyDlg* dialog) {
         designDrum(dialog);
         press(dialog, kIdOk);
     });

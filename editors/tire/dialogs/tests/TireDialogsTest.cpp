@@ -15,6 +15,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/tests/ShippedLanguage.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 #include "model/HumanManager.h"
 #include "model/TireManager.h"
 #include "model/TireNode.h"
@@ -37,45 +38,10 @@
 
 namespace {
 
-template <typename T>
-void whenTireDialog(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void clickNow(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// A click that opens a dialog of its own, sent once the present timer's slot has returned.
-void clickSoon(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QMetaObject::invokeMethod(
-        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
-}
-
-void retypeInto(QWidget* dialog, int id, const QString& text)
-{
-    auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+using offscreendialog::press;
+using offscreendialog::pressLater;
+using offscreendialog::retype;
+using offscreendialog::whenShown;
 
 // The item of a list chosen as a user chooses it (activated).
 void chooseItem(QWidget* dialog, int id, const QString& text)
@@ -184,11 +150,11 @@ protected:
     // The wheel menu of the wheel, its "Tire..." pressed, then the action in the tire dialog.
     bool inTireDialog(const char* wheelCode, std::function<void(CTireInfoDlg*)> action)
     {
-        whenTireDialog<CWheelDlg>([](CWheelDlg* menu) {
+        whenShown<CWheelDlg>([](CWheelDlg* menu) {
             EXPECT_TRUE(menu->control(CWheelDlg::IDC_TIRE)->isEnabled());
-            clickSoon(menu, CWheelDlg::IDC_TIRE);
+            pressLater(menu, CWheelDlg::IDC_TIRE);
         });
-        whenTireDialog<CTireInfoDlg>(action);
+        whenShown<CTireInfoDlg>(action);
         return chassis->wheel(nullptr, wheelCode);
     }
     void whenBackIn(QWidget* dialog, std::function<void()> action)
@@ -239,13 +205,13 @@ TEST_F(TireDialogsTest, TheListsShowTheWheelsTireAndOkStoresTheChosenOne)
         EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_SIZE), QStringList {"11R22.5"});
         EXPECT_EQ(dialog->control<QLineEdit>(CTireInfoDlg::IDC_NAME)->text(), QStringLiteral("11R22.5 Highway"));
         // A name typed is kept through the next choice.
-        retypeInto(dialog, CTireInfoDlg::IDC_NAME, QStringLiteral("Truck tire"));
+        retype(dialog, CTireInfoDlg::IDC_NAME, QStringLiteral("Truck tire"));
         chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("LightTruck"));
         EXPECT_EQ(dialog->control<QLineEdit>(CTireInfoDlg::IDC_NAME)->text(), QStringLiteral("Truck tire"));
         chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("HeavyTruck"));
         EXPECT_FLOAT_EQ(dialog->tireCopy().physical.unloadedRadius, 20.9f);
         dialog->control<QCheckBox>(CTireInfoDlg::IDC_COPY_OTHER_SIDE)->setChecked(true);
-        clickNow(dialog, kIdOk);
+        press(dialog, kIdOk);
     }));
     for (int side = 0; side < 2; ++side) {
         const VeTireInfo& tire = vehicle->wheels[1][side].tire;
@@ -270,21 +236,21 @@ TEST_F(TireDialogsTest, OkChecksEverythingBeforeItWritesAndCancelKeepsTheWheels)
         QTest::mouseClick(duals, Qt::LeftButton, {}, QPoint(4, duals->height() / 2));
         ASSERT_TRUE(dialog->control(CTireInfoDlg::IDC_SPACING)->isEnabled());
         // 30 in of dual spacing: beyond the valid 20.
-        retypeInto(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("30"));
-        clickNow(dialog, kIdOk);
+        retype(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("30"));
+        press(dialog, kIdOk);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.lastText().rfind("Error : Dual spacing is out of range", 0), 0u) << messages.lastText();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(wheelBytes(), before);
         // A blank name: refused, the focus on the name; nothing written either.
-        retypeInto(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("13"));
-        retypeInto(dialog, CTireInfoDlg::IDC_NAME, QStringLiteral("  "));
-        clickNow(dialog, kIdOk);
+        retype(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("13"));
+        retype(dialog, CTireInfoDlg::IDC_NAME, QStringLiteral("  "));
+        press(dialog, kIdOk);
         ASSERT_EQ(messages.shown().size(), 2u);
         EXPECT_EQ(messages.lastText(), languageText("ErDupName"));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(wheelBytes(), before);
-        clickNow(dialog, kIdCancel);
+        press(dialog, kIdCancel);
     }));
     EXPECT_EQ(wheelBytes(), before);
     EXPECT_FALSE(called("modified"));
@@ -292,13 +258,13 @@ TEST_F(TireDialogsTest, OkChecksEverythingBeforeItWritesAndCancelKeepsTheWheels)
 
     // A single tire's spacing, however far out, never stops OK; dual tires store theirs.
     vehicle->wheels[0][0].tireSpacing = 99;
-    EXPECT_FALSE(inTireDialog("1r", [](CTireInfoDlg* dialog) { clickNow(dialog, kIdOk); }));
+    EXPECT_FALSE(inTireDialog("1r", [](CTireInfoDlg* dialog) { press(dialog, kIdOk); }));
     EXPECT_EQ(vehicle->wheels[0][0].tireSpacing, 99.0f);
     EXPECT_TRUE(called("modified"));
     EXPECT_FALSE(inTireDialog("1r", [](CTireInfoDlg* dialog) {
         dialog->control<QCheckBox>(CTireInfoDlg::IDC_DUALS)->setChecked(true);
-        retypeInto(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("13.5"));
-        clickNow(dialog, kIdOk);
+        retype(dialog, CTireInfoDlg::IDC_SPACING, QStringLiteral("13.5"));
+        press(dialog, kIdOk);
     }));
     EXPECT_EQ(vehicle->wheels[0][0].tireSpacing, 13.5f);
     EXPECT_EQ(vehicle->wheels[0][0].numTires, 2);
@@ -309,14 +275,14 @@ TEST_F(TireDialogsTest, PhysicalDataShowsTheMassAsAWeightAndKeepsTheMaximumWidth
 {
     vehicle->wheels[0][0].tire.physical.maxWidth = 7.677f;
     EXPECT_FALSE(inTireDialog("1r", [this](CTireInfoDlg* dialog) {
-        whenTireDialog<CTirePhysicalDataDlg>([this, dialog](CTirePhysicalDataDlg* physical) {
+        whenShown<CTirePhysicalDataDlg>([this, dialog](CTirePhysicalDataDlg* physical) {
             auto* weight = physical->control<QLineEdit>(CTirePhysicalDataDlg::IDC_WEIGHT);
             EXPECT_EQ(weight->text(), QStringLiteral("20.0"));
             EXPECT_FALSE(physical->control(CTirePhysicalDataDlg::IDC_MAX_WIDTH)->isEnabled());
             EXPECT_EQ(physical->control<QLineEdit>(CTirePhysicalDataDlg::IDC_MAX_WIDTH)->text(),
                       QStringLiteral("7.68"));
-            retypeInto(physical, CTirePhysicalDataDlg::IDC_WEIGHT, QStringLiteral("40"));
-            clickNow(physical, kIdOk);
+            retype(physical, CTirePhysicalDataDlg::IDC_WEIGHT, QStringLiteral("40"));
+            press(physical, kIdOk);
             EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
             if (physical->isVisible())
                 physical->reject();
@@ -325,10 +291,10 @@ TEST_F(TireDialogsTest, PhysicalDataShowsTheMassAsAWeightAndKeepsTheMaximumWidth
                     EXPECT_FLOAT_EQ(dialog->tireCopy().physical.maxWidth, 7.677f);
                     EXPECT_TRUE(called("status Tire Physical Data Dialog"));
                     EXPECT_EQ(shell.statusText(), "Tire Information Dialog");
-                    clickNow(dialog, kIdOk);
+                    press(dialog, kIdOk);
                 });
         });
-        clickSoon(dialog, CTireInfoDlg::IDC_PHYSICAL);
+        pressLater(dialog, CTireInfoDlg::IDC_PHYSICAL);
     }));
     EXPECT_NEAR(vehicle->wheels[0][0].tire.physical.mass, 0.10352f, 1e-5);
     EXPECT_FLOAT_EQ(vehicle->wheels[0][0].tire.physical.maxWidth, 7.677f);
@@ -338,11 +304,11 @@ TEST_F(TireDialogsTest, PhysicalDataShowsTheMassAsAWeightAndKeepsTheMaximumWidth
 TEST_F(TireDialogsTest, SaveAsIntoTheUserDatabaseThenDeleteIt)
 {
     EXPECT_FALSE(inTireDialog("1r", [this](CTireInfoDlg* dialog) {
-        whenTireDialog<CTireInfoSaveAs>([this, dialog](CTireInfoSaveAs* saveAs) {
+        whenShown<CTireInfoSaveAs>([this, dialog](CTireInfoSaveAs* saveAs) {
             EXPECT_EQ(saveAs->control<QLineEdit>(CTireInfoSaveAs::IDC_TYPE)->text(), QStringLiteral("PassengerCar"));
             EXPECT_TRUE(saveAs->control<QLineEdit>(CTireInfoSaveAs::IDC_TYPE)->isReadOnly());
-            retypeInto(saveAs, CTireInfoSaveAs::IDC_MANUFACTURER, QStringLiteral("Acme"));
-            clickNow(saveAs, kIdOk);
+            retype(saveAs, CTireInfoSaveAs::IDC_MANUFACTURER, QStringLiteral("Acme"));
+            press(saveAs, kIdOk);
             whenBackIn(dialog, [this, dialog] {
                     EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_MANUFACTURER), (QStringList {"Acme", "Generic"}));
                     EXPECT_EQ(dialog->control<QComboBox>(CTireInfoDlg::IDC_MANUFACTURER)->currentText(),
@@ -352,14 +318,14 @@ TEST_F(TireDialogsTest, SaveAsIntoTheUserDatabaseThenDeleteIt)
                     EXPECT_TRUE(dialog->control(CTireInfoDlg::IDC_DELETE)->isEnabled());
                     // Delete asks naming the key of the lists, removes it and closes as Cancel.
                     messages.answerNext(MsgAnswer::Yes);
-                    clickNow(dialog, CTireInfoDlg::IDC_DELETE);
+                    press(dialog, CTireInfoDlg::IDC_DELETE);
                     EXPECT_NE(messages.lastText().find("Acme Touring P195/65R15"), std::string::npos)
                         << messages.lastText();
                     if (dialog->isVisible())
                         dialog->reject();
                 });
         });
-        clickSoon(dialog, CTireInfoDlg::IDC_SAVE_AS);
+        pressLater(dialog, CTireInfoDlg::IDC_SAVE_AS);
     }));
     UserTireDatabase database;
     ASSERT_EQ(database.load(), UserTireDatabase::Load::Loaded);

@@ -11,6 +11,7 @@
 #include "foundation/TableRecordCopy.h"
 #include "foundation/tests/ShippedLanguage.h"
 #include "foundation/widgets/CEditGrid.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,29 +26,8 @@
 
 namespace tiretabletest {
 
-// The action runs in the next modal dialog of type T once it shows.
-template <typename T>
-void whenModal(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void click(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::whenShown;
 
 void retype(QWidget* dialog, int id, const QString& text)
 {
@@ -84,27 +64,27 @@ void choose(QWidget* dialog, int id, int item)
 template <typename ValueDlg>
 void valueThroughDialog(QWidget* dialog, int buttonId, bool firstKind, const QString& value)
 {
-    whenModal<ValueDlg>([firstKind, value](ValueDlg* v) {
+    whenShown<ValueDlg>([firstKind, value](ValueDlg* v) {
         if (!firstKind)
             QTest::mouseClick(v->template findChild<QRadioButton*>(QString::number(ValueDlg::IDC_SPEED)),
                               Qt::LeftButton);
         retype(v, ValueDlg::IDC_VALUE, value);
-        click(v, kIdOk);
+        press(v, kIdOk);
         if (v->isVisible())
             v->reject();
     });
-    click(dialog, buttonId);
+    press(dialog, buttonId);
 }
 
 void deleteThroughDialog(QWidget* dialog, bool firstKind)
 {
-    whenModal<CDeleteFromComboDlg>([firstKind](CDeleteFromComboDlg* v) {
+    whenShown<CDeleteFromComboDlg>([firstKind](CDeleteFromComboDlg* v) {
         QTest::mouseClick(v->findChild<QRadioButton*>(
                               QString::number(firstKind ? CDeleteFromComboDlg::IDC_LOAD : CDeleteFromComboDlg::IDC_SPEED)),
                           Qt::LeftButton);
-        click(v, kIdOk);
+        press(v, kIdOk);
     });
-    click(dialog, 1010);
+    press(dialog, 1010);
 }
 
 void setCell(CEditGrid* grid, int row, int column, const std::string& text)
@@ -151,7 +131,7 @@ TEST_F(TireTableDialogsTest, LateralForceShowsTheDefaultCurveAndKeepsItOnAnUncha
     EXPECT_EQ(itemsOf(&dialog, CFyTableDlg::IDC_LOADS), QStringList{"100.0"});
     // Nine equal points at a positive angle: the graph starts at the origin.
     EXPECT_EQ(dialog.graph(0).series(0).count, 10);
-    click(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(sameBytes(dialog.record(), tire.fyVsSlip));
@@ -167,17 +147,17 @@ TEST_F(TireTableDialogsTest, LateralForceRefusesEqualAnglesAndStoresAllNinePoint
         setCell(grid, r, 1, std::to_string(10 * r) + ".0");
     }
     setCell(grid, 4, 0, "1.00");
-    click(&dialog, CFyTableDlg::IDC_APPLY);
+    press(&dialog, CFyTableDlg::IDC_APPLY);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.lastText(), formatText(languageText("ErDuplicateRows"), 1, 4));
     setCell(grid, 4, 0, "4.00");
     // An angle with no force: refused at OK with the row.
     setCell(grid, 9, 1, "");
-    click(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_EQ(messages.lastText(), missingEntriesText(9));
     EXPECT_TRUE(dialog.isVisible());
     setCell(grid, 9, 1, "90.0");
-    click(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const VeFyVsCamberAngle record = dialog.record();
     ASSERT_EQ(record.curves[0][0].numPoints, 9);
@@ -194,15 +174,15 @@ TEST_F(TireTableDialogsTest, LoadsAddedDeletedAndEditedCarryTheirCurves)
     choose(&dialog, CFyTableDlg::IDC_LOADS, 1);
     EXPECT_EQ(textOf(&dialog, CFyTableDlg::IDC_STIFFNESS), QStringLiteral("300.0"));
     // A load out of range keeps the add dialog open; then 50 is added before 100.
-    whenModal<CAddToComboBoxDlg>([this](CAddToComboBoxDlg* v) {
+    whenShown<CAddToComboBoxDlg>([this](CAddToComboBoxDlg* v) {
         retype(v, CAddToComboBoxDlg::IDC_VALUE, QStringLiteral("25000"));
-        click(v, kIdOk);
+        press(v, kIdOk);
         EXPECT_TRUE(v->isVisible());
         EXPECT_NE(messages.lastText().find("out of range"), std::string::npos) << messages.lastText();
         retype(v, CAddToComboBoxDlg::IDC_VALUE, QStringLiteral("50"));
-        click(v, kIdOk);
+        press(v, kIdOk);
     });
-    click(&dialog, CFyTableDlg::IDC_ADD);
+    press(&dialog, CFyTableDlg::IDC_ADD);
     EXPECT_EQ(itemsOf(&dialog, CFyTableDlg::IDC_LOADS), (QStringList{"50.0", "100.0", "200.0"}));
     EXPECT_EQ(dialog.loadIndex(), 0);
     EXPECT_EQ(textOf(&dialog, CFyTableDlg::IDC_STIFFNESS), QStringLiteral("300.0")) << "a copy of 200's row";
@@ -219,7 +199,7 @@ TEST_F(TireTableDialogsTest, LoadsAddedDeletedAndEditedCarryTheirCurves)
     choose(&dialog, CFyTableDlg::IDC_LOADS, 1);
     deleteThroughDialog(&dialog, true);
     EXPECT_EQ(itemsOf(&dialog, CFyTableDlg::IDC_LOADS), (QStringList{"100.0", "250.0"}));
-    click(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     const VeFyVsSlipAngle record = dialog.record();
     EXPECT_EQ(record.numLoads, 2);
     EXPECT_EQ(record.loads[2], 0.0f);
@@ -267,7 +247,7 @@ TEST_F(TireTableDialogsTest, FrictionClampsALeftFieldAndChecksAtOk)
     EXPECT_EQ(textOf(&dialog, CTireFrictionDataDlg::IDC_MUX), QStringLiteral("2.000"));
     // A slide friction out of range set without leaving the box: OK refuses it.
     dialog.findChild<QLineEdit*>(QString::number(CTireFrictionDataDlg::IDC_SLIDE))->setText("5");
-    click(&dialog, kIdOk);
+    press(&dialog, kIdOk);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(messages.lastText().rfind("Error : Slide friction is out of range", 0), 0u) << messages.lastText();
     EXPECT_EQ(dialog.focusWidget(), dialog.control(CTireFrictionDataDlg::IDC_SLIDE));
@@ -276,7 +256,7 @@ TEST_F(TireTableDialogsTest, FrictionClampsALeftFieldAndChecksAtOk)
 
     CTireFrictionDataDlg unchanged(tire, true);
     unchanged.show();
-    click(&unchanged, kIdOk);
+    press(&unchanged, kIdOk);
     EXPECT_EQ(unchanged.result(), QDialog::Accepted);
     EXPECT_TRUE(sameBytes(unchanged.record(), before));
 }
@@ -298,17 +278,17 @@ TEST_F(TireTableDialogsTest, FrictionSpeedsAddedAndDeletedKeepThePairsOnShow)
     choose(&dialog, CTireFrictionDataDlg::IDC_SPEEDS, 0);
     EXPECT_EQ(textOf(&dialog, CTireFrictionDataDlg::IDC_MUY), QStringLiteral("0.800"));
     // The delete dialog with one load opens on the speeds; the load kind is refused.
-    whenModal<CDeleteFromComboDlg>([this](CDeleteFromComboDlg* v) {
+    whenShown<CDeleteFromComboDlg>([this](CDeleteFromComboDlg* v) {
         EXPECT_TRUE(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_SPEED))->isChecked());
         QTest::mouseClick(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_LOAD)),
                           Qt::LeftButton);
         EXPECT_EQ(messages.lastText(), formatText(languageText("ErInDeleteLastItem"), "Load"));
         EXPECT_TRUE(v->isSpeed);
         EXPECT_TRUE(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_SPEED))->isChecked());
-        click(v, kIdOk);
+        press(v, kIdOk);
     });
-    click(&dialog, 1010);
-    click(&dialog, kIdOk);
+    press(&dialog, 1010);
+    press(&dialog, kIdOk);
     const VeTireFrictionData& record = dialog.record();
     EXPECT_EQ(record.numSpeeds, 1);
     EXPECT_FLOAT_EQ(record.entries[0][0].muyPeak, 0.7f) << "the speed of 10 took the first place";
@@ -329,12 +309,12 @@ TEST_F(TireTableDialogsTest, RollOffInTheTwoDimensionalModelEditsTheLongitudinal
     EXPECT_FALSE(dialog.control(CSlipVsRollOffDlg::IDC_LAT_SLIDER)->isEnabled());
     EXPECT_EQ(dialog.graph().series(0).count, 0);
     EXPECT_EQ(dialog.graph().series(1).count, 2);
-    whenModal<CAddToComboBoxDlg>([](CAddToComboBoxDlg* v) {
+    whenShown<CAddToComboBoxDlg>([](CAddToComboBoxDlg* v) {
         EXPECT_FALSE(v->findChild<QRadioButton*>(QString::number(CAddToComboBoxDlg::IDC_SPEED))->isEnabled());
         v->reject();
     });
-    click(&dialog, 3197);
-    click(&dialog, kIdOk);
+    press(&dialog, 3197);
+    press(&dialog, kIdOk);
     EXPECT_TRUE(sameBytes(dialog.record(), before));
 
     CSlipVsRollOffDlg full(tire.rollOff, tire, true);
@@ -343,10 +323,10 @@ TEST_F(TireTableDialogsTest, RollOffInTheTwoDimensionalModelEditsTheLongitudinal
     EXPECT_EQ(full.graph().series(0).name, "Lat");
     choose(&full, CSlipVsRollOffDlg::IDC_SLIPS, 1);
     retype(&full, CSlipVsRollOffDlg::IDC_LONG, QStringLiteral("0.8"));
-    click(&full, CSlipVsRollOffDlg::IDC_APPLY);
+    press(&full, CSlipVsRollOffDlg::IDC_APPLY);
     EXPECT_FLOAT_EQ(full.graph().series(1).y[1], 0.8f);
     EXPECT_FLOAT_EQ(full.graph().series(1).x[1], 0.2f);
-    click(&full, kIdOk);
+    press(&full, kIdOk);
     EXPECT_FLOAT_EQ(full.record().entries[1][0][0], 0.8f);
     EXPECT_EQ(full.record().extraValue, before.extraValue);
 }

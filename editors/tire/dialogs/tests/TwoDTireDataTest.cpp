@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "foundation/tests/ShippedLanguage.h"
+#include "foundation/widgets/tests/OffscreenDialogDriving.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
@@ -28,36 +29,10 @@
 
 namespace twodtiredata {
 
-template <typename T>
-void whenShown(std::function<void(T*)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* found = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!found || !found->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(found);
-    });
-    poll->start();
-}
-
-void pressLater(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QMetaObject::invokeMethod(
-        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
-}
-
-void press(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using offscreendialog::press;
+using offscreendialog::pressLater;
+using offscreendialog::retype;
+using offscreendialog::whenShown;
 
 // OK that must close the dialog; a refusal fails the test and closes it as Cancel.
 void confirm(QDialog* dialog, const MessageRecorder& messages)
@@ -66,14 +41,6 @@ void confirm(QDialog* dialog, const MessageRecorder& messages)
     EXPECT_FALSE(dialog->isVisible()) << messages.lastText();
     if (dialog->isVisible())
         dialog->reject();
-}
-
-void retype(QWidget* dialog, int id, const QString& text)
-{
-    auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 class TwoDTireDataTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // sample case's car in the 3-D view, "Brake..." in the wheel menu, then the assembly dialog and the
 // wheel's ABS designer, all through the X server. What OK stores reaches the case file and the
 // calculation method.
+#include "app/CMainToolBar.h"
 #include "app/CommandIds.h"
 #include "app/commands/ObjectCommands.h"
 #include "calc/CalcManager.h"
@@ -26,9 +27,11 @@
 #include "editors/chassis/dialogs/CWheelDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "events/methods/tests/window/ViewClickSupport.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "kits/scene/SceneKit.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
@@ -40,6 +43,7 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -49,6 +53,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -156,42 +161,13 @@ protected:
         user.click(w, w->rect().center());
         user.sync();
     }
-    QPoint wheelPoint(const char* wheelName) const
-    {
-        SoQtExaminerViewer* viewer = running->view()->viewer();
-        SoSearchAction search;
-        search.setName(wheelName);
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::FIRST);
-        search.apply(viewer->getSceneGraph());
-        SoPath* path = search.getPath();
-        if (!path)
-            return QPoint(-1, -1);
-        const SbViewportRegion& region = viewer->getViewportRegion();
-        SoGetBoundingBoxAction box(region);
-        box.apply(path);
-        const SbVec3f center = box.getXfBoundingBox().getCenter();
-        SbVec3f screen;
-        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(center, screen);
-        const SbVec2s size = region.getViewportSizePixels();
-        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
-        return QPoint(static_cast<int>(screen[0] * size[0] / ratio),
-                      static_cast<int>((1.0f - screen[1]) * size[1] / ratio));
-    }
     static CBrakeAssemblyDlg* assembly() { return eventwindow::shownDialog<CBrakeAssemblyDlg>(); }
     static CABSDesignerDlg* absDesigner() { return eventwindow::shownDialog<CABSDesignerDlg>(); }
     // The steps from the click on the wheel to the assembly dialog, active and ready for keys.
     std::vector<eventwindow::Script::Step> openBrakeOf(const char* wheelName)
     {
         return {
-            {std::string("a click on ") + wheelName, [] { return true; },
-             [this, wheelName] {
-                 QWidget* area = running->view()->viewer()->getGLWidget();
-                 const QPoint point = wheelPoint(wheelName);
-                 ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
-                 user.click(area, point);
-                 user.sync();
-             }},
+            eventwindow::clickNamed(user, running->view(), wheelName),
             {"the wheel menu", [] { return eventwindow::shownDialog<CWheelDlg>() != nullptr; },
              [this] {
                  CWheelDlg* menu = eventwindow::shownDialog<CWheelDlg>();
@@ -383,111 +359,201 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
-TEST_F(BrakeWindowTest, TheBrakeIsSavedAndSentToTheMethod)
+// ---- Every brake type designed, saved, reopened and sent to the method
+
+TEST_F(BrakeWindowTest, EveryBrakeTypeIsSavedAndSentToTheMethod)
 {
-    // A new lag, and an S-cam brake designed with a larger drum.
-    car->wheels[1][0].brake = baseBrakeRecord(kBrakeSCam);
-    // Friction and stroke factor tables of their own go along with it.
-    car->wheels[1][0].brake.numLiningVels = 2;
-    car->wheels[1][0].brake.frictionVelData.var[0][1] = 600;
-    car->wheels[1][0].brake.frictionVelData.var[1][1] = 0.9f;
-    car->wheels[1][0].brake.frictionTempData.var[1][2] = 0.375f;
-    car->wheels[1][0].brake.auxCurveLength = 4;
-    car->wheels[1][0].brake.auxCurveX[3] = 3.0f;
-    car->wheels[1][0].brake.auxCurveY[3] = 0.0f;
-    car->wheels[1][0].brake.auxCurveY[2] = 0.5f;
-    ASSERT_TRUE(runScript({
-        openBrakeOf("wheel2r")[0],
-        openBrakeOf("wheel2r")[1],
-        inAssembly("the assembly dialog",
-                   [this](CBrakeAssemblyDlg& dialog) {
-                       retypeBox(&dialog, CBrakeAssemblyDlg::IDC_LAG, QStringLiteral("0.125"));
-                       clickOn(dialog.control(CBrakeAssemblyDlg::IDC_EDIT));
-                   }),
-        {"the designer", [] { return eventwindow::shownDialog<CBrakeDesignerDlg>() != nullptr; },
-         [this] {
-             CBrakeDesignerDlg* designer = eventwindow::shownDialog<CBrakeDesignerDlg>();
-             ASSERT_TRUE(activated(designer));
-             retypeBox(designer, 2803, QStringLiteral("12"));
-             clickOn(designer->control(kIdOk));
-         }},
-        {"the assembly dialog again", [] { return assembly() && !eventwindow::shownDialog<CBrakeDesignerDlg>(); },
-         [this] {
-             CBrakeAssemblyDlg* dialog = assembly();
-             ASSERT_TRUE(activated(dialog));
-             clickOn(dialog->control(kIdOk));
-         }},
-        closed(),
-    }));
-    ASSERT_FLOAT_EQ(car->wheels[1][0].brake.lag, 0.125f);
-    ASSERT_EQ(car->wheels[1][0].brake.data[1].var[4], 12.0f);
-    ASSERT_GT(car->wheels[1][0].brake.torque, 1063.93f);
-    const int32_t carId = car->id();
-    const std::string crossingName = crossing->eventName;
-    const std::vector<unsigned char> brake = brakeBytesOf(&car->wheels[1][0].brake, sizeof(VeBrakes));
-    // A changed brake system (as the pedal's dialogs store it) goes along.
-    car->brakeSystem.brakeSystemType = 1;
-    car->brakeSystem.data[0].ratio = 12.7f;
-    car->brakeSystem.hasABS = 1;
-    car->brakeSystem.abs.pressMin = 20;
-    brakeSystemAssemblyType(car->brakeSystem, 1) = 1;
-    const std::vector<unsigned char> system = brakeBytesOf(&car->brakeSystem, sizeof(VeBrakeSystem));
+    // Each type designed on a wheel of its own; the two vehicles have eight wheels, so the last
+    // type goes through a second round of save, reopen and run.
+    struct DesignedWheel {
+        int type;
+        const char* vehicle;
+        const char* wheel;
+        int axle, side;
+        int round;
+    };
+    const DesignedWheel designs[] = {
+        {kBrakeSCam, "Car", "wheel2r", 1, 0, 0},         {kBrakeDisc, "Car", "wheel1l", 0, 1, 0},
+        {kBrakeAirDisc, "Car", "wheel1r", 0, 0, 0},      {kBrakeDuoServo, "Car", "wheel2l", 1, 1, 0},
+        {kBrakeDuplex, "Pickup", "wheel1l", 0, 1, 0},    {kBrake1Piston, "Pickup", "wheel1r", 0, 0, 0},
+        {kBrake2Piston, "Pickup", "wheel2l", 1, 1, 0},   {kBrake1Wedge, "Pickup", "wheel2r", 1, 0, 0},
+        {kBrake2Wedge, "Car", "wheel1l", 0, 1, 1},
+    };
+    auto vehicleNamed = [this](const char* name) -> VehicleNode* {
+        for (int32_t i = 0; i < vehicles().count(); ++i)
+            if (vehicles().vehicleAt(i)->getName() == name)
+                return vehicles().vehicleAt(i);
+        return nullptr;
+    };
+    // The vehicle chosen in the tool bar's object list, as a user shows another vehicle.
+    auto show = [this](VehicleNode* vehicle) {
+        QComboBox* objects = running->frame()->toolBar()->objectCombo();
+        if (objects->currentData().toInt() != vehicle->id()) {
+            const int index = objects->findData(vehicle->id());
+            ASSERT_GE(index, 0);
+            clickOn(objects);
+            QAbstractItemView* list = objects->view();
+            ASSERT_TRUE(pumpUntil(pump, [&] {
+                return list->isVisible() && list->window()->windowHandle() && list->window()->windowHandle()->isExposed();
+            }));
+            user.click(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+            user.sync();
+            ASSERT_TRUE(pumpUntil(pump, [&] { return !list->isVisible() && vehicles().currentId() == vehicle->id(); }));
+        }
+        SceneKit* shown = running->view()->objectSceneKit();
+        ASSERT_TRUE(pumpUntil(pump, [&] {
+            return shown->numChildren() == 1 && shown->child(0) == reinterpret_cast<SoNode*>(vehicle->kit.get());
+        }));
+        running->view()->viewer()->setViewing(FALSE);
+        running->view()->viewer()->viewAll();
+    };
+    auto designer = [] { return eventwindow::shownDialog<CBrakeDesignerDlg>(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int32_t modelWord = 0;
+        if (round > 0) {
+            // The case as saved before the run, its event not calculated.
+            running->document()->setModified(0);
+            const VehicleNode* old = vehicleNamed("Car");
+            running->view()->openDialog = [&](const std::string&, std::string& chosen) {
+                chosen = environment.file("brake-round" + std::to_string(round - 1) + "-first.qel");
+                return true;
+            };
+            ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
+                            return vehicles().count() == 2 && vehicleNamed("Car") && vehicleNamed("Car") != old;
+                        }));
+            crossing = events().getCurrentNode();
+            ASSERT_NE(crossing, nullptr);
+            // The wheel's full brake dialogs again (as the set-up chooses them), the event's word
+            // as read put back before the case is saved.
+            modelWord = crossing->header.words[CALC_HEADER::isThreeDimensional / 4];
+            crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
+            ASSERT_TRUE(command(cmd::ModeVehicle));
+            ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+        }
+        std::vector<std::vector<unsigned char>> designed;
+        for (const DesignedWheel& d : designs) {
+            if (d.round != round)
+                continue;
+            SCOPED_TRACE(std::string(brakeTypeKey(d.type)) + " on " + d.vehicle + " " + d.wheel);
+            VehicleNode* vehicle = vehicleNamed(d.vehicle);
+            ASSERT_NE(vehicle, nullptr);
+            show(vehicle);
+            VeBrakes& brake = vehicle->wheels[d.axle][d.side].brake;
+            brake = baseBrakeRecord(d.type);
+            // Friction and stroke factor tables of their own go along with it.
+            brake.numLiningVels = 2;
+            brake.frictionVelData.var[0][1] = 600;
+            brake.frictionVelData.var[1][1] = 0.9f;
+            brake.frictionTempData.var[1][2] = 0.375f;
+            brake.auxCurveLength = 4;
+            brake.auxCurveX[3] = 3.0f;
+            brake.auxCurveY[3] = 0.0f;
+            brake.auxCurveY[2] = 0.5f;
+            const DesignerTable& table = *designerTableOf(d.type);
+            int pushOutRow = 0;
+            for (size_t i = 0; i < table.rows.size(); ++i)
+                if (std::string(table.rows[i].key) == "BrakePushoutPress")
+                    pushOutRow = static_cast<int>(i);
+            // A new lag, a new push-out pressure and, for the S-cam, a larger drum.
+            ASSERT_TRUE(runScript({
+                openBrakeOf(d.wheel)[0],
+                openBrakeOf(d.wheel)[1],
+                inAssembly("the assembly dialog",
+                           [this](CBrakeAssemblyDlg& dialog) {
+                               retypeBox(&dialog, CBrakeAssemblyDlg::IDC_LAG, QStringLiteral("0.125"));
+                               QWidget* edit = dialog.control(CBrakeAssemblyDlg::IDC_EDIT);
+                               ASSERT_TRUE(edit->isEnabled()) << dialog.windowTitle().toStdString();
+                               clickOn(edit);
+                           }),
+                {"the designer", [designer] { return designer() != nullptr; },
+                 [&, this] {
+                     CBrakeDesignerDlg* dialog = designer();
+                     ASSERT_TRUE(activated(dialog));
+                     eventwindow::retype(user, dialog->box(pushOutRow, 0), QStringLiteral("120"));
+                     ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->box(pushOutRow, 0)->text() == QStringLiteral("120"); }));
+                     if (d.type == kBrakeSCam)
+                         retypeBox(dialog, 2803, QStringLiteral("12"));
+                     clickOn(dialog->control(kIdOk));
+                 }},
+                {"the assembly dialog again", [designer] { return assembly() && !designer(); },
+                 [this] {
+                     CBrakeAssemblyDlg* dialog = assembly();
+                     ASSERT_TRUE(activated(dialog));
+                     clickOn(dialog->control(kIdOk));
+                 }},
+                closed(),
+            }));
+            ASSERT_FLOAT_EQ(brake.lag, 0.125f);
+            ASSERT_EQ(brake.pressure, 120.0f);
+            EXPECT_NEAR(brake.torque, evaluateBrake(brake, 68, 120).torque, 0.01);
+            if (d.type == kBrakeSCam) {
+                ASSERT_EQ(brake.data[1].var[4], 12.0f);
+                ASSERT_GT(brake.torque, 1063.93f);
+            }
+            designed.push_back(brakeBytesOf(&brake, sizeof(VeBrakes)));
+        }
+        VehicleNode* carNow = vehicleNamed("Car");
+        ASSERT_NE(carNow, nullptr);
+        if (round == 0) {
+            // A changed brake system (as the pedal's dialogs store it) goes along.
+            carNow->brakeSystem.brakeSystemType = 1;
+            carNow->brakeSystem.data[0].ratio = 12.7f;
+            carNow->brakeSystem.hasABS = 1;
+            carNow->brakeSystem.abs.pressMin = 20;
+            brakeSystemAssemblyType(carNow->brakeSystem, 1) = 1;
+        }
+        const std::vector<unsigned char> system = brakeBytesOf(&carNow->brakeSystem, sizeof(VeBrakeSystem));
+        const std::string crossingName = crossing->eventName;
+        if (round > 0)
+            crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = modelWord;
 
-    const std::string first = environment.file("brake-first.qel"), second = environment.file("brake-second.qel");
-    running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
-                                        SaveAsChoice& choice) {
-        choice.path = first;
-        choice.caseTitle = "Brake";
-        return true;
-    };
-    ASSERT_TRUE(command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(first); }));
-    VehicleNode* old = car;
-    running->view()->openDialog = [&](const std::string&, std::string& chosen) {
-        chosen = first;
-        return true;
-    };
-    ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                    return vehicles().findVehicle(vehicles().currentId()) != old && vehicles().findVehicle(carId);
-                }));
-    VehicleNode* reread = vehicles().findVehicle(carId);
-    ASSERT_NE(reread, nullptr);
-    EXPECT_EQ(brakeBytesOf(&reread->wheels[1][0].brake, sizeof(VeBrakes)), brake);
-    EXPECT_EQ(brakeBytesOf(&reread->brakeSystem, sizeof(VeBrakeSystem)), system);
-    running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
-                                        SaveAsChoice& choice) {
-        choice.path = second;
-        choice.caseTitle = "Brake";
-        return true;
-    };
-    ASSERT_TRUE(command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(second); }));
-    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+        // Saved and opened again: the same bytes; saved again: the same file.
+        const std::string tag = "brake-round" + std::to_string(round);
+        const std::string first = environment.file(tag + "-first.qel"), second = environment.file(tag + "-second.qel");
+        std::string target = first;
+        running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&,
+                                            SaveAsChoice& choice) {
+            choice.path = target;
+            choice.caseTitle = "Brake";
+            return true;
+        };
+        ASSERT_TRUE(command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(first); }));
+        const VehicleNode* old = carNow;
+        running->view()->openDialog = [&](const std::string&, std::string& chosen) {
+            chosen = first;
+            return true;
+        };
+        ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
+                        return vehicles().count() == 2 && vehicleNamed("Car") && vehicleNamed("Car") != old;
+                    }));
+        size_t n = 0;
+        for (const DesignedWheel& d : designs)
+            if (d.round == round) {
+                SCOPED_TRACE(brakeTypeKey(d.type));
+                VehicleNode* reread = vehicleNamed(d.vehicle);
+                ASSERT_NE(reread, nullptr);
+                EXPECT_EQ(brakeBytesOf(&reread->wheels[d.axle][d.side].brake, sizeof(VeBrakes)), designed[n++]);
+            }
+        EXPECT_EQ(brakeBytesOf(&vehicleNamed("Car")->brakeSystem, sizeof(VeBrakeSystem)), system);
+        target = second;
+        ASSERT_TRUE(command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(second); }));
+        EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
 
-    // The event, run by the stand-in method, receives the wheel with its new brake.
-    const std::string record = environment.file("standin-record.txt");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
-    CalcNode* event = nullptr;
-    for (int32_t i = 0; i < events().count(); ++i)
-        if (std::string(events().eventAt(i)->eventName) == crossingName)
-            event = events().eventAt(i);
-    ASSERT_NE(event, nullptr);
-    events().setCurrentId(event->id());
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    ASSERT_TRUE(command(cmd::PlayPlay));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const auto received = standin::lastPass(standin::readRecordLog(record));
-    const auto wheels = standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
-    const bool found = std::any_of(wheels.begin(), wheels.end(), [&](const std::vector<unsigned char>& m) {
-        return std::search(m.begin(), m.end(), brake.begin(), brake.end()) != m.end();
-    });
-    EXPECT_TRUE(found) << wheels.size() << " wheel messages, none with the new brake";
-    const auto systems = standin::messagesOfType(received, int(MessageType::VEHICLE_BRAKES));
-    EXPECT_TRUE(std::any_of(systems.begin(), systems.end(), [&](const std::vector<unsigned char>& m) {
-        return std::search(m.begin(), m.end(), system.begin(), system.end()) != m.end();
-    })) << systems.size() << " brake system messages, none with the changed system";
+        // The event, run by the stand-in method, receives each wheel with its new brake.
+        const auto received =
+            eventwindow::runWithStandIn(user, *running, crossingName, environment.file(tag + "-standin-record.txt"));
+        const auto wheels = standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
+        n = 0;
+        for (const DesignedWheel& d : designs)
+            if (d.round == round)
+                EXPECT_TRUE(eventwindow::anyHolds(wheels, designed[n++]))
+                    << wheels.size() << " wheel messages, none with the " << brakeTypeKey(d.type) << " brake";
+        const auto systems = standin::messagesOfType(received, int(MessageType::VEHICLE_BRAKES));
+        EXPECT_TRUE(eventwindow::anyHolds(systems, system))
+            << systems.size() << " brake system messages, none with the changed system";
+    }
+    car = nullptr;
 }
 
 // ---- The S-cam designer from the assembly dialog's "Edit ..."

@@ -29,6 +29,7 @@
 #include "editors/chassis/dialogs/CWheelLocationDlg.h"
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "events/methods/tests/window/ViewClickSupport.h"
 #include "foundation/PathMgr.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
@@ -162,39 +163,10 @@ protected:
         user.sync();
     }
 
-    // Where the middle of the car's wheel is drawn in the view's drawing area.
-    QPoint wheelPoint(const char* wheelName) const
-    {
-        SoQtExaminerViewer* viewer = running->view()->viewer();
-        SoSearchAction search;
-        search.setName(wheelName);
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::FIRST);
-        search.apply(viewer->getSceneGraph());
-        SoPath* path = search.getPath();
-        if (!path)
-            return QPoint(-1, -1);
-        const SbViewportRegion& region = viewer->getViewportRegion();
-        SoGetBoundingBoxAction box(region);
-        box.apply(path);
-        const SbVec3f center = box.getXfBoundingBox().getCenter();
-        SbVec3f screen;
-        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(center, screen);
-        const SbVec2s size = region.getViewportSizePixels();
-        // The viewport is in device pixels, clicks go in the widget's own.
-        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
-        return QPoint(static_cast<int>(screen[0] * size[0] / ratio), static_cast<int>((1.0f - screen[1]) * size[1] / ratio));
-    }
     // The step that clicks the wheel in the view, then waits for the wheel menu.
     eventwindow::Script::Step clickWheel(const char* wheelName)
     {
-        return {std::string("a click on ") + wheelName, [] { return true; }, [this, wheelName] {
-                    QWidget* area = running->view()->viewer()->getGLWidget();
-                    const QPoint point = wheelPoint(wheelName);
-                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
-                    user.click(area, point);
-                    user.sync();
-                }};
+        return eventwindow::clickNamed(user, running->view(), wheelName);
     }
     eventwindow::Script::Step menuButton(int id)
     {
@@ -260,24 +232,7 @@ protected:
     // The event of the name run by the stand-in method: the wheel messages it received.
     std::vector<std::vector<unsigned char>> runAndRecordWheelMessages(const std::string& eventName)
     {
-        const std::string record = environment.file("standin-record.txt");
-        PhysicsProcess* process = running->view()->physicsProcess();
-        process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-        process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
-        CalcNode* event = nullptr;
-        for (int32_t i = 0; i < events().count(); ++i)
-            if (std::string(events().eventAt(i)->eventName) == eventName)
-                event = events().eventAt(i);
-        EXPECT_NE(event, nullptr);
-        if (!event)
-            return {};
-        events().setCurrentId(event->id());
-        EXPECT_TRUE(command(cmd::ModeEvent));
-        EXPECT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-        EXPECT_TRUE(command(cmd::PlayPlay));
-        EXPECT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-            << messages.lastText();
-        const auto received = standin::lastPass(standin::readRecordLog(record));
+        const auto received = eventwindow::runWithStandIn(user, *running, eventName, environment.file("standin-record.txt"));
         return standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
     }
     // Where the car's kit has a wheel now.
@@ -958,13 +913,7 @@ protected:
     // The steering wheel clicked in the view, then the steps in its dialog.
     eventwindow::Script::Step clickSteeringWheel()
     {
-        return {"a click on the steering wheel", [] { return true; }, [this] {
-                    QWidget* area = running->view()->viewer()->getGLWidget();
-                    const QPoint point = wheelPoint("steeringWheel");
-                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
-                    user.click(area, point);
-                    user.sync();
-                }};
+        return eventwindow::clickNamed(user, running->view(), "steeringWheel");
     }
     // The axle chosen in the list with the keyboard, as a user does: the list opened by a click,
     // arrows to the item, Return.
@@ -1137,14 +1086,7 @@ TEST_F(TwoDimensionalSteeringWindowTest, TheGearRatioAloneFromAClickOnTheSteerin
     expected.currentAxle = axle;
     expected.axles[axle].ratio = 22.5f;
     ASSERT_TRUE(runScript({
-        {"a click on the steering wheel", [] { return true; },
-         [this] {
-             QWidget* area = running->view()->viewer()->getGLWidget();
-             const QPoint point = wheelPoint("steeringWheel");
-             ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
-             user.click(area, point);
-             user.sync();
-         }},
+        eventwindow::clickNamed(user, running->view(), "steeringWheel"),
         {"the two-dimensional steering dialog", [] { return eventwindow::shownDialog<C2DSteeringSystemDlg>() != nullptr; },
          [this] {
              C2DSteeringSystemDlg* dialog = eventwindow::shownDialog<C2DSteeringSystemDlg>();

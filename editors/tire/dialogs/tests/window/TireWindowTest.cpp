@@ -19,6 +19,7 @@
 #include "editors/tire/dialogs/CTirePhysicalDataDlg.h"
 #include "editors/tire/dialogs/TireLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "events/methods/tests/window/ViewClickSupport.h"
 #include "foundation/FormatText.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -199,36 +200,9 @@ protected:
         ASSERT_TRUE(pumpUntil(pump, [&] { return !list->isVisible() && box->currentIndex() == index; }))
             << box->currentIndex();
     }
-    QPoint wheelPoint(const char* wheelName) const
-    {
-        SoQtExaminerViewer* viewer = running->view()->viewer();
-        SoSearchAction search;
-        search.setName(wheelName);
-        search.setSearchingAll(TRUE);
-        search.setInterest(SoSearchAction::FIRST);
-        search.apply(viewer->getSceneGraph());
-        SoPath* path = search.getPath();
-        if (!path)
-            return QPoint(-1, -1);
-        const SbViewportRegion& region = viewer->getViewportRegion();
-        SoGetBoundingBoxAction box(region);
-        box.apply(path);
-        const SbVec3f center = box.getXfBoundingBox().getCenter();
-        SbVec3f screen;
-        viewer->getCamera()->getViewVolume(region.getViewportAspectRatio()).projectToScreen(center, screen);
-        const SbVec2s size = region.getViewportSizePixels();
-        const double ratio = viewer->getGLWidget()->devicePixelRatioF();
-        return QPoint(static_cast<int>(screen[0] * size[0] / ratio), static_cast<int>((1.0f - screen[1]) * size[1] / ratio));
-    }
     eventwindow::Script::Step clickWheel(const char* wheelName)
     {
-        return {std::string("a click on ") + wheelName, [] { return true; }, [this, wheelName] {
-                    QWidget* area = running->view()->viewer()->getGLWidget();
-                    const QPoint point = wheelPoint(wheelName);
-                    ASSERT_TRUE(area->rect().contains(point)) << point.x() << "," << point.y();
-                    user.click(area, point);
-                    user.sync();
-                }};
+        return eventwindow::clickNamed(user, running->view(), wheelName);
     }
     eventwindow::Script::Step tireFromTheMenu()
     {
@@ -637,26 +611,10 @@ TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
     ASSERT_TRUE(saveAs(second));
     EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
 
-    const std::string record = g_program->environment.file("standin-record.txt");
-    PhysicsProcess* process = running->view()->physicsProcess();
-    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
-    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
-    CalcNode* event = nullptr;
-    for (int32_t i = 0; i < events().count(); ++i)
-        if (std::string(events().eventAt(i)->eventName) == crossingName)
-            event = events().eventAt(i);
-    ASSERT_NE(event, nullptr);
-    events().setCurrentId(event->id());
-    ASSERT_TRUE(command(cmd::ModeEvent));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
-    ASSERT_TRUE(command(cmd::PlayPlay));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
-        << messages.lastText();
-    const auto received = standin::lastPass(standin::readRecordLog(record));
+    const auto received =
+        eventwindow::runWithStandIn(user, *running, crossingName, g_program->environment.file("standin-record.txt"));
     const auto wheelMessages = standin::messagesOfType(received, int(MessageType::VEHICLE_WHEEL_INFO));
-    bool found = false;
-    for (const auto& message : wheelMessages)
-        found = found || std::search(message.begin(), message.end(), tire.begin(), tire.end()) != message.end();
+    const bool found = eventwindow::anyHolds(wheelMessages, tire);
     EXPECT_TRUE(found) << wheelMessages.size() << " wheel messages, none with the new tire's 2348 bytes"
                        << " (its lateral force curve changed)";
     running->document()->setModified(0);
