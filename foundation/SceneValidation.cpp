@@ -19,7 +19,9 @@
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLSwitch.h>
 #include <Inventor/VRMLnodes/SoVRMLTextureCoordinate.h>
+#include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoNotification.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/fields/SoMFString.h>
 #include <Inventor/fields/SoSFBool.h>
@@ -805,8 +807,9 @@ SoNode* readNodeGuarded(SoInput& in, SceneFault& fault)
 // turn: a pipe there waits for a writer for ever, a device may never end. The nodes that do so are
 // read by the classes below instead: they read the fields, leave out a name that leads to
 // anything but a regular file (with a read error that names it), and then load as the library
-// would.
+// would. A name set on such a node later is checked the same way.
 
+// A read error while a scene is read; a warning when a name is set on a node later.
 void reportLeftOut(SoInput* in, const std::string& name)
 {
     std::string text = languageText("ErSceneFileNotRegular");
@@ -814,7 +817,10 @@ void reportLeftOut(SoInput* in, const std::string& name)
         text = formatText(text, name);
     else
         text += "\n" + name;
-    SoReadError::post(in, "%s", text.c_str());
+    if (in)
+        SoReadError::post(in, "%s", text.c_str());
+    else
+        SoDebugError::postWarning("Scene", "%s", text.c_str());
 }
 
 // True when the names of the field the library opens lead to regular files or to none; otherwise
@@ -884,6 +890,19 @@ protected:
             }
             return ok;
         }
+    }
+
+    // A name set later (by the program, or copied with the node) is checked before the node's own
+    // watch on the field loads it: the node hears of the change first.
+    void notify(SoNotList* list) override
+    {
+        Names& field = this->*names;
+        if (list && list->getLastField() == &field) {
+            const SbBool notify = field.enableNotify(FALSE);
+            keepNames(nullptr, field, pictures, opened);
+            field.enableNotify(notify);
+        }
+        Node::notify(list);
     }
 };
 

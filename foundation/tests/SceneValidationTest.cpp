@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -590,6 +591,32 @@ TEST(SceneValidation, FileNamesThatAreNoRegularFilesAreLeftOut)
     EXPECT_EQ(nonRegularSceneFile(folder / "pipe.png", false), folder / "pipe.png");
     EXPECT_EQ(nonRegularSceneFile(folder / "folder.png", true), folder / "folder.png");
     EXPECT_EQ(nonRegularSceneFile(folder / "folder.png", false), "");
+
+    // Nodes the readers made: a name set later, or copied with the node, is checked too.
+    SoSeparator* made = readCheckedScene(kInventorHeader, std::strlen(kInventorHeader), &problem);
+    ASSERT_NE(made, nullptr) << problem;
+    made->ref();
+    auto* texture = static_cast<SoTexture2*>(SoTexture2::getClassTypeId().createInstance());
+    made->addChild(texture);
+    texture->filename = (folder / "good.pix").c_str();
+    SbVec2s size;
+    int components = 0;
+    texture->image.getValue(size, components);
+    EXPECT_EQ(size, SbVec2s(2, 1));
+    texture->filename = (folder / "pipe.png").c_str();
+    EXPECT_EQ(texture->filename.getValue(), "");
+    auto* file = static_cast<SoFile*>(SoFile::getClassTypeId().createInstance());
+    made->addChild(file);
+    file->name = "/dev/zero";
+    EXPECT_EQ(file->name.getValue(), "");
+    auto* copy = static_cast<SoTexture2*>(SoTexture2::getClassTypeId().createInstance());
+    copy->ref();
+    texture->filename.enableNotify(FALSE);
+    texture->filename = (folder / "link.png").c_str();
+    copy->copyFieldValues(texture);
+    EXPECT_EQ(copy->filename.getValue(), "");
+    copy->unref();
+    made->unref();
 
     alarm(0);
     SoReadError::setHandlerCallback(previous, previousData);
