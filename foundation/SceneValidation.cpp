@@ -913,9 +913,9 @@ using CheckedCubeMap = NameCheckedNode<SoTextureCubeMap, SoMFString, &SoTextureC
 using CheckedImageTexture = NameCheckedNode<SoVRMLImageTexture, SoMFString, &SoVRMLImageTexture::url, true, 1>;
 using CheckedFile = NameCheckedNode<SoFile, SoSFString, &SoFile::name, false, 1>;
 
-// Makes the scene library read these nodes with the classes above. Done once, after the library
-// is set up.
-void checkFileNamesWhenRead()
+}  // namespace
+
+void checkSceneFileNames()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -928,6 +928,8 @@ void checkFileNamesWhenRead()
     });
 }
 
+namespace {
+
 // Reads with the input that takes long fields in one piece where the scan found some. A read
 // that went out of step with the scan is discarded and done again with the library's plain input.
 // textUsed: the bytes the plain input took.
@@ -935,7 +937,7 @@ template <class Read>
 auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs, SceneFault& fault,
                   size_t* textUsed, Read read) -> decltype(read(std::declval<SoInput&>(), fault))
 {
-    checkFileNamesWhenRead();
+    checkSceneFileNames();
     if (!runs.empty()) {
         WordRunInput in(data, length, runs);
         auto* result = read(in, fault);

@@ -55,6 +55,10 @@ std::string sceneFaultMessage(const SceneFault& fault, const std::string& path =
 // readers below leave such names out of the scenes they read (the rest of the scene is read as
 // before) and report each through the scene library's read-error handler ("ErSceneFileNotRegular").
 std::string nonRegularSceneFile(const std::string& name, bool pictureFolders);
+// Makes the scene library check such names on the nodes that open files (textures, pictures,
+// included scenes) whenever it reads one or a name is set on one it made, as the readers below
+// do. Needs the library set up; done once, later calls do nothing.
+void checkSceneFileNames();
 
 // Reads every node of a scene held in memory (as SoDB::readAll) and checks it. The root comes
 // back unreferenced (ref it to keep it); null when the bytes are no scene or the check fails,
