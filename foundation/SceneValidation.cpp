@@ -7,9 +7,11 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoType.h>
 #include <Inventor/VRMLnodes/SoVRMLColor.h>
 #include <Inventor/VRMLnodes/SoVRMLCoordinate.h>
 #include <Inventor/VRMLnodes/SoVRMLGeometry.h>
+#include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
 #include <Inventor/VRMLnodes/SoVRMLIndexedLineSet.h>
 #include <Inventor/VRMLnodes/SoVRMLLOD.h>
 #include <Inventor/VRMLnodes/SoVRMLNormal.h>
@@ -17,16 +19,24 @@
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLSwitch.h>
 #include <Inventor/VRMLnodes/SoVRMLTextureCoordinate.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoNotification.h>
 #include <Inventor/fields/SoMFInt32.h>
+#include <Inventor/fields/SoMFString.h>
 #include <Inventor/fields/SoSFBool.h>
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/fields/SoSFNode.h>
+#include <Inventor/fields/SoSFString.h>
+#include <Inventor/lists/SbStringList.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoFile.h>
 #include <Inventor/nodes/SoCoordinate4.h>
 #include <Inventor/nodes/SoGeoCoordinate.h>
+#include <Inventor/nodes/SoImage.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoIndexedShape.h>
@@ -45,9 +55,12 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTexture3.h>
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTextureCoordinate3.h>
 #include <Inventor/nodes/SoTextureCoordinateBinding.h>
+#include <Inventor/nodes/SoTextureCubeMap.h>
 #include <Inventor/nodes/SoTriangleStripSet.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
@@ -56,11 +69,15 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <new>
 #include <set>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -785,6 +802,134 @@ SoNode* readNodeGuarded(SoInput& in, SceneFault& fault)
     return node;
 }
 
+// Names of files in a scene. The scene library opens the file a texture, a picture or an included
+// scene names while it reads the node, and it finds that file by opening each place it may be in
+// turn: a pipe there waits for a writer for ever, a device may never end. The nodes that do so are
+// read by the classes below instead: they read the fields, leave out a name that leads to
+// anything but a regular file (with a read error that names it), and then load as the library
+// would. A name set on such a node later is checked the same way.
+
+// A read error while a scene is read; a warning when a name is set on a node later.
+void reportLeftOut(SoInput* in, const std::string& name)
+{
+    std::string text = languageText("ErSceneFileNotRegular");
+    if (formatMatches(text, {format_detail::ArgClass::Text}))
+        text = formatText(text, name);
+    else
+        text += "\n" + name;
+    if (in)
+        SoReadError::post(in, "%s", text.c_str());
+    else
+        SoDebugError::postWarning("Scene", "%s", text.c_str());
+}
+
+// True when the names of the field the library opens lead to regular files or to none; otherwise
+// the field is emptied (and left at its default, so it is not written) with a read error.
+bool keepNames(SoInput* in, SoSFString& field, bool pictures, int)
+{
+    const std::string name = field.getValue().getString();
+    if (name.empty() || nonRegularSceneFile(name, pictures).empty())
+        return true;
+    reportLeftOut(in, name);
+    field.setValue("");
+    field.setDefault(TRUE);
+    return false;
+}
+
+// Only the first `opened` names of a list are opened by the node.
+bool keepNames(SoInput* in, SoMFString& field, bool pictures, int opened)
+{
+    for (int i = 0; i < std::min(field.getNum(), opened); ++i) {
+        const std::string name = field[i].getString();
+        if (!name.empty() && !nonRegularSceneFile(name, pictures).empty()) {
+            reportLeftOut(in, name);
+            field.setNum(0);
+            field.setDefault(TRUE);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string firstName(const SoSFString& field)
+{
+    return field.getValue().getString();
+}
+
+std::string firstName(const SoMFString& field)
+{
+    return field.getNum() > 0 ? field[0].getString() : std::string();
+}
+
+// A node of the library's class Node whose field `names` holds the files it opens while read.
+// The fields are read as the library reads them (none of these classes' parents reads more than
+// the fields), with the field of names kept from telling the node it changed; the names are
+// checked; then the node loads through its own watch on that field (an included scene through the
+// same input, so that its names are shared as before).
+template <class Node, class Names, Names Node::*names, bool pictures, int opened>
+class NameCheckedNode : public Node {
+public:
+    static void* create() { return new NameCheckedNode; }
+
+protected:
+    SbBool readInstance(SoInput* in, unsigned short flags) override
+    {
+        Names& field = this->*names;
+        const SbBool notify = field.enableNotify(FALSE);
+        const SbBool ok = this->SoNode::readInstance(in, flags);
+        const bool kept = ok && keepNames(in, field, pictures, opened);
+        field.enableNotify(notify);
+        if constexpr (std::is_same<Node, SoFile>::value) {
+            return ok && (!kept || this->readNamedFile(in));
+        } else {
+            this->setReadStatus(ok);
+            if (ok && kept && !field.isDefault()) {
+                field.touch();
+                if (!this->getReadStatus())
+                    SoReadError::post(in, "Could not read the file '%s'", firstName(field).c_str());
+            }
+            return ok;
+        }
+    }
+
+    // A name set later (by the program, or copied with the node) is checked before the node's own
+    // watch on the field loads it: the node hears of the change first.
+    void notify(SoNotList* list) override
+    {
+        Names& field = this->*names;
+        if (list && list->getLastField() == &field) {
+            const SbBool notify = field.enableNotify(FALSE);
+            keepNames(nullptr, field, pictures, opened);
+            field.enableNotify(notify);
+        }
+        Node::notify(list);
+    }
+};
+
+using CheckedTexture2 = NameCheckedNode<SoTexture2, SoSFString, &SoTexture2::filename, true, 1>;
+using CheckedImage = NameCheckedNode<SoImage, SoSFString, &SoImage::filename, true, 1>;
+using CheckedTexture3 = NameCheckedNode<SoTexture3, SoMFString, &SoTexture3::filenames, true, INT_MAX>;
+using CheckedCubeMap = NameCheckedNode<SoTextureCubeMap, SoMFString, &SoTextureCubeMap::filenames, true, 6>;
+using CheckedImageTexture = NameCheckedNode<SoVRMLImageTexture, SoMFString, &SoVRMLImageTexture::url, true, 1>;
+using CheckedFile = NameCheckedNode<SoFile, SoSFString, &SoFile::name, false, 1>;
+
+}  // namespace
+
+void checkSceneFileNames()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SoType::overrideType(SoTexture2::getClassTypeId(), &CheckedTexture2::create);
+        SoType::overrideType(SoImage::getClassTypeId(), &CheckedImage::create);
+        SoType::overrideType(SoTexture3::getClassTypeId(), &CheckedTexture3::create);
+        SoType::overrideType(SoTextureCubeMap::getClassTypeId(), &CheckedCubeMap::create);
+        SoType::overrideType(SoVRMLImageTexture::getClassTypeId(), &CheckedImageTexture::create);
+        SoType::overrideType(SoFile::getClassTypeId(), &CheckedFile::create);
+    });
+}
+
+namespace {
+
 // Reads with the input that takes long fields in one piece where the scan found some. A read
 // that went out of step with the scan is discarded and done again with the library's plain input.
 // textUsed: the bytes the plain input took.
@@ -792,6 +937,7 @@ template <class Read>
 auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs, SceneFault& fault,
                   size_t* textUsed, Read read) -> decltype(read(std::declval<SoInput&>(), fault))
 {
+    checkSceneFileNames();
     if (!runs.empty()) {
         WordRunInput in(data, length, runs);
         auto* result = read(in, fault);
@@ -855,6 +1001,61 @@ void give(const SceneFault& fault, std::string* problem)
 
 }  // namespace
 
+std::string nonRegularSceneFile(const std::string& name, bool pictureFolders)
+{
+    const SbStringList& folders = SoInput::getDirectories();
+    auto inFolder = [](std::string folder, const std::string& file) {
+        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\' && folder.back() != ':')
+            folder += '/';
+        return folder + file;
+    };
+    // The places in the order the library tries them; it takes the first it can open.
+    std::vector<std::string> places {name};
+    if (pictureFolders) {
+        // The whole name in each folder when it has a path, then its last part in each folder and
+        // in the folders for pictures below it.
+        const size_t unixSlash = name.find_last_of('/');
+        size_t dosSlash = name.find_last_of('\\');
+        bool withPath = true;
+        if (dosSlash == std::string::npos) {
+            dosSlash = name.find_last_of(':');
+            withPath = dosSlash == std::string::npos;
+        }
+        size_t last = unixSlash;
+        if (dosSlash != std::string::npos && (last == std::string::npos || dosSlash > last))
+            last = dosSlash;
+        if (last != std::string::npos && withPath)
+            for (int i = 0; i < folders.getLength(); ++i)
+                places.push_back(inFolder(folders[i]->getString(), name));
+        const std::string base = last == std::string::npos ? name : name.substr(last + 1);
+        static const char* const kPictureFolders[] = {"texture", "textures", "images", "pics", "pictures"};
+        for (int i = 0; i < folders.getLength(); ++i) {
+            places.push_back(inFolder(folders[i]->getString(), base));
+            for (const char* sub : kPictureFolders)
+                places.push_back(inFolder(folders[i]->getString(), std::string(sub) + "/" + base));
+        }
+    } else {
+        // An included scene: the whole name in each folder; folders themselves are passed by.
+        for (int i = 0; i < folders.getLength(); ++i) {
+            std::string folder = folders[i]->getString();
+            if (!folder.empty() && folder.back() != '/' && folder.back() != '\\' && name[0] != '/' && name[0] != '\\')
+                folder += '/';
+            places.push_back(folder + name);
+        }
+    }
+    for (const std::string& place : places) {
+        struct stat info {};
+        // Where the library's open would fail it goes on to the next place; access and stat do
+        // not open, so they do not wait on a pipe.
+        if (place.empty() || ::stat(place.c_str(), &info) != 0 || ::access(place.c_str(), R_OK) != 0)
+            continue;
+        if (!pictureFolders && S_ISDIR(info.st_mode))
+            continue;
+        return S_ISREG(info.st_mode) ? std::string() : place;
+    }
+    return std::string();
+}
+
 bool sceneIndicesValid(SoNode* root, std::string* problem)
 {
     SceneChecker checker;
@@ -911,6 +1112,12 @@ SoSeparator* readCheckedScene(const void* bytes, size_t size, std::string* probl
 SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault)
 {
     fault = SceneFault();
+    // Only a regular file is opened: opening a pipe waits for a writer, a device may never end.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = {SceneFault::Unreadable, ""};
+        return nullptr;
+    }
     std::ifstream file(path, std::ios::binary);
     std::vector<char> bytes;
     if (file) {

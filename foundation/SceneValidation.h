@@ -48,13 +48,26 @@ std::string sceneUnreadableMessage();
 // ("ErSceneFileRefused", "ErSceneFileUnreadable").
 std::string sceneFaultMessage(const SceneFault& fault, const std::string& path = std::string());
 
+// The file the scene library would open for a file name a scene gives (a texture or picture when
+// pictureFolders, an included scene otherwise), searched as the library searches: the name as it
+// stands, then in each of its search folders. Empty when that file is a regular one or no file is
+// found; otherwise its path. Opening a pipe waits for a writer, a device may never end, so the
+// readers below leave such names out of the scenes they read (the rest of the scene is read as
+// before) and report each through the scene library's read-error handler ("ErSceneFileNotRegular").
+std::string nonRegularSceneFile(const std::string& name, bool pictureFolders);
+// Makes the scene library check such names on the nodes that open files (textures, pictures,
+// included scenes) whenever it reads one or a name is set on one it made, as the readers below
+// do. Needs the library set up; done once, later calls do nothing.
+void checkSceneFileNames();
+
 // Reads every node of a scene held in memory (as SoDB::readAll) and checks it. The root comes
 // back unreferenced (ref it to keep it); null when the bytes are no scene or the check fails,
 // with the message in problem (when given). A packed (gzip) scene is unpacked first; a text
 // scene with a number longer than the scene library's reader can hold is refused unread.
 SoSeparator* readCheckedScene(const void* bytes, size_t size, std::string* problem);
 SoSeparator* readCheckedScene(const void* bytes, size_t size, SceneFault& fault);
-// The same for a scene file; names of files in the scene are looked for beside it first.
+// The same for a scene file; names of files in the scene are looked for beside it first. A path that
+// is no regular file is unreadable, and is not opened.
 SoSeparator* readCheckedSceneFile(const std::string& path, std::string* problem);
 SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault);
 // Reads the first node of the bytes (as SoDB::read), for readers that go on after the scene,

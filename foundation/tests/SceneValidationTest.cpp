@@ -4,18 +4,34 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/SbImage.h>
+#include <Inventor/VRMLnodes/SoVRMLAppearance.h>
+#include <Inventor/VRMLnodes/SoVRMLImageTexture.h>
+#include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFile.h>
+#include <Inventor/nodes/SoImage.h>
+#include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTexture3.h>
+#include <Inventor/nodes/SoTextureCubeMap.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -408,4 +424,200 @@ TEST(SceneValidation, PackedScenesAreUnpackedAndChecked)
     packed.resize(packed.size() / 2);
     EXPECT_EQ(readCheckedScene(packed.data(), packed.size(), &problem), nullptr);
     EXPECT_EQ(problem, "ErSceneUnreadable");
+}
+
+namespace {
+
+// Read errors the scene library reports while a test reads, gathered.
+std::vector<std::string> g_readErrors;
+
+void gatherReadError(const SoError* error, void*)
+{
+    g_readErrors.push_back(error->getDebugString().getString());
+}
+
+size_t readErrorsNaming(const std::string& text)
+{
+    return std::count_if(g_readErrors.begin(), g_readErrors.end(),
+                         [&](const std::string& error) { return error.find(text) != std::string::npos; });
+}
+
+// A picture format of the test's own: a file that holds "PIX" is a picture of 2 x 1 pixels.
+SbBool readTestPicture(const SbString& name, SbImage* image, void*)
+{
+    std::ifstream file(name.getString(), std::ios::binary);
+    std::string text;
+    std::getline(file, text);
+    if (text != "PIX")
+        return FALSE;
+    const unsigned char pixels[6] = {255, 0, 0, 0, 255, 0};
+    image->setValue(SbVec2s(2, 1), 3, pixels);
+    return TRUE;
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/veldra-test-scenenames-XXXXXX";
+        path_ = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempFolder()
+    {
+        if (!path_.empty())
+            std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+// A texture, picture or included scene whose name leads to a pipe, a folder, a device or a link to
+// one would make the scene library wait for ever (or read for ever) while it reads the node: the
+// name is left out with a read error that names it, and the rest of the scene reads as before.
+TEST(SceneValidation, FileNamesThatAreNoRegularFilesAreLeftOut)
+{
+    initCoin();
+    static bool pictures = (SbImage::addReadImageCB(readTestPicture, nullptr), true);
+    (void)pictures;
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((folder / "pipe.png").c_str(), (folder / "link.png").c_str()), 0);
+    ASSERT_EQ(mkdir((folder / "textures").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((folder / "textures/deep.png").c_str(), 0600), 0);
+    writeFile(folder / "good.pix", "PIX\n");
+    writeFile(folder / "part.iv", std::string(kInventorHeader) + "Info { string \"included\" }\n");
+
+    SoErrorCB* previous = SoReadError::getHandlerCallback();
+    void* previousData = SoReadError::getHandlerData();
+    SoReadError::setHandlerCallback(gatherReadError, nullptr);
+    // A hang ends the test program rather than the whole run's time.
+    alarm(300);
+
+    struct Case {
+        const char* what;
+        std::string name;  // as the scene gives it
+        bool includedSceneRefused;  // a folder is passed by when a scene is included, folders for
+                                    // pictures are not searched
+    };
+    const Case cases[] = {
+        {"a pipe beside the scene", "pipe.png", true},
+        {"a folder", "folder.png", false},
+        {"a device", "/dev/zero", true},
+        {"a link to a pipe", "link.png", true},
+        {"a pipe in a folder for pictures", "deep.png", false},
+        {"a pipe by its whole path", folder / "pipe.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_readErrors.clear();
+        const std::string quoted = "\"" + c.name + "\"";
+        const std::string scene = std::string(kInventorHeader) + "Separator {\n" + "Texture2 { filename " + quoted +
+                                  " }\n" + "Texture2 { filename \"good.pix\" }\n" + "Image { filename " + quoted +
+                                  " }\n" + "Texture3 { filenames [" + quoted + "] }\n" +
+                                  "TextureCubeMap { filenames [" + quoted + "] }\n" + "File { name " + quoted +
+                                  " }\n" + "File { name \"part.iv\" }\n" + kTriangle +
+                                  "IndexedFaceSet { coordIndex [0, 1, 2] } }\n";
+        writeFile(folder / "scene.iv", scene);
+        std::string problem;
+        SoSeparator* root = readCheckedSceneFile(folder / "scene.iv", &problem);
+        ASSERT_NE(root, nullptr) << problem;
+        root->ref();
+        SoGroup* top = root;  // the scene's one separator is the root
+        ASSERT_EQ(top->getNumChildren(), 9);
+        auto* dropped = static_cast<SoTexture2*>(top->getChild(0));
+        EXPECT_EQ(dropped->filename.getValue(), "");
+        EXPECT_TRUE(dropped->filename.isDefault());
+        auto* good = static_cast<SoTexture2*>(top->getChild(1));
+        SbVec2s size;
+        int components = 0;
+        good->image.getValue(size, components);
+        EXPECT_EQ(size, SbVec2s(2, 1));
+        EXPECT_EQ(good->filename.getValue(), "good.pix");
+        EXPECT_EQ(static_cast<SoImage*>(top->getChild(2))->filename.getValue(), "");
+        EXPECT_EQ(static_cast<SoTexture3*>(top->getChild(3))->filenames.getNum(), 0);
+        EXPECT_EQ(static_cast<SoTextureCubeMap*>(top->getChild(4))->filenames.getNum(), 0);
+        EXPECT_EQ(static_cast<SoFile*>(top->getChild(5))->getChildren()->getLength(), 0);
+        auto* included = static_cast<SoFile*>(top->getChild(6));
+        ASSERT_EQ(included->getChildren()->getLength(), 1);
+        EXPECT_TRUE((*included->getChildren())[0]->isOfType(SoInfo::getClassTypeId()));
+        EXPECT_TRUE(sceneIndicesValid(root, nullptr));
+        EXPECT_EQ(readErrorsNaming("ErSceneFileNotRegular\n" + c.name), c.includedSceneRefused ? 5u : 4u);
+        root->unref();
+
+        // A scene from memory with a VRML texture.
+        g_readErrors.clear();
+        const std::string name = c.name[0] == '/' ? c.name : folder / c.name;
+        const std::string vrml = std::string(kVrmlHeader) +
+                                 "Shape { appearance Appearance { texture ImageTexture { url \"" + name +
+                                 "\" } } geometry Box { } }\n";
+        if (c.name == "deep.png")
+            continue;  // pictures folders are searched below the scene's folder only
+        root = readCheckedScene(vrml.data(), vrml.size(), &problem);
+        ASSERT_NE(root, nullptr) << problem;
+        root->ref();
+        ASSERT_EQ(root->getNumChildren(), 1);
+        auto* shape = static_cast<SoVRMLShape*>(root->getChild(0));
+        auto* appearance = static_cast<SoVRMLAppearance*>(shape->appearance.getValue());
+        ASSERT_NE(appearance, nullptr);
+        auto* texture = static_cast<SoVRMLImageTexture*>(appearance->texture.getValue());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->url.getNum(), 0);
+        EXPECT_EQ(readErrorsNaming("ErSceneFileNotRegular\n" + name), 1u);
+        root->unref();
+    }
+
+    // The scene file itself: only a regular file is opened.
+    std::string problem;
+    EXPECT_EQ(readCheckedSceneFile(folder / "pipe.png", &problem), nullptr);
+    EXPECT_EQ(problem, "ErSceneUnreadable");
+    EXPECT_EQ(readCheckedSceneFile(folder.path(), &problem), nullptr);
+    EXPECT_EQ(readCheckedSceneFile("/dev/zero", &problem), nullptr);
+
+    // Where the library looks, as it looks: the first place it could open decides.
+    EXPECT_EQ(nonRegularSceneFile(folder / "good.pix", true), "");
+    EXPECT_EQ(nonRegularSceneFile(folder / "missing.png", true), "");
+    EXPECT_EQ(nonRegularSceneFile(folder / "pipe.png", false), folder / "pipe.png");
+    EXPECT_EQ(nonRegularSceneFile(folder / "folder.png", true), folder / "folder.png");
+    EXPECT_EQ(nonRegularSceneFile(folder / "folder.png", false), "");
+
+    // Nodes the readers made: a name set later, or copied with the node, is checked too.
+    SoSeparator* made = readCheckedScene(kInventorHeader, std::strlen(kInventorHeader), &problem);
+    ASSERT_NE(made, nullptr) << problem;
+    made->ref();
+    auto* texture = static_cast<SoTexture2*>(SoTexture2::getClassTypeId().createInstance());
+    made->addChild(texture);
+    texture->filename = (folder / "good.pix").c_str();
+    SbVec2s size;
+    int components = 0;
+    texture->image.getValue(size, components);
+    EXPECT_EQ(size, SbVec2s(2, 1));
+    texture->filename = (folder / "pipe.png").c_str();
+    EXPECT_EQ(texture->filename.getValue(), "");
+    auto* file = static_cast<SoFile*>(SoFile::getClassTypeId().createInstance());
+    made->addChild(file);
+    file->name = "/dev/zero";
+    EXPECT_EQ(file->name.getValue(), "");
+    auto* copy = static_cast<SoTexture2*>(SoTexture2::getClassTypeId().createInstance());
+    copy->ref();
+    texture->filename.enableNotify(FALSE);
+    texture->filename = (folder / "link.png").c_str();
+    copy->copyFieldValues(texture);
+    EXPECT_EQ(copy->filename.getValue(), "");
+    copy->unref();
+    made->unref();
+
+    alarm(0);
+    SoReadError::setHandlerCallback(previous, previousData);
 }

@@ -115,6 +115,15 @@ const char* const kSeedScenes[] = {
     "ShapeKit { shape Sphere { } } VRMLTransform { children [ VRMLShape { geometry VRMLBox { } } ] } }",
 };
 
+// Seeds kept as text: their names of files must reach the reader as written (a device, the root
+// folder), which a read and write-back here would not keep.
+const char* const kSeedTexts[] = {
+    "#Inventor V2.1 ascii\nSeparator { Texture2 { filename \"/dev/zero\" } Image { filename \"/\" } "
+    "Texture3 { filenames [ \"/dev/zero\" ] } File { name \"/dev/zero\" } Cube { } }",
+    "#VRML V2.0 utf8\nShape { appearance Appearance { texture ImageTexture { url \"/dev/zero\" } } "
+    "geometry Box { } }",
+};
+
 void writeSeeds(const std::string& folder)
 {
     int n = 0;
@@ -125,6 +134,8 @@ void writeSeeds(const std::string& folder)
             std::fclose(f);
         }
     };
+    for (const char* text : kSeedTexts)
+        save(text);
     for (const char* text : kSeedScenes) {
         const std::string scene = std::string("#Inventor V2.1 ascii\n") + text;
         SoInput in;

@@ -17,12 +17,14 @@
 #include "platform/tests/TempDir.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -511,4 +517,72 @@ TEST_F(CaseFileFuzzTest, CaseFilesClaimingOtherVersions)
             database.load(mutantPath, true);
         }
     }
+}
+
+// A case whose environment scene names a pipe, a folder and a device as textures (files made so
+// after the case was saved): the case opens and the scene is read when first needed, without
+// waiting on the pipe; each name is reported once and left out, and the rest of the scene is
+// there, also after the case is saved again.
+TEST_F(CaseFileFuzzTest, CaseWhoseTexturesNameNoRegularFilesOpensWithoutWaiting)
+{
+    const std::string pipe = context.dir.file("pipe.png");
+    const std::string folder = context.dir.file("folder.png");
+    const std::string path = context.dir.file("textures.qel");
+    {
+        CaseFile original;
+        fillCase(original);
+        SoSeparator* scene = sampleScene();
+        for (const std::string& name : {pipe, folder, std::string("/dev/zero")}) {
+            auto* texture = new SoTexture2;
+            // Not loaded here: only the name goes into the case.
+            texture->filename.enableNotify(FALSE);
+            texture->filename = name.c_str();
+            scene->insertChild(texture, 0);
+        }
+        original.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model()->setScene(scene, false);
+        ASSERT_TRUE(original.saveAs(path, "Textures"));
+    }
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const Bytes bytes = fileBytes(path);
+    // A hang ends the test program rather than the whole run's time.
+    alarm(300);
+
+    CaseFile c;
+    context.messages.clear();
+    std::vector<std::string> reports;
+    setSceneErrorSink([&](const std::string& report) { reports.push_back(report); });
+    ASSERT_TRUE(c.load(path, false)) << context.messages.lastText();
+    EnvironmentModel& model = *c.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+    model.collectSurfacePatches();
+    setSceneErrorSink(nullptr);
+    alarm(0);
+    ASSERT_NE(model.sceneRoot(), nullptr);
+    for (const std::string& name : {pipe, folder, std::string("/dev/zero")}) {
+        const auto said = std::count_if(reports.begin(), reports.end(), [&](const std::string& report) {
+            return report.find("ErSceneFileNotRegular") != std::string::npos &&
+                   report.find(name) != std::string::npos;
+        });
+        EXPECT_EQ(said, 1) << name;
+    }
+    EXPECT_NE(SoNode::getByName("Kerb"), nullptr);
+    EXPECT_NE(SoNode::getByName("Lane"), nullptr);
+    EXPECT_TRUE(context.messages.texts().empty()) << context.messages.lastText();
+
+    // Saved again, the case keeps the rest of its scene; the names left out are gone.
+    const std::string savedPath = context.dir.file("saved.qel");
+    ASSERT_TRUE(c.saveAs(savedPath, c.title()));
+    CaseFile reopened;
+    reports.clear();
+    setSceneErrorSink([&](const std::string& report) { reports.push_back(report); });
+    ASSERT_TRUE(reopened.load(savedPath, false)) << context.messages.lastText();
+    EnvironmentModel& again = *reopened.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+    again.collectSurfacePatches();
+    setSceneErrorSink(nullptr);
+    ASSERT_NE(again.sceneRoot(), nullptr);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    SoSearchAction search;
+    search.setName("Kerb");
+    search.apply(again.sceneRoot());
+    EXPECT_NE(search.getPath(), nullptr);
 }

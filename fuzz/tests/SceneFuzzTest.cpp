@@ -4,6 +4,7 @@
 // converter) and mutated copies of sound scene files. An import either takes the scene or gives
 // false; a refused scene says why and leaves the environment as it was.
 #include "FuzzSupport.h"
+#include "QuietCoinErrors.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/SceneValidation.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -237,4 +240,42 @@ TEST_F(SceneFuzzTest, MutatedPackedScenesReadOrFail)
         scene->unref();
     });
     EXPECT_GT(refused, 0);
+}
+
+// A scene whose textures, picture and included scene name a pipe, a folder and a device beside
+// it: every mutant reads or is refused without waiting on the pipe.
+TEST_F(SceneFuzzTest, MutatedScenesNamingPipesAndDevicesReadOrFail)
+{
+    ASSERT_EQ(mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0700), 0);
+    const std::string text = std::string(kRichScene) +
+                             "Separator { Texture2 { filename \"pipe.png\" } Texture2 { filename \"folder.png\" }\n"
+                             "  Image { filename \"pipe.png\" } Texture2 { filename \"/dev/zero\" }\n"
+                             "  File { name \"pipe.png\" } Cube { } }\n";
+    const Bytes good(text.begin(), text.end());
+    const std::string path = dir.file("names.iv");
+    // A hang ends the test program rather than the whole run's time.
+    alarm(600);
+    QuietCoinErrors quiet;
+    writeBytes(path, good);
+    std::string problem;
+    SoSeparator* scene = readCheckedSceneFile(path, &problem);
+    ASSERT_NE(scene, nullptr) << problem;
+    scene->ref();
+    scene->unref();
+
+    MutationPlan plan;
+    plan.seed = 34;
+    plan.truncations = 40;
+    plan.flips = 80;
+    plan.words = 0;
+    plan.insertions = 80;
+    forEachMutant(good, plan, [&](const Mutant& m) {
+        writeBytes(path, m.bytes);
+        if (SoSeparator* mutant = readCheckedSceneFile(path, &problem)) {
+            mutant->ref();
+            mutant->unref();
+        }
+    });
+    alarm(0);
 }

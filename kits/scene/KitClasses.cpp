@@ -1,5 +1,6 @@
 #include "kits/scene/KitClasses.h"
 
+#include "foundation/SceneValidation.h"
 #include "kits/display/AnnotationKit.h"
 #include "kits/display/ArrowheadKit.h"
 #include "kits/display/AxisKit.h"
@@ -218,6 +219,8 @@ void initKitClasses()
     SoDB::init();
     // Pictures named by scenes are decoded by Qt first.
     installImageFileReader();
+    // Names of pipes and devices in scenes are left out rather than opened.
+    checkSceneFileNames();
     // Draggers, manipulators and node kits.
     SoInteraction::init();
     for (const KitClassEntry& entry : kOwnHelperClasses)
