@@ -156,6 +156,11 @@ void cutBothAtLevels(int side, const float* levels, int levelCount, const std::v
         low = std::min({a, b, c});
         high = std::max({a, b, c});
     };
+    float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    for (int l = 0; l < levelCount; ++l) {
+        lowest = std::min(lowest, levels[l]);
+        highest = std::max(highest, levels[l]);
+    }
     for (int f = 0; f < faceCount; ++f) {
         const int32_t* t = faces + 3 * f;
         if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= count || size_t(t[1]) >= count || size_t(t[2]) >= count)
@@ -166,6 +171,8 @@ void cutBothAtLevels(int side, const float* levels, int levelCount, const std::v
             span(undeformed, t, low, high);
             if (anyMoved)
                 span(crushed, t, movedLow, movedHigh);
+            else if (low > highest || high < lowest)
+                continue;  // below or above every row
         }
         for (int l = 0; l < levelCount; ++l) {
             if (everyOne || (!(low > levels[l]) && !(high < levels[l])))
