@@ -80,8 +80,8 @@ Editor::Editor(EditorViewers& viewers, EditorHost& host, EditorAttributes& attri
     // The texture template every new object copies.
     templateTexture_ = new SoTexture2;
     templateTexture_->ref();
-    templateCoordinates_ = new SoTextureCoordinateDefault;
-    templateCoordinates_->ref();
+    templateFunction_ = new SoTextureCoordinateDefault;
+    templateFunction_->ref();
     templateTransform_ = new SoTexture2Transform;
     templateTransform_->ref();
 
@@ -126,7 +126,7 @@ Editor::~Editor()
     if (overlay_)
         overlay_->unref();
     templateTexture_->unref();
-    templateCoordinates_->unref();
+    templateFunction_->unref();
     templateTransform_->unref();
     if (currentEditor == this)
         currentEditor = nullptr;

@@ -37,11 +37,12 @@ class SoSeparator;
 class SoText2;
 class SoTexture2;
 class SoTexture2Transform;
-class SoTextureCoordinateDefault;
 class SoTransform;
 struct TrafficSignal;
 
 namespace editor3d {
+
+class TextureEditorTarget;
 
 class Editor : public ObjectEditor {
 public:
@@ -162,6 +163,17 @@ public:
     // 3-D Edit > Material Color: the material editor attached to every selected object in turn;
     // a group stops it with "ErEditGroupMat". False when a group stopped it.
     bool editMaterialOfSelection(MaterialEditorView* materialEditor);
+    // 3-D Edit > Material Texture: the texture editor learns the largest extent of the selected
+    // objects (1 without any), then takes every selected object in turn.
+    void editTextureOfSelection(TextureEditorTarget& textureEditor);
+    // The largest width, height or depth of the selected objects' bounding boxes (1 when there is
+    // no selection or it is 0).
+    float selectionExtent() const;
+    // The texture template every new object copies: texture, transform and coordinate function.
+    SoTexture2* templateTexture() const { return templateTexture_; }
+    SoTexture2Transform* templateTransform() const { return templateTransform_; }
+    SoNode* templateFunction() const { return templateFunction_; }
+    void setTemplateFunction(SoNode* function);
     // Copy and cut: the current object as the clipboard's scene text (empty without one); cut
     // then deletes the object and keeps a signal's record for the paste.
     std::string copyObject();
@@ -252,7 +264,9 @@ private:
     float gridSize_ = 0;
 
     SoTexture2* templateTexture_ = nullptr;
-    SoTextureCoordinateDefault* templateCoordinates_ = nullptr;
+    // The texture-coordinate function new objects copy (the default one, or the last the
+    // texture editor set).
+    SoNode* templateFunction_ = nullptr;
     SoTexture2Transform* templateTransform_ = nullptr;
 
     SoSeparator* overlay_ = nullptr;

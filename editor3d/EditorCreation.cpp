@@ -95,7 +95,7 @@ SoSeparator* Editor::createObject(CreatedObject type, const TrafficSignal* signa
     textureTransform->rotation = templateTransform_->rotation.getValue();
     textureTransform->scaleFactor = templateTransform_->scaleFactor.getValue();
     textureTransform->center = templateTransform_->center.getValue();
-    auto* coordinates = static_cast<SoTextureCoordinateDefault*>(templateCoordinates_->copy());
+    SoNode* coordinates = templateFunction_->copy();
     coordinates->ref();
 
     PickableShapeKit* kit = nullptr;

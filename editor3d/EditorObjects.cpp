@@ -109,7 +109,22 @@ void Editor::adoptObject(SoSeparator* separator, PickableShapeKit* kit)
     }
     SoSelection* here = currentRoot_ ? currentRoot_ : root(ViewerSlot::Perspective);
     deselectAll();
-    here->select(kit);
+    // The path to the new object is known: selecting the node would search the whole root for
+    // it, once for every object of a paste.
+    auto* path = new SoPath(here);
+    path->ref();
+    const int holder = here->findChild(separator);
+    if (holder >= 0 && separator->findChild(kit) >= 0) {
+        path->append(holder);
+        path->append(separator->findChild(kit));
+    } else if (here->findChild(kit) >= 0) {
+        path->append(here->findChild(kit));
+    }
+    if (path->getLength() > 1)
+        here->select(path);
+    else
+        here->select(kit);
+    path->unref();
     viewers_.render();
 }
 

@@ -4,6 +4,7 @@
 #include "editor3d/ObjectFiles.h"
 #include "foundation/MessageBox.h"
 #include "editor3d/dialogs/MaterialColorEditor.h"
+#include "editor3d/dialogs/TextureEditorDialog.h"
 #include "editor3d/viewers/FourView.h"
 #include "editor3d/viewers/ObjectDialogs.h"
 #include "kits/scene/PickableShapeKit.h"
@@ -41,6 +42,7 @@ Editor3dSession::~Editor3dSession()
     stopEditing();
     if (fourView_)
         fourView_->detachEditor();
+    delete textureEditor_.data();
     editor_.reset();
     delete materialEditor_.data();
     delete fourView_.data();
@@ -133,6 +135,7 @@ void Editor3dSession::hideWindows()
 {
     editor_->toolController().hideAllDialogs();
     hideMaterialEditor();
+    closeTextureEditor();
     if (panel_)
         panel_->hide();
     if (fourView_)
@@ -168,6 +171,41 @@ void Editor3dSession::hideMaterialEditor()
 QWidget* Editor3dSession::materialEditor() const
 {
     return materialEditor_;
+}
+
+void Editor3dSession::openTextureEditor()
+{
+    // A new editor for every command, with the objects selected now.
+    closeTextureEditor();
+    QWidget* owner = parent_ ? parent_->window() : nullptr;
+    auto* dialog = new TextureEditorDialog(editor_.get(), owner);
+    if (dialog->cancelled()) {
+        delete dialog;
+        return;
+    }
+    textureEditor_ = dialog;
+    dialog->adjustSize();
+    if (owner)
+        dialog->move(owner->geometry().center() - dialog->rect().center());
+    dialog->show();
+    dialog->raise();
+    editor_->editTextureOfSelection(*dialog);
+}
+
+void Editor3dSession::closeTextureEditor()
+{
+    if (!textureEditor_)
+        return;
+    // Closed from the editor's selection callbacks too: deleted once they are done.
+    TextureEditorDialog* dialog = textureEditor_;
+    textureEditor_ = nullptr;
+    dialog->hide();
+    dialog->deleteLater();
+}
+
+TextureEditorDialog* Editor3dSession::textureEditor() const
+{
+    return textureEditor_;
 }
 
 void Editor3dSession::showObjectAttributes()

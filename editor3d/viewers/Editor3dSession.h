@@ -24,6 +24,7 @@ namespace editor3d {
 class Editor;
 class FourView;
 class MaterialColorEditor;
+class TextureEditorDialog;
 
 // What the session needs of the program (the folder's layer builds it over the shell).
 struct Editor3dServices {
@@ -50,7 +51,7 @@ public:
     void startShapeTool(int kind, int editMode, const char* typeText, TrafficSignal* signal) override;
     void selectCurrentObject() override;
     void openMaterialEditor() override;
-    void openTextureEditor() override {}
+    void openTextureEditor() override;
     void showObjectAttributes() override;
     void swapPanels(bool attributes) override { swapEditorPanels(attributes); }
     void releaseCurrentObject() override;
@@ -67,9 +68,12 @@ public:
     void swapEditorPanels(bool first) override { firstPanelShown_ = first; }
     TrafficSignalTable* signalTable() const override;
     void hideMaterialEditor() override;
+    void closeTextureEditor() override;
 
     // The material colour editor (null before the first Material Color).
     QWidget* materialEditor() const;
+    // The texture editor of the last Material Texture (null when none is open).
+    TextureEditorDialog* textureEditor() const;
 
     Editor& editor() const { return *editor_; }
     FourView& fourView() const { return *fourView_; }
@@ -89,6 +93,7 @@ private:
     QPointer<QWidget> panel_;
     bool panelIsWidget_ = false;
     QPointer<MaterialColorEditor> materialEditor_;
+    QPointer<TextureEditorDialog> textureEditor_;
     QPointer<FourView> fourView_;
     std::unique_ptr<Editor> editor_;
     bool editing_ = false;

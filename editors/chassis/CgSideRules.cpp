@@ -21,7 +21,10 @@ const CgSideKeys& cgSideKeys(CgSide side)
     return keys[static_cast<int>(side)];
 }
 
-CgLengths cgLengthsOf(const VehicleNode& vehicle, CgSide side, float storedDistance)
+namespace {
+
+// The lengths of the front or back, kept here so that storeCgSide works them out in line.
+inline CgLengths lengthsOf(const VehicleNode& vehicle, CgSide side, float storedDistance)
 {
     CgLengths lengths;
     const int axles = std::min(vehicle.info.NumAxles, 3);
@@ -37,6 +40,13 @@ CgLengths cgLengthsOf(const VehicleNode& vehicle, CgSide side, float storedDista
                                                          vehicle.wheels[axles - 1][1].location.loc[0]);
     }
     return lengths;
+}
+
+}  // namespace
+
+CgLengths cgLengthsOf(const VehicleNode& vehicle, CgSide side, float storedDistance)
+{
+    return lengthsOf(vehicle, side, storedDistance);
 }
 
 float cgShownWidth(float distance)
@@ -64,41 +74,50 @@ float cgShownDistance(const VehicleNode& vehicle, CgSide side, const BasisOffset
 void storeCgSide(VehicleNode& vehicle, CgSide side, float shownDistance, const BasisOffset& offset, float a,
                  float b, float kv)
 {
-    const CgSideKeys& keys = cgSideKeys(side);
-    const float stored = offset.stored(keys.axis, shownDistance);
+    // The basis axis and the crush record of the side, as cgSideKeys gives them.
+    const bool lengthwise = side == CgSide::Front || side == CgSide::Back;
+    const float stored = offset.stored(lengthwise ? 0 : 1, shownDistance);
+    int crushIndex = 0, otherIndex = -1;
     switch (side) {
     case CgSide::Front: {
-        const CgLengths lengths = cgLengthsOf(vehicle, side, stored);
+        const CgLengths lengths = lengthsOf(vehicle, side, stored);
         vehicle.cgToFront.length = stored;
         vehicle.cgToFront.overhang = lengths.overhang;
         vehicle.cgToFront.overallLen = lengths.overallLength;
         break;
     }
     case CgSide::Back: {
-        const CgLengths lengths = cgLengthsOf(vehicle, side, stored);
+        const CgLengths lengths = lengthsOf(vehicle, side, stored);
         vehicle.cgToRear.length = stored;
         vehicle.cgToRear.overhang = lengths.overhang;
         vehicle.cgToRear.overallLen = lengths.overallLength;
+        crushIndex = 2;
         break;
     }
     case CgSide::Right:
         vehicle.cgToRightSide.distance = stored;
         vehicle.cgToLeftSide.distance = -stored;
         vehicle.cgToRightSide.overallWidth = stored - (-stored);
+        crushIndex = 1;
+        otherIndex = 3;
         break;
     case CgSide::Left:
         vehicle.cgToLeftSide.distance = stored;
         vehicle.cgToRightSide.distance = -stored;
         vehicle.cgToLeftSide.overallWidth = (-stored) - stored;
+        crushIndex = 3;
+        otherIndex = 1;
         break;
     }
-    VeCrushStiffness& crush = vehicle.crushStiffness[keys.crushIndex];
-    crush.a = a;
-    crush.b = b;
-    crush.kv = kv;
-    // The two-dimensional vehicle is symmetric: the other side's crush is this side's.
-    if (side == CgSide::Right)
-        vehicle.crushStiffness[3] = crush;
-    else if (side == CgSide::Left)
-        vehicle.crushStiffness[1] = crush;
+    // The two-dimensional vehicle is symmetric: the other side's crush is this side's. The
+    // record is copied before A, B and Kv are written into both, so that the copy does not read
+    // back values just written (a slow path of the processor).
+    VeCrushStiffness& crush = vehicle.crushStiffness[crushIndex];
+    if (otherIndex >= 0)
+        vehicle.crushStiffness[otherIndex] = crush;
+    for (VeCrushStiffness* record : {&crush, otherIndex >= 0 ? &vehicle.crushStiffness[otherIndex] : &crush}) {
+        record->a = a;
+        record->b = b;
+        record->kv = kv;
+    }
 }

@@ -601,3 +601,25 @@ TEST_F(ShippedData, TheWizardTemplatesRepeatTheirSourcesOrHaveTheirLayout)
         EXPECT_EQ(std::memcmp(&v->connection, &source->connection, sizeof v->connection), 0);
     }
 }
+
+// What published rules the estimated templates follow: the three-axle trailer is as long as the
+// semitrailer every state must allow on the National Network (48 ft) and as wide as allowed there
+// (102 in, 23 CFR 658.13(b) and 658.15); the utility trailer's coupler carries 10 to 15 % of its
+// weight, as light vehicles' towing instructions ask of a loaded trailer.
+TEST_F(ShippedData, TheEstimatedTemplatesKeepToThePublishedLimits)
+{
+    const VehicleNode* triAxle = shippedByStyle(*vehicles, "3-Axle Trailer");
+    ASSERT_NE(triAxle, nullptr);
+    EXPECT_NEAR(triAxle->cgToFront.overallLen, 48 * 12, 0.01);
+    EXPECT_NEAR(triAxle->cgToRightSide.overallWidth, 102, 0.01);
+    const VehicleNode* utility = shippedByStyle(*vehicles, "1-Axle Utility Trailer");
+    ASSERT_NE(utility, nullptr);
+    // The lever rule about the centre of gravity: the coupler ahead of it, the axle behind.
+    const double coupler = utility->connection.frontPoint[0];
+    const double axle = (utility->wheels[0][0].location.loc[0] + utility->wheels[0][1].location.loc[0]) / 2;
+    ASSERT_GT(coupler, 0);
+    ASSERT_LT(axle, 0);
+    const double share = -axle / (coupler - axle);
+    EXPECT_GE(share, 0.10 - 1e-3);
+    EXPECT_LE(share, 0.15);
+}

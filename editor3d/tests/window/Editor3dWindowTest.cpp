@@ -4,24 +4,33 @@
 // closed; the case saved, opened again and saved once more. Clicks, drags and keys go through
 // the X server; pictures of the four viewers are saved to look at.
 #include "app/CommandIds.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/ObjectFiles.h"
 #include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ObjectAttributesDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
+#include "editor3d/dialogs/TextureEditorDialog.h"
 #include "editor3d/dialogs/ViewerOptionsDialog.h"
 #include "editor3d/viewers/Editor3dLayer.h"
 #include "editor3d/viewers/FourView.h"
+#include "environment/CEnvironmentMaterialProperties.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/runtime/SceneWalk.h"
+#include "methods/StandInRecordLog.h"
+#include "model/records/MessageType.h"
 #include "kits/scene/PickableCubeKit.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/PickableSurfaceKit.h"
 #include "kits/scene/PickableTextKit.h"
 #include "model/EnvironmentScene.h"
+#include "model/records/SignalTable.h"
 #include "translator/tests/SitePlan.h"
 
 #include <Inventor/Qt/SoQtRenderArea.h>
@@ -33,10 +42,15 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSpotLight.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTexture2Transform.h>
+#include <Inventor/nodes/SoTextureCoordinatePlane.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
@@ -53,6 +67,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -1182,4 +1197,355 @@ TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
     EXPECT_FALSE(dialog->edit(L::Azimuth)->isEnabled());
     savePicture(dialog, "editor3d-light-editor-off");
     messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, ASignalCopiedAndPastedWithTheKeysAddsASignalOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    TrafficSignalTable& table = model().info().signals;
+    const int signals = table.count();
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeSignal);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 && table.count() == signals + 1; }))
+        << table.count();
+    PickableShapeKit* head = editor->currentObject();
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(head->isSignal());
+    const std::string name = table.signal(table.count() - 1).name;
+    const SbVec3f at = head->getTransform()->translation.getValue();
+
+    // Ctrl+C, Ctrl+V in the main window: a second head with a signal of its own in the table.
+    running->frame()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return running->frame()->isActiveWindow(); }));
+    input.typeKey(running->frame(), 'c', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] {
+        running->frame()->refreshCommandStates();
+        return running->frame()->action(cmd::EditPaste)->isEnabled();
+    }));
+    input.typeKey(running->frame(), 'v', XServerInput::kControl);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    ASSERT_EQ(table.count(), signals + 2) << "the pasted head's signal joins the table";
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, head);
+    EXPECT_TRUE(pasted->isSignal());
+    EXPECT_NE(pasted->getSignalId(), head->getSignalId());
+    EXPECT_EQ(pasted->getSignalId(), table.signal(table.count() - 1).id);
+    EXPECT_EQ(std::string(table.signal(table.count() - 1).name), editor3d::pastedSignalName("Copy of ", name));
+    EXPECT_TRUE(pasted->getTransform()->translation.getValue().equals(at + SbVec3f(24, 24, 0), 1e-3f));
+    picture("editor3d-signal-pasted");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, MaterialEditOpensTheTerrainMaterialAndStoresItOnTheObject)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* edit = attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_MATERIAL_EDIT);
+    ASSERT_NE(edit, nullptr);
+
+    // The terrain material dialog: a new name typed, OK.
+    bool shown = false;
+    whenModal<CEnvironmentMaterialProperties>([&](CEnvironmentMaterialProperties* dialog) {
+        shown = true;
+        auto* name = dialog->control<QLineEdit>(CEnvironmentMaterialProperties::IDC_NAME);
+        ASSERT_NE(name, nullptr);
+        input.click(name, name->rect().center());
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
+        input.typeKey(name, 'a', XServerInput::kControl);
+        for (char c : std::string("Packed gravel"))
+            input.typeKey(name, static_cast<unsigned char>(c));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return name->text() == "Packed gravel"; })) << name->text().toStdString();
+        savePicture(dialog, "editor3d-terrain-material");
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        input.click(ok, ok->rect().center());
+        input.sync();
+    });
+    ASSERT_NO_FATAL_FAILURE(clickButton(edit));
+    ASSERT_TRUE(waitFor([&] { return shown && std::string(box->surfaceRecord().name) == "Packed gravel"; }))
+        << box->surfaceRecord().name;
+    EXPECT_EQ(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_MATERIAL)->text(), "Packed gravel");
+    savePicture(attributes, "editor3d-attributes-material");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, AFrictionFromThePanelIsSavedTwiceAlikeAndReachesTheStandIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+    PickableShapeKit* box = newBox(0.1, 0.1);
+    clickObject(box);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == box; }));
+    auto* friction = attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_FRICTION);
+    ASSERT_TRUE(waitFor([&] { return friction->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "0.87"));
+    typeKeyInto(friction, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return box->poFriction.getValue() == 0.87f; })) << box->poFriction.getValue();
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr; }));
+
+    // Saved, opened again and saved once more: the same bytes, the friction kept.
+    const std::string first = environment.file("friction.qel");
+    save(first);
+    ASSERT_FALSE(apptest::fileBytes(first).empty());
+    close();
+    open(first);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(model().sceneRoot());
+    int kept = 0;
+    for (int i = 0; i < search.getPaths().getLength(); ++i)
+        kept += static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail())->poFriction.getValue() == 0.87f;
+    EXPECT_EQ(kept, 1);
+    const std::string second = environment.file("friction-again.qel");
+    save(second);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(second), apptest::fileBytes(first)));
+
+    // The case's event run by the stand-in method: the box's road patches carry the friction.
+    const std::string record = environment.file("standin-record.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_NE(process, nullptr);
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events)->getCurrentNode();
+    ASSERT_NE(event, nullptr);
+    command(cmd::ModeEvent);
+    ASSERT_TRUE(waitFor([&] { return running->view()->mode() == Mode::Event; }));
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    const auto received = standin::lastPass(standin::readRecordLog(record));
+    const auto polys = standin::messagesOfType(received, int(MessageType::ENVIRON_POLYS));
+    ASSERT_FALSE(polys.empty()) << "the surface patches were sent";
+    const float value = 0.87f;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    EXPECT_TRUE(std::any_of(polys.begin(), polys.end(), [&](const std::vector<unsigned char>& m) {
+        return std::search(m.begin(), m.end(), bytes, bytes + sizeof value) != m.end();
+    })) << polys.size() << " patch messages, none with the friction";
+    messages.clear();
+}
+
+// --- The texture editor ---------------------------------------------------------------------------
+
+class TextureEditorWindowTest : public EditorPanelWindowTest {
+protected:
+    void SetUp() override
+    {
+        // The shipped pictures in the data root's texture folder.
+        const std::string folder = environment.dataRoot() + "SupportFiles/Images/Environments/EnvTextures";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Images/Environments/EnvTextures",
+                              folder, std::filesystem::copy_options::recursive);
+        EditorPanelWindowTest::SetUp();
+    }
+    // The texture editor the last Material Texture made.
+    editor3d::TextureEditorDialog* textureEditor() const
+    {
+        for (auto* dialog : running->frame()->findChildren<editor3d::TextureEditorDialog*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    editor3d::TextureEditorDialog* openTextureEditor()
+    {
+        toolbarCommand(cmd::EditorMaterialTexture);
+        EXPECT_TRUE(waitFor([&] { return textureEditor() != nullptr; }));
+        editor3d::TextureEditorDialog* dialog = textureEditor();
+        if (dialog) {
+            dialog->activateWindow();
+            EXPECT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+        }
+        return dialog;
+    }
+    static std::string fileOf(PickableShapeKit* kit)
+    {
+        auto* texture = static_cast<SoTexture2*>(kit->getPart("poObject.appearance.texture2", FALSE));
+        return texture ? texture->filename.getValue().getString() : std::string();
+    }
+    // The preview drawn as it is now, then the dialog's picture.
+    void texturePicture(editor3d::TextureEditorDialog* dialog, const std::string& name)
+    {
+        if (SoQtViewer* preview = dialog->previewViewer())
+            for (int i = 0; i < 3; ++i) {
+                preview->render();
+                pump();
+            }
+        savePicture(dialog, name);
+    }
+    // The perspective viewer aimed at the objects.
+    void lookAt(std::initializer_list<PickableShapeKit*> kits)
+    {
+        auto* group = new SoGroup;
+        group->ref();
+        for (PickableShapeKit* kit : kits)
+            group->addChild(kit);
+        SoQtViewer* perspective = fourView()->viewer(ViewerSlot::Perspective);
+        perspective->getCamera()->viewAll(group, perspective->getViewportRegion(), 2.0f);
+        group->unref();
+    }
+    // A row of the list clicked where it shows.
+    void clickRow(QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->scrollToItem(found.front());
+        input.click(list->viewport(), list->visualItemRect(found.front()).center());
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return list->currentItem() == found.front(); })) << text.toStdString();
+    }
+};
+
+TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTwiceAlike)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    PickableShapeKit* first = newBox(-0.15, 0.15);
+    PickableShapeKit* second = newBox(0.15, -0.1);
+    clickObject(first);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == first; }));
+    clickObject(second, XServerInput::kShift);
+    ASSERT_TRUE(waitFor([&] { return editor->root(ViewerSlot::Front)->getNumSelected() == 2; }));
+
+    // 3-D Edit > Material Texture: the pictures of the texture folder, nothing chosen yet.
+    editor3d::TextureEditorDialog* dialog = openTextureEditor();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Texture Editor");
+    EXPECT_EQ(dialog->list()->count(), 4);
+    EXPECT_EQ(dialog->list()->currentRow(), -1);
+    EXPECT_EQ(dialog->editing().objectCount(), 2);
+    EXPECT_EQ(dialog->edit(editor3d::TextureField::RepeatX)->text(), "1.00");
+    EXPECT_EQ(dialog->caption(editor3d::TextureField::RepeatX)->text(), "Repeat X :");
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+
+    // Brick chosen: the preview shows it, the boxes not yet; Accept lays it on both.
+    ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("brick.png")));
+    const std::string brick = dialog->textureFolder() + "brick.png";
+    EXPECT_EQ(std::string(dialog->editing().texture()->filename.getValue().getString()), brick);
+    EXPECT_EQ(fileOf(first), "");
+    // The X-Y plane over the largest extent of the two boxes: one copy over 120 units.
+    QComboBox* mapping = dialog->mappingList();
+    mapping->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return mapping->hasFocus(); }));
+    typeKeyInto(mapping, 0xff54);  // Down
+    typeKeyInto(mapping, 0xff54);
+    ASSERT_TRUE(waitFor([&] { return mapping->currentIndex() == 2; })) << mapping->currentIndex();
+    ASSERT_TRUE(waitFor([&] { return dialog->edit(editor3d::TextureField::RepeatX)->text() == "120.00"; }))
+        << dialog->edit(editor3d::TextureField::RepeatX)->text().toStdString();
+    EXPECT_EQ(dialog->caption(editor3d::TextureField::RepeatX)->text(), "Scale X :");
+    EXPECT_NEAR(dialog->editing().transform()->scaleFactor.getValue()[0], 1.0f / 120, 1e-6f);
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->acceptButton()));
+    ASSERT_TRUE(waitFor([&] { return fileOf(first) == brick && fileOf(second) == brick; }))
+        << fileOf(first) << " | " << fileOf(second);
+    EXPECT_EQ(first->getPart("poTexFunc", FALSE), second->getPart("poTexFunc", FALSE)) << "one shared mapping";
+    ASSERT_NE(first->getPart("poTexFunc", FALSE), nullptr);
+    EXPECT_TRUE(first->getPart("poTexFunc", FALSE)->isOfType(SoTextureCoordinatePlane::getClassTypeId()));
+    EXPECT_TRUE(dialog->isVisible()) << "Accept leaves the editor open";
+    lookAt({first, second});
+    picture("editor3d-texture-brick");
+    texturePicture(dialog, "editor3d-texture-editor");
+
+    // Rotate 400: the warning, and the preview turned all the same; the boxes keep theirs.
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(editor3d::TextureField::Rotate), "400"));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), languageText("ErRotate"));
+    EXPECT_NEAR(dialog->editing().transform()->rotation.getValue(), 400 * M_PI / 180, 1e-4);
+    EXPECT_EQ(dialog->slider(editor3d::TextureField::Rotate)->value(), 360) << "the slider at its end";
+    auto* firstTransform = static_cast<SoTexture2Transform*>(first->getPart("poObject.texture2Transform", FALSE));
+    ASSERT_NE(firstTransform, nullptr);
+    EXPECT_EQ(firstTransform->rotation.getValue(), 0.0f);
+    texturePicture(dialog, "editor3d-texture-editor-turned");
+
+    // A picture of the list that is no longer a regular file (a folder now): refused with the
+    // message, the working picture stays brick.
+    const std::string grass = dialog->textureFolder() + "grass.png";
+    std::filesystem::remove(grass);
+    std::filesystem::create_directory(grass);
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("grass.png")));
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.lastText(), languageText("ErNoTexFiles") + grass);
+    EXPECT_EQ(std::string(dialog->editing().texture()->filename.getValue().getString()), brick);
+
+    // Enter hides the editor and applies nothing.
+    messages.clear();
+    QLineEdit* rotate = dialog->edit(editor3d::TextureField::Rotate);
+    input.click(rotate, rotate->rect().center());
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return rotate->hasFocus(); }));
+    typeKeyInto(rotate, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(firstTransform->rotation.getValue(), 0.0f);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+
+    // A second Material Texture: a new editor that shows the boxes' brick; None and Accept take
+    // the picture off both.
+    dialog = openTextureEditor();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->list()->currentItem(), nullptr);
+    EXPECT_EQ(dialog->list()->currentItem()->text(), "brick.png");
+    EXPECT_EQ(dialog->mappingList()->currentIndex(), 2);
+    EXPECT_EQ(dialog->edit(editor3d::TextureField::RepeatY)->text(), "120.00");
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->noneButton()));
+    EXPECT_EQ(fileOf(first), brick) << "nothing changes before Accept";
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->acceptButton()));
+    ASSERT_TRUE(waitFor([&] { return fileOf(first).empty() && fileOf(second).empty(); }));
+    picture("editor3d-texture-none");
+
+    // The Translate X slider moved with the keys to 25: the field shows 0.25, the texture moves a
+    // quarter across and turns about the point that came to the middle.
+    QSlider* translate = dialog->slider(editor3d::TextureField::TranslateX);
+    translate->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return translate->hasFocus(); }));
+    ASSERT_EQ(translate->value(), 0);
+    for (int step = 0; step < 25; ++step)
+        input.typeKey(translate, XServerInput::kKeyRight);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return translate->value() == 25; })) << translate->value();
+    EXPECT_EQ(dialog->edit(editor3d::TextureField::TranslateX)->text(), "0.25");
+    EXPECT_FLOAT_EQ(dialog->editing().transform()->translation.getValue()[0], 0.25f);
+    EXPECT_FLOAT_EQ(dialog->editing().transform()->center.getValue()[0], 0.25f);
+
+    // Brick again, kept through a save and an open; the second save writes the same bytes.
+    ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("brick.png")));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->acceptButton()));
+    ASSERT_TRUE(waitFor([&] { return fileOf(first) == brick && fileOf(second) == brick; }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    typeKeyInto(dialog->list(), XServerInput::kKeyEscape);
+    ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); })) << "Esc hides it too";
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr; }));
+    const std::string saved = environment.file("textured.qel");
+    save(saved);
+    ASSERT_FALSE(apptest::fileBytes(saved).empty());
+    close();
+    open(saved);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    SoSearchAction search;
+    search.setType(PickableShapeKit::getClassTypeId());
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(model().sceneRoot());
+    int bricks = 0;
+    for (int i = 0; i < search.getPaths().getLength(); ++i)
+        bricks += fileOf(static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail())) == brick;
+    EXPECT_EQ(bricks, 2);
+    const std::string again = environment.file("textured-again.qel");
+    save(again);
+    EXPECT_TRUE(apptest::sameBytes(apptest::fileBytes(again), apptest::fileBytes(saved)));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

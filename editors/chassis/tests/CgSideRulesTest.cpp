@@ -86,4 +86,19 @@ TEST(CgSideRulesTest, ASideKeepsTheVehicleSymmetric)
     EXPECT_FLOAT_EQ(cgShownWidth(-30), 60);
 }
 
+// Each side writes the crush record and shifts by the basis axis its keys name.
+TEST(CgSideRulesTest, EachSideWritesTheRecordAndAxisOfItsKeys)
+{
+    for (CgSide side : {CgSide::Front, CgSide::Back, CgSide::Right, CgSide::Left}) {
+        SCOPED_TRACE(cgSideKeys(side).objectName);
+        VehicleNode vehicle;
+        const BasisOffset offset(5, -2, 0);
+        storeCgSide(vehicle, side, 20, offset, 222, 33, 44);
+        EXPECT_FLOAT_EQ(vehicle.crushStiffness[cgSideKeys(side).crushIndex].a, 222);
+        EXPECT_FLOAT_EQ(vehicle.crushStiffness[cgSideKeys(side).crushIndex].b, 33);
+        EXPECT_FLOAT_EQ(cgShownDistance(vehicle, side, offset), 20);
+        EXPECT_FLOAT_EQ(cgShownDistance(vehicle, side, BasisOffset()), 20 + offset.offset(cgSideKeys(side).axis));
+    }
+}
+
 }  // namespace cgsiderules

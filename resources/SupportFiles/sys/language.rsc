@@ -5663,6 +5663,55 @@ Numeric	LightDropOff	float	UNIT_NONE	*	0	1	0	1	10.2f
 	"Drop-off Rate"
 Numeric	LightAngle	float	UNIT_ANGLE	rad	0	1.5707963	0	1.5707963	10.2f
 	"Cone"
+- 3-D editor: the texture editor
+Label	TextureEdTitle
+	"Texture Editor"
+Label	TextureEdList
+	"Textures "
+Label	TextureEdMapping
+	"Mapping "
+Label	TextureEdOptions
+	"Options "
+Label	TextureEdApply
+	"Accept"
+Label	TextureEdRemove
+	"None"
+Label	TextureMappingDefault
+	"Default"
+Label	TextureMappingReflect
+	"Reflection"
+Label	TextureMappingXy
+	"Plane X-Y"
+Label	TextureMappingYz
+	"Plane Y-Z"
+Label	TextureMappingXz
+	"Plane X-Z"
+Label	TextureOptionsRepeat
+	"Repeat"
+Label	TextureOptionsClamp
+	"Clamp"
+Numeric	TextureEdTransX	float	UNIT_NONE	*	-1	1	-1	1	10.2f
+	"Translate X "
+Numeric	TextureEdTransY	float	UNIT_NONE	*	-1	1	-1	1	10.2f
+	"Translate Y "
+Numeric	TextureEdRotate	float	UNIT_NONE	*	0	360	0	360	10.1f
+	"Rotate "
+Numeric	TextureEdRepeatX	float	UNIT_NONE	*	-100	100	-100	100	10.2f
+	"Repeat X "
+Numeric	TextureEdRepeatY	float	UNIT_NONE	*	-100	100	-100	100	10.2f
+	"Repeat Y "
+Numeric	TextureEdScaleX	float	UNIT_NONE	*	-100000	100000	-100000	100000	10.2f
+	"Scale X "
+Numeric	TextureEdScaleY	float	UNIT_NONE	*	-100000	100000	-100000	100000	10.2f
+	"Scale Y "
+Error	ErRotate	E
+	"The rotation lies above 360 degrees."
+Error	ErUnknownMap	E
+	"This texture mapping is not known."
+Error	ErUnknownOption	E
+	"This texture option is not known."
+Error	ErNoTexFiles	E
+	"No texture image files were found: "
 Label	VehWizardTitle
 	"Vehicle Wizard - "
 Numeric	VehWeight2D	float	UNIT_WEIGHT	lb	500	80000	1	200000	10.1f

@@ -6,12 +6,17 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "editors/chassis/CgSideRules.h"
 #include "editors/chassis/SuspensionRules.h"
 #include "editors/chassis/SpindleGeometry.h"
 #include "editors/chassis/WheelRules.h"
+#include "editors/chassis/dialogs/C2DCGStiffnessDlg.h"
+#include "editors/chassis/dialogs/C2DSuspensionDataDialog.h"
 #include "editors/chassis/dialogs/CAntiPitchDlg.h"
 #include "editors/chassis/dialogs/CCamberDlg.h"
+#include "editors/chassis/dialogs/CDifferentialDataDlg.h"
 #include "editors/chassis/dialogs/CDrivetrainDlg.h"
+#include "editors/chassis/dialogs/CESSDlg.h"
 #include "editors/chassis/dialogs/CTransmissionDlg.h"
 #include "editors/chassis/dialogs/CJounceReboundDlg.h"
 #include "editors/chassis/dialogs/CRollSteerDlg.h"
@@ -1165,6 +1170,137 @@ TEST_F(TwoDimensionalSteeringWindowTest, TheGearRatioAloneFromAClickOnTheSteerin
     EXPECT_EQ(pickupOnly->needsRecalc, 0);
 }
 
+// ---- The two-dimensional vehicle: a wheel's suspension, the body's front
+
+class TwoDimensionalBodyWindowTest : public WheelMenuWindowTest {
+protected:
+    static C2DSuspensionDataDialog* suspensionDialog() { return eventwindow::shownDialog<C2DSuspensionDataDialog>(); }
+    static C2DCGStiffnessDlg* sideDialog() { return eventwindow::shownDialog<C2DCGStiffnessDlg>(); }
+    // Whether a message of the type the stand-in received in its last pass holds the bytes.
+    static bool received(const std::string& record, MessageType type, const std::vector<unsigned char>& bytes)
+    {
+        for (const auto& message : standin::messagesOfType(standin::lastPass(standin::readRecordLog(record)), int(type)))
+            if (std::search(message.begin(), message.end(), bytes.begin(), bytes.end()) != message.end())
+                return true;
+        return false;
+    }
+};
+
+// A click on the front right wheel with the two-dimensional model: the reduced suspension
+// dialog. A new roll couple copied to the other side: both wheels of the axle share it, the
+// rear axle takes the rest, the other wheel's steer-axis point lies on its own side, and only
+// the events using the car are marked.
+TEST_F(TwoDimensionalBodyWindowTest, SuspensionCopiedToTheOtherSide)
+{
+    ASSERT_EQ(running->view()->threeDMode(), 0);
+    ASSERT_TRUE(rollCoupleEditable(*car));
+    ASSERT_TRUE(runScript({
+        clickWheel("wheel1r"),
+        menuButton(CWheelDlg::IDC_SUSPENSION),
+        {"the two-dimensional suspension dialog", [] { return suspensionDialog() != nullptr; },
+         [this] {
+             C2DSuspensionDataDialog* dialog = suspensionDialog();
+             ASSERT_TRUE(eventwindow::activated(dialog));
+             EXPECT_EQ(running->frame()->getStatusText(), "Wheel Suspension Dialog");
+             auto* roll = dialog->control<QLineEdit>(C2DSuspensionDataDialog::IDC_ROLL);
+             eventwindow::retype(user, roll, QStringLiteral("0.6"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return roll->text() == QStringLiteral("0.6"); }));
+             auto* copy = dialog->control<QCheckBox>(C2DSuspensionDataDialog::IDC_COPY);
+             user.click(copy, QPoint(6, copy->height() / 2));
+             user.sync();
+             ASSERT_TRUE(pumpUntil(pump, [&] { return copy->isChecked(); }));
+             saveScreenshot(dialog, QString::fromStdString(pictureName("suspension-two-dimensional")));
+             clickOn(dialog->control(kIdOk));
+         }},
+        {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+    })) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const VeWheelInfo& right = car->wheels[0][0];
+    const VeWheelInfo& left = car->wheels[0][1];
+    EXPECT_FLOAT_EQ(right.suspension.latLoadTransfer, 0.6f);
+    EXPECT_FLOAT_EQ(left.suspension.latLoadTransfer, 0.6f);
+    EXPECT_FLOAT_EQ(car->wheels[1][0].suspension.latLoadTransfer, 0.4f);
+    // The copy's steer-axis point worked out from the left wheel's own location.
+    VeWheelInfo expected = left;
+    updateSteerAxis(expected, 1);
+    EXPECT_EQ(bytesOf(left.suspension.spindle.steerAxis, sizeof expected.suspension.spindle.steerAxis),
+              bytesOf(expected.suspension.spindle.steerAxis, sizeof expected.suspension.spindle.steerAxis));
+    EXPECT_NE(left.suspension.spindle.steerAxis[1], right.suspension.spindle.steerAxis[1]);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelSuspension"));
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+}
+
+// The front of the body from a click on it: a new distance and crush stiffness A stored; the
+// case saved, opened and saved again keeps its bytes; the calculation method receives the
+// changed front and crush stiffness records.
+TEST_F(TwoDimensionalBodyWindowTest, FrontSideSavedAndSentToTheMethod)
+{
+    ASSERT_EQ(running->view()->vehicleDialogMode(), 1);
+    const CGToFront before = car->cgToFront;
+    const BasisOffset offset = BasisOffset::ofVehicle(*car, running->document()->getGravity());
+    ASSERT_TRUE(runScript({
+        clickWheel("front"),
+        {"the front's dialog", [] { return sideDialog() != nullptr; },
+         [this] {
+             C2DCGStiffnessDlg* dialog = sideDialog();
+             ASSERT_TRUE(eventwindow::activated(dialog));
+             EXPECT_EQ(dialog->objectName(), QStringLiteral("C2DCGToFrontStiffnessDlg"));
+             auto* distance = dialog->control<QLineEdit>(cgSideKeys(CgSide::Front).distanceEdit);
+             eventwindow::retype(user, distance, QStringLiteral("8.5"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return distance->text() == QStringLiteral("8.5"); }));
+             auto* a = dialog->control<QLineEdit>(C2DCGStiffnessDlg::IDC_A);
+             eventwindow::retype(user, a, QStringLiteral("410"));
+             ASSERT_TRUE(pumpUntil(pump, [&] { return a->text() == QStringLiteral("410"); }));
+             clickOn(dialog->control(kIdOk));
+         }},
+        {"the front's dialog closed", [] { return !sideDialog(); }, [] {}},
+    })) << messages.lastText();
+    const ResourceNode* entry = theResources()->findNode("CGToLocLength");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(car->cgToFront.length, offset.stored(0, static_cast<float>(entry->convert(8.5, 0))), 1e-3);
+    EXPECT_NE(car->cgToFront.overallLen, before.overallLen);
+    EXPECT_FLOAT_EQ(car->crushStiffness[0].a, 410);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
+    EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyVehicleFrontCgStiff"));
+    EXPECT_EQ(pickupOnly->needsRecalc, 0);
+    const int32_t carId = car->id();
+    const std::string crossingName = crossing->eventName;
+    const std::vector<unsigned char> front = bytesOf(&car->cgToFront, sizeof(CGToFront));
+    const std::vector<unsigned char> crush = bytesOf(&car->crushStiffness[0], sizeof(VeCrushStiffness));
+
+    const std::string first = environment.file("front-first.qel"), second = environment.file("front-second.qel");
+    ASSERT_TRUE(saveAs(first));
+    ASSERT_TRUE(reopen(first));
+    VehicleNode* reread = vehicles().findVehicle(carId);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(bytesOf(&reread->cgToFront, sizeof(CGToFront)), front);
+    EXPECT_EQ(bytesOf(&reread->crushStiffness[0], sizeof(VeCrushStiffness)), crush);
+    ASSERT_TRUE(saveAs(second));
+    EXPECT_TRUE(apptest::fileBytes(first) == apptest::fileBytes(second)) << "saved again, other bytes";
+
+    const std::string record = environment.file("standin-front.txt");
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/CalcMethods");
+    process->setExtraEnvironment({"VELDRA_STANDIN_STEP_DELAY_MS=5", "VELDRA_STANDIN_RECORD=" + record});
+    CalcNode* event = nullptr;
+    for (int32_t i = 0; i < events().count(); ++i)
+        if (std::string(events().eventAt(i)->eventName) == crossingName)
+            event = events().eventAt(i);
+    ASSERT_NE(event, nullptr);
+    events().setCurrentId(event->id());
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 120000))
+        << messages.lastText();
+    EXPECT_TRUE(received(record, MessageType::VEHICLE_CG_TO_FRONT, front)) << "no message with the stored front";
+    EXPECT_TRUE(received(record, MessageType::VEHICLE_CRUSH_STIFF, crush))
+        << "no message with the stored crush stiffness";
+}
+
 // ---- The drivetrain, from a click on the car's engine
 
 class DrivetrainWindowTest : public SuspensionGeometryWindowTest {
@@ -1228,9 +1364,31 @@ protected:
                     user.sync();
                 }};
     }
+    // A dialog of the type, shown or not: a sub-dialog hidden by its OK lives on until its exec
+    // has returned and its caller has taken its result.
+    template <typename Dialog>
+    static bool exists()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Dialog*>(w))
+                return true;
+        return false;
+    }
+    // The engine dialog once none of its own dialogs is left: its working copy then holds what
+    // their OK gave it. Acting on it earlier would run inside the sub-dialog's event loop.
     eventwindow::Script::Step inDrivetrain(const char* what, std::function<void(CDrivetrainDlg&)> act)
     {
-        return inSubDialog<CDrivetrainDlg>(what, act);
+        return {what,
+                [] {
+                    return drivetrainDialog() && !exists<CTransmissionDlg>() && !exists<CDifferentialDataDlg>() &&
+                           !exists<CESSDlg>() && !QApplication::activePopupWidget() &&
+                           !qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                },
+                [act] {
+                    CDrivetrainDlg* dialog = drivetrainDialog();
+                    ASSERT_TRUE(eventwindow::activated(dialog));
+                    act(*dialog);
+                }};
     }
     void clickCurve(CDrivetrainDlg& dialog, int id, int curve)
     {
@@ -1416,6 +1574,31 @@ TEST_F(DrivetrainWindowTest, TransmissionShiftLinesAndCancelOfTheEngineDialog)
     EXPECT_EQ(drivetrainBytes(), before);
     EXPECT_EQ(running->document()->modified(), 0);
     EXPECT_EQ(crossing->needsRecalc, 0);
+}
+
+// A user quicker than the program: OK of the transmission dialog and OK of the engine dialog
+// clicked before the program answers either. The second click reaches the engine dialog as soon
+// as the transmission dialog is hidden; the typed ratio is stored all the same.
+TEST_F(DrivetrainWindowTest, OkOfBothDialogsClickedAheadKeepsTheNewRatio)
+{
+    ASSERT_TRUE(runScript({
+        clickEngine(),
+        inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
+            clickOn(dialog.control(CDrivetrainDlg::IDC_TRANSMISSION));
+        }),
+        inSubDialog<CTransmissionDlg>("the transmission dialog", [this](CTransmissionDlg& dialog) {
+            typeInCell(dialog.grid(), 2, 1, QStringLiteral("3.7"));
+            QWidget* engineOk = drivetrainDialog()->control(kIdOk);
+            user.click(dialog.control(kIdOk), dialog.control(kIdOk)->rect().center());
+            user.click(engineOk, engineOk->rect().center());
+            user.sync();
+        }),
+        closed(),
+    })) << messages.lastText();
+    const VeTransmissionData& transmission = car->drivetrain.transmission;
+    EXPECT_FLOAT_EQ(transmission.table[transmission.Type - 2][2], 3.7f);
+    EXPECT_EQ(running->document()->modified(), 1);
+    EXPECT_EQ(crossing->needsRecalc, 1);
 }
 
 // OK in the transmission dialog and in the engine dialog: stored, only the events using the car

@@ -173,3 +173,75 @@ TEST_F(VehicleWizardWindowTest, AGenericCarLaidOutAnewFromTheInformationDialog)
     EXPECT_EQ(std::memcmp(added->wheels, wheels, sizeof wheels), 0);
     EXPECT_EQ(std::memcmp(&added->inertialData, &inertial, sizeof inertial), 0);
 }
+
+// A car laid out by the wizard in the sample case and put in its event: the method receives the
+// rebuilt wheels, extents, connection points and inertial record (the weight g times the mass);
+// saved, opened and saved again, the case keeps its bytes and the vehicle its records.
+TEST_F(VehicleWizardWindowTest, TheLaidOutCarIsSentToTheMethodAndSavedByteForByte)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheSampleVehicle());
+    messages.clear();
+    const QString wheelbaseText = shown("VehWheelbase", 112);
+    ASSERT_TRUE(runScript({
+        give(cmd::AddNewObject),
+        infoUp([&](CVeInfoDlg* d) { chooseTemplate(d, QStringLiteral("Laid out")); }),
+        {"the template chosen",
+         [] {
+             auto* d = shownDialog<CVeInfoDlg>();
+             return d->control<QLineEdit>(CVeInfoDlg::IDC_NAME)->text() == QStringLiteral("Laid out") &&
+                    d->control(CVeInfoDlg::IDC_WIZARD)->isEnabled();
+         },
+         [this] { press(shownDialog<CVeInfoDlg>(), CVeInfoDlg::IDC_WIZARD); }},
+        wizardUp([&](CVehWizardDlg*) { retype(user, box(S::WB), wheelbaseText); }),
+        {"the wheelbase typed", [&] { return box(S::WB)->text() == wheelbaseText; },
+         [this] {
+             user.typeKey(box(S::WB), kTab);
+             user.sync();
+         }},
+        {"the wheelbase left", [] { return QApplication::focusWidget() != box(S::WB); },
+         [this] { press(shownDialog<CVehWizardDlg>(), kIdOk); }},
+        {"both dialogs closed", [] { return !shownDialog<CVehWizardDlg>() && !shownDialog<CVeInfoDlg>(); }, [] {}},
+    }));
+    VehicleNode* laidOut = nullptr;
+    for (int32_t i = 0; i < vehicles().count(); ++i)
+        if (vehicles().vehicleAt(i)->getName() == "Laid out")
+            laidOut = vehicles().vehicleAt(i);
+    ASSERT_NE(laidOut, nullptr) << messages.lastText();
+    EXPECT_NEAR(axleX(*laidOut, 0) - axleX(*laidOut, 1), 112, 0.1);
+    EXPECT_FLOAT_EQ(laidOut->inertialData.weight, document().getGravity() * laidOut->inertialData.mass);
+    // The sample event drives the laid-out car in place of its first vehicle.
+    const int32_t laidOutId = laidOut->id();
+    event->replaceVehicleId(id, laidOutId);
+    document().setModified(1);
+
+    std::vector<standin::ReceivedMessage> received;
+    ASSERT_TRUE(runWithRecordLog(event, received));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_INERTIA, laidOut->inertialData));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CG_TO_FRONT, laidOut->cgToFront));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CG_TO_REAR, laidOut->cgToRear));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CG_TO_RIGHT, laidOut->cgToRightSide));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CG_TO_LEFT, laidOut->cgToLeftSide));
+    EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_CONNECTS, laidOut->connection));
+    for (int axle = 0; axle < 2; ++axle)
+        EXPECT_TRUE(wasSent(received, MessageType::VEHICLE_WHEEL_INFO, laidOut->wheels[axle])) << "axle " << axle;
+
+    const VeInertialData inertial = laidOut->inertialData;
+    VeWheelInfo wheels[3][2];
+    std::memcpy(wheels, laidOut->wheels, sizeof wheels);
+    const CGToFront front = laidOut->cgToFront;
+    const CGToRear rear = laidOut->cgToRear;
+    const std::string firstPath = environment.file("laid-out.qel");
+    const std::string secondPath = environment.file("laid-out-again.qel");
+    ASSERT_TRUE(saveCaseAs(firstPath, "Laid out"));
+    ASSERT_TRUE(openCase(firstPath, [&] {
+        const VehicleNode* reread = vehicles().findVehicle(laidOutId);
+        return reread && reread != laidOut;
+    }));
+    const VehicleNode* reread = vehicles().findVehicle(laidOutId);
+    EXPECT_EQ(std::memcmp(&reread->inertialData, &inertial, sizeof inertial), 0);
+    EXPECT_EQ(std::memcmp(reread->wheels, wheels, sizeof wheels), 0);
+    EXPECT_EQ(std::memcmp(&reread->cgToFront, &front, sizeof front), 0);
+    EXPECT_EQ(std::memcmp(&reread->cgToRear, &rear, sizeof rear), 0);
+    ASSERT_TRUE(saveCaseAs(secondPath, "Laid out"));
+    EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+}
