@@ -1,6 +1,8 @@
 #include "calc/DamageStudioLists.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -21,6 +23,11 @@ bool element(DamageStudioLists::Element& e, CBinFile& file, int direction)
 
 }  // namespace
 
+DamageStudioLists::DamageStudioLists()
+{
+    std::fill(std::begin(offered), std::end(offered), 1);
+}
+
 bool DamageStudioLists::ReadWrite(CBinFile& file, int direction, int32_t eventId)
 {
     int16_t version = 2;
@@ -37,11 +44,11 @@ bool DamageStudioLists::ReadWrite(CBinFile& file, int direction, int32_t eventId
         !file.transferValue(slotCount, direction))
         return false;
     if (isReading(direction)) {
-        // The slots hold slotCount x vehicleCount elements of at least 50 bytes each.
-        const int64_t n = int64_t(slotCount) * int64_t(vehicleCount);
-        if (slotCount < 0 || vehicleCount < 0 || n * 50 > file.bytesLeft())
+        // The stream counts its elements, each of at least 50 bytes; a count that disagrees with
+        // slotCount x vehicleCount is kept as it is (the lists then bind no slot).
+        if (elements < 0 || int64_t(elements) * 50 > file.bytesLeft())
             return false;
-        slots.assign(size_t(n), Element());
+        slots.assign(size_t(elements), Element());
     }
     for (Element& e : slots)
         if (!element(e, file, direction))

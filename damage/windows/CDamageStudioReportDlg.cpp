@@ -2,16 +2,19 @@
 
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcNode.h"
+#include "damage/DSPlVarListMgr.h"
 #include "damage/DamageProfilesRules.h"
 #include "damage/DamageStudioProfiles.h"
 #include "damage/DamageStudioRules.h"
 #include "damage/kits/DamageStudioSceneKit.h"
 #include "damage/kits/DamageStudioViewKit.h"
+#include "damage/windows/CDamageStudioOptionsDlg.h"
 #include "foundation/Configuration.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/SceneValidation.h"
 #include "foundation/widgets/ControlIds.h"
+#include "kits/display/AnnotationKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
@@ -83,6 +86,20 @@ CDamageStudioReportDlg::FileChooser& fileChooser()
     return chooser;
 }
 
+// The size of the viewer's drawing area, asked of the frame each time.
+class StudioDrawingArea : public AnnotationViewer {
+public:
+    explicit StudioDrawingArea(const ReportSceneFrame* frame) : frame_(frame) {}
+    SbVec2s drawingAreaSize() const override
+    {
+        const SoQtFullViewer* viewer = frame_->viewer();
+        return viewer ? viewer->getViewportRegion().getViewportSizePixels() : SbVec2s(1, 1);
+    }
+
+private:
+    const ReportSceneFrame* frame_;
+};
+
 const char* const kViewKeys[kPhotoViews] = {"Front", "Right", "Back", "Left", "Top", "Bottom", "Oblique"};
 
 struct LayerItem {
@@ -129,6 +146,14 @@ CDamageStudioReportDlg::CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevN
     sceneKit_->ref();
     selectionRoot_->addChild(sceneKit_);
     node.setViewer(frame_);
+    boxArea_ = std::make_unique<StudioDrawingArea>(frame_);
+    // The event's output variables, in the catalogue the method's results call for.
+    variables_ = std::make_unique<DSPlVarListMgr>();
+    if (event) {
+        variables_->bind(event);
+        variables_->listMode = event->header.word(CALC_HEADER::isSimulation) != 0 ? 1 : 0;
+        variables_->store();
+    }
     frame_->setScene(selectionRoot_);
     // A turn of the view by the user is kept at once in the set-up the layer works with.
     frame_->viewer()->addFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
@@ -163,6 +188,7 @@ void CDamageStudioReportDlg::viewTurned(void* window, SoQtViewer*)
 
 CDamageStudioReportDlg::~CDamageStudioReportDlg()
 {
+    releaseVariableBox();
     delete timeSensor_;
     frame_->viewer()->removeFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
     if (!hasLeft() && node().viewer() == frame_)
@@ -284,6 +310,7 @@ void CDamageStudioReportDlg::buildControls()
     connect(viewCombo_, QOverload<int>::of(&QComboBox::activated), this, [this](int view) { changePhotoView(view); });
     connect(new_, &QPushButton::clicked, this, [this] { setFileName(std::string()); });
     connect(open_, &QPushButton::clicked, this, [this] { openFile(); });
+    connect(options_, &QPushButton::clicked, this, [this] { openOptions(); });
     // Apply takes the typed values: the profile's, then the scene and controls again.
     connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
 }
@@ -374,6 +401,37 @@ void CDamageStudioReportDlg::stepVehicle(int step)
     showRecord();
 }
 
+void CDamageStudioReportDlg::releaseVariableBox()
+{
+    variableGroup_->removeAllChildren();
+    if (!variableBox_)
+        return;
+    // A path kept elsewhere may hold the box a while longer: it reads nothing of the window.
+    variableBox_->setVariableSource(nullptr, nullptr, 0, nullptr, nullptr, -1);
+    variableBox_->unref();
+    variableBox_ = nullptr;
+}
+
+void CDamageStudioReportDlg::openOptions()
+{
+    CalcNode* shown = event();
+    if (!shown || !currentRecord())
+        return;
+    CDamageStudioOptionsDlg dialog(*variables_, shown, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    host().markCaseModified();
+    storeCurrentCamera();
+    // Shown afresh as after Next: the simulated damage's profile chosen by the time again.
+    if (DamageStudioRecord* record = currentRecord()) {
+        damagestudio::setLayerProfile(*record, Simulated, -1);
+        measureSimulatedProfile();
+    }
+    markAllDirty();
+    rebuildStudioScene();
+    showRecord();
+}
+
 void CDamageStudioReportDlg::markAllDirty()
 {
     std::fill(std::begin(dirty_), std::end(dirty_), true);
@@ -390,10 +448,19 @@ void CDamageStudioReportDlg::rebuildStudioScene()
         frame_->viewer()->scheduleRedraw();
         return;
     }
-    if (CaVeDataNode* data = shown->vehicleData.findVehicle(shown->info.vehicleIds[position_]))
+    CaVeDataNode* data = shown->vehicleData.findVehicle(shown->info.vehicleIds[position_]);
+    if (data)
         vehicleName_->setText(qtText(data->getVehicleNode().getName()));
     studio_ = new DamageStudioSceneKit;
     sceneKit_->addChild(studio_);
+    // A new variable box for the vehicle shown, in the root's group while it has lines (an empty
+    // box would be an empty frame).
+    releaseVariableBox();
+    variableBox_ = new AnnotationKit;
+    variableBox_->ref();
+    variableBox_->setVariableSource(boxArea_.get(), cameraKit_, 0, nullptr, variables_.get(), data ? data->id() : -1);
+    if (variables_->lineCount() > 0)
+        variableGroup_->addChild(variableBox_);
     markAllDirty();
     applyCamera(cameraSetupOf(*record, currentLayer(*record)));
     bringGraphicsUptoDate();
@@ -520,8 +587,7 @@ void CDamageStudioReportDlg::applyEnabling()
     new_->setEnabled(c.fileName);
     open_->setEnabled(c.fileName);
     apply_->setEnabled(c.apply);
-    // The options of the variable box come later.
-    options_->setEnabled(false);
+    options_->setEnabled(record != nullptr && inUse_->isChecked());
     clear_->setEnabled(false);
     reset_->setEnabled(false);
     applyProfileEnabling();

@@ -9,9 +9,13 @@
 #include "results/windows/CResultWindow.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class AnnotationKit;
+class AnnotationViewer;
 class CameraKit;
+class DSPlVarListMgr;
 class CaVeDataNode;
 class DamageStudioSceneKit;
 class QBoxLayout;
@@ -88,6 +92,8 @@ public:
     void setFileName(const std::string& name);
     // The current camera into the set-up the layer works with.
     void storeCurrentCamera();
+    // "Options ...": the options dialog, modal; after OK the window shows the vehicle afresh.
+    void openOptions();
 
     int shownPosition() const { return position_; }
     DamageStudioRecord* currentRecord() const;
@@ -103,6 +109,11 @@ public:
     QComboBox* viewList() const { return viewCombo_; }
     QLineEdit* fileNameEdit() const { return fileEdit_; }
     QPushButton* openButton() const { return open_; }
+    QPushButton* optionsButton() const { return options_; }
+    // The event's output variables and the box that shows the current vehicle's (in the scene
+    // while it has lines).
+    DSPlVarListMgr* variableLists() const { return variables_.get(); }
+    AnnotationKit* variableBox() const { return variableBox_; }
     QPushButton* applyButton() const { return apply_; }
 
     // ---- profiles
@@ -155,6 +166,7 @@ private:
     // Fills the layers that are marked dirty or in use, as the record says.
     void bringGraphicsUptoDate();
     void markAllDirty();
+    void releaseVariableBox();
     void showRecord();
     void applyEnabling();
     void applyCamera(int setup);
@@ -209,6 +221,9 @@ private:
     SoGroup* variableGroup_ = nullptr;
     SceneKit* sceneKit_ = nullptr;
     DamageStudioSceneKit* studio_ = nullptr;
+    std::unique_ptr<DSPlVarListMgr> variables_;
+    std::unique_ptr<AnnotationViewer> boxArea_;
+    AnnotationKit* variableBox_ = nullptr;
     int position_ = -1;
     bool dirty_[5] = {true, true, true, true, true};
     bool reload_ = false;

@@ -20,6 +20,16 @@
 #include "damage/kits/DamageStudioViewKit.h"
 #include "damage/windows/CDamageProfilesReportDlg.h"
 #include "damage/windows/CDamageStudioReportDlg.h"
+#include "damage/windows/CDamageStudioOptionsDlg.h"
+#include "damage/DSPlVarListMgr.h"
+#include "kits/display/AnnotationKit.h"
+#include "kits/runtime/SceneWalk.h"
+#include <Inventor/draggers/SoTranslate2Dragger.h>
+#include <set>
+#include <Inventor/nodes/SoText2.h>
+#include <QColorDialog>
+#include <QListWidget>
+#include <QRadioButton>
 #include "kits/display/CameraKit.h"
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
@@ -1322,5 +1332,292 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     studioWindows().front()->close();
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().empty(); }));
     EXPECT_EQ(running->view()->openResultWindowCount, countOpen - 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+namespace {
+
+// The captions and values the variable box shows (its two text columns).
+std::pair<std::vector<std::string>, std::vector<std::string>> boxTexts(AnnotationKit* box)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> out;
+    if (!box)
+        return out;
+    const std::vector<SoNode*> texts = nodesOfType(box, SoText2::getClassTypeId());
+    if (texts.size() < 2)
+        return out;
+    // An empty box holds one empty line.
+    const auto read = [](SoNode* node, std::vector<std::string>& column) {
+        const SoMFString& strings = static_cast<SoText2*>(node)->string;
+        if (strings.getNum() == 1 && strings[0].getLength() == 0)
+            return;
+        for (int i = 0; i < strings.getNum(); ++i)
+            column.push_back(strings[i].getString());
+    };
+    read(texts[texts.size() - 2], out.first);
+    read(texts.back(), out.second);
+    return out;
+}
+
+}  // namespace
+
+// The output variables of the damage studio: Options ..., two variables, the force drawn at the
+// impulse centre and a red crush colour picked with clicks; the box beside the car shows both for
+// the car shown, follows the time and the car; dragged to another place; all of it back with the
+// reopened case, whose file is the same after a second save; OK with nothing picked empties the box.
+TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+    event->header.setWord(280 + 4 * 2, 1);
+    event->header.setWord(280 + 4 * 3, 1);
+    event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    event->vehicleData.findVehicle(vehicleIds[1])->getVehicleNode().info.description.Type = 7;
+
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
+    ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
+    ASSERT_EQ(studioWindows().size(), 1u);
+    CDamageStudioReportDlg* window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(760, 560);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
+    if (!running->view()->keyResultsShown()) {
+        ASSERT_TRUE(command(cmd::ShowKeyResults));
+    }
+    DSPlVarListMgr* lists = window->variableLists();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_NE(window->variableBox(), nullptr);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox()->isShown(); }));
+    EXPECT_TRUE(boxTexts(window->variableBox()).first.empty()) << "nothing picked yet";
+    auto boxInScene = [&] {
+        SoNode* root = window->sceneFrame()->viewer()->getSceneGraph();
+        return root && !nodesOfType(root, AnnotationKit::getClassTypeId()).empty();
+    };
+    EXPECT_FALSE(boxInScene()) << "an empty box is not drawn";
+    ASSERT_TRUE(window->optionsButton()->isEnabled());
+
+    // Options ...: Delta-V and Maximum crush, the force at the impulse centre, a red crush colour.
+    CDamageStudioOptionsDlg* dialog = nullptr;
+    auto rowOf = [&](const char* key) {
+        QListWidget* list = dialog->variableList();
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text().toStdString() == languageText(key))
+                return row;
+        return -1;
+    };
+    auto pickScript = [&](const bool pick) {
+        std::vector<Script::Step> steps = {
+            {"the options dialog",
+             [&, pick] {
+                 dialog = dynamic_cast<CDamageStudioOptionsDlg*>(QApplication::activeModalWidget());
+                 return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+             },
+             [&, pick] {
+                 activated(dialog);
+                 apptest::windowPicture(dialog).save(
+                     QString::fromStdString(apptest::screenshotPath(pictureName(pick ? "studio-options" : "studio-options-again"))));
+             }},
+            {"Delta-V clicked", [&, pick] { return rowOf("DamStudDeltaVtotal") >= 0; },
+             [&, pick] { clickRow(user, dialog->variableList(), rowOf("DamStudDeltaVtotal")); }},
+            {"Maximum crush clicked",
+             [&, pick] { return dialog->variableList()->item(rowOf("DamStudDeltaVtotal"))->isSelected() == pick; },
+             [&, pick] { clickRow(user, dialog->variableList(), rowOf("DamStudMaxCrush")); }},
+        };
+        return steps;
+    };
+    std::vector<Script::Step> steps = pickScript(true);
+    QColorDialog* editor = nullptr;
+    steps.push_back({"PDOF/Impulse Center clicked",
+                     [&] { return dialog->variableList()->item(rowOf("DamStudMaxCrush"))->isSelected(); },
+                     [&] { clickOn(findControl<QRadioButton>(dialog, CDamageStudioOptionsDlg::IDC_PDOF_IMPULSE_CENTRE)); }});
+    steps.push_back({"the crush colour's Color ...",
+                     [&] { return findControl<QRadioButton>(dialog, CDamageStudioOptionsDlg::IDC_PDOF_IMPULSE_CENTRE)->isChecked(); },
+                     [&] { clickOn(findControl<QPushButton>(dialog, CDamageStudioOptionsDlg::IDC_CRUSH_COLOR)); }});
+    steps.push_back({"red typed into the colour editor",
+                     [&] {
+                         editor = dialog->colourEditor();
+                         return editor && editor->isVisible() && editor->windowHandle() && editor->windowHandle()->isExposed();
+                     },
+                     [&] {
+                         if (!editor->isActiveWindow())
+                             editor->activateWindow();
+                         pumpUntil(pump, [&] { return editor->isActiveWindow(); }, 5000);
+                         QLineEdit* html = nullptr;
+                         for (QLineEdit* e : editor->findChildren<QLineEdit*>())
+                             if (e->text().startsWith('#'))
+                                 html = e;
+                         if (!html)
+                             return;
+                         html->setFocus(Qt::OtherFocusReason);
+                         pumpUntil(pump, [&] { return html->hasFocus(); }, 5000);
+                         retype(user, html, QStringLiteral("#ff0000"));
+                         user.sync();
+                     }});
+    steps.push_back({"the colour editor closed with Esc",
+                     [&] {
+                         float rgb[3];
+                         dialog->crushColour(rgb);
+                         return rgb[0] == 1.0f && rgb[1] == 0.0f && rgb[2] == 0.0f;
+                     },
+                     [&] {
+                         apptest::windowPicture(editor).save(
+                             QString::fromStdString(apptest::screenshotPath(pictureName("studio-options-colour"))));
+                         user.typeKey(editor, XServerInput::kKeyEscape);
+                         user.sync();
+                     }});
+    steps.push_back({"OK", [&] { return !editor->isVisible() && activated(dialog); },
+                     [&] {
+                         apptest::windowPicture(dialog).save(
+                             QString::fromStdString(apptest::screenshotPath(pictureName("studio-options-picked"))));
+                         clickOn(findControl<QPushButton>(dialog, kIdOk));
+                     }});
+    clickOn(window->optionsButton());
+    ASSERT_TRUE(runScript(std::move(steps)));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::activeModalWidget() == nullptr; }));
+
+    EXPECT_EQ(lists->countSelected(), 2);
+    EXPECT_EQ(lists->pdofDisplay, 2);
+    const DamageStudioLists& stored = *event->damageStudioLists();
+    EXPECT_EQ(stored.slotCount, 2);
+    EXPECT_EQ(stored.crushColor[0], 1.0f);
+    EXPECT_EQ(stored.crushColor[1], 0.0f);
+    EXPECT_EQ(stored.pdofDisplay, 2);
+
+    // The box: both variables of the car shown, as the lists give them at the scene's time.
+    auto boxMatches = [&](int32_t car) {
+        const auto texts = boxTexts(window->variableBox());
+        if (texts.first.size() != 2 || texts.second.size() != 2)
+            return false;
+        for (int line = 0; line < 2; ++line) {
+            std::string caption, value;
+            lists->formatLine(car, sceneTime(), line, caption, value);
+            if (texts.first[size_t(line)] != caption || texts.second[size_t(line)] != value)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return boxMatches(vehicleIds[0]); })) << sceneTime();
+    EXPECT_TRUE(boxInScene());
+    const auto picked = boxTexts(window->variableBox());
+    EXPECT_EQ(picked.first[0].rfind(languageText("DamStudDeltaVtotal"), 0), 0u) << picked.first[0];
+    EXPECT_EQ(picked.first[1].rfind(languageText("DamStudMaxCrush"), 0), 0u) << picked.first[1];
+    windowShot(window, "studio-variables");
+
+    // Scrubbed: the box follows the time.
+    std::vector<std::string> seen;
+    for (int steps = 0; steps <= 3; ++steps) {
+        scrubTo(steps);
+        ASSERT_TRUE(pumpUntil(pump, [&] { return boxMatches(vehicleIds[0]); })) << steps;
+        const auto texts = boxTexts(window->variableBox());
+        seen.push_back(texts.second[0] + "|" + texts.second[1]);
+    }
+    EXPECT_GT(std::set<std::string>(seen.begin(), seen.end()).size(), 1u) << "the values change with the time";
+    windowShot(window, "studio-variables-scrubbed");
+
+    // Next: the third car's values.
+    clickOn(window->nextButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownPosition() == 2; }, 10000));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && window->variableBox()->isShown() && boxMatches(vehicleIds[2]); }));
+    windowShot(window, "studio-variables-third-car");
+
+    // The box dragged up and to the right from its corner: Esc makes the viewer pass the mouse to
+    // the scene.
+    QWidget* area = window->sceneFrame()->viewer()->getGLWidget();
+    area->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return area->hasFocus(); }, 5000));
+    user.typeKey(area, XServerInput::kKeyEscape);
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !window->sceneFrame()->viewer()->isViewing(); }, 5000));
+    SbVec3f placeBefore;
+    ASSERT_TRUE(pumpUntil(pump, [&] { return lists->storedPosition(placeBefore); }));
+    AnnotationKit* box = window->variableBox();
+    auto* dragger = static_cast<SoTranslate2Dragger*>(box->getPart("akDragger", TRUE));
+    const SbVec3f start = dragger->translation.getValue();
+    const SbVec2s pixels = window->sceneFrame()->viewer()->getViewportRegion().getViewportSizePixels();
+    const double ratio = area->devicePixelRatioF();
+    const QPoint from(int((pixels[0] / 2.0 + start[0]) / ratio), int((pixels[1] / 2.0 - start[1]) / ratio));
+    ViewerDrag mouse;
+    mouse.press(area, from);
+    mouse.sync();
+    for (int step = 1; step <= 4; ++step) {
+        const SbVec3f before = dragger->translation.getValue();
+        mouse.moveHeld(area, from + QPoint(area->width() / 12 * step, -area->height() / 16 * step));
+        mouse.sync();
+        pumpUntil(pump, [&] { return dragger->translation.getValue() != before; }, 10000);
+    }
+    mouse.release(area, from + QPoint(area->width() / 3, -area->height() / 4));
+    mouse.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !box->isDragging() && dragger->translation.getValue() != start; }, 10000));
+    SbVec3f placeAfter;
+    ASSERT_TRUE(pumpUntil(pump, [&] { return lists->storedPosition(placeAfter) && placeAfter != placeBefore; }));
+    EXPECT_EQ(stored.boxPositionSet, 1);
+    EXPECT_EQ(SbVec3f(stored.boxPosition[0], stored.boxPosition[1], stored.boxPosition[2]), placeAfter);
+    windowShot(window, "studio-variables-dragged");
+
+    // Saved and reopened: picks, modes, colours and the box's place come back.
+    const std::string path = environment.file("variables.qel");
+    ASSERT_TRUE(saveAs(path));
+    CalcNode* saved = events().eventAt(0);
+    running->view()->openDialog = [path](const std::string&, std::string& chosen) {
+        chosen = path;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != saved; }));
+    event = events().eventAt(0);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
+    window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    lists = window->variableLists();
+    EXPECT_EQ(lists->countSelected(), 2);
+    EXPECT_EQ(lists->pdofDisplay, 2);
+    float crush[3];
+    lists->getCrushColor(crush);
+    EXPECT_EQ(crush[0], 1.0f);
+    EXPECT_EQ(crush[1], 0.0f);
+    SbVec3f placeBack;
+    ASSERT_TRUE(lists->storedPosition(placeBack));
+    EXPECT_EQ(placeBack, placeAfter);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && boxMatches(vehicleIds[0]); }));
+    windowShot(window, "studio-variables-reopened");
+
+    // Saved again, reopened, saved once more: the same bytes.
+    const std::string again = environment.file("variables-again.qel");
+    ASSERT_TRUE(saveAs(again));
+    CalcNode* resaved = events().eventAt(0);
+    running->view()->openDialog = [again](const std::string&, std::string& chosen) {
+        chosen = again;
+        return true;
+    };
+    ASSERT_TRUE(command(cmd::FileOpen));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != resaved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
+    event = events().eventAt(0);
+    window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    lists = window->variableLists();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && boxMatches(vehicleIds[0]); }));
+    const std::string third = environment.file("variables-third.qel");
+    ASSERT_TRUE(saveAs(third));
+    EXPECT_TRUE(fileBytes(again) == fileBytes(third)) << "the case file changed without a change";
+
+    // OK with both clicked off: nothing selected, the box empty.
+    steps = pickScript(false);
+    steps.push_back({"OK", [&] { return !dialog->variableList()->item(rowOf("DamStudMaxCrush"))->isSelected(); },
+                     [&] { clickOn(findControl<QPushButton>(dialog, kIdOk)); }});
+    clickOn(window->optionsButton());
+    ASSERT_TRUE(runScript(std::move(steps)));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(lists->countSelected(), 0);
+    EXPECT_EQ(event->damageStudioLists()->slotCount, 2) << "the slots as they were";
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && boxTexts(window->variableBox()).first.empty(); }));
+    EXPECT_FALSE(boxInScene());
+    windowShot(window, "studio-variables-none");
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

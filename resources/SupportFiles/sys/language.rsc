@@ -139,6 +139,7 @@ Convert	lb/in	N/mm	0.17512684
 Convert	in*lb/rad	ft*lb/deg	0.001454441
 Convert	in*lb/rad	N*m/deg	0.0019719573
 Convert	lb*sec/in	N*sec/m	175.12684
+Convert	lb*sec	N*sec	4.4482216
 Convert	in*lb*sec/rad	ft*lb*sec/deg	0.001454441
 Convert	in*lb*sec/rad	N*m*sec/deg	0.0019719573
 Convert	in*lb/rad	in*lb/deg	0.017453293
@@ -5642,6 +5643,21 @@ Label	3dEdViewerOptionsTitle
 	"3-D Editor Viewer Options"
 Label	3dEdViewerOptionsShowViewers
 	"Show Viewer(s)"
+- 3-D editor: the surface editor
+Label	EdSurfaceEditorTitle
+	"Surface Editor"
+Label	SurfacePickMode
+	"Pick Mode"
+Label	SurfaceBindMode
+	"Bind to"
+Label	SurfaceAddPoint
+	"Add"
+Label	EdClosePolyBtn
+	"End"
+Label	SurfaceReverseNormal
+	"Rev Nrml"
+Error	ErPickFace	E
+	"A face has no position of its own: pick Object or Vertex to apply a position."
 - 3-D editor: the light editor
 Coord2	EdHuLightPosAngle	float	UNIT_ANGLE	rad	10.2f
 	"Angle"
@@ -6075,3 +6091,70 @@ Numeric	VeEspDriveTqRate	float	UNIT_NONE	*	0.03	3	0	30	10.3f
 	"Drive torque change"
 Numeric	VeEspBrakePressRate	float	UNIT_NONE	*	8.6	860	0	8600	10.1f
 	"Brake pressure change"
+- Damage studio output variables: the variable box beside the vehicle and its options dialog
+Calc	VehTime	float	UNIT_TIME	sec	*	*	*	*	10.3f
+	"Time"
+Calc	DamStudImpulseNo	float	UNIT_NONE	*	*	*	*	*	10.0f
+	"Impulse number"
+Calc	DamStudDeltaVtotal	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V"
+Calc	DamStudDeltaVx	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V x"
+Calc	DamStudDeltaVy	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V y"
+Calc	DamStudDeltaVz	float	UNIT_SMALL_VELOCITY	in/sec	*	*	*	*	10.2f
+	"Delta-V z"
+Calc	DamStudDamEnergy	float	UNIT_ENERGY	in*lb	*	*	*	*	10.1f
+	"Damage energy"
+Calc	DamStudImpulse	float	UNIT_IMPULSE	lb*sec	*	*	*	*	10.1f
+	"Impulse"
+Calc	DamStudImpCtrx	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Impulse centre x"
+Calc	DamStudImpCtry	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Impulse centre y"
+Calc	DamStudImpCtrz	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Impulse centre z"
+Calc	DamStudPdofAzimuth	float	UNIT_ANGLE	rad	*	*	*	*	10.1f
+	"PDOF azimuth"
+Calc	DamStudPdofZenith	float	UNIT_ANGLE	rad	*	*	*	*	10.1f
+	"PDOF zenith"
+Label	DamStudCDC
+	"CDC"
+Calc	DamStudDamageWidth	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Damage width"
+Calc	DamStudWidthOffset	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Width offset"
+Calc	DamStudDamageHeight	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Damage height"
+Calc	DamStudHeightOffset	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Height offset"
+Calc	DamStudMaxCrush	float	UNIT_SMALL_LENGTH	in	*	*	*	*	10.2f
+	"Maximum crush"
+Calc	VehKineticFtotImpact	float	UNIT_FORCE	lb	*	*	*	*	10.1f
+	"Total impact force"
+Label	DamStudOptnLbl
+	"Damage Studio Options -"
+Label	DamStudOptnPdofForces
+	" PDOF/Forces "
+Label	DamStudOptnShow
+	"Show"
+Label	DamStudOptnNone
+	"None"
+Label	DamStudOptnCurForce
+	"Current Force"
+Label	DamStudOptnPdofImpCtr
+	"PDOF/Impulse Center"
+Label	DamStudOptnColor
+	"Color ..."
+Label	DamStudOptnCrushVectors
+	" Crush Vectors "
+Label	DamStudOptnCurElev
+	"Current Elevation"
+Label	DamStudOptnAllElev
+	"All Elevations"
+Label	DamStudOptnSelectKeyRes
+	" Select Key Results "
+Label	DamStudOptnPdofColor
+	"PDOF Color Dialog"
+Label	DamStudOptnCrushColor
+	"Crush Color Dialog"

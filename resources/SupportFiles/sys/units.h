@@ -20,7 +20,8 @@
    UNIT_CONVECTION, UNIT_CONVECTION_VELOCITY: the thermal properties of brake rotors, drums and
    linings, which the calculation methods take as they are.
    UNIT_TORSIONAL_STIFFNESS_QUADRATIC, _CUBIC: torque per angle squared and cubed (joint springs).
-   UNIT_CORNERING_STIFFNESS: a tire's lateral force per angle (cornering and camber stiffness). */
+   UNIT_CORNERING_STIFFNESS: a tire's lateral force per angle (cornering and camber stiffness).
+   UNIT_IMPULSE: force times time (a collision's impulse). */
 enum UnitType {
     UNIT_NONE,
     UNIT_LENGTH,
@@ -77,4 +78,5 @@ enum UnitType {
     UNIT_TORSIONAL_STIFFNESS_QUADRATIC,
     UNIT_TORSIONAL_STIFFNESS_CUBIC,
     UNIT_CORNERING_STIFFNESS,
+    UNIT_IMPULSE,
 };
