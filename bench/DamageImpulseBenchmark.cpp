@@ -138,13 +138,13 @@ void crushAtTime()
         straddling += cutU[r].size() / 3;
 
     Best best;
-    double sink = 0;
+    double sink = 0, middle = 0;
     for (int round = 0; round < kRounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         CollisionEntry measured = profile;
         damageprofile::profileAtTime(measured, box, mesh, track, 10, 0.01);
         best.ours = std::min(best.ours, secondsSince(start));
-        sink += measured.pulses[2].first[5];
+        middle = measured.pulses[2].first[5];
 
         start = std::chrono::steady_clock::now();
         const Vector3 direction(-1, 0, 0);
@@ -164,8 +164,8 @@ void crushAtTime()
             }
         best.plain = std::min(best.plain, secondsSince(start));
     }
-    std::printf("crush at time on %d triangles (%zu straddling the five rows), middle crush %.2f\n", mesh.NumFaces,
-                straddling, double(sink > 0 ? 5.0 : 0.0));
+    std::printf("crush at time on %d triangles (%zu straddling the five rows), middle crush %.2f (check %d)\n",
+                mesh.NumFaces, straddling, middle, sink != 0);
     best.report("crush at time", "1.3");
 }
 

@@ -307,7 +307,7 @@ bool ImpulseData::Cache::smallNumbers() const
 
 bool ImpulseData::Cache::member(int32_t vertex) const
 {
-    if (smallNumbers())
+    if (byTable)
         return size_t(vertex) < inSet.size() && inSet[size_t(vertex)] != 0;
     return std::binary_search(sortedSet.begin(), sortedSet.end(), vertex);
 }
@@ -336,7 +336,8 @@ const ImpulseData::Cache& ImpulseData::sums(int i) const
         std::sort(cache->sortedSet.begin(), cache->sortedSet.end());
         // Vertex numbers of a body mesh: a table by number answers at once.
         cache->inSet.clear();
-        if (cache->smallNumbers()) {
+        cache->byTable = cache->smallNumbers();
+        if (cache->byTable) {
             cache->inSet.assign(size_t(std::max(cache->sortedSet.back(), 0)) + 1, 0);
             for (int32_t v : set)
                 if (v >= 0)
@@ -347,28 +348,32 @@ const ImpulseData::Cache& ImpulseData::sums(int i) const
     StepSums running = cache->steps.empty() ? StepSums() : cache->steps.back();
     for (int s = int(cache->steps.size()); s < total; ++s) {
         const CaVeOutputTrackNode* step = steps_->stepAt(s);
-        running.largestMove = 0;
+        double largestSquared = 0;
         const size_t records = std::min(size_t(std::max(step->damageCount, 0)), step->damage.size() / ve_out::kDamagePer);
         for (size_t r = 0; r < records; ++r) {
             const float* d = &step->damage[r * ve_out::kDamagePer];
             const int32_t vertex = recordVertex(d[1]);
             if (vertex < 0 || !cache->member(vertex))
                 continue;
-            if (!std::isfinite(d[2]) || !std::isfinite(d[3]) || !std::isfinite(d[4]))
+            // A position that is no number (an infinite or NaN part makes the sum so) is passed over.
+            if (!std::isfinite(d[2] + d[3] + d[4]))
                 continue;
-            const double weight = std::sqrt(double(d[5]) * d[5] + double(d[6]) * d[6] + double(d[7]) * d[7]);
+            const float weight = std::sqrt(d[5] * d[5] + d[6] * d[6] + d[7] * d[7]);
             if (weight > 0 && std::isfinite(weight)) {
                 running.weight += weight;
                 for (int k = 0; k < 3; ++k)
-                    running.sum[k] += weight * d[2 + k];
+                    running.sum[k] += double(weight) * d[2 + k];
             }
             // The move from the undeformed place; a number outside the mesh is passed over.
             if (vertex < vertices) {
                 const float* at = mesh_->vertices[size_t(vertex)].position;
-                const double dx = double(d[2]) - at[0], dy = double(d[3]) - at[1], dz = double(d[4]) - at[2];
-                running.largestMove = std::max(running.largestMove, std::sqrt(dx * dx + dy * dy + dz * dz));
+                const float dx = d[2] - at[0], dy = d[3] - at[1], dz = d[4] - at[2];
+                const float squared = dx * dx + dy * dy + dz * dz;
+                if (squared > largestSquared && std::isfinite(squared))
+                    largestSquared = squared;
             }
         }
+        running.largestMove = std::sqrt(largestSquared);
         cache->steps.push_back(running);
     }
     if (total > 0) {

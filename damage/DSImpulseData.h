@@ -104,6 +104,7 @@ private:
         size_t vertexSetSize = 0;
         std::vector<int32_t> sortedSet;
         std::vector<uint8_t> inSet;  // by vertex number, when the numbers are small enough
+        bool byTable = false;
         bool smallNumbers() const;
         bool member(int32_t vertex) const;
         std::vector<StepSums> steps;

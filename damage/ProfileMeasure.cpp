@@ -136,6 +136,53 @@ void cutAtLevels(int side, const float* levels, int levelCount, const std::vecto
     }
 }
 
+// The same cut for both bodies in one pass: every straddling triangle of the undeformed body, and
+// of the crushed body only those with a moved corner (no other can count as a moved hit).
+void cutBothAtLevels(int side, const float* levels, int levelCount, const std::vector<Vector3>& undeformed,
+                     const std::vector<Vector3>& crushed, const int32_t* faces, int faceCount,
+                     std::vector<int32_t>* undeformedOut, std::vector<int32_t>* crushedOut)
+{
+    const size_t count = std::min(undeformed.size(), crushed.size());
+    std::vector<uint8_t> moved(count, 0);
+    for (size_t v = 0; v < count; ++v)
+        moved[v] = undeformed[v].x != crushed[v].x || undeformed[v].y != crushed[v].y || undeformed[v].z != crushed[v].z;
+    for (int l = 0; l < levelCount; ++l) {
+        undeformedOut[l].clear();
+        crushedOut[l].clear();
+    }
+    const bool everyOne = side == Top || side == Underside;
+    auto span = [](const std::vector<Vector3>& v, const int32_t* t, float& low, float& high) {
+        const float a = v[size_t(t[0])].z, b = v[size_t(t[1])].z, c = v[size_t(t[2])].z;
+        low = std::min({a, b, c});
+        high = std::max({a, b, c});
+    };
+    float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    for (int l = 0; l < levelCount; ++l) {
+        lowest = std::min(lowest, levels[l]);
+        highest = std::max(highest, levels[l]);
+    }
+    for (int f = 0; f < faceCount; ++f) {
+        const int32_t* t = faces + 3 * f;
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || size_t(t[0]) >= count || size_t(t[1]) >= count || size_t(t[2]) >= count)
+            continue;
+        const bool anyMoved = moved[size_t(t[0])] || moved[size_t(t[1])] || moved[size_t(t[2])];
+        float low = 0, high = 0, movedLow = 0, movedHigh = 0;
+        if (!everyOne) {
+            span(undeformed, t, low, high);
+            if (anyMoved)
+                span(crushed, t, movedLow, movedHigh);
+            else if (low > highest || high < lowest)
+                continue;  // below or above every row
+        }
+        for (int l = 0; l < levelCount; ++l) {
+            if (everyOne || (!(low > levels[l]) && !(high < levels[l])))
+                undeformedOut[l].insert(undeformedOut[l].end(), t, t + 3);
+            if (anyMoved && (everyOne || (!(movedLow > levels[l]) && !(movedHigh < levels[l]))))
+                crushedOut[l].insert(crushedOut[l].end(), t, t + 3);
+        }
+    }
+}
+
 }  // namespace
 
 int trianglesAtLevel(int side, float z, const std::vector<Vector3>& vertices, const int32_t* faces, int faceCount,
@@ -196,8 +243,8 @@ bool profileAtTime(CollisionEntry& entry, const VehicleBox& box, const VeGeometr
         levels[r] = bases[r].z;
     }
     std::vector<int32_t> undeformedTriangles[kMaxRows], crushedTriangles[kMaxRows];
-    cutAtLevels(side, levels, rows, undeformed, mesh.faces.data(), faceCount, undeformedTriangles);
-    cutAtLevels(side, levels, rows, crushed, mesh.faces.data(), faceCount, crushedTriangles);
+    cutBothAtLevels(side, levels, rows, undeformed, crushed, mesh.faces.data(), faceCount, undeformedTriangles,
+                    crushedTriangles);
     for (int r = 0; r < rows; ++r) {
         CollisionEntry::Pulse& row = entry.pulses[r];
         for (int i = 0; i < n; ++i) {
