@@ -550,6 +550,8 @@ void Editor::closeSurfaceFace()
 {
     if (isSurface(currentObject_))
         static_cast<PickableSurfaceKit*>(currentObject_)->closeFace();
+    // The surface dialog's End rests once the face is closed.
+    controller_.updateSurfaceDialog();
 }
 
 void Editor::resetSurfaceEdit()

@@ -203,6 +203,11 @@ void Editor3dSession::closeTextureEditor()
     dialog->deleteLater();
 }
 
+FourView& Editor3dSession::fourView() const
+{
+    return *fourView_;
+}
+
 TextureEditorDialog* Editor3dSession::textureEditor() const
 {
     return textureEditor_;

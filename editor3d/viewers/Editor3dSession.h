@@ -76,7 +76,7 @@ public:
     TextureEditorDialog* textureEditor() const;
 
     Editor& editor() const { return *editor_; }
-    FourView& fourView() const { return *fourView_; }
+    FourView& fourView() const;
     EditorAttributes& attributes() const { return *attributes_; }
     // The side panel shown: the attributes (true) or the signal lights.
     bool firstPanelShown() const { return firstPanelShown_; }

@@ -2,6 +2,7 @@
 
 #include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
+#include "editor3d/dialogs/SurfaceEditorDialog.h"
 #include "editor3d/viewers/SignalObjectDialog.h"
 
 #include <QWidget>
@@ -17,12 +18,14 @@ std::unique_ptr<ObjectDialog> makeObjectDialog(DialogKind kind, const ObjectDial
     switch (kind) {
     case DialogKind::Light:
         return std::make_unique<LightObjectDialog>(context.editor, context.parent ? context.parent->window() : nullptr);
+    case DialogKind::Surface:
+        return std::make_unique<SurfaceObjectDialog>(context.editor,
+                                                     context.parent ? context.parent->window() : nullptr);
     case DialogKind::Signal:
         if (context.signalHead)
             return std::make_unique<SignalObjectDialog>(context.signalHead);
         return nullptr;
     default:
-        // Surfaces have no dialog yet.
         return nullptr;
     }
 }

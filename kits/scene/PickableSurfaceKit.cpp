@@ -43,6 +43,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -439,7 +440,7 @@ int PickableSurfaceKit::setEditMode(int mode)
             return editMode_;
         if (points->point.getNum() > 0 && toolController()) {
             const SbVec3f first = points->point[0];
-            toolController()->showPickPosition(objectPointToWorld(first), first);
+            toolController()->showPickPosition(objectPointToKit(first), first);
         }
         if (toolController())
             toolController()->attachPointSensor(&points->point, 0);
@@ -509,6 +510,84 @@ bool PickableSurfaceKit::closeFace()
     vertexJustAdded_ = false;
     setDragging(false);
     return true;
+}
+
+bool PickableSurfaceKit::reopenLastFace()
+{
+    SoIndexedFaceSet* faces = faceSet(FALSE);
+    SoCoordinate3* points = coordinates(FALSE);
+    if (!faces || !points || !startNewFace_ || indexCount_ <= 0 || indexCount_ > faces->coordIndex.getNum() ||
+        faces->coordIndex[indexCount_ - 1] != -1)
+        return false;
+    --indexCount_;
+    const int written = writtenIndicesOfOpenFace();
+    if (written < 3) {
+        // Not a face (a stray -1): the list stays as it was.
+        ++indexCount_;
+        return false;
+    }
+    faceStartIndex_ = indexCount_ - written;
+    startNewFace_ = false;
+    pendingIndices_.clear();
+    releasedAfterVertex_ = false;
+    vertexJustAdded_ = false;
+    // The face's vertices marked as while it was drawn, its first in magenta.
+    createVertexMarkers();
+    for (int i = faceStartIndex_; i < indexCount_; ++i) {
+        const int vertex = faces->coordIndex[i];
+        addMarkerPoint();
+        if (vertex >= 0 && vertex < points->point.getNum())
+            updateMarkerPoint(objectPointToKit(points->point[vertex]));
+    }
+    return true;
+}
+
+bool PickableSurfaceKit::reverseFaceNormal()
+{
+    if (editMode_ != FacePicking)
+        return false;
+    SoNode* shape = getAnyPart("poObject.shape", FALSE);
+    const int start = findFaceStart(shape, pickedFace_);
+    if (start < 0)
+        return false;
+    SoMFInt32& index = static_cast<SoIndexedFaceSet*>(shape)->coordIndex;
+    int end = start;
+    while (end < index.getNum() && index[end] >= 0)
+        ++end;
+    std::vector<int32_t> face(index.getValues(start), index.getValues(start) + (end - start));
+    std::reverse(face.begin(), face.end());
+    if (!face.empty())
+        index.setValues(start, static_cast<int>(face.size()), face.data());
+    // The arrow turned over: the cone about the other way, the cone and the line's far end on the
+    // other side of the face.
+    if (arrowConeTransform_) {
+        SbVec3f axis;
+        float angle = 0;
+        arrowConeTransform_->rotation.getValue(axis, angle);
+        axis[0] = -axis[0];
+        arrowConeTransform_->rotation.setValue(axis, angle);
+        SbVec3f at = arrowConeTransform_->translation.getValue();
+        at[2] = -at[2];
+        arrowConeTransform_->translation.setValue(at);
+    }
+    if (arrowLineCoords_ && arrowLineCoords_->point.getNum() > 0) {
+        SbVec3f end0 = arrowLineCoords_->point[0];
+        end0[2] = -end0[2];
+        arrowLineCoords_->point.set1Value(0, end0);
+    }
+    return true;
+}
+
+SbVec3f PickableSurfaceKit::objectPointToKit(const SbVec3f& object)
+{
+    SoTransform* transform = objectTransform(FALSE);
+    if (!transform)
+        return object;
+    SoGetMatrixAction matrix(SbViewportRegion(100, 100));
+    matrix.apply(transform);
+    SbVec3f placed;
+    matrix.getMatrix().multVecMatrix(object, placed);
+    return placed;
 }
 
 void PickableSurfaceKit::finishOpenFace()
@@ -637,7 +716,7 @@ void PickableSurfaceKit::onButtonPress(SoEventCallback* node)
             releasedAfterVertex_ = false;
         } else {
             SbVec2s first;
-            const bool onFirst = projectToScreen(objectPointToWorld(getFaceStartPoint()), first) &&
+            const bool onFirst = projectToScreen(objectPointToKit(getFaceStartPoint()), first) &&
                                  std::abs(mouse[0] - first[0]) <= 9 && std::abs(mouse[1] - first[1]) <= 9;
             if (onFirst) {
                 if (canCloseFace()) {
@@ -659,6 +738,10 @@ void PickableSurfaceKit::onButtonPress(SoEventCallback* node)
         setDragging(false);
     } else if (editMode_ == FacePicking && !drawingFaces_) {
         pickFace(node);
+        // A face of this surface picked: the click goes no further (a selection would leave the
+        // face mode).
+        if (pickedFace_ >= 0)
+            node->setHandled();
     }
 }
 
@@ -952,7 +1035,7 @@ void PickableSurfaceKit::editVertex(int vertex)
     if (vertex < 0 || vertex >= vertexManip_->point.getNum())
         return;
     const SbVec3f object = vertexManip_->point[vertex];
-    const SbVec3f world = objectPointToWorld(object);
+    const SbVec3f world = objectPointToKit(object);
     if (toolController()) {
         toolController()->showPickPosition(world, object);
         toolController()->showPosition(world);
@@ -1074,7 +1157,7 @@ int PickableSurfaceKit::deletePickedFace()
     const int count = std::max(0, std::min(n + 1, index.getNum() - first));
     index.deleteValues(first, count);
     indexCount_ = std::max(0, indexCount_ - count);
-    if (index.getNum() == 0)
+    if (!hasFaces())
         return PassOn;
     setAnyPart("poArrowSep", nullptr);
     pickedFace_ = -1;
@@ -1118,7 +1201,7 @@ int PickableSurfaceKit::deleteWhileDrawing()
     }
     const int vertex = index[last - 1];
     if (toolController() && vertex >= 0 && vertex < points->point.getNum()) {
-        toolController()->showPosition(objectPointToWorld(points->point[vertex]));
+        toolController()->showPosition(objectPointToKit(points->point[vertex]));
         toolController()->attachPointSensor(&points->point, vertex);
     }
     return Handled;
@@ -1141,7 +1224,7 @@ int PickableSurfaceKit::deleteEditedVertex()
         index.deleteValues(start, count);
         pointCommand(EditOff);
         indexCount_ = std::max(0, indexCount_ - count);
-        return index.getNum() == 0 ? PassOn : Handled;
+        return hasFaces() ? Handled : PassOn;
     }
     int found = -1;
     for (int i = start; i < start + pickedFaceVertexCount_ && i < index.getNum(); ++i)

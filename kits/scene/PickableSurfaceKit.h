@@ -76,9 +76,18 @@ public:
     void removeVertexManips();
     // The next drawn index replaces the -1 that ends the list (adding points to the last face).
     void decrementIndexCount() { --indexCount_; }
+    // The last closed face opens again: the next vertex drawn or typed takes the place of the -1
+    // that closed it, and the face goes on from its last vertex (its vertices are marked again).
+    // False when the list ends in no closed face.
+    bool reopenLastFace();
+    // The face picked in face mode is turned over: its indices written back in reverse order and
+    // the direction arrow pointing the other way. False when no face is picked.
+    bool reverseFaceNormal();
     // A point typed in the editor: a new vertex while drawing, else point `vertex` moves.
     void addOrMoveVertex(const SbVec3f& world, int vertex);
-    // The editor's delete key.
+    // The editor's delete key: the picked face (face mode), the edited vertex (vertex mode) or,
+    // while drawing, the last vertex drawn. PassOn when the surface is left without a face (the
+    // editor then deletes the object) or when no part of it is being edited.
     int deleteCommand();
 
     // Picking.
@@ -94,6 +103,10 @@ public:
     // Coordinates.
     SbVec3f worldToObjectPoint(const SbVec3f& world);
     SbVec3f objectPointToWorld(const SbVec3f& object);
+    // A point of the object's own coordinates in the space the kit stands in (its object
+    // transform applied, nothing above it): the space of drawn and typed points, which the
+    // editor shows and projects.
+    SbVec3f objectPointToKit(const SbVec3f& object);
     // The view in which button 1 is held, else the kit's render area.
     EditorView* getRenderArea();
 
@@ -145,6 +158,7 @@ private:
     // Written indices of the open face (counted back from the end of the count).
     int writtenIndicesOfOpenFace();
     SbVec3f getFaceStartPoint();
+
     // Counts the -1 after the open face (three written vertices at least); false otherwise.
     bool writeFaceEnd();
     // Ends drawing: the open face is closed when it can be, else its indices are dropped.

@@ -5642,6 +5642,21 @@ Label	3dEdViewerOptionsTitle
 	"3-D Editor Viewer Options"
 Label	3dEdViewerOptionsShowViewers
 	"Show Viewer(s)"
+- 3-D editor: the surface editor
+Label	EdSurfaceEditorTitle
+	"Surface Editor"
+Label	SurfacePickMode
+	"Pick Mode"
+Label	SurfaceBindMode
+	"Bind to"
+Label	SurfaceAddPoint
+	"Add"
+Label	EdClosePolyBtn
+	"End"
+Label	SurfaceReverseNormal
+	"Rev Nrml"
+Error	ErPickFace	E
+	"A face has no position of its own: pick Object or Vertex to apply a position."
 - 3-D editor: the light editor
 Coord2	EdHuLightPosAngle	float	UNIT_ANGLE	rad	10.2f
 	"Angle"
