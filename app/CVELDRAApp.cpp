@@ -15,6 +15,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/ProgressWnd.h"
+#include "foundation/widgets/WorkProgressWindow.h"
 #include "foundation/widgets/QtMessageSink.h"
 #include "kits/scene/GlobalFields.h"
 #include "kits/scene/KitClasses.h"
@@ -103,6 +104,7 @@ CVELDRAApp::~CVELDRAApp()
     resources_.reset();
     if (sink_)
         setMessageSink(previousSink_);
+    installWorkProgressWindows(false);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -171,6 +173,9 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         sink_ = std::make_unique<QtMessageSink>(nullptr);
     if (sink_)
         previousSink_ = setMessageSink(sink_.get());
+    // Long work on the GUI thread (a body mesh tessellated, a large scene read) shows its
+    // progress in the program's progress window.
+    installWorkProgressWindows();
 
     profilePath_ = applicationProfilePath();
     initFolderTable();

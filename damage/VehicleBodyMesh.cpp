@@ -3,9 +3,9 @@
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcNode.h"
 #include "calc/records/OutputTracks.h"
-#include "damage/TessellationProgress.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/WorkProgress.h"
 #include "kits/runtime/KitHost.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
@@ -362,9 +362,9 @@ void VehicleBodyMesh::tessellate(const std::string& title, float maxSide, const 
     for (const WalkedShape& shape : walked_)
         coords.push_back(&shape.mesh.coords);
     estimatedSplits_ = bodymesh::estimateSplits(coords, regions.superOn ? regions.superSide : maxSide);
-    std::unique_ptr<TessellationProgress> progress;
+    std::unique_ptr<WorkProgress> progress;
     if (estimatedSplits_ != 0) {
-        progress = makeTessellationProgress();
+        progress = makeWorkProgress();
         if (progress)
             progress->begin(formatText(languageText("TessellationProgressTitle"), title.c_str()), estimatedSplits_);
     }

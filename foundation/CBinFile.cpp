@@ -162,7 +162,7 @@ bool CBinFile::isOpen() const
     return file_ != nullptr || inMemory_ || fd_ >= 0;
 }
 
-int CBinFile::transfer(void* buffer, int32_t count, int direction)
+int CBinFile::transferFurther(void* buffer, int32_t count, int direction)
 {
     if (count < 0)
         return 0;
@@ -172,7 +172,7 @@ int CBinFile::transfer(void* buffer, int32_t count, int direction)
     return 1;
 }
 
-int32_t CBinFile::readChecked(void* buffer, int32_t count)
+int32_t CBinFile::readFurther(void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;

@@ -5,6 +5,7 @@
 // A CBinFile works on a disk file or on a memory buffer (for record images sent elsewhere).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,10 +61,20 @@ public:
     size_t memorySize() const;
 
     // Reads or writes exactly count bytes. Read: 1 only when all arrived. Write: 1 (errors throw).
-    int transfer(void* buffer, int32_t count, int direction);
+    int transfer(void* buffer, int32_t count, int direction)
+    {
+        if (count > 0 && isReading(direction) && readAtHand(buffer, count))
+            return 1;
+        return transferFurther(buffer, count, direction);
+    }
 
     // The bytes actually read (fewer at the end of the file); throws on an I/O error.
-    int32_t readChecked(void* buffer, int32_t count);
+    int32_t readChecked(void* buffer, int32_t count)
+    {
+        if (count > 0 && readAtHand(buffer, count))
+            return count;
+        return readFurther(buffer, count);
+    }
     // Writes all bytes; throws on an I/O error.
     void writeChecked(const void* buffer, int32_t count);
 
@@ -90,6 +101,30 @@ public:
     void flush();
 
 private:
+    // A read that lies wholly in the bytes at hand (a file in memory, or the window of a file
+    // read through one) is a copy and nothing more: records are read a few bytes at a time.
+    bool readAtHand(void* buffer, int32_t count)
+    {
+        if (fd_ >= 0) {
+            const int64_t offset = position_ - windowStart_;
+            if (offset < 0 || offset + count > windowLength_)
+                return false;
+            std::memcpy(buffer, window_.get() + offset, static_cast<size_t>(count));
+            position_ += count;
+            return true;
+        }
+        if (!inMemory_ || memoryPos_ < 0)
+            return false;
+        const char* data = whole_ ? whole_.get() : memory_.data();
+        const size_t size = whole_ ? wholeSize_ : memory_.size();
+        if (static_cast<uint64_t>(memoryPos_) + static_cast<uint64_t>(count) > size)
+            return false;
+        std::memcpy(buffer, data + memoryPos_, static_cast<size_t>(count));
+        memoryPos_ += count;
+        return true;
+    }
+    int transferFurther(void* buffer, int32_t count, int direction);
+    int32_t readFurther(void* buffer, int32_t count);
     int32_t readThroughWindow(char* out, int32_t count);
 
     std::FILE* file_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/SceneReadScope.h"
 #include "foundation/SceneScan.h"
 #include "foundation/WordRunInput.h"
 
@@ -781,6 +782,7 @@ constexpr const char* kOutOfMemory = "it needs more memory than there is";
 
 SoSeparator* readAllGuarded(SoInput& in, SceneFault& fault)
 {
+    SceneReadScope reading;
     try {
         return SoDB::readAll(&in);
     } catch (const std::bad_alloc&) {
@@ -792,6 +794,7 @@ SoSeparator* readAllGuarded(SoInput& in, SceneFault& fault)
 SoNode* readNodeGuarded(SoInput& in, SceneFault& fault)
 {
     SoNode* node = nullptr;
+    SceneReadScope reading;
     try {
         if (!SoDB::read(&in, node))
             node = nullptr;
@@ -930,16 +933,19 @@ void checkSceneFileNames()
 
 namespace {
 
-// Reads with the input that takes long fields in one piece where the scan found some. A read
-// that went out of step with the scan is discarded and done again with the library's plain input.
-// textUsed: the bytes the plain input took.
+// Reads with the input that takes long fields in one piece where the scan found some (or that
+// tells the read's progress, when asked). A read that went out of step with the scan is discarded
+// and done again with the library's plain input. textUsed: the bytes the plain input took.
 template <class Read>
 auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs, SceneFault& fault,
-                  size_t* textUsed, Read read) -> decltype(read(std::declval<SoInput&>(), fault))
+                  size_t* textUsed, Read read, const SceneReadProgress& progress = {})
+    -> decltype(read(std::declval<SoInput&>(), fault))
 {
     checkSceneFileNames();
-    if (!runs.empty()) {
+    if (!runs.empty() || progress) {
         WordRunInput in(data, length, runs);
+        if (progress)
+            in.setProgress(progress);
         auto* result = read(in, fault);
         if (!in.outOfStep())
             return result;
@@ -1176,13 +1182,15 @@ bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used
     return true;
 }
 
-bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault)
+bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault,
+                     const SceneReadProgress& progress)
 {
     if (!bytes || !scan.ok || scan.end != size || !isBinaryScene(bytes, size))
         return readCheckedNode(bytes, size, node, nullptr, fault);
     node = nullptr;
     fault = SceneFault();
-    SoNode* read = readWithRuns(static_cast<const char*>(bytes), size, scan.wordRuns, fault, nullptr, readNodeGuarded);
+    SoNode* read = readWithRuns(static_cast<const char*>(bytes), size, scan.wordRuns, fault, nullptr, readNodeGuarded,
+                                progress);
     if (!keptIfValid(read, fault))
         return false;
     node = read;

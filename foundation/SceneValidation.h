@@ -17,6 +17,7 @@
 #include "foundation/SceneScan.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // What a checked read found wrong: bytes the scene library could not read as a scene, or a fault
@@ -75,6 +76,10 @@ SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault);
 // the bytes the scene took; false with node null and the message in problem.
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, std::string* problem);
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, SceneFault& fault);
+// How far a read has come, 0 to 1, told every so often while the scene library reads.
+using SceneReadProgress = std::function<void(double)>;
 // As readCheckedNode for a binary scene of exactly these bytes that scanBinaryScene (first node)
-// found sound before: the scan is not repeated. Any other scan: readCheckedNode.
-bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault);
+// found sound before: the scan is not repeated, and the read tells its progress when asked. Any
+// other scan: readCheckedNode.
+bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNode*& node, SceneFault& fault,
+                     const SceneReadProgress& progress = {});

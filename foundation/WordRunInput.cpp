@@ -2,7 +2,7 @@
 
 #include <Inventor/errors/SoReadError.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 WordRunInput::WordRunInput(const char* bytes, size_t size, const std::vector<SceneWordRun>& runs)
@@ -22,13 +22,13 @@ WordRunInput::WordRunInput(const char* bytes, size_t size, const std::vector<Sce
     }
     rest_.insert(rest_.end(), bytes + from, bytes + size);
     setBuffer(rest_.data(), rest_.size());
+    sceneBytes_ = size;
 }
 
-uint32_t WordRunInput::nextWord()
+void WordRunInput::reportProgress()
 {
-    const unsigned char* b = next_;
-    next_ += 4;
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+    if (sceneBytes_ > 0)
+        progress_(std::min(1.0, double(getNumBytesRead() + answeredBytes_) / double(sceneBytes_)));
 }
 
 bool WordRunInput::inStep()
@@ -65,6 +65,7 @@ bool WordRunInput::atRunCount(int& count, SbBool& ok)
     if (ok && count == run.count) {
         next_ = run.values;
         end_ = run.values + run.words * 4;
+        answeredBytes_ += run.words * 4;
     } else {
         outOfStep_ = true;
         ok = FALSE;
@@ -99,7 +100,8 @@ SbBool WordRunInput::read(float& f)
         return !outOfStep_ && SoInput::read(f);
     const uint32_t bits = nextWord();
     std::memcpy(&f, &bits, 4);
-    if (!std::isfinite(f)) {
+    // Not finite: all exponent bits set.
+    if ((bits & 0x7f800000u) == 0x7f800000u) {
         // As the library's own float read does.
         SoReadError::post(this, "Detected non-valid floating point number, replacing with 0.0f");
         f = 0.0f;
@@ -134,6 +136,8 @@ SbBool WordRunInput::read(SbString& s)
 
 SbBool WordRunInput::read(SbName& n, SbBool validIdent)
 {
+    if (progress_ && ++namesRead_ % 64 == 0)
+        reportProgress();
     return inStep() && SoInput::read(n, validIdent);
 }
 

@@ -18,6 +18,8 @@
 #include <Inventor/SoInput.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 class WordRunInput : public SoInput {
@@ -48,6 +50,10 @@ public:
     SbBool readBinaryArray(float* f, int length) override;
     SbBool readBinaryArray(double* d, int length) override;
 
+    // Tells how far the read has come (0 to 1) every so often while the library reads names
+    // (those of every node and field): for a progress window.
+    void setProgress(std::function<void(double)> report) { progress_ = std::move(report); }
+
     // True when the library and the scan took the bytes differently, or a long field's values
     // were not all read.
     bool outOfStep() const { return outOfStep_ || next_ != end_ || run_ != runs_.size(); }
@@ -63,7 +69,14 @@ private:
     };
 
     bool pending() const { return next_ != end_; }
-    uint32_t nextWord();
+    // The next value of the long field being answered: a big-endian word.
+    uint32_t nextWord()
+    {
+        uint32_t word;
+        std::memcpy(&word, next_, 4);
+        next_ += 4;
+        return __builtin_bswap32(word);
+    }
     // Called by every read that is not a field value: false (and out of step from then on) when
     // values are left or the input is out of step already.
     bool inStep();
@@ -73,8 +86,15 @@ private:
     // Out of step when the library has gone past the next long field's count.
     bool passedRun();
 
+    void reportProgress();
+
     std::vector<char> rest_;
     std::vector<Run> runs_;
+    std::function<void(double)> progress_;
+    unsigned namesRead_ = 0;
+    // The bytes of the long fields answered so far, and of the scene.
+    size_t answeredBytes_ = 0;
+    size_t sceneBytes_ = 0;
     size_t run_ = 0;
     const unsigned char* next_ = nullptr;
     const unsigned char* end_ = nullptr;

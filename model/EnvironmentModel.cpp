@@ -12,6 +12,7 @@
 #include "foundation/Resources.h"
 #include "foundation/SceneScan.h"
 #include "foundation/SceneValidation.h"
+#include "foundation/WorkProgress.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr size_t kSceneBufferStart = 4096;
+// A scene read when first shown that lasts longer than this shows the progress window.
+constexpr int kSceneProgressAfterMs = 500;
 
 void* growSceneBuffer(void* buffer, size_t size)
 {
@@ -305,13 +308,28 @@ void EnvironmentModel::readStoredScene()
     StoredScene& stored = *stored_;
     std::string imageFolder = folderPath(DP_ENVIRONIMAGES);
     SoInput::addDirectoryFirst(imageFolder.c_str());
+    // A scene that takes a while shows the progress window: the read to 90 %, its check and
+    // installation the rest.
+    std::unique_ptr<WorkProgress> progress = makeWorkProgress();
+    int shown = 1;
+    SceneReadProgress readProgress;
+    if (progress) {
+        progress->begin(languageText("SceneReadProgressTitle"), 100, kSceneProgressAfterMs);
+        readProgress = [&](double fraction) {
+            const int percent = 1 + static_cast<int>(fraction * 89.0);
+            if (percent > shown)
+                progress->update(shown = percent);
+        };
+    }
     SoNode* node = nullptr;
     SceneFault fault;
     bool readOk = false;
     {
         SceneReadErrorScope errors;
-        readOk = readScannedNode(stored.buffer.get(), stored.size, stored.scan, node, fault);
+        readOk = readScannedNode(stored.buffer.get(), stored.size, stored.scan, node, fault, readProgress);
     }
+    if (progress)
+        progress->update(95);
     SoInput::removeDirectory(imageFolder.c_str());
     clearPickableGroup();
     if (!readOk) {
@@ -324,6 +342,7 @@ void EnvironmentModel::readStoredScene()
         empty->ref();
         installScene(empty, false, false);
         empty->unref();
+        progress.reset();
         showMessage(message, MsgButtons::Ok, MsgIcon::Error);
         return;
     }
@@ -344,6 +363,8 @@ void EnvironmentModel::readStoredScene()
     restorePickableObjects();
     overlays_.syncWithScene(sceneRoot_);
     gatherPickableObjects(true);
+    if (progress)
+        progress->update(100);
 }
 
 bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPatches)

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,7 +43,10 @@ std::vector<char> takeKeptBytes();
 void keepBytes(std::vector<char>&& bytes) noexcept;
 
 // An allocator whose allocations of kLargeBlockMinimum bytes or more take large blocks (smaller
-// ones come from operator new), for containers of the large arrays.
+// ones come from operator new), for containers of the large arrays. An element made without a
+// value is default-initialised, as `new T` makes it: resize() leaves plain records uncleared,
+// since a large array is read into at once (clearing it first would cost as much again). Give
+// a value (assign(n, T{}), resize(n, T{})) where zeros are wanted.
 template <class T>
 struct LargeBlockAllocator {
     using value_type = T;
@@ -65,6 +70,16 @@ struct LargeBlockAllocator {
             releaseLargeBlock(p);
         else
             ::operator delete(p);
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U>
     bool operator==(const LargeBlockAllocator<U>&) const noexcept

@@ -4,7 +4,7 @@
 // deformed vertices, and the error console and progress window as the mesh sees them.
 #include "calc/CaVeDataNode.h"
 #include "calc/records/OutputTracks.h"
-#include "damage/TessellationProgress.h"
+#include "foundation/WorkProgress.h"
 #include "damage/VehicleBodyMesh.h"
 #include "kits/runtime/KitHost.h"
 #include "kits/vehicle/VehicleBodyKit.h"
@@ -36,10 +36,10 @@ struct ProgressLog {
     std::vector<std::string> calls;
     ProgressLog()
     {
-        setTessellationProgressMaker([this] {
-            struct Window : TessellationProgress {
+        setWorkProgressMaker([this] {
+            struct Window : WorkProgress {
                 explicit Window(ProgressLog& log) : log_(log) {}
-                void begin(const std::string& title, int high) override
+                void begin(const std::string& title, int high, int) override
                 {
                     log_.calls.push_back("begin " + title + " " + std::to_string(high));
                 }
@@ -49,7 +49,7 @@ struct ProgressLog {
             return std::make_unique<Window>(*this);
         });
     }
-    ~ProgressLog() { setTessellationProgressMaker(nullptr); }
+    ~ProgressLog() { setWorkProgressMaker(nullptr); }
 };
 
 // A shape of triangles: material colour, corners three by three.

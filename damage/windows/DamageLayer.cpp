@@ -4,13 +4,11 @@
 #include "app/api/ShellServices.h"
 #include "app/api/dialogs/DamageDialogs.h"
 #include "app/api/dialogs/EventSetupDialogs.h"
-#include "damage/TessellationProgress.h"
 #include "damage/VehicleBodyMesh.h"
 #include "damage/windows/CDamageProfileDlg.h"
 #include "damage/windows/CDamageProfilesReportDlg.h"
 #include "damage/windows/CDamageStudioReportDlg.h"
 #include "damage/kits/DamageStudioKits.h"
-#include "foundation/widgets/ProgressWnd.h"
 #include "model/CgBasis.h"
 #include "model/InertiaTransfer.h"
 #include "model/VehicleManager.h"
@@ -19,28 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The tessellation's progress in the program's progress window, without a Cancel button: the
-// window lives from begin to the end of the tessellation.
-class TessellationProgressWindow : public TessellationProgress {
-public:
-    void begin(const std::string& title, int high) override
-    {
-        window_.layoutControls(0, 100);
-        window_.begin(title.c_str(), true, false, nullptr);
-        window_.setProgress(1, high, 1);
-        window_.setPos(1);
-        window_.pumpMessages();
-    }
-    void update(int position) override
-    {
-        window_.setPos(position);
-        window_.pumpMessages();
-    }
-
-private:
-    ProgressWnd window_;
-};
 
 // The analysis's view of a vehicle: its extents from the centre of gravity, its mass and its
 // stored yaw inertia; the whole vehicle's yaw inertia only when asked (it walks the axles).
@@ -109,7 +85,6 @@ void installDamageLayer()
 {
     registerDamageStudioKits();
     installVehicleBodyMeshes();
-    setTessellationProgressMaker([] { return std::make_unique<TessellationProgressWindow>(); });
     installDamageProfilesWindows();
     installDamageStudioWindows();
     addProgramDialogLayer("damage", [](ShellServices& shell) { return std::make_unique<DamageDialogLayer>(shell); });
@@ -120,6 +95,5 @@ void removeDamageLayer()
     removeProgramDialogLayer("damage");
     removeDamageStudioWindows();
     removeDamageProfilesWindows();
-    setTessellationProgressMaker(nullptr);
     removeVehicleBodyMeshes();
 }

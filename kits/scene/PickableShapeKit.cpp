@@ -18,6 +18,7 @@
 
 #include "foundation/Resources.h"
 #include "foundation/Rotation.h"
+#include "foundation/SceneReadScope.h"
 #include "kits/display/DraggerSets.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/Coordinate3Manip.h"
@@ -78,11 +79,21 @@
 #include <Inventor/nodes/SoTextureCoordinateFunction.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 SO_KIT_SOURCE(PickableShapeKit);
 
 namespace {
+
+// The kits made during the read of a scene whose shape kits are still held back (kits/scene is
+// used on the GUI thread only).
+std::vector<PickableShapeKit*>& heldBackKits()
+{
+    static std::vector<PickableShapeKit*> kits;
+    return kits;
+}
 
 // Shared by every kit: one drag runs at a time.
 SbVec3f dragStartTranslation(0, 0, 0);
@@ -138,57 +149,99 @@ const char* const PickableShapeKit::kSurfaceValueFields[MaterialProperties::kVal
 void PickableShapeKit::initClass()
 {
     SO_KIT_INIT_CLASS(PickableShapeKit, SoBaseKit, "BaseKit");
+    addSceneReadEndHook(&PickableShapeKit::makeHeldBackObjects);
 }
+
+// Coin's kit macros register the class's catalogue entries, fields and enum values at every
+// construction, and find them registered after the first; an environment's scene makes thousands
+// of these kits. After the first instance only what each instance needs is done: its part and
+// field values and their container.
+#define PICKABLE_CATALOG_ENTRY(part, ...)                 \
+    do {                                                  \
+        if (firstInstance) {                              \
+            SO_KIT_ADD_CATALOG_ENTRY(part, __VA_ARGS__);  \
+        } else {                                          \
+            part.setValue(nullptr);                       \
+            part.setContainer(this);                      \
+        }                                                 \
+    } while (0)
+#define PICKABLE_CATALOG_ABSTRACT_ENTRY(part, ...)                 \
+    do {                                                           \
+        if (firstInstance) {                                       \
+            SO_KIT_ADD_CATALOG_ABSTRACT_ENTRY(part, __VA_ARGS__);  \
+        } else {                                                   \
+            part.setValue(nullptr);                                \
+            part.setContainer(this);                               \
+        }                                                          \
+    } while (0)
+#define PICKABLE_FIELD(field, value)          \
+    do {                                      \
+        if (firstInstance) {                  \
+            SO_KIT_ADD_FIELD(field, value);   \
+        } else {                              \
+            field.setValue value;             \
+            field.setContainer(this);         \
+        }                                     \
+    } while (0)
+#define PICKABLE_ENUM_VALUE(type, value)              \
+    do {                                              \
+        if (firstInstance)                            \
+            SO_KIT_DEFINE_ENUM_VALUE(type, value);    \
+    } while (0)
 
 PickableShapeKit::PickableShapeKit()
 {
     SO_KIT_CONSTRUCTOR(PickableShapeKit);
+    objectHeldBack_ = SceneReadScope::reading();
+    if (objectHeldBack_)
+        heldBackKits().push_back(this);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;
-    SO_KIT_ADD_CATALOG_ENTRY(poMainSwitch, SoSwitch, FALSE, this, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poMainSep, SoSeparator, FALSE, poMainSwitch, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poPickCB, SoEventCallback, TRUE, poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poLabel, SoLabel, TRUE, poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poPickSwitch, SoSwitch, TRUE, poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poUnPickStyle, SoPickStyle, FALSE, poPickSwitch, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poPickStyle, SoPickStyle, TRUE, poPickSwitch, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poTexCoord, SoTextureCoordinate2, FALSE, poMainSep, "", TRUE);
+    const bool firstInstance = SO_KIT_IS_FIRST_INSTANCE();
+    PICKABLE_CATALOG_ENTRY(poMainSwitch, SoSwitch, FALSE, this, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poMainSep, SoSeparator, FALSE, poMainSwitch, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poPickCB, SoEventCallback, TRUE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poLabel, SoLabel, TRUE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poPickSwitch, SoSwitch, TRUE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poUnPickStyle, SoPickStyle, FALSE, poPickSwitch, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poPickStyle, SoPickStyle, TRUE, poPickSwitch, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poTexCoord, SoTextureCoordinate2, FALSE, poMainSep, "", TRUE);
     // Any texture-coordinate function; the abstract type cannot be made, so the default is a
     // concrete one, and the part stays empty until a function is set.
-    SO_KIT_ADD_CATALOG_ABSTRACT_ENTRY(poTexFunc, SoTextureCoordinateFunction, SoTextureCoordinateDefault, TRUE,
-                                      poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poTexBinding, SoTextureCoordinateBinding, FALSE, poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poManipSep, SoSeparator, TRUE, poMainSep, "", TRUE);
-    SO_KIT_ADD_CATALOG_ENTRY(poObject, SoShapeKit, FALSE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ABSTRACT_ENTRY(poTexFunc, SoTextureCoordinateFunction, SoTextureCoordinateDefault, TRUE,
+                                    poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poTexBinding, SoTextureCoordinateBinding, FALSE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poManipSep, SoSeparator, TRUE, poMainSep, "", TRUE);
+    PICKABLE_CATALOG_ENTRY(poObject, SoShapeKit, FALSE, poMainSep, "", TRUE);
 
     MaterialProperties asphalt;
     asphalt.initAsphalt();
-    SO_KIT_ADD_FIELD(poName, (asphalt.name));
-    SO_KIT_ADD_FIELD(poForceConst, (asphalt.value[0]));
-    SO_KIT_ADD_FIELD(poForceLinear, (asphalt.value[1]));
-    SO_KIT_ADD_FIELD(poForceQuad, (asphalt.value[2]));
-    SO_KIT_ADD_FIELD(poForceCubic, (asphalt.value[3]));
-    SO_KIT_ADD_FIELD(poRateDamping, (asphalt.value[4]));
-    SO_KIT_ADD_FIELD(poFriction, (asphalt.value[5]));
-    SO_KIT_ADD_FIELD(poForceUnload, (asphalt.value[6]));
-    SO_KIT_ADD_FIELD(poBekkerConst, (asphalt.value[7]));
-    SO_KIT_ADD_FIELD(poKphi, (asphalt.value[8]));
-    SO_KIT_ADD_FIELD(poKc, (asphalt.value[9]));
-    SO_KIT_ADD_FIELD(poPcntMoisture, (asphalt.value[10]));
-    SO_KIT_ADD_FIELD(poPcntClay, (0.025f));
-    SO_KIT_ADD_FIELD(poSurfaceType, (EdTypeRoad));
-    SO_KIT_ADD_FIELD(poWaterDepth, (0.0f));
-    SO_KIT_ADD_FIELD(poStaticWater, (1));
-    SO_KIT_ADD_FIELD(bSignalKit, (0));
-    SO_KIT_ADD_FIELD(nSignalID, (-1));
+    PICKABLE_FIELD(poName, (asphalt.name));
+    PICKABLE_FIELD(poForceConst, (asphalt.value[0]));
+    PICKABLE_FIELD(poForceLinear, (asphalt.value[1]));
+    PICKABLE_FIELD(poForceQuad, (asphalt.value[2]));
+    PICKABLE_FIELD(poForceCubic, (asphalt.value[3]));
+    PICKABLE_FIELD(poRateDamping, (asphalt.value[4]));
+    PICKABLE_FIELD(poFriction, (asphalt.value[5]));
+    PICKABLE_FIELD(poForceUnload, (asphalt.value[6]));
+    PICKABLE_FIELD(poBekkerConst, (asphalt.value[7]));
+    PICKABLE_FIELD(poKphi, (asphalt.value[8]));
+    PICKABLE_FIELD(poKc, (asphalt.value[9]));
+    PICKABLE_FIELD(poPcntMoisture, (asphalt.value[10]));
+    PICKABLE_FIELD(poPcntClay, (0.025f));
+    PICKABLE_FIELD(poSurfaceType, (EdTypeRoad));
+    PICKABLE_FIELD(poWaterDepth, (0.0f));
+    PICKABLE_FIELD(poStaticWater, (1));
+    PICKABLE_FIELD(bSignalKit, (0));
+    PICKABLE_FIELD(nSignalID, (-1));
     // Registered in this order; the values are those of the surface types.
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeHuman);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeVehicle);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeRoad);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeZone);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeOther);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeCurb);
-    SO_KIT_DEFINE_ENUM_VALUE(SurfaceType, EdTypeWater);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeHuman);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeVehicle);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeRoad);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeZone);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeOther);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeCurb);
+    PICKABLE_ENUM_VALUE(SurfaceType, EdTypeWater);
     SO_KIT_SET_SF_ENUM_TYPE(poSurfaceType, SurfaceType);
     SO_KIT_INIT_INSTANCE();
 
@@ -197,18 +250,95 @@ PickableShapeKit::PickableShapeKit()
     static_cast<SoPickStyle*>(getAnyPart("poUnPickStyle", TRUE))->style = SoPickStyle::UNPICKABLE;
     static_cast<SoPickStyle*>(getAnyPart("poPickStyle", TRUE))->style = SoPickStyle::SHAPE;
     static_cast<SoSwitch*>(getAnyPart("poPickSwitch", TRUE))->whichChild = 1;
-    auto* defaultCoordinates = new SoTextureCoordinateDefault;
-    defaultCoordinates->ref();
-    setTextureFunction(defaultCoordinates, false);
-    defaultCoordinates->unref();
+    if (objectHeldBack_) {
+        // What setTextureFunction does with the default function, but for the shape kit's
+        // texture transform, which is made with the shape kit.
+        setAnyPart("poTexFunc", nullptr);
+    } else {
+        auto* defaultCoordinates = new SoTextureCoordinateDefault;
+        defaultCoordinates->ref();
+        setTextureFunction(defaultCoordinates, false);
+        defaultCoordinates->unref();
+    }
     setLabel(languageText("DefaultOverlayName").c_str());
     surfaceRecord_.initAsphalt();
 }
 
+#undef PICKABLE_CATALOG_ENTRY
+#undef PICKABLE_CATALOG_ABSTRACT_ENTRY
+#undef PICKABLE_FIELD
+#undef PICKABLE_ENUM_VALUE
+
 PickableShapeKit::~PickableShapeKit()
 {
+    forgetHeldBack();
     if (pickCallbackNode_)
         pickCallbackNode_->unref();
+}
+
+void PickableShapeKit::createDefaultParts()
+{
+    const SoNodekitCatalog* catalog = getNodekitCatalog();
+    const int object = catalog ? catalog->getPartNumber("poObject") : SO_CATALOG_NAME_NOT_FOUND;
+    if (!objectHeldBack_ || object == SO_CATALOG_NAME_NOT_FOUND) {
+        SoBaseKit::createDefaultParts();
+        return;
+    }
+    // Every default part but the shape kit, as the base class makes them. A part of another
+    // type than its default (a subclass changed the entry) is left to the base class.
+    const SbList<SoSFNode*>& parts = getCatalogInstances();
+    for (int i = 1; i < parts.getLength(); ++i) {
+        if (i == object || catalog->isNullByDefault(i))
+            continue;
+        SoNode* old = parts[i]->getValue();
+        if (old && !old->isOfType(catalog->getDefaultType(i))) {
+            forgetHeldBack();
+            SoBaseKit::createDefaultParts();
+            return;
+        }
+        if (!old) {
+            getAnyPart(catalog->getName(i), TRUE, FALSE, FALSE);
+            parts[i]->setDefault(TRUE);
+        }
+    }
+}
+
+SbBool PickableShapeKit::readInstance(SoInput* in, unsigned short flags)
+{
+    // A shape kit a subclass made since is completed first, as the default part it would have
+    // been had the kit made its own; the file's replaces it.
+    if (objectHeldBack_ && getAnyPart("poObject", FALSE, FALSE, FALSE))
+        makeHeldBackObject();
+    const SbBool ok = SoBaseKit::readInstance(in, flags);
+    if (objectHeldBack_ && !getAnyPart("poObject", FALSE, FALSE, FALSE))
+        makeHeldBackObject();
+    forgetHeldBack();
+    return ok;
+}
+
+void PickableShapeKit::makeHeldBackObject()
+{
+    forgetHeldBack();
+    // The default shape kit, with the texture transform the constructor gives it.
+    auto* object = static_cast<SoBaseKit*>(getAnyPart("poObject", TRUE, FALSE, FALSE));
+    object->getPart("texture2Transform", TRUE);
+    getCatalogInstances()[getNodekitCatalog()->getPartNumber("poObject")]->setDefault(TRUE);
+}
+
+void PickableShapeKit::forgetHeldBack()
+{
+    if (!objectHeldBack_)
+        return;
+    objectHeldBack_ = false;
+    auto& kits = heldBackKits();
+    kits.erase(std::remove(kits.begin(), kits.end(), this), kits.end());
+}
+
+void PickableShapeKit::makeHeldBackObjects()
+{
+    // Each one leaves the list.
+    while (!heldBackKits().empty())
+        heldBackKits().back()->makeHeldBackObject();
 }
 
 // --- Kinds and parts ---------------------------------------------------------------------------

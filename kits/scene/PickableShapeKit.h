@@ -181,6 +181,11 @@ public:
 
 protected:
     ~PickableShapeKit() override;
+    // A kit made while a scene is read leaves its shape kit ("poObject") unmade until it has been
+    // read: the file's shape kit takes its place. Read, or at the end of the read for a kit that
+    // was not read itself, one is made as before, as a default part.
+    void createDefaultParts() override;
+    SbBool readInstance(SoInput* in, unsigned short flags) override;
     // Events go into the kit only when something in it takes them (a dragger, a manipulator, an
     // event callback): a scene of thousands of kits hands a click on without entering each.
     void handleEvent(SoHandleEventAction* action) override;
@@ -196,6 +201,12 @@ protected:
     void setDragging(bool on) { dragging_ = on; }
 
 private:
+    // Makes (or completes) the shape kit held back while the kit was read, as its default part.
+    void makeHeldBackObject();
+    void forgetHeldBack();
+    static void makeHeldBackObjects();
+    bool objectHeldBack_ = false;
+
     bool takesEvents();
     // Whether a node under the kit takes events: 1 yes, 0 no, -1 to be looked at again (the kit
     // changed).

@@ -97,9 +97,9 @@ int EnPatchList::read(CBinFile& file, int version)
         return 1;
     merged.reserve(static_cast<size_t>(all));
     if (version >= 73) {
-        // Read straight into the array, in pieces of a few megabytes (a read's length is an
-        // int32), without a copy in between. A short read keeps what arrived; the rest stays
-        // zero.
+        // Read straight into the array (not cleared first), in pieces of a few megabytes (a
+        // read's length is an int32), without a copy in between. A short read keeps what
+        // arrived; the rest is zero.
         merged.resize(static_cast<size_t>(all));
         char* into = reinterpret_cast<char*>(merged.data());
         const int64_t total = static_cast<int64_t>(all) * kPatchSize;
@@ -107,8 +107,11 @@ int EnPatchList::read(CBinFile& file, int version)
         for (int64_t done = 0; done < total;) {
             const int32_t bytes = static_cast<int32_t>(std::min(kPiece, total - done));
             const int32_t got = file.readChecked(into + done, bytes);
-            if (got != bytes)
+            if (got != bytes) {
+                const int64_t arrived = done + std::max(got, 0);
+                std::memset(into + arrived, 0, static_cast<size_t>(total - arrived));
                 return 0;
+            }
             done += bytes;
         }
         return 1;

@@ -53,7 +53,7 @@ void fillModel(EnvironmentModel& model)
     EnInfo& info = model.info();
     std::strcpy(info.name, "Oak Avenue");
     std::strcpy(info.location.name, "Springfield");
-    info.patches.merged.resize(2);
+    info.patches.merged.assign(2, EnSurfacePatch{});
     info.patches.roadCount = 2;
     info.signals.addSignals(2);
     model.cameras().setCameraAndCount(2, 0);

@@ -5,13 +5,23 @@
 // showing says once what is wrong, naming the file; the program goes on with an empty scene.
 #include "app/CommandIds.h"
 #include "app/tests/window/WindowTestSupport.h"
+#include "foundation/WorkProgress.h"
+#include "foundation/widgets/WorkProgressWindow.h"
+#include "kits/scene/PickableShapeKit.h"
 #include "kits/scene/SceneKit.h"
 
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -20,6 +30,38 @@ namespace {
 std::string samplePath()
 {
     return std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Samples/Crossing.qel";
+}
+
+// A scene of road objects, each a grid of triangles: large enough that its read takes steps.
+SoSeparator* gridsOfRoads(int objects)
+{
+    auto* root = new SoSeparator;
+    for (int n = 0; n < objects; ++n) {
+        auto* kit = new PickableShapeKit;
+        kit->setSurfaceType(PickableShapeKit::EdTypeRoad);
+        auto* object = static_cast<SoShapeKit*>(kit->getPart("poObject", TRUE));
+        static_cast<SoTransform*>(object->getPart("transform", TRUE))
+            ->translation.setValue(float(n % 8) * 400.0f, float(n / 8) * 400.0f, 0);
+        std::vector<SbVec3f> points;
+        constexpr int kSide = 12;
+        for (int r = 0; r <= kSide; ++r)
+            for (int c = 0; c <= kSide; ++c)
+                points.emplace_back(float(c) * 30.0f, float(r) * 30.0f, 0.0f);
+        static_cast<SoCoordinate3*>(object->getPart("coordinate3", TRUE))
+            ->point.setValues(0, int(points.size()), points.data());
+        std::vector<int32_t> index;
+        for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c) {
+                const int32_t a = r * (kSide + 1) + c;
+                for (int32_t v : {a, a + kSide + 1, a + 1, -1, a + 1, a + kSide + 1, a + kSide + 2, -1})
+                    index.push_back(v);
+            }
+        auto* faces = new SoIndexedFaceSet;
+        faces->coordIndex.setValues(0, int(index.size()), index.data());
+        object->setPart("shape", faces);
+        root->addChild(kit);
+    }
+    return root;
 }
 
 // The share of the area's pixels of the grass and of the grey road.
@@ -158,4 +200,75 @@ TEST_F(StoredSceneWindowTest, DamageTheReadFindsIsReportedOnceWhenTheSceneIsFirs
     command(cmd::ModeEnvironment);
     command(cmd::ModeVehicle);
     EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+// A scene whose first showing takes a while shows the progress window: its title, a bar that
+// moves up to its end, the main window taking no input meanwhile and answering again after it.
+// (The program waits half a second before it shows the window; here the window is shown from the
+// first step, so that a scene small enough for a test shows it too.)
+TEST_F(StoredSceneWindowTest, ALongFirstShowingOfTheSceneShowsTheProgressWindow)
+{
+    open(samplePath());
+    command(cmd::ModeEnvironment);
+    SoSeparator* roads = gridsOfRoads(48);
+    roads->ref();
+    model().setScene(roads, false);
+    roads->unref();
+    const std::string big = environment.file("many-roads.qel");
+    save(big);
+    command(cmd::ModeVehicle);
+    ASSERT_TRUE(running->document()->openDocumentFile(big));
+    ASSERT_TRUE(model().sceneIsPending());
+
+    struct Seen {
+        std::string title;
+        int delay = -1;
+        std::vector<int> steps;
+        bool frameTookInput = true;
+        bool pictured = false;
+    } seen;
+    CMainFrame* frame = running->frame();
+    class Watched : public WorkProgress {
+    public:
+        Watched(Seen& seen, CMainFrame* frame) : seen_(seen), frame_(frame) {}
+        void begin(const std::string& title, int high, int showAfterMs) override
+        {
+            seen_.title = title;
+            seen_.delay = showAfterMs;
+            window_.begin(title, high, 0);
+        }
+        void update(int position) override
+        {
+            window_.update(position);
+            seen_.steps.push_back(position);
+            if (position >= 40 && !seen_.pictured) {
+                seen_.pictured = true;
+                seen_.frameTookInput = frame_->isEnabled();
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QString::fromStdString(apptest::screenshotPath("stored-scene-progress")));
+            }
+        }
+
+    private:
+        Seen& seen_;
+        CMainFrame* frame_;
+        WorkProgressWindow window_;
+    };
+    setWorkProgressMaker([&] { return std::make_unique<Watched>(seen, frame); });
+    command(cmd::ModeEnvironment);
+    installWorkProgressWindows();
+
+    EXPECT_FALSE(model().sceneIsPending());
+    EXPECT_EQ(seen.title, "Reading the environment scene");
+    EXPECT_EQ(seen.delay, 500);
+    ASSERT_GE(seen.steps.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(seen.steps.begin(), seen.steps.end()));
+    EXPECT_EQ(seen.steps.back(), 100);
+    EXPECT_TRUE(seen.pictured);
+    EXPECT_FALSE(seen.frameTookInput) << "the main window waits while the scene is read";
+    EXPECT_TRUE(frame->isEnabled());
+    running->view()->viewer()->viewAll();
+    const QImage picture = running->settledPicture("stored-scene-many-roads");
+    EXPECT_GT(share(picture, viewArea(), false), 0.02) << "the grey roads";
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }

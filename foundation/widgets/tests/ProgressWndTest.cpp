@@ -1,5 +1,6 @@
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/ProgressWnd.h"
+#include "foundation/widgets/WorkProgressWindow.h"
 #include "WidgetTestSupport.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -233,6 +235,50 @@ TEST_F(ProgressWndWindow, OtherWindowsAndDialogsKeepTheirInput)
     postClick(button);
     progress.pumpMessages();
     EXPECT_EQ(clicks, 1);
+}
+
+// The window of the core's long work: shown at once, or only once the work has lasted long
+// enough; a step past the end puts the bar at its end.
+TEST_F(ProgressWndWindow, WorkProgressShowsAtOnceOrOnlyAfterItsDelay)
+{
+    {
+        installWorkProgressWindows();
+        std::unique_ptr<WorkProgress> work = makeWorkProgress();
+        installWorkProgressWindows(false);
+        EXPECT_EQ(makeWorkProgress(), nullptr);
+        ASSERT_NE(work, nullptr);
+        auto& window = static_cast<WorkProgressWindow&>(*work);
+        work->begin("Reading", 100, 0);
+        ASSERT_NE(window.window().window(), nullptr);
+        EXPECT_TRUE(window.window().window()->isVisible());
+        EXPECT_FALSE(main_->isEnabled());
+        work->update(50);
+        EXPECT_EQ(window.window().window()->windowTitle(), QStringLiteral("[49%] Reading "));
+        work->update(250);
+        EXPECT_EQ(window.window().shownPercent(), 100);
+    }
+    EXPECT_TRUE(main_->isEnabled());
+
+    // Work that ends before the delay shows nothing and blocks nothing.
+    {
+        WorkProgressWindow quick;
+        quick.begin("Reading", 100, 60000);
+        for (int step = 1; step <= 100; ++step)
+            quick.update(step);
+        EXPECT_EQ(quick.window().window(), nullptr);
+        EXPECT_TRUE(main_->isEnabled());
+    }
+    // Work that lasts longer shows the window from the first step after the delay.
+    WorkProgressWindow slow;
+    slow.begin("Reading", 100, 500);
+    slow.update(10);
+    EXPECT_EQ(slow.window().window(), nullptr);
+    QThread::msleep(550);
+    slow.update(20);
+    ASSERT_NE(slow.window().window(), nullptr);
+    EXPECT_TRUE(slow.window().window()->isVisible());
+    EXPECT_EQ(slow.window().shownPercent(), ProgressWnd::percentFor(1, 100, 20));
+    EXPECT_FALSE(main_->isEnabled());
 }
 
 }  // namespace

@@ -9,8 +9,16 @@
 #include "kits/scene/HumanKit.h"
 #include "kits/scene/HumanSegmentKit.h"
 #include "kits/scene/KitClasses.h"
+#include "foundation/SceneReadScope.h"
+#include "kits/scene/PickableConeKit.h"
+#include "kits/scene/PickableCubeKit.h"
+#include "kits/scene/PickableCylinderKit.h"
 #include "kits/scene/PickableLightKit.h"
 #include "kits/scene/PickableShapeKit.h"
+#include "kits/scene/PickableSignalKit.h"
+#include "kits/scene/PickableSphereKit.h"
+#include "kits/scene/PickableSurfaceKit.h"
+#include "kits/scene/PickableTextKit.h"
 #include "kits/scene/PlainGeometry.h"
 #include "kits/scene/SceneKit.h"
 
@@ -19,6 +27,7 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -36,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -142,6 +152,86 @@ TEST_F(SceneKits, KitsSurviveABinaryScene)
     for (size_t i = 0; i < std::size(others); ++i)
         EXPECT_EQ(sep->getChild(3 + static_cast<int>(i))->getTypeId(), others[i]) << others[i].getName().getString();
     back->unref();
+    root->unref();
+}
+
+// The program's readers read pickable kits without making the shape kit a file replaces; what
+// they read is what the scene library reads by itself, in both forms, whether or not the file
+// gives the shape kit, and for kits made as default parts of other kits.
+TEST_F(SceneKits, KitsReadWhileTheirShapeKitIsHeldBackMatchAPlainRead)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    auto* road = new PickableShapeKit;
+    road->setSurfaceType(PickableShapeKit::EdTypeRoad);
+    auto* object = static_cast<SoShapeKit*>(road->getPart("poObject", TRUE));
+    static_cast<SoTransform*>(object->getPart("transform", TRUE))->translation.setValue(5, 6, 7);
+    object->setPart("shape", new SoCube);
+    root->addChild(road);
+    root->addChild(new PickableShapeKit);
+    const SoType kinds[] = {PickableLightKit::getClassTypeId(),    PickableSignalKit::getClassTypeId(),
+                            PickableSphereKit::getClassTypeId(),   PickableCubeKit::getClassTypeId(),
+                            PickableConeKit::getClassTypeId(),     PickableCylinderKit::getClassTypeId(),
+                            PickableTextKit::getClassTypeId(),     PickableSurfaceKit::getClassTypeId(),
+                            EnvironmentKit::getClassTypeId(),      HumanSegmentKit::getClassTypeId()};
+    for (const SoType& type : kinds)
+        root->addChild(static_cast<SoNode*>(type.createInstance()));
+    // A kit whose file gives no shape kit at all, and one with nothing but its name.
+    const std::string handWritten = "#Inventor V2.1 ascii\n\nSeparator {\n"
+                                    "  PickableShapeKit { poName \"Gravel\" poMainSwitch Switch { whichChild 0 } }\n"
+                                    "  PickableSphereKit { poFriction 0.4 }\n}\n";
+
+    auto readPlainly = [](const std::string& bytes) {
+        SoInput in;
+        in.setBuffer(bytes.data(), bytes.size());
+        SoNode* node = nullptr;
+        return SoDB::read(&in, node) ? node : nullptr;
+    };
+    auto readHeldBack = [&](const std::string& bytes) {
+        SceneReadScope reading;
+        return readPlainly(bytes);
+    };
+    for (const std::string& bytes : {sceneText(root, true), sceneText(root, false), handWritten}) {
+        SoNode* plain = readPlainly(bytes);
+        SoNode* heldBack = readHeldBack(bytes);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(heldBack, nullptr);
+        plain->ref();
+        heldBack->ref();
+        EXPECT_EQ(sceneText(heldBack), sceneText(plain));
+        EXPECT_EQ(sceneText(heldBack, true), sceneText(plain, true));
+        // Every pickable kit has its shape kit again.
+        int kits = 0;
+        std::function<void(SoNode*)> walk = [&](SoNode* node) {
+            if (node->isOfType(PickableShapeKit::getClassTypeId())) {
+                ++kits;
+                EXPECT_NE(static_cast<PickableShapeKit*>(node)->getPart("poObject", FALSE), nullptr)
+                    << node->getTypeId().getName().getString();
+            }
+            if (SoChildList* children = node->getChildren())
+                for (int i = 0; i < children->getLength(); ++i)
+                    walk((*children)[i]);
+        };
+        walk(heldBack);
+        EXPECT_GT(kits, 1);
+        heldBack->unref();
+        plain->unref();
+    }
+
+    // A kit made during a read but not read itself gets its shape kit when the read ends.
+    auto* outside = new PickableShapeKit;
+    outside->ref();
+    PickableShapeKit* inside = nullptr;
+    {
+        SceneReadScope reading;
+        inside = new PickableShapeKit;
+        inside->ref();
+        EXPECT_EQ(inside->getPart("poObject", FALSE), nullptr);
+    }
+    EXPECT_NE(inside->getPart("poObject", FALSE), nullptr);
+    EXPECT_EQ(sceneText(inside), sceneText(outside));
+    inside->unref();
+    outside->unref();
     root->unref();
 }
 

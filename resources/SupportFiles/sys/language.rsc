@@ -2651,6 +2651,8 @@ Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
 Error	ErSceneFileNotRegular	E
 	"The scene names the file %s, which is not an ordinary file (a folder, a pipe or a device). It was left out of the scene."
+Label	SceneReadProgressTitle
+	"Reading the environment scene"
 - Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
 Numeric	ExportOutputInterval	float	UNIT_TIME	sec	0.001	10	0.0001	1000	.4f
 	"Output interval"

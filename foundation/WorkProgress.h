@@ -1,0 +1,24 @@
+#pragma once
+// The progress window of long work on the GUI thread (a body mesh tessellated, a large
+// environment scene read when it is first shown), as the core sees it. The shell installs a
+// maker that shows the program's progress window, which paints at each step while the user's
+// input waits; without one (tests, programs without windows) nothing is shown.
+#include <functional>
+#include <memory>
+#include <string>
+
+class WorkProgress {
+public:
+    virtual ~WorkProgress() = default;
+    // The bar runs from 1 to high, at position 1. With showAfterMs the window appears only once
+    // the work has lasted that long (work that ends sooner shows nothing); 0 shows it at once.
+    virtual void begin(const std::string& title, int high, int showAfterMs = 0) = 0;
+    // Moves the bar (the title shows the percentage) and lets the windows paint.
+    virtual void update(int position) = 0;
+};
+
+using WorkProgressMaker = std::function<std::unique_ptr<WorkProgress>()>;
+// Installs the maker; an empty one shows nothing.
+void setWorkProgressMaker(WorkProgressMaker maker);
+// A new progress window, null when no maker is installed.
+std::unique_ptr<WorkProgress> makeWorkProgress();
