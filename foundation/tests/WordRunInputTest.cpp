@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -217,6 +218,36 @@ TEST_F(WordRunInputTest, LongFieldsReadAsThePlainInputReadsThem)
         whole->unref();
         plainWhole->unref();
         EXPECT_EQ(g_readErrors, 0);
+    }
+}
+
+// A read asked for its progress reads the same scene, with or without long fields, and tells
+// how far it has come, rising and never beyond the end.
+TEST_F(WordRunInputTest, AReadThatTellsItsProgressReadsTheSameScene)
+{
+    for (int points : {3, 40}) {
+        auto* root = new SoSeparator;
+        root->ref();
+        for (int i = 0; i < 40; ++i)
+            root->addChild(meshScene(points));
+        const std::string bytes = binaryOf(root);
+        root->unref();
+        const SceneScan scan = scanBinaryScene(bytes.data(), bytes.size(), SceneScanExtent::FirstNode);
+        ASSERT_TRUE(scan.ok) << scan.fault;
+        EXPECT_EQ(scan.wordRuns.empty(), points < kMinSceneWordRun);
+        std::vector<double> told;
+        SoNode* node = nullptr;
+        SceneFault fault;
+        ASSERT_TRUE(readScannedNode(bytes.data(), bytes.size(), scan, node, fault,
+                                    [&](double fraction) { told.push_back(fraction); }))
+            << fault.detail;
+        EXPECT_EQ(binaryOf(node), plainReadWritten(bytes)) << points;
+        node->unref();
+        ASSERT_GE(told.size(), 3u) << points;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << points;
+        EXPECT_GT(told.front(), 0.0);
+        EXPECT_LE(told.back(), 1.0);
+        EXPECT_GT(told.back(), 0.8) << points;
     }
 }
 
