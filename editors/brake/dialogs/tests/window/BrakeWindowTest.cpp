@@ -1011,22 +1011,21 @@ TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
     auto pressure = [] { return eventwindow::shownDialog<CBrakeSystemPreasureDlg>(); };
     auto controller = [] { return eventwindow::shownDialog<CABSSystemDlg>(); };
     // The brake pedal sits inside the car's body, where no click reaches it: the view is handed the
-    // pick of the pedal, as its pick callback hands it a click.
+    // pick of the pedal, as its pick callback hands it a click. The pedal is looked for when the
+    // pick is handed over: a path found earlier loses its nodes when the vehicle's kit is built
+    // again meanwhile.
     auto clickPedal = [this] {
         return eventwindow::Script::Step {"a pick of the brake pedal", [] { return true; }, [this] {
-                                              SoSearchAction search;
-                                              search.setName("brake");
-                                              search.setSearchingAll(TRUE);
-                                              search.setInterest(SoSearchAction::FIRST);
-                                              search.apply(running->view()->viewer()->getSceneGraph());
-                                              ASSERT_NE(search.getPath(), nullptr);
-                                              SoPath* path = search.getPath()->copy();
-                                              path->ref();
                                               QMetaObject::invokeMethod(
                                                   running->view(),
-                                                  [this, path] {
-                                                      running->view()->objectCommands().onClickVehCG(path);
-                                                      path->unref();
+                                                  [this] {
+                                                      SoSearchAction search;
+                                                      search.setName("brake");
+                                                      search.setSearchingAll(TRUE);
+                                                      search.setInterest(SoSearchAction::FIRST);
+                                                      search.apply(running->view()->viewer()->getSceneGraph());
+                                                      ASSERT_NE(search.getPath(), nullptr);
+                                                      running->view()->objectCommands().onClickVehCG(search.getPath());
                                                   },
                                                   Qt::QueuedConnection);
                                           }};
