@@ -162,17 +162,17 @@ bool CBinFile::isOpen() const
     return file_ != nullptr || inMemory_ || fd_ >= 0;
 }
 
-int CBinFile::transfer(void* buffer, int32_t count, int direction)
+int CBinFile::transferAny(void* buffer, int32_t count, int direction)
 {
     if (count < 0)
         return 0;
     if (isReading(direction))
-        return readChecked(buffer, count) == count ? 1 : 0;
+        return readAny(buffer, count) == count ? 1 : 0;
     writeChecked(buffer, count);
     return 1;
 }
 
-int32_t CBinFile::readChecked(void* buffer, int32_t count)
+int32_t CBinFile::readAny(void* buffer, int32_t count)
 {
     if (count <= 0)
         return 0;
@@ -367,7 +367,7 @@ int64_t CBinFile::seek(int64_t offset, SeekOrigin origin)
     return tell();
 }
 
-int64_t CBinFile::tell() const
+int64_t CBinFile::tellAny() const
 {
     if (inMemory_)
         return memoryPos_;
@@ -391,7 +391,7 @@ int64_t CBinFile::length() const
     return static_cast<int64_t>(size);
 }
 
-int64_t CBinFile::bytesLeft() const
+int64_t CBinFile::bytesLeftAny() const
 {
     return std::max<int64_t>(length() - tell(), 0);
 }

@@ -5,6 +5,7 @@
 // A CBinFile works on a disk file or on a memory buffer (for record images sent elsewhere).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,10 +61,18 @@ public:
     size_t memorySize() const;
 
     // Reads or writes exactly count bytes. Read: 1 only when all arrived. Write: 1 (errors throw).
-    int transfer(void* buffer, int32_t count, int direction);
+    int transfer(void* buffer, int32_t count, int direction)
+    {
+        if (isReading(direction) && readWholeBytes(buffer, count))
+            return 1;
+        return transferAny(buffer, count, direction);
+    }
 
     // The bytes actually read (fewer at the end of the file); throws on an I/O error.
-    int32_t readChecked(void* buffer, int32_t count);
+    int32_t readChecked(void* buffer, int32_t count)
+    {
+        return readWholeBytes(buffer, count) ? count : readAny(buffer, count);
+    }
     // Writes all bytes; throws on an I/O error.
     void writeChecked(const void* buffer, int32_t count);
 
@@ -83,13 +92,33 @@ public:
     }
 
     int64_t seek(int64_t offset, SeekOrigin origin);
-    int64_t tell() const;
+    int64_t tell() const { return inMemory_ ? memoryPos_ : tellAny(); }
     int64_t length() const;
     // Bytes from the current position to the end.
-    int64_t bytesLeft() const;
+    int64_t bytesLeft() const
+    {
+        if (whole_)
+            return memoryPos_ < static_cast<int64_t>(wholeSize_) ? static_cast<int64_t>(wholeSize_) - memoryPos_ : 0;
+        return bytesLeftAny();
+    }
     void flush();
 
 private:
+    // A file read whole gives bytes that lie wholly inside it here, copied where the call is
+    // made (a record is read through many transfers of a few bytes each); false leaves
+    // everything else, the short read at the end included, to the general path.
+    bool readWholeBytes(void* buffer, int32_t count)
+    {
+        if (!whole_ || count <= 0 || memoryPos_ < 0 || count > static_cast<int64_t>(wholeSize_) - memoryPos_)
+            return false;
+        std::memcpy(buffer, whole_.get() + memoryPos_, static_cast<size_t>(count));
+        memoryPos_ += count;
+        return true;
+    }
+    int transferAny(void* buffer, int32_t count, int direction);
+    int64_t tellAny() const;
+    int64_t bytesLeftAny() const;
+    int32_t readAny(void* buffer, int32_t count);
     int32_t readThroughWindow(char* out, int32_t count);
 
     std::FILE* file_ = nullptr;
