@@ -328,13 +328,13 @@ bool PlaybackVarListMgr::formatVariable(float t, const IndexEntry& entry, std::s
     if (chosen->index < 0 && chosen->event == event && chosen->object == object)
         chosen->bindToTrack(false);
     const PlVariableElement* variable = chosen;
-    PlVariableElement rebound;
+    std::optional<PlVariableElement> rebound;
     if (chosen->event != event || chosen->object != object) {
-        rebound = *chosen;
-        rebound.event = event;
-        rebound.object = object;
-        rebound.bindToTrack(false);
-        variable = &rebound;
+        rebound.emplace(*chosen);
+        rebound->event = event;
+        rebound->object = object;
+        rebound->bindToTrack(false);
+        variable = &*rebound;
     }
     const PlVariableElement& bound = *variable;
     float v = bound.valueAt(local);
