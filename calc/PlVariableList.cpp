@@ -198,13 +198,17 @@ public:
         const BoundVariable* known(const VariableIdentity& identity, bool vehicle, bool pedestrian, int32_t position)
         {
             hold();
+            // The identity as two words and the object's kind as a third, compared as they are
+            // (a key built first would have its flag bytes, stored one by one, read back as one
+            // word).
+            uint64_t low = 0, high = 0;
+            std::memcpy(&low, identity.v, 8);
+            std::memcpy(&high, identity.v + 4, 8);
+            const uint32_t kind = (vehicle ? 1u : 0u) | (pedestrian ? 2u : 0u);
             std::vector<Recent>& recent = variables_.recent_;
-            if (position >= 0 && size_t(position) < recent.size()) {
-                // Compared field by field: the key is not built first (its flag bytes, stored
-                // one by one, would be read back as one word).
+            if (size_t(position) < recent.size()) {
                 const Recent& tried = recent[size_t(position)];
-                if (tried.slot && tried.key.vehicle == vehicle && tried.key.pedestrian == pedestrian &&
-                    std::memcmp(tried.key.v, identity.v, sizeof tried.key.v) == 0)
+                if (tried.low == low && tried.high == high && tried.kind == kind && tried.slot)
                     return &tried.slot->value;
             }
             const VariableKey key = keyOf(identity, vehicle, pedestrian);
@@ -212,7 +216,7 @@ public:
             if (slot && position >= 0 && position < kRecentPositions) {
                 if (recent.size() <= size_t(position))
                     recent.resize(size_t(position) + 1);
-                recent[size_t(position)] = {key, slot};
+                recent[size_t(position)] = {low, high, kind, slot};
             }
             return slot ? &slot->value : nullptr;
         }
@@ -280,7 +284,9 @@ private:
     // A slot found at a position of a list (see Held::known); forgotten with any change of the
     // slots.
     struct Recent {
-        VariableKey key {};
+        uint64_t low = 0;
+        uint64_t high = 0;
+        uint32_t kind = 0;
         const Slot* slot = nullptr;
     };
 
@@ -694,17 +700,22 @@ struct ListReading {
              RecordedFlags& recorded)
     {
         constexpr int32_t kElementSize = 24;
+        // Held apart from the elements written (which the compiler cannot tell from them).
+        const ObjectFacts of = facts;
+        CalcNode* const in = event;
+        const bool names = withNames;
+        RecordedFlags flags = recorded;
         for (int32_t k = 0; k < count; ++k, at += kElementSize) {
             VariableIdentity identity;
             std::memcpy(identity.v, at + 8, sizeof identity.v);
             // A variable whose bound form is known already: its place in the step is the one
             // its set-up flag has, so the flag is read there.
-            if (RecordedFlags::answersFor(identity, facts.vehicle)) {
-                if (const BoundVariable* known = bound.known(identity, facts.vehicle, facts.pedestrian, position + k)) {
-                    if (recorded.at(identity.group(), known->index)) {
-                        PlVariableElement& element = elements.emplace_back(event, object, identity);
-                        placeElement(element, facts);
-                        takeBound(element, *known, withNames);
+            if (RecordedFlags::answersFor(identity, of.vehicle)) {
+                if (const BoundVariable* known = bound.known(identity, of.vehicle, of.pedestrian, position + k)) {
+                    if (flags.at(identity.group(), known->index)) {
+                        PlVariableElement& element = elements.emplace_back(in, object, identity);
+                        placeElement(element, of);
+                        takeBound(element, *known, names);
                         element.added = true;
                     }
                     continue;
@@ -713,15 +724,16 @@ struct ListReading {
             // The set-up may report a variable it has no place for: the table is not held
             // while it is asked.
             bound.release();
-            if (!recordedFor(event, object, identity, facts.vehicle))
+            if (!recordedFor(in, object, identity, of.vehicle))
                 continue;
-            PlVariableElement& element = elements.emplace_back(event, object, identity);
-            bindElement(element, facts, withNames,
+            PlVariableElement& element = elements.emplace_back(in, object, identity);
+            bindElement(element, of, names,
                         [this](const VariableIdentity& variable, bool vehicle, bool pedestrian, const auto& take) {
                             bound.find(variable, vehicle, pedestrian, take);
                         });
             element.added = true;
         }
+        recorded = flags;
     }
 };
 

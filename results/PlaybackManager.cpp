@@ -249,8 +249,10 @@ bool PlaybackManager::readRecords(CBinFile& file, int32_t position, int32_t flag
         return false;
     ListedIds listed(*this);
     reserveNodes(size_t(count()) + size_t(directory.count));
+    // The key made once (a text of its length is allocated each time it is made).
+    static const std::string progressKey = "PaneTextPlaybackObjectRead";
     for (int32_t i = 0; i < directory.count; ++i) {
-        showLoadProgressText("PaneTextPlaybackObjectRead", i, directory.count);
+        showLoadProgressText(progressKey, i, directory.count);
         const int64_t recordAt = directory.entries[size_t(i)].offset;
         int32_t kind = 0;
         file.seek(recordAt, CBinFile::begin);
