@@ -166,13 +166,16 @@ CameraSetup::CameraSetup(Unfilled)
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
-                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {})}
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {})},
+      free_(CameraEntry::Unset {})
 {
 }
 
 void CameraSetup::fillDefaultEntries()
 {
-    // Each entry is written whole here.
+    // Each entry is written whole here; the free camera is a new entry.
+    static const CameraEntry fresh;
+    std::memcpy(static_cast<void*>(&free_), &fresh, sizeof(CameraEntry));
     const DefaultCameras& defaults = defaultCameras();
     std::memcpy(static_cast<void*>(&cameras_[0]), &defaults.first, sizeof(CameraEntry));
     for (int i = 1; i < kCameraSlots; ++i)
@@ -429,6 +432,7 @@ int CameraSetup::readRawUnfilled(CBinFile& file, int version)
     // bytes, and only what is never stored is set first, as a new set has it.
     constexpr int64_t kWholeForm = 8 + int64_t(kCameraSlots + 1) * kStoredCameraEntrySize;
     if (version >= 74 && file.isInMemory() && file.bytesLeft() >= kWholeForm) {
+        clearUnstored(free_);
         for (CameraEntry& entry : cameras_)
             clearUnstored(entry);
         return readRaw(file, version);

@@ -51,9 +51,9 @@ constexpr int kStoredCameraEntrySize = 200;
 class CameraSetup {
 public:
     CameraSetup();
-    // A set for a reader: its ten entries are left unset until readRawUnfilled fills them (the
-    // free camera and the counts are a new set's). A window read from a case makes one, and the
-    // read writes every entry anyway.
+    // A set for a reader: its entries are left unset until readRawUnfilled or fillDefaultEntries
+    // fills them (the counts are a new set's). A window read from a case makes one, and the read
+    // writes every entry anyway.
     struct Unfilled {};
     explicit CameraSetup(Unfilled);
     CameraSetup(const CameraSetup& other);
@@ -89,7 +89,7 @@ public:
     int readRaw(CBinFile& file, int version);
     // readRaw into a set made Unfilled, which then holds what a new set would after readRaw.
     int readRawUnfilled(CBinFile& file, int version);
-    // Gives a set made Unfilled the entries of a new set.
+    // Gives a set made Unfilled the entries (and the free camera) of a new set.
     void fillDefaultEntries();
 
 private:
