@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -90,11 +92,6 @@ CaDataNode* objectOfEvent(CalcNode* event, int32_t id, const char* vehicleTag, c
 }  // namespace
 
 // ---- PlVariableElement ------------------------------------------------------------------------
-
-PlVariableElement::PlVariableElement(CalcNode* event_, CaDataNode* object_, const VariableIdentity& identity_)
-    : identity(identity_), event(event_), object(object_)
-{
-}
 
 bool PlVariableElement::operator==(const PlVariableElement& other) const
 {
@@ -194,14 +191,39 @@ public:
             if (lock_.owns_lock())
                 lock_.unlock();
         }
+        // The bound form when the table holds it already, else null; valid until release() (or
+        // the next find). The position is the variable's in its list: the form found there in
+        // the list read before is tried first (lists of many objects name the same variables
+        // in the same order).
+        const BoundVariable* known(const VariableIdentity& identity, bool vehicle, bool pedestrian, int32_t position)
+        {
+            hold();
+            // The identity as two words and the object's kind as a third, compared as they are
+            // (a key built first would have its flag bytes, stored one by one, read back as one
+            // word).
+            uint64_t low = 0, high = 0;
+            std::memcpy(&low, identity.v, 8);
+            std::memcpy(&high, identity.v + 4, 8);
+            const uint32_t kind = (vehicle ? 1u : 0u) | (pedestrian ? 2u : 0u);
+            std::vector<Recent>& recent = variables_.recent_;
+            if (size_t(position) < recent.size()) {
+                const Recent& tried = recent[size_t(position)];
+                if (tried.low == low && tried.high == high && tried.kind == kind && tried.slot)
+                    return &tried.slot->value;
+            }
+            const VariableKey key = keyOf(identity, vehicle, pedestrian);
+            const Slot* slot = variables_.lookup(key, hashOf(key));
+            if (slot && position >= 0 && position < kRecentPositions) {
+                if (recent.size() <= size_t(position))
+                    recent.resize(size_t(position) + 1);
+                recent[size_t(position)] = {low, high, kind, slot};
+            }
+            return slot ? &slot->value : nullptr;
+        }
         template <typename Take>
         void find(const VariableIdentity& identity, bool vehicle, bool pedestrian, const Take& take)
         {
-            if (!lock_.owns_lock()) {
-                lock_.lock();
-                table_ = theResources();
-                variables_.forgetIfChanged(table_);
-            }
+            hold();
             const VariableKey key = keyOf(identity, vehicle, pedestrian);
             const size_t hash = hashOf(key);
             if (const Slot* slot = variables_.lookup(key, hash)) {
@@ -224,6 +246,15 @@ public:
         }
 
     private:
+        void hold()
+        {
+            if (!lock_.owns_lock()) {
+                lock_.lock();
+                table_ = theResources();
+                variables_.forgetIfChanged(table_);
+            }
+        }
+
         BoundVariables& variables_;
         std::unique_lock<std::mutex> lock_;
         Resources* table_ = nullptr;
@@ -231,6 +262,7 @@ public:
 
 private:
     static constexpr size_t kLimit = 50000;
+    static constexpr int32_t kRecentPositions = 256;
 
     static VariableKey keyOf(const VariableIdentity& identity, bool vehicle, bool pedestrian)
     {
@@ -249,6 +281,15 @@ private:
         BoundVariable value;
     };
 
+    // A slot found at a position of a list (see Held::known); forgotten with any change of the
+    // slots.
+    struct Recent {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        uint32_t kind = 0;
+        const Slot* slot = nullptr;
+    };
+
     const Slot* lookup(const VariableKey& key, size_t hash) const
     {
         if (slots_.empty())
@@ -263,8 +304,19 @@ private:
         }
     }
 
+    // The names of the bound forms are kept for the program's life (the variables' names in the
+    // languages used: a few thousand short texts), so that the many elements bound to a form copy
+    // its names without counting.
+    SharedName lasting(const SharedName& name)
+    {
+        return name ? SharedName::lasting(*names_.insert(*name).first) : name;
+    }
+
     Slot& insert(const VariableKey& key, size_t hash, BoundVariable value)
     {
+        recent_.clear();
+        value.fullName = lasting(value.fullName);
+        value.placeName = lasting(value.placeName);
         if ((used_ + 1) * 2 > slots_.size()) {
             std::vector<Slot> old = std::move(slots_);
             slots_.clear();
@@ -293,6 +345,7 @@ private:
 
     void forget()
     {
+        recent_.clear();
         slots_.clear();
         used_ = 0;
     }
@@ -335,6 +388,8 @@ private:
 
     std::mutex mutex_;
     std::vector<Slot> slots_;
+    std::unordered_set<std::string> names_;
+    std::vector<Recent> recent_;
     size_t used_ = 0;
     uint64_t serial_ = 0;
     size_t entries_ = 0;
@@ -369,10 +424,8 @@ ObjectFacts factsOf(CalcNode* event, CaDataNode* object)
     return facts;
 }
 
-// Binds the element for an object of those facts; a variable that is not a contact variable
-// takes its bound form from find (called with the identity, the facts and what takes the form).
-template <typename Find>
-void bindElement(PlVariableElement& element, const ObjectFacts& facts, bool withNames, const Find& find)
+// The object kind and group of the element for an object of those facts.
+inline void placeElement(PlVariableElement& element, const ObjectFacts& facts)
 {
     const int16_t group = element.identity.group();
     element.isVehicle = facts.vehicle;
@@ -382,17 +435,31 @@ void bindElement(PlVariableElement& element, const ObjectFacts& facts, bool with
         element.humanGroup = group;
         element.pedestrian = facts.pedestrian;
     }
+}
+
+// The bound form into the element (its names too when asked for and it has none).
+inline void takeBound(PlVariableElement& element, const BoundVariable& bound, bool withNames)
+{
+    element.index = bound.index;
+    element.label = bound.label;
+    element.unitType = bound.unitType;
+    if (withNames && !element.fullName) {
+        element.fullName = bound.fullName;
+        element.placeName = bound.placeName;
+    }
+}
+
+// Binds the element for an object of those facts; a variable that is not a contact variable
+// takes its bound form from find (called with the identity, the facts and what takes the form).
+template <typename Find>
+void bindElement(PlVariableElement& element, const ObjectFacts& facts, bool withNames, const Find& find)
+{
+    placeElement(element, facts);
+    const int16_t group = element.identity.group();
     const bool contact = group == (element.isVehicle ? ve_out::kGroupContact : hu_out::kGroupContact);
     if (!contact) {
-        find(element.identity, element.isVehicle, element.pedestrian, [&](const BoundVariable& bound) {
-            element.index = bound.index;
-            element.label = bound.label;
-            element.unitType = bound.unitType;
-            if (withNames && !element.fullName) {
-                element.fullName = bound.fullName;
-                element.placeName = bound.placeName;
-            }
-        });
+        find(element.identity, element.isVehicle, element.pedestrian,
+             [&](const BoundVariable& bound) { takeBound(element, bound, withNames); });
         return;
     }
     element.index = element.contactIndex();
@@ -574,6 +641,102 @@ bool recordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& id
     return human->outputSetup.isRecorded(identity);
 }
 
+// The set-up flags of one object's variables as recordedFor reads them, the group last asked for
+// kept (the variables of an object mostly come group by group).
+class RecordedFlags {
+public:
+    RecordedFlags() = default;
+    RecordedFlags(const CaDataNode* object, bool vehicleOfEvent)
+        : vehicle_(vehicleOfEvent ? asVehicle(object) : nullptr),
+          human_(vehicleOfEvent ? nullptr : asHuman(object))
+    {
+    }
+
+    // Whether recordedFor answers for the variable as at() does: a group of the object's kind
+    // that is not the contact group (a group past the last is reported by the set-up).
+    static bool answersFor(const VariableIdentity& identity, bool vehicleOfEvent)
+    {
+        const int16_t group = identity.group();
+        return vehicleOfEvent ? group < ve_out::kGroupCount && group != ve_out::kGroupContact
+                              : group < hu_out::kGroupCount && group != hu_out::kGroupContact;
+    }
+
+    // The variable at that place of its group is recorded.
+    bool at(int group, int32_t index)
+    {
+        if (group != group_) {
+            group_ = group;
+            flags_ = nullptr;
+            size_ = 0;
+            if (vehicle_) {
+                flags_ = vehicle_->outputSetup.groupFlags(group);
+                size_ = vehicle_->outputSetup.groupSize(group);
+            } else if (human_) {
+                flags_ = human_->outputSetup.groupFlags(group);
+                size_ = human_->outputSetup.groupSize(group);
+            }
+        }
+        return flags_ && index >= 0 && index < size_ && flags_[index] != 0;
+    }
+
+private:
+    const CaVeDataNode* vehicle_ = nullptr;
+    const CaHuDataNode* human_ = nullptr;
+    int group_ = std::numeric_limits<int>::min();
+    const int32_t* flags_ = nullptr;
+    int32_t size_ = 0;
+};
+
+// The elements of a list being read (version 3), added run by run (the stored elements of one
+// object), as addVariable adds them.
+struct ListReading {
+    std::vector<PlVariableElement>& elements;
+    CalcNode* event;
+    bool withNames;
+    BoundVariables::Held& bound;
+
+    // The count stored elements at `at`, of the object, the first at that position in the list.
+    void run(const char* at, int32_t count, int32_t position, CaDataNode* object, const ObjectFacts& facts,
+             RecordedFlags& recorded)
+    {
+        constexpr int32_t kElementSize = 24;
+        // Held apart from the elements written (which the compiler cannot tell from them).
+        const ObjectFacts of = facts;
+        CalcNode* const in = event;
+        const bool names = withNames;
+        RecordedFlags flags = recorded;
+        for (int32_t k = 0; k < count; ++k, at += kElementSize) {
+            VariableIdentity identity;
+            std::memcpy(identity.v, at + 8, sizeof identity.v);
+            // A variable whose bound form is known already: its place in the step is the one
+            // its set-up flag has, so the flag is read there.
+            if (RecordedFlags::answersFor(identity, of.vehicle)) {
+                if (const BoundVariable* known = bound.known(identity, of.vehicle, of.pedestrian, position + k)) {
+                    if (flags.at(identity.group(), known->index)) {
+                        PlVariableElement& element = elements.emplace_back(in, object, identity);
+                        placeElement(element, of);
+                        takeBound(element, *known, names);
+                        element.added = true;
+                    }
+                    continue;
+                }
+            }
+            // The set-up may report a variable it has no place for: the table is not held
+            // while it is asked.
+            bound.release();
+            if (!recordedFor(in, object, identity, of.vehicle))
+                continue;
+            PlVariableElement& element = elements.emplace_back(in, object, identity);
+            bindElement(element, of, names,
+                        [this](const VariableIdentity& variable, bool vehicle, bool pedestrian, const auto& take) {
+                            bound.find(variable, vehicle, pedestrian, take);
+                        });
+            element.added = true;
+        }
+        recorded = flags;
+    }
+};
+
 }  // namespace
 
 bool PlVariableList::isRecordedFor(CalcNode* event, CaDataNode* object, const VariableIdentity& identity)
@@ -662,47 +825,59 @@ bool PlVariableList::ReadWrite(CBinFile& file, int direction, CalcNode* loadingE
     if (!readTag(file) || !file.transferValue(n, kTransferRead) || n < 0 || int64_t(n) * kElementSize > file.bytesLeft())
         return false;
     elements_.reserve(elements_.size() + static_cast<size_t>(n));
-    // Read a block of elements at a time; the elements of one object follow each other, so its
-    // look-up is kept for the next.
+    // Read a block of elements at a time (a file in memory gives them all from its own bytes,
+    // which the count was checked against); the elements of one object follow each other, so
+    // its look-up is kept for the next.
     constexpr int32_t kBlock = 64;
-    char raw[kBlock * kElementSize];
+    char block[kBlock * kElementSize];
+    const char* inMemory = nullptr;
+    if (file.isInMemory() && n > 0) {
+        inMemory = file.memoryData() + file.tell();
+        file.seek(int64_t(n) * kElementSize, CBinFile::current);
+    }
     int32_t lastObjectId = 0;
     CaDataNode* lastObject = nullptr;
     // What decides the binding of each element of the object is worked out once for the object,
-    // and the table of bound forms is held for the whole list.
+    // and the table of bound forms is held for the run of its elements.
     ObjectFacts facts;
+    RecordedFlags recorded;
     BoundVariables::Held bound(boundVariables());
-    auto find = [&bound](const VariableIdentity& identity, bool vehicle, bool pedestrian, const auto& take) {
-        bound.find(identity, vehicle, pedestrian, take);
-    };
+    ListReading reading {elements_, loadingEvent, noNames == 0, bound};
     for (int32_t done = 0; done < n;) {
-        const int32_t take = std::min(kBlock, n - done);
-        if (!file.transfer(raw, take * kElementSize, kTransferRead))
+        const int32_t take = inMemory ? n : std::min(kBlock, n - done);
+        const char* raw = inMemory ? inMemory : block;
+        if (!inMemory && !file.transfer(block, take * kElementSize, kTransferRead))
             return false;
-        for (int32_t i = 0; i < take; ++i) {
+        for (int32_t i = 0; i < take;) {
             const char* at = raw + i * kElementSize;
             int32_t objectId = 0;
-            VariableIdentity identity;
             std::memcpy(&objectId, at + 4, 4);
-            std::memcpy(identity.v, at + 8, sizeof identity.v);
             if (!lastObject || objectId != lastObjectId)
                 bound.release();
             CaDataNode* object = lastObject && objectId == lastObjectId
                                      ? lastObject
                                      : objectOfEvent(loadingEvent, objectId, "Vehicle, PlVariableList::ReadWrite",
                                                      "Human, PlVariableList::ReadWrite");
-            if (!object)
+            // An object the event does not hold is looked up (and reported) for each element.
+            if (!object) {
+                ++i;
                 continue;
-            if (object != lastObject)
+            }
+            if (object != lastObject) {
                 facts = factsOf(loadingEvent, object);
+                recorded = RecordedFlags(object, facts.vehicle);
+            }
             lastObject = object;
             lastObjectId = objectId;
-            // As addVariable does.
-            if (!recordedFor(loadingEvent, object, identity, facts.vehicle))
-                continue;
-            PlVariableElement& element = elements_.emplace_back(loadingEvent, object, identity);
-            bindElement(element, facts, noNames == 0, find);
-            element.added = true;
+            // The run of elements of this object.
+            int32_t end = i + 1;
+            for (int32_t next = 0; end < take; ++end) {
+                std::memcpy(&next, raw + end * kElementSize + 4, 4);
+                if (next != objectId)
+                    break;
+            }
+            reading.run(at, end - i, done + i, object, facts, recorded);
+            i = end;
         }
         done += take;
     }

@@ -34,6 +34,13 @@ public:
     const std::string* operator->() const { return text_.get(); }
     std::string value_or(const std::string& otherwise) const { return text_ ? *text_ : otherwise; }
     void reset() { text_.reset(); }
+    // A name of a string kept for the program's life: its copies share it without counting.
+    static SharedName lasting(const std::string& kept)
+    {
+        SharedName name;
+        name.text_ = std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), &kept);
+        return name;
+    }
 
 private:
     std::shared_ptr<const std::string> text_;
@@ -42,7 +49,10 @@ private:
 class PlVariableElement {
 public:
     PlVariableElement() = default;
-    PlVariableElement(CalcNode* event, CaDataNode* object, const VariableIdentity& identity);
+    PlVariableElement(CalcNode* event_, CaDataNode* object_, const VariableIdentity& identity_)
+        : identity(identity_), event(event_), object(object_)
+    {
+    }
 
     // Same event, same object, same identity.
     bool operator==(const PlVariableElement& other) const;

@@ -167,7 +167,7 @@ int CBinFile::transferFurther(void* buffer, int32_t count, int direction)
     if (count < 0)
         return 0;
     if (isReading(direction))
-        return readChecked(buffer, count) == count ? 1 : 0;
+        return readFurther(buffer, count) == count ? 1 : 0;
     writeChecked(buffer, count);
     return 1;
 }
@@ -367,7 +367,7 @@ int64_t CBinFile::seek(int64_t offset, SeekOrigin origin)
     return tell();
 }
 
-int64_t CBinFile::tell() const
+int64_t CBinFile::tellAny() const
 {
     if (inMemory_)
         return memoryPos_;
@@ -391,7 +391,7 @@ int64_t CBinFile::length() const
     return static_cast<int64_t>(size);
 }
 
-int64_t CBinFile::bytesLeft() const
+int64_t CBinFile::bytesLeftAny() const
 {
     return std::max<int64_t>(length() - tell(), 0);
 }

@@ -94,10 +94,15 @@ public:
     }
 
     int64_t seek(int64_t offset, SeekOrigin origin);
-    int64_t tell() const;
+    int64_t tell() const { return inMemory_ ? memoryPos_ : tellAny(); }
     int64_t length() const;
     // Bytes from the current position to the end.
-    int64_t bytesLeft() const;
+    int64_t bytesLeft() const
+    {
+        if (whole_)
+            return memoryPos_ < static_cast<int64_t>(wholeSize_) ? static_cast<int64_t>(wholeSize_) - memoryPos_ : 0;
+        return bytesLeftAny();
+    }
     void flush();
 
 private:
@@ -125,6 +130,8 @@ private:
     }
     int transferFurther(void* buffer, int32_t count, int direction);
     int32_t readFurther(void* buffer, int32_t count);
+    int64_t tellAny() const;
+    int64_t bytesLeftAny() const;
     int32_t readThroughWindow(char* out, int32_t count);
 
     std::FILE* file_ = nullptr;

@@ -43,16 +43,17 @@ bool digits(const std::string& format, size_t& at, int& value)
 // Fixed notation of a value that a float holds exactly (what the result windows show) with at
 // most nine decimals, worked out in integers: the value is m * 2^e with m below 2^24, so
 // m * 10^precision fits 64 bits and is rounded to a whole number exactly as printf rounds (to
-// the nearer, an exact half to even). False for any other value, which to_chars writes.
-bool exactFloatFixed(double value, int precision, char*& end)
+// the nearer, an exact half to even). The text is written backwards to end; its first
+// character, or null for any other value, which to_chars writes.
+char* exactFloatFixed(double value, int precision, char* end)
 {
     static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,      10000,
                                            100000, 1000000, 10000000, 100000000, 1000000000};
     if (precision < 0 || precision > 9 || !std::isfinite(value))
-        return false;
+        return nullptr;
     const float single = static_cast<float>(value);
     if (static_cast<double>(single) != value)
-        return false;
+        return nullptr;
     uint32_t bits = 0;
     std::memcpy(&bits, &single, sizeof bits);
     const uint32_t biased = (bits >> 23) & 0xffu;
@@ -62,7 +63,7 @@ bool exactFloatFixed(double value, int precision, char*& end)
     uint64_t q = 0;
     if (e >= 0) {
         if (e > 9)
-            return false;  // 2^34 and more: left to to_chars
+            return nullptr;  // 2^34 and more: left to to_chars
         q = n << e;
     } else if (-e < 64) {
         const int k = -e;
@@ -73,39 +74,31 @@ bool exactFloatFixed(double value, int precision, char*& end)
             ++q;
     }
     // (Below 2^-64 the value rounds to zero at nine decimals.)
-    char digits[24];
-    int count = 0;
-    for (; q > 0xffffffffu; q /= 10)
-        digits[count++] = char('0' + q % 10);
-    // The usual values: digits by 32-bit arithmetic, two at a time.
+    char* at = end;
+    // The decimals (zeros where q is short of them), then the point.
+    for (int i = 0; i < precision; ++i, q /= 10)
+        *--at = char('0' + q % 10);
+    if (precision > 0)
+        *--at = '.';
+    // The whole part, at least one digit, two at a time.
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    uint32_t low = static_cast<uint32_t>(q);
-    while (low >= 100) {
-        const uint32_t pair = (low % 100) * 2;
-        low /= 100;
-        digits[count++] = kPairs[pair + 1];
-        digits[count++] = kPairs[pair];
+    while (q >= 100) {
+        const size_t pair = size_t(q % 100) * 2;
+        q /= 100;
+        *--at = kPairs[pair + 1];
+        *--at = kPairs[pair];
     }
-    if (low >= 10) {
-        digits[count++] = kPairs[low * 2 + 1];
-        digits[count++] = kPairs[low * 2];
+    if (q >= 10) {
+        *--at = kPairs[q * 2 + 1];
+        *--at = kPairs[q * 2];
     } else {
-        digits[count++] = char('0' + low);
+        *--at = char('0' + q);
     }
-    while (count < precision + 1)
-        digits[count++] = '0';
     if (bits >> 31)
-        *end++ = '-';
-    for (int i = count - 1; i >= precision; --i)
-        *end++ = digits[i];
-    if (precision > 0) {
-        *end++ = '.';
-        for (int i = precision - 1; i >= 0; --i)
-            *end++ = digits[i];
-    }
-    return true;
+        *--at = '-';
+    return at;
 }
 
 }  // namespace
@@ -150,13 +143,18 @@ std::optional<FloatFormat> FloatFormat::parse(const std::string& format)
 void FloatFormat::format(double value, std::string& out) const
 {
     char digitsBuffer[512];
+    char* text = digitsBuffer;
     char* end = digitsBuffer;
     if (std::isnan(value) || std::isinf(value)) {
-        const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
-        for (const char* c = text; *c; ++c)
+        const char* word = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+        for (const char* c = word; *c; ++c)
             *end++ = *c;
-    } else if (style_ == std::chars_format::fixed && exactFloatFixed(value, precision_, end)) {
-        // Written by the integer path.
+    } else if (char* exact = style_ == std::chars_format::fixed
+                                 ? exactFloatFixed(value, precision_, digitsBuffer + sizeof digitsBuffer)
+                                 : nullptr) {
+        // Written by the integer path, at the end of the buffer.
+        text = exact;
+        end = digitsBuffer + sizeof digitsBuffer;
     } else {
         const std::to_chars_result done =
             std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, value, style_, precision_);
@@ -168,37 +166,28 @@ void FloatFormat::format(double value, std::string& out) const
         // printf writes an exponent of at least two digits, as to_chars does.
     }
     if (upper_)
-        for (char* c = digitsBuffer; c != end; ++c)
+        for (char* c = text; c != end; ++c)
             if (*c >= 'a' && *c <= 'z')
                 *c = static_cast<char>(*c - 'a' + 'A');
-    const size_t length = static_cast<size_t>(end - digitsBuffer);
+    const size_t length = static_cast<size_t>(end - text);
     const size_t pad = static_cast<size_t>(width_) > length ? static_cast<size_t>(width_) - length : 0;
     const size_t total = before_.size() + pad + length + after_.size();
-    char line[160];
-    if (total <= sizeof line) {
-        // Put together on the stack and handed over in one piece.
-        char* at = line;
+    // Put together in out itself (sized to the line, its capacity kept): a box writes its
+    // lines into the same strings again and again.
+    out.resize(total);
+    char* at = out.data();
+    if (!before_.empty()) {
         std::memcpy(at, before_.data(), before_.size());
         at += before_.size();
-        if (!left_) {
-            std::memset(at, ' ', pad);
-            at += pad;
-        }
-        std::memcpy(at, digitsBuffer, length);
-        at += length;
-        if (left_) {
-            std::memset(at, ' ', pad);
-            at += pad;
-        }
-        std::memcpy(at, after_.data(), after_.size());
-        out.assign(line, total);
-        return;
     }
-    out.assign(before_);
-    if (!left_)
-        out.append(pad, ' ');
-    out.append(digitsBuffer, length);
+    if (!left_) {
+        std::memset(at, ' ', pad);
+        at += pad;
+    }
+    std::memcpy(at, text, length);
+    at += length;
     if (left_)
-        out.append(pad, ' ');
-    out.append(after_);
+        std::memset(at, ' ', pad);
+    if (!after_.empty())
+        std::memcpy(at + (left_ ? pad : 0), after_.data(), after_.size());
 }

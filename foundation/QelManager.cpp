@@ -40,6 +40,7 @@ int32_t QelManager::addNode(std::unique_ptr<QelNode> node, int32_t id)
     node->setId(id);
     currentId_ = id;
     nodes_.push_back(std::move(node));
+    ++changes_;
     return id;
 }
 
@@ -48,6 +49,7 @@ void QelManager::deleteAll()
     // The list is empty while the nodes go, head to tail.
     std::vector<std::unique_ptr<QelNode>> doomed;
     doomed.swap(nodes_);
+    ++changes_;
     for (auto& node : doomed)
         node.reset();
 }
@@ -144,6 +146,7 @@ bool QelManager::removeNode(int32_t id)
     // Unlink first, so the node's destructor sees a list without it.
     std::unique_ptr<QelNode> removed = std::move(nodes_[static_cast<size_t>(index)]);
     nodes_.erase(nodes_.begin() + index);
+    ++changes_;
     removed.reset();
     return true;
 }

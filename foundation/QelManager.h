@@ -75,6 +75,9 @@ public:
     // Same, taking ownership of a node made with new.
     int32_t addNode(QelNode* node, int32_t id = 0) { return addNode(std::unique_ptr<QelNode>(node), id); }
 
+    // Makes room for that many nodes in all (a reader that knows how many it adds).
+    void reserveNodes(size_t total) { nodes_.reserve(total); }
+
     // Deletes every node, head to tail, and empties the list; the current id stays as it was.
     void deleteAll();
 
@@ -108,9 +111,13 @@ public:
 
     // The nodes in list order, for walking the list.
     const std::vector<std::unique_ptr<QelNode>>& nodes() const { return nodes_; }
+    // Counts the nodes added and removed (and the list emptied): a reader that keeps facts about
+    // the list sees by it that the list has changed.
+    uint64_t changeCount() const { return changes_; }
 
 private:
     std::vector<std::unique_ptr<QelNode>> nodes_;
+    uint64_t changes_ = 0;
     int32_t idBase_ = 0;
     int32_t currentId_ = 0;
     // Where the last node looked up by id was: callers ask for the same node many times running

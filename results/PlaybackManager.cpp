@@ -247,8 +247,12 @@ bool PlaybackManager::readRecords(CBinFile& file, int32_t position, int32_t flag
     SectionDirectory directory;
     if (!directory.read(file))
         return false;
+    ListedIds listed(*this);
+    reserveNodes(size_t(count()) + size_t(directory.count));
+    // The key made once (a text of its length is allocated each time it is made).
+    static const std::string progressKey = "PaneTextPlaybackObjectRead";
     for (int32_t i = 0; i < directory.count; ++i) {
-        showLoadProgressText("PaneTextPlaybackObjectRead", i, directory.count);
+        showLoadProgressText(progressKey, i, directory.count);
         const int64_t recordAt = directory.entries[size_t(i)].offset;
         int32_t kind = 0;
         file.seek(recordAt, CBinFile::begin);
@@ -262,7 +266,7 @@ bool PlaybackManager::readRecords(CBinFile& file, int32_t position, int32_t flag
             node = std::make_unique<PlaybackNode>(this);
         else
             node = std::make_unique<PreviewNode>(this, kind);
-        if (!node->read(file, recordAt + 4, flag) || !takeReadNode(std::move(node)))
+        if (!node->read(file, recordAt + 4, flag) || !takeReadNode(std::move(node), listed))
             return false;
     }
     if (version < kVariableListsVersion)
@@ -318,13 +322,43 @@ void PlaybackManager::readVideoCreatorBlock(CBinFile& file)
     }
 }
 
-bool PlaybackManager::takeReadNode(std::unique_ptr<PlayPrevNode> node)
+PlaybackManager::ListedIds::ListedIds(const PlaybackManager& manager) : manager_(manager)
+{
+    refill();
+}
+
+void PlaybackManager::ListedIds::refill()
+{
+    slots_.reset();
+    for (const auto& node : manager_.nodes())
+        if (manager_.ownsId(node->id()))
+            slots_.set(size_t(node->id() & kSlotMask));
+    changes_ = manager_.changeCount();
+}
+
+bool PlaybackManager::ListedIds::holds(int32_t id)
+{
+    // The list may have changed under the read (a progress text or a message lets the program
+    // run): the slots are taken again then. A slot in use is confirmed by the list itself.
+    if (changes_ != manager_.changeCount())
+        refill();
+    return slots_.test(size_t(id & kSlotMask)) && manager_.findNode(id);
+}
+
+void PlaybackManager::ListedIds::add(int32_t id)
+{
+    // The read's own change of the list.
+    slots_.set(size_t(id & kSlotMask));
+    ++changes_;
+}
+
+bool PlaybackManager::takeReadNode(std::unique_ptr<PlayPrevNode> node, ListedIds& listed)
 {
     // The node keeps its stored id, which must be a result-window id no other node has.
     const int32_t id = node->id();
-    if (!ownsId(id) || findNode(id))
+    if (!ownsId(id) || listed.holds(id))
         return false;
-    if (auto* videoCreator = dynamic_cast<PlaybackNode*>(node.get())) {
+    if (PlaybackNode* videoCreator = node->asPlaybackNode()) {
         // One Video Creator per case: a second record is read past and dropped, and the first
         // keeps its windows marked.
         if (videoCreatorNode()) {
@@ -333,11 +367,13 @@ bool PlaybackManager::takeReadNode(std::unique_ptr<PlayPrevNode> node)
             videoCreatorNode()->refTrajsims(false);
             return true;
         }
-        addResultNode(std::move(node), id);
+        if (addResultNode(std::move(node), id) == id)
+            listed.add(id);
         videoCreatorId_ = id;
         return true;
     }
-    addResultNode(std::move(node), id);
+    if (addResultNode(std::move(node), id) == id)
+        listed.add(id);
     return true;
 }
 

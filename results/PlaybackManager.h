@@ -10,6 +10,7 @@
 #include "foundation/QelManager.h"
 #include "results/PlaybackVarListMgr.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -91,8 +92,25 @@ public:
     void attachContainer(CaseFile& container) override { container_ = &container; }
 
 private:
+    // The slots of the listed result-window ids while a section is read: a stored id is checked
+    // against them instead of searching the list for every record (taken again when the list
+    // changes other than by the read).
+    class ListedIds {
+    public:
+        explicit ListedIds(const PlaybackManager& manager);
+        // True when a listed node has the id (which the list owns).
+        bool holds(int32_t id);
+        void add(int32_t id);
+
+    private:
+        void refill();
+        const PlaybackManager& manager_;
+        std::bitset<kSlotCount> slots_;
+        uint64_t changes_ = 0;
+    };
+
     bool readRecords(CBinFile& file, int32_t position, int32_t flag);
-    bool takeReadNode(std::unique_ptr<PlayPrevNode> node);
+    bool takeReadNode(std::unique_ptr<PlayPrevNode> node, ListedIds& listed);
     bool sectionEndsAt(const CBinFile& file) const;
     void writeVideoCreatorBlock(CBinFile& file, const std::vector<PlayPrevNode*>& written);
     // Reads the block when the section holds one; anything else there is passed over.

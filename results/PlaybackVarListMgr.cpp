@@ -328,13 +328,13 @@ bool PlaybackVarListMgr::formatVariable(float t, const IndexEntry& entry, std::s
     if (chosen->index < 0 && chosen->event == event && chosen->object == object)
         chosen->bindToTrack(false);
     const PlVariableElement* variable = chosen;
-    PlVariableElement rebound;
+    std::optional<PlVariableElement> rebound;
     if (chosen->event != event || chosen->object != object) {
-        rebound = *chosen;
-        rebound.event = event;
-        rebound.object = object;
-        rebound.bindToTrack(false);
-        variable = &rebound;
+        rebound.emplace(*chosen);
+        rebound->event = event;
+        rebound->object = object;
+        rebound->bindToTrack(false);
+        variable = &*rebound;
     }
     const PlVariableElement& bound = *variable;
     float v = bound.valueAt(local);
@@ -422,6 +422,22 @@ bool PlaybackVarListMgr::readWrite(CBinFile& file, bool reading)
     io.i32s(events_, events);
     if (!io.ok())
         return false;
+    // Each list read binds to the first listed event that holds its object. The events are
+    // looked up once for all lists when every one is in the case; else each list looks them up
+    // as GetCalcIDForObject does, with its message for a missing one.
+    CalcNode* listed[kMaxEvents] = {};
+    CalcManager* list = reading ? this->events() : nullptr;
+    bool allListed = list != nullptr;
+    for (int32_t i = 0; allListed && i < eventCount_; ++i)
+        allListed = (listed[i] = list->findEvent(events_[i])) != nullptr;
+    auto eventOf = [&](int32_t objectId) -> CalcNode* {
+        if (!allListed)
+            return GetCalcIDForObject(objectId);
+        for (int32_t i = 0; i < eventCount_; ++i)
+            if (listed[i]->isObjectInEvent(objectId))
+                return listed[i];
+        return nullptr;
+    };
     auto slots = [&](int32_t* ids, PlVariableList* lists, int32_t& count, int32_t stored) {
         for (int32_t slot = 0; slot < stored; ++slot) {
             io.i32(ids[slot]);
@@ -431,7 +447,7 @@ bool PlaybackVarListMgr::readWrite(CBinFile& file, bool reading)
                 count = slot + 1;
                 lists[slot].removeAll();
                 // A list whose object no listed event holds is read past, its elements dropped.
-                if (!lists[slot].ReadWrite(file, kTransferRead, GetCalcIDForObject(ids[slot])))
+                if (!lists[slot].ReadWrite(file, kTransferRead, eventOf(ids[slot])))
                     return false;
             } else if (!lists[slot].ReadWrite(file, kTransferWrite, nullptr)) {
                 return false;

@@ -55,7 +55,10 @@ void addEnvironmentTarget(CameraTargetList& targets, SoNode* scene, const Playba
 
 }  // namespace
 
-PreviewNode::PreviewNode(PlaybackManager* manager, int32_t kind) : PlayPrevNode(manager, kind), hasSceneKit_(true) {}
+PreviewNode::PreviewNode(PlaybackManager* manager, int32_t kind)
+    : PlayPrevNode(manager, kind), cameras_(CameraSetup::Unfilled {}), camerasUnfilled_(true), hasSceneKit_(true)
+{
+}
 
 PreviewNode::PreviewNode(PlaybackManager* manager, int32_t kind, int32_t eventId)
     : PlayPrevNode(manager, kind), eventId_(eventId), hasSceneKit_(kind == kTrajectory)
@@ -113,14 +116,21 @@ bool PreviewNode::write(CBinFile& file)
     if (!PlayPrevNode::write(file))
         return false;
     file.transferValue(eventId_, kTransferWrite);
-    return cameras_.writeRaw(file) == 1;
+    return cameras().writeRaw(file) == 1;
 }
 
 bool PreviewNode::read(CBinFile& file, int64_t position, int32_t flag)
 {
-    if (!PlayPrevNode::read(file, position, flag))
+    if (!PlayPrevNode::read(file, position, flag) || !file.transferValue(eventId_, kTransferRead)) {
+        cameras();
         return false;
-    if (!file.transferValue(eventId_, kTransferRead) || cameras_.readRaw(file, readingVersion()) != 1)
+    }
+    // A node made for the read takes its set from the file without the defaults being copied
+    // in first where the file holds every entry.
+    const bool camerasRead = camerasUnfilled_ ? cameras_.readRawUnfilled(file, readingVersion()) == 1
+                                              : cameras_.readRaw(file, readingVersion()) == 1;
+    camerasUnfilled_ = false;
+    if (!camerasRead)
         return false;
     cameraSetupInitialised = true;
     return true;

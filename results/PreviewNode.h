@@ -8,7 +8,8 @@ class SceneKit;
 
 class PreviewNode : public PlayPrevNode {
 public:
-    // A node read from a case file: its scene kit is made at once.
+    // A node to be read from a case file: its scene kit is made at once, its camera set by the
+    // read (a node asked for its cameras before has the defaults).
     PreviewNode(PlaybackManager* manager, int32_t kind);
     // A new window's node for the event: a trajectory window (kind 15) gets a scene kit and a
     // copy of the event's camera set-up.
@@ -35,7 +36,7 @@ public:
     // playback window; the event's trajectory time step.
     void findFrameInfo(float& maxTime, float& timeStep) const override;
     SoCamera* getCamera() const override;
-    CameraSetup* getCameraSetup() override { return &cameras_; }
+    CameraSetup* getCameraSetup() override { return &cameras(); }
     CameraKit* getCameraKit() const override;
     // A trajectory window: the environment and each calculated vehicle's centre-of-gravity
     // marker in its scene; empty for other kinds.
@@ -51,8 +52,20 @@ public:
     SceneKit* secondSceneKit() const;
 
 private:
+    // The camera set, given the defaults first when the node was made for a read that has not
+    // filled it.
+    CameraSetup& cameras()
+    {
+        if (camerasUnfilled_) {
+            cameras_.fillDefaultEntries();
+            camerasUnfilled_ = false;
+        }
+        return cameras_;
+    }
+
     int32_t eventId_ = -1;
     CameraSetup cameras_;
+    bool camerasUnfilled_ = false;
     bool hasSceneKit_ = false;
     mutable SceneKit* sceneKit_ = nullptr;
     mutable SceneKit* secondSceneKit_ = nullptr;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -358,4 +361,139 @@ TEST(OutputVariableKeys, EveryVariableLabelIsANumberEntryWithUnitAndFormat)
         EXPECT_EQ(language.table.findNode(c.label)->unitType, language.table.unitTypeIndex(c.unit)) << c.label;
     for (int i = 0; i < MsgReport::kSectionCount; ++i)
         EXPECT_TRUE(language.table.hasLabel(MsgReport::sectionLabel(i))) << i;
+}
+
+namespace {
+
+void expectSameElements(const PlVariableList& got, const PlVariableList& want)
+{
+    ASSERT_EQ(got.count(), want.count());
+    for (int i = 0; i < got.count(); ++i) {
+        const PlVariableElement& a = got.at(i);
+        const PlVariableElement& b = want.at(i);
+        EXPECT_TRUE(a == b) << i;
+        EXPECT_EQ(a.index, b.index) << i;
+        EXPECT_EQ(a.label, b.label) << i;
+        EXPECT_EQ(a.unitType, b.unitType) << i;
+        EXPECT_EQ(a.fullName.has_value(), b.fullName.has_value()) << i;
+        EXPECT_EQ(a.fullName.value_or("-"), b.fullName.value_or("-")) << i;
+        EXPECT_EQ(a.placeName.has_value(), b.placeName.has_value()) << i;
+        EXPECT_EQ(a.placeName.value_or("-"), b.placeName.value_or("-")) << i;
+        EXPECT_EQ(a.isVehicle, b.isVehicle) << i;
+        EXPECT_EQ(a.pedestrian, b.pedestrian) << i;
+        EXPECT_EQ(a.vehicleGroup, b.vehicleGroup) << i;
+        EXPECT_EQ(a.humanGroup, b.humanGroup) << i;
+        EXPECT_EQ(a.added, b.added) << i;
+    }
+}
+
+}  // namespace
+
+// Reading binds a variable whose bound form is not known yet as addVariable does, and one whose
+// form is known (found where the list read before had it, or looked up) from that form with
+// the set-up's flag read at its place: every way gives the elements and the messages of the
+// variables offered one by one (an absent object reported for each of its elements), from a
+// file in memory or on the disk, whatever the order.
+TEST_F(VariableListTest, KnownAndNewVariablesReadAsTheyAreOfferedOneByOne)
+{
+    v2.outputSetup.kinematic[3] = 1;
+    v2.outputSetup.kinematic[4] = 1;
+    std::vector<std::pair<int32_t, VariableIdentity>> stored = {
+        {kVehicle1, {0, 0}},          {kVehicle1, {0, 9}},  // not recorded
+        {kVehicle1, {4, 0, 1, 0, 12}}, {kVehicle1, {9, 0, 0, 0, 1, 0, 0, 0}},  // a contact variable
+        {kVehicle1, {13, 0}},                                                  // a group past the last
+        {kVehicle1, {0, 40}},                                                  // a place past the group
+        {kVehicle1, {-2, 1}},         {kVehicle2, {0, 3}},  {kVehicle2, {0, 0}},
+        {kVehicle2, {0, 4}},          {kHuman1, {1, 0, 5}}, {kHuman1, {0, 0, 5}}, {kHuman1, {1, 0, 4}},
+        {kHuman1, {2, 0, 1, 1, 0, 0, 0, 0}},  // a human contact variable
+        {kHuman1, {7, 1}},            {kHuman1, {0, 3}},    {kVehicle1 + 40, {0, 0}},  // an absent vehicle
+        {kVehicle1 + 40, {0, 1}},     {kVehicle1, {0, 1}}};
+    auto bytesOf = [&](const std::vector<std::pair<int32_t, VariableIdentity>>& elements) {
+        PlVariableList empty;
+        std::vector<char> bytes =
+            writeToMemory([&](CBinFile& f) { EXPECT_TRUE(empty.ReadWrite(f, kTransferWrite, nullptr)); });
+        bytes.resize(bytes.size() - 4);
+        auto append = [&](const void* p, size_t n) {
+            bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+        };
+        const int32_t count = int32_t(elements.size());
+        append(&count, 4);
+        for (const auto& [object, identity] : elements) {
+            const int32_t eventId = 77;
+            append(&eventId, 4);
+            append(&object, 4);
+            append(identity.v, 16);
+        }
+        return bytes;
+    };
+    auto offered = [&](const std::vector<std::pair<int32_t, VariableIdentity>>& elements, size_t& messages) {
+        MessageRecorder recorder;
+        PlVariableList list;
+        for (const auto& [object, identity] : elements) {
+            CaDataNode* node = object == kVehicle1   ? static_cast<CaDataNode*>(&v1)
+                               : object == kVehicle2 ? static_cast<CaDataNode*>(&v2)
+                               : object == kHuman1   ? static_cast<CaDataNode*>(&h1)
+                                                     : nullptr;
+            // An absent object is reported once per element, as the event is asked for it.
+            if (!node)
+                event.vehicleData.getNode(object, "absent");
+            else
+                list.addVariable(&event, node, identity);
+        }
+        messages = recorder.shown().size();
+        return list;
+    };
+    char path[] = "/tmp/veldra-varlist-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    auto read = [&](const std::vector<char>& bytes, bool onDisk, size_t& messages) {
+        CBinFile file;
+        if (onDisk) {
+            CBinFile out;
+            EXPECT_TRUE(out.open(path, CBinFile::modeCreate));
+            out.writeChecked(bytes.data(), int32_t(bytes.size()));
+            out.close();
+            EXPECT_TRUE(file.open(path, CBinFile::modeRead));
+        } else {
+            file.openMemory(bytes);
+        }
+        MessageRecorder recorder;
+        PlVariableList list;
+        EXPECT_TRUE(list.ReadWrite(file, kTransferRead, &event));
+        EXPECT_EQ(file.bytesLeft(), 0);
+        messages = recorder.shown().size();
+        return list;
+    };
+
+    // The first read meets forms not known yet (the language table is new to the test).
+    size_t firstMessages = 0, againMessages = 0, diskMessages = 0, wantMessages = 0;
+    const std::vector<char> bytes = bytesOf(stored);
+    const PlVariableList first = read(bytes, false, firstMessages);
+    const PlVariableList again = read(bytes, false, againMessages);
+    const PlVariableList fromDisk = read(bytes, true, diskMessages);
+    const PlVariableList want = offered(stored, wantMessages);
+    ASSERT_EQ(want.count(), 7);
+    EXPECT_GT(wantMessages, 0u);
+    expectSameElements(first, want);
+    expectSameElements(again, want);
+    expectSameElements(fromDisk, want);
+    EXPECT_EQ(firstMessages, wantMessages);
+    EXPECT_EQ(againMessages, wantMessages);
+    EXPECT_EQ(diskMessages, wantMessages);
+
+    // Other orders: the places the last list read had its variables at now hold others, and a
+    // human's variables stand where a vehicle's stood with the same identity.
+    std::vector<std::pair<int32_t, VariableIdentity>> turned(stored.rbegin(), stored.rend());
+    std::vector<std::pair<int32_t, VariableIdentity>> swapped = stored;
+    for (auto& element : swapped)
+        if (element.first != kVehicle1 + 40)
+            element.first = element.first == kHuman1 ? kVehicle1 : kHuman1;
+    for (const auto& other : {turned, swapped, stored}) {
+        size_t gotMessages = 0, otherMessages = 0;
+        const PlVariableList got = read(bytesOf(other), false, gotMessages);
+        expectSameElements(got, offered(other, otherMessages));
+        EXPECT_EQ(gotMessages, otherMessages);
+    }
+    std::remove(path);
 }

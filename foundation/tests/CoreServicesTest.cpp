@@ -217,6 +217,68 @@ TEST(CBinFile, DiskFileReadPastEndReturnsZero)
     std::remove(path);
 }
 
+// A file read whole copies small reads out of its bytes where they are asked for; the general
+// path takes everything else. Every read of a run, the short ones at the end included, gives the
+// same answer, bytes and position read whole as from the disk or from a memory copy.
+TEST(CBinFile, AFileReadWholeReadsAsTheDiskFileAndAMemoryCopy)
+{
+    char path[] = "/tmp/veldra-binfile-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::vector<char> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    bytes[100] = 5;  // a string length at 100: five characters follow
+    bytes[101] = bytes[102] = bytes[103] = 0;
+    {
+        CBinFile file;
+        ASSERT_TRUE(file.open(path, CBinFile::modeCreate));
+        file.writeChecked(bytes.data(), int32_t(bytes.size()));
+    }
+    CBinFile disk, copy, whole;
+    ASSERT_TRUE(disk.open(path, CBinFile::modeRead));
+    copy.openMemory(bytes);
+    ASSERT_TRUE(whole.openWholeForReading(path));
+    std::remove(path);
+
+    struct Step {
+        int64_t seekTo;  // -1: read on from where the file is
+        int32_t count;
+        bool checked;    // readChecked rather than transfer
+        bool string;     // transferString into 31 characters
+    };
+    const Step steps[] = {{-1, 4, false, false},   {-1, 1, false, false},    {-1, 0, false, false},
+                          {-1, -3, false, false},  {-1, 90, true, false},    {100, 0, false, true},
+                          {-1, 8, false, false},   {290, 4, false, false},   {-1, 16, false, false},
+                          {-1, 8, true, false},    {295, 12, true, false},   {-1, 4, false, false},
+                          {400, 4, false, false},  {400, 2, true, false},    {0, 300, false, false},
+                          {299, 1, false, false},  {10, 200, true, false}};
+    for (const Step& step : steps) {
+        std::vector<std::vector<char>> got;
+        std::vector<std::vector<int64_t>> state;
+        for (CBinFile* file : {&disk, &copy, &whole}) {
+            if (step.seekTo >= 0)
+                file->seek(step.seekTo, CBinFile::begin);
+            std::vector<char> out(512, '#');
+            int64_t answer = 0;
+            if (step.string)
+                answer = file->transferString(out.data(), 31, kTransferRead);
+            else if (step.checked)
+                answer = file->readChecked(out.data(), step.count);
+            else
+                answer = file->transfer(out.data(), step.count, kTransferRead);
+            got.push_back(out);
+            state.push_back({answer, file->tell(), file->bytesLeft(), file->length()});
+        }
+        const int64_t at = step.seekTo;
+        EXPECT_EQ(state[2], state[0]) << "step at " << at << " of " << step.count;
+        EXPECT_EQ(state[2], state[1]) << "step at " << at << " of " << step.count;
+        EXPECT_EQ(got[2], got[0]) << "step at " << at << " of " << step.count;
+        EXPECT_EQ(got[2], got[1]) << "step at " << at << " of " << step.count;
+    }
+}
+
 TEST(CBinFile, AFullBufferWithoutTerminatorIsWrittenWithinItsCapacity)
 {
     CBinFile file;

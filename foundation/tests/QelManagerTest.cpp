@@ -321,3 +321,22 @@ TEST(QelManager, DeleteAllKeepsTheCurrentIdAndDestroyingDeletesTheNodes)
     }
     EXPECT_EQ(deletions, 4);
 }
+
+TEST(QelManager, TheChangeCountCountsWhatChangesTheList)
+{
+    VehicleList list;
+    uint64_t changes = list.changeCount();
+    add(list, "one");
+    EXPECT_EQ(list.changeCount(), ++changes);
+    const int32_t two = add(list, "two");
+    EXPECT_EQ(list.changeCount(), ++changes);
+    // Looking, choosing the current node and a removal of no node change nothing.
+    list.findNode(two);
+    list.setCurrentId(two);
+    EXPECT_FALSE(list.removeNode(kKindBaseVE | 99));
+    EXPECT_EQ(list.changeCount(), changes);
+    EXPECT_TRUE(list.removeNode(two));
+    EXPECT_EQ(list.changeCount(), ++changes);
+    list.deleteAll();
+    EXPECT_EQ(list.changeCount(), ++changes);
+}

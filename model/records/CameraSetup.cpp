@@ -142,18 +142,40 @@ const DefaultCameras& defaultCameras()
     return cameras;
 }
 
+// The bytes of an entry that are never stored (padding and the kit mode) as CameraEntry() makes
+// them, and so as every entry of a new set has them (setDefaults leaves them).
+void clearUnstored(CameraEntry& entry)
+{
+    std::memset(entry.pad0, 0, sizeof(entry.pad0));
+    entry.pad1 = 0;
+    entry.kitMode = -1;
+}
+
 }  // namespace
 
 static_assert(kCameraSlots == 10, "the entries made below");
 
 CameraSetup::CameraSetup()
+    : CameraSetup(Unfilled {})
+{
+    fillDefaultEntries();
+}
+
+CameraSetup::CameraSetup(Unfilled)
     : cameras_ {CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
                 CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {}),
-                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {})}
+                CameraEntry(CameraEntry::Unset {}), CameraEntry(CameraEntry::Unset {})},
+      free_(CameraEntry::Unset {})
 {
-    // Each entry is written whole here.
+}
+
+void CameraSetup::fillDefaultEntries()
+{
+    // Each entry is written whole here; the free camera is a new entry.
+    static const CameraEntry fresh;
+    std::memcpy(static_cast<void*>(&free_), &fresh, sizeof(CameraEntry));
     const DefaultCameras& defaults = defaultCameras();
     std::memcpy(static_cast<void*>(&cameras_[0]), &defaults.first, sizeof(CameraEntry));
     for (int i = 1; i < kCameraSlots; ++i)
@@ -402,6 +424,21 @@ int CameraSetup::writeRaw(CBinFile& file) const
 {
     write(file);
     return 1;
+}
+
+int CameraSetup::readRawUnfilled(CBinFile& file, int version)
+{
+    // A memory file that holds the whole newest form: read() unpacks every entry from its
+    // bytes, and only what is never stored is set first, as a new set has it.
+    constexpr int64_t kWholeForm = 8 + int64_t(kCameraSlots + 1) * kStoredCameraEntrySize;
+    if (version >= 74 && file.isInMemory() && file.bytesLeft() >= kWholeForm) {
+        clearUnstored(free_);
+        for (CameraEntry& entry : cameras_)
+            clearUnstored(entry);
+        return readRaw(file, version);
+    }
+    fillDefaultEntries();
+    return readRaw(file, version);
 }
 
 int CameraSetup::readRaw(CBinFile& file, int version)

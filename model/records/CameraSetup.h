@@ -51,6 +51,11 @@ constexpr int kStoredCameraEntrySize = 200;
 class CameraSetup {
 public:
     CameraSetup();
+    // A set for a reader: its entries are left unset until readRawUnfilled or fillDefaultEntries
+    // fills them (the counts are a new set's). A window read from a case makes one, and the read
+    // writes every entry anyway.
+    struct Unfilled {};
+    explicit CameraSetup(Unfilled);
     CameraSetup(const CameraSetup& other);
     CameraSetup& operator=(const CameraSetup& other);
 
@@ -82,6 +87,10 @@ public:
     // Raw form of events and result windows.
     int writeRaw(CBinFile& file) const;
     int readRaw(CBinFile& file, int version);
+    // readRaw into a set made Unfilled, which then holds what a new set would after readRaw.
+    int readRawUnfilled(CBinFile& file, int version);
+    // Gives a set made Unfilled the entries (and the free camera) of a new set.
+    void fillDefaultEntries();
 
 private:
     void takeCounts(int32_t count, int32_t current);

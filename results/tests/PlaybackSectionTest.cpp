@@ -1,6 +1,7 @@
 // The result-window section of the case file: byte fixtures laid out field by field for the
 // file versions whose layout differs, a case with a window of every kind saved, reopened and
 // saved again, cases saved before the section held anything, and damaged records.
+#include "foundation/AppServices.h"
 #include "platform/tests/TempDir.h"
 #include "results/tests/ResultsTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace resultstest;
@@ -341,6 +343,65 @@ TEST(PlaybackSection, DamagedRecordsAreRefusedWithTheMessage)
         Bytes section = sectionBytes(test.records, CaseFile::kNewestVersion, variableBlock(2, 0, kVehicle1));
         EXPECT_FALSE(c.readSection(section.data, CaseFile::kNewestVersion));
         EXPECT_TRUE(shown(messages, "ErPlaybackBadFileReadMsg"));
+    }
+}
+
+// The list may change while a section is read (a progress text lets the program run): a stored
+// id is refused exactly when a listed node has it at that moment.
+TEST(PlaybackSection, AStoredIdIsCheckedAgainstTheListAsItIsThen)
+{
+    ShippedLanguage language;
+    // Runs a change of the list at the progress text before the second record.
+    class ChangingServices : public ScopedGravity {
+    public:
+        explicit ChangingServices(std::function<void()> change) : change_(std::move(change)) {}
+        bool hasMainWindow() const override { return true; }
+        void setStatusText(const std::string&) override
+        {
+            if (++texts_ == 2)
+                change_();
+        }
+
+    private:
+        std::function<void()> change_;
+        int texts_ = 0;
+    };
+    struct Case {
+        const char* what;
+        int32_t secondId;
+        bool removeListed;       // pl(5), listed before the read
+        int32_t added;           // a node listed by the change (0: none)
+        bool read;
+    };
+    const Case cases[] = {
+        {"no change, an id listed before", pl(5), false, 0, false},
+        {"the listed node removed", pl(5), true, 0, true},
+        {"a node of that id listed", pl(7), false, pl(7), false},
+        {"one removed and that one listed", pl(8), true, pl(8), false},
+        {"one removed and another listed", pl(5), true, pl(8), true},
+        {"another listed", pl(6), false, pl(8), true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        FixtureCase c;
+        FakeHost host;
+        MessageRecorder messages;
+        c.manager->addResultNode(std::make_unique<PreviewNode>(c.manager, 13, c.event->id()), pl(5));
+        ChangingServices services([&] {
+            if (test.removeListed)
+                c.manager->removeNode(pl(5));
+            if (test.added)
+                c.manager->addResultNode(std::make_unique<PreviewNode>(c.manager, 13, c.event->id()), test.added);
+        });
+        Record first {13, pl(1), "Results-a"};
+        first.eventId = c.event->id();
+        Record second {13, test.secondId, "Results-b"};
+        second.eventId = c.event->id();
+        const bool read = c.readSection(
+            sectionBytes({first, second}, CaseFile::kNewestVersion, variableBlock(2, 0, kVehicle1)).data,
+            CaseFile::kNewestVersion);
+        EXPECT_EQ(read, test.read);
+        EXPECT_EQ(shown(messages, "ErPlaybackBadFileReadMsg"), !test.read);
     }
 }
 

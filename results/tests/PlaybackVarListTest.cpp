@@ -287,3 +287,68 @@ TEST(PlaybackVarLists, TheBlockWrittenReadsBackTheSame)
     bad.openMemory(damaged);
     EXPECT_FALSE(back.readWrite(bad, true));
 }
+
+// Each list read binds to the first listed event that holds its object. With every listed event
+// in the case they are looked up once for all lists; with one missing, each list looks them up
+// as GetCalcIDForObject does, reporting the missing one each time. Either way the lists bind as
+// GetCalcIDForObject says.
+TEST(PlaybackVarLists, EachListReadBindsToTheFirstListedEventHoldingItsObject)
+{
+    ShippedLanguage language;
+    FixtureCase c;
+    CalcNode* second = c.newEvent();
+    c.vehicles()->addNode(settledVehicle("Car two", kVehicle2), kVehicle2);
+    CaVeDataNode& laterCopy = joinEvent(*second, kVehicle1);
+    CaVeDataNode& other = joinEvent(*second, kVehicle2);
+    PlaybackVarListMgr& lists = c.manager->varLists();
+    lists.addEvent(second->id());
+    lists.addEvent(c.event->id());
+    lists.Init();
+    ASSERT_EQ(lists.vehicleCount(), 2);
+    // Vehicle one is first held by the second event.
+    ASSERT_TRUE(lists.vehicleList(lists.vehicleSlot(kVehicle1)).addVariable(second, &laterCopy, {0, 3}));
+    ASSERT_TRUE(lists.vehicleList(lists.vehicleSlot(kVehicle2)).addVariable(second, &other, {0, 4}));
+    CBinFile out;
+    out.openMemory();
+    ASSERT_TRUE(lists.readWrite(out, false));
+
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "a listed event missing" : "every listed event in the case");
+        std::vector<char> block = out.memory();
+        if (missing) {
+            // The first listed event's id (after the block version and the three counts)
+            // becomes one the case does not hold.
+            const int32_t gone = kKindBaseCA | 77;
+            std::memcpy(block.data() + 2 + 12, &gone, 4);
+        }
+        MessageRecorder messages;
+        PlaybackVarListMgr back(c.manager);
+        CBinFile in;
+        in.openMemory(block);
+        ASSERT_TRUE(back.readWrite(in, true));
+        EXPECT_EQ(in.bytesLeft(), 0);
+        const size_t shown = messages.shown().size();
+        ASSERT_EQ(back.vehicleCount(), 2);
+        // What GetCalcIDForObject gives for each object, and the messages it shows.
+        MessageRecorder asked;
+        for (int32_t slot = 0; slot < back.vehicleCount(); ++slot) {
+            CalcNode* event = back.GetCalcIDForObject(back.vehicleId(slot));
+            PlVariableList& list = back.vehicleList(slot);
+            if (!event) {
+                EXPECT_EQ(list.count(), 0) << slot;
+                continue;
+            }
+            ASSERT_EQ(list.count(), 1) << slot;
+            EXPECT_EQ(list.at(0).event, event) << slot;
+            EXPECT_EQ(list.at(0).object, event->vehicleData.findVehicle(back.vehicleId(slot))) << slot;
+        }
+        EXPECT_EQ(shown, asked.shown().size());
+        if (missing) {
+            EXPECT_EQ(shown, 2u);
+            EXPECT_EQ(back.vehicleList(back.vehicleSlot(kVehicle1)).at(0).event, c.event);
+        } else {
+            EXPECT_EQ(shown, 0u);
+            EXPECT_EQ(back.vehicleList(back.vehicleSlot(kVehicle1)).at(0).event, second);
+        }
+    }
+}

@@ -130,6 +130,53 @@ TEST(ResultNodes, ANewTrajectoryNodeCopiesItsEventsCameras)
     EXPECT_TRUE(text.secondSceneKit());
 }
 
+// A node made for reading takes its camera set from the read; asked before, or after a read that
+// failed before its set, it has the set of a new node.
+TEST(ResultNodes, ANodeMadeForReadingHasANewSetUntilItsSetIsRead)
+{
+    ShippedLanguage language;
+    FixtureCase c;
+    FakeHost host;
+    MessageRecorder messages;
+    const CameraSetup fresh;
+    auto sameAsNew = [&](const CameraSetup& set) {
+        return std::memcmp(static_cast<const void*>(&set), static_cast<const void*>(&fresh), sizeof fresh) == 0;
+    };
+    PreviewNode asked(c.manager, 13);
+    EXPECT_TRUE(sameAsNew(*asked.getCameraSetup()));
+
+    // A record cut before its camera set.
+    PreviewNode written(c.manager, 13, c.event->id());
+    written.x = 10;
+    written.y = 20;
+    written.getCameraSetup()->setCount(4);
+    written.getCameraSetup()->camera(2).position[0] = 7.5f;
+    CBinFile out;
+    out.openMemory();
+    ASSERT_TRUE(written.write(out));
+    const std::vector<char> whole = out.memory();
+    for (size_t cut : {size_t(10), size_t(4 + 121 + 16 + 4)}) {
+        CBinFile in;
+        in.openMemory(std::vector<char>(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+        PreviewNode failed(c.manager, 13);
+        EXPECT_FALSE(failed.read(in, 0, 0));
+        EXPECT_TRUE(sameAsNew(*failed.getCameraSetup()));
+        EXPECT_FALSE(failed.cameraSetupInitialised);
+    }
+    // The whole record: the stored set.
+    CBinFile in;
+    in.openMemory(whole);
+    PreviewNode read(c.manager, 13);
+    ASSERT_TRUE(read.read(in, 0, 0));
+    EXPECT_TRUE(read.cameraSetupInitialised);
+    EXPECT_EQ(read.getCameraSetup()->count(), 4);
+    EXPECT_EQ(read.getCameraSetup()->camera(2).position[0], 7.5f);
+    CBinFile again;
+    again.openMemory();
+    ASSERT_TRUE(read.write(again));
+    EXPECT_TRUE(again.memory() == whole);
+}
+
 TEST(ResultNodes, TheCurrentWindowsCameraAndItsAbsence)
 {
     ShippedLanguage language;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -321,4 +325,57 @@ TEST(CameraSetup, ACurrentIndexNamingNoCameraInUseMeansTheFreeCamera)
         set.copyCurrentToFree();
         EXPECT_FLOAT_EQ(set.freeCamera().position[0], c.free ? -1.0f : static_cast<float>(c.current));
     }
+}
+
+// A set made Unfilled and read with readRawUnfilled holds, byte for byte, what a new set holds
+// after readRaw: from a memory file that holds the whole newest form (its entries taken from
+// the file's bytes with nothing copied in first) and from every other file, form and length
+// (the defaults copied in first).
+TEST(CameraSetup, AnUnfilledSetReadsAsANewSet)
+{
+    CBinFile written;
+    written.openMemory();
+    sampleSet().write(written);
+    const std::vector<char> full = written.memory();
+    char path[] = "/tmp/veldra-cameras-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (size_t length : {full.size(), full.size() - 1, size_t(2208), size_t(2200), size_t(450), size_t(8), size_t(5),
+                          size_t(0)}) {
+        const std::vector<char> bytes(full.begin(), full.begin() + std::ptrdiff_t(length));
+        {
+            CBinFile file;
+            ASSERT_TRUE(file.open(path, CBinFile::modeCreate));
+            if (!bytes.empty())
+                file.writeChecked(bytes.data(), int32_t(bytes.size()));
+        }
+        for (int version : {99, 74, 73, 72, 60, 53, 52, 40}) {
+            for (int kind = 0; kind < 3; ++kind) {
+                SCOPED_TRACE(testing::Message() << "length " << length << " version " << version << " file " << kind);
+                auto open = [&](CBinFile& file) {
+                    if (kind == 0)
+                        file.openMemory(bytes);
+                    else if (kind == 1)
+                        ASSERT_TRUE(file.openWholeForReading(path));
+                    else
+                        ASSERT_TRUE(file.open(path, CBinFile::modeRead));
+                };
+                // Both sets in memory of other bytes, so that every byte the reads leave shows.
+                alignas(CameraSetup) unsigned char newMemory[sizeof(CameraSetup)];
+                alignas(CameraSetup) unsigned char unfilledMemory[sizeof(CameraSetup)];
+                std::memset(newMemory, 0x5a, sizeof newMemory);
+                std::memset(unfilledMemory, 0xa5, sizeof unfilledMemory);
+                auto* fresh = new (newMemory) CameraSetup();
+                auto* unfilled = new (unfilledMemory) CameraSetup(CameraSetup::Unfilled {});
+                CBinFile one, two;
+                open(one);
+                open(two);
+                EXPECT_EQ(unfilled->readRawUnfilled(two, version), fresh->readRaw(one, version));
+                EXPECT_EQ(two.tell(), one.tell());
+                EXPECT_EQ(std::memcmp(newMemory, unfilledMemory, sizeof(CameraSetup)), 0);
+            }
+        }
+    }
+    std::remove(path);
 }
