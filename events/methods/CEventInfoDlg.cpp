@@ -55,15 +55,16 @@ QListWidget* makeList(QListWidget::SelectionMode mode)
     return list;
 }
 
+// The names in one insertion: the list's view takes in its new rows once, where an insertion per
+// name would have it do so for every name. The items hold only their names: the rules keep each
+// position's object.
 void fillList(QListWidget* list, const std::vector<ListedObject>& objects)
 {
-    list->setUpdatesEnabled(false);
-    for (const ListedObject& object : objects) {
-        auto* item = new QListWidgetItem(qs(object.name));
-        item->setData(Qt::UserRole, object.id);
-        list->addItem(item);
-    }
-    list->setUpdatesEnabled(true);
+    QStringList names;
+    names.reserve(int(objects.size()));
+    for (const ListedObject& object : objects)
+        names.push_back(qs(object.name));
+    list->addItems(names);
 }
 
 }  // namespace
@@ -177,11 +178,7 @@ void CEventInfoDlg::render()
     select(humanList_, rules_->humanSelection());
     select(vehicleList_, rules_->vehicleSelection());
     eventList_->clear();
-    for (const ListedObject& object : rules_->eventObjects()) {
-        auto* item = new QListWidgetItem(qs(object.name));
-        item->setData(Qt::UserRole, object.id);
-        eventList_->addItem(item);
-    }
+    fillList(eventList_, rules_->eventObjects());
     method_->setCurrentIndex(rules_->methodIndex());
     method_->setEnabled(rules_->methodListEnabled());
     renderName();
