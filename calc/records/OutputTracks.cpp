@@ -1,6 +1,7 @@
 #include "calc/records/OutputTracks.h"
 
 #include "foundation/MessageBox.h"
+#include "platform/BlockPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -480,6 +481,53 @@ VariableIdentity::VariableIdentity(std::initializer_list<int> values)
 bool VariableIdentity::operator==(const VariableIdentity& other) const
 {
     return std::memcmp(v, other.v, sizeof v) == 0;
+}
+
+// ---- steps: memory -----------------------------------------------------------------------------
+
+namespace {
+
+// Never destroyed: steps may still be freed while static objects go.
+platform::BlockPool& humanStepPool()
+{
+    static platform::BlockPool* pool = new platform::BlockPool(sizeof(CaHuOutputTrackNode));
+    return *pool;
+}
+
+platform::BlockPool& vehicleStepPool()
+{
+    static platform::BlockPool* pool = new platform::BlockPool(sizeof(CaVeOutputTrackNode));
+    return *pool;
+}
+
+}  // namespace
+
+// A class derived from a step (none is) would be larger than the pool's blocks: it takes the
+// general heap.
+void* CaHuOutputTrackNode::operator new(size_t bytes)
+{
+    return bytes == sizeof(CaHuOutputTrackNode) ? humanStepPool().allocate() : ::operator new(bytes);
+}
+
+void CaHuOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
+{
+    if (bytes == sizeof(CaHuOutputTrackNode))
+        humanStepPool().release(step);
+    else
+        ::operator delete(step);
+}
+
+void* CaVeOutputTrackNode::operator new(size_t bytes)
+{
+    return bytes == sizeof(CaVeOutputTrackNode) ? vehicleStepPool().allocate() : ::operator new(bytes);
+}
+
+void CaVeOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
+{
+    if (bytes == sizeof(CaVeOutputTrackNode))
+        vehicleStepPool().release(step);
+    else
+        ::operator delete(step);
 }
 
 // ---- steps: groups ----------------------------------------------------------------------------
