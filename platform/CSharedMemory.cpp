@@ -425,12 +425,29 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
 
 int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status)
 {
-    status = StatusDone;
     carried = 0;
+    auto copy = [&](const unsigned char* bytes, int32_t blockCarried, int32_t) {
+        if (capacity < 0)
+            return false;  // the block stays for a read that fits
+        carried = std::min(blockCarried, capacity);
+        std::memcpy(buffer, bytes, size_t(carried));
+        return true;
+    };
+    return VisitBlock(copy, timeoutMs, status);
+}
+
+int32_t CSharedMemory::VisitBlock(BlockVisitor visit, void* context, int32_t timeoutMs, int32_t& status)
+{
+    status = StatusDone;
     if (!beginTransfer()) {
         status = StatusClosed;
         return 0;
     }
+    // Ended however the visit ends (it may throw).
+    struct Transfer {
+        CSharedMemory& channel;
+        ~Transfer() { channel.endTransfer(); }
+    } transfer {*this};
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
     std::lock_guard<std::mutex> reader(readMutex_);
@@ -441,15 +458,13 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
         const int32_t seen = load(state);
         // A block that arrived before this end closed or the peer left is still delivered.
         if (seen == kFull) {
-            if (capacity < 0) {
-                status = StatusTooLarge;  // the block stays for a read that fits
-                break;
-            }
             // The peer's words are kept within this end's channel size.
             const int32_t blockLength = std::clamp(load(&ours.length), 0, size_);
             const int32_t blockCarried = std::clamp(load(&ours.carried), 0, blockLength);
-            carried = std::min(blockCarried, capacity);
-            std::memcpy(buffer, slotBuffer(side_, slot), size_t(carried));
+            if (!visit(context, slotBuffer(side_, slot), blockCarried, blockLength)) {
+                status = StatusTooLarge;
+                break;
+            }
             store(state, kFree);
             wake(state, &ours.waiters);
             ++readIndex_;
@@ -480,7 +495,6 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
             break;
         }
     }
-    endTransfer();
     return result;
 }
 

@@ -85,6 +85,25 @@ public:
     // length.
     int32_t ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status);
 
+    // Takes the next block where it lies: visit gets the slot's bytes, the bytes of the block they
+    // carry (the rest of its length are zeros the slot does not hold) and the block's length, and
+    // the slot is freed once it returns true; false leaves the block for a later read (the result
+    // is then 0 with StatusTooLarge). The peer does not write a slot while it is read, but one
+    // that misbehaves could: visit reads each value that decides a size or a place once. Close
+    // waits until a visit has returned. Result: the block's length, or 0 with the status.
+    using BlockVisitor = bool (*)(void* context, const unsigned char* bytes, int32_t carried, int32_t length);
+    int32_t VisitBlock(BlockVisitor visit, void* context, int32_t timeoutMs, int32_t& status);
+    // The same with a callable taking (bytes, carried, length).
+    template <typename Visit>
+    int32_t VisitBlock(Visit& visit, int32_t timeoutMs, int32_t& status)
+    {
+        return VisitBlock(
+            [](void* context, const unsigned char* bytes, int32_t carried, int32_t length) {
+                return (*static_cast<Visit*>(context))(bytes, carried, length);
+            },
+            &visit, timeoutMs, status);
+    }
+
     // Closes this end (or gives up a created one); the peer's waits then report StatusPeerGone.
     // Any thread may call it; it returns once no other thread of this process is inside Read or
     // Write of this channel, which takes at most one wait slice.

@@ -325,7 +325,9 @@ struct VehicleStepWireRules {
 // Each parser takes the payload after the 8-byte message header (object id first). The length
 // must be exactly the fixed size plus the optional blocks its counts call for; counts must not
 // be negative (contacts not above maxContacts). False, with why set and the target unchanged,
-// for a message that does not fit.
+// for a message that does not fit. The step parsers read each count once and write the target
+// only after every check: their payload may be the channel's memory, which a method could still
+// be writing.
 bool parseVehicleStep(const char* payload, int32_t length, const VehicleStepWireRules& rules,
                       CaVeOutputTrackNode& step, std::string& why);
 bool parseHumanStep(const char* payload, int32_t length, int32_t maxContacts, CaHuOutputTrackNode& step,
