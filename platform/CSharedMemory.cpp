@@ -385,25 +385,25 @@ bool CSharedMemory::livenessDue()
 // true once it holds the value wanted. A slot passes through its states within microseconds while
 // a peer on another processor copies, far sooner than a sleep and a wake-up; on a busy machine
 // the peer is not running, and the spin would only keep it from a processor.
-bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted)
+bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted, SpinRecord& record)
 {
     static const bool multiProcessor = sysconf(_SC_NPROCESSORS_ONLN) > 1;
     if (!multiProcessor)
         return false;
-    const int credit = spinCredit_.load(std::memory_order_relaxed);
-    if (credit <= 0 && unspunWaits_.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != 0)
+    const int credit = record.credit.load(std::memory_order_relaxed);
+    if (credit <= 0 && record.unspun.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != 0)
         return false;
     const int64_t until = monotonicNs() + kSpinNs;
     for (int i = 1;; ++i) {
         if (__atomic_load_n(word, __ATOMIC_ACQUIRE) == wanted) {
-            spinCredit_.store(std::min(std::max(credit, 0) + 1, kMaxSpinCredit), std::memory_order_relaxed);
+            record.credit.store(std::min(std::max(credit, 0) + 1, kMaxSpinCredit), std::memory_order_relaxed);
             return true;
         }
         if (closed_.load(std::memory_order_relaxed))
             return false;
         cpuRelax();
         if (i % 64 == 0 && monotonicNs() >= until) {
-            spinCredit_.store(credit > 0 ? credit / 2 - 1 : 0, std::memory_order_relaxed);
+            record.credit.store(credit > 0 ? credit / 2 - 1 : 0, std::memory_order_relaxed);
             return false;
         }
     }
@@ -481,7 +481,7 @@ int32_t CSharedMemory::VisitBlock(BlockVisitor visit, void* context, int32_t tim
             status = StatusPeerGone;
             break;
         }
-        if (!spun && spinUntil(state, kFull)) {
+        if (!spun && spinUntil(state, kFull, readSpins_)) {
             spun = true;
             continue;
         }
@@ -553,7 +553,7 @@ int32_t CSharedMemory::WriteParts(const void* head, int32_t headLength, const vo
             }
             continue;  // the peer changed the word meanwhile: look again
         }
-        if (!spun && spinUntil(state, kFree)) {
+        if (!spun && spinUntil(state, kFree, writeSpins_)) {
             spun = true;
             continue;
         }

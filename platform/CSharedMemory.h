@@ -131,7 +131,13 @@ private:
     void endTransfer();
     bool peerGone();
     bool waitOn(int32_t* word, int32_t* waiters, int32_t seen, int64_t deadlineNs);
-    bool spinUntil(const int32_t* word, int32_t wanted);
+    // Spins lately answered (positive) or not, and waits since the last spin, of one direction:
+    // a reader that waits between streams must not keep the writer from spinning in a stream.
+    struct SpinRecord {
+        std::atomic<int> credit {1};
+        std::atomic<unsigned> unspun {0};
+    };
+    bool spinUntil(const int32_t* word, int32_t wanted, SpinRecord& record);
     void wake(int32_t* word, const int32_t* waiters);
     bool livenessDue();
     unsigned char* slotBuffer(int side, int slot) const;
@@ -154,9 +160,8 @@ private:
     uint32_t readIndex_ = 0;
     std::mutex writeMutex_;
     std::mutex readMutex_;
-    // Spins lately answered (positive) or not; waits since the last spin.
-    std::atomic<int> spinCredit_ {1};
-    std::atomic<unsigned> unspunWaits_ {0};
+    SpinRecord readSpins_;
+    SpinRecord writeSpins_;
     std::atomic<int64_t> lastLivenessNs_ {0};
     std::atomic<bool> peerLost_ {false};
 
