@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -171,6 +172,9 @@ void CEventInfoDlg::render()
 {
     rendering_ = true;
     auto select = [](QListWidget* list, const std::vector<bool>& selected) {
+        // Nothing selected and nothing to select (a new event as the dialog opens): no item to ask.
+        if (!list->selectionModel()->hasSelection() && std::find(selected.begin(), selected.end(), true) == selected.end())
+            return;
         for (int i = 0; i < list->count() && i < int(selected.size()); ++i)
             if (list->item(i)->isSelected() != selected[size_t(i)])
                 list->item(i)->setSelected(selected[size_t(i)]);
