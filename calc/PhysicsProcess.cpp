@@ -550,13 +550,41 @@ void PhysicsProcess::receiveThread()
     for (;;) {
         int32_t status = 0;
         int32_t carried = 0;
-        // Only the bytes the chunk carries are copied; the rest of it is zeros.
-        int32_t n = channel_.ReadBlock(receiveBuffer_.data(), kChunkSize, carried, -1, status);
+        // An output step that its chunk carries whole is stored from the channel's memory, parsed
+        // straight into its track: the one copy of a run's bulk. Any other chunk is copied out,
+        // only the bytes it carries (the rest of it is zeros).
+        bool storedInPlace = false;
+        int handled = 1;
+        auto take = [&](const unsigned char* chunk, int32_t chunkCarried, int32_t chunkLength) {
+            // The head is read once: the method could still change the chunk.
+            unsigned char head[kHeaderSize] = {};
+            std::memcpy(head, chunk, size_t(std::min(chunkCarried, kHeaderSize)));
+            const int32_t type = readInt32(head);
+            const int32_t total = readInt32(head + 4);
+            if (chunkLength >= kHeaderSize && total >= kHeaderSize && total <= chunkCarried &&
+                (type == int32_t(MessageType::VEH_OUTPUTTRACK) || type == int32_t(MessageType::HUM_OUTPUTTRACK))) {
+                noteProgress();
+                signals_.set(7);
+                handled = HandleMessage(reinterpret_cast<const char*>(chunk) + kHeaderSize, type, total - kHeaderSize);
+                storedInPlace = true;
+                return true;
+            }
+            carried = std::min(chunkCarried, kChunkSize);
+            std::memcpy(receiveBuffer_.data(), chunk, size_t(carried));
+            return true;
+        };
+        int32_t n = channel_.VisitBlock(take, -1, status);
         reportReadStatus(status);
         if (status != CSharedMemory::StatusDone || n < kHeaderSize) {
             if (status == CSharedMemory::StatusClosed || status == CSharedMemory::StatusPeerGone)
                 break;
             if (++failures >= kMaxFailedReads)
+                break;
+            continue;
+        }
+        if (storedInPlace) {
+            failures = 0;
+            if (handled == 0)
                 break;
             continue;
         }

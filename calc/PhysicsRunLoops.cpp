@@ -21,6 +21,11 @@ namespace {
 
 // How long a loop waits for a signal or input before it looks at the method's progress.
 constexpr int kLoopLookMs = 250;
+// Every signal but 7 ("a message came"): the run and abort loops have nothing to do for a message
+// as such, and a loop woken for each of a run's messages would cost the receive thread a wake-up
+// of this thread per message. They take signal 7 whenever they wake for another reason, so that
+// it still tells a wait inside them (the pause's) whether a message came since they last looked.
+constexpr uint32_t kAllButMessageCame = 0x7f;
 using MethodWait = PhysicsLinkUi::MethodWait;
 
 }  // namespace
@@ -105,7 +110,8 @@ bool PhysicsProcess::Run()
     }
     WaitScope scope(*this, MethodWait::Run);
     for (;;) {
-        const int hit = ui_->waitForLinkOrInput(signals_, 0xff, kLoopLookMs);
+        const int hit = ui_->waitForLinkOrInput(signals_, kAllButMessageCame, kLoopLookMs);
+        signals_.reset(7);
         switch (hit) {
         case 3:
             withEvent([](PhysicsEvent& e) { e.updateToCurrentStep(); });
@@ -124,8 +130,6 @@ bool PhysicsProcess::Run()
             });
             signals_.reset(hit);
             return finishRun();
-        case 7:
-            continue;
         case PhysicsLinkUi::kWindowInput:
             ui_->dispatchInput();
             break;
@@ -251,7 +255,8 @@ void PhysicsProcess::Abort()
     sendWithin(int32_t(MessageType::OPCODE), &stop, 4, timeouts_.stopWriteMs);
     WaitScope scope(*this, MethodWait::Abort);
     for (bool done = finished() || !IsConnected(); !done;) {
-        const int hit = ui_->waitForLinkOrInput(signals_, 0xff, kLoopLookMs);
+        const int hit = ui_->waitForLinkOrInput(signals_, kAllButMessageCame, kLoopLookMs);
+        signals_.reset(7);
         switch (hit) {
         case 0:
         case 1:
@@ -276,8 +281,6 @@ void PhysicsProcess::Abort()
             methodEnded(hit);
             done = true;
             break;
-        case 7:
-            continue;
         case PhysicsLinkUi::kWindowInput:
             ui_->dispatchInput();
             break;

@@ -38,6 +38,9 @@
 //   VELDRA_STANDIN_CUT_MESSAGE=1        after the header, send the first chunk of a longer message and end
 //   VELDRA_STANDIN_REPLAY=<path>        after the header, write the file's bytes as they are, one
 //                                       channel block per chunk (the last one shorter), then go on
+//   VELDRA_STANDIN_REPLAY_TRIMMED=1     with it, each block carries its bytes only up to its last one
+//                                       that is not zero (the rest reads as zeros), as a method that
+//                                       sends a message in parts does
 //   VELDRA_STANDIN_HOSTILE=<how>        after the header, turn against the program:
 //       truncate  try to shrink and grow the shared memory of the channel and the control block,
 //                 then go on as usual
@@ -414,13 +417,17 @@ private:
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file)
             return;
+        const bool trimmed = envInt("VELDRA_STANDIN_REPLAY_TRIMMED", 0) != 0;
         std::vector<unsigned char> block(kChunkSize);
         for (;;) {
             const size_t n = std::fread(block.data(), 1, block.size(), file);
             if (n == 0)
                 break;
+            size_t carried = n;
+            while (trimmed && carried > 0 && block[carried - 1] == 0)
+                --carried;
             int32_t status = 0;
-            channel_.Write(block.data(), int32_t(n), 5000, status);
+            channel_.WriteParts(block.data(), int32_t(carried), nullptr, 0, int32_t(n), 5000, status);
             if (status != CSharedMemory::StatusDone)
                 break;
         }

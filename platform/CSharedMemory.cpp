@@ -385,25 +385,25 @@ bool CSharedMemory::livenessDue()
 // true once it holds the value wanted. A slot passes through its states within microseconds while
 // a peer on another processor copies, far sooner than a sleep and a wake-up; on a busy machine
 // the peer is not running, and the spin would only keep it from a processor.
-bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted)
+bool CSharedMemory::spinUntil(const int32_t* word, int32_t wanted, SpinRecord& record)
 {
     static const bool multiProcessor = sysconf(_SC_NPROCESSORS_ONLN) > 1;
     if (!multiProcessor)
         return false;
-    const int credit = spinCredit_.load(std::memory_order_relaxed);
-    if (credit <= 0 && unspunWaits_.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != 0)
+    const int credit = record.credit.load(std::memory_order_relaxed);
+    if (credit <= 0 && record.unspun.fetch_add(1, std::memory_order_relaxed) % kProbeEvery != 0)
         return false;
     const int64_t until = monotonicNs() + kSpinNs;
     for (int i = 1;; ++i) {
         if (__atomic_load_n(word, __ATOMIC_ACQUIRE) == wanted) {
-            spinCredit_.store(std::min(std::max(credit, 0) + 1, kMaxSpinCredit), std::memory_order_relaxed);
+            record.credit.store(std::min(std::max(credit, 0) + 1, kMaxSpinCredit), std::memory_order_relaxed);
             return true;
         }
         if (closed_.load(std::memory_order_relaxed))
             return false;
         cpuRelax();
         if (i % 64 == 0 && monotonicNs() >= until) {
-            spinCredit_.store(credit > 0 ? credit / 2 - 1 : 0, std::memory_order_relaxed);
+            record.credit.store(credit > 0 ? credit / 2 - 1 : 0, std::memory_order_relaxed);
             return false;
         }
     }
@@ -425,12 +425,29 @@ int32_t CSharedMemory::Read(void* buffer, int32_t length, int32_t timeoutMs, int
 
 int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status)
 {
-    status = StatusDone;
     carried = 0;
+    auto copy = [&](const unsigned char* bytes, int32_t blockCarried, int32_t) {
+        if (capacity < 0)
+            return false;  // the block stays for a read that fits
+        carried = std::min(blockCarried, capacity);
+        std::memcpy(buffer, bytes, size_t(carried));
+        return true;
+    };
+    return VisitBlock(copy, timeoutMs, status);
+}
+
+int32_t CSharedMemory::VisitBlock(BlockVisitor visit, void* context, int32_t timeoutMs, int32_t& status)
+{
+    status = StatusDone;
     if (!beginTransfer()) {
         status = StatusClosed;
         return 0;
     }
+    // Ended however the visit ends (it may throw).
+    struct Transfer {
+        CSharedMemory& channel;
+        ~Transfer() { channel.endTransfer(); }
+    } transfer {*this};
     const int64_t deadline = deadlineAfter(timeoutMs);
     int32_t result = 0;
     std::lock_guard<std::mutex> reader(readMutex_);
@@ -441,15 +458,13 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
         const int32_t seen = load(state);
         // A block that arrived before this end closed or the peer left is still delivered.
         if (seen == kFull) {
-            if (capacity < 0) {
-                status = StatusTooLarge;  // the block stays for a read that fits
-                break;
-            }
             // The peer's words are kept within this end's channel size.
             const int32_t blockLength = std::clamp(load(&ours.length), 0, size_);
             const int32_t blockCarried = std::clamp(load(&ours.carried), 0, blockLength);
-            carried = std::min(blockCarried, capacity);
-            std::memcpy(buffer, slotBuffer(side_, slot), size_t(carried));
+            if (!visit(context, slotBuffer(side_, slot), blockCarried, blockLength)) {
+                status = StatusTooLarge;
+                break;
+            }
             store(state, kFree);
             wake(state, &ours.waiters);
             ++readIndex_;
@@ -466,7 +481,7 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
             status = StatusPeerGone;
             break;
         }
-        if (!spun && spinUntil(state, kFull)) {
+        if (!spun && spinUntil(state, kFull, readSpins_)) {
             spun = true;
             continue;
         }
@@ -480,7 +495,6 @@ int32_t CSharedMemory::ReadBlock(void* buffer, int32_t capacity, int32_t& carrie
             break;
         }
     }
-    endTransfer();
     return result;
 }
 
@@ -539,7 +553,7 @@ int32_t CSharedMemory::WriteParts(const void* head, int32_t headLength, const vo
             }
             continue;  // the peer changed the word meanwhile: look again
         }
-        if (!spun && spinUntil(state, kFree)) {
+        if (!spun && spinUntil(state, kFree, writeSpins_)) {
             spun = true;
             continue;
         }

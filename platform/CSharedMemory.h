@@ -85,6 +85,25 @@ public:
     // length.
     int32_t ReadBlock(void* buffer, int32_t capacity, int32_t& carried, int32_t timeoutMs, int32_t& status);
 
+    // Takes the next block where it lies: visit gets the slot's bytes, the bytes of the block they
+    // carry (the rest of its length are zeros the slot does not hold) and the block's length, and
+    // the slot is freed once it returns true; false leaves the block for a later read (the result
+    // is then 0 with StatusTooLarge). The peer does not write a slot while it is read, but one
+    // that misbehaves could: visit reads each value that decides a size or a place once. Close
+    // waits until a visit has returned. Result: the block's length, or 0 with the status.
+    using BlockVisitor = bool (*)(void* context, const unsigned char* bytes, int32_t carried, int32_t length);
+    int32_t VisitBlock(BlockVisitor visit, void* context, int32_t timeoutMs, int32_t& status);
+    // The same with a callable taking (bytes, carried, length).
+    template <typename Visit>
+    int32_t VisitBlock(Visit& visit, int32_t timeoutMs, int32_t& status)
+    {
+        return VisitBlock(
+            [](void* context, const unsigned char* bytes, int32_t carried, int32_t length) {
+                return (*static_cast<Visit*>(context))(bytes, carried, length);
+            },
+            &visit, timeoutMs, status);
+    }
+
     // Closes this end (or gives up a created one); the peer's waits then report StatusPeerGone.
     // Any thread may call it; it returns once no other thread of this process is inside Read or
     // Write of this channel, which takes at most one wait slice.
@@ -112,7 +131,13 @@ private:
     void endTransfer();
     bool peerGone();
     bool waitOn(int32_t* word, int32_t* waiters, int32_t seen, int64_t deadlineNs);
-    bool spinUntil(const int32_t* word, int32_t wanted);
+    // Spins lately answered (positive) or not, and waits since the last spin, of one direction:
+    // a reader that waits between streams must not keep the writer from spinning in a stream.
+    struct SpinRecord {
+        std::atomic<int> credit {1};
+        std::atomic<unsigned> unspun {0};
+    };
+    bool spinUntil(const int32_t* word, int32_t wanted, SpinRecord& record);
     void wake(int32_t* word, const int32_t* waiters);
     bool livenessDue();
     unsigned char* slotBuffer(int side, int slot) const;
@@ -135,9 +160,8 @@ private:
     uint32_t readIndex_ = 0;
     std::mutex writeMutex_;
     std::mutex readMutex_;
-    // Spins lately answered (positive) or not; waits since the last spin.
-    std::atomic<int> spinCredit_ {1};
-    std::atomic<unsigned> unspunWaits_ {0};
+    SpinRecord readSpins_;
+    SpinRecord writeSpins_;
     std::atomic<int64_t> lastLivenessNs_ {0};
     std::atomic<bool> peerLost_ {false};
 

@@ -242,7 +242,8 @@ bool VideoRecorder::open(const std::string& path, int width, int height, int fra
         return false;
     }
     frameWidth_ = frameHeight_ = 0;
-    frame_.clear();
+    frame_.reset();
+    frameQueued_ = false;
     // MPEG output of full frames: the MPEG file is encoded from the same frames while they are
     // recorded (the AVI file holds them exactly, so its conversion would give the same file).
     if (!aviFormat_ && codec_ == video::Codec::FullFrames) {
@@ -253,13 +254,26 @@ bool VideoRecorder::open(const std::string& path, int width, int height, int fra
     return true;
 }
 
+void VideoRecorder::writableFrame()
+{
+    // A frame queued for the MPEG file is not written over: the next one goes into a buffer the
+    // MPEG file's worker is done with (a new one once that worker has been let go, since the
+    // MPEG file may still be finished elsewhere).
+    if (frame_ && !frameQueued_)
+        return;
+    frame_ = mpeg_ ? mpeg_->takeBuffer() : std::make_shared<std::vector<uint8_t>>();
+    frameQueued_ = false;
+}
+
 void VideoRecorder::setRenderedFrame(const uint8_t* rgb, int width, int height, int bytesPerLine)
 {
     if (!rgb || width <= 0 || height <= 0 || bytesPerLine < width * 3)
         return;
-    frame_.resize(size_t(width) * size_t(height) * 3);
+    writableFrame();
+    std::vector<uint8_t>& frame = *frame_;
+    frame.resize(size_t(width) * size_t(height) * 3);
     for (int y = 0; y < height; ++y)
-        std::memcpy(&frame_[size_t(y) * size_t(width) * 3], rgb + size_t(y) * size_t(bytesPerLine), size_t(width) * 3);
+        std::memcpy(&frame[size_t(y) * size_t(width) * 3], rgb + size_t(y) * size_t(bytesPerLine), size_t(width) * 3);
     frameWidth_ = width;
     frameHeight_ = height;
 }
@@ -268,13 +282,14 @@ bool VideoRecorder::addFrame()
 {
     if (!encoder_.isOpen())
         return false;
-    if (frame_.empty()) {
+    if (!frame_ || frame_->empty()) {
         // Nothing was rendered (the render area could not draw): a black frame keeps the timing.
+        writableFrame();
         frameWidth_ = encoder_.width();
         frameHeight_ = encoder_.height();
-        frame_.assign(size_t(frameWidth_) * size_t(frameHeight_) * 3, 0);
+        frame_->assign(size_t(frameWidth_) * size_t(frameHeight_) * 3, 0);
     }
-    if (!encoder_.addFrame(frame_.data(), frameWidth_, frameHeight_, frameWidth_ * 3)) {
+    if (!encoder_.addFrame(frame_->data(), frameWidth_, frameHeight_, frameWidth_ * 3)) {
         error_ = encoder_.error();
         encoder_.abandon();
         mpeg_.reset();
@@ -285,7 +300,9 @@ bool VideoRecorder::addFrame()
         // A frame of another size is scaled into the AVI file: the MPEG file is then converted
         // from that file, as before.
         const bool sameSize = frameWidth_ == encoder_.width() && frameHeight_ == encoder_.height();
-        if (!sameSize || !mpeg_->add(frame_.data(), frameWidth_, frameHeight_))
+        if (sameSize && mpeg_->add(frame_, frameWidth_, frameHeight_))
+            frameQueued_ = true;
+        else
             mpeg_.reset();
     }
     return true;
@@ -346,36 +363,42 @@ bool MpegWhileRecording::start(const std::string& mpegPath, int width, int heigh
     return true;
 }
 
-bool MpegWhileRecording::add(const uint8_t* rgb, int width, int height)
+bool MpegWhileRecording::add(const FrameBuffer& frame, int width, int height)
 {
-    if (!worker_.joinable() || width != width_ || height != height_)
+    if (!worker_.joinable() || !frame || width != width_ || height != height_ ||
+        frame->size() != size_t(width) * size_t(height) * 3)
         return false;
-    const size_t bytes = size_t(width) * size_t(height) * 3;
-    std::vector<uint8_t> frame;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return failed_ || frames_.size() < kQueued; });
         if (failed_)
             return false;
-        if (!spare_.empty()) {
-            frame = std::move(spare_.back());
-            spare_.pop_back();
-        }
-    }
-    frame.assign(rgb, rgb + bytes);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        frames_.push_back(std::move(frame));
+        // Queued again (the same frame given twice): no longer a spare.
+        spare_.erase(std::remove(spare_.begin(), spare_.end(), frame), spare_.end());
+        frames_.push_back(frame);
         ++added_;
     }
     changed_.notify_all();
     return true;
 }
 
+MpegWhileRecording::FrameBuffer MpegWhileRecording::takeBuffer()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            FrameBuffer buffer = std::move(spare_.back());
+            spare_.pop_back();
+            return buffer;
+        }
+    }
+    return std::make_shared<std::vector<uint8_t>>();
+}
+
 void MpegWhileRecording::run()
 {
     for (;;) {
-        std::vector<uint8_t> frame;
+        FrameBuffer frame;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return abandoning_ || ending_ || !frames_.empty(); });
@@ -386,7 +409,7 @@ void MpegWhileRecording::run()
             frame = std::move(frames_.front());
             frames_.pop_front();
         }
-        const bool written = !failed_ && encoder_.addFrame(frame.data(), width_, height_, width_ * 3);
+        const bool written = !failed_ && encoder_.addFrame(frame->data(), width_, height_, width_ * 3);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!written && !failed_) {
@@ -395,7 +418,10 @@ void MpegWhileRecording::run()
                 error_ = encoder_.error();
                 frames_.clear();
             }
-            spare_.push_back(std::move(frame));
+            // A buffer queued again stays out of the spares until its last turn is done.
+            if (std::find(frames_.begin(), frames_.end(), frame) == frames_.end() &&
+                std::find(spare_.begin(), spare_.end(), frame) == spare_.end())
+                spare_.push_back(std::move(frame));
         }
         changed_.notify_all();
     }

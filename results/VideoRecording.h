@@ -83,8 +83,13 @@ class VideoRecorder;
 // the conversion of the finished AVI file would give, without reading that file back. The frames
 // wait in a short queue (adding one waits while it is full). Used only for recordings of full
 // frames, whose AVI file holds exactly the frames given.
+//
+// A frame is queued as the buffer it is in, not copied: the recorder writes its next frame into a
+// buffer that takeBuffer gives, one that is neither queued nor being encoded.
 class MpegWhileRecording {
 public:
+    using FrameBuffer = std::shared_ptr<std::vector<uint8_t>>;
+
     MpegWhileRecording() = default;
     ~MpegWhileRecording();
     MpegWhileRecording(const MpegWhileRecording&) = delete;
@@ -93,8 +98,12 @@ public:
     // Opens the MPEG file at mpegPath (written beside it until finished) as the conversion opens
     // it, and starts the worker. False when it cannot be opened.
     bool start(const std::string& mpegPath, int width, int height, int framesPerSecond);
-    // Queues a copy of the frame; false once the encoding has failed (the frame is then dropped).
-    bool add(const uint8_t* rgb, int width, int height);
+    // Queues the frame in its buffer (width x height RGB, rows packed), which is then only read
+    // until takeBuffer gives it back; the same buffer may be queued again. False once the encoding
+    // has failed (the frame is then dropped).
+    bool add(const FrameBuffer& frame, int width, int height);
+    // A buffer to write a frame into: one the worker is done with, else a new one.
+    FrameBuffer takeBuffer();
     // Ends the frames, waits for the worker and finishes the file. False with a message when the
     // file could not be finished (an older file stays).
     bool finish(std::string& message);
@@ -111,8 +120,8 @@ private:
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<uint8_t>> frames_;
-    std::vector<std::vector<uint8_t>> spare_;  // buffers of frames written, used again
+    std::deque<FrameBuffer> frames_;
+    std::vector<FrameBuffer> spare_;  // buffers of frames written, neither queued nor encoded
     int width_ = 0, height_ = 0;
     bool ending_ = false;
     bool abandoning_ = false;
@@ -166,12 +175,18 @@ public:
     std::string compressorName() const;
 
 private:
+    // frame_ made a buffer the next frame may be written into.
+    void writableFrame();
+
     CompressionOptions options_;
     bool aviFormat_ = true;
     video::Encoder encoder_;
     std::string path_;
     std::string error_;
-    std::vector<uint8_t> frame_;
+    // The frame last rendered (rows packed); once queued for the MPEG file it is only read, and the
+    // next rendered frame goes into another buffer.
+    MpegWhileRecording::FrameBuffer frame_;
+    bool frameQueued_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;
     int64_t frames_ = 0;
     video::Codec codec_ = video::Codec::FullFrames;

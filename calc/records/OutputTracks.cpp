@@ -1,6 +1,7 @@
 #include "calc/records/OutputTracks.h"
 
 #include "foundation/MessageBox.h"
+#include "platform/BlockPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -292,6 +293,12 @@ private:
     int32_t length_;
 };
 
+// An optional group a step does not carry: empty, its memory given back, as in a new step.
+void noValues(std::vector<float>& values)
+{
+    std::vector<float>().swap(values);
+}
+
 bool refuse(std::string& why, const std::string& text)
 {
     why = text;
@@ -480,6 +487,53 @@ VariableIdentity::VariableIdentity(std::initializer_list<int> values)
 bool VariableIdentity::operator==(const VariableIdentity& other) const
 {
     return std::memcmp(v, other.v, sizeof v) == 0;
+}
+
+// ---- steps: memory -----------------------------------------------------------------------------
+
+namespace {
+
+// Never destroyed: steps may still be freed while static objects go.
+platform::BlockPool& humanStepPool()
+{
+    static platform::BlockPool* pool = new platform::BlockPool(sizeof(CaHuOutputTrackNode));
+    return *pool;
+}
+
+platform::BlockPool& vehicleStepPool()
+{
+    static platform::BlockPool* pool = new platform::BlockPool(sizeof(CaVeOutputTrackNode));
+    return *pool;
+}
+
+}  // namespace
+
+// A class derived from a step (none is) would be larger than the pool's blocks: it takes the
+// general heap.
+void* CaHuOutputTrackNode::operator new(size_t bytes)
+{
+    return bytes == sizeof(CaHuOutputTrackNode) ? humanStepPool().allocate() : ::operator new(bytes);
+}
+
+void CaHuOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
+{
+    if (bytes == sizeof(CaHuOutputTrackNode))
+        humanStepPool().release(step);
+    else
+        ::operator delete(step);
+}
+
+void* CaVeOutputTrackNode::operator new(size_t bytes)
+{
+    return bytes == sizeof(CaVeOutputTrackNode) ? vehicleStepPool().allocate() : ::operator new(bytes);
+}
+
+void CaVeOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
+{
+    if (bytes == sizeof(CaVeOutputTrackNode))
+        vehicleStepPool().release(step);
+    else
+        ::operator delete(step);
 }
 
 // ---- steps: groups ----------------------------------------------------------------------------
@@ -1328,7 +1382,10 @@ bool parseVehicleStep(const char* payload, int32_t length, const VehicleStepWire
     if (expected != length)
         return refuse(why, "vehicle step length does not match its counts");
 
-    CaVeOutputTrackNode s;
+    // Every check is made: the step is written in place, whole (a run stores tens of thousands
+    // of them, straight from the channel).
+    CaVeOutputTrackNode& s = step;
+    s.delivered = 0;
     s.time = in.f32(4);
     in.array(8, s.kinematic, ve_out::kKinematic);
     in.array(136, s.kinetic, ve_out::kKinetic);
@@ -1353,14 +1410,19 @@ bool parseVehicleStep(const char* payload, int32_t length, const VehicleStepWire
     if (withDamage) {
         in.vector(at, s.damage, int64_t(damageCount) * ve_out::kDamagePer);
         at += damageCount * ve_out::kDamagePer * 4;
+    } else {
+        noValues(s.damage);
     }
     if (withContacts) {
         in.vector(at, s.contacts, int64_t(contactCount) * ve_out::kContactPer);
         at += contactCount * ve_out::kContactPer * 4;
+    } else {
+        noValues(s.contacts);
     }
     if (withLights)
         in.vector(at, s.lights, int64_t(lightCount) * ve_out::kLightPer);
-    step = std::move(s);
+    else
+        noValues(s.lights);
     return true;
 }
 
@@ -1376,7 +1438,9 @@ bool parseHumanStep(const char* payload, int32_t length, int32_t maxContacts, Ca
         return refuse(why, "human step with a negative count or more contacts than the event has interactions");
     if (int64_t(kHumanStepFixed) + int64_t(contactCount) * hu_out::kContactPer * 4 != length)
         return refuse(why, "human step length does not match its contact count");
-    CaHuOutputTrackNode s;
+    // Every check is made: the step is written in place, whole.
+    CaHuOutputTrackNode& s = step;
+    s.delivered = 0;
     s.time = in.f32(4);
     in.array(8, s.kinematic, hu_out::kKinematic);
     in.array(1328, s.joint, hu_out::kJoint);
@@ -1385,7 +1449,8 @@ bool parseHumanStep(const char* payload, int32_t length, int32_t maxContacts, Ca
     in.array(3376, s.airbags, hu_out::kAirbags);
     if (contactCount > 0)
         in.vector(kHumanStepFixed, s.contacts, int64_t(contactCount) * hu_out::kContactPer);
-    step = std::move(s);
+    else
+        noValues(s.contacts);
     return true;
 }
 

@@ -11,6 +11,7 @@
 // rest skipped, a smaller one fills the first values and leaves the rest 0.
 #include "foundation/CBinFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,8 +66,12 @@ constexpr int kGroupLight = 12;
 
 // ---- steps ------------------------------------------------------------------------------------
 
-// One output step of a human. The time is fixed once the step is in a track.
+// One output step of a human. The time is fixed once the step is in a track. Steps made with new
+// come from a pool of their own (platform/BlockPool.h): a run makes them by the ten thousand.
 struct CaHuOutputTrackNode {
+    static void* operator new(size_t bytes);
+    static void operator delete(void* step, size_t bytes) noexcept;
+
     int32_t delivered = 0;  // 1 once passed to the animation kit
     float time = 0.0f;
     float kinematic[hu_out::kKinematic] = {};
@@ -90,8 +95,11 @@ struct CaHuOutputTrackNode {
     bool readRaw(CBinFile& file);
 };
 
-// One output step of a vehicle.
+// One output step of a vehicle; made with new from a pool of their own, as the human steps.
 struct CaVeOutputTrackNode {
+    static void* operator new(size_t bytes);
+    static void operator delete(void* step, size_t bytes) noexcept;
+
     int32_t delivered = 0;
     float time = 0.0f;
     float kinematic[ve_out::kKinematic] = {};
@@ -317,7 +325,9 @@ struct VehicleStepWireRules {
 // Each parser takes the payload after the 8-byte message header (object id first). The length
 // must be exactly the fixed size plus the optional blocks its counts call for; counts must not
 // be negative (contacts not above maxContacts). False, with why set and the target unchanged,
-// for a message that does not fit.
+// for a message that does not fit. The step parsers read each count once and write the target
+// only after every check: their payload may be the channel's memory, which a method could still
+// be writing.
 bool parseVehicleStep(const char* payload, int32_t length, const VehicleStepWireRules& rules,
                       CaVeOutputTrackNode& step, std::string& why);
 bool parseHumanStep(const char* payload, int32_t length, int32_t maxContacts, CaHuOutputTrackNode& step,

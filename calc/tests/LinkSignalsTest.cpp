@@ -56,4 +56,37 @@ TEST(LinkSignals, AWaiterIsWokenByEverySetAfterItTookTheSignal)
     EXPECT_EQ(taken.load(), 3);
 }
 
+// The step signal comes once per output round of a run. A waiter that took it and waits again
+// is woken by the next set even when that comes at once after the last wake (which wakes no
+// waiter: the waiter looks again at the end of the wake interval), and the change listener hears
+// of every change.
+TEST(LinkSignals, AStepSignalSetSoonAfterTheLastStillEndsTheWait)
+{
+    LinkSignals signals;
+    std::atomic<int> told {0};
+    signals.setChangeListener([&] { ++told; });
+    std::atomic<int> taken {0};
+    std::thread waiter([&] {
+        for (int i = 0; i < 20; ++i)
+            if (signals.waitAny(1u << 3, -1) == 3) {
+                signals.reset(3);
+                ++taken;
+            }
+    });
+    for (int i = 0; i < 20; ++i) {
+        signals.set(3);
+        while (taken.load() <= i)
+            std::this_thread::yield();
+    }
+    waiter.join();
+    EXPECT_EQ(taken.load(), 20);
+    EXPECT_EQ(told.load(), 20);
+    // Another signal set within the interval wakes its waiter at once, as every signal but 3 does.
+    signals.set(3);
+    std::thread other([&] { EXPECT_EQ(signals.waitAny(1u << 5, -1), 5); });
+    signals.set(5);
+    other.join();
+    signals.setChangeListener(nullptr);
+}
+
 }  // namespace

@@ -336,6 +336,57 @@ TEST_F(LinkFixture, LengthsOutsideTheBoundsCloseTheConnection)
     }
 }
 
+// An output step that its chunk carries whole is stored from the channel's memory; one whose
+// chunk carries its bytes only up to its last one that is not zero (the rest reads as zeros) is
+// copied out first. The same chunks, sent whole and then so cut, give the event the same bytes:
+// a vehicle step that ends in zeros and a human step.
+TEST_F(LinkFixture, StepsStoredFromTheChannelEqualStepsCopiedOutOfIt)
+{
+    std::vector<char> vehicle(5912, 0), human(3628, 0);
+    for (size_t i = 0; i + 100 < vehicle.size(); ++i)
+        vehicle[i] = char(1 + i % 200);
+    for (size_t i = 0; i < human.size(); ++i)
+        human[i] = char(3 + i % 250);
+    std::vector<char> stream;
+    for (const auto& [type, payload] : {std::make_pair(MessageType::VEH_OUTPUTTRACK, &vehicle),
+                                        std::make_pair(MessageType::HUM_OUTPUTTRACK, &human)}) {
+        std::vector<char> chunk(size_t(kChunkSize), 0);
+        writeInt32(chunk.data(), int32_t(type));
+        writeInt32(chunk.data() + 4, int32_t(payload->size()) + kHeaderSize);
+        std::memcpy(chunk.data() + kHeaderSize, payload->data(), payload->size());
+        stream.insert(stream.end(), chunk.begin(), chunk.end());
+    }
+    char pattern[] = "/tmp/veldra-replay-XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, stream.data(), stream.size()), ssize_t(stream.size()));
+    ::close(fd);
+    for (const char* trimmed : {"0", "1"}) {
+        SCOPED_TRACE(std::string("trimmed ") + trimmed);
+        RecordingUi localUi;
+        FakeEvent received;
+        PhysicsProcess link(&localUi);
+        link.setMethodsFolder(kMethodsFolder);
+        link.setTimeouts(shortTimeouts());
+        link.setExtraEnvironment({std::string("VELDRA_STANDIN_REPLAY=") + pattern,
+                                  std::string("VELDRA_STANDIN_REPLAY_TRIMMED=") + trimmed});
+        ASSERT_TRUE(link.Start(&received));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (received.storedOfType(int32_t(MessageType::HUM_OUTPUTTRACK)).empty() &&
+               !link.signals().receiveEnded() && std::chrono::steady_clock::now() < deadline)
+            link.signals().waitAny(0, 20);
+        const auto steps = received.storedOfType(int32_t(MessageType::VEH_OUTPUTTRACK));
+        const auto humans = received.storedOfType(int32_t(MessageType::HUM_OUTPUTTRACK));
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].payload, vehicle);
+        ASSERT_EQ(humans.size(), 1u);
+        EXPECT_EQ(humans[0].payload, human);
+        EXPECT_TRUE(link.Stop());
+        EXPECT_TRUE(localUi.messages().empty());
+    }
+    std::remove(pattern);
+}
+
 TEST_F(LinkFixture, MessageCutShortKeepsZerosAndEndsTheReceiveThread)
 {
     standIn({"VELDRA_STANDIN_CUT_MESSAGE=1"});

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -55,15 +56,16 @@ QListWidget* makeList(QListWidget::SelectionMode mode)
     return list;
 }
 
+// The names in one insertion: the list's view takes in its new rows once, where an insertion per
+// name would have it do so for every name. The items hold only their names: the rules keep each
+// position's object.
 void fillList(QListWidget* list, const std::vector<ListedObject>& objects)
 {
-    list->setUpdatesEnabled(false);
-    for (const ListedObject& object : objects) {
-        auto* item = new QListWidgetItem(qs(object.name));
-        item->setData(Qt::UserRole, object.id);
-        list->addItem(item);
-    }
-    list->setUpdatesEnabled(true);
+    QStringList names;
+    names.reserve(int(objects.size()));
+    for (const ListedObject& object : objects)
+        names.push_back(qs(object.name));
+    list->addItems(names);
 }
 
 }  // namespace
@@ -170,6 +172,9 @@ void CEventInfoDlg::render()
 {
     rendering_ = true;
     auto select = [](QListWidget* list, const std::vector<bool>& selected) {
+        // Nothing selected and nothing to select (a new event as the dialog opens): no item to ask.
+        if (!list->selectionModel()->hasSelection() && std::find(selected.begin(), selected.end(), true) == selected.end())
+            return;
         for (int i = 0; i < list->count() && i < int(selected.size()); ++i)
             if (list->item(i)->isSelected() != selected[size_t(i)])
                 list->item(i)->setSelected(selected[size_t(i)]);
@@ -177,11 +182,7 @@ void CEventInfoDlg::render()
     select(humanList_, rules_->humanSelection());
     select(vehicleList_, rules_->vehicleSelection());
     eventList_->clear();
-    for (const ListedObject& object : rules_->eventObjects()) {
-        auto* item = new QListWidgetItem(qs(object.name));
-        item->setData(Qt::UserRole, object.id);
-        eventList_->addItem(item);
-    }
+    fillList(eventList_, rules_->eventObjects());
     method_->setCurrentIndex(rules_->methodIndex());
     method_->setEnabled(rules_->methodListEnabled());
     renderName();

@@ -360,37 +360,55 @@ void CColPulseDlg::storeGrid()
     if (kind_ < 0)
         return;
     grid_->commitEdit();
+    GridTextSnapshot texts(*grid_);
+    storeGrid(texts);
+}
+
+void CColPulseDlg::storeGrid(GridTextSnapshot& texts)
+{
     const LanguagePulseColumns columns(kind_);
-    std::vector<PulseRow> rows = pulseRowsFromGrid(cellTextOf(*grid_), grid_->rows(), columns);
+    std::vector<PulseRow> rows = pulseRowsFromGrid(texts.cells(), texts.rows(), columns);
     const CEditGrid::QuietCellWrite quiet(*grid_, 1, 0, static_cast<int>(rows.size()), kPulseColumns - 1);
+    // Each cell shows its stored value in the column's format; a cell that shows it so already
+    // is left as it is.
+    auto show = [&](int row, int column, std::string text) {
+        if (texts.holds(row, column, text))
+            return;
+        grid_->setTextMatrix(row, column, text);
+        texts.setText(row, column, std::move(text));
+    };
     for (size_t r = 0; r < rows.size(); ++r) {
-        grid_->setTextMatrix(static_cast<int>(r) + 1, 0, columns.cellText(0, rows[r].time));
+        show(static_cast<int>(r) + 1, 0, columns.cellText(0, rows[r].time));
         for (int c = 1; c < kPulseColumns; ++c)
-            grid_->setTextMatrix(static_cast<int>(r) + 1, c, columns.cellText(c, rows[r].values[c - 1]));
+            show(static_cast<int>(r) + 1, c, columns.cellText(c, rows[r].values[c - 1]));
     }
     pulse_.freeTable(kind_);
     pulse_.table(kind_) = std::move(rows);
 }
 
-void CColPulseDlg::removeBlankRows()
+void CColPulseDlg::removeBlankRows(GridTextSnapshot& texts)
 {
-    const GridCellText cell = cellTextOf(*grid_);
-    std::vector<std::vector<QString>> kept;
-    for (int r = 1; r < grid_->rows(); ++r)
-        if (!isGridRowBlank(cell, r, kPulseColumns)) {
-            std::vector<QString> texts;
-            for (int c = 0; c < kPulseColumns; ++c)
-                texts.push_back(grid_->textMatrix(r, c));
-            kept.push_back(std::move(texts));
-        }
-    for (int r = 1; r < grid_->rows(); ++r)
+    // The filled rows move up over the blank ones, in their order, and the rows left below them
+    // are emptied; only the cells whose text changes are written.
+    const GridCellText cell = texts.cells();
+    std::vector<int> kept;
+    for (int r = 1; r < texts.rows(); ++r)
+        if (!isGridRowBlank(cell, r, kPulseColumns))
+            kept.push_back(r);
+    // Row r takes the texts of a row at or below it, which is still unwritten.
+    for (int r = 1; r < texts.rows(); ++r) {
+        const size_t i = static_cast<size_t>(r - 1);
         for (int c = 0; c < kPulseColumns; ++c) {
-            const size_t i = static_cast<size_t>(r - 1);
-            grid_->setTextMatrix(r, c, i < kept.size() ? kept[i][static_cast<size_t>(c)] : QString());
+            std::string text = i < kept.size() ? texts.text(kept[i], c) : std::string();
+            if (texts.holds(r, c, text))
+                continue;
+            grid_->setTextMatrix(r, c, text);
+            texts.setText(r, c, std::move(text));
         }
+    }
 }
 
-bool CColPulseDlg::checkTable()
+bool CColPulseDlg::checkTable(const GridTextSnapshot& texts)
 {
     int first = 0, second = 0;
     if (grid_->findDuplicateValue(0, first, second)) {
@@ -398,7 +416,7 @@ bool CColPulseDlg::checkTable()
         grid_->setFocus();
         return false;
     }
-    const GridCellText cell = cellTextOf(*grid_);
+    const GridCellText cell = texts.cells();
     if (hasIncompleteGridRow(cell, grid_->rows(), kPulseColumns)) {
         const int row = firstIncompleteGridRow(cell, grid_->rows(), kPulseColumns);
         showMessage(formatText("Row %d of table has missing entry(ies).", row), MsgButtons::Ok, MsgIcon::Error,
@@ -434,10 +452,12 @@ void CColPulseDlg::onApply()
         return;
     grid_->commitEdit();
     selectKindEntry(pulse_.pulseType);
-    if (!checkTable())
+    // The cells are read once for the checks, the removal of blank rows and the store.
+    GridTextSnapshot texts(*grid_);
+    if (!checkTable(texts))
         return;
-    removeBlankRows();
-    storeGrid();
+    removeBlankRows(texts);
+    storeGrid(texts);
     loadedRows_ = pulse_.count(kind_);
     updateGraph();
 }
@@ -447,14 +467,15 @@ bool CColPulseDlg::onOk()
     if (kind_ < 0)
         return true;
     grid_->commitEdit();
-    if (!checkTable())
+    GridTextSnapshot texts(*grid_);
+    if (!checkTable(texts))
         return false;
     if (!ownSourceSelected())
         pulse_.pulseName[0] = '\0';
     else
         pulse_.sourceEventId = -1;
-    removeBlankRows();
-    storeGrid();
+    removeBlankRows(texts);
+    storeGrid(texts);
     return true;
 }
 
@@ -597,7 +618,7 @@ void CColPulseDlg::onSaveAs()
     if (kind_ < 0 || !chooseFile)
         return;
     grid_->commitEdit();
-    if (!checkTable())
+    if (!checkTable(GridTextSnapshot(*grid_)))
         return;
     for (;;) {
         const std::string path = chooseFile(true, kindFolder(), pulseKindInfo(kind_).fileFilter);
@@ -611,8 +632,9 @@ void CColPulseDlg::onSaveAs()
             showMessageKey("ErNameTooLong", MsgButtons::Ok, MsgIcon::Error);
             continue;
         }
-        removeBlankRows();
-        storeGrid();
+        GridTextSnapshot texts(*grid_);
+        removeBlankRows(texts);
+        storeGrid(texts);
         CaCollisionPulse saved;
         saved.assignWhole(pulse_);
         std::snprintf(saved.pulseName, sizeof saved.pulseName, "%s", name.c_str());

@@ -98,8 +98,11 @@ private:
     void onSourceChosen(int index);
     bool confirmDroppingEdits();
     // Duplicate times, incomplete rows and ranges; false (with the message shown) at the first failure.
-    bool checkTable();
-    void removeBlankRows();
+    bool checkTable(const GridTextSnapshot& texts);
+    // The grid's filled rows moved up over its blank ones; texts follows the grid.
+    void removeBlankRows(GridTextSnapshot& texts);
+    // The table stored from the grid's texts, the grid then showing the stored values.
+    void storeGrid(GridTextSnapshot& texts);
     std::string kindFolder() const;
 
     CaCollisionPulse pulse_;

@@ -528,6 +528,45 @@ int CEditGrid::colSel() const
     return c;
 }
 
+GridTextSnapshot::GridTextSnapshot(const CEditGrid& grid) : rows_(grid.rows()), cols_(grid.cols())
+{
+    const size_t cells = size_t(std::max(rows_, 0)) * size_t(std::max(cols_, 0));
+    texts_.resize(cells);
+    present_.assign(cells, false);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            if (const QTableWidgetItem* it = grid.item(r, c)) {
+                const size_t at = size_t(r) * size_t(cols_) + size_t(c);
+                texts_[at] = it->text().toStdString();
+                present_[at] = true;
+            }
+}
+
+const std::string& GridTextSnapshot::text(int row, int column) const
+{
+    static const std::string none;
+    if (row < 0 || column < 0 || row >= rows_ || column >= cols_)
+        return none;
+    return texts_[size_t(row) * size_t(cols_) + size_t(column)];
+}
+
+bool GridTextSnapshot::holds(int row, int column, const std::string& text) const
+{
+    if (row < 0 || column < 0 || row >= rows_ || column >= cols_)
+        return false;
+    const size_t at = size_t(row) * size_t(cols_) + size_t(column);
+    return present_[at] && texts_[at] == text;
+}
+
+void GridTextSnapshot::setText(int row, int column, std::string text)
+{
+    if (row < 0 || column < 0 || row >= rows_ || column >= cols_)
+        return;
+    const size_t at = size_t(row) * size_t(cols_) + size_t(column);
+    texts_[at] = std::move(text);
+    present_[at] = true;
+}
+
 QString CEditGrid::textMatrix(int row, int col) const
 {
     const QTableWidgetItem* it = item(row, col);

@@ -229,3 +229,31 @@ inline GridCellText cellTextOf(const CEditGrid& grid)
 {
     return [&grid](int row, int column) { return grid.textMatrix(row, column).toStdString(); };
 }
+
+// Every cell text of a grid read once, for rules that go over a table of thousands of rows
+// several times (the checks, the removal of blank rows and the store of a table dialog): a
+// cell read from the grid costs far more than a string. It holds the texts as they were read;
+// a writer of the grid keeps it up to date with setText.
+class GridTextSnapshot {
+public:
+    explicit GridTextSnapshot(const CEditGrid& grid);
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // The cell's text; empty outside the grid and for a cell the grid holds no item for.
+    const std::string& text(int row, int column) const;
+    // Whether the grid holds the cell with exactly that text (writing it would change nothing).
+    bool holds(int row, int column, const std::string& text) const;
+    // The cell was written with that text.
+    void setText(int row, int column, std::string text);
+    // The texts for the numeric checks, as cellTextOf gives them.
+    GridCellText cells() const
+    {
+        return [this](int row, int column) { return text(row, column); };
+    }
+
+private:
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<std::string> texts_;  // row by row
+    std::vector<bool> present_;       // the grid holds an item for the cell
+};

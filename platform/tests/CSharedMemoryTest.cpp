@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -241,6 +242,62 @@ TEST(CSharedMemory, BlocksOfPartsCarryOnlyTheirBytesAndReadZeroPadded)
     int32_t carried = 0;
     EXPECT_EQ(pair.b.ReadBlock(bytes.data(), kBlock, carried, 30, status), 0) << "nothing was sent";
     EXPECT_EQ(status, CSharedMemory::StatusTimeout);
+}
+
+// A block visited where it lies shows the bytes ReadBlock would copy, with its length; a visit
+// that declines leaves the block for the next read, and one that throws leaves it too and the
+// channel still closes.
+TEST(CSharedMemory, BlocksAreVisitedWhereTheyLie)
+{
+    OpenPair pair;
+    ASSERT_TRUE(pair.open());
+    int32_t status = 0;
+    std::vector<unsigned char> head = {1, 2, 3, 4, 5, 6, 7, 8}, data(1000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 7);
+    std::vector<unsigned char> expected(head);
+    expected.insert(expected.end(), data.begin(), data.end());
+
+    ASSERT_EQ(pair.a.WriteParts(head.data(), 8, data.data(), 1000, kBlock, 1000, status), kBlock);
+    std::vector<unsigned char> seen;
+    int32_t seenLength = 0;
+    auto look = [&](const unsigned char* bytes, int32_t carried, int32_t length) {
+        seen.assign(bytes, bytes + carried);
+        seenLength = length;
+        return true;
+    };
+    EXPECT_EQ(pair.b.VisitBlock(look, 1000, status), kBlock);
+    EXPECT_EQ(status, CSharedMemory::StatusDone);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seenLength, kBlock);
+
+    // Declined: the same block comes to the next read, whole.
+    ASSERT_EQ(pair.a.WriteParts(head.data(), 8, data.data(), 1000, kBlock, 1000, status), kBlock);
+    int visits = 0;
+    auto decline = [&](const unsigned char*, int32_t, int32_t) {
+        ++visits;
+        return false;
+    };
+    EXPECT_EQ(pair.b.VisitBlock(decline, 1000, status), 0);
+    EXPECT_EQ(status, CSharedMemory::StatusTooLarge);
+    EXPECT_EQ(visits, 1);
+    std::vector<unsigned char> in(kBlock, 0x55);
+    int32_t carried = 0;
+    EXPECT_EQ(pair.b.ReadBlock(in.data(), kBlock, carried, 1000, status), kBlock);
+    EXPECT_EQ(carried, 1008);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), in.begin()));
+
+    // Thrown out of: the block stays, and closing does not wait for the visit that ended.
+    ASSERT_EQ(pair.a.WriteParts(head.data(), 8, data.data(), 1000, kBlock, 1000, status), kBlock);
+    auto fail = [](const unsigned char*, int32_t, int32_t) -> bool { throw std::runtime_error("store failed"); };
+    EXPECT_THROW(pair.b.VisitBlock(fail, 1000, status), std::runtime_error);
+    seen.clear();
+    EXPECT_EQ(pair.b.VisitBlock(look, 1000, status), kBlock);
+    EXPECT_EQ(seen, expected);
+    pair.b.Close();
+    EXPECT_FALSE(pair.b.isOpen());
+    EXPECT_EQ(pair.b.VisitBlock(look, 30, status), 0);
+    EXPECT_EQ(status, CSharedMemory::StatusClosed);
 }
 
 TEST(CSharedMemory, TimeoutsAndOversizedBlocksCopyNothing)

@@ -315,6 +315,50 @@ TEST(VideoRecorder, AnMpegFileEncodedWhileRecordingIsTheConvertedFile)
     }
 }
 
+// The MPEG file is encoded from the recorder's own frame buffers, never copied: a frame given
+// twice (nothing rendered in between), a black frame before the first render, rendered rows with
+// padding and frames coming faster than the queue takes them all reach the MPEG file as they reach
+// the AVI file, which the conversion shows.
+TEST(VideoRecorder, AnMpegFileEncodedFromTheRecordersBuffersHoldsEveryFrameAsGiven)
+{
+    TempDir dir;
+    const int width = 64, height = 48, padded = width * 3 + 5;
+    const std::string path = dir.file("Shared.avi");
+    VideoRecorder recorder;
+    recorder.setAviFormat(false);
+    ASSERT_TRUE(recorder.open(path, width, height, 25)) << recorder.error();
+    std::vector<std::vector<uint8_t>> given;
+    ASSERT_TRUE(recorder.addFrame()) << "a black frame before anything was rendered";
+    given.emplace_back(size_t(width) * height * 3, 0);
+    for (int i = 0; i < 60; ++i) {
+        const auto frame = recordingTestFrame(width, height, i);
+        std::vector<uint8_t> rows(size_t(padded) * height, 0xEE);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&rows[size_t(y) * padded], &frame[size_t(y) * width * 3], size_t(width) * 3);
+        recorder.setRenderedFrame(rows.data(), width, height, padded);
+        const int times = i % 7 == 3 ? 3 : 1;  // now and then the same frame again
+        for (int k = 0; k < times; ++k) {
+            ASSERT_TRUE(recorder.addFrame()) << recorder.error();
+            given.push_back(frame);
+        }
+    }
+    ASSERT_TRUE(recorder.close()) << recorder.error();
+    std::string message;
+    ASSERT_TRUE(finishRecordingMpeg(recorder.takeMpegWhileRecording(), path, message)) << message;
+
+    video::Reader avi;
+    ASSERT_TRUE(avi.open(path)) << avi.error();
+    video::Frame frame;
+    for (size_t i = 0; i < given.size(); ++i) {
+        ASSERT_TRUE(avi.readNext(frame)) << i;
+        EXPECT_EQ(frame.rgb, given[i]) << i;
+    }
+    EXPECT_FALSE(avi.readNext(frame));
+    const std::string converted = dir.file("Converted.mp4");
+    ASSERT_TRUE(convertRecordingToMpeg(path, converted, message)) << message;
+    EXPECT_EQ(recordingFileText(mpegPathFor(path)), recordingFileText(converted));
+}
+
 // Abandoning a recording drops its MPEG file under way: an older MPEG file stays and nothing else
 // is left. A frame of another size than the recording's is scaled into the AVI file, whose
 // conversion then makes the MPEG file.

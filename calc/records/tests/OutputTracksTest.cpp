@@ -312,6 +312,53 @@ TEST(OutputTracks, WireStepsOfThePartsSizesRoundTripThroughTheCaseFile)
     EXPECT_TRUE(human.contacts.empty());
 }
 
+// A step is parsed in place: parsed into one that held another step (with damage, contacts and
+// lights, delivered) it is the step a new one gives, its optional groups as the message has them.
+TEST(OutputTracks, WireStepsParsedIntoAUsedStepEqualANewOne)
+{
+    VehicleStepWireRules rules;
+    rules.damageValues = rules.contactValues = rules.lightValues = true;
+    rules.maxContacts = 3;
+    const int32_t full = output_wire::kVehicleStepFixed + 2 * 68 + 7000 + 3 * 20;
+    std::vector<char> rich = patternPayload(full, 0x5645001);
+    putI32(rich, 584, 0);
+    putI32(rich, 588, 2);
+    putI32(rich, 4452, 1);
+    putI32(rich, 5900, 3);
+    std::vector<char> plain = patternPayload(output_wire::kVehicleStepFixed, 0x5645002);
+    putI32(plain, 584, -1);
+    putI32(plain, 588, 0);
+    putI32(plain, 4452, 0);
+    putI32(plain, 5900, 0);
+    std::string why;
+    for (const std::vector<char>* p : {&plain, &rich}) {
+        CaVeOutputTrackNode fresh;
+        ASSERT_TRUE(parseVehicleStep(p->data(), int32_t(p->size()), rules, fresh, why)) << why;
+        CaVeOutputTrackNode used;
+        ASSERT_TRUE(parseVehicleStep(rich.data(), full, rules, used, why)) << why;
+        used.delivered = 1;
+        ASSERT_TRUE(parseVehicleStep(p->data(), int32_t(p->size()), rules, used, why)) << why;
+        EXPECT_EQ(used.delivered, 0);
+        EXPECT_EQ(writeBlock(used), writeBlock(fresh));
+        EXPECT_EQ(used.damage, fresh.damage);
+        EXPECT_EQ(used.contacts, fresh.contacts);
+        EXPECT_EQ(used.lights, fresh.lights);
+    }
+
+    std::vector<char> withContacts = patternPayload(output_wire::kHumanStepFixed + 7000, 0x4855001);
+    putI32(withContacts, 2504, 1);
+    std::vector<char> without = patternPayload(output_wire::kHumanStepFixed, 0x4855002);
+    putI32(without, 2504, 0);
+    CaHuOutputTrackNode fresh, used;
+    ASSERT_TRUE(parseHumanStep(without.data(), int32_t(without.size()), 1, fresh, why)) << why;
+    ASSERT_TRUE(parseHumanStep(withContacts.data(), int32_t(withContacts.size()), 1, used, why)) << why;
+    used.delivered = 1;
+    ASSERT_TRUE(parseHumanStep(without.data(), int32_t(without.size()), 1, used, why)) << why;
+    EXPECT_EQ(used.delivered, 0);
+    EXPECT_TRUE(used.contacts.empty());
+    EXPECT_EQ(writeBlock(used), writeBlock(fresh));
+}
+
 TEST(OutputTracks, WireStepsThatDoNotFitAreRefused)
 {
     VehicleStepWireRules rules;

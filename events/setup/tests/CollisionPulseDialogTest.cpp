@@ -332,3 +332,46 @@ TEST_F(CollisionPulseDialogTest, APasteGrowsRowsOnlyAndARefusedPasteChangesNothi
     EXPECT_FLOAT_EQ(dialog.pulse().table(2)[119].values[0],
                     LanguagePulseColumns(CaCollisionPulse::acceleration).toProgram(1, 119.0));
 }
+
+// Apply moves the filled rows up over the blank ones (also rows of blanks only), empties the rows
+// left below them, and shows every stored value in its column's format; a table stored so is
+// stored again unchanged.
+TEST_F(CollisionPulseDialogTest, ApplyClosesUpBlankRowsAndShowsTheStoredValues)
+{
+    CalcNode& event = c.addEvent("Crash", {2});
+    c.addVehicle(event, kCar, "Car");
+    CColPulseDlg dialog(pulseOfRows(CaCollisionPulse::acceleration, 0), c.context(event));
+    CEditGrid& grid = dialog.grid();
+    typeRow(grid, 1, {"0.01", "1", "0", "0", "0", "0", "0"});
+    typeRow(grid, 3, {" ", "  ", "", " ", "", "", ""});
+    typeRow(grid, 4, {"0.02", "2.5", "0", "0", "0", "0", "0"});
+    typeRow(grid, 7, {"0.03", "-4", "0", "0", "0", "0", "0"});
+    dialog.onApply();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    const LanguagePulseColumns columns(CaCollisionPulse::acceleration);
+    const CaCollisionPulse& stored = dialog.pulse();
+    ASSERT_EQ(stored.count(CaCollisionPulse::acceleration), 3);
+    const float x[3] = {1.0f, 2.5f, -4.0f};
+    for (int r = 0; r < 3; ++r) {
+        const PulseRow& row = stored.table(CaCollisionPulse::acceleration)[size_t(r)];
+        EXPECT_EQ(grid.textMatrix(r + 1, 0).toStdString(), columns.cellText(0, row.time)) << r;
+        EXPECT_EQ(grid.textMatrix(r + 1, 1).toStdString(), columns.cellText(1, row.values[0])) << r;
+        EXPECT_FLOAT_EQ(row.values[0], columns.toProgram(1, x[r])) << r;
+    }
+    for (int r = 4; r < grid.rows(); ++r)
+        for (int c = 0; c < kPulseColumns; ++c)
+            ASSERT_TRUE(grid.textMatrix(r, c).isEmpty()) << r << "," << c << ": " << grid.textMatrix(r, c).toStdString();
+    EXPECT_FALSE(dialog.isTableChanged());
+
+    std::vector<std::string> before;
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int c = 0; c < kPulseColumns; ++c)
+            before.push_back(grid.textMatrix(r, c).toStdString());
+    const CaCollisionPulse first = dialog.pulse();
+    dialog.onApply();
+    EXPECT_TRUE(samePulse(dialog.pulse(), first));
+    size_t i = 0;
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int c = 0; c < kPulseColumns; ++c)
+            EXPECT_EQ(grid.textMatrix(r, c).toStdString(), before[i++]) << r << "," << c;
+}

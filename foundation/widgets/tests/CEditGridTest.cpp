@@ -892,3 +892,40 @@ TEST(CEditGrid, EveryCellOfAColumnSitsAlikeHoweverItsTextArrived)
 }
 
 }  // namespace
+
+// The cell texts read once give what the grid's cells give, a cell without an item reads empty
+// and is not held with any text, and a write kept with setText reads back.
+TEST(CEditGrid, TextSnapshotReadsWhatTheCellsHold)
+{
+    CEditGrid grid;
+    grid.setFixedCols(0);
+    grid.setRows(4);
+    grid.setCols(3);
+    grid.setTextMatrix(0, 0, "Time");
+    grid.setTextMatrix(1, 0, "  1.250");
+    grid.setTextMatrix(2, 2, "-3");
+    grid.setRowCount(5);  // a row whose cells hold no item
+    const GridTextSnapshot texts(grid);
+    ASSERT_EQ(texts.rows(), 5);
+    ASSERT_EQ(texts.cols(), 3);
+    const GridCellText read = cellTextOf(grid);
+    const GridCellText cells = texts.cells();
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(texts.text(r, c), read(r, c)) << r << "," << c;
+            EXPECT_EQ(cells(r, c), read(r, c)) << r << "," << c;
+        }
+    EXPECT_TRUE(texts.holds(1, 0, "  1.250"));
+    EXPECT_FALSE(texts.holds(1, 0, "1.250"));
+    EXPECT_TRUE(texts.holds(3, 1, "")) << "an empty cell";
+    EXPECT_FALSE(texts.holds(4, 1, "")) << "no item: writing even an empty text makes one";
+    EXPECT_EQ(texts.text(9, 0), "");
+    EXPECT_EQ(texts.text(-1, 0), "");
+    EXPECT_FALSE(texts.holds(9, 0, ""));
+
+    GridTextSnapshot written(grid);
+    written.setText(4, 1, "7");
+    EXPECT_TRUE(written.holds(4, 1, "7"));
+    written.setText(9, 9, "out");  // ignored
+    EXPECT_EQ(written.text(9, 9), "");
+}
