@@ -196,7 +196,22 @@ protected:
                 continue;
             ASSERT_TRUE(waitFor([&] { return area(slot)->isVisible() && area(slot)->width() > 50; }))
                 << editor3d::slotIndex(slot);
+            // The viewer drawn at its drawing area's size: a loaded machine lays the viewers out
+            // and draws them later, and picks and projections made before would use the
+            // viewport of the size before.
+            ASSERT_TRUE(waitFor([&] {
+                fourView()->render();
+                return viewportFitsArea(slot);
+            })) << editor3d::slotIndex(slot);
         }
+    }
+    bool viewportFitsArea(ViewerSlot slot) const
+    {
+        QWidget* drawing = area(slot);
+        const double ratio = drawing->devicePixelRatioF();
+        const SbVec2s size = editor->view(slot)->viewportRegion().getWindowSize();
+        return size[0] == short(std::lround(drawing->width() * ratio)) &&
+               size[1] == short(std::lround(drawing->height() * ratio));
     }
     editor3d::FourView* fourView() const { return running->view()->findChild<editor3d::FourView*>(); }
     QWidget* area(ViewerSlot slot) const { return fourView()->drawingArea(slot); }
@@ -571,11 +586,14 @@ TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLe
     const QPoint to = at + QPoint(front->width() / 8, 0);
     mouse.press(front, at);
     mouse.sync();
+    ASSERT_TRUE(waitFor([&] { return object->isDragging(); })) << "the press reached the object";
     for (int step = 1; step <= 4; ++step) {
         const SbVec3f was = object->getTransform()->translation.getValue();
         mouse.moveHeld(front, at + (to - at) * step / 4);
         mouse.sync();
-        EXPECT_TRUE(waitFor([&] { return object->getTransform()->translation.getValue() != was; })) << step;
+        EXPECT_TRUE(waitFor([&] { return object->getTransform()->translation.getValue() != was; }))
+            << step << ": " << object->getTypeId().getName().getString() << " \"" << object->getLabel()
+            << "\" at " << at.x() << ", " << at.y() << " of " << front->width() << " x " << front->height();
     }
     mouse.release(front, to);
     mouse.sync();

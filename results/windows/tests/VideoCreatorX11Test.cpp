@@ -1284,10 +1284,14 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
         apptest::windowPicture(dialog).save(QString::fromStdString(videoCreatorPicture("video-setup")));
         auto* size = dialog->control<QComboBox>(CVideoOptionsDlg::IDC_SIZE);
         size->setFocus(Qt::OtherFocusReason);
+        // Each Down waited for until the box has taken it: keys sent ahead of a loaded program
+        // would all arrive and go past the size.
         while (size->currentIndex() < 3) {
+            const int was = size->currentIndex();
             user.typeKey(size, 0xff54);
             user.sync();
-            QApplication::processEvents();
+            if (!pumpUntil([] { QApplication::processEvents(); }, [&] { return size->currentIndex() != was; }))
+                break;
         }
         user.typeKey(dialog, XServerInput::kKeyReturn);
         user.sync();
