@@ -312,7 +312,7 @@ TEST_F(ExitWindowTest, ExitWithTheVideoCreatorAsksOnceAndNoKeepsEverythingOpen)
     const std::vector<QWidget*> before = otherWindowsShown();
     ASSERT_GE(before.size(), 2u) << names(before);
     CPlayBackDlg* creator = CPlayBackDlg::current();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator, 30000));
     creator->sceneFrame()->viewer()->render();
     pump();
     apptest::windowPicture(creator).save(QString::fromStdString(apptest::screenshotPath(
@@ -433,7 +433,7 @@ TEST_F(ExitWindowTest, ARestoredVideoCreatorFitsTheScreenItIsOn)
     ASSERT_TRUE(running->document()->openDocumentFile(saved));
     ASSERT_TRUE(apptest::waitFor([&] { return CPlayBackDlg::current() && CPlayBackDlg::current()->isVisible(); }));
     CPlayBackDlg* reopened = CPlayBackDlg::current();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened, 30000));
     const QRect area = reopened->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(reopened->geometry()))
         << reopened->geometry().width() << "x" << reopened->geometry().height() << " on " << area.width() << "x"

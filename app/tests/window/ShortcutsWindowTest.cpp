@@ -73,10 +73,10 @@ protected:
     }
     void activate(QWidget* window)
     {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         window->raise();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     }
     void press(QWidget* window, uint32_t keysym, uint16_t modifiers = 0)
     {

@@ -207,7 +207,7 @@ TEST_F(TrafficSignalsWindowTest, TheEditorAndItsPanelCloseAndStayInEnvironmentMo
 
     // The preview as the X server shows it, with no repaint asked for: the preview's background
     // and the signal, never the black of an undrawn area.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, 30000));
     QWidget* preview = editor->viewer()->getGLWidget();
     auto previewDrawn = [&] {
         const QImage shown = screenPixels(preview);

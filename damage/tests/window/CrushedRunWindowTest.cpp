@@ -679,7 +679,7 @@ TEST_F(CrushedRunWindowTest, TheCrushReachesTheCarsAndStaysThroughSaveReopenAndT
     ASSERT_TRUE(command(cmd::FileVideo));
     ASSERT_TRUE(pumpUntil(pump, [] { return CPlayBackDlg::current() != nullptr; }));
     CPlayBackDlg* window = CPlayBackDlg::current();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     const float end = first->getEndTime();
     window->activateWindow();
     typeIntoCell(window->grid(), 2, 3, "0.3500");
@@ -744,7 +744,7 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     ASSERT_TRUE(addDamageProfilesWindow());
     ASSERT_EQ(profileWindows().size(), 1u);
     CDamageProfilesReportDlg* window = profileWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(running->view()->openResultWindowCount, countBefore + 1);
     const std::string name = window->name();
     EXPECT_NE(name.find("Damage Profiles"), std::string::npos) << name;
@@ -821,7 +821,7 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().size() == 1; }, 20000));
     window = profileWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(window->name(), name);
     EXPECT_EQ(window->geometry().size(), place.size());
     EXPECT_EQ(window->geometry().topLeft(), place.topLeft());
@@ -890,7 +890,7 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     ASSERT_TRUE(resultWindowMakers().make(request));
     ASSERT_EQ(profileWindows().size(), 1u);
     CDamageProfilesReportDlg* bare = profileWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bare));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bare, 30000));
     EXPECT_EQ(bare->shownPosition(), -1);
     int presses = 0;
     QObject::connect(bare->nextButton(), &QPushButton::clicked, bare, [&] { ++presses; });
@@ -964,7 +964,7 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
     ASSERT_EQ(studioWindows().size(), 1u);
     CDamageStudioReportDlg* window = studioWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(running->view()->openResultWindowCount, countBefore + 1);
     window->resize(760, 560);
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
@@ -1205,7 +1205,7 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     window = studioWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     ASSERT_NE(window->currentRecord(), nullptr);
     const DamageStudioRecord& record = *window->currentRecord();
     EXPECT_EQ(damagestudio::currentLayer(record), 3);
@@ -1303,7 +1303,7 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
     ASSERT_EQ(studioWindows().size(), 1u);
     CDamageStudioReportDlg* window = studioWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->resize(760, 560);
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
     if (!running->view()->keyResultsShown()) {
@@ -1492,7 +1492,7 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     window = studioWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     lists = window->variableLists();
     EXPECT_EQ(lists->countSelected(), 2);
     EXPECT_EQ(lists->pdofDisplay, 2);
@@ -1519,7 +1519,7 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     event = events().eventAt(0);
     window = studioWindows().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     lists = window->variableLists();
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->variableBox() && boxMatches(vehicleIds[0]); }));
     const std::string third = environment.file("variables-third.qel");

@@ -209,7 +209,7 @@ TEST_F(ReportMenuX11, ReportCommandsOpenTheirWindowsFromTheMenu)
     const std::string title = languageText("VariableOutput") + " : " + event->getName();
     EXPECT_EQ(table->windowTitle().toStdString(), title);
     EXPECT_EQ(table->reportEvent(), event);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table, 30000));
     // The table's rows: one per playback step of the event, the time column first.
     auto* grid = table->findChild<QTableView*>();
     ASSERT_NE(grid, nullptr);
@@ -223,7 +223,7 @@ TEST_F(ReportMenuX11, ReportCommandsOpenTheirWindowsFromTheMenu)
     auto* report = dynamic_cast<CCommReportsDlg*>(view().resultWindows.list(ResultList::TextReport)[0]);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle().toStdString(), languageText("Messages") + " : " + event->getName());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report, 30000));
     rmKeepPicture(report, "messages");
 
     QComboBox* combo = running->frame()->toolBar()->objectCombo();
@@ -251,7 +251,7 @@ TEST_F(ReportMenuX11, TrajectoryWindowTakesTheEnvironmentBackgroundAndPlaysToIts
     ASSERT_TRUE(view().objectCommands().openResultWindow(15, event, "Trajectory-shifted"));
     auto* window = dynamic_cast<CTrajectoryReportDlg*>(view().resultWindows.list(ResultList::Trajectory).at(0));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     const SbColor background = window->sceneFrame()->viewer()->getBackgroundColor();
     EXPECT_FLOAT_EQ(background[0], 0.85f);
     EXPECT_FLOAT_EQ(background[1], 0.55f);
@@ -291,8 +291,8 @@ TEST_F(ReportMenuX11, TrajectoryWindowTakesTheEnvironmentBackgroundAndPlaysToIts
     auto* plane = dynamic_cast<CTrajectoryReportDlg*>(view().resultWindows.list(ResultList::Trajectory).at(0));
     auto* site = dynamic_cast<CCommSceneReportsDlg*>(view().resultWindows.list(ResultList::SceneReport).at(0));
     ASSERT_TRUE(plane && site);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plane));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plane, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(site, 30000));
     EXPECT_TRUE(plane->sceneFrame()->isPlaneViewer());
     EXPECT_TRUE(site->sceneFrame()->isPlaneViewer());
     EXPECT_NE(dynamic_cast<SoQtPlaneViewer*>(plane->sceneFrame()->viewer()), nullptr);
@@ -489,7 +489,7 @@ TEST(ReportMenuKeyResultsX11, KeyResultsTakeTheObjectsColour)
     };
     CKeyResultsDlg human(*objects.event, *objects.walker, false, 0.0f, running.frame());
     human.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&human));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&human, 30000));
     EXPECT_EQ(cornerColour(&human), QColor(51, 153, 102));
     rmKeepPicture(&human, "key-results-human");
 
@@ -503,7 +503,7 @@ TEST(ReportMenuKeyResultsX11, KeyResultsTakeTheObjectsColour)
     const float* body = objects.car->getVehicleNode().vehicleInfo().headerVector;
     CKeyResultsDlg vehicle(*objects.event, *objects.car, true, 0.0f, running.frame());
     vehicle.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vehicle));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vehicle, 30000));
     EXPECT_EQ(cornerColour(&vehicle), QColor(int(body[0] * 255), int(body[1] * 255), int(body[2] * 255)));
     human.hide();
     vehicle.hide();

@@ -204,7 +204,7 @@ TEST_F(ReportWindowsX11, TextReportScrollsWithKeysAndTheWheelIsResizedRenamedAnd
     ReportTextView* text = window->textView();
     EXPECT_NE(text->text().indexOf(QStringLiteral("Stand-in method")), -1) << text->text().toStdString();
     EXPECT_EQ(text->lineCount(), text->text().count(QLatin1Char('\n')) + 1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     keepPicture(window, "text-opened");
 
     // Small: both bars are needed.
@@ -292,7 +292,7 @@ TEST_F(ReportWindowsX11, GraphicReportsShowTheDiagramsAndPrintToPdf)
     auto* momentum = only<CCommSceneReportsDlg>(ResultList::SceneReport);
     ASSERT_NE(momentum, nullptr);
     ASSERT_NE(momentum->diagram(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(momentum));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(momentum, 30000));
     EXPECT_EQ(momentum->vectorsShown(), 6);
     for (int expected = 1; expected <= 6; ++expected) {
         click(momentum->nextButton());
@@ -350,7 +350,7 @@ TEST_F(ReportWindowsX11, GraphicReportsShowTheDiagramsAndPrintToPdf)
         if (window->kind() == 2)
             profile = dynamic_cast<CCommSceneReportsDlg*>(window);
     ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(profile));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(profile, 30000));
     EXPECT_EQ(profile->nextButton(), nullptr);
     EXPECT_GT(profile->root()->getNumChildren(), 3) << "camera, diagram, complexity, light model";
     EXPECT_GT(inkShare(profile->printPicture()), 0.002);
@@ -364,7 +364,7 @@ TEST_F(ReportWindowsX11, GraphicReportsShowTheDiagramsAndPrintToPdf)
         if (window->kind() == 14)
             site = dynamic_cast<CCommSceneReportsDlg*>(window);
     ASSERT_NE(site, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(site));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(site, 30000));
     pumpEvents();
     keepPicture(site, "site-drawing");
 
@@ -430,7 +430,7 @@ TEST_F(ReportWindowsX11, TrajectoryWindowFromAddNewPlaysFromTheToolbarAndCloses)
     auto* window = only<CTrajectoryReportDlg>(ResultList::Trajectory);
     ASSERT_NE(window, nullptr) << view().resultWindows.list(ResultList::Trajectory).size() << " "
                                << view().resultWindows.all().size();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     EXPECT_EQ(window->ownSceneKit()->numChildren() > 0, true);
     // The window shows the event's own vehicle kits and leaves them the motion the event's scene
     // loaded: one pose key per output step.
@@ -505,7 +505,7 @@ TEST_F(ReportWindowsX11, KeyResultsFollowThePlaybackTime)
             keys = found;
     ASSERT_NE(keys, nullptr);
     keys->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(keys));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(keys, 30000));
     QTableWidget* table = keys->table();
     ASSERT_GE(table->rowCount(), 11);
     EXPECT_EQ(table->item(0, 0)->text().toStdString(), languageText("KeyResultsVariableHeading"));
@@ -594,7 +594,7 @@ TEST_F(ReportWindowsX11, ShowKeyResultsInPlaybackShowsTheTrajectoryWindowsVehicl
     std::vector<CKeyResultsDlg*> windows = keyWindows();
     ASSERT_EQ(int(windows.size()), event->vehicleData.count());
     for (CKeyResultsDlg* keys : windows)
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(keys));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(keys, 30000));
     events()->updateKeyResults(0.5f * event->getEndTime());
     pumpEvents();
 

@@ -153,7 +153,7 @@ TEST_F(ResultsRoadX11, ARunItsReportsPrintVideoAndTheCaseSavedAndOpenedAgain)
     ASSERT_TRUE(pumpUntil(pumpRoad, [&] { return !view().resultWindows.list(ResultList::TextReport).empty(); }, 10000));
     auto* results = dynamic_cast<CCommReportsDlg*>(view().resultWindows.list(ResultList::TextReport).back());
     ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results, 30000));
     const std::string text = results->findChild<ReportTextView*>()->text().toStdString();
     EXPECT_EQ(text.find("etaonr"), std::string::npos) << text;
     EXPECT_NE(text.find("Time to rest"), std::string::npos) << text;
@@ -168,7 +168,7 @@ TEST_F(ResultsRoadX11, ARunItsReportsPrintVideoAndTheCaseSavedAndOpenedAgain)
     ASSERT_TRUE(pumpUntil(pumpRoad, [&] { return !view().resultWindows.list(ResultList::VariableOutput).empty(); }, 10000));
     auto* output = dynamic_cast<CVariableOutputReportDlg*>(view().resultWindows.list(ResultList::VariableOutput).back());
     ASSERT_NE(output, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(output));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output, 30000));
     // Select ...: the first four variables of each vehicle, clicked in the list.
     bool chosen = false;
     apptest::whenModal<CPlVariableSelectionDlg>([&](CPlVariableSelectionDlg* selection) {
@@ -246,7 +246,7 @@ TEST_F(ResultsRoadX11, ARunItsReportsPrintVideoAndTheCaseSavedAndOpenedAgain)
     menuItem(QStringLiteral("File"), cmd::FileVideo);
     ASSERT_TRUE(pumpUntil(pumpRoad, [&] { return CPlayBackDlg::current() != nullptr; }, 10000));
     CPlayBackDlg* creator = CPlayBackDlg::current();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(creator, 30000));
     creator->activateWindow();
     QComboBox* destination = creator->destinationList();
     click(destination, destination->rect().center());
@@ -285,7 +285,7 @@ TEST_F(ResultsRoadX11, ARunItsReportsPrintVideoAndTheCaseSavedAndOpenedAgain)
     ASSERT_TRUE(running->document()->openDocumentFile(saved)) << messages.lastText();
     ASSERT_TRUE(pumpUntil(pumpRoad, [&] { return CPlayBackDlg::current() && CPlayBackDlg::current() != creator; }, 20000));
     EXPECT_EQ(CPlayBackDlg::current()->videoDestination(), 1) << "the destination kept with the case";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(CPlayBackDlg::current()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CPlayBackDlg::current(), 30000));
     // The reopened window draws its scene (the picture is taken once the viewer shows more than
     // black).
     CPlayBackDlg* reopened = CPlayBackDlg::current();

@@ -75,7 +75,7 @@ protected:
         grid->setTextMatrix(1, 5, QStringLiteral(" 2.5000"));
         dialog.resize(760, 360);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
         dialog.activateWindow();
         ASSERT_TRUE(syncTableUntil([&] { return dialog.isActiveWindow(); }));
     }

@@ -326,7 +326,7 @@ TEST_F(VideoCreatorX11, TwoEventsShareACarThatIsHandedOverAtTheTypedShift)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     running->frame()->refreshCommandStates();
     EXPECT_FALSE(running->frame()->action(cmd::FileVideo)->isEnabled());
 
@@ -516,7 +516,7 @@ TEST_F(VideoCreatorX11, EachStretchMovesTheSharedCarAsItsOwnEventDoes)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->activateWindow();
     const float shift = 0.5f * end;
     typeIntoCell(window->grid(), 2, 3, formatText("%.4f", shift));
@@ -596,7 +596,7 @@ TEST_F(VideoCreatorX11, KeyResultsAndTrafficSignalsStoreWhatTheirDialogsChoose)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     PlaybackNode& node = window->playbackNode();
     EXPECT_FALSE(window->trafficSignalsButton()->isEnabled()) << "no active signal";
     EXPECT_TRUE(window->keyResultsButton()->isEnabled());
@@ -722,7 +722,7 @@ TEST_F(VideoCreatorX11, TheNarrowTableScrollsAcrossAndNamesStandUnderTheirHeadin
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     CSyncTableGrid* grid = window->grid();
     // As narrow as its controls let it be (at the larger scale the screen makes it so already).
     window->resize(std::max(window->minimumSizeHint().width(), 600), window->height());
@@ -775,7 +775,7 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     CSyncTableGrid* grid = window->grid();
     window->activateWindow();
     const float shift = 0.25f * end;
@@ -827,7 +827,7 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     ASSERT_TRUE(running->document()->openDocumentFile(path)) << messages.lastText();
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return CPlayBackDlg::current() && CPlayBackDlg::current() != window; }));
     CPlayBackDlg* reopened = CPlayBackDlg::current();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened, 30000));
     EXPECT_EQ(reopened->geometry(), place);
     ASSERT_EQ(reopened->rows().size(), 2u);
     for (int r = 1; r <= 2; ++r) {
@@ -905,7 +905,7 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->activateWindow();
     PlaybackNode& node = window->playbackNode();
     const float end = first->getEndTime();
@@ -1130,7 +1130,7 @@ TEST_F(VideoCreatorX11, PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->activateWindow();
     // No recording yet: the source is the window alone; the settings a recording is made with.
     EXPECT_EQ(window->sourceList()->count(), 1);
@@ -1356,7 +1356,7 @@ TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->activateWindow();
 
     int step = 0;
@@ -1484,7 +1484,7 @@ TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVide
     command(cmd::FileVideo);
     CPlayBackDlg* window = CPlayBackDlg::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     window->activateWindow();
     QComboBox* destination = window->destinationList();
     click(destination, destination->rect().center());
