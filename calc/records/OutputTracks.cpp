@@ -506,34 +506,41 @@ platform::BlockPool& vehicleStepPool()
     return *pool;
 }
 
-}  // namespace
-
 // A class derived from a step (none is) would be larger than the pool's blocks: it takes the
 // general heap.
+void* allocateStep(platform::BlockPool& pool, size_t bytes, size_t stepBytes)
+{
+    return bytes == stepBytes ? pool.allocate() : ::operator new(bytes);
+}
+
+void releaseStep(platform::BlockPool& pool, void* step, size_t bytes, size_t stepBytes) noexcept
+{
+    if (bytes == stepBytes)
+        pool.release(step);
+    else
+        ::operator delete(step);
+}
+
+}  // namespace
+
 void* CaHuOutputTrackNode::operator new(size_t bytes)
 {
-    return bytes == sizeof(CaHuOutputTrackNode) ? humanStepPool().allocate() : ::operator new(bytes);
+    return allocateStep(humanStepPool(), bytes, sizeof(CaHuOutputTrackNode));
 }
 
 void CaHuOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
 {
-    if (bytes == sizeof(CaHuOutputTrackNode))
-        humanStepPool().release(step);
-    else
-        ::operator delete(step);
+    releaseStep(humanStepPool(), step, bytes, sizeof(CaHuOutputTrackNode));
 }
 
 void* CaVeOutputTrackNode::operator new(size_t bytes)
 {
-    return bytes == sizeof(CaVeOutputTrackNode) ? vehicleStepPool().allocate() : ::operator new(bytes);
+    return allocateStep(vehicleStepPool(), bytes, sizeof(CaVeOutputTrackNode));
 }
 
 void CaVeOutputTrackNode::operator delete(void* step, size_t bytes) noexcept
 {
-    if (bytes == sizeof(CaVeOutputTrackNode))
-        vehicleStepPool().release(step);
-    else
-        ::operator delete(step);
+    releaseStep(vehicleStepPool(), step, bytes, sizeof(CaVeOutputTrackNode));
 }
 
 // ---- steps: groups ----------------------------------------------------------------------------

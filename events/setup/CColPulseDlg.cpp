@@ -371,16 +371,10 @@ void CColPulseDlg::storeGrid(GridTextSnapshot& texts)
     const CEditGrid::QuietCellWrite quiet(*grid_, 1, 0, static_cast<int>(rows.size()), kPulseColumns - 1);
     // Each cell shows its stored value in the column's format; a cell that shows it so already
     // is left as it is.
-    auto show = [&](int row, int column, std::string text) {
-        if (texts.holds(row, column, text))
-            return;
-        grid_->setTextMatrix(row, column, text);
-        texts.setText(row, column, std::move(text));
-    };
     for (size_t r = 0; r < rows.size(); ++r) {
-        show(static_cast<int>(r) + 1, 0, columns.cellText(0, rows[r].time));
+        texts.write(*grid_, static_cast<int>(r) + 1, 0, columns.cellText(0, rows[r].time));
         for (int c = 1; c < kPulseColumns; ++c)
-            show(static_cast<int>(r) + 1, c, columns.cellText(c, rows[r].values[c - 1]));
+            texts.write(*grid_, static_cast<int>(r) + 1, c, columns.cellText(c, rows[r].values[c - 1]));
     }
     pulse_.freeTable(kind_);
     pulse_.table(kind_) = std::move(rows);
@@ -398,13 +392,8 @@ void CColPulseDlg::removeBlankRows(GridTextSnapshot& texts)
     // Row r takes the texts of a row at or below it, which is still unwritten.
     for (int r = 1; r < texts.rows(); ++r) {
         const size_t i = static_cast<size_t>(r - 1);
-        for (int c = 0; c < kPulseColumns; ++c) {
-            std::string text = i < kept.size() ? texts.text(kept[i], c) : std::string();
-            if (texts.holds(r, c, text))
-                continue;
-            grid_->setTextMatrix(r, c, text);
-            texts.setText(r, c, std::move(text));
-        }
+        for (int c = 0; c < kPulseColumns; ++c)
+            texts.write(*grid_, r, c, i < kept.size() ? texts.text(kept[i], c) : std::string());
     }
 }
 

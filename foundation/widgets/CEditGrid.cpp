@@ -567,6 +567,14 @@ void GridTextSnapshot::setText(int row, int column, std::string text)
     present_[at] = true;
 }
 
+void GridTextSnapshot::write(CEditGrid& grid, int row, int column, std::string text)
+{
+    if (holds(row, column, text))
+        return;
+    grid.setTextMatrix(row, column, text);
+    setText(row, column, std::move(text));
+}
+
 QString CEditGrid::textMatrix(int row, int col) const
 {
     const QTableWidgetItem* it = item(row, col);

@@ -245,6 +245,8 @@ public:
     bool holds(int row, int column, const std::string& text) const;
     // The cell was written with that text.
     void setText(int row, int column, std::string text);
+    // The cell written with that text in the grid, unless it holds it already; the snapshot follows.
+    void write(CEditGrid& grid, int row, int column, std::string text);
     // The texts for the numeric checks, as cellTextOf gives them.
     GridCellText cells() const
     {
