@@ -212,10 +212,17 @@ const KitClassEntry* kitClassTable(size_t& count)
     return kKitClasses;
 }
 
+namespace {
+
+// A scene file naming a type we do not know must not make the reader load a library. Set while
+// the program is loaded, before main: changing the environment later races with the threads the
+// window system's library starts, which read it (a crash in getenv).
+[[maybe_unused]] const bool g_noTypeLibraries = ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1) == 0;
+
+}  // namespace
+
 void initKitClasses()
 {
-    // A scene file naming a type we do not know must not make the reader load a library.
-    ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
     SoDB::init();
     // Pictures named by scenes are decoded by Qt first.
     installImageFileReader();
