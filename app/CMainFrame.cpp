@@ -539,8 +539,9 @@ void CMainFrame::shareShortcutsWith(QWidget* window)
 {
     static const char* const kShared = "veldraMainWindowKeys";
     const Qt::WindowType type = window->windowType();
+    // The help window keeps its own keys (Ctrl+F searches its page).
     if (window == this || window->property(kShared).toBool() || type == Qt::Popup || type == Qt::ToolTip ||
-        type == Qt::SplashScreen || window->isModal())
+        type == Qt::SplashScreen || window->isModal() || window->inherits("HelpWindow"))
         return;
     bool ours = false;
     for (QWidget* owner = window->parentWidget(); owner && !ours; owner = owner->parentWidget())

@@ -447,8 +447,8 @@ class Site:
                 same = (other.entries[:1] == control.entries[:1]) if control.entries else \
                     (other.label == control.label and control.label != "-")
                 if other is not control and other.kind == "edit" and same:
-                    return (f"Moves {labels.get(other.id) or 'the value'} along its range; the box "
-                            "beside it shows the value and takes a typed one.")
+                    return ("The slider beside the box: it moves the value along its range, and the "
+                            "box shows the value and takes a typed one.")
         return None
 
     def page_html(self, page):

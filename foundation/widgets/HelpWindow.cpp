@@ -55,30 +55,34 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     // Closing hides the window; it is kept for the owner's next request and goes with it.
     setWindowTitle(helpText("HelpWindowTitle", "Help"));
+    // Two rows, the page's moves and the search in it, so that the window can stand narrow
+    // beside a wide dialog.
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    auto tool = [this, bar](int id, const char* key, const char* fallback) {
+    auto* moves = new QHBoxLayout;
+    auto* search = new QHBoxLayout;
+    auto tool = [this](QHBoxLayout* bar, int id, const char* key, const char* fallback) {
         auto* button = withControlId(new QToolButton(this), id);
         button->setText(helpText(key, fallback));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->addWidget(button);
         return button;
     };
-    back_ = tool(IDC_BACK, "HelpBack", "Back");
-    forward_ = tool(IDC_FORWARD, "HelpForward", "Forward");
-    contents_ = tool(IDC_CONTENTS, "HelpContents", "Contents");
-    bar->addSpacing(fontMetrics().averageCharWidth() * 2);
+    back_ = tool(moves, IDC_BACK, "HelpBack", "Back");
+    forward_ = tool(moves, IDC_FORWARD, "HelpForward", "Forward");
+    contents_ = tool(moves, IDC_CONTENTS, "HelpContents", "Contents");
+    moves->addStretch(1);
     auto* findLabel = new QLabel(helpText("HelpFindLabel", "Find in page:"), this);
     findBox_ = withControlId(new QLineEdit(this), IDC_FIND);
-    findBox_->setMinimumWidth(fontMetrics().averageCharWidth() * 18);
+    findBox_->setMinimumWidth(fontMetrics().averageCharWidth() * 12);
     findLabel->setBuddy(findBox_);
-    bar->addWidget(findLabel);
-    bar->addWidget(findBox_, 1);
-    QToolButton* next = tool(IDC_FIND_NEXT, "HelpFindNext", "Next");
-    QToolButton* previous = tool(IDC_FIND_PREVIOUS, "HelpFindPrevious", "Previous");
+    search->addWidget(findLabel);
+    search->addWidget(findBox_, 1);
+    QToolButton* next = tool(search, IDC_FIND_NEXT, "HelpFindNext", "Next");
+    QToolButton* previous = tool(search, IDC_FIND_PREVIOUS, "HelpFindPrevious", "Previous");
     findStatus_ = withControlId(new QLabel(this), IDC_FIND_STATUS);
-    bar->addWidget(findStatus_);
-    layout->addLayout(bar);
+    search->addWidget(findStatus_);
+    layout->addLayout(moves);
+    layout->addLayout(search);
     browser_ = withControlId(new HelpBrowser(this), IDC_PAGE);
     layout->addWidget(browser_, 1);
 
@@ -117,17 +121,30 @@ void HelpWindow::placeBeside(QWidget* owner)
 {
     if (!owner)
         return;
-    // Beside the owner where the screen has room, so the page does not hide the dialog.
+    // Beside the owner, on the side where the screen has more room, narrowed to that room (down
+    // to 50 characters or what its rows need) so that the page hides as little of the dialog as
+    // it can, and whole on the screen.
     const QFontMetrics metrics(font());
-    QRect place(owner->frameGeometry().topRight() + QPoint(metrics.averageCharWidth(), 0), size());
+    const int gap = metrics.averageCharWidth();
+    const QRect frame = owner->frameGeometry();
+    QRect place(frame.topRight() + QPoint(gap, 0), size());
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
+        const int right = room.right() - frame.right() - gap;
+        const int left = frame.left() - room.left() - gap;
+        const int least = std::max(minimumSizeHint().width(), metrics.averageCharWidth() * 50);
+        const int width = std::min(std::max(std::min(size().width(), std::max(right, left)), least), room.width());
+        place.setWidth(width);
+        place.setHeight(std::min(place.height(), room.height()));
+        if (right < width && left > right)
+            place.moveRight(frame.left() - gap);
         if (place.right() > room.right())
             place.moveRight(room.right());
         if (place.bottom() > room.bottom())
             place.moveBottom(room.bottom());
         place.moveTopLeft(QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
     }
+    resize(place.size());
     move(place.topLeft());
 }
 

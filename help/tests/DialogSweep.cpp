@@ -707,6 +707,7 @@ void DialogSweep::sweepControl(QWidget* window, QWidget* control)
     }
     auto& pageRows = rows_[page];
     if (!pageRows.count(id)) {
+        row.order = static_cast<int>(pageRows.size());
         pageRows[id] = row;
     } else {
         // A control whose label changes with the window's state: each label its section names.
@@ -860,6 +861,7 @@ std::map<std::string, std::map<int, ControlRow>> readControlTable(const std::str
             while (std::getline(entries, part, ','))
                 row.entries.push_back(part);
         }
+        row.order = static_cast<int>(rows[row.page].size());
         rows[row.page][row.id] = row;
     }
     return rows;
@@ -874,7 +876,10 @@ bool writeControlTable(const std::string& path, const std::map<std::string, std:
         for (const auto& [id, row] : pageRows) {
             auto found = table[page].find(id);
             if (found == table[page].end()) {
-                table[page][id] = row;
+                // After the controls met before, in the order this window has them.
+                ControlRow added = row;
+                added.order = 1000000 + row.order;
+                table[page][id] = added;
                 continue;
             }
             ControlRow& kept = found->second;
@@ -896,14 +901,24 @@ bool writeControlTable(const std::string& path, const std::map<std::string, std:
            "# (key:), the entry of a numeric field whose caption it shows (field:), or the text itself\n"
            "# (text:), and the entries of its value. Written by the help tests from the open windows\n"
            "# (help/README.md); resources-src/help-pages.py makes the pages from it.\n";
-    for (const auto& [page, pageRows] : table)
-        for (const auto& [id, row] : pageRows) {
+    for (const auto& [page, pageRows] : table) {
+        std::vector<const ControlRow*> ordered;
+        for (const auto& [id, row] : pageRows)
+            ordered.push_back(&row);
+        std::stable_sort(ordered.begin(), ordered.end(), [](const ControlRow* a, const ControlRow* b) {
+            // The window's own row first, then the controls as the window has them.
+            return a->id == 0 ? b->id != 0 : (b->id != 0 && a->order < b->order);
+        });
+        for (const ControlRow* entry : ordered) {
+            const ControlRow& row = *entry;
+            const int id = row.id;
             std::string entries;
             for (const std::string& e : row.entries)
                 entries += (entries.empty() ? "" : ",") + e;
             out << escapeField(page) << '\t' << id << '\t' << row.kind << '\t' << escapeField(row.label) << '\t'
                 << (entries.empty() ? "-" : entries) << '\n';
         }
+    }
     return static_cast<bool>(out);
 }
 

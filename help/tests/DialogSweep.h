@@ -29,6 +29,7 @@ struct ControlRow {
     std::string label;  // "key:<language key>", "field:<entry>[#component]", "text:<literal>", or "-"
     std::vector<std::string> entries;  // the language entries of its value ("Key", "Key#1")
     std::string shownLabel;  // the label as the window shows it
+    int order = 0;           // where the window has it (the order of its page's sections)
 };
 
 class DialogSweep : public QObject {

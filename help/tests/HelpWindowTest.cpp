@@ -101,6 +101,13 @@ protected:
         EXPECT_TRUE(pumpUntil(pump, [&] { return (help = contextHelpWindowOf(dialog)) && help->isVisible(); }));
         if (help) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(help, 30000));
+            // Whole on the screen, and beside the control it explains rather than over it.
+            const QRect screen = dialog->screen()->availableGeometry();
+            const QRect page = help->frameGeometry();
+            EXPECT_TRUE(screen.contains(page)) << "the help window at " << page.x() << "," << page.y() << " "
+                                               << page.width() << "x" << page.height();
+            EXPECT_FALSE(page.intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())))
+                << "the help window hides the control";
         }
         return help;
     }
@@ -220,9 +227,13 @@ TEST_F(HelpWindowTest, HelpContentsLinksBackForwardAndTheSearchInThePage)
     pumpUntil(pump, [] { return false; }, 200);
     screenPicture("help-contents");
 
-    // A link of the contents: the brake assembly's page.
-    clickOnText(help, QStringLiteral("Brake assembly"));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/CBrakeAssemblyDlg.html")); }));
+    // A link of the contents: the first road's page, and from there the vehicle menu's page.
+    clickOnText(help, QStringLiteral("Objects: vehicles and humans"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/road-objects.html")); }))
+        << help->pageFile().toStdString();
+    clickOnText(help, QStringLiteral("Vehicle inertia"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/CVeInertiaDlg.html")); }))
+        << help->pageFile().toStdString();
     auto* back = findControl<QToolButton>(help, HelpWindow::IDC_BACK);
     auto* forward = findControl<QToolButton>(help, HelpWindow::IDC_FORWARD);
     ASSERT_TRUE(back && forward);
@@ -233,17 +244,17 @@ TEST_F(HelpWindowTest, HelpContentsLinksBackForwardAndTheSearchInThePage)
     user.sync();
     auto* find = findControl<QLineEdit>(help, HelpWindow::IDC_FIND);
     ASSERT_TRUE(pumpUntil(pump, [&] { return find->hasFocus(); }));
-    for (char c : std::string("pressure"))
+    for (char c : std::string("inertia"))
         user.typeKey(find, static_cast<uint32_t>(c));
     user.typeKey(find, XServerInput::kKeyReturn);
     user.sync();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return help->browser()->textCursor().selectedText().toLower() == QStringLiteral("pressure"); }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return help->browser()->textCursor().selectedText().toLower() == QStringLiteral("inertia"); }));
     const int first = help->browser()->textCursor().selectionStart();
     user.typeKey(find, 0xffc0);  // F3
     user.sync();
     ASSERT_TRUE(pumpUntil(pump, [&] { return help->browser()->textCursor().selectionStart() != first; }));
     pumpUntil(pump, [] { return false; }, 200);
-    screenPicture("help-brake-page-search");
+    screenPicture("help-inertia-page-search");
     // A word the page does not hold: said so beside the box.
     find->selectAll();
     for (char c : std::string("zeppelin"))
@@ -253,14 +264,18 @@ TEST_F(HelpWindowTest, HelpContentsLinksBackForwardAndTheSearchInThePage)
     auto* status = findControl<QLabel>(help, HelpWindow::IDC_FIND_STATUS);
     ASSERT_TRUE(pumpUntil(pump, [&] { return status->text() == QStringLiteral("Not found"); }));
 
-    // Back to the contents and forward again, with the window's buttons.
+    // Back to the road and the contents, and forward again, with the window's buttons.
+    user.click(back, QPoint(back->width() / 2, back->height() / 2));
+    user.sync();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/road-objects.html")); }));
     user.click(back, QPoint(back->width() / 2, back->height() / 2));
     user.sync();
     ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/contents.html")); }));
+    EXPECT_FALSE(back->isEnabled());
     ASSERT_TRUE(pumpUntil(pump, [&] { return forward->isEnabled(); }));
     user.click(forward, QPoint(forward->width() / 2, forward->height() / 2));
     user.sync();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/CBrakeAssemblyDlg.html")); }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return help->pageFile().endsWith(QStringLiteral("/road-objects.html")); }));
     // Escape closes the help window.
     user.typeKey(help->browser(), XServerInput::kKeyEscape);
     user.sync();
