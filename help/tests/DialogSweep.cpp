@@ -298,21 +298,26 @@ void describeLabel(const QWidget* control, const std::string& shown, ControlRow&
         if ((entry = latest(textIndex().withCaption(shown), true)))
             captionOfEntry = true;
     }
-    if (!entry && !shown.empty()) {
-        const size_t blank = shown.find(' ');
-        if (blank != std::string::npos) {
-            if (const ResourceNode* e = latest(textIndex().withCaption(shown.substr(blank + 1)), true))
-                for (int c = 0; c < e->componentCount(); ++c)
-                    if (e->componentNames[c] == shown.substr(0, blank)) {
-                        entry = e;
-                        component = c;
-                        captionOfEntry = true;
-                    }
-        }
-    }
+    // A component's caption ("Roll Inertia (lb*sec2*in)"): its entry and component.
+    auto componentCaption = [&](const std::string& text) {
+        const size_t blank = text.find(' ');
+        if (blank == std::string::npos)
+            return false;
+        if (const ResourceNode* e = latest(textIndex().withCaption(text.substr(blank + 1)), true))
+            for (int c = 0; c < e->componentCount(); ++c)
+                if (e->componentNames[c] == text.substr(0, blank)) {
+                    entry = e;
+                    component = c;
+                    return true;
+                }
+        return false;
+    };
+    if (!entry && !shown.empty() && componentCaption(shown))
+        captionOfEntry = true;
     // A box named after its row and column ("Lining arc (rad), Secondary"): its row's entry.
     if (!entry && field && shown.find(", ") != std::string::npos) {
-        if ((entry = latest(textIndex().withCaption(shown.substr(0, shown.find(", "))), true)))
+        const std::string rowCaption = shown.substr(0, shown.find(", "));
+        if ((entry = latest(textIndex().withCaption(rowCaption), true)) || componentCaption(rowCaption))
             captionOfEntry = false;
     }
     if (entry && entry->hasUnit() && (field || captionOfEntry))
@@ -476,8 +481,19 @@ std::string shownLabelOf(const QWidget* control)
     }
     if (auto* group = qobject_cast<const QGroupBox*>(control))
         return plain(group->title());
-    if (const QLabel* caption = captionOf(control))
-        return plain(caption->text());
+    if (const QLabel* caption = captionOf(control)) {
+        const std::string text = plain(caption->text());
+        // A box whose caption names it only in part ("Pitch" under "Inertia - Roll"), without
+        // its value's entry: the name the window gives it is its label.
+        const bool field = qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control);
+        if (field && !control->accessibleName().isEmpty()) {
+            ControlRow probe;
+            describeLabel(control, text, probe);
+            if (probe.entries.empty())
+                return plain(control->accessibleName());
+        }
+        return text;
+    }
     if (!control->accessibleName().isEmpty() && controlKindOf(control) != "grid")
         return plain(control->accessibleName());
     if (qobject_cast<const QAbstractSlider*>(control)) {
@@ -621,19 +637,29 @@ void DialogSweep::sweepControlsOf(QWidget* window)
     --active_;
 }
 
-void DialogSweep::sweepShownControls(QWidget* window, std::set<QWidget*>& tabsDone)
+namespace {
+
+// The controls of the window that take a help request as it stands. A hidden control takes
+// none: the states of a window that show it are opened by its buttons or by the tests.
+std::vector<QPointer<QWidget>> controlsShown(QWidget* window)
 {
-    QPointer<QWidget> guard(window);
     std::vector<QPointer<QWidget>> controls;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (controlId(w) < 0 || w->window() != window || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel*>(w))
             continue;
-        // A hidden control takes no help request (the states of a window that show it are
-        // opened by the tests).
         if (!w->isVisibleTo(window))
             continue;
         controls.emplace_back(w);
     }
+    return controls;
+}
+
+}  // namespace
+
+void DialogSweep::sweepShownControls(QWidget* window, std::set<QWidget*>& tabsDone)
+{
+    QPointer<QWidget> guard(window);
+    const std::vector<QPointer<QWidget>> controls = controlsShown(window);
     for (const QPointer<QWidget>& control : controls)
         if (guard && control)
             sweepControl(window, control);
@@ -808,8 +834,15 @@ void DialogSweep::pressButtonsOf(QWidget* window)
         ++pressCount_;
         trace("press " + std::to_string(controlId(button)) + " '" + button->text().toStdString() + "' of " +
               helpPageName(window));
+        const std::vector<QPointer<QWidget>> shown = controlsShown(window);
         button->click();
         settle();
+        // A button that shows more of its window (a fuller view): the controls it brought up.
+        if (!guard || !window->isVisible())
+            continue;
+        for (const QPointer<QWidget>& control : controlsShown(window))
+            if (control && std::find(shown.begin(), shown.end(), control) == shown.end() && guard)
+                sweepControl(window, control);
     }
 }
 
