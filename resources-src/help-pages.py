@@ -128,6 +128,12 @@ def plain_label(text):
     return text
 
 
+def names_word(label, words):
+    """Whether the label holds the words as words of its own ("Roll" in "Roll Inertia", not
+    "i" in "Pitch")."""
+    return re.search(r"(?<!\w)" + re.escape(words.lower()) + r"(?!\w)", label.lower()) is not None
+
+
 class Control:
     def __init__(self, page, cid, kind, label, entries):
         self.page = page
@@ -390,7 +396,8 @@ class Site:
                                                      range_text(entry, component, False, self.program_units)))
             else:
                 facts.append("Worked out by the program")
-            rows.append((plain_label(name), facts))
+            part = entry.components[component] if entry.kind in ("Coord2", "Coord3") else ""
+            rows.append((plain_label(name), facts, [plain_label(entry.text)] + ([part] if part else [])))
         return rows
 
     def entry_sentence(self, control):
@@ -482,9 +489,12 @@ class Site:
             sentence = self.sentence_of(control, text, labels)
             if sentence:
                 body.append(f'<p class="meaning">{self.inline(sentence)}</p>')
-            for name, facts in self.facts(control):
+            for name, facts, words in self.facts(control):
                 prefix = ""
-                if len(control.entries) > 1 or (name and plain_label(name) != label):
+                # The entry is named where the control holds several, or where its label does
+                # not name the entry and its component ("Roll Inertia, Sprung" names both).
+                if len(control.entries) > 1 or (name and plain_label(name) != label
+                                                 and not all(names_word(label, w) for w in words)):
                     prefix = f"<i>{html.escape(name, quote=False)}</i>: "
                 body.append(f'<p class="facts">{prefix}{". ".join(facts)}.</p>')
         for paragraph in fields.get("more", []):

@@ -733,7 +733,10 @@ void DialogSweep::sweepControl(QWidget* window, QWidget* control)
     }
     auto& pageRows = rows_[page];
     if (!pageRows.count(id)) {
-        row.order = static_cast<int>(pageRows.size());
+        // In the window's order, spaced so that what a button brings up can follow it.
+        auto button = pageRows.find(shownBy_);
+        row.order = shownBy_ >= 0 && button != pageRows.end() ? button->second.order + ++shownCount_
+                                                               : static_cast<int>(pageRows.size()) * 1000;
         pageRows[id] = row;
     } else {
         // A control whose label changes with the window's state: each label its section names.
@@ -835,14 +838,18 @@ void DialogSweep::pressButtonsOf(QWidget* window)
         trace("press " + std::to_string(controlId(button)) + " '" + button->text().toStdString() + "' of " +
               helpPageName(window));
         const std::vector<QPointer<QWidget>> shown = controlsShown(window);
+        const int pressed = controlId(button);
         button->click();
         settle();
         // A button that shows more of its window (a fuller view): the controls it brought up.
         if (!guard || !window->isVisible())
             continue;
+        shownBy_ = pressed;
+        shownCount_ = 0;
         for (const QPointer<QWidget>& control : controlsShown(window))
             if (control && std::find(shown.begin(), shown.end(), control) == shown.end() && guard)
                 sweepControl(window, control);
+        shownBy_ = -1;
     }
 }
 

@@ -103,6 +103,9 @@ private:
     std::vector<QPointer<QWidget>> pending_;
     int windowCount_ = 0;
     int pressCount_ = 0;
+    // While the controls a button brought up are swept: the button, whose section theirs follow.
+    int shownBy_ = -1;
+    int shownCount_ = 0;
     int active_ = 0;
 };
 
