@@ -837,6 +837,8 @@ protected:
         copy->copyData(source);
         copy->setName(source.getName().c_str());
         copy->scanLights();
+        // Every shipped body has lamps: a vehicle that names one and shows none was not read.
+        EXPECT_TRUE(copy->vehicleGeometryFileName().empty() || copy->lights.count() > 0) << source.getName();
         VehicleNode* vehicle = copy.get();
         vehicles.setCurrentId(vehicles.addNode(std::move(copy)));
         if (events.count() == 0) {
