@@ -1101,7 +1101,8 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         return layer && layer->isOn() ? layer->child()->getNumChildren() : 0;
     };
     goTo((impulseStart + impulseEnd) / 2);
-    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 20000))
+    // The profile is measured on the crushed body at that time: on a loaded machine that takes a while.
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 60000))
         << window->shownProfile() << " " << profileArrows();
     EXPECT_EQ(window->cdcEdit()->text(), QStringLiteral("12FDEW1"));
     ASSERT_EQ(window->crushTable()->rowCount(), 5);

@@ -2445,7 +2445,7 @@ Label	EnSkyDomeGroupLbl
 	" Sky Dome "
 Label	EnSkyUseSkyDome
 	"Use Sky Dome"
-Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.1f
+Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.1f
 	"Sky Dome Rotation"
 Label	EnFogGroupLbl
 	" Fog "
@@ -2463,11 +2463,11 @@ Numeric	EnvironVisibility	float	UNIT_LENGTH	in	120	1200000	1	12000000	10.1f
 	"Visibility"
 Label	EnSkyColorTitle
 	"Sky Color"
-Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Angle of X-Axis"
 Numeric	EnvironWindSpeed	float	UNIT_VELOCITY	in/sec	0	1760	0	5280	10.2f
 	"Wind Speed"
-Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.2f
+Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.2f
 	"Wind Dir From X Axis"
 Numeric	EnvironPress	float	UNIT_PRESSURE	psi	12	16	1	30	10.4f
 	"Barometric Pressure"
@@ -2800,8 +2800,8 @@ Coord3	EnvSignalCoord	float	UNIT_LENGTH	in	10.2f
 	-2000	2000	-100000	100000	Z
 Coord2	EnvSignalAngle	float	UNIT_ANGLE	rad	10.2f
 	"Aim"
-	-3.1416	3.1416	-6.2832	6.2832	Azimuth
-	-1.5708	1.5708	-3.1416	3.1416	Zenith
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-3.1415927	3.1415927	Zenith
 Numeric	EnvSignalSeqTime	float	UNIT_TIME	sec	*	*	*	*	10.2f
 	"Sequence Length"
 Label	EnvSignalName
@@ -2882,7 +2882,7 @@ Numeric	ImgScaleDistance	float	UNIT_LENGTH	in	1	100000	0.01	10000000	10.2f
 	"Distance between the markers"
 Numeric	ImgScalePixels	float	UNIT_NONE	*	1	10000	0	100000	10.0f
 	"Pixels"
-Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Rotation"
 Coord2	ImgOriginMove	float	UNIT_LENGTH	in	10.2f
 	"Origin"
@@ -3137,7 +3137,7 @@ Label	MORDEXConsistencyCheckLabel
 	"Consistency Checks"
 Label	MORDEXSimTestLabel
 	"Simulation Convergence Criteria"
-Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1416	10.4f
+Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1415927	10.4f
 	"PDOF range, +/-"
 Numeric	MORDEXDeltavRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
 	"Delta-V range, +/- (%/100)"
@@ -3700,11 +3700,11 @@ Numeric	EventYPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Y position in vehicle"
 Numeric	EventZPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Z position in vehicle"
-Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Roll"
-Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Pitch"
-Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-62.832	62.832	10.2f
+Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-62.831853	62.831853	10.2f
 	"Yaw"
 Numeric	EventuVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
 	"Forward velocity (u)"
@@ -4978,7 +4978,7 @@ Numeric	VehAirbagMaxColmDist	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
 	"Maximum column collapse distance"
 Numeric	VehAirbagMaxColmLoad	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
 	"Column collapse load"
-Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5708	1.5708	10.2f
+Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5707963	1.5707963	10.2f
 	"Column angle"
 Label	VehBeltDataTitle
 	"Belt Restraints : "
@@ -5078,12 +5078,12 @@ Label	SecondaryLbl
 	"Sec"
 Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
 	"Lining arc"
-	1	2.4	0	3.1416	Pri
-	1	2.4	0	3.1416	Sec
+	1	2.4	0	3.1415927	Pri
+	1	2.4	0	3.1415927	Sec
 Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
 	"Lining start from end opposite pin"
-	0	1.2	0	3.1416	Pri
-	0	1.2	0	3.1416	Sec
+	0	1.2	0	3.1415927	Pri
+	0	1.2	0	3.1415927	Sec
 Label	BrakeLiningAlph1Help
 	"Measured at the drum centre from the end of the diameter through the shoe pin opposite the pin, to the lining"
 Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
@@ -5154,8 +5154,8 @@ Coord2	BrakePadThickness	float	UNIT_SMALL_LENGTH	in	10.3f
 	0.2	1.25	0	3	Outer
 Coord2	BrakeIncAngle	float	UNIT_ANGLE	rad	10.1f
 	"Pad inclination angle"
-	0	0.7854	-1.5708	1.5708	Inner
-	0	0.7854	-1.5708	1.5708	Outer
+	0	0.7853982	-1.5707963	1.5707963	Inner
+	0	0.7853982	-1.5707963	1.5707963	Outer
 Numeric	BrakePushrodLeverMultiplier	float	UNIT_NONE	*	5	20	0	100	10.2f
 	"Pushrod lever multiplier"
 Numeric	PriAirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
@@ -5168,8 +5168,8 @@ Numeric	BrakeSecPistonArea	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
 	"Secondary cylinder diameter"
 Coord2	BrakeLiningBeta	float	UNIT_ANGLE	rad	10.1f
 	"Lining beta"
-	0	0.7854	-1.5708	1.5708	Pri
-	0	0.7854	-1.5708	1.5708	Sec
+	0	0.7853982	-1.5707963	1.5707963	Pri
+	0	0.7853982	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentDist	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Abutment distance"
 	2	8	0	20	Pri
@@ -5180,19 +5180,19 @@ Coord2	BrakeAbutmentWidth	float	UNIT_SMALL_LENGTH	in	10.2f
 	0	3	0	10	Sec
 Coord2	BrakeAbutmentAngle	float	UNIT_ANGLE	rad	10.1f
 	"Abutment angle"
-	0	0.5236	-1.5708	1.5708	Pri
-	0	0.5236	-1.5708	1.5708	Sec
+	0	0.5236	-1.5707963	1.5707963	Pri
+	0	0.5236	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentFrict	float	UNIT_NONE	*	10.3f
 	"Abutment friction"
 	0	0.5	0	1	Pri
 	0	0.5	0	1	Sec
 Numeric	BrakeWedgeLocaction	float	UNIT_SMALL_LENGTH	in	2	8	0	20	10.2f
 	"Wedge location"
-Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Wedge angle"
-Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Primary wedge angle"
-Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Secondary wedge angle"
 
 - Brake design: the lining friction tables and the stroke factor table, each with its graph.

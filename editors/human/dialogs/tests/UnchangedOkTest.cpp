@@ -8,6 +8,7 @@
 #include "editors/human/dialogs/CHuInfoDlg.h"
 #include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
 #include "editors/human/dialogs/CHumCGDlg.h"
+#include "editors/human/dialogs/HuGebodDlg.h"
 #include "editors/human/dialogs/HuContactEllipsoidsDlg.h"
 #include "editors/human/dialogs/HuInertiaDlg.h"
 #include "editors/human/dialogs/HuJointDataDlg.h"
@@ -185,9 +186,20 @@ TEST_F(UnchangedOk, EveryDialogOnEveryShippedHumanKeepsItsBytes)
         const std::string name = human.getName();
         std::string before = recordBytes(human);
 
-        // A database human's information (the generator's humans open the body-data dialog,
-        // whose OK makes the human anew).
-        if (human.info.sex >= 0) {
+        // A database human's information; the generator's humans open the body-data dialog,
+        // which keeps their body while its inputs are as they were.
+        if (human.info.sex < 0) {
+            whenShown<HuGebodDlg>([&](HuGebodDlg* d) { pressOkAccepted(d, name + " body data"); });
+            HumanBodyDataRequest request;
+            HuInfo info = human.info;
+            request.info = &info;
+            request.edited = &human;
+            request.newHuman = false;
+            request.id = id;
+            EXPECT_TRUE(layer.humanBodyData(nullptr, request)) << name;
+            EXPECT_EQ(std::memcmp(&info, &human.info, sizeof info), 0) << name << " body data";
+            expectUnchanged(human, before, name + " body data");
+        } else {
             whenShown<CHuInfoDlg>([&](CHuInfoDlg* d) { pressOkAccepted(d, name + " information"); });
             HuInfo info = human.info;
             EXPECT_TRUE(layer.humanInfo(nullptr, info, id, true)) << name;
