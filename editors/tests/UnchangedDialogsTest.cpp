@@ -48,8 +48,10 @@
 #include "editors/tire/dialogs/CTireFrictionDataDlg.h"
 #include "editors/tire/dialogs/CTirePhysicalDataDlg.h"
 #include "editors/tire/dialogs/TireLayer.h"
+#include "editors/vehicle/VehicleInfoRules.h"
 #include "editors/vehicle/VehicleMenuRules.h"
 #include "editors/vehicle/dialogs/CInterVehicleConnectionDlg3D.h"
+#include "editors/vehicle/dialogs/CVeInfoDlg.h"
 #include "editors/vehicle/dialogs/CVe3DStiffnessDlg.h"
 #include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
 #include "editors/vehicle/dialogs/CVehCGDlg.h"
@@ -73,13 +75,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <Inventor/SoDB.h>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +106,8 @@ struct Openers {
     BrakeLayer& brakes;
     // The button the confirmer presses when a wheel or vehicle menu shows (0: none shows).
     int menuButton = 0;
+    // The button it presses on the vehicle information dialog instead of its OK (0: OK).
+    int infoButton = 0;
 
     template <typename Interface, typename... Parameters, typename... Arguments>
     bool ask(bool (Interface::*run)(QWidget*, Parameters...), Arguments&&... arguments)
@@ -172,9 +179,14 @@ int menuButtonOf(VehicleMenuCommand command)
 }
 
 // A vehicle menu command as a click on the centre of gravity runs it; the menu closes after it.
+// A vehicle the menu refuses the command (the handling figures of a trailer) has no place for it:
+// the refusal is the menu's, not an OK's.
 DialogRow vehicleMenuRow(const char* name, VehicleMenuCommand command)
 {
-    return {name, wholeVehicle, [command](Openers& o, VehicleNode&, Place) {
+    const auto places = [command](const VehicleNode& v) {
+        return VehicleMenuRules::refusalKey(v, command).empty() ? wholeVehicle(v) : std::vector<Place>();
+    };
+    return {name, places, [command](Openers& o, VehicleNode&, Place) {
                 o.menuButton = menuButtonOf(command);
                 o.ask(&VehicleCGDialog::vehicleCG, std::string("cg_sprung"));
                 return true;  // the menu ends as Cancel after its child; the child's OK is the confirmer's
@@ -205,6 +217,33 @@ int shownTypeOf(const VehicleNode& v, Place p)
 }
 
 std::string wordChanged(const std::string& name, const void* a, const void* b, size_t size);
+
+// The vehicle information dialog opened on the vehicle, its Wizard pressed and the wizard
+// confirmed as it opens: the vehicle the wizard laid out, null when it did not end with OK.
+std::unique_ptr<VehicleNode> wizardVehicleOf(Openers& o, VehicleNode& v)
+{
+    VeInfo working = v.info;
+    VehicleInfoRequest request;
+    request.info = &working;
+    request.vehicle = &v;
+    request.id = v.id();
+    request.edit = true;
+    o.infoButton = CVeInfoDlg::IDC_WIZARD;
+    const bool ended = o.ask(&VehicleInfoDialog::vehicleInfo, request);
+    o.infoButton = 0;
+    if (!ended || !request.wizard)
+        return nullptr;
+    return std::move(request.wizardVehicle);
+}
+
+// Whether the vehicle information dialog offers the vehicle a wizard.
+bool wizardOffered(const VehicleNode& v)
+{
+    const VeDescription& d = v.info.description;
+    const auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+    return wizardRuleHolds(d.Type, v.info.NumAxles, v.info.NumAxles, text(d.Make, sizeof d.Make),
+                           text(d.Model, sizeof d.Model), text(d.Year, sizeof d.Year), false);
+}
 
 // A designer of the brake types that have one, opened as the assembly's "Edit ..." opens it:
 // on a copy whose type is the designer's. It computes the brake's results; every value it was
@@ -247,6 +286,11 @@ const std::vector<DialogRow>& vehicleEditorDialogs()
                          v.info = working;
                          return true;
                      }});
+        // The Wizard button of a template (a generic make, model and year), its wizard confirmed as
+        // it opens; the vehicle it lays out is not taken (the fixture runs the tables on it).
+        r.push_back({"vehicle wizard",
+                     [](const VehicleNode& v) { return wizardOffered(v) ? wholeVehicle(v) : std::vector<Place>(); },
+                     [](Openers& o, VehicleNode& v, Place) { return wizardVehicleOf(o, v) != nullptr; }});
         r.push_back({"extent about the centre of gravity", [](const VehicleNode&) { return indices(6); },
                      [](Openers& o, VehicleNode& v, Place p) {
                          const CgExtent sides[6] = {CgExtent::Front,     CgExtent::Back, CgExtent::LeftSide,
@@ -576,6 +620,9 @@ public:
     ~Confirmer() override { qApp->removeEventFilter(this); }
 
     std::vector<std::string> confirmed, refused;
+    // The dialog each message came from, by its place in the recorder (a message of a dialog
+    // opened from another's OK is its own dialog's).
+    std::map<size_t, std::string> messageDialogs;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -596,6 +643,8 @@ private:
         const std::string name = dialog->metaObject()->className();
         const bool menu = qobject_cast<CWheelDlg*>(dialog) || qobject_cast<CVehCGDlg*>(dialog);
         int id = menu ? openers_.menuButton : kIdOk;
+        if (openers_.infoButton && qobject_cast<CVeInfoDlg*>(dialog))
+            id = openers_.infoButton;
         auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
         if (!button)
             button = dialog->findChild<QAbstractButton*>(QString::number(kIdCancel));  // a dialog that only shows
@@ -609,6 +658,8 @@ private:
         }
         if (button && button->isEnabled())
             QTest::mouseClick(button, Qt::LeftButton);
+        for (size_t i = before; i < messages_.shown().size(); ++i)
+            messageDialogs.emplace(i, name);
         if (dialog && dialog->isVisible()) {
             std::string said;
             for (size_t i = before; i < messages_.shown().size(); ++i)
@@ -623,6 +674,23 @@ private:
     Openers& openers_;
     MessageRecorder& messages_;
 };
+
+// A warning (a value outside its usual range) or an error.
+bool warnsOrRefuses(const MessageRecorder::Shown& shown)
+{
+    const auto begins = [&shown](const char* word) { return shown.text.compare(0, std::strlen(word), word) == 0; };
+    return shown.icon == MsgIcon::Warning || shown.icon == MsgIcon::Error || begins("Warning") || begins("Error");
+}
+
+// A message's text on one line, as a failure names it.
+std::string oneLine(std::string text)
+{
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        const size_t end = text.find_first_not_of('\n', at);
+        text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
+    }
+    return text;
+}
 
 std::vector<char> vehicleBytes(VehicleNode& vehicle)
 {
@@ -719,8 +787,15 @@ protected:
         // The user's databases of a folder of the test's own: nothing is written beside the
         // shipped one.
         folderPath(DP_DB);
-        for (bool perUser : {false, true})
+        folderPath(DP_VEHICLESIMAGES);
+        for (bool perUser : {false, true}) {
             thePathMgr().setPath(DP_DB, database.path() + "/", perUser);
+            thePathMgr().setPath(DP_VEHICLESIMAGES,
+                                 std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Images/Vehicles/", perUser);
+        }
+        // The scene kit reads the bodies, whose lights the lights dialog shows.
+        setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
+        SoDB::init();
         const std::string shippedFile = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/DB/generic.DB";
         ASSERT_TRUE(shippedCase.load(shippedFile, true)) << messages.lastText();
         shipped = shippedCase.sectionAs<VehicleManager>(CaseSection::Vehicles);
@@ -744,14 +819,26 @@ protected:
     }
 
     void confirmEveryRow(const std::vector<DialogRow>& table);
+    // A vehicle the tables run on and how the failures name it.
+    struct Subject {
+        std::string name;
+        std::unique_ptr<VehicleNode> vehicle;
+    };
+    // The shipped vehicles, then what each template's wizard lays out when it is confirmed as it
+    // opens.
+    std::vector<Subject> subjects();
 
-    // The shipped vehicle as the case's current one, used by an event.
-    VehicleNode* caseVehicleOf(int index)
+    // A copy of the vehicle as the case's current one, used by an event, its lights found in
+    // its body as the program finds them.
+    VehicleNode* caseVehicleOf(const VehicleNode& source)
     {
         vehicles.deleteAll();
         auto copy = std::make_unique<VehicleNode>(false);
-        copy->copyData(*shipped->vehicleAt(index));
-        copy->setName(shipped->vehicleAt(index)->getName().c_str());
+        copy->copyData(source);
+        copy->setName(source.getName().c_str());
+        copy->scanLights();
+        // Every shipped body has lamps: a vehicle that names one and shows none was not read.
+        EXPECT_TRUE(copy->vehicleGeometryFileName().empty() || copy->lights.count() > 0) << source.getName();
         VehicleNode* vehicle = copy.get();
         vehicles.setCurrentId(vehicles.addNode(std::move(copy)));
         if (events.count() == 0) {
@@ -785,14 +872,44 @@ protected:
 
 using namespace unchangeddialogs;
 
-// Every row of the table on every shipped vehicle, each place in turn on the vehicle as shipped.
+std::vector<UnchangedDialogsTest::Subject> unchangeddialogs::UnchangedDialogsTest::subjects()
+{
+    std::vector<Subject> made;
+    for (int32_t i = 0; i < shipped->count(); ++i) {
+        auto copy = std::make_unique<VehicleNode>(false);
+        copy->copyData(*shipped->vehicleAt(i));
+        copy->setName(shipped->vehicleAt(i)->getName().c_str());
+        made.push_back({copy->getName(), std::move(copy)});
+    }
+    // The wizards' own messages are the "vehicle wizard" row's to check.
+    Openers openers {shell, *chassis, *tires, *brakes};
+    for (int32_t i = 0; i < shipped->count(); ++i) {
+        VehicleNode* vehicle = caseVehicleOf(*shipped->vehicleAt(i));
+        if (!wizardOffered(*vehicle))
+            continue;
+        Confirmer confirmer(openers, messages);
+        std::unique_ptr<VehicleNode> laidOut = wizardVehicleOf(openers, *vehicle);
+        QApplication::processEvents();
+        messages.clear();
+        if (!laidOut) {
+            ADD_FAILURE() << vehicle->getName() << ": its wizard did not end with OK";
+            continue;
+        }
+        made.push_back({vehicle->getName() + " as its wizard lays it out", std::move(laidOut)});
+    }
+    return made;
+}
+
+// Every row of the table on every vehicle, each place in turn on the vehicle as it was: each
+// ends with OK, leaves the vehicle's bytes as they were and shows no warning and no error (a
+// message named with the dialog that showed it; one of no dialog came as the row opened it).
 void unchangeddialogs::UnchangedDialogsTest::confirmEveryRow(const std::vector<DialogRow>& table)
 {
     Openers openers {shell, *chassis, *tires, *brakes};
     int opened = 0;
-    for (int32_t i = 0; i < shipped->count(); ++i) {
-        VehicleNode* vehicle = caseVehicleOf(i);
-        const std::string vehicleName = vehicle->getName();
+    for (const Subject& subject : subjects()) {
+        VehicleNode* vehicle = caseVehicleOf(*subject.vehicle);
+        const std::string& vehicleName = subject.name;
         const std::vector<char> original = vehicleBytes(*vehicle);
         auto pristine = std::make_unique<VehicleNode>(false);
         restoreVehicle(*pristine, original);
@@ -815,9 +932,19 @@ void unchangeddialogs::UnchangedDialogsTest::confirmEveryRow(const std::vector<D
                 // The shipped roll couple shares form a valid distribution: an OK that shares
                 // them out again (and says so) found shipped data unsound.
                 const std::string sharedText = languageText("WrVehSuspLatLoadXferShared");
-                for (const MessageRecorder::Shown& shown : messages.shown())
+                for (size_t m = 0; m < messages.shown().size(); ++m) {
+                    const MessageRecorder::Shown& shown = messages.shown()[m];
+                    const auto from = confirmer.messageDialogs.find(m);
+                    const std::string said = where + " [" +
+                                             (from == confirmer.messageDialogs.end() ? "opening" : from->second) +
+                                             "]: " + oneLine(shown.text);
                     if (shown.text.compare(0, 40, sharedText, 0, 40) == 0)
                         ADD_FAILURE() << where << ": the shipped roll couple shares were shared out again";
+                    else if (warnsOrRefuses(shown))
+                        ADD_FAILURE() << said;
+                    else
+                        std::cout << "message shown: " << said << "\n";
+                }
                 if (after != original) {
                     ADD_FAILURE() << where << ": the vehicle changed" << recordsChanged(*pristine, *vehicle);
                     restoreVehicle(*vehicle, original);

@@ -322,7 +322,7 @@ Error	ErInDeleti	E
 - trucks, widths to 102 in (23 CFR 658.15); valid ranges are wider estimates. Typical crush
 - stiffness ranges follow resources-src/crush-stiffness.py (Campbell's linear model over
 - representative 35 mph barrier tests: estimates); valid ranges are wider estimates.
-Numeric	Xf	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	Xf	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	Xr	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"
@@ -408,10 +408,11 @@ Label	Vehicle3StiffGraph2DLbl
 	"2-D Crush Stiffness"
 Label	Vehicle3StiffGraph3DLbl
 	"3-D Crush Stiffness (per unit height)"
-- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weight,
-- mass and inertias span the light vehicles of NHTSA's measured inertial parameters (Heydinger et
-- al. 1999, SAE 1999-01-1336), rounded: estimates (resources-src/reference-data.md); heavy trucks
-- lie beyond them, and the valid ranges that admit them are estimates.
+- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weights run
+- from a light trailer's to the 80,000 lb federal gross limit (23 U.S.C. 127); the inertias from
+- the lightest of NHTSA's measured vehicles (Heydinger et al. 1999, SAE 1999-01-1336) to a 53 ft van
+- trailer of that weight as a box: estimates (resources-src/reference-data.md), as are the valid
+- ranges.
 Label	VehicleSprungMassLabel
 	"Sprung Mass"
 Label	VehicleInertiaButn
@@ -446,15 +447,15 @@ Label	VehicleInertiaComplex
 	"Sprung >>"
 Label	VehicleInertiaBasic
 	"<< Total only"
-Numeric	VehWeight	float	UNIT_WEIGHT	lb	1970	6610	39	193000	10.1f
+Numeric	VehWeight	float	UNIT_WEIGHT	lb	500	80000	39	193000	10.1f
 	"Weight"
-Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	5.1	17.1	0.1	500	10.3f
+Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	1.294	207.04	0.1	500	10.3f
 	"Mass"
 Coord3	VehInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
 	"Inertia"
-	2200	16800	1	10000000	Roll
-	8800	97400	1	50000000	Pitch
-	9700	100000	1	50000000	Yaw
+	2200	650000	1	10000000	Roll
+	8800	7500000	1	50000000	Pitch
+	9700	7500000	1	50000000	Yaw
 Numeric	VehProdInertia	float	UNIT_INERTIA	lb*sec2*in	-5000	5000	-10000000	10000000	10.1f
 	"XZ product of inertia"
 Error	ErVehWeightRefused	E
@@ -4363,7 +4364,7 @@ Label	VehSuspCopyButn
 	"Copy To Other Side"
 Coord3	VehWheelCoords	float	UNIT_LENGTH	in	10.2f
 	"Coordinates"
-	-200	200	-500	500	x
+	-300	200	-500	500	x
 	0	80	-500	500	y
 	-10	60	-500	500	z
 Error	ErBadWheelLocRightSide	E
@@ -4716,9 +4717,9 @@ Numeric	TireDeflRate1	float	UNIT_LINEAR_STIFFNESS	lb/in	800	6000	0	50000	10.1f
 	"Initial deflection rate"
 Numeric	TireDeflRate2	float	UNIT_LINEAR_STIFFNESS	lb/in	800	20000	0	200000	10.1f
 	"Secondary deflection rate"
-Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	4	0	12	10.2f
+Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	6	0	12	10.2f
 	"Deflection at secondary rate"
-Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	6	0	20	10.2f
+Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	9	0	20	10.2f
 	"Maximum deflection"
 Numeric	TirePneumaticTrail	float	UNIT_SMALL_LENGTH	in	0	3	0	12	10.2f
 	"Pneumatic trail"
@@ -5145,12 +5146,12 @@ Numeric	BrakeOuterRadius	float	UNIT_SMALL_LENGTH	in	8	18	1	30	10.2f
 	"Rotor outer diameter"
 Numeric	BrakeInnerRadius	float	UNIT_SMALL_LENGTH	in	4	14	0	30	10.2f
 	"Rotor inner diameter"
-Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	1.5	0	5	10.3f
+Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	2	0	5	10.3f
 	"Rotor thickness"
 Coord2	BrakePadThickness	float	UNIT_SMALL_LENGTH	in	10.3f
 	"Pad thickness"
-	0.2	1	0	3	Inner
-	0.2	1	0	3	Outer
+	0.2	1.25	0	3	Inner
+	0.2	1.25	0	3	Outer
 Coord2	BrakeIncAngle	float	UNIT_ANGLE	rad	10.1f
 	"Pad inclination angle"
 	0	0.7853982	-1.5707963	1.5707963	Inner
@@ -5978,7 +5979,7 @@ Label	DimensionLbl
 	"Dimensions"
 Label	StiffnessLbl
 	"Crush Stiffness"
-Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	CGToRearLocLength	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"

@@ -1,7 +1,8 @@
 // Every dialog of the human editor opened on every human of the shipped database (and on a woman
 // and a child the body-data generator makes from the shipped file) and confirmed with OK as it
-// opened: each is accepted, shows no message, and leaves the human's records byte for byte as
-// they were; the case is not marked modified (nor its events for recalculation).
+// opened: each is accepted, shows no message (no warning of a value outside its usual range, no
+// error), and leaves the human's records byte for byte as they were; the case is not marked
+// modified (nor its events for recalculation).
 #include "app/api/tests/FakeShellServices.h"
 #include "editors/human/GebodModel.h"
 #include "editors/human/dialogs/CHuInfoDlg.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -153,7 +155,13 @@ protected:
         const std::string after = recordBytes(human);
         EXPECT_TRUE(after == before) << what << ": first changed byte " << firstDifference(after, before);
         before = after;
-        EXPECT_TRUE(messages.shown().empty()) << what << ": " << messages.lastText();
+        // Every message is named with the human and the dialog (a range's message names the
+        // field and the value).
+        for (const MessageRecorder::Shown& shown : messages.shown()) {
+            std::string text = shown.text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            ADD_FAILURE() << what << ": " << text;
+        }
         for (const std::string& call : shell.calls)
             EXPECT_NE(call, "modified") << what;
         messages.clear();
