@@ -70,7 +70,9 @@ void XServerInput::click(QWidget* widget, QPoint pos, uint16_t modifiers)
     // scroll has moved another control).
     for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(widget);
+            const QRect place(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            if (!area->viewport()->rect().contains(place))
+                area->ensureWidgetVisible(widget, 0, 0);
             break;
         }
     sendButton(widget, pos, true, 1, modifiers);
