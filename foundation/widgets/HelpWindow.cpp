@@ -5,6 +5,7 @@
 #include "foundation/Resources.h"
 #include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
+#include "foundation/widgets/WindowFit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ void HelpWindow::placeBeside(QWidget* owner)
     }
     resize(place.size());
     move(place.topLeft());
+    fitWindowToScreen(this);  // with the window manager's frame and title bar
 }
 
 void HelpWindow::showPage(const QString& file, const QString& anchor)

@@ -28,6 +28,7 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/methods/tests/window/ViewClickSupport.h"
+#include "foundation/viewer/tests/ShownFrame.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
@@ -53,6 +54,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QWindow>
 #include <algorithm>
@@ -157,6 +159,15 @@ protected:
             return ::testing::AssertionFailure() << "gave up waiting for: " << script.failed();
         return ::testing::AssertionSuccess();
     }
+    // A designer stands whole on its screen: where the screen is short its rows scroll.
+    static void standsOnItsScreen(const QWidget& dialog)
+    {
+        const QRect area = dialog.screen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on a screen of " << area.width() << "x"
+                                          << area.height();
+    }
     void clickOn(QWidget* w)
     {
         user.click(w, w->rect().center());
@@ -202,6 +213,21 @@ protected:
     // area is neither the blank white nor the black of an undrawn frame.
     void designerPicture(CBrakeDesignerDlg& dialog, const char* name)
     {
+        // First as the X server shows it once it stands still, with no redraw asked for: the
+        // picture is drawn whole on the first showing, at any scale (what is shown is what the
+        // next frame draws, over the whole area in device pixels).
+        ASSERT_NE(dialog.sceneView(), nullptr);
+        SoQtExaminerViewer* viewer = dialog.sceneView()->viewer();
+        QImage before;
+        pumpUntil(pump, [&] {
+            const QImage now = screenPixels(viewer->getGLWidget());
+            const bool still = !now.isNull() && now == before;
+            before = now;
+            return still;
+        }, 10000);
+        const double share = shownAsDrawnShare(viewer);
+        EXPECT_GT(share, 0.97) << name << ": the first showing drew " << share << " of the picture";
+        EXPECT_TRUE(viewportInDevicePixels(viewer)) << name;
         QImage picture;
         ASSERT_TRUE(pumpUntil(pump, [&] {
             if (dialog.sceneView())
@@ -370,6 +396,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
     EXPECT_EQ(crossing->needsRecalc, 1);
     EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelBrakes"));
     EXPECT_EQ(running->document()->modified(), 1);
+    // The shipped car's lag and rise lie in their usual ranges: nothing to say.
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -611,6 +638,7 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
         // good one applied, and Cancel.
         inDesigner("the designer",
                    [this, &base](CBrakeDesignerDlg& dialog) {
+                       standsOnItsScreen(dialog);
                        EXPECT_EQ(dialog.box(8, 0)->text(), QStringLiteral("10.00"));
                        EXPECT_EQ(dialog.control<QLineEdit>(2820)->text(), QStringLiteral("1063.93"));
                        // The brake's picture is drawn beside the fields.
@@ -729,6 +757,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
             // nothing stored. Then Apply with a good value, and Cancel.
             inDesigner("the designer",
                        [&, this](CBrakeDesignerDlg& dialog) {
+                           standsOnItsScreen(dialog);
                            designerPicture(dialog, (std::string("brake-designer-") + table.typeKey).c_str());
                            QLineEdit* first = dialog.box(firstRow, firstComponent);
                            const QString shown = first->text();
@@ -742,6 +771,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
                            eventwindow::retype(user, first, shown);
                            ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == shown; }));
                            eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.box(pushOutRow, 0)->text() == QStringLiteral("120"); }));
                            clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
                            ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.pushOut() == 120.0f; }));
                            clickOn(dialog.control(kIdCancel));
@@ -1023,6 +1053,8 @@ TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
 TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
 {
     car->connection.frontType = 1;
+    // A car without an anti-lock system: the check box below installs one.
+    car->brakeSystem.hasABS = 0;
     const VeBrakeSystem before = car->brakeSystem;
     auto pressure = [] { return eventwindow::shownDialog<CBrakeSystemPreasureDlg>(); };
     auto controller = [] { return eventwindow::shownDialog<CABSSystemDlg>(); };
