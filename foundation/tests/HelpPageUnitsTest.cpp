@@ -37,11 +37,11 @@ TEST_F(HelpPageUnitsTest, AMarkedQuantityFollowsTheUnitSystem)
     useUnits("units.us");
     EXPECT_EQ(helpPageInDisplayUnits(page),
               "<p>Unit: <span class=\"q\">ft</span>. Valid range: <span class=\"q\">0.08 to 1000.00 ft</span>. "
-              "Lag: <span class=\"q\">0.000 to 10.000 sec</span>. Along <span class=\"q\">ft</span>.</p>");
+              "Lag: <span class=\"q\">0.000 to 0.500 sec</span>. Along <span class=\"q\">ft</span>.</p>");
     useUnits("units.si");
     EXPECT_EQ(helpPageInDisplayUnits(page),
               "<p>Unit: <span class=\"q\">m</span>. Valid range: <span class=\"q\">0.03 to 304.80 m</span>. "
-              "Lag: <span class=\"q\">0.000 to 10.000 sec</span>. Along <span class=\"q\">m</span>.</p>");
+              "Lag: <span class=\"q\">0.000 to 0.500 sec</span>. Along <span class=\"q\">m</span>.</p>");
     // What the grid dialog's caption and range message say.
     const ResourceNode* grid = language.table.findNode("GridDimension");
     ASSERT_NE(grid, nullptr);
