@@ -2759,7 +2759,7 @@ Label	VarOutGraphTitle
 Error	GraphTooManySets	W
 	"Only the first %d variables can be drawn in one graph."
 Error	GraphTooManyUnits	W
-	"Only variables of one unit can be drawn in one graph: the first %d are drawn."
+	"Only variables of one unit can be drawn in one graph. Variables drawn: %d (those before the first of another unit)."
 Error	ErPlNoEditableVOItems	E
 	"None of the variables in this window can be edited."
 Error	ErVarOutCellNotANumber	E
