@@ -298,7 +298,9 @@ void describeLabel(const QWidget* control, const std::string& shown, ControlRow&
         if ((entry = latest(textIndex().withCaption(shown), true)))
             captionOfEntry = true;
     }
-    // A component's caption ("Roll Inertia (lb*sec2*in)"): its entry and component.
+    // A component's caption ("Roll Inertia (lb*sec2*in)"): its entry and component. A name of
+    // the entry's text and then its component is not the caption the section shows.
+    bool textFirst = false;
     auto componentCaption = [&](const std::string& text) {
         const size_t blank = text.find(' ');
         if (blank == std::string::npos)
@@ -310,10 +312,20 @@ void describeLabel(const QWidget* control, const std::string& shown, ControlRow&
                     component = c;
                     return true;
                 }
+        // The entry's text and then its component ("Semi-axis length j").
+        const size_t last = text.rfind(' ');
+        if (const ResourceNode* e = latest(textIndex().withText(text.substr(0, last)), true))
+            for (int c = 0; c < e->componentCount(); ++c)
+                if (e->componentNames[c] == text.substr(last + 1)) {
+                    entry = e;
+                    component = c;
+                    textFirst = true;
+                    return true;
+                }
         return false;
     };
     if (!entry && !shown.empty() && componentCaption(shown))
-        captionOfEntry = true;
+        captionOfEntry = !textFirst;
     // A box named after its row and column ("Lining arc (rad), Secondary"): its row's entry.
     if (!entry && field && shown.find(", ") != std::string::npos) {
         const std::string rowCaption = shown.substr(0, shown.find(", "));
