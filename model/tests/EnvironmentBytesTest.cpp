@@ -250,31 +250,42 @@ TEST_F(EnvironmentBytes, FacesWithNormalsBoundPerFaceAreStoredSoThatTheyReadAgai
 }
 
 // The stored section, read as a case reads it and its scene read when first needed, is written
-// to the same bytes again; no node of it keeps a name it was given only for its references.
+// as before: the section of the drawing to the same bytes again, the section of every kind of
+// shape to the bytes the program wrote again before (some of its objects are written otherwise
+// once read: that stays). No node of a scene read keeps a name it was given only for its
+// references, and the patches collected again from it are those stored.
 TEST_F(EnvironmentBytes, TheStoredSectionReadsAsBefore)
 {
-    const std::vector<char> stored = bytesOf(kData + "site-drawing.section");
-    ASSERT_FALSE(stored.empty());
-    CBinFile in;
-    in.openMemory(stored);
-    EnvironmentHolder back(false);
-    ASSERT_EQ(back.read(in, 0, CaseFile::kNewestVersion), 1) << messages.lastText();
-    EnvironmentModel& model = *back.model();
-    ASSERT_NE(model.sceneRoot(), nullptr);
-    EXPECT_FALSE(model.sceneIsPending());
-    std::unordered_set<SoNode*> seen;
-    Names names;
-    countNames(model.sceneRootWithLights(), seen, names);
-    EXPECT_EQ(names.referenceOnly, 0);
-    // The object that took drawconv's name of its scene keeps it.
-    EXPECT_EQ(names.named, 1);
-    model.gatherPickableObjects(true);
-    EXPECT_TRUE(sectionOf(back) == stored);
-    // Collected again from the scene read, the patches are those stored.
-    const std::vector<char> patches = patchBytes(model);
-    model.collectSurfacePatches(true);
-    EXPECT_TRUE(patchBytes(model) == patches);
-    EXPECT_TRUE(messages.texts().empty());
+    const struct {
+        const char* stored;
+        const char* written;
+        int named;  // drawconv's name of its scene, the named separators of the shapes
+    } cases[] = {{"site-drawing.section", "site-drawing.section", 1}, {"shapes-scene.section", "shapes-scene.rewritten", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::vector<char> stored = bytesOf(kData + c.stored);
+        ASSERT_FALSE(stored.empty());
+        CBinFile in;
+        in.openMemory(stored);
+        EnvironmentHolder back(false);
+        ASSERT_EQ(back.read(in, 0, CaseFile::kNewestVersion), 1) << messages.lastText();
+        EnvironmentModel& model = *back.model();
+        ASSERT_NE(model.sceneRoot(), nullptr);
+        EXPECT_FALSE(model.sceneIsPending());
+        std::unordered_set<SoNode*> seen;
+        Names names;
+        countNames(model.sceneRootWithLights(), seen, names);
+        EXPECT_EQ(names.referenceOnly, 0);
+        EXPECT_EQ(names.named, c.named);
+        model.gatherPickableObjects(true);
+        const std::vector<char> written = sectionOf(back);
+        EXPECT_TRUE(written == bytesOf(kData + c.written));
+        // Collected again from the scene read, the patches are those stored.
+        const std::vector<char> patches = patchBytes(model);
+        model.collectSurfacePatches(true);
+        EXPECT_TRUE(patchBytes(model) == patches);
+        EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    }
 }
 
 // The patches of objects placed every way, and of objects in separators alone, with the upward
