@@ -53,6 +53,8 @@ public:
     // Removes what killed recordings left unfinished in the recording folders an hour ago or
     // earlier.
     static void removeStaleRecordingParts();
+    // The scratch folders of conversions that a killed program left in the temporary folder.
+    static void removeStaleScratchFolders();
     // Puts the environment-images and then the vehicle-images folders at the front of the
     // scene-graph file search list.
     static void addImageFoldersToSearchList();

@@ -64,10 +64,25 @@ std::string environmentText(const char* name)
     return value.substr(0, 260);
 }
 
+// The folder the case dialogs start in: the one a case was last saved to or opened from, else
+// the cases' folder of the folder table, never the last folder another file dialog showed.
 std::string configuredCaseFolder()
 {
     const Configuration* configuration = theConfiguration();
-    return configuration ? configuration->caseFolder : std::string();
+    if (configuration && !configuration->caseFolder.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(configuration->caseFolder, error))
+            return configuration->caseFolder;
+    }
+    try {
+        // The folder table's cases' folder is made when it is first needed.
+        const std::string cases = folderPath(DP_CASE);
+        std::error_code error;
+        std::filesystem::create_directories(cases, error);
+        return cases;
+    } catch (const std::exception&) {
+        return std::string();
+    }
 }
 
 std::string databaseFolder()
@@ -184,6 +199,7 @@ bool CVELDRADoc::onNewDocument()
     autoSaveDue = 0;
     refreshTitle();
     modified_ = 0;
+    ++caseGeneration_;
     host_->updateAllViews();
     return true;
 }
@@ -220,6 +236,7 @@ bool CVELDRADoc::onOpenDocument(const std::string& path)
         pathName.clear();
     }
     modified_ = 0;
+    ++caseGeneration_;
     host_->updateAllViews();
     return loaded;
 }

@@ -84,6 +84,10 @@ public:
     int checkNoRunningCalculation(bool modeChange);
     void setModified(int modified) { modified_ = modified; }
     int modified() const { return modified_; }
+    // Raised each time New or Open has replaced the case (after the new content is in place,
+    // whether or not the open could read it). Whoever must know that the case was replaced waits
+    // on this number: the new case's objects may sit at the addresses of the freed ones.
+    uint64_t caseGeneration() const { return caseGeneration_; }
 
     // ---- State
     std::string pathName;  // the case as last opened or saved by a dialog
@@ -112,6 +116,7 @@ private:
     CMyArr locations_;
     bool withDatabases_ = true;
     int modified_ = 0;
+    uint64_t caseGeneration_ = 0;
 };
 
 // The checks of a complete temporary case file of writtenLength bytes: 0 when it is whole,

@@ -178,16 +178,12 @@ int CrushCodeAnalysis::crushEnergyAndForce()
 
     double force = 0;
     std::array<double, kMaxZones> zoneForce {};
-    double crush = 0, stiff = 0, absorbed = 0;
     for (size_t i = 0; i < size_t(n); ++i) {
         zoneForce[i] = (b_[i] * (c[i] + c[i + 1]) / 2 + a_[i]) * delta;
         force += zoneForce[i];
-        crush += b_[i] * (c[i] * c[i] + c[i] * c[i + 1] + c[i + 1] * c[i + 1]) / 6;
-        stiff += a_[i] * (c[i] + c[i + 1]) / 2;
-        absorbed += a_[i] * a_[i] / (2 * b_[i]);
     }
     r_.force = force;
-    r_.energy = delta * (crush + stiff + absorbed);
+    r_.energy = crushEnergy(c.data(), n, w, a_.data(), b_.data());
 
     // The centroid of the force over the crushed zones, each weighted by its share of the force
     // and its crushed area.
@@ -271,6 +267,22 @@ void CrushCodeAnalysis::storeInto(VehicleDamageData& damage) const
 }
 
 }  // namespace
+
+double crushEnergy(const double* depths, int zones, double width, const double* a, const double* b)
+{
+    if (zones < 1 || zones > kMaxZones)
+        return std::numeric_limits<double>::quiet_NaN();
+    double crush = 0, stiff = 0, absorbed = 0;
+    for (int i = 0; i < zones; ++i) {
+        if (b[i] == 0)
+            return std::numeric_limits<double>::quiet_NaN();
+        const double c0 = depths[i], c1 = depths[i + 1];
+        crush += b[i] * (c0 * c0 + c0 * c1 + c1 * c1) / 6;
+        stiff += a[i] * (c0 + c1) / 2;
+        absorbed += a[i] * a[i] / (2 * b[i]);
+    }
+    return width / zones * (crush + stiff + absorbed);
+}
 
 int computeCrushFromCdc(const CdcVehicleData& vehicle, VehicleDamageData& damage, CrushAnalysis* analysis)
 {

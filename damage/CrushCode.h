@@ -66,6 +66,12 @@ struct CrushAnalysis {
 // the record unchanged. `analysis` (optional) receives the values found.
 int computeCrushFromCdc(const CdcVehicleData& vehicle, VehicleDamageData& damage, CrushAnalysis* analysis = nullptr);
 
+// The crush energy of a profile of zones + 1 depths over the width, zone i between depths i and
+// i + 1 with its stiffness a[i], b[i]: width / zones × the sum over the zones of
+// b (Ci² + Ci·Ci+1 + Ci+1²) / 6 + a (Ci + Ci+1) / 2 + a² / 2b (no correction for an oblique
+// force). NaN for no zones, more than nine, or a zone without b.
+double crushEnergy(const double* depths, int zones, double width, const double* a, const double* b);
+
 // The principal direction of force of a clock direction 1..12 in radians (12 o'clock 0, 3 o'clock
 // π/2, 9 o'clock -π/2); kNoPdof for any other number.
 float clockToPdof(int hour);

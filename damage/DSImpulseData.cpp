@@ -3,6 +3,7 @@
 #include "calc/CaVeDataNode.h"
 #include "calc/records/OutputTracks.h"
 #include "calc/records/ResultRecords.h"
+#include "damage/ProfileMeasure.h"
 #include "model/VehicleNode.h"
 #include "model/records/VeInfo.h"
 
@@ -36,7 +37,20 @@ int32_t recordVertex(float value)
 
 SbVec3f directionFromPdof(float azimuth, float zenith)
 {
-    return SbVec3f(std::cos(azimuth), std::sin(azimuth), -std::sin(zenith));
+    const float level = std::cos(zenith);
+    return SbVec3f(level * std::cos(azimuth), level * std::sin(azimuth), -std::sin(zenith));
+}
+
+void forceAngles(const SbVec3f& force, float angles[2])
+{
+    angles[0] = angles[1] = 0;
+    if (force.length() == 0)
+        return;
+    double azimuth = std::atan2(double(force[1]), double(force[0])) + M_PI;
+    if (azimuth > M_PI)
+        azimuth -= 2 * M_PI;
+    angles[0] = float(azimuth);
+    angles[1] = float(std::atan2(double(force[2]), std::hypot(double(force[0]), double(force[1]))));
 }
 
 ImpulseData& ImpulseData::operator=(const ImpulseData& other)
@@ -45,6 +59,8 @@ ImpulseData& ImpulseData::operator=(const ImpulseData& other)
         table_ = other.table_;
         steps_ = other.steps_;
         mesh_ = other.mesh_;
+        vehicle_ = other.vehicle_;
+        eventId_ = other.eventId_;
         cache_.clear();
     }
     return *this;
@@ -56,8 +72,10 @@ void ImpulseData::setTable(const RPT_COLLISION_VEH* table)
     cache_.clear();
 }
 
-void ImpulseData::setVehicle(const CaVeDataNode* vehicle)
+void ImpulseData::setVehicle(const CaVeDataNode* vehicle, int32_t eventId)
 {
+    vehicle_ = vehicle;
+    eventId_ = eventId;
     if (!vehicle)
         setSteps(nullptr, nullptr);
     else
@@ -145,6 +163,18 @@ int ImpulseData::impulseAt(double t) const
     return -1;
 }
 
+int ImpulseData::impulseSoFar(double t) const
+{
+    const int now = impulseAt(t);
+    if (now >= 0)
+        return now;
+    int last = -1;
+    for (int i = 0; i < count(); ++i)
+        if (endTime(i) < t && (last < 0 || endTime(i) > endTime(last)))
+            last = i;
+    return last;
+}
+
 std::string ImpulseData::cdcText(int i) const
 {
     if (!table_)
@@ -187,7 +217,9 @@ double ImpulseData::heightOffset(int i) const
 
 double ImpulseData::deltaVTotal(double t, int i) const
 {
-    if (!steps_ || !inWindow(t, i))
+    // After the window the velocity change of all of it (clippedArea ends at its end): a
+    // collision's delta-V lasts, as its impulse does.
+    if (!steps_ || i < 0 || i >= count() || t < startTime(i))
         return 0;
     const double ws = startTime(i), we = endTime(i);
     double total = 0, tPrev = 0, aPrev = 0;
@@ -204,14 +236,16 @@ double ImpulseData::deltaV(double t, int i, int k) const
 {
     if (k < 0 || k > 2)
         return 0;
+    // After the window, along the direction the force had when the window closed.
     float angles[2] = {0, 0};
-    pdofAngles(t, i, angles);
+    pdofAngles(i >= 0 && i < count() ? std::min(t, double(endTime(i))) : t, i, angles);
     return -deltaVTotal(t, i) * directionFromPdof(angles[0], angles[1])[k];
 }
 
 double ImpulseData::impulse(double t, int i) const
 {
-    if (!steps_ || !inWindow(t, i))
+    // After the window the force integrated over all of it: clippedArea ends at its end.
+    if (!steps_ || i < 0 || i >= count() || t < startTime(i))
         return 0;
     const double ws = startTime(i), we = endTime(i);
     double sum[3] = {0, 0, 0}, tPrev = 0, fPrev[3] = {0, 0, 0};
@@ -290,13 +324,7 @@ void ImpulseData::pdofAngles(double t, int i, float angles[2]) const
         tPrev = step->time;
         std::memcpy(fPrev, &step->kinetic[kForce], sizeof fPrev);
     }
-    if (largest.length() == 0)
-        return;
-    double azimuth = std::atan2(double(largest[1]), double(largest[0])) + M_PI;
-    if (azimuth > M_PI)
-        azimuth -= 2 * M_PI;
-    angles[0] = float(azimuth);
-    angles[1] = float(std::atan2(double(largest[2]), std::hypot(double(largest[0]), double(largest[1]))));
+    forceAngles(largest, angles);
 }
 
 bool ImpulseData::Cache::smallNumbers() const
@@ -312,7 +340,7 @@ bool ImpulseData::Cache::member(int32_t vertex) const
     return std::binary_search(sortedSet.begin(), sortedSet.end(), vertex);
 }
 
-const ImpulseData::Cache& ImpulseData::sums(int i) const
+ImpulseData::Cache& ImpulseData::sums(int i) const
 {
     const std::vector<int32_t>& set = table_->collisions[i].listA;
     const int total = steps_ ? steps_->count() : 0;
@@ -330,6 +358,7 @@ const ImpulseData::Cache& ImpulseData::sums(int i) const
     if (cache->vertexSet != set.data() || cache->vertexSetSize != set.size() || int(kept) > total ||
         (kept > 0 && (steps_->stepAt(0) != cache->first || steps_->stepAt(int(kept) - 1) != cache->last))) {
         cache->steps.clear();
+        cache->energies.clear();
         cache->vertexSet = set.data();
         cache->vertexSetSize = set.size();
         cache->sortedSet = set;
@@ -418,17 +447,49 @@ double ImpulseData::maxCrush(double t, int i) const
     if (!steps_ || i < 0 || i >= count())
         return 0;
     const Cache& cache = sums(i);
-    const double ws = startTime(i), we = endTime(i);
+    const double ws = startTime(i);
     double tPrev = 0, before = 0;
     for (int s = 0; s < steps_->count(); ++s) {
         const double time = steps_->stepAt(s)->time;
         const double g = cache.steps[size_t(s)].largestMove;
-        if (tPrev <= t && t <= time)
-            return g > before ? windowLerp(tPrev, before, time, g, ws, we, t) : before;
+        if (tPrev <= t && t <= time) {
+            if (g <= before)
+                return before;
+            // Rising from the window's start when it opens between the steps; a crush does not
+            // go back at the window's end.
+            const double from = tPrev < ws && ws < time ? ws : tPrev;
+            return t <= from ? before : lerpAt(from, before, time, g, t);
+        }
         before = std::max(before, g);
         tPrev = time;
     }
-    return 0;
+    // After the last step the largest crush stays.
+    return t > tPrev ? before : 0;
+}
+
+double ImpulseData::damageEnergy(double t, int i) const
+{
+    // Nothing is measured without a body (a vehicle sent without its mesh).
+    if (!steps_ || !mesh_ || mesh_->NumFaces <= 0 || !vehicle_ || !vehicle_->hasVehicleNode() || i < 0 ||
+        i >= count() || t < startTime(i))
+        return 0;
+    const CollisionEntry& entry = table_->collisions[i];
+    const int side = entry.word112;
+    if (side < 0 || side > 5)
+        return 0;
+    // The body as the step measured gives it: the one nearest to the time, or to the window's
+    // end once it has closed (as profileAtTime measures).
+    const double start = startTime(i), end = endTime(i);
+    const CaVeOutputTrackNode* step = steps_->findStepAtTime(float(start < t && t < end ? t : end));
+    Cache& cache = sums(i);
+    for (const auto& kept : cache.energies)
+        if (kept.first == step)
+            return kept.second;
+    const VeCrushStiffness& stiffness = vehicle_->getVehicleNode().crushStiffness[side];
+    const double energy = damageprofile::profileCrushEnergy(
+        entry, damageprofile::vehicleExtents(eventId_, *vehicle_), *mesh_, *steps_, stiffness.a, stiffness.b, t);
+    cache.energies.emplace_back(step, energy);
+    return energy;
 }
 
 }  // namespace dsimpulse

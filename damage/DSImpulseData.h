@@ -35,8 +35,12 @@ double clippedArea(double ta, double ya, double tb, double yb, double ws, double
 // The value at t on the segment, from 0 at a window edge that lies inside it.
 double windowLerp(double ta, double ya, double tb, double yb, double ws, double we, double t);
 
-// The unit vector of a force direction: (cos azimuth, sin azimuth, -sin zenith).
+// The unit vector of a force direction: (cos zenith cos azimuth, cos zenith sin azimuth,
+// -sin zenith).
 SbVec3f directionFromPdof(float azimuth, float zenith);
+// The (azimuth, zenith) of a force as the principal direction of force gives them: azimuth
+// atan2(Fy, Fx) + pi in (-pi, pi], zenith atan2(Fz, |Fxy|); (0, 0) for no force.
+void forceAngles(const SbVec3f& force, float angles[2]);
 
 class ImpulseData {
 public:
@@ -47,12 +51,17 @@ public:
         : table_(table), steps_(steps), mesh_(mesh)
     {
     }
-    ImpulseData(const ImpulseData& other) : table_(other.table_), steps_(other.steps_), mesh_(other.mesh_) {}
+    ImpulseData(const ImpulseData& other)
+        : table_(other.table_), steps_(other.steps_), mesh_(other.mesh_), vehicle_(other.vehicle_),
+          eventId_(other.eventId_)
+    {
+    }
     ImpulseData& operator=(const ImpulseData& other);
 
     void setTable(const RPT_COLLISION_VEH* table);
-    // The vehicle's output track and the mesh of its copy in the event (null: none).
-    void setVehicle(const CaVeDataNode* vehicle);
+    // The vehicle's output track and the mesh of its copy in the event (null: none); with the
+    // event's id, its box and crush stiffness for the damage energy.
+    void setVehicle(const CaVeDataNode* vehicle, int32_t eventId = 0);
     void setSteps(const CaVeOutputTrackManager* steps, const VeGeometry* mesh);
     const RPT_COLLISION_VEH* table() const { return table_; }
     const CaVeOutputTrackManager* steps() const { return steps_; }
@@ -65,6 +74,9 @@ public:
     bool inWindow(double t, int i) const;
     // The first impulse whose window holds t; -1 when none.
     int impulseAt(double t) const;
+    // The impulse of what lasts after it (its crush, impulse and damage energy): the one whose
+    // window holds t, else the one that ended last before t; -1 before every impulse.
+    int impulseSoFar(double t) const;
     // The impulse's deformation code; "None" for no impulse, "error" without a table.
     std::string cdcText(int i) const;
     bool isImpulseVertex(int vertex, int i) const;
@@ -77,7 +89,8 @@ public:
     double deltaVTotal(double t, int i) const;
     // Component k of the delta-V vector: the delta-V against the force direction.
     double deltaV(double t, int i, int k) const;
-    // The length of the impact force integrated over the window up to t.
+    // The length of the impact force integrated over the window up to t (the whole window once
+    // it has closed); 0 before the window.
     double impulse(double t, int i) const;
     SbVec3f force(double t, int i) const;
     double forceMagnitude(double t, int i) const { return force(t, i).length(); }
@@ -86,8 +99,13 @@ public:
     void pdofAngles(double t, int i, float angles[2]) const;
     SbVec3f impulseCenter(double t, int i) const;
     // The largest distance a vertex of the impulse has moved from its undeformed place, up to t
-    // (rising from the window's start); vertex numbers outside the mesh are passed over.
+    // (rising from the window's start, kept after the window and the track: crush stays);
+    // vertex numbers outside the mesh are passed over.
     double maxCrush(double t, int i) const;
+    // The crush energy of the impulse's profile measured on the body at t (damageprofile::
+    // profileCrushEnergy with the crush stiffness of its side); 0 before its window, without the
+    // vehicle or for a side outside 0..5.
+    double damageEnergy(double t, int i) const;
 
 private:
     // What one step's deformed vertices give one impulse: the running weight and weighted
@@ -108,13 +126,17 @@ private:
         bool smallNumbers() const;
         bool member(int32_t vertex) const;
         std::vector<StepSums> steps;
+        // The damage energy measured with a step's deformed vertices, by step.
+        std::vector<std::pair<const CaVeOutputTrackNode*, double>> energies;
     };
-    const Cache& sums(int i) const;
+    Cache& sums(int i) const;
     double recordWord(int i, int word) const;
 
     const RPT_COLLISION_VEH* table_ = nullptr;
     const CaVeOutputTrackManager* steps_ = nullptr;
     const VeGeometry* mesh_ = nullptr;
+    const CaVeDataNode* vehicle_ = nullptr;
+    int32_t eventId_ = 0;
     mutable std::vector<Cache> cache_;
 };
 

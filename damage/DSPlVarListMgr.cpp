@@ -151,11 +151,12 @@ const ResourceNode* entryOf(const std::string& label)
     return table && !label.empty() ? table->findNode(label) : nullptr;
 }
 
-std::shared_ptr<const dsimpulse::ImpulseData> makeImpulseData(const RPT_COLLISION_VEH* table, const CaVeDataNode* vehicle)
+std::shared_ptr<const dsimpulse::ImpulseData> makeImpulseData(const RPT_COLLISION_VEH* table, const CaVeDataNode* vehicle,
+                                                              int32_t eventId)
 {
     auto data = std::make_shared<dsimpulse::ImpulseData>();
     data->setTable(table);
-    data->setVehicle(vehicle);
+    data->setVehicle(vehicle, eventId);
     return data;
 }
 
@@ -201,6 +202,7 @@ DSPlVarElement& DSPlVarElement::operator=(const DSPlVarElement& other)
     trackEventId = other.trackEventId;
     trackVehicleId = other.trackVehicleId;
     impulseData_ = other.impulseData_;
+    eventId_ = other.eventId_;
     lookUpLabel();
     return *this;
 }
@@ -233,6 +235,7 @@ void DSPlVarElement::bindToVehicle(const DSPlVarElement& source, int32_t id, Cal
     trackEventId = -1;
     trackVehicleId = -1;
     impulseData_.reset();
+    eventId_ = event ? event->id() : 0;
     if (!event)
         return;
     auto* tables = event->collisionSlots();
@@ -257,7 +260,7 @@ void DSPlVarElement::bindToVehicle(const DSPlVarElement& source, int32_t id, Cal
 const dsimpulse::ImpulseData* DSPlVarElement::impulseData() const
 {
     if (!impulseData_)
-        impulseData_ = makeImpulseData(impulseTable, vehicleData);
+        impulseData_ = makeImpulseData(impulseTable, vehicleData, eventId_);
     return impulseData_.get();
 }
 
@@ -307,7 +310,9 @@ double DSPlVarElement::quantity(const dsimpulse::ImpulseData& data, double t, in
         return data.heightOffset(i);
     case MaxCrush:
         return data.maxCrush(t, i);
-    default:  // the damage energy is not worked out: 0 at every time
+    case DamageEnergy:
+        return data.damageEnergy(t, i);
+    default:
         return 0;
     }
 }
@@ -347,7 +352,11 @@ void DSPlVarElement::describe(double t, std::string& caption, std::string& value
         decimals = -1;
         return;
     }
-    const double v = quantity(data, t, i);
+    // What an impulse leaves lasts after its window: its crush, its impulse, its delta-V and its
+    // energy.
+    const bool lasting = code == MaxCrush || code == Impulse || code == DamageEnergy || code == DeltaVTotal ||
+                         code == DeltaVx || code == DeltaVy || code == DeltaVz;
+    const double v = quantity(data, t, lasting ? data.impulseSoFar(t) : i);
     value = formatNumber(format, entry && entry->hasUnit() ? double(entry->convert(float(v), 1)) : v);
 }
 
@@ -385,6 +394,7 @@ void DSPlVarElement::bindStored(CalcNode* event, const RPT_COLLISION_VEH* table)
 {
     impulseTable = table;
     vehicleData = event ? event->vehicleData.findVehicle(objectId) : nullptr;
+    eventId_ = event ? event->id() : 0;
     impulseData_.reset();
     if (code == TrackVariable && vehicleData && trackVehicleId > 0) {
         const VariableIdentity identity = trackVariable.identity;
@@ -446,7 +456,7 @@ std::shared_ptr<const dsimpulse::ImpulseData> DSPlVarListMgr::vehicleImpulses(in
     if (!impulses_[size_t(v)]) {
         auto* tables = event_->collisionSlots();
         impulses_[size_t(v)] = makeImpulseData(tables && v < int32_t(tables->size()) ? &(*tables)[size_t(v)] : nullptr,
-                                               event_->vehicleData.vehicleAt(v));
+                                               event_->vehicleData.vehicleAt(v), event_->id());
     }
     return impulses_[size_t(v)];
 }

@@ -103,6 +103,7 @@ private:
     double quantity(const dsimpulse::ImpulseData& data, double t, int i) const;
 
     mutable std::shared_ptr<const dsimpulse::ImpulseData> impulseData_;
+    int32_t eventId_ = 0;  // the event bound to (its id places the vehicle's box)
 };
 
 class DSPlVarListMgr : public AnnotationLineSource {

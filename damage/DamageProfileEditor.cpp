@@ -51,17 +51,21 @@ SideStiffness stiffnessOf(const VehicleStiffness& stiffness, DamagedSide side)
     return {};
 }
 
+// The clock direction of a code's first two characters; 0 when they are no number.
+int clockOfCode(const std::string& code)
+{
+    return code.size() >= 2 && std::isdigit(static_cast<unsigned char>(code[0])) &&
+                   std::isdigit(static_cast<unsigned char>(code[1]))
+               ? (code[0] - '0') * 10 + (code[1] - '0')
+               : 0;
+}
+
 // What a new code puts into the record before it is analysed.
 void takeCode(VehicleDamageData& record, const std::string& text, const VehicleStiffness& stiffness)
 {
     setRecordCode(record, text);
     const DamagedSide side = sideOfCode(record);
-    const std::string code = recordCode(record);
-    const int hour = code.size() >= 2 && std::isdigit(static_cast<unsigned char>(code[0])) &&
-                             std::isdigit(static_cast<unsigned char>(code[1]))
-                         ? (code[0] - '0') * 10 + (code[1] - '0')
-                         : 0;
-    record.PDOF[0] = crushcode::clockToPdof(hour);
+    record.PDOF[0] = crushcode::clockToPdof(clockOfCode(recordCode(record)));
     const SideStiffness sideStiffness = stiffnessOf(stiffness, side);
     for (int i = 0; i < crushcode::kMaxZones; ++i) {
         record.stiffA[i] = sideStiffness.a;
@@ -129,6 +133,9 @@ CodeOutcome DamageProfileEditor::applyCode(const std::string& text, const std::f
     // the code cannot be read or gives no result.
     VehicleDamageData trial = record_;
     takeCode(trial, text, stiffness_);
+    // A clock direction outside 1 to 12 gives no force direction: the code cannot be read.
+    if (trial.PDOF[0] == crushcode::kNoPdof)
+        return CodeOutcome::Unreadable;
     trial.basis = 1;
     const int result = crushcode::computeCrushFromCdc(vehicle_, trial);
     if (result == crushcode::kUnreadableCode)
@@ -168,6 +175,12 @@ bool DamageProfileEditor::setBasis(int basis)
 void DamageProfileEditor::keepTypedValues()
 {
     record_.useEBS = record_.usePdof = record_.useWidth = record_.useOffset = record_.useDepth = 0;
+}
+
+int DamageProfileEditor::analyseTypedValues()
+{
+    keepTypedValues();
+    return computeAndShow();
 }
 
 // ---- the top view

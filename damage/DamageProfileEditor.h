@@ -33,7 +33,8 @@ enum class CodeOutcome {
     Applied,     // the code's profile and results are in the record
     Cleared,     // "None" (or nothing): the damage was cleared
     KeptOld,     // the analyst did not want the old code replaced
-    Unreadable,  // the code cannot be read ("ErBadCDCCode"); the record is unchanged
+    Unreadable,  // the code cannot be read, its clock direction outside 1 to 12 too ("ErBadCDCCode");
+                 // the record is unchanged
     NotAnalysable,  // readable, but the vehicle's data give no result ("ErInvalidCDC"); unchanged
 };
 
@@ -80,6 +81,9 @@ public:
     // After Apply: width, offset, depths, PDOF and EBS stay as typed from now on; the impulse
     // centre is derived again unless the analyst typed it.
     void keepTypedValues();
+    // What Apply and OK do with the typed values: they stay typed (keepTypedValues) and the
+    // analysis runs on them; 0 or the analysis's error (the results then as they were).
+    int analyseTypedValues();
 
     bool isNoneText(const std::string& text) const;
 

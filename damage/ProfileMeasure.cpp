@@ -5,6 +5,7 @@
 #include "calc/records/OutputTracks.h"
 #include "calc/records/ResultRecords.h"
 #include "damage/BodyMeshRules.h"
+#include "damage/CrushCode.h"
 #include "model/VehicleBodyShape.h"
 #include "model/VehicleNode.h"
 #include "model/records/VeInfo.h"
@@ -71,11 +72,16 @@ bool nearestOf(const Vector3& point, const Vector3& direction, const std::vector
 
 VehicleBox vehicleExtents(const CalcNode& event, const CaVeDataNode& vehicle)
 {
+    return vehicleExtents(event.id(), vehicle);
+}
+
+VehicleBox vehicleExtents(int32_t eventId, const CaVeDataNode& vehicle)
+{
     VehicleBox box;
     if (!vehicle.hasVehicleNode())
         return box;
     const VehicleNode& v = vehicle.getVehicleNode();
-    const Vector3 adjust = vehicle.getCGAdjust(event.id(), 0);
+    const Vector3 adjust = vehicle.getCGAdjust(eventId, 0);
     box.minimum.setValue(v.cgToRear.length - adjust.x, v.cgToLeftSide.distance - adjust.y, v.cgToTop.distance - adjust.z);
     box.maximum.setValue(v.cgToFront.length - adjust.x, v.cgToRightSide.distance - adjust.y,
                          v.cgToBottom.distance - adjust.z);
@@ -266,6 +272,38 @@ bool profileAtTime(CollisionEntry& entry, const CalcNode& event, const CaVeDataN
         return false;
     return profileAtTime(entry, vehicleExtents(event, vehicle), vehicle.getVehicleNode().geometry, vehicle.outputTrack,
                          n, t);
+}
+
+double profileCrushEnergy(const CollisionEntry& entry, const VehicleBox& box, const VeGeometry& mesh,
+                          const CaVeOutputTrackManager& track, float a, float b, double t)
+{
+    const int n = std::min(entry.words124[6], kMaxPoints);
+    if (n < 2 || !(b != 0) || t < headFloat(entry, 48))
+        return 0;
+    CollisionEntry measured = entry;
+    if (!profileAtTime(measured, box, mesh, track, n, t))
+        return 0;
+    const int rows = std::clamp(rowCount(measured), 0, kMaxRows);
+    int used = 0;
+    for (int r = 0; r < rows; ++r)
+        used += measured.pulses[r].flag != 0 ? 1 : 0;
+    double depths[kMaxPoints] = {};
+    int averaged = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (used > 0 && measured.pulses[r].flag == 0)
+            continue;
+        for (int i = 0; i < n; ++i)
+            depths[i] += measured.pulses[r].first[i];
+        ++averaged;
+    }
+    if (averaged > 0)
+        for (int i = 0; i < n; ++i)
+            depths[i] /= averaged;
+    double za[kMaxPoints], zb[kMaxPoints];
+    std::fill(std::begin(za), std::end(za), double(a));
+    std::fill(std::begin(zb), std::end(zb), double(b));
+    const double energy = crushcode::crushEnergy(depths, n - 1, width(measured), za, zb);
+    return std::isfinite(energy) ? energy : 0.0;
 }
 
 }  // namespace damageprofile

@@ -26,6 +26,7 @@ struct VehicleBox {
 };
 // The vehicle's six extents less its centre-of-gravity adjustment in the event.
 VehicleBox vehicleExtents(const CalcNode& event, const CaVeDataNode& vehicle);
+VehicleBox vehicleExtents(int32_t eventId, const CaVeDataNode& vehicle);
 
 // The positions of the mesh's vertices (the first three floats of each).
 std::vector<Vector3> meshPositions(const VeGeometry& mesh);
@@ -55,5 +56,13 @@ bool profileAtTime(CollisionEntry& entry, const VehicleBox& box, const VeGeometr
                    const CaVeOutputTrackManager& track, int n, double t);
 // The same for a vehicle of the event (its box, the mesh of its copy in the event, its track).
 bool profileAtTime(CollisionEntry& entry, const CalcNode& event, const CaVeDataNode& vehicle, int n, double t);
+
+// The crush energy of the profile as measured at time t (profileAtTime on a copy, with the
+// profile's number of points): the crush depths of the rows in use averaged point by point (of
+// every row when none is marked in use), each zone between two points with the side's crush
+// stiffness a and b, by the damage data's relation (crushcode::crushEnergy). 0 before the
+// profile's window starts, and for fewer than two points or no b.
+double profileCrushEnergy(const CollisionEntry& entry, const VehicleBox& box, const VeGeometry& mesh,
+                          const CaVeOutputTrackManager& track, float a, float b, double t);
 
 }  // namespace damageprofile

@@ -37,6 +37,28 @@ namespace editor3d {
 
 namespace {
 
+// While the current object is written (to its file or as clipboard text): a light's dragger, its
+// handle while it is edited, is left out of the text, and shown again afterwards. A file or a
+// paste never carries an interactive handle.
+class LightHandleLeftOut {
+public:
+    explicit LightHandleLeftOut(PickableShapeKit* kit) : kit_(kit && kit->isLight() ? kit : nullptr)
+    {
+        if (kit_)
+            kit_->clearManipSep();
+    }
+    ~LightHandleLeftOut()
+    {
+        if (kit_)
+            kit_->updateLightDragger();
+    }
+    LightHandleLeftOut(const LightHandleLeftOut&) = delete;
+    LightHandleLeftOut& operator=(const LightHandleLeftOut&) = delete;
+
+private:
+    PickableShapeKit* kit_;
+};
+
 // The pickable kit an object separator holds first; null for anything else.
 PickableShapeKit* kitAtHead(SoNode* node)
 {
@@ -190,8 +212,11 @@ bool Editor::writeCurrentObject(const std::string& path)
     if (currentObject_)
         currentObject_->removeManipulator(currentRoot_ ? static_cast<SoNode*>(currentRoot_)
                                                        : root(ViewerSlot::Perspective));
-    SoWriteAction writer(&out);
-    writer.apply(currentSeparator_);
+    {
+        LightHandleLeftOut handle(currentObject_);
+        SoWriteAction writer(&out);
+        writer.apply(currentSeparator_);
+    }
     out.closeFile();
     return true;
 }
@@ -363,7 +388,11 @@ std::string Editor::copyObject()
     wrapper->ref();
     wrapper->addChild(currentObject_->isLight() ? static_cast<SoNode*>(currentObject_)
                                                 : static_cast<SoNode*>(currentSeparator_));
-    std::string text = sceneText(wrapper);
+    std::string text;
+    {
+        LightHandleLeftOut handle(currentObject_);
+        text = sceneText(wrapper);
+    }
     wrapper->unref();
     // The manipulator the object had (the direct one) again.
     if (currentObject_ && manipulatorMode_ == 0 && currentRoot_)

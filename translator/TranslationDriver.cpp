@@ -81,6 +81,18 @@ private:
     float unit_;
 };
 
+// The scene's temporary file named for the signal handler while it is written.
+char g_scenePart[4096];
+
+struct ScenePart {
+    explicit ScenePart(const std::string& path)
+    {
+        if (path.size() < sizeof g_scenePart)
+            std::memcpy(g_scenePart, path.c_str(), path.size() + 1);
+    }
+    ~ScenePart() { g_scenePart[0] = '\0'; }
+};
+
 // A private folder for the DWG bridge's DXF, removed with what it holds.
 class PrivateFolder {
 public:
@@ -203,6 +215,11 @@ bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOut
     return complete;
 }
 
+const char* scenePartFile()
+{
+    return g_scenePart;
+}
+
 void convertDrawing(const std::string& input, const std::string& output, ConsoleLog& log, DumpDwgHostApp& host,
                     const SurfaceModeller* modeller, const std::string& bridgeScript)
 {
@@ -249,6 +266,7 @@ void convertDrawing(const std::string& input, const std::string& output, Console
     log.log("\n\t%s", "Translating Drawconv Started...");
     platform::removeStaleTemporaryFiles(output);
     platform::AtomicFile file(output);
+    ScenePart part(file.temporaryPath());
     // The scene is made again from the drawing whenever needed: no wait for the disk.
     file.setFlushToDisk(false);
     bool written = false;

@@ -2,6 +2,7 @@
 // a host whose dialogs answer from a script; real case files in a folder of the test's own.
 #include "app/CVELDRADoc.h"
 #include "app/tests/AppTestSupport.h"
+#include "foundation/PathMgr.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -262,6 +263,24 @@ TEST_F(DocumentTest, ALongNameAsksAgainAndKeepsTheSecondAnswer)
     std::vector<std::string> texts = messages.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1], languageText("ErNameTooLong"));
+}
+
+// Without a folder a case was saved to, the case dialogs start in the cases' folder, not where
+// the last file dialog of another kind was (the vehicle geometry's images, say).
+TEST_F(DocumentTest, TheCaseDialogsStartInTheCasesFolder)
+{
+    language.configuration.caseFolder.clear();
+    EXPECT_FALSE(document.saveCaseAs());
+    ASSERT_EQ(host.saveAsFolders.size(), 1u);
+    EXPECT_EQ(host.saveAsFolders.back(), folderPath(DP_CASE));
+    document.setModified(0);
+    document.onFileOpen();
+    ASSERT_FALSE(host.openFolders.empty());
+    EXPECT_EQ(host.openFolders.back(), folderPath(DP_CASE));
+    // A case folder that no longer exists is no place to start either.
+    language.configuration.caseFolder = environment.file("gone/");
+    EXPECT_FALSE(document.saveCaseAs());
+    EXPECT_EQ(host.saveAsFolders.back(), folderPath(DP_CASE));
 }
 
 TEST_F(DocumentTest, SaveAsAcceptsThirtyCharactersAndRefusesThirtyOne)

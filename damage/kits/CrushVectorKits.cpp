@@ -95,12 +95,13 @@ void CDCKit::setProfile(const SbVec3f& start, const SbVec3f& step, const SbVec3f
     SoGroup* crushShafts = part[2];
     SoGroup* crushArrows = part[3];
     SoGroup* outside = part[5];
-    // The materials: black for the line and the free-space arrows, blue for the crush arrows.
+    // The materials: black for the line and the free-space arrows, the crush colour for the
+    // crush arrows.
     for (SoGroup* g : {outside, freeShafts, freeArrows, crushShafts, crushArrows}) {
         auto* m = new SoMaterial;
-        const float blue = (g == crushShafts || g == crushArrows) ? 0.99f : 0.0f;
-        m->ambientColor.setValue(0, 0, blue);
-        m->diffuseColor.setValue(0, 0, blue);
+        const SbColor colour = (g == crushShafts || g == crushArrows) ? crushColour_ : SbColor(0, 0, 0);
+        m->ambientColor.setValue(colour);
+        m->diffuseColor.setValue(colour);
         g->addChild(m);
     }
     if (crush_.empty())
@@ -154,6 +155,12 @@ PDOFKit::PDOFKit()
 
 PDOFKit::~PDOFKit() = default;
 
+void PDOFKit::setColour(const SbColor& colour)
+{
+    diffuse_ = colour;
+    ambient_ = colour * 0.5f;
+}
+
 void PDOFKit::setForce(const SbVec3f& centre, const float angles[2])
 {
     centre_ = centre;
@@ -178,8 +185,8 @@ void PDOFKit::rebuild()
     shaft->removeAllChildren();
     head->removeAllChildren();
     auto* material = static_cast<SoMaterial*>(getAnyPart("pdofkMaterial", TRUE));
-    material->ambientColor.setValue(0.5f, 0.2f, 0.2f);
-    material->diffuseColor.setValue(0.99f, 0.0f, 0.0f);
+    material->ambientColor.setValue(ambient_);
+    material->diffuseColor.setValue(diffuse_);
     material->specularColor.setValue(0.5f, 0.5f, 0.5f);
     material->shininess = 1.0f;
     const SbVec3f d = direction();

@@ -3,6 +3,7 @@
 // points, a free-space arrow from the line to the undamaged surface and a crush arrow on to the
 // crushed surface at each point, and a line joining the first and last points. PDOFKit: a sphere
 // at the impulse centre and an arrow along the principal direction of force whose tip touches it.
+#include <Inventor/SbColor.h>
 #include <Inventor/SbVec3f.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 
@@ -27,6 +28,10 @@ public:
     static void initClass();
     CDCKit();
 
+    // The colour of the crush arrows (shafts and heads) of the next setProfile; (0, 0, 0.99)
+    // until set. The free-space arrows and the line stay black.
+    void setCrushColour(const SbColor& colour) { crushColour_ = colour; }
+    const SbColor& crushColour() const { return crushColour_; }
     // The direction is taken as given (a unit axis of the damaged side). At least one point.
     void setProfile(const SbVec3f& start, const SbVec3f& step, const SbVec3f& direction, int count,
                     const float* crushDepths, const float* freeSpaces);
@@ -41,6 +46,7 @@ protected:
 
 private:
     SbVec3f start_, step_, direction_;
+    SbColor crushColour_ {0, 0, 0.99f};
     std::vector<float> crush_;
     std::vector<float> free_;
 };
@@ -58,6 +64,9 @@ public:
     static void initClass();
     PDOFKit();
 
+    // The colour of the arrow and the sphere at the next rebuild: diffuse that colour, ambient
+    // half of it ((0.99, 0, 0) and (0.5, 0.2, 0.2) until set).
+    void setColour(const SbColor& colour);
     // The impulse centre and the force's (azimuth, zenith) in radians.
     void setForce(const SbVec3f& centre, const float angles[2]);
     void rebuild();
@@ -75,6 +84,8 @@ protected:
 
 private:
     SbVec3f centre_ {0, 0, 0};
+    SbColor ambient_ {0.5f, 0.2f, 0.2f};
+    SbColor diffuse_ {0.99f, 0.0f, 0.0f};
     float azimuth_ = 0.0f;
     float zenith_ = 0.0f;
 };

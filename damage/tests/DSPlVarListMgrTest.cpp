@@ -211,12 +211,12 @@ TEST(DSPlVarElement, WhatEachVariableShowsAtATime)
     EXPECT_EQ(decimals, -1);
     EXPECT_EQ(show(1, 0.03).second, formatText("%10.0f", 0.0));
     // The delta-V of the hand example, 0.25 + 1.0 + 0.25 in/s over the window, shown in the
-    // display unit of its entry; 0 once the window has closed.
+    // display unit of its entry; it lasts once the window has closed.
     const std::pair<std::string, std::string> deltaV = show(2, 0.025, &decimals);
     EXPECT_EQ(deltaV.second, expectedNumber("DamStudDeltaVtotal", 1.5));
     EXPECT_EQ(deltaV.first, "Delta-V (" + *theResources()->findNode("DamStudDeltaVtotal")->unitName() + ")");
     EXPECT_EQ(decimals, 2);
-    EXPECT_EQ(show(2, 0.03).second, expectedNumber("DamStudDeltaVtotal", 0));
+    EXPECT_EQ(show(2, 0.03).second, expectedNumber("DamStudDeltaVtotal", 1.5));
     for (double t : {0.0, 0.015, 0.025, 0.5})
         EXPECT_EQ(show(3, t).second, expectedNumber("DamStudDamEnergy", 0)) << t;
     EXPECT_EQ(show(4, 0.015, &decimals).second, "12FDEW3");
@@ -232,6 +232,39 @@ TEST(DSPlVarElement, WhatEachVariableShowsAtATime)
     EXPECT_EQ(value, "12FDEW3");
     lists.formatLine(kKindBaseVE + 55, 0.015f, 4, caption, value);
     EXPECT_EQ(caption + value, "") << "a vehicle of no slot shows nothing";
+}
+
+// What an impulse leaves is shown after its window as it was at the window's end, while the
+// impulse number goes back to 0: the impulse of a force -300 and -100 at 0.01 and 0.02 s, cut to
+// 0 at the window's edges, is 0.75 + 2.0 + 0.25 = 3.
+TEST(DSPlVarElement, TheImpulseStaysAfterItsWindow)
+{
+    testsupport::ShippedLanguage language;
+    ThreeVehicles c;
+    const float fx[4] = {0, -300, -100, 0};
+    CaVeDataNode* second = c.event.vehicleData.findVehicle(kIds[1]);
+    for (int s = 0; s < 4; ++s)
+        second->outputTrack.stepAt(s)->kinetic[6] = fx[s];
+    DSPlVarListMgr lists;
+    lists.setEvent(&c.event);
+    lists.allocSlots(2);
+    lists.selectVariable(1, 0);   // the impulse number
+    lists.selectVariable(15, 1);  // the impulse
+    auto value = [&](int slot, double t) {
+        std::string caption, shown;
+        int d = 0;
+        lists.findSlotElement(kIds[1], slot)->describe(t, caption, shown, d);
+        return shown;
+    };
+    struct Case {
+        double t;
+        double number, impulse;
+    };
+    const Case cases[] = {{0.004, 0, 0}, {0.025, 1, 3}, {0.03, 0, 3}, {0.5, 0, 3}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(value(0, k.t), formatText("%10.0f", k.number)) << k.t;
+        EXPECT_EQ(value(1, k.t), expectedNumber("DamStudImpulse", k.impulse)) << k.t;
+    }
 }
 
 TEST(DSPlVarOptions, OkKeepsModesColoursAndPicksAndNothingPickedEmptiesTheBox)

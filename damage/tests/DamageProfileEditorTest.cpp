@@ -87,8 +87,11 @@ TEST(DamageProfileEditor, ReplacingAskedNoneClearsUnreadableKept)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(editorRecordBytes(record), applied);
 
-    EXPECT_EQ(editor.applyCode("12FDEW0", [] { return true; }), CodeOutcome::Unreadable);
-    EXPECT_EQ(editorRecordBytes(record), applied);
+    // An extent zone or a clock direction outside its range: refused, the record unchanged.
+    for (const char* bad : {"12FDEW0", "00FDEW3", "13FDEW3", "XXFDEW3", "1FDEW3"}) {
+        EXPECT_EQ(editor.applyCode(bad, [] { return true; }), CodeOutcome::Unreadable) << bad;
+        EXPECT_EQ(editorRecordBytes(record), applied) << bad;
+    }
 
     // "none" in any case, or nothing, clears without a question.
     for (const char* none : {"none", "NONE", ""}) {
@@ -138,6 +141,47 @@ TEST(DamageProfileEditor, AfterApplyTypedValuesStayAndTheImpulseCentreFollows)
     EXPECT_TRUE(editor.setBasis(0));
     EXPECT_FALSE(editor.setBasis(2));
     EXPECT_EQ(record.basis, 0);
+}
+
+// Apply and OK analyse the typed values: depths (and a force direction) typed after 12FDEW3 on
+// the front (A 335, B 56.7, three zones of 22 in), worked by hand: per zone
+// 22 * (B (Ci² + Ci Ci+1 + Ci+1²) / 6 + A (Ci + Ci+1) / 2 + A² / 2B), times 1 + tan²α; the
+// force (B (Ci + Ci+1) / 2 + A) * 22 over |cos α|; the impulse centre the force centroid's depth
+// behind the front; the delta-V sqrt(2 γ E / m), γ = k² / (k² + h²).
+TEST(DamageProfileEditor, TypedValuesAreAnalysedAsApplyAndOkStoreThem)
+{
+    struct Case {
+        float depths[4];
+        float pdofDegrees;
+        double energy, force, impulseX, deltaV, deltaVLat;
+    };
+    const Case cases[] = {
+        // Even crush of 10: the centroid 5 in behind the front, no moment arm.
+        {{10, 10, 10, 10}, 0, 473526.14, 59532.0, 95.0, 349.116, 0},
+        // 12 in the middle stations: the centroid 5.2012 in deep.
+        {{0, 12, 12, 0}, 0, 391884.14, 52047.6, 94.7988, 317.597, 0},
+        // The even crush under a force 30 degrees off the front: energy times 4/3, force over
+        // cos 30, arm -47.5 in (k² = 2573.94): gamma 0.53289.
+        {{10, 10, 10, 10}, 30, 631368.18, 68741.63, 95.0, 294.277, -147.138},
+    };
+    for (const Case& c : cases) {
+        VehicleDamageData record;
+        DamageProfileEditor editor(record, editorCar(), editorStiffness(), "None");
+        ASSERT_EQ(editor.applyCode("12FDEW3", nullptr), CodeOutcome::Applied);
+        // What the dialog reads from its boxes and table.
+        std::copy(std::begin(c.depths), std::end(c.depths), record.crushDepths);
+        record.PDOF[0] = float(c.pdofDegrees * 3.14159265358979 / 180);
+        ASSERT_EQ(editor.analyseTypedValues(), 0) << c.depths[1];
+        EXPECT_EQ(record.useDepth, 0);
+        EXPECT_EQ(record.usePdof, 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(record.crushDepths[i], c.depths[i]) << "kept as typed";
+        EXPECT_NEAR(record.energy, c.energy, 1.0) << c.depths[1] << " " << c.pdofDegrees;
+        EXPECT_NEAR(record.force, c.force, 0.05) << c.depths[1] << " " << c.pdofDegrees;
+        EXPECT_NEAR(record.impulseCenter[0], c.impulseX, 1e-3) << c.depths[1];
+        EXPECT_NEAR(record.deltaVTot, c.deltaV, 0.005) << c.depths[1] << " " << c.pdofDegrees;
+        EXPECT_NEAR(record.deltaVLat, c.deltaVLat, 0.005) << c.depths[1] << " " << c.pdofDegrees;
+    }
 }
 
 TEST(DamageProfileEditor, ControlStates)

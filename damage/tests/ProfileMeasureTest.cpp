@@ -1,10 +1,12 @@
 // The crush measured on a body: a box body whose front face is a grid, dented 5 in over its middle
 // by an output step. Lines through the dent measure its depth, lines past it none; the box the
-// extents give measures the free space in front of the body.
+// extents give measures the free space in front of the body; the dent's crush energy.
 #include "damage/ProfileMeasure.h"
 
+#include "calc/CaVeDataNode.h"
 #include "calc/records/OutputTracks.h"
 #include "calc/records/ResultRecords.h"
+#include "damage/DSImpulseData.h"
 #include "damage/tests/BodyMeshTestSupport.h"
 #include "model/VehicleNode.h"
 #include "model/records/VeInfo.h"
@@ -159,6 +161,77 @@ TEST(ProfileMeasure, TimesPointsAndSides)
     ASSERT_TRUE(profileAtTime(top, body.box, body.mesh, body.track, 5, 0.01));
     EXPECT_NEAR(top.pulses[1].second[2], 2, 1e-4);
     EXPECT_NEAR(top.pulses[1].first[2], 0, 1e-4) << "the roof did not move";
+}
+
+// The damage energy of the dent by the damage data's relation, with A 100 and B 50 in every zone:
+// five points 15 apart with crush 0, 2.5, 5, 2.5, 0 give
+// 15 x (2 x (50 x 6.25 / 6 + 100 x 1.25 + 100) + 2 x (50 x 43.75 / 6 + 100 x 3.75 + 100)) = 33,500.
+// A row whose line misses the body (crush 0) averaged in: 0, 2, 4, 2, 0 give 26,000.
+TEST(ProfileMeasure, TheCrushEnergyOfTheMeasuredProfile)
+{
+    DentedBody body;
+    struct Case {
+        const char* what;
+        double time;
+        bool lowRowOutside, othersUsed;
+        double energy;
+    };
+    const Case cases[] = {
+        {"inside the window", 0.01, false, false, 33500},
+        {"before the window", 0.004, false, false, 0},
+        {"after the window: measured at its end", 0.5, false, false, 33500},
+        {"every row averaged, one of them outside", 0.01, true, false, 26000},
+        {"the rows in use only", 0.01, true, true, 33500},
+    };
+    for (const Case& c : cases) {
+        CollisionEntry e = DentedBody::frontProfile();
+        if (c.lowRowOutside)
+            setRowLevel(e, 4, 40);
+        for (int r = 0; r < 4; ++r)
+            e.pulses[r].flag = c.othersUsed ? 1 : 0;
+        EXPECT_NEAR(profileCrushEnergy(e, body.box, body.mesh, body.track, 100, 50, c.time), c.energy, 0.5) << c.what;
+        EXPECT_EQ(rowLevel(e, 0), -27.0f) << "the profile itself is left as it was";
+    }
+    CollisionEntry e = DentedBody::frontProfile();
+    EXPECT_EQ(profileCrushEnergy(e, body.box, body.mesh, body.track, 100, 0, 0.01), 0) << "no B";
+    e.words124[6] = 1;
+    EXPECT_EQ(profileCrushEnergy(e, body.box, body.mesh, body.track, 100, 50, 0.01), 0) << "one point";
+}
+
+// The impulse quantities take the energy of the vehicle's own body, track and front stiffness,
+// its box from its centre of gravity in the event: the dent's 33,500 inside and after the window.
+TEST(ProfileMeasure, TheDamageEnergyOfAnImpulseOfTheVehicle)
+{
+    DentedBody body;
+    bodymeshtest::MeshCase c;
+    VehicleNode& v = c.vehicle();
+    v.geometry = body.mesh;
+    v.cgToFront.length = 100;
+    v.cgToRear.length = -100;
+    v.cgToRightSide.distance = 40;
+    v.cgToLeftSide.distance = -40;
+    v.cgToTop.distance = -30;
+    v.cgToBottom.distance = 20;
+    v.crushStiffness[Front].a = 100;
+    v.crushStiffness[Front].b = 50;
+    c.data->storedOffsetFlag = 1;
+    c.data->storedCGOffset = Vector3(0, 0, 0);
+    for (int s = 0; s < body.track.count(); ++s)
+        c.data->outputTrack.append(std::make_unique<CaVeOutputTrackNode>(*body.track.stepAt(s)));
+    RPT_COLLISION_VEH table;
+    table.numCollisions = 1;
+    table.collisions[0] = DentedBody::frontProfile();
+    dsimpulse::ImpulseData data;
+    data.setTable(&table);
+    data.setVehicle(c.data, c.event->id());
+    EXPECT_NEAR(data.damageEnergy(0.01, 0), 33500, 0.5);
+    EXPECT_NEAR(data.damageEnergy(0.012, 0), 33500, 0.5) << "the same step, kept";
+    EXPECT_NEAR(data.damageEnergy(0.5, 0), 33500, 0.5);
+    EXPECT_EQ(data.damageEnergy(0.004, 0), 0) << "before the window";
+    EXPECT_EQ(data.damageEnergy(0.01, -1), 0);
+    table.collisions[0].word112 = 7;
+    data.clearCache();
+    EXPECT_EQ(data.damageEnergy(0.01, 0), 0) << "no side";
 }
 
 TEST(ProfileMeasure, StepPositionsAndLevelCut)

@@ -230,6 +230,56 @@ TEST(VehicleBodyMesh, ASideLimitThatCannotEndLeavesTheBodyUntessellated)
     }
 }
 
+// A maximum side length below a thousandth of the body's size (the generated body is some 210
+// long across), or one whose estimated splits pass a million, would split the body into
+// millions of triangles and gigabytes: refused, the mesh left as walked, and said why.
+TEST(VehicleBodyMesh, ASideLimitTooSmallForTheBodyOrTooManySplitsLeavesTheBodyUntessellated)
+{
+    ShippedLanguage language;
+    const struct {
+        float global;
+        bool super;
+        float superSide;
+        const char* says;
+    } cases[] = {{0.2f, false, 5, "a thousandth of the body's size"},
+                 {6.0f, true, 0.1f, "a thousandth of the body's size"},
+                 {0.5f, false, 5, "more than 1000000"}};
+    for (const auto& limits : cases) {
+        SCOPED_TRACE(std::to_string(limits.global) + (limits.super ? " with the region" : ""));
+        MeshCase c;
+        ConsoleHost console;
+        ProgressLog progress;
+        SoSeparator* body = generatedbody::scene(generatedbody::shapes(8, 6, 1));
+        body->ref();
+        c.data->records.mesh.tessellate = 1;
+        c.data->records.mesh.maxSideLength = limits.global;
+        c.data->records.advancedMesh.superTess.on = limits.super ? 1 : 0;
+        c.data->records.advancedMesh.superTess.fifth = limits.superSide;
+        VehicleBodyMesh mesh;
+        mesh.generateBodyMeshInfo(&c.vehicle(), body, true, c.event);
+        EXPECT_EQ(mesh.getTriangleCount(), 96);
+        EXPECT_EQ(mesh.splitCount(), 0);
+        EXPECT_TRUE(progress.calls.empty());
+        ASSERT_EQ(console.console.size(), 1u);
+        EXPECT_NE(console.console[0].find("Blue car"), std::string::npos) << console.console[0];
+        EXPECT_NE(console.console[0].find(limits.says), std::string::npos) << console.console[0];
+        EXPECT_EQ(c.vehicle().geometry.NumFaces, 96) << "the method receives the walked mesh";
+        body->unref();
+    }
+    // A limit of a few hundredths of the body is tessellated as asked.
+    MeshCase c;
+    ConsoleHost console;
+    SoSeparator* body = generatedbody::scene(generatedbody::shapes(8, 6, 1));
+    body->ref();
+    c.data->records.mesh.tessellate = 1;
+    c.data->records.mesh.maxSideLength = 6.0f;
+    VehicleBodyMesh mesh;
+    mesh.generateBodyMeshInfo(&c.vehicle(), body, true, c.event);
+    EXPECT_GT(mesh.getTriangleCount(), 96);
+    EXPECT_TRUE(console.console.empty()) << console.console.front();
+    body->unref();
+}
+
 // A group of light switches goes with the next shape that ends after it; a switch that is the
 // last node of its separator goes with none. Crushed copies hold the switches themselves.
 TEST(VehicleBodyMesh, LightSwitchesFollowTheNextShape)

@@ -724,7 +724,7 @@ void CDamageStudioReportDlg::updateProfileLayer(bool simulatedInUse, bool dimens
         studio_->setLayerTransparency(Simulated, layerBlock(*record, Dimensions).transparency);
         if (profile && damageprofile::checkCdc(damageprofile::codeText(*profile), none).empty()) {
             const dsimpulse::ImpulseData impulses(&layerTable(*record, Dimensions), &data->outputTrack);
-            setDamageProfile(*studio_, *profile, shownRow_, cornerA, cornerB, t, impulses, p, true);
+            setDamageProfile(*studio_, *profile, shownRow_, cornerA, cornerB, t, impulses, p, profileDisplay(), true);
         } else if (DamageStudioViewKit* kit = studio_->existingLayer(Dimensions)) {
             kit->child()->removeAllChildren();
         }
@@ -739,7 +739,15 @@ void CDamageStudioReportDlg::updateProfileLayer(bool simulatedInUse, bool dimens
     }
     studio_->setLayerOn(Dimensions, true);
     setDamageProfile(*studio_, profileEntry(*record, Simulated, p), shownRow_, cornerA, cornerB, t,
-                     simulatedImpulses(), p);
+                     simulatedImpulses(), p, profileDisplay());
+}
+
+ProfileDisplay CDamageStudioReportDlg::profileDisplay() const
+{
+    float pdof[3], crush[3];
+    variables_->getPdofColor(pdof);
+    variables_->getCrushColor(crush);
+    return profileDisplayOf(variables_->pdofDisplay, variables_->vectorDisplay, pdof, crush);
 }
 
 void CDamageStudioReportDlg::timeChanged(void* window, SoSensor*)

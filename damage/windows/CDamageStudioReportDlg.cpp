@@ -159,10 +159,11 @@ CDamageStudioReportDlg::CDamageStudioReportDlg(ResultWindowHost& host, PlayPrevN
     // A turn of the view by the user is kept at once in the set-up the layer works with.
     frame_->viewer()->addFinishCallback(&CDamageStudioReportDlg::viewTurned, this);
 
-    // Impulses that came with the run are the simulated layer's tables.
+    // Impulses that came with the run are the simulated layer's tables; a record that holds
+    // them already (read with the case) keeps what it holds.
     if (event && !event->damageStudio() && event->collisionSlots())
         event->ensureDamageStudioData();
-    reload_ = true;
+    takeCollisionTables(false);
     if (event)
         host.ensureEventAnimator(*event);
     refresh();
@@ -344,22 +345,25 @@ DamageStudioRecord* CDamageStudioReportDlg::currentRecord() const
     return &shown->damageStudio()->record(position_);
 }
 
-void CDamageStudioReportDlg::takeCollisionTables()
+void CDamageStudioReportDlg::takeCollisionTables(bool all)
 {
     CalcNode* shown = event();
     auto* tables = shown ? shown->collisionSlots() : nullptr;
     if (!tables || !shown->damageStudio())
         return;
-    for (int p = 0; p < vehicleCount(); ++p)
-        shown->damageStudio()->record(p).collisionSets[Simulated].collisions = (*tables)[size_t(p)];
+    for (int p = 0; p < vehicleCount(); ++p) {
+        RPT_COLLISION_VEH& simulated = shown->damageStudio()->record(p).collisionSets[Simulated].collisions;
+        if (all || simulated.numCollisions == 0)
+            simulated = (*tables)[size_t(p)];
+    }
+    simulatedImpulses_.clearCache();
 }
 
 void CDamageStudioReportDlg::refresh()
 {
     CalcNode* shown = event();
     if (reload_) {
-        takeCollisionTables();
-        simulatedImpulses_.clearCache();
+        takeCollisionTables(true);
         reload_ = false;
     }
     if (shown)

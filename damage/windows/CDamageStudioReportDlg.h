@@ -5,6 +5,7 @@
 // the vehicle's damage-studio record of the event, saved with the case; the window's name, place
 // and camera set-up in its node, like those of the other result windows.
 #include "damage/DSImpulseData.h"
+#include "damage/DamageProfileLayer.h"
 #include "foundation/widgets/DialogFields.h"
 #include "results/windows/CResultWindow.h"
 
@@ -158,8 +159,10 @@ private:
     void buildControls();
     int vehicleCount() const;
     bool isBarrier(int position) const;
-    // Copies each vehicle's collision table of the event into layer 0 of its record.
-    void takeCollisionTables();
+    // Copies each vehicle's collision table of the event into layer 0 of its record: every one
+    // (new impulses came), or only into records whose layer 0 holds no impulse yet (opening: a
+    // record read with the case keeps its profiles as stored).
+    void takeCollisionTables(bool all);
     // A new damage-studio scene for the current vehicle, its layers dimmed as stored and the
     // camera of the layer applied.
     void rebuildStudioScene();
@@ -189,8 +192,10 @@ private:
     void cdcTextChanged();
     // The simulated values and the crush at the time into the simulated damage's profile.
     void measureSimulatedProfile();
-    // Layer 4 of the scene (and for the dimensions the dimension body) as the record says.
+    // Layer 4 of the scene (and for the dimensions the dimension body) as the record says, drawn
+    // as the options say.
     void updateProfileLayer(bool simulatedInUse, bool dimensionsInUse);
+    ProfileDisplay profileDisplay() const;
     SoNode* dimensionBody(const CollisionEntry* profile);
     CaVeDataNode* currentVehicleData() const;
     // The impulses of the simulated damage's table for the current vehicle, kept between times so

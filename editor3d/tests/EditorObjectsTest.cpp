@@ -20,6 +20,7 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/draggers/SoDragger.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -252,6 +254,44 @@ TEST_F(EditorObjects, CopyAndPasteAddsTheObjectOffByTwentyFour)
     EXPECT_EQ(objectCount(ViewerSlot::Front), 1);
     EXPECT_EQ(editor->pasteObjects(cut, problem), 1) << problem;
     EXPECT_EQ(objectCount(ViewerSlot::Front), 2);
+}
+
+// A light being edited shows its dragger; its object file and its clipboard text carry none
+// (a reader leaves draggers out anyway), and the light keeps its dragger afterwards.
+TEST_F(EditorObjects, ALightIsWrittenAndCopiedWithoutItsDragger)
+{
+    editor->insert(InsertCommand::Light);
+    const SbVec2s pixel = pixelOf(ViewerSlot::Front, SbVec3f(100, 200, 0));
+    viewers.press(ViewerSlot::Front, pixel);
+    viewers.release(ViewerSlot::Front, pixel);
+    PickableShapeKit* light = editor->currentObject();
+    ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(light->isLight());
+    editor->selectCurrentObject();
+    auto draggerIn = [](SoNode* node) {
+        SoSearchAction search;
+        search.setType(SoDragger::getClassTypeId());
+        search.setInterest(SoSearchAction::FIRST);
+        search.setSearchingAll(TRUE);
+        SoBaseKit::setSearchingChildren(TRUE);
+        search.apply(node);
+        return search.getPath() != nullptr;
+    };
+    ASSERT_TRUE(draggerIn(light)) << "the light shows its dragger while it is edited";
+
+    const std::string path = folder.path() + "/light.q3d";
+    ASSERT_TRUE(editor->writeCurrentObject(path));
+    std::ifstream in(path);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("Dragger"), std::string::npos) << written;
+    EXPECT_NE(written.find("PickableLightKit"), std::string::npos);
+    EXPECT_TRUE(draggerIn(light)) << "shown again after the write";
+
+    const std::string text = editor->copyObject();
+    EXPECT_EQ(text.find("Dragger"), std::string::npos) << text;
+    EXPECT_TRUE(draggerIn(editor->currentObject()));
+    std::string problem;
+    EXPECT_EQ(editor->pasteObjects(text, problem), 1) << problem;
 }
 
 TEST_F(EditorObjects, APastedSignalGetsANewRecordAndACopyName)

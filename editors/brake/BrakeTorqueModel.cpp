@@ -92,7 +92,10 @@ float chamberStrokeFactor(float temperature, float referenceTemperature, float i
     const float s = (temperature - referenceTemperature) * k + initialStroke;
     if (s2 > s)
         return divide(s2 - s, s2) * (1.0f - f2) + f2;
-    return f2 - divide(s - s2, smax - s2) * f2;
+    // A chamber at the end of its stroke gives no force: never below 0 (an undefined factor stays
+    // undefined).
+    const float falling = f2 - divide(s - s2, smax - s2) * f2;
+    return falling < 0.0f ? 0.0f : falling;
 }
 
 }  // namespace brakemodel
@@ -175,7 +178,9 @@ float brakeTorqueModel(const VeBrakes& brakes, float temperature, float referenc
         brakeFactor = s1 + s2;
         const float a = d1[22];
         const float t1 = std::tan(times(d1[26], 0.5)), t2 = std::tan(times(d1[27], 0.5));
-        actuationFactor = times(divide((divide(a, t1) + a) * eta, t2), 0.25);
+        // The wedge force per shoe, A / t · eta / 2, of the two wedges averaged: the factor the
+        // torque uses (with equal wedge angles torque = brake factor × actuation factor × r).
+        actuationFactor = times((divide(a, t1) + divide(a, t2)) * eta, 0.25);
         return times((divide(a * s2, t2) + divide(a * s1, t1)) * eta, 0.5) * r;
     }
     }
@@ -193,4 +198,15 @@ BrakeModelResult evaluateBrake(const VeBrakes& brakes, float temperature, float 
 bool brakeResultDefined(float value)
 {
     return std::isfinite(value);
+}
+
+DescribedBrakeFigures describedBrakeFigures(const VeBrakes& brakes)
+{
+    const BrakeModelResult r = evaluateBrake(brakes, kBrakeCaseTemperature, brakes.pressure);
+    DescribedBrakeFigures figures;
+    figures.torque = r.torque;
+    figures.pushOut = r.pushOut;
+    figures.brakeFactor = r.brakeFactor;
+    figures.actuationFactor = r.actuationFactor;
+    return figures;
 }

@@ -87,8 +87,13 @@ public:
     void setAgeInYears(bool years);
     void setIsValue(GebodGroup group, bool value);
 
-    // The language key of the entry a group shows now.
+    // The language key of the entry a group shows now (a child's weight and stature have
+    // entries of their own).
     const char* activeEntry(GebodGroup group) const;
+    // The entry OK checks a group against: the active one; for a child's weight or stature while
+    // the age is an input, its typical range that of a child of the working age. False without
+    // the entry.
+    bool checkEntry(GebodGroup group, ResourceNode& entry) const;
     // The group's value in the units it is shown in (age in months or years, not converted;
     // weight and height in display units through the active entry), and back.
     double shownValue(GebodGroup group) const;

@@ -6,7 +6,9 @@
 //            accessible name ("text (unit)") and a mnemonic letter not yet used in the window;
 //   store(): every value read back and range-checked; the first one outside its valid range
 //            (or not a number, a message that names the field) gets the focus and nothing is
-//            stored; otherwise all are converted back and stored.
+//            stored; otherwise all are converted back and stored. A box that still shows what
+//            load() wrote keeps its exact value (checked as it is), not the rounded text; one
+//            the user cannot change (disabled or read-only) is not checked at all.
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -26,6 +28,11 @@ public:
         float* value = nullptr;
         int component = -1;  // 0..2 for a coordinate entry's x, y, z
         bool magnitude = false;  // the range check takes the value without its sign
+        // What load() wrote and the value it showed: a box whose text is still that keeps the
+        // value exactly (the shown text is rounded), so an untouched OK stores the same bytes.
+        QString loadedText;
+        float loadedValue = 0;
+        bool loaded = false;
     };
 
     // Binds a field; caption may be null. The float lives as long as the dialog.

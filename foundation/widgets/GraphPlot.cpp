@@ -214,6 +214,33 @@ void GraphPlot::setPoint(int index, float x, float y)
         yMax_ = niceAxisLimit(y);
 }
 
+void GraphPlot::fitAxesToPoints()
+{
+    double lowX = 0, highX = 0, lowY = 0, highY = 0;
+    bool any = false;
+    for (int i = 0; i <= std::min(currentSeries, kMaxSeries - 1); ++i)
+        for (int p = 0; p < series_[i].count; ++p) {
+            const double x = series_[i].x[size_t(p)], y = series_[i].y[size_t(p)];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            lowX = any ? std::min(lowX, x) : x;
+            highX = any ? std::max(highX, x) : x;
+            lowY = any ? std::min(lowY, y) : y;
+            highY = any ? std::max(highY, y) : y;
+            any = true;
+        }
+    if (!any)
+        return;
+    const RoundAxis xAxis = roundAxis(lowX, highX);
+    const RoundAxis yAxis = roundAxis(lowY, highY);
+    xMin_ = float(xAxis.low);
+    xMax_ = float(xAxis.high);
+    yMin_ = float(yAxis.low);
+    yMax_ = float(yAxis.high);
+    if (window_)
+        window_->update();
+}
+
 void GraphPlot::getPoint(int index, float& x, float& y) const
 {
     const Series& s = current();

@@ -47,8 +47,9 @@ public:
     // The series the point, name, colour and allocation operations address (0 to 9); drawing
     // shows the series from 0 up to it.
     int currentSeries = 0;
-    // 0 straight lines, 1 corner rounding, 2 Bezier segments, 3 natural cubic spline.
-    int smoothing = 3;
+    // 0 straight lines, 1 corner rounding, 2 Bezier segments, 3 natural cubic spline, 4 monotone
+    // cubic (the default: a curve never shows values the data do not hold).
+    int smoothing = 4;
     std::string xLabelFormat = "%g";
     std::string yLabelFormat = "%g";
     // Empty: the control's whole area.
@@ -67,6 +68,9 @@ public:
     void setPoint(int index, float x, float y);
     void getPoint(int index, float& x, float& y) const;
     void clear();
+    // Sets both axes to round ticks that span the points of the series shown (roundAxis),
+    // rather than limits that only grow from 0 to 1.
+    void fitAxesToPoints();
 
     // Draws into a painter on the control (or an image of its size) or on a printer.
     void draw(QPainter& painter);

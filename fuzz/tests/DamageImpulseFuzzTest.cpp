@@ -105,6 +105,7 @@ void useTable(RPT_COLLISION_VEH& table, const SmallBody& body)
             (void)data.impulse(t, i);
             (void)data.moment(t, i, 2);
             (void)data.impulseAt(t);
+            (void)data.impulseSoFar(t);
         }
         (void)data.cdcText(i);
         (void)data.damageWidth(i);
@@ -120,6 +121,7 @@ void useTable(RPT_COLLISION_VEH& table, const SmallBody& body)
         CollisionEntry measured = e;
         for (int n : {-3, 1, 2, 5, 10, 11})
             damageprofile::profileAtTime(measured, body.box, body.mesh, body.track, n, 0.01);
+        (void)damageprofile::profileCrushEnergy(e, body.box, body.mesh, body.track, 335, 56.7f, 0.01);
         CollisionEntry zones = e;
         damageprofile::resampleZones(zones, 3);
         ASSERT_EQ(zones.words124[6], 3);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <utility>
@@ -35,6 +36,33 @@ std::string recordingFileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two videos show the same: the same size, rate and number of frames, and each decoded frame
+// within a small mean difference of the other's. (The encoder's bytes may differ between builds
+// and libraries; what a user sees may not.)
+void expectSameVideo(const std::string& a, const std::string& b, const std::string& what)
+{
+    video::Reader first, second;
+    ASSERT_TRUE(first.open(a)) << what << ": " << first.error();
+    ASSERT_TRUE(second.open(b)) << what << ": " << second.error();
+    EXPECT_EQ(first.width(), second.width()) << what;
+    EXPECT_EQ(first.height(), second.height()) << what;
+    EXPECT_DOUBLE_EQ(first.framesPerSecond(), second.framesPerSecond()) << what;
+    EXPECT_EQ(first.frameCount(), second.frameCount()) << what;
+    video::Frame one, other;
+    int64_t frames = 0;
+    while (first.readNext(one)) {
+        ASSERT_TRUE(second.readNext(other)) << what << ": frame " << frames;
+        ASSERT_EQ(one.rgb.size(), other.rgb.size()) << what << ": frame " << frames;
+        double difference = 0;
+        for (size_t i = 0; i < one.rgb.size(); ++i)
+            difference += std::abs(int(one.rgb[i]) - int(other.rgb[i]));
+        EXPECT_LE(difference / double(one.rgb.size()), 2.0) << what << ": frame " << frames;
+        ++frames;
+    }
+    EXPECT_FALSE(second.readNext(other)) << what << ": the second has more frames";
+    EXPECT_EQ(frames, first.frameCount()) << what;
 }
 
 // ffprobe's view of a recording: codec_name, width, height, nb_read_frames, format_name, duration.
@@ -311,7 +339,7 @@ TEST(VideoRecorder, AnMpegFileEncodedWhileRecordingIsTheConvertedFile)
         }
         const std::string converted = dir.file("Converted" + std::to_string(width) + ".mp4");
         ASSERT_TRUE(convertRecordingToMpeg(path, converted, message)) << message;
-        EXPECT_EQ(recordingFileText(mpegPathFor(path)), recordingFileText(converted)) << width;
+        expectSameVideo(mpegPathFor(path), converted, std::to_string(width) + " wide");
     }
 }
 
@@ -356,7 +384,7 @@ TEST(VideoRecorder, AnMpegFileEncodedFromTheRecordersBuffersHoldsEveryFrameAsGiv
     EXPECT_FALSE(avi.readNext(frame));
     const std::string converted = dir.file("Converted.mp4");
     ASSERT_TRUE(convertRecordingToMpeg(path, converted, message)) << message;
-    EXPECT_EQ(recordingFileText(mpegPathFor(path)), recordingFileText(converted));
+    expectSameVideo(mpegPathFor(path), converted, "from the recorder's buffers");
 }
 
 // Abandoning a recording drops its MPEG file under way: an older MPEG file stays and nothing else

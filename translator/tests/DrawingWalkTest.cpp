@@ -307,10 +307,12 @@ TEST(DrawingWalk, AScenePastItsPointLimitStopsTheTranslation)
     drawing::Drawing d;
     ASSERT_EQ(drawing::readDxf(bytes.data(), bytes.size(), d).status, drawing::ReadStatus::Ok);
     std::FILE* out = std::tmpfile();
-    translator::ConsoleLog log(out);
-    KeptLayers layers;
-    EXPECT_FALSE(translator::translateDrawing(d, log, layers, std::string(), nullptr, 100000));
-    EXPECT_TRUE(layers.roots.empty()) << "nothing written";
+    {
+        translator::ConsoleLog log(out);
+        KeptLayers layers;
+        EXPECT_FALSE(translator::translateDrawing(d, log, layers, std::string(), nullptr, 100000));
+        EXPECT_TRUE(layers.roots.empty()) << "nothing written";
+    }
     std::fclose(out);
 }
 

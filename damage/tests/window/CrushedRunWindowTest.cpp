@@ -16,6 +16,7 @@
 #include "damage/VehicleBodyMesh.h"
 #include "damage/DamageProfileRules.h"
 #include "damage/DamageStudioRules.h"
+#include "damage/kits/CrushVectorKits.h"
 #include "damage/kits/DamageStudioPhotoKit.h"
 #include "damage/kits/DamageStudioSceneKit.h"
 #include "damage/kits/DamageStudioViewKit.h"
@@ -65,6 +66,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QCheckBox>
@@ -368,13 +370,14 @@ protected:
     }
     bool reopen(const std::string& path)
     {
-        CalcNode* before = events().eventAt(0);
+        const uint64_t generation = running->document()->caseGeneration();
         running->view()->openDialog = [path](const std::string&, std::string& chosen) {
             chosen = path;
             return true;
         };
-        return command(cmd::FileOpen) &&
-               pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != before; });
+        return command(cmd::FileOpen) && pumpUntil(pump, [&] {
+                   return running->document()->caseGeneration() != generation && events().count() == 1;
+               });
     }
 
     // The damage-profiles windows open now.
@@ -811,13 +814,13 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     // writes the same bytes.
     const std::string path = environment.file("profiles.qel");
     ASSERT_TRUE(saveAs(path));
-    CalcNode* saved = events().eventAt(0);
+    const uint64_t generation = running->document()->caseGeneration();
     running->view()->openDialog = [path](const std::string&, std::string& chosen) {
         chosen = path;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && events().eventAt(0) != saved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && running->document()->caseGeneration() != generation; }));
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().size() == 1; }, 20000));
     window = profileWindows().front();
@@ -829,13 +832,13 @@ TEST_F(CrushedRunWindowTest, TheDamageProfilesWindowStepsThroughTheCrushedCarsAn
     // (The first reopen may differ in the vehicles' light lists, which the body scan completes.)
     const std::string again = environment.file("profiles-again.qel");
     ASSERT_TRUE(saveAs(again));
-    CalcNode* resaved = events().eventAt(0);
+    const uint64_t reopenGeneration = running->document()->caseGeneration();
     running->view()->openDialog = [again](const std::string&, std::string& chosen) {
         chosen = again;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && events().eventAt(0) != resaved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 2 && running->document()->caseGeneration() != reopenGeneration; }));
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return profileWindows().size() == 1; }, 20000));
     window = profileWindows().front();
@@ -957,6 +960,10 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     event->header.setWord(280 + 4 * 3, 1);
     event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
     event->vehicleData.findVehicle(vehicleIds[1])->getVehicleNode().info.description.Type = 7;
+    // The force at the impulse centre and the crush vectors of the elevation shown, as the
+    // options would choose them.
+    event->getDamageStudioVarLists().pdofDisplay = 2;
+    event->getDamageStudioVarLists().vectorDisplay = 1;
 
     ASSERT_TRUE(command(cmd::ModePlayback));
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
@@ -1195,13 +1202,13 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     // Saved and reopened: the window with its layers, transparencies, photo and camera.
     const std::string path = environment.file("studio.qel");
     ASSERT_TRUE(saveAs(path));
-    CalcNode* saved = events().eventAt(0);
+    const uint64_t generation = running->document()->caseGeneration();
     running->view()->openDialog = [path](const std::string&, std::string& chosen) {
         chosen = path;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != saved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && running->document()->caseGeneration() != generation; }));
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     window = studioWindows().front();
@@ -1234,13 +1241,13 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     // Saved again without a change, reopened, saved once more: the same bytes.
     const std::string again = environment.file("studio-again.qel");
     ASSERT_TRUE(saveAs(again));
-    CalcNode* resaved = events().eventAt(0);
+    const uint64_t reopenGeneration = running->document()->caseGeneration();
     running->view()->openDialog = [again](const std::string&, std::string& chosen) {
         chosen = again;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != resaved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && running->document()->caseGeneration() != reopenGeneration; }));
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     const std::string third = environment.file("studio-third.qel");
     ASSERT_TRUE(saveAs(third));
@@ -1251,6 +1258,300 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
     studioWindows().front()->close();
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().empty(); }));
     EXPECT_EQ(running->view()->openResultWindowCount, countOpen - 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// The case saved with the studio open on the simulated damage inside the impulse, the program left
+// and started again with the case, Ctrl+S at once: nothing changed, so the document is not marked
+// and the file keeps its bytes (the studio's stored profile is read back as stored, not measured
+// again).
+TEST_F(DamageStudioWindowTest, AReopenedUnchangedCaseSavesTheSameBytes)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+    event->header.setWord(280 + 4 * 2, 1);
+    event->header.setWord(280 + 4 * 3, 1);
+    event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    event->vehicleData.findVehicle(vehicleIds[1])->getVehicleNode().info.description.Type = 7;
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
+    ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
+    ASSERT_EQ(studioWindows().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(studioWindows().front(), 30000));
+    const std::string path = environment.file("studio-unchanged.qel");
+    ASSERT_TRUE(saveAs(path));
+    // Opened once (the first reading completes what the body scan adds to a new case).
+    ASSERT_TRUE(reopen(path));
+    event = events().eventAt(0);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
+    CDamageStudioReportDlg* window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    // Inside the impulse: the simulated damage's profile measured on the crushed body.
+    const CollisionEntry& impulse = (*event->collisionSlots())[0].collisions[0];
+    float impulseStart = 0, impulseEnd = 0;
+    std::memcpy(&impulseStart, &impulse.head[12], 4);
+    std::memcpy(&impulseEnd, &impulse.head[13], 4);
+    running->view()->goToTime(event->report.timeOffset() + (impulseStart + impulseEnd) / 2);
+    running->view()->showTime(false);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && window->crushTable()->rowCount() == 5; }, 20000));
+    // The row measured at another elevation of the user's.
+    const CollisionEntry& profile = window->currentRecord()->collisionSets[0].collisions.collisions[0];
+    const int row = window->currentRecord()->collisionSets[0].words[3];
+    const float level = damageprofile::rowLevel(profile, row);
+    ASSERT_TRUE(window->elevationEdit()->isEnabled());
+    for (QWidget* up = window->elevationEdit()->parentWidget(); up; up = up->parentWidget())
+        if (auto* scrolled = qobject_cast<QScrollArea*>(up))
+            scrolled->ensureWidgetVisible(window->elevationEdit());
+    window->activateWindow();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->isActiveWindow(); }, 10000));
+    retype(user, window->elevationEdit(), QStringLiteral("-6"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->elevationEdit()->text() == QLatin1String("-6"); }, 10000))
+        << window->elevationEdit()->text().toStdString();
+    clickOn(window->applyButton());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return damageprofile::rowLevel(profile, row) != level; }, 10000))
+        << messages.lastText();
+    windowShot(window, "studio-before-exit");
+    // Ctrl+S in the main window; done once the file is replaced.
+    auto ctrlS = [&] {
+        const auto written = std::filesystem::last_write_time(path);
+        running->frame()->activateWindow();
+        pumpUntil(pump, [&] { return running->frame()->isActiveWindow(); }, 10000);
+        user.typeKey(running->frame(), 's', XServerInput::kControl);
+        user.sync();
+        return pumpUntil(pump, [&] { return std::filesystem::last_write_time(path) != written; }, 20000);
+    };
+    ASSERT_TRUE(ctrlS());
+    EXPECT_EQ(running->document()->modified(), 0);
+    const std::string saved = fileBytes(path);
+    ASSERT_FALSE(saved.empty());
+
+    // Exit, and the program started with the case.
+    running.reset();
+    running = std::make_unique<apptest::RunningApp>(std::vector<std::string>{path});
+    ASSERT_TRUE(running->started) << messages.lastText();
+    running->placeForPictures();
+    running->view()->physicsProcess()->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) +
+                                                        "/resources/SupportFiles/CalcMethods");
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && studioWindows().size() == 1; }, 30000));
+    window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->currentRecord() != nullptr; }));
+    windowShot(window, "studio-started-again");
+    EXPECT_EQ(running->document()->modified(), 0) << "nothing changed";
+    EXPECT_EQ(damageprofile::rowLevel(window->currentRecord()->collisionSets[0].collisions.collisions[0], row), -6.0f)
+        << "the elevation as stored";
+    ASSERT_TRUE(ctrlS());
+    const std::string again = fileBytes(path);
+    ASSERT_EQ(again.size(), saved.size());
+    size_t first = 0, differing = 0;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != again[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << "from byte " << first;
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// Options ...: each choice of the force and the crush vectors, and both colours, picked with
+// clicks, and the picture of each. The first car's impulse is given a window of 0.05 to 0.35 s
+// and forces at its steps, as a method that reports forces would: (-1000, 0, 0) at 0.1 s,
+// (-300, 300, 0) at 0.2 s, (-100, -100, 0) at 0.3 s. At 0.2 s the force of the time points back
+// and to the right, the principal direction straight back.
+TEST_F(DamageStudioWindowTest, TheOptionsDrawTheForceAndTheCrushVectorsAsChosen)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Event; }));
+    ASSERT_TRUE(command(cmd::PlayPlay));
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->calculated == 1 && !process->IsConnected(); }, 180000))
+        << messages.lastText();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return sceneTime() >= event->getEndTime() - 1e-4f; }, 60000)) << sceneTime();
+    event->header.setWord(280 + 4 * 2, 1);
+    event->header.setWord(280 + 4 * 3, 1);
+    event->setDamageProfile(std::make_unique<RPT_DAMAGE_PROFILE_DATA>());
+    event->vehicleData.findVehicle(vehicleIds[1])->getVehicleNode().info.description.Type = 7;
+    CollisionEntry& impulse = (*event->collisionSlots())[0].collisions[0];
+    const float windowStart = 0.05f, windowEnd = 0.35f;
+    std::memcpy(&impulse.head[12], &windowStart, 4);
+    std::memcpy(&impulse.head[13], &windowEnd, 4);
+    CaVeDataNode* car = event->vehicleData.findVehicle(vehicleIds[0]);
+    const std::map<int, SbVec3f> forces = {{1, {-1000, 0, 0}}, {2, {-300, 300, 0}}, {3, {-100, -100, 0}}};
+    for (int s = 0; s < car->outputTrack.count(); ++s) {
+        CaVeOutputTrackNode* step = car->outputTrack.stepAt(s);
+        const auto at = forces.find(int(std::lround(step->time * 10)));
+        for (int k = 0; k < 3; ++k)
+            step->kinetic[6 + k] = at != forces.end() ? at->second[k] : 0.0f;
+    }
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Playback; })) << messages.lastText();
+    ASSERT_TRUE(addDamageProfilesWindow("DamageStudio"));
+    ASSERT_EQ(studioWindows().size(), 1u);
+    CDamageStudioReportDlg* window = studioWindows().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    window->resize(760, 560);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->size() == QSize(760, 560); }, 10000));
+    running->view()->goToTime(event->report.timeOffset() + 0.2f);
+    running->view()->showTime(false);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && window->crushTable()->rowCount() == 5; }, 20000));
+
+    // What the profile layer holds: its crush-vector kits and its force arrow.
+    struct Drawn {
+        int rows = 0;
+        PDOFKit* arrow = nullptr;
+        CDCKit* vectors = nullptr;
+    };
+    auto drawn = [&] {
+        Drawn d;
+        DamageStudioViewKit* layer = window->studioKit() ? window->studioKit()->existingLayer(4) : nullptr;
+        if (!layer || !layer->isOn())
+            return d;
+        for (int i = 0; i < layer->child()->getNumChildren(); ++i) {
+            if (auto* v = dynamic_cast<CDCKit*>(layer->child()->getChild(i)))
+                ++d.rows, d.vectors = v;
+            if (auto* f = dynamic_cast<PDOFKit*>(layer->child()->getChild(i)))
+                d.arrow = f;
+        }
+        return d;
+    };
+    // Pixels of the 3-D area near a colour.
+    auto pixelsOf = [&](const QImage& picture, QRgb colour) {
+        const QRect area = areaOf(window);
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
+                        std::abs(qBlue(p) - qBlue(colour)) < 120)
+                    ++n;
+            }
+        return n;
+    };
+    const Drawn none = drawn();
+    EXPECT_EQ(none.rows, 0) << "a new case shows neither force nor vectors";
+    EXPECT_EQ(none.arrow, nullptr);
+    const QImage nothing = windowShot(window, "studio-options-draw-none");
+
+    // Options ...: a force and a crush-vector choice clicked, colours typed into the editor, OK.
+    CDamageStudioOptionsDlg* dialog = nullptr;
+    // A radio button takes a click on its circle or its text, not on the rest of its row.
+    auto clickRadio = [&](int id) {
+        auto* radio = findControl<QRadioButton>(dialog, id);
+        user.click(radio, QPoint(std::min(8, radio->width() / 2), radio->height() / 2));
+        user.sync();
+    };
+    auto choose = [&](int forceId, int vectorsId, const char* crushColour, const char* forceColour,
+                      const std::string& picture) {
+        std::vector<Script::Step> steps = {
+            {"the options dialog",
+             [&] {
+                 dialog = dynamic_cast<CDamageStudioOptionsDlg*>(QApplication::activeModalWidget());
+                 return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+             },
+             [&, forceId] {
+                 activated(dialog);
+                 clickRadio(forceId);
+             }},
+            {"the force chosen", [&, forceId] { return findControl<QRadioButton>(dialog, forceId)->isChecked(); },
+             [&, vectorsId] { clickRadio(vectorsId); }},
+        };
+        QColorDialog* editor = nullptr;
+        for (const auto& [colour, button] : {std::pair<const char*, int>{crushColour, CDamageStudioOptionsDlg::IDC_CRUSH_COLOR},
+                                             std::pair<const char*, int>{forceColour, CDamageStudioOptionsDlg::IDC_PDOF_COLOR}}) {
+            if (!colour)
+                continue;
+            const QColor wanted(QString::fromLatin1(colour));
+            steps.push_back({"Color ...", [&] { return !dialog->colourEditor() || !dialog->colourEditor()->isVisible(); },
+                             [&, button] { clickOn(findControl<QPushButton>(dialog, button)); }});
+            steps.push_back({"the colour typed",
+                             [&] {
+                                 editor = dialog->colourEditor();
+                                 return editor && editor->isVisible() && editor->windowHandle() &&
+                                        editor->windowHandle()->isExposed();
+                             },
+                             [&, colour] {
+                                 if (!editor->isActiveWindow())
+                                     editor->activateWindow();
+                                 pumpUntil(pump, [&] { return editor->isActiveWindow(); }, 5000);
+                                 for (QLineEdit* e : editor->findChildren<QLineEdit*>())
+                                     if (e->text().startsWith('#')) {
+                                         e->setFocus(Qt::OtherFocusReason);
+                                         pumpUntil(pump, [&] { return e->hasFocus(); }, 5000);
+                                         retype(user, e, QString::fromLatin1(colour));
+                                         user.sync();
+                                     }
+                             }});
+            steps.push_back({"the colour editor closed with Esc",
+                             [&, wanted, button] {
+                                 float rgb[3];
+                                 if (button == CDamageStudioOptionsDlg::IDC_CRUSH_COLOR)
+                                     dialog->crushColour(rgb);
+                                 else
+                                     dialog->pdofColour(rgb);
+                                 return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]) == wanted;
+                             },
+                             [&] {
+                                 user.typeKey(editor, XServerInput::kKeyEscape);
+                                 user.sync();
+                             }});
+        }
+        steps.push_back({"OK",
+                         [&, vectorsId] {
+                             return findControl<QRadioButton>(dialog, vectorsId)->isChecked() &&
+                                    (!dialog->colourEditor() || !dialog->colourEditor()->isVisible()) &&
+                                    activated(dialog);
+                         },
+                         [&, picture] {
+                             apptest::windowPicture(dialog).save(
+                                 QString::fromStdString(apptest::screenshotPath(pictureName(picture))));
+                             clickOn(findControl<QPushButton>(dialog, kIdOk));
+                         }});
+        clickOn(window->optionsButton());
+        return runScript(std::move(steps));
+    };
+    auto near = [](const SbVec3f& a, const SbVec3f& b) { return (a - b).length() < 1e-3f; };
+    const float h = float(std::sqrt(0.5));
+
+    // The force of the time and the vectors of the elevation shown.
+    ASSERT_TRUE(choose(CDamageStudioOptionsDlg::IDC_PDOF_CURRENT, CDamageStudioOptionsDlg::IDC_VECTORS_CURRENT, nullptr,
+                       nullptr, "studio-options-current"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return drawn().rows == 1 && drawn().arrow != nullptr; }, 20000));
+    EXPECT_TRUE(near(drawn().arrow->direction(), SbVec3f(-h, h, 0))) << "back and to the right";
+    const QImage current = windowShot(window, "studio-options-draw-current");
+    EXPECT_GT(differingPixels(nothing, current, areaOf(window)), 100) << "the arrow and the vectors drawn";
+
+    // The principal direction of force and the vectors of every elevation in use, in green.
+    ASSERT_TRUE(choose(CDamageStudioOptionsDlg::IDC_PDOF_IMPULSE_CENTRE, CDamageStudioOptionsDlg::IDC_VECTORS_ALL,
+                       nullptr, nullptr, "studio-options-all"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return drawn().rows == 5 && drawn().arrow != nullptr; }, 20000));
+    EXPECT_TRUE(near(drawn().arrow->direction(), SbVec3f(-1, 0, 0))) << "straight back";
+    EXPECT_EQ(drawn().vectors->crushColour(), SbColor(0, 1, 0));
+    const QImage all = windowShot(window, "studio-options-draw-all");
+    EXPECT_GT(differingPixels(current, all, areaOf(window)), 100) << "another arrow, more vectors";
+    const int redBefore = pixelsOf(all, qRgb(255, 0, 0)), blueBefore = pixelsOf(all, qRgb(0, 0, 255));
+
+    // The same in a red crush colour with a blue force.
+    ASSERT_TRUE(choose(CDamageStudioOptionsDlg::IDC_PDOF_IMPULSE_CENTRE, CDamageStudioOptionsDlg::IDC_VECTORS_ALL,
+                       "#ff0000", "#0000ff", "studio-options-colours"));
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        const Drawn d = drawn();
+        return d.vectors && d.vectors->crushColour() == SbColor(1, 0, 0) && d.arrow;
+    }, 20000));
+    auto* arrowMaterial = static_cast<SoMaterial*>(drawn().arrow->getPart("pdofkMaterial", TRUE));
+    EXPECT_EQ(arrowMaterial->diffuseColor[0], SbColor(0, 0, 1));
+    const QImage coloured = windowShot(window, "studio-options-draw-colours");
+    EXPECT_GT(pixelsOf(coloured, qRgb(0, 0, 255)), blueBefore + 50) << "the force arrow blue";
+    EXPECT_LT(pixelsOf(coloured, qRgb(255, 0, 0)), redBefore) << "the red arrow gone";
+
+    // None again: nothing drawn.
+    ASSERT_TRUE(choose(CDamageStudioOptionsDlg::IDC_PDOF_NONE, CDamageStudioOptionsDlg::IDC_VECTORS_NONE, nullptr,
+                       nullptr, "studio-options-none"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return drawn().rows == 0 && drawn().arrow == nullptr; }, 20000));
+    windowShot(window, "studio-options-draw-none-again");
+    EXPECT_EQ(event->damageStudioLists()->pdofDisplay, 0);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -1482,13 +1783,13 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     // Saved and reopened: picks, modes, colours and the box's place come back.
     const std::string path = environment.file("variables.qel");
     ASSERT_TRUE(saveAs(path));
-    CalcNode* saved = events().eventAt(0);
+    const uint64_t generation = running->document()->caseGeneration();
     running->view()->openDialog = [path](const std::string&, std::string& chosen) {
         chosen = path;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != saved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && running->document()->caseGeneration() != generation; }));
     event = events().eventAt(0);
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     window = studioWindows().front();
@@ -1509,13 +1810,13 @@ TEST_F(DamageStudioWindowTest, VariablesPickedInTheOptionsFollowTheTimeAndTheCar
     // Saved again, reopened, saved once more: the same bytes.
     const std::string again = environment.file("variables-again.qel");
     ASSERT_TRUE(saveAs(again));
-    CalcNode* resaved = events().eventAt(0);
+    const uint64_t reopenGeneration = running->document()->caseGeneration();
     running->view()->openDialog = [again](const std::string&, std::string& chosen) {
         chosen = again;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != resaved; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && running->document()->caseGeneration() != reopenGeneration; }));
     ASSERT_TRUE(pumpUntil(pump, [&] { return studioWindows().size() == 1; }, 20000));
     event = events().eventAt(0);
     window = studioWindows().front();

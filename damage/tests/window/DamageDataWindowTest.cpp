@@ -188,6 +188,9 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
     ASSERT_STREQ(vehicle->records.damage.CDC, "None");
     const VehicleDamageData before = vehicle->records.damage;
     VehicleDamageData expected;
+    std::string kept;
+    QString pdofShown;
+    CdcVehicleData analysed;
     int messagesBefore = 0;
 
     ASSERT_TRUE(runScript({
@@ -224,6 +227,13 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
              // The results as the analysis gives them for this car.
              expected = r;
              damageShot("damage-data-12FDEW3");
+             // The diagram fills its area at any scale: the car and its profile across most of
+             // the width, in the middle.
+             const ShownPicture picture = shownPicture(dialog()->renderArea()->getGLWidget(), Qt::white);
+             EXPECT_GT(picture.drawn.width(), picture.image.width() * 0.6)
+                 << picture.drawn.width() << " of " << picture.image.width();
+             EXPECT_NEAR(picture.drawnMiddle().x(), 0.5, 0.12);
+             EXPECT_NEAR(picture.drawnMiddle().y(), 0.5, 0.12);
              // Another code: the question, answered No.
              messagesBefore = int(messages.shown().size());
              messages.answerNext(MsgAnswer::No);
@@ -235,14 +245,30 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
              ASSERT_EQ(int(messages.shown().size()), messagesBefore + 1);
              EXPECT_EQ(messages.shown().back().text, languageText("QuDamageOverwrite"));
              EXPECT_EQ(messages.shown().back().buttons, MsgButtons::YesNo);
+             EXPECT_EQ(messages.shown().back().icon, MsgIcon::Question);
              EXPECT_STREQ(dialog()->editor().record().CDC, "12FDEW3");
+             // A clock direction 0: asked, then refused as a code that cannot be read.
+             kept = damageRecordBytes(dialog()->editor().record());
+             pdofShown = box(CDamageProfileDlg::IDC_PDOF)->text();
+             messagesBefore = int(messages.shown().size());
+             messages.answerNext(MsgAnswer::Yes);
+             typeCode("00FDEW3");
+         }},
+        {"the bad code typed", [&] { return codeTyped("00FDEW3"); }, [&] { press(CDamageProfileDlg::IDC_APPLY); }},
+        {"the bad code refused", [&] { return codeTyped("12FDEW3"); },
+         [&] {
+             ASSERT_EQ(int(messages.shown().size()), messagesBefore + 2);
+             EXPECT_EQ(messages.shown().back().text, languageText("ErBadCDCCode"));
+             EXPECT_EQ(damageRecordBytes(dialog()->editor().record()), kept);
+             EXPECT_EQ(box(CDamageProfileDlg::IDC_PDOF)->text(), pdofShown) << "no direction of a clock 0";
+             messagesBefore = int(messages.shown().size());
              // "none" clears without a question.
              typeCode("none");
          }},
         {"none typed", [&] { return codeTyped("none"); }, [&] { press(CDamageProfileDlg::IDC_APPLY); }},
         {"the damage cleared", [&] { return dialog()->editor().record().validCDC == 0; },
          [&] {
-             EXPECT_EQ(int(messages.shown().size()), messagesBefore + 1);
+             EXPECT_EQ(int(messages.shown().size()), messagesBefore);
              EXPECT_EQ(box(CDamageProfileDlg::IDC_CDC)->text(), QStringLiteral("None"));
              EXPECT_FALSE(dialog()->table()->isEnabled());
              typeCode("12fdew3");
@@ -281,7 +307,10 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
              user.sync();
          }},
         {"C2 typed", [&] { return dialog()->table()->textMatrix(2, 1).trimmed().startsWith(QLatin1String("20")); },
-         [&] { press(kIdOk); }},
+         [&] {
+             analysed = dialog()->editor().vehicle();
+             press(kIdOk);
+         }},
         {"the dialog closed", [&] { return dialog() == nullptr; }, [] {}},
     }));
     const VehicleDamageData& stored = vehicle->records.damage;
@@ -291,13 +320,23 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
     EXPECT_NEAR(stored.crushDepths[1], theResources()->findNode("EventDamageCrushDepth")->convert(20.0f, 0), 1e-3);
     EXPECT_EQ(stored.crushDepths[0], expected.crushDepths[0]);
     EXPECT_NEAR(stored.ebs, expected.ebs, 0.5f);
+    // OK analysed the typed depth as Apply does: the energy, force and delta-V stored are those of
+    // the depths stored.
+    EXPECT_NE(stored.energy, expected.energy) << "C2 no longer the code's depth";
+    VehicleDamageData again = stored;
+    ASSERT_EQ(crushcode::computeCrushFromCdc(analysed, again), 0);
+    EXPECT_EQ(again.energy, stored.energy);
+    EXPECT_EQ(again.force, stored.force);
+    EXPECT_EQ(again.deltaVTot, stored.deltaVTot);
+    EXPECT_EQ(again.deltaVFwd, stored.deltaVFwd);
+    EXPECT_EQ(stored.useDepth, 0) << "the typed depths stay typed";
     EXPECT_EQ(event->needsRecalc, 1);
     EXPECT_EQ(std::string(event->dirtyReason).substr(0, 10),
               languageText("DirtyEventSetupDamageProfile").substr(0, 10));
     EXPECT_NE(damageRecordBytes(stored), damageRecordBytes(before));
 
     // Cancel after a new code: nothing stored.
-    const std::string kept = damageRecordBytes(stored);
+    kept = damageRecordBytes(stored);
     running->frame()->activateWindow();
     ASSERT_TRUE(pumpUntil(pump, [&] { return running->frame()->isActiveWindow(); }, 10000));
     ASSERT_TRUE(runScript({
@@ -322,17 +361,45 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
     }));
     EXPECT_EQ(damageRecordBytes(vehicle->records.damage), kept);
 
+    // An untouched OK changes no byte: values the boxes show cut to hundredths (an offset and a
+    // width of many decimals, as a case file or a method may hold them) keep their stored bytes,
+    // and neither the event nor the case is marked.
+    // (The record analysed as the dialog analyses it when it opens, so that what it derives from
+    // them stands as stored.)
+    vehicle->records.damage.offset = 1.234567f;
+    vehicle->records.damage.width = 40.98765f;
+    vehicle->records.damage.useDepth = 0;
+    ASSERT_EQ(crushcode::computeCrushFromCdc(analysed, vehicle->records.damage), 0);
+    kept = damageRecordBytes(vehicle->records.damage);
+    event->needsRecalc = 0;
+    running->document()->setModified(0);
+    running->frame()->activateWindow();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->frame()->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(runScript({
+        {"Ctrl+M", [] { return true; },
+         [&] {
+             user.typeKey(running->frame(), 'm', XServerInput::kControl);
+             user.sync();
+         }},
+        {"the dialog", [&] { return damageDialogShown(dialog()); }, [&] { press(kIdOk); }},
+        {"the dialog closed", [&] { return dialog() == nullptr; }, [] {}},
+    }));
+    EXPECT_EQ(damageRecordBytes(vehicle->records.damage), kept);
+    EXPECT_EQ(event->needsRecalc, 0);
+    EXPECT_EQ(running->document()->modified(), 0);
+    kept = damageRecordBytes(vehicle->records.damage);
+
     // Saved and reopened: the record comes back byte for byte. (The whole file is not compared:
     // the sample's environment writes its objects in another order at each save.)
     const std::string first = environment.file("damage.qel");
     ASSERT_TRUE(saveAs(first));
-    CalcNode* saved = events().getCurrentNode();
+    const uint64_t generation = running->document()->caseGeneration();
     running->view()->openDialog = [first](const std::string&, std::string& chosen) {
         chosen = first;
         return true;
     };
     running->view()->onCommand(cmd::FileOpen);
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() > 0 && events().getCurrentNode() != saved; }, 30000));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() > 0 && running->document()->caseGeneration() != generation; }, 30000));
     event = events().getCurrentNode();
     vehicle = event ? event->vehicleData.findVehicle(vehicleId) : nullptr;
     ASSERT_NE(vehicle, nullptr);

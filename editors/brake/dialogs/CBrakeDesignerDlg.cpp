@@ -126,6 +126,14 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
             }
             label->setText(caption);
         }
+        // A value whose caption cannot say everything has a help text of its own ("<key>Help"),
+        // shown over its caption and boxes.
+        if (const ResourceNode* help = designerEntry((std::string(row.key) + "Help").c_str())) {
+            for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(boxes_[i][0]),
+                               static_cast<QWidget*>(boxes_[i][1])})
+                if (w)
+                    w->setToolTip(QString::fromStdString(help->text));
+        }
         connectCaption(label, row.first == DesignerFirst::Value ? boxes_[i][0] : boxes_[i][1]);
         ++line;
     }

@@ -126,7 +126,7 @@ TEST(BrakeDesignerFrameTest, EveryTypesTableOnTheBaseNumbersGivesTheHandValues)
         {kBrakeDisc, 0.568, 4.8106, 15.028, 0},     {kBrakeAirDisc, 0.568, 275.18, 859.67, 0},
         {kBrakeDuplex, 1.9069, 0.33134, 3.1591, 1}, {kBrake1Piston, 1.5762, 0.33134, 2.6113, 1},
         {kBrake2Piston, 2.1665, 0.33134, 3.5892, 1}, {kBrakeSCam, 1.5762, 135.0, 1063.93, 1},
-        {kBrake1Wedge, 1.5762, 107.04, 843.55, 1},  {kBrake2Wedge, 1.9069, 562.71, 1020.53, 1},
+        {kBrake1Wedge, 1.5762, 107.04, 843.55, 1},  {kBrake2Wedge, 1.9069, 107.04, 1020.53, 1},
     };
     for (const Case& c : cases) {
         const DesignerTable* table = designerTableOf(c.type);

@@ -3,7 +3,9 @@
 #include "editors/brake/BrakeBaseRecord.h"
 #include "editors/brake/BrakeTorqueModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +28,8 @@ TEST(BrakeTorqueModelTest, EveryDesignerTypeOnTheBaseNumbers)
         {kBrake2Piston, 2.1665, 0.33134, 3.5892},
         {kBrakeSCam, 1.5762, 135.0, 1063.93},
         {kBrake1Wedge, 1.5762, 107.04, 843.55},
-        {kBrake2Wedge, 1.9069, 562.71, 1020.53},
+        // Equal wedge angles: the wedge force per shoe of the single wedge, 1020.53 / (1.9069 x 5).
+        {kBrake2Wedge, 1.9069, 107.04, 1020.53},
         {kBrakeAirDisc, 0.568, 275.18, 859.67},
     };
     for (const Case& c : cases) {
@@ -43,6 +46,21 @@ TEST(BrakeTorqueModelTest, EveryDesignerTypeOnTheBaseNumbers)
     const VeBrakes duo = baseBrakeRecord(kBrakeDuoServo);
     const BrakeModelResult r = evaluateBrake(duo, 68, 0);
     expectNear(r.torque, 5.5130, "torque ratio", kBrakeDuoServo);
+}
+
+// The dual wedge's actuation factor is the mean wedge force per shoe, (A / t1 + A / t2) x eta / 4
+// (t the tangent of half a wedge angle): with tangents 0.2 and 0.4 that is 3.75 A eta / 4; with equal
+// wedges the torque ratio is brake factor x actuation factor x drum radius, as for the other types.
+TEST(BrakeTorqueModelTest, TheDualWedgeShowsTheActuationFactorItsTorqueUses)
+{
+    VeBrakes b = baseBrakeRecord(kBrake2Wedge);
+    const float area = b.data[1].var[22], eta = b.data[1].var[2], r = b.data[1].var[4] / 2;
+    BrakeModelResult equal = evaluateBrake(b, 68, 0);
+    EXPECT_NEAR(equal.torque, equal.brakeFactor * equal.actuationFactor * r, equal.torque * 1e-5);
+    b.data[1].var[26] = float(2 * std::atan(0.2));
+    b.data[1].var[27] = float(2 * std::atan(0.4));
+    const BrakeModelResult unequal = evaluateBrake(b, 68, 0);
+    EXPECT_NEAR(unequal.actuationFactor, (area / 0.2 + area / 0.4) * eta / 4, 1e-3);
 }
 
 TEST(BrakeTorqueModelTest, GenericAndUnknownTypesLeaveTheFactorsAlone)
@@ -90,17 +108,22 @@ TEST(BrakeTorqueModelTest, TablesAndStrokeFactor)
     EXPECT_FLOAT_EQ(brakemodel::liningFriction(b, 700), 0.4f);
     EXPECT_EQ(brakemodel::frictionMultiplier(b, 10), 0.0f);
 
-    // Stroke factor: 1 at zero stroke, f2 at s2, falling to 0 at smax and below 0 beyond.
+    // Stroke factor: 1 at zero stroke, f2 at s2, falling to 0 at smax and 0 beyond (a chamber at
+    // the end of its stroke gives no force).
     float set0[29] = {};
     set0[14] = 0.9f;
     set0[15] = 2;
     set0[16] = 2.5f;
     set0[17] = 0;
-    EXPECT_FLOAT_EQ(brakemodel::chamberStrokeFactor(68, 68, 0, set0), 1.0f);
-    EXPECT_FLOAT_EQ(brakemodel::chamberStrokeFactor(68, 68, 1, set0), 0.95f);
-    EXPECT_FLOAT_EQ(brakemodel::chamberStrokeFactor(68, 68, 2, set0), 0.9f);
-    EXPECT_FLOAT_EQ(brakemodel::chamberStrokeFactor(68, 68, 2.5f, set0), 0.0f);
-    EXPECT_LT(brakemodel::chamberStrokeFactor(68, 68, 3, set0), 0.0f);
+    const std::pair<float, float> strokes[] = {{0, 1}, {1, 0.95f}, {2, 0.9f}, {2.25f, 0.45f}, {2.5f, 0}, {3, 0}, {10, 0}};
+    for (const auto& [stroke, factor] : strokes)
+        EXPECT_FLOAT_EQ(brakemodel::chamberStrokeFactor(68, 68, stroke, set0), factor) << stroke;
+    // So is the S-cam's torque ratio beyond the stroke: 0, not negative.
+    b = baseBrakeRecord(kBrakeSCam);
+    std::copy(set0 + 14, set0 + 18, b.data[0].var + 14);
+    float pushOut = 0, factor = 0, actuation = 0;
+    EXPECT_EQ(brakeTorqueModel(b, 68, 68, 0, pushOut, factor, actuation, 3.0f), 0.0f);
+    EXPECT_EQ(actuation, 0.0f);
     // The expansion: 100 degF above the reference with 0.01 in/degF is a stroke of 1 in.
     set0[17] = 0.01f;
     EXPECT_NEAR(brakemodel::chamberStrokeFactor(168, 68, 0, set0), 0.95f, 1e-6);

@@ -295,8 +295,9 @@ bool HuGebodDlg::onOk()
         double value = 0;
         if (!readValue(g, value))
             return false;
-        const ResourceNode* e = entryOf(form_.activeEntry(g));
-        if (e && checkFieldRange(value, *e)) {
+        // A child's weight and stature against the range of its age (the age is read first).
+        ResourceNode checked(ResourceKind::Numeric, std::string(), nullptr);
+        if (form_.checkEntry(g, checked) && checkFieldRange(value, checked)) {
             row(g).edit->setFocus();
             row(g).edit->selectAll();
             return false;

@@ -185,6 +185,62 @@ TEST(CQelDialog, TextThatIsNoNumberIsRefused)
     EXPECT_TRUE(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->hasFocus());
 }
 
+// A field the user left keeps its exact value (its text shows it rounded); a retyped one takes
+// the typed value, even when the text typed is the one shown.
+TEST(CQelDialog, AnUntouchedFieldKeepsItsExactValue)
+{
+    TestLanguageTable language(kEntries);
+    Record exact;
+    exact.length = 4.5678f;  // shown "  4.6"
+    exact.angle = 0.123456f;
+    CSampleDlg dlg(exact);
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("  4.6"));
+    retype(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT), "5");
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.record.length, 4.5678f);
+    EXPECT_EQ(dlg.record.angle, 0.123456f);
+    EXPECT_EQ(dlg.record.count, 5.0f);
+
+    CSampleDlg retyped(exact);
+    retype(retyped.control<QLineEdit>(CSampleDlg::IDC_LENGTH), "4.6");
+    retyped.accept();
+    EXPECT_FLOAT_EQ(retyped.record.length, 4.6f) << "a text typed is read as typed";
+
+}
+
+// A value the user cannot change never blocks OK, even outside its range (a disabled or a
+// read-only box left as it was loaded); an editable one does, and is kept.
+TEST(CQelDialog, AnUntouchedValueOutOfRangeBlocksOkOnlyWhereItCanBeChanged)
+{
+    TestLanguageTable language(kEntries);
+    const struct {
+        const char* what;
+        bool enabled;
+        bool readOnly;
+        bool accepted;
+    } cases[] = {
+        {"disabled", false, false, true},
+        {"read-only", true, true, true},
+        {"editable", true, false, false},
+    };
+    for (const auto& c : cases) {
+        Record outside;
+        outside.length = 12.0f;  // valid 0 to 10
+        CSampleDlg dlg(outside);
+        auto* edit = dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH);
+        edit->setEnabled(c.enabled);
+        edit->setReadOnly(c.readOnly);
+        dlg.show();
+        processEvents();
+        MessageRecorder recorder;
+        QTest::mouseClick(dlg.control<QPushButton>(kIdOk), Qt::LeftButton);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.what;
+        EXPECT_EQ(recorder.shown().empty(), c.accepted) << c.what;
+        EXPECT_FLOAT_EQ(dlg.record.length, 12.0f) << c.what;
+    }
+}
+
 TEST(CQelDialog, CancelStoresNothing)
 {
     TestLanguageTable language(kEntries);

@@ -344,11 +344,17 @@ TEST_F(SceneRoot, SignalLampsFollowTheirScene)
             EXPECT_EQ(engine->timeSourceKind(), c.kind) << c.what;
             EXPECT_EQ(engine->timeSourceId(), c.source) << c.what;
             if (n == 0) {
+                // The previous engine is held, so a new engine cannot take its address.
                 EXPECT_NE(engine, before) << c.what;
+                engine->ref();
+                if (before)
+                    before->unref();
                 before = engine;
             }
         }
     }
+    if (before)
+        before->unref();
     // The lamp shows what the signal table says at the shifted time.
     host.signalState = 2;
     host.signalStarts[{KitHost::EventSignals, 3}] = 10.0f;

@@ -151,7 +151,7 @@ Convert	in*lb/rad3	N*m/deg3	6.0069254e-07
 Convert	in*lb/rad3	in*lb/deg3	5.3165769e-06
 Convert	in*lb*sec/rad	in*lb*sec/deg	0.017453293
 Convert	lb/rad	lb/deg	0.017453293
-Convert	lb/rad	N/deg	0.077637192
+Convert	lb/rad	N/deg	0.077636113
 Convert	lb*sec2*in	lb*sec2*ft	0.083333333
 Convert	lb*sec2*in	kg*m2	0.11298483
 Convert	sec	msec	1000
@@ -2128,6 +2128,10 @@ Error	ErMethodEndedDuringRun	E
 	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
 Label	DirtyCalculationIncomplete
 	"The last calculation ended early."
+Error	ErMethodStepsRefused	W
+	"%d steps of the method were refused: %s. The event holds the results that arrived without them."
+Label	DirtyStepsRefused
+	"%d steps of the method were refused"
 - Vehicle kits: body geometry files, light types and export
 Error	ErVehGeomFileNotFound	W
 	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
@@ -2651,6 +2655,10 @@ Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
 Error	ErSceneFileNotRegular	E
 	"The scene names the file %s, which is not an ordinary file (a folder, a pipe or a device). It was left out of the scene."
+Error	WrSceneDraggersLeftOut	W
+	"The scene in the file %s held draggers (%s), handles for editing that a scene read from a file does not keep: they were left out."
+Error	ErPictureRefused	W
+	"The picture %s could not be read: the file is damaged or of a format the program does not read. It is not shown."
 Label	SceneReadProgressTitle
 	"Reading the environment scene"
 - Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
@@ -3738,7 +3746,7 @@ Numeric	EventPayloadWgt	float	UNIT_WEIGHT	lb	0	100000	0	1000000	10.1f
 	"Payload weight"
 Numeric	EventPayloadMass	float	UNIT_MASS	lb*sec2/in	*	*	*	*	10.3f
 	"Payload mass"
-Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.2f
 	"Payload inertia"
 	0	1000000	0	100000000	Roll
 	0	1000000	0	100000000	Pitch
@@ -4162,11 +4170,17 @@ Numeric	HumanBasisAgeYears	float	UNIT_NONE	*	2	18	2	18	10.1f
 	"Age"
 Numeric	HumanBasisWeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
 	"Weight"
-Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	20.0	261.5	10.1f
+Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	70.0	565.0	10.1f
 	"Weight"
 Numeric	HumanBasisHeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
 	"Standing height"
-Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.1f
+Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	51.0	79.0	10.1f
+	"Standing height"
+- A child's weight and stature: typical from the 1st percentile at two years to the 99th at
+- eighteen (the body-data dialog narrows it to the child's age), valid the children's extremes.
+Numeric	HumanBasisChildWeight	float	UNIT_WEIGHT	lb	21.1	239.9	20.0	345.0	10.1f
+	"Weight"
+Numeric	HumanBasisChildHeight	float	UNIT_SMALL_LENGTH	in	30.3	75.8	30.0	77.0	10.1f
 	"Standing height"
 Error	ErHumUserDefined	E
 	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
@@ -4200,7 +4214,11 @@ Error	ErHuInfoDupNameMsg	E
 Label	TessellationProgressTitle
 	"Tessellation Progress: %s"
 Label	TessellationSideLimitRefused
-	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+	"The body mesh of %s is not tessellated (a maximum side length of %g is not above 0): the method gets it as it is."
+Label	TessellationSideLimitTooSmall
+	"The body mesh of %s is not tessellated: a maximum side length of %g is below %g, a thousandth of the body's size."
+Label	TessellationTooManySplits
+	"The body mesh of %s is not tessellated: a maximum side length of %g would split it about %d times, more than %d."
 - The damage-profiles window: its two buttons
 Label	NextVehicle
 	"Next Vehicle"
@@ -4380,15 +4398,17 @@ Label	DirtyHumanJoints
 	"Human joints changed"
 Label	DirtyHumanEllipsoid
 	"Human contact ellipsoids changed"
-Numeric	SegMass	float	UNIT_MASS	lb*sec2/in	0.001	0.3	0.0001	1	10.5f
+- A segment's mass and inertias: the typical ranges hold the segments of the generated humans
+- from a two-year-old (a foot of about a quarter pound) to the heaviest adults (estimates).
+Numeric	SegMass	float	UNIT_MASS	lb*sec2/in	0.0003	0.3	0.0001	1	10.5f
 	"Mass"
-Numeric	SegWeight	float	UNIT_WEIGHT	lb	0.4	116	0.04	386	10.2f
+Numeric	SegWeight	float	UNIT_WEIGHT	lb	0.1	116	0.04	386	10.2f
 	"Weight"
 Coord3	SegInertia	float	UNIT_INERTIA	lb*sec2*in	10.4f
 	"Inertia"
-	0.001	50	0	1000	Roll
-	0.001	50	0	1000	Pitch
-	0.001	50	0	1000	Yaw
+	0.0001	50	0	1000	Roll
+	0.0001	50	0	1000	Pitch
+	0.0001	50	0	1000	Yaw
 Numeric	TotalWeight	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
 	"Total weight"
 Numeric	TolHIC	float	UNIT_NONE	*	0	2000	0	100000	10.1f
@@ -4416,8 +4436,9 @@ Coord2	TolTorsoBelt	float	UNIT_FORCE	lb	10.1f
 Error	ErSegNoGravity	E
 	"The case's environment has no gravity, so the segment's mass cannot be worked out from its weight."
 - Human editor: joint positions and joint properties. Rotations are stored per radian and shown per
-- degree. The ranges are estimates that hold the generated humans' values (stop elasticity 2000
-- in*lb/deg, angles within a turn).
+- degree. The ranges are estimates that hold the generated and the shipped humans' values (stop
+- elasticity 2000 in*lb/deg, stops within half a turn, injury tolerances 5 degrees past them: a
+- child's raised arm 183 degrees).
 Label	HumanJointDataTitle
 	"Joint Data :"
 Label	JointPropsTitle
@@ -4483,14 +4504,14 @@ Coord3	FullDampingVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.2f
 	0	100	0	1000	k
 Coord3	TolJointAngleMax	float	UNIT_ANGLE	rad	10.2f
 	"Max angle for + axis rotation"
-	-3.1415927	3.1415927	-6.2831853	6.2831853	i
-	-3.1415927	3.1415927	-6.2831853	6.2831853	j
-	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+	-3.4906585	3.4906585	-6.2831853	6.2831853	i
+	-3.4906585	3.4906585	-6.2831853	6.2831853	j
+	-3.4906585	3.4906585	-6.2831853	6.2831853	k
 Coord3	TolJointAngleMin	float	UNIT_ANGLE	rad	10.2f
 	"Max angle for - axis rotation"
-	-3.1415927	3.1415927	-6.2831853	6.2831853	i
-	-3.1415927	3.1415927	-6.2831853	6.2831853	j
-	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+	-3.4906585	3.4906585	-6.2831853	6.2831853	i
+	-3.4906585	3.4906585	-6.2831853	6.2831853	j
+	-3.4906585	3.4906585	-6.2831853	6.2831853	k
 - Human editor: contact ellipsoids and their materials. The material ranges hold the "New"
 - material; the other ranges are estimates that hold the generated humans' ellipsoids.
 Label	HumanContactDataTitle
@@ -4522,6 +4543,10 @@ Error	ErHuElpNoElpMsg	E
 	"A segment holds at most three contact ellipsoids."
 Error	ErHuElpDupElpMsg	E
 	"The segment has an ellipsoid of that name already. Please choose another name."
+Error	ErHuElpFlat	E
+	"The contact ellipsoid %s has a semi-axis of 0: flat, it has no surface to make contact with. Give each semi-axis a length."
+Error	ErHuElpNoMaterial	E
+	"The contact ellipsoid %s has no contact material. Choose one with Material..."
 Error	ErHuElpDelMsg	Q
 	"Delete the current contact ellipsoid? The contacts of the events that name it are reset."
 Label	HumMaterialPropTitle
@@ -4556,6 +4581,8 @@ Numeric	HumMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000	0	1000000	10
 	"Unloading slope"
 Numeric	HumMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
 	"Max deflection / time step"
+Error	ErHumMaterialNoName	E
+	"Enter a name for the contact material."
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).
@@ -4573,11 +4600,11 @@ Label	VehSpringsDataTitle
 	"Springs and Shocks :"
 Numeric	VehSuspRideRate	float	UNIT_LINEAR_STIFFNESS	lb/in	50	3000	0	20000	10.1f
 	"Ride rate at wheel"
-Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	2000000	0	20000000	10.2f
+Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	4000000	0	20000000	10.2f
 	"Auxiliary roll stiffness"
 Numeric	VehRollCtrHt	float	UNIT_SMALL_LENGTH	in	0	40	-50	100	10.2f
 	"Roll centre height"
-Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	60	0	120	10.2f
+Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	80	0	120	10.2f
 	"Lateral spring spacing"
 Numeric	VehSuspDamping	float	UNIT_LINEAR_DAMPING	lb*sec/in	2	80	0	500	10.2f
 	"Damping rate at wheel"
@@ -4687,7 +4714,7 @@ Numeric	TireWeight	float	UNIT_WEIGHT	lb	10	250	0	1000	10.1f
 	"Tire weight"
 Numeric	TirePolarInertia	float	UNIT_INERTIA	lb*sec2*in	2	150	0	2000	10.2f
 	"Spin inertia"
-Numeric	TireSteerInertia	float	UNIT_INERTIA	lb*sec2*in	10	1000	0	10000	10.1f
+Numeric	TireSteerInertia	float	UNIT_INERTIA	lb*sec2*in	1	75	0	10000	10.1f
 	"Steer inertia"
 Numeric	TireRollConst	float	UNIT_NONE	*	0.005	0.03	0	0.1	10.4f
 	"Rolling resistance constant"
@@ -4757,7 +4784,7 @@ Column	EventDamageCrushDepth	float	UNIT_SMALL_LENGTH	in	8.2f
 Error	QuDamageOverwrite	Q
 	"Replace the damage data of this vehicle with the profile of the new code?"
 Error	ErBadCDCCode	E
-	"The code cannot be read: 7 characters, location F, B, R or L, a horizontal letter of that side, extent 1 to 9."
+	"The code cannot be read: 7 characters, a clock direction 01 to 12, location F, B, R or L, a horizontal letter of that side, extent 1 to 9."
 Error	ErInvalidCDC	E
 	"The damage cannot be analysed: check the zones, the crush stiffness, the mass and the force direction."
 Error	ErBadPosition	E
@@ -5031,9 +5058,11 @@ Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
 	1	2.4	0	3.1416	Pri
 	1	2.4	0	3.1416	Sec
 Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
-	"Lining start angle"
+	"Lining start from end opposite pin"
 	0	1.2	0	3.1416	Pri
 	0	1.2	0	3.1416	Sec
+Label	BrakeLiningAlph1Help
+	"Measured at the drum centre from the end of the diameter through the shoe pin opposite the pin, to the lining"
 Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
 	"Lining thickness"
 	0.2	1	0	3	Pri
@@ -6006,7 +6035,7 @@ Label	VeTransGearColumn
 Column	VeTransRatioColumn	float	UNIT_NONE	*	8.3f
 	"Ratio"
 	"Gear ratio"
-	-6 8 -20 20
+	-15 16 -20 20
 Label	VeTransType
 	"Type"
 Label	VeTransManual

@@ -19,6 +19,7 @@
 #include "results/windows/CResultWindow.h"
 #include "results/windows/ReportTextView.h"
 
+#include <QPointer>
 #include <QScreen>
 #include <QComboBox>
 #include <QFileDialog>
@@ -36,6 +37,8 @@
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -327,20 +330,26 @@ TEST(PreviewWindowDialogX11, AddNewMakesAWindowThatASavedCaseBringsBackAtItsPlac
     EXPECT_EQ(combo->currentText().toStdString(), "Results-front");
     EXPECT_EQ(view.resultWindowTitles.all(), std::vector<std::string> {"Results-front"});
 
-    // The window moved by the user keeps its place in its node.
+    // The window moved by the user keeps its place in its node, in the screen's own pixels.
     window->setGeometry(300, 200, 420, 260);
-    ASSERT_TRUE(pumpUntil(pump, [&] { return manager->resultNode(id)->x == 300 && manager->resultNode(id)->width == 420; }));
+    const double ratio = window->screen()->devicePixelRatio();
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        return manager->resultNode(id)->x == std::lround(300 * ratio) &&
+               manager->resultNode(id)->width == std::lround(420 * ratio);
+    }));
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->isVisible(); }));
     savePicture(window, "result-window-text");
 
     // Saved and reopened: the window is back, at its place, with its title.
     const std::string path = environment.file("windows.qel");
     ASSERT_TRUE(document.saveCaseTo(path, "Windows")) << messages.lastText();
+    const QPointer<CResultWindow> closedWithItsCase(window);
     ASSERT_TRUE(document.openDocumentFile(path)) << messages.lastText();
     ASSERT_EQ(view.resultWindows.list(ResultList::TextReport).size(), 1u);
     auto* restored = dynamic_cast<CResultWindow*>(view.resultWindows.list(ResultList::TextReport)[0]);
     ASSERT_TRUE(restored);
-    EXPECT_NE(restored, window);
+    // A new window: the old one went with its case (its address may well be the new one's).
+    EXPECT_TRUE(closedWithItsCase.isNull() || closedWithItsCase.data() != restored);
     EXPECT_EQ(restored->windowTitle().toStdString(), "Results-front");
     EXPECT_EQ(restored->geometry(), QRect(300, 200, 420, 260));
     EXPECT_EQ(view.resultWindowTitles.all(), std::vector<std::string> {"Results-front"});
@@ -534,11 +543,14 @@ TEST(PreviewWindowDialogX11, TheAnalystsRoadThroughMenusAndKeysBringsEveryWindow
         window->setGeometry(places[i]);
         placeOf[window->windowTitle().toStdString()] = places[i];
     }
+    // (The nodes keep the places in the screen's own pixels.)
+    const double ratio = frame->screen()->devicePixelRatio();
     ASSERT_TRUE(pumpUntil(pump, [&] {
         for (int i = 0; i < manager->count(); ++i) {
             const PlayPrevNode* node = manager->resultNodeAt(i);
             const QRect want = placeOf[node->getName()];
-            if (node->x != want.x() || node->y != want.y() || node->width != want.width())
+            if (node->x != std::lround(want.x() * ratio) || node->y != std::lround(want.y() * ratio) ||
+                node->width != std::lround(want.width() * ratio))
                 return false;
         }
         return true;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -103,6 +104,22 @@ TEST_F(BrakeDesignerDialogsTest, OpeningShowsTheModelsResultsOfTheStoredParamete
     EXPECT_EQ(dialog->sceneView(), nullptr);  // no OpenGL offscreen
 }
 
+// The pivoted shoe's lining start angle is measured from the end of the diameter through the pin
+// that lies opposite the pin: its caption says so, and its help over the caption and both boxes.
+TEST_F(BrakeDesignerDialogsTest, TheLiningStartAngleSaysWhereItIsMeasuredFrom)
+{
+    auto dialog = openSCam(baseBrakeRecord(kBrakeSCam));
+    auto* caption = dialog->findChild<QLabel*>(QStringLiteral("2786"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().remove(QLatin1Char('&')), QStringLiteral("Lining start from end opposite pin (deg) :"));
+    const QString help = QString::fromStdString(languageText("BrakeLiningAlph1Help"));
+    EXPECT_NE(help.indexOf(QLatin1String("opposite the pin")), -1) << help.toStdString();
+    EXPECT_EQ(caption->toolTip(), help);
+    EXPECT_EQ(dialog->control<QLineEdit>(2807)->toolTip(), help);
+    EXPECT_EQ(dialog->control<QLineEdit>(2813)->toolTip(), help);
+    EXPECT_TRUE(dialog->control<QLineEdit>(2806)->toolTip().isEmpty()) << "the arc needs none";
+}
+
 TEST_F(BrakeDesignerDialogsTest, OkWithoutEditsStoresEveryValueRoundedAndTheModelsResults)
 {
     VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
@@ -153,7 +170,7 @@ TEST_F(BrakeDesignerDialogsTest, RefusedValuesKeepTheFocusAndStoreNothing)
     };
     const Case cases[] = {
         {2803, "45", "Error : Drum diameter is out of range"},
-        {2813, "200", "Error : Lining start angle - Sec is out of range"},
+        {2813, "200", "Error : Lining start from end opposite pin - Sec is out of range"},
         {2797, "x", "Slack adjuster length (in) : 'x' is not a number."},
     };
     for (const Case& c : cases) {

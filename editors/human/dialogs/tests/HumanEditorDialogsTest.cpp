@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -149,9 +150,12 @@ TEST_F(HumanEditorDialogs, RefusedInputKeepsTheDialogOpenWithTheFocusThere)
         std::string message;
     };
     const Case cases[] = {
-        {"a weight of 500 lb",
-         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "500"); }, HuGebodDlg::IDC_WEIGHT,
+        {"a weight of 600 lb, above the heaviest adults",
+         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "600"); }, HuGebodDlg::IDC_WEIGHT,
          "Error : Weight is out of range"},
+        {"a stature of 80 in, above the tallest adults",
+         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "80"); }, HuGebodDlg::IDC_HEIGHT,
+         "Error : Standing height is out of range"},
         {"a weight that is no number",
          [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "12x"); }, HuGebodDlg::IDC_WEIGHT,
          "'12x' is not a number"},
@@ -197,6 +201,57 @@ TEST_F(HumanEditorDialogs, RefusedInputKeepsTheDialogOpenWithTheFocusThere)
         // Nothing was generated into the human.
         EXPECT_STREQ(request.human->info.name, "Untitled Human") << c.what;
         EXPECT_EQ(request.human->info.sex, 0) << c.what;
+    }
+}
+
+// A child is checked against a child's ranges for its age, an adult against ranges that reach
+// the heaviest and the tallest adults, with the 99th percentiles warning.
+TEST_F(HumanEditorDialogs, EachSubjectIsCheckedForItsKindAndAge)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HuGebodDlg*)> enter;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"the default 130 lb and 68 in made a child of 24 months",
+         [](HuGebodDlg* d) { choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0); },
+         {"Weight is out of usual range\n\n(Typical Range : min = 21.1 lb , max = 36.2 lb)",
+          "Standing height is out of usual range\n\n(Typical Range : min = 30.3 in , max = 37.2 in)"}},
+        {"a median six-year-old",
+         [](HuGebodDlg* d) {
+             choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0);
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_AGE), "72");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "45.5");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "45.5");
+         },
+         {}},
+        {"a man of 6 ft 5 in and 300 lb",
+         [](HuGebodDlg* d) {
+             choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 2);
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "300");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "77");
+         },
+         {"Weight is out of usual range", "Standing height is out of usual range"}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        HumanBodyDataRequest request;
+        HuInfo working;
+        const bool accepted = addNew(
+            [&](HuGebodDlg* d) {
+                c.enter(d);
+                pressOk(d);
+                if (d->isVisible())
+                    d->reject();
+            },
+            request, working);
+        ASSERT_EQ(messages.texts().size(), c.warnings.size()) << c.what << ": " << messages.lastText();
+        for (size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_NE(messages.texts()[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << messages.texts()[i];
+        // Warnings pass: the human is made.
+        EXPECT_TRUE(accepted) << c.what;
+        EXPECT_EQ(request.human->info.sex, -1) << c.what;
     }
 }
 

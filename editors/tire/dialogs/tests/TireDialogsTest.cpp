@@ -79,6 +79,7 @@ VeTireInfo databaseTire(int32_t category, const char* model, const char* size, c
     p.pneumaticTrail = 1;
     p.torqueCoef = 0.1f;
     p.polarInertia = 10;
+    p.steerInertia = 5;  // about a diameter, half the spin inertia
     p.mass = 0.05176f;
     p.treadWidth = 6;
     p.treadDepth = 0.3f;

@@ -190,16 +190,16 @@ protected:
         return command(cmd::FileSaveAs) &&
                pumpUntil(eventwindow::pump, [&] { return std::filesystem::exists(path); });
     }
-    // File > Open of the path: true once the case's one event is a new one.
+    // File > Open of the path: true once the document has replaced its case with one of one event.
     bool reopen(const std::string& path)
     {
-        CalcNode* before = events().eventAt(0);
+        const uint64_t generation = running->document()->caseGeneration();
         running->view()->openDialog = [path](const std::string&, std::string& chosen) {
             chosen = path;
             return true;
         };
         return command(cmd::FileOpen) && pumpUntil(eventwindow::pump, [&] {
-                   return events().count() == 1 && events().eventAt(0) != before;
+                   return running->document()->caseGeneration() != generation && events().count() == 1;
                });
     }
 

@@ -339,8 +339,11 @@ TEST_F(NewEventEndToEnd, FromAnEmptyCaseToAPlayedEventSavedAndReopened)
         path = firstPath;
         return true;
     };
+    const uint64_t generation = running->document()->caseGeneration();
     ASSERT_TRUE(command(cmd::FileOpen));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events().count() == 1 && events().eventAt(0) != event; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        return running->document()->caseGeneration() != generation && events().count() == 1;
+    }));
     CalcNode* reopened = events().eventAt(0);
     EXPECT_STREQ(reopened->eventName, "TALVEC, Crossing");
     EXPECT_EQ(reopened->calculated, 1);

@@ -522,9 +522,12 @@ TEST_F(ContactsWindow, TheRecordsReachTheMethodAsStoredAndTheCaseRoundTrips)
         path = firstPath;
         return true;
     };
+    const uint64_t generation = running->document()->caseGeneration();
     ASSERT_TRUE(command(cmd::FileOpen));
     auto events = [&] { return running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events); };
-    ASSERT_TRUE(pumpUntil(pump, [&] { return events() && events()->count() == 1 && events()->eventAt(0) != event; }));
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        return running->document()->caseGeneration() != generation && events() && events()->count() == 1;
+    }));
     CalcNode* reopened = events()->eventAt(0);
     event = reopened;
     std::vector<unsigned char> tableAgain;

@@ -28,6 +28,7 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/methods/tests/window/ViewClickSupport.h"
+#include "foundation/viewer/tests/ShownFrame.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
@@ -201,6 +202,21 @@ protected:
     // area is neither the blank white nor the black of an undrawn frame.
     void designerPicture(CBrakeDesignerDlg& dialog, const char* name)
     {
+        // First as the X server shows it once it stands still, with no redraw asked for: the
+        // picture is drawn whole on the first showing, at any scale (what is shown is what the
+        // next frame draws, over the whole area in device pixels).
+        ASSERT_NE(dialog.sceneView(), nullptr);
+        SoQtExaminerViewer* viewer = dialog.sceneView()->viewer();
+        QImage before;
+        pumpUntil(pump, [&] {
+            const QImage now = screenPixels(viewer->getGLWidget());
+            const bool still = !now.isNull() && now == before;
+            before = now;
+            return still;
+        }, 10000);
+        const double share = shownAsDrawnShare(viewer);
+        EXPECT_GT(share, 0.97) << name << ": the first showing drew " << share << " of the picture";
+        EXPECT_TRUE(viewportInDevicePixels(viewer)) << name;
         QImage picture;
         ASSERT_TRUE(pumpUntil(pump, [&] {
             if (dialog.sceneView())
@@ -414,13 +430,14 @@ TEST_F(BrakeWindowTest, EveryBrakeTypeIsSavedAndSentToTheMethod)
         if (round > 0) {
             // The case as saved before the run, its event not calculated.
             running->document()->setModified(0);
-            const VehicleNode* old = vehicleNamed("Car");
+            const uint64_t generation = running->document()->caseGeneration();
             running->view()->openDialog = [&](const std::string&, std::string& chosen) {
                 chosen = environment.file("brake-round" + std::to_string(round - 1) + "-first.qel");
                 return true;
             };
             ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                            return vehicles().count() == 2 && vehicleNamed("Car") && vehicleNamed("Car") != old;
+                            return running->document()->caseGeneration() != generation && vehicles().count() == 2 &&
+                                   vehicleNamed("Car");
                         }));
             crossing = events().getCurrentNode();
             ASSERT_NE(crossing, nullptr);
@@ -519,13 +536,14 @@ TEST_F(BrakeWindowTest, EveryBrakeTypeIsSavedAndSentToTheMethod)
             return true;
         };
         ASSERT_TRUE(command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(first); }));
-        const VehicleNode* old = carNow;
+        const uint64_t generation = running->document()->caseGeneration();
         running->view()->openDialog = [&](const std::string&, std::string& chosen) {
             chosen = first;
             return true;
         };
         ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                        return vehicles().count() == 2 && vehicleNamed("Car") && vehicleNamed("Car") != old;
+                        return running->document()->caseGeneration() != generation && vehicles().count() == 2 &&
+                               vehicleNamed("Car");
                     }));
         size_t n = 0;
         for (const DesignedWheel& d : designs)
@@ -1007,6 +1025,8 @@ TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
 TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
 {
     car->connection.frontType = 1;
+    // A car without an anti-lock system: the check box below installs one.
+    car->brakeSystem.hasABS = 0;
     const VeBrakeSystem before = car->brakeSystem;
     auto pressure = [] { return eventwindow::shownDialog<CBrakeSystemPreasureDlg>(); };
     auto controller = [] { return eventwindow::shownDialog<CABSSystemDlg>(); };

@@ -220,13 +220,14 @@ protected:
     // File > Open of the path; true once its vehicles replaced the open case's.
     bool reopen(const std::string& path)
     {
-        VehicleNode* old = vehicles().findVehicle(vehicles().currentId());
+        const uint64_t generation = running->document()->caseGeneration();
         running->view()->openDialog = [path](const std::string&, std::string& chosen) {
             chosen = path;
             return true;
         };
         return command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                   return vehicles().count() == 2 && vehicles().findVehicle(vehicles().currentId()) != old;
+                   return running->document()->caseGeneration() != generation && vehicles().count() == 2 &&
+                          vehicles().findVehicle(vehicles().currentId());
                });
     }
     // The event of the name run by the stand-in method: the wheel messages it received.
@@ -471,6 +472,12 @@ protected:
         crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
         ASSERT_EQ(running->view()->threeDMode(), 1);
     }
+    // The sample car's front suspension is independent; these tests use a solid axle there.
+    void makeTheFrontAxleSolid()
+    {
+        for (VeWheelInfo& wheel : car->wheels[0])
+            wheel.suspension.type = kSolidAxle;
+    }
     std::vector<unsigned char> carSuspensions() const
     {
         std::vector<unsigned char> bytes;
@@ -523,6 +530,8 @@ protected:
 
 TEST_F(WheelSuspensionWindowTest, SpringsAndInertiasThenCancelLeaveTheSuspensionAsItWas)
 {
+    // A solid front axle: its inertias dialog is open to it.
+    makeTheFrontAxleSolid();
     const std::vector<unsigned char> before = carSuspensions();
     const std::string viewStatus = running->frame()->getStatusText();
     ASSERT_TRUE(runScript({
@@ -627,8 +636,8 @@ TEST_F(WheelSuspensionWindowTest, TheNewRideRateIsStoredSavedAndSentToTheMethod)
 // dialog; Cancel of the suspension dialog keeps neither.
 TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
 {
+    makeTheFrontAxleSolid();
     const std::vector<unsigned char> before = carSuspensions();
-    ASSERT_EQ(car->wheels[0][0].suspension.type, kSolidAxle);
     ASSERT_TRUE(runScript({
         clickWheel("wheel1r"),
         menuButton(CWheelDlg::IDC_SUSPENSION),
@@ -1358,12 +1367,14 @@ TEST_F(DrivetrainWindowTest, EngineCurvesFromAClickOnTheEngine)
         inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
             EXPECT_EQ(running->frame()->getStatusText(), "Drive Train Dialog");
             clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
+            // A row above the table's highest speed (the car's engine runs to 6500 rev/min).
             const int rows = car->drivetrain.engine.table[1].tableLen;
-            typeInCell(dialog.grid(), rows + 1, 0, QStringLiteral("3000"));
+            ASSERT_LT(car->drivetrain.engine.table[1].rows[rows - 1][0], 7000 * 2 * 3.14159265f / 60);
+            typeInCell(dialog.grid(), rows + 1, 0, QStringLiteral("7000"));
             typeInCell(dialog.grid(), rows + 1, 1, QStringLiteral("0.75"));
             clickCurve(dialog, CDrivetrainDlg::IDC_WIDE_OPEN, 0);
             clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
-            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 0), QStringLiteral("3000.0"));
+            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 0), QStringLiteral("7000.0"));
             EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 1), QStringLiteral("0.75"));
             EXPECT_EQ(dialog.record().engine.table[1].tableLen, rows + 1);
             clickOn(dialog.control(CDrivetrainDlg::IDC_APPLY));

@@ -597,13 +597,14 @@ TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
         return command(cmd::FileSaveAs) && pumpUntil(pump, [&] { return std::filesystem::exists(path); });
     };
     ASSERT_TRUE(saveAs(first));
-    VehicleNode* old = car;
+    const uint64_t generation = running->document()->caseGeneration();
     running->view()->openDialog = [first](const std::string&, std::string& chosen) {
         chosen = first;
         return true;
     };
     ASSERT_TRUE(command(cmd::FileOpen) && pumpUntil(pump, [&] {
-                    return vehicles().count() == 2 && vehicles().findVehicle(vehicles().currentId()) != old;
+                    return running->document()->caseGeneration() != generation && vehicles().count() == 2 &&
+                           vehicles().findVehicle(vehicles().currentId());
                 }));
     VehicleNode* reread = vehicles().findVehicle(carId);
     ASSERT_NE(reread, nullptr);

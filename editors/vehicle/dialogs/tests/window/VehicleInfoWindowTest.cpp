@@ -189,10 +189,10 @@ TEST_F(VehicleInfoWindowTest, AnEventsVehicleRenamedWithAThirdAxleReachesTheMeth
         path = firstPath;
         return true;
     };
+    const uint64_t generation = document().caseGeneration();
     running->frame()->action(cmd::FileOpen)->trigger();
     ASSERT_TRUE(pumpUntil(pump, [&] {
-        VehicleNode* reopened = vehicles().findVehicle(id);
-        return reopened && reopened != vehicle && document().modified() == 0;
+        return document().caseGeneration() != generation && vehicles().findVehicle(id) && document().modified() == 0;
     }));
     EXPECT_EQ(vehicles().findVehicle(id)->info.NumAxles, 3);
     running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&, SaveAsChoice& choice) {

@@ -448,6 +448,12 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     }));
     EXPECT_EQ(std::memcmp(&vehicle()->connection, &connectionBefore, sizeof connectionBefore), 0);
     EXPECT_EQ(event->needsRecalc, 0);
+    // The front connection is none: its point (the record's own 100, 150, 200 in, off the usual
+    // range) is neither checked nor warned about.
+    vehicle()->connection.frontType = 0;
+    const float offRange[3] = {100, 150, 200};
+    std::memcpy(vehicle()->connection.frontPoint, offRange, sizeof offRange);
+    messages.clear();
     ASSERT_TRUE(runScript({
         clickConnectionIcon(),
         {"the connection dialog again", [] { return windowUp(shownDialog<CInterVehicleConnectionDlg3D>()); },
@@ -456,6 +462,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
          [this] { press(shownDialog<CInterVehicleConnectionDlg3D>(), kIdOk); }},
         closed(),
     }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_FLOAT_EQ(vehicle()->connection.rearPoint[0], -120);
     EXPECT_EQ(vehicle()->connection.rearType, 6);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyIntervehicleConnections"));
@@ -620,8 +627,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     const std::string firstPath = environment.file("vehicle-menu.qel");
     const std::string secondPath = environment.file("vehicle-menu-again.qel");
     ASSERT_TRUE(saveCaseAs(firstPath, "Vehicle menu"));
-    const VehicleNode* reopened = vehicle();
-    ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() && vehicle() != reopened; }));
+    ASSERT_TRUE(openCase(firstPath, [&] { return vehicle() != nullptr; }));
     EXPECT_EQ(std::memcmp(&vehicle()->inertialData, &sentInertia, sizeof sentInertia), 0);
     EXPECT_EQ(std::memcmp(vehicle()->changeCG, sentShift, sizeof sentShift), 0);
     EXPECT_STREQ(vehicle()->info.description.ImageFilename, "lamps.q3d");  // the body with the lamps

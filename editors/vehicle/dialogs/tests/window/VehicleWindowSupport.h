@@ -191,15 +191,19 @@ protected:
         running->frame()->action(cmd::FileSaveAs)->trigger();
         return pumpUntil(pump, [&] { return document().modified() == 0 && std::filesystem::exists(path); });
     }
-    // File > Open of the path; true once `opened` says the case is in.
+    // File > Open of the path; true once the document has replaced its case and `opened` says
+    // the case is in.
     bool openCase(const std::string& path, const std::function<bool()>& opened)
     {
+        const uint64_t generation = document().caseGeneration();
         running->view()->openDialog = [path](const std::string&, std::string& chosen) {
             chosen = path;
             return true;
         };
         running->frame()->action(cmd::FileOpen)->trigger();
-        return pumpUntil(pump, [&] { return opened() && document().modified() == 0; });
+        return pumpUntil(pump, [&] {
+            return document().caseGeneration() != generation && opened() && document().modified() == 0;
+        });
     }
 
     // The program on a copy of the shipped sample case, in Vehicle mode with the current event's

@@ -233,10 +233,7 @@ TEST_F(VehicleWizardWindowTest, TheLaidOutCarIsSentToTheMethodAndSavedByteForByt
     const std::string firstPath = environment.file("laid-out.qel");
     const std::string secondPath = environment.file("laid-out-again.qel");
     ASSERT_TRUE(saveCaseAs(firstPath, "Laid out"));
-    ASSERT_TRUE(openCase(firstPath, [&] {
-        const VehicleNode* reread = vehicles().findVehicle(laidOutId);
-        return reread && reread != laidOut;
-    }));
+    ASSERT_TRUE(openCase(firstPath, [&] { return vehicles().findVehicle(laidOutId) != nullptr; }));
     const VehicleNode* reread = vehicles().findVehicle(laidOutId);
     EXPECT_EQ(std::memcmp(&reread->inertialData, &inertial, sizeof inertial), 0);
     EXPECT_EQ(std::memcmp(reread->wheels, wheels, sizeof wheels), 0);
