@@ -35,6 +35,7 @@
 #include <Inventor/nodes/SoVertexAttribute.h>
 #include <Inventor/nodes/SoWWWInline.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -190,13 +191,13 @@ struct TypeInfo {
     bool kit = false;
     std::vector<FieldSpec> fields;
     std::vector<std::string> outputs;  // an engine's outputs (a connection may name one)
+    // The fields by name (the first of a name), once the type is described.
+    std::unordered_map<std::string, size_t> byName;
 
     const FieldSpec* field(const std::string& fieldName) const
     {
-        for (const FieldSpec& spec : fields)
-            if (spec.name == fieldName)
-                return &spec;
-        return nullptr;
+        auto found = byName.find(fieldName);
+        return found == byName.end() ? nullptr : &fields[found->second];
     }
 };
 
@@ -212,8 +213,10 @@ struct Instance {
     int holders = 0;
     bool dead = false;
     std::vector<std::shared_ptr<Instance>> children;
-    // The objects its fields hold (node and engine values, engines connected from), by field.
-    std::map<std::string, std::vector<std::shared_ptr<Instance>>> held;
+    // The fields read (by their names, kept by the type or by the instance itself) and the
+    // objects they hold (node and engine values, engines connected from), each with its field.
+    std::vector<const std::string*> fieldsRead;
+    std::vector<std::pair<const std::string*, std::shared_ptr<Instance>>> held;
 };
 
 void holdInstance(const std::shared_ptr<Instance>& instance)
@@ -228,14 +231,13 @@ void releaseInstance(const std::shared_ptr<Instance>& instance)
     // Destroyed: what it held lets go too.
     instance->dead = true;
     std::vector<std::shared_ptr<Instance>> children = std::move(instance->children);
-    std::map<std::string, std::vector<std::shared_ptr<Instance>>> held = std::move(instance->held);
+    std::vector<std::pair<const std::string*, std::shared_ptr<Instance>>> held = std::move(instance->held);
     instance->children.clear();
     instance->held.clear();
     for (const auto& child : children)
         releaseInstance(child);
-    for (const auto& field : held)
-        for (const auto& value : field.second)
-            releaseInstance(value);
+    for (const auto& value : held)
+        releaseInstance(value.second);
 }
 
 // What the reader expects a read to give.
@@ -293,6 +295,25 @@ uint32_t bigEndianWord(const unsigned char* p)
 
 // What reading a name gave: the library reads the string in all three cases before it judges it.
 enum class NameRead { Ok, Invalid, Failed };
+
+// The library's judgement of each character in an identifier (first and later), looked up once.
+struct IdentifierCharacters {
+    bool start[256];
+    bool rest[256];
+    IdentifierCharacters()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = SbName::isIdentStartChar(char(c));
+            rest[c] = SbName::isIdentChar(char(c));
+        }
+    }
+};
+
+const IdentifierCharacters& identifierCharacters()
+{
+    static const IdentifierCharacters characters;
+    return characters;
+}
 
 class Scanner {
 public:
@@ -452,10 +473,10 @@ private:
             return NameRead::Failed;
         if (out.empty())
             return NameRead::Ok;
+        const IdentifierCharacters& characters = identifierCharacters();
         for (size_t i = 0; i < out.size(); ++i) {
-            const char c = out[i];
-            const bool fits = ident ? (i == 0 ? SbName::isIdentStartChar(c) : SbName::isIdentChar(c))
-                                    : static_cast<unsigned char>(c) > 0x20;
+            const auto c = static_cast<unsigned char>(out[i]);
+            const bool fits = ident ? (i == 0 ? characters.start[c] : characters.rest[c]) : c > 0x20;
             if (!fits) {
                 if (problem)
                     *problem = "a name with characters no name may hold";
@@ -570,6 +591,8 @@ private:
                 info.fields.push_back(std::move(spec));
             }
         }
+        for (size_t i = 0; i < info.fields.size(); ++i)
+            info.byName.emplace(info.fields[i].name, i);
         if (info.engine) {
             if (const SoEngineOutputData* outputs = static_cast<SoEngine*>(instance)->getOutputData())
                 for (int i = 0; i < outputs->getNumOutputs(); ++i)
@@ -735,18 +758,20 @@ private:
             return Got::Ok;
         }
         std::string definition;
-        std::string className = keyword;
+        std::string definedClass;
         size_t definitionAt = 0;
-        if (keyword == "DEF") {
+        const bool defines = keyword == "DEF";
+        if (defines) {
             definitionAt = pos_;
-            if (!needName(definition, false, "a definition's name") || !needName(className, true, "a type name"))
+            if (!needName(definition, false, "a definition's name") || !needName(definedClass, true, "a type name"))
                 return Got::Failed;
-            if (definition.empty() || className.empty()) {
+            if (definition.empty() || definedClass.empty()) {
                 mark_ = at;
                 fail("a definition without a name or type");
                 return Got::Failed;
             }
         }
+        const std::string& className = defines ? definedClass : keyword;
         const TypeInfo* type = typeNamed(className);
         if (type->reading == Reading::Refused) {
             mark_ = at;
@@ -790,10 +815,13 @@ private:
         // other parts are let go (the parts are put back in their places from their fields).
         if (type->kit) {
             for (const FieldSpec& spec : type->fields) {
-                auto value = instance->held.find(spec.name);
-                if (!spec.innerPart || value == instance->held.end() || value->second.empty())
+                if (!spec.innerPart)
                     continue;
-                const std::shared_ptr<Instance> part = value->second.front();
+                auto value = std::find_if(instance->held.begin(), instance->held.end(),
+                                          [&spec](const auto& held) { return held.first == &spec.name; });
+                if (value == instance->held.end())
+                    continue;
+                const std::shared_ptr<Instance> part = value->second;
                 std::vector<std::shared_ptr<Instance>> children = std::move(part->children);
                 part->children.clear();
                 for (const auto& child : children)
@@ -843,11 +871,14 @@ private:
         const uint32_t flags = (control >> 8) & 0xff;
         if ((flags & kNotBuiltIn) && !descriptions(self, count, depth))
             return false;
+        std::string fieldName;
         for (uint32_t i = 0; i < count; ++i) {
-            std::string fieldName;
             const size_t at = pos_;
-            if (!needName(fieldName, true, "a field name of " + type.name))
-                return false;
+            std::string problem;
+            if (name(fieldName, true, &problem) != NameRead::Ok) {
+                mark_ = at;
+                return fail(problem + " where a field name of " + type.name + " belongs");
+            }
             if (fieldName.empty()) {
                 mark_ = at;
                 return fail("a field of " + type.name + " without a name");
@@ -863,16 +894,18 @@ private:
     // would let go of its first value while a name may still refer to it: refused.
     bool heldField(Instance& self, const FieldSpec& spec, size_t at, int depth)
     {
-        if (self.held.count(spec.name)) {
+        if (std::find(self.fieldsRead.begin(), self.fieldsRead.end(), &spec.name) != self.fieldsRead.end()) {
             mark_ = at;
             return fail("the field \"" + spec.name + "\" of " + self.type->name + " given twice");
         }
-        std::vector<std::shared_ptr<Instance>> values;
+        Held values;
         if (!field(spec, self.type->name, depth, values))
             return false;
-        for (const auto& value : values)
+        self.fieldsRead.push_back(&spec.name);
+        for (const auto& value : values) {
             holdInstance(value);
-        self.held[spec.name] = std::move(values);
+            self.held.emplace_back(&spec.name, value);
+        }
         return true;
     }
 
@@ -1217,9 +1250,11 @@ private:
         Held values;
         if (!field(spec, "a global field", depth, values))
             return false;
-        for (const auto& value : values)
+        instance.fieldsRead.push_back(&instance.globalName);
+        for (const auto& value : values) {
             holdInstance(value);
-        instance.held[fieldName] = std::move(values);
+            instance.held.emplace_back(&instance.globalName, value);
+        }
         return true;
     }
 

@@ -182,7 +182,25 @@ SbBool WordRunInput::read(SbName& n, SbBool validIdent)
     SbBool ok = FALSE;
     if (atReference(n, ok))
         return ok;
-    return SoInput::read(n, validIdent);
+    if (!isBinary())
+        return SoInput::read(n, validIdent);
+    // As the library reads a name of a binary scene: a string, which must be an identifier
+    // when one is asked for.
+    SbString text;
+    if (!SoInput::read(text))
+        return FALSE;
+    const std::string key(text.getString(), size_t(text.getLength()));
+    auto found = names_.find(key);
+    if (found == names_.end()) {
+        KnownName known;
+        known.name = SbName(text.getString());
+        known.identifier = key.empty() || SbName::isIdentStartChar(key[0]);
+        for (size_t i = 1; i < key.size() && known.identifier; ++i)
+            known.identifier = SbName::isIdentChar(key[i]);
+        found = names_.emplace(key, known).first;
+    }
+    n = found->second.name;
+    return !validIdent || found->second.identifier;
 }
 
 SbBool WordRunInput::read(short& s)

@@ -13,6 +13,10 @@
 // none of those nodes, and adds no name to its table for each of them. A reference name read
 // where the scan found none, or none read where it found one, puts the input out of step.
 //
+// The names the library reads (of every node type and field) are looked up in the input's own
+// table of the names read before, not in the library's table of every name ever made, which
+// grows with each scene written or read and which every lookup walks.
+//
 // The library asks for the values of those fields with the integer and float reads only. A count
 // other than the scan's, or any other read while values of a field are still unanswered, means
 // the scan and the library took the bytes differently: the input is then out of step, fails every
@@ -25,6 +29,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class WordRunInput : public SoInput {
@@ -106,6 +112,12 @@ private:
     std::vector<SceneReference> references_;
     size_t reference_ = 0;
     std::vector<SbName> slotNames_;
+    // The names read so far, each with whether it is an identifier.
+    struct KnownName {
+        SbName name;
+        bool identifier = false;
+    };
+    std::unordered_map<std::string, KnownName> names_;
     std::function<void(double)> progress_;
     unsigned namesRead_ = 0;
     // The bytes of the long fields answered so far, and of the scene.
