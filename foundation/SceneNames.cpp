@@ -2,42 +2,111 @@
 
 #include <Inventor/SbName.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <string_view>
-#include <unordered_set>
+#include <atomic>
 #include <vector>
 
 namespace {
 
-// Names stored one after another in blocks that are never freed, each ending in a zero; the set
-// finds a name by its text.
+// Names stored one after another in blocks that are never freed, each ending in a zero, and found
+// by their text in an open table of their hashes (linear probing, at most half full).
 class NameTable {
 public:
     const char* find(const char* name, bool add)
     {
-        const std::string_view text(name ? name : "");
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto found = names_.find(text);
-        if (found != names_.end())
-            return found->data();
+        const char* text = name ? name : "";
+        // The empty name (every name made without a text) is looked up most.
+        if (!*text) {
+            if (const char* empty = empty_.load(std::memory_order_acquire))
+                return empty;
+        }
+        const size_t length = std::strlen(text);
+        const uint64_t hash = hashOf(text, length);
+        Lock lock(busy_);
+        size_t at = size_t(hash) & (slots_.size() - 1);
+        for (;; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (!slot.text)
+                break;
+            if (slot.hash == hash && slot.length == length && std::memcmp(slot.text, text, length) == 0)
+                return slot.text;
+        }
         if (!add)
             return nullptr;
-        char* kept = keep(text);
-        names_.insert(std::string_view(kept, text.size()));
+        const char* kept = keep(text, length);
+        slots_[at] = {hash, length, kept};
+        if (++count_ * 2 > slots_.size())
+            grow();
+        if (length == 0)
+            empty_.store(kept, std::memory_order_release);
         return kept;
     }
     size_t size()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return names_.size();
+        Lock lock(busy_);
+        return count_;
     }
 
 private:
-    char* keep(std::string_view text)
+    struct Slot {
+        uint64_t hash = 0;
+        size_t length = 0;
+        const char* text = nullptr;
+    };
+
+    // The lookups are short: a lock that spins while another thread looks a name up.
+    class Lock {
+    public:
+        explicit Lock(std::atomic_flag& busy) : busy_(busy)
+        {
+            while (busy_.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Lock() { busy_.clear(std::memory_order_release); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        std::atomic_flag& busy_;
+    };
+
+    // Eight bytes at a time, multiplied and mixed.
+    static uint64_t hashOf(const char* text, size_t length)
     {
-        const size_t bytes = text.size() + 1;
+        uint64_t hash = 0x9e3779b97f4a7c15ull ^ length;
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+            hash ^= hash >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, text + i, length - i);
+        hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ull;
+        return hash ^ (hash >> 29);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (!slot.text)
+                continue;
+            size_t at = size_t(slot.hash) & (slots_.size() - 1);
+            while (slots_[at].text)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+        }
+    }
+
+    const char* keep(const char* text, size_t length)
+    {
+        const size_t bytes = length + 1;
         if (bytes > left_) {
             const size_t block = std::max<size_t>(kBlock, bytes);
             blocks_.push_back(std::make_unique<char[]>(block));
@@ -45,16 +114,18 @@ private:
             left_ = block;
         }
         char* kept = next_;
-        std::memcpy(kept, text.data(), text.size());
-        kept[text.size()] = '\0';
+        std::memcpy(kept, text, length);
+        kept[length] = '\0';
         next_ += bytes;
         left_ -= bytes;
         return kept;
     }
 
     static constexpr size_t kBlock = 1 << 16;
-    std::mutex mutex_;
-    std::unordered_set<std::string_view> names_;
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    std::atomic<const char*> empty_ {nullptr};
+    std::vector<Slot> slots_ = std::vector<Slot>(1 << 14);
+    size_t count_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     size_t left_ = 0;

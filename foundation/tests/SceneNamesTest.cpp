@@ -28,17 +28,23 @@ TEST(SceneNames, EveryTextIsOneNameOfTheProgramsTable)
     const size_t before = sceneNameCount();
     EXPECT_EQ(cc_namemap_peek_string("never made as a scene name"), nullptr);
     EXPECT_EQ(sceneNameCount(), before);
-    // The writer's names of shared nodes: each made once, found again as the same name.
+    // The writer's names of shared nodes (some made by earlier scenes of this program): each
+    // made once, found again as the same name.
     std::vector<SbName> made;
-    for (int i = 0; i < 50000; ++i)
-        made.emplace_back(("_+" + std::to_string(i)).c_str());
-    EXPECT_EQ(sceneNameCount(), before + made.size());
+    size_t fresh = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const std::string text = "_+" + std::to_string(i);
+        fresh += cc_namemap_peek_string(text.c_str()) == nullptr;
+        made.emplace_back(text.c_str());
+    }
+    EXPECT_GT(fresh, 40000u);
+    EXPECT_EQ(sceneNameCount(), before + fresh);
     for (int i = 0; i < 50000; i += 997) {
         const std::string text = "_+" + std::to_string(i);
         EXPECT_EQ(SbName(text.c_str()).getString(), made[size_t(i)].getString());
         EXPECT_EQ(std::string(made[size_t(i)].getString()), text);
     }
-    EXPECT_EQ(sceneNameCount(), before + made.size());
+    EXPECT_EQ(sceneNameCount(), before + fresh);
     EXPECT_EQ(SbName().getString(), SbName("").getString());
 }
 
