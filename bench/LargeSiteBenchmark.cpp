@@ -412,6 +412,7 @@ int runShowAndSave(const std::string& drawing, const std::string& home, const st
     }
     report.set("show_ms", shownMs);
     report.set("show_command_ms", commandMs);
+    report.set("shown_peak_mb", peakMb());
 
     // Save As, the dialog answered with the case's path.
     view->saveAsDialog = [&](const std::string&, const std::string&, const std::string&, SaveAsChoice& choice) {
@@ -695,10 +696,11 @@ int main(int argc, char** argv)
                     ref, f("reference.translate_ms"), f("reference.read_ms"), f("reference.frame_ms"),
                     f("reference.cpu_ms"), f("reference.peak_mb"));
         std::printf("  shown:     %.0f ms = %.2fx (command %.0f ms), processor %.0f ms with the save and the second"
-                    " opening, peak %.0f MB = %.2fx until saved (%.0f MB in all), longest stall %.0f ms\n",
+                    " opening, peak %.0f MB = %.2fx when shown (%.0f MB once saved, %.0f MB in all), longest stall"
+                    " %.0f ms\n",
                     f("show.show_ms"), f("show.show_ms") / ref, f("show.show_command_ms"), f("show.cpu_ms"),
-                    f("show.saved_peak_mb"), f("show.saved_peak_mb") / f("reference.peak_mb"), f("show.peak_mb"),
-                    f("show.show_stall_ms"));
+                    f("show.shown_peak_mb"), f("show.shown_peak_mb") / f("reference.peak_mb"), f("show.saved_peak_mb"),
+                    f("show.peak_mb"), f("show.show_stall_ms"));
         std::printf("  saved:     %.0f ms = %.2fx, longest stall %.0f ms\n", f("show.save_ms"), f("show.save_ms") / ref,
                     f("show.save_stall_ms"));
         std::printf("  reopened in the program that saved it: %.0f ms = %.2fx, longest stall %.0f ms\n",
