@@ -317,7 +317,10 @@ const IdentifierCharacters& identifierCharacters()
 
 class Scanner {
 public:
-    Scanner(const unsigned char* data, size_t size) : data_(data), size_(size) {}
+    Scanner(const unsigned char* data, size_t size, const std::function<void(double)>& progress)
+        : data_(data), size_(size), progress_(progress)
+    {
+    }
 
     SceneScan run(SceneScanExtent extent)
     {
@@ -771,6 +774,8 @@ private:
                 return Got::Failed;
             }
         }
+        if (progress_ && ++instances_ % 256 == 0)
+            progress_(double(pos_) / double(size_));
         const std::string& className = defines ? definedClass : keyword;
         const TypeInfo* type = typeNamed(className);
         if (type->reading == Reading::Refused) {
@@ -1260,6 +1265,8 @@ private:
 
     const unsigned char* data_;
     size_t size_;
+    const std::function<void(double)>& progress_;
+    size_t instances_ = 0;
     size_t pos_ = 0;
     size_t mark_ = 0;
     std::string fault_;
@@ -1291,13 +1298,14 @@ bool isBinaryScene(const void* bytes, size_t size)
     return headerOf(static_cast<const unsigned char*>(bytes), size, binary, version, next) && binary;
 }
 
-SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent)
+SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent,
+                          const std::function<void(double)>& progress)
 {
     if (!bytes || size == 0) {
         SceneScan empty;
         empty.fault = "no binary scene header";
         return empty;
     }
-    Scanner scanner(static_cast<const unsigned char*>(bytes), size);
+    Scanner scanner(static_cast<const unsigned char*>(bytes), size, progress);
     return scanner.run(extent);
 }

@@ -16,6 +16,7 @@
 // Needs the scene library initialised and every node class of the program registered.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,7 @@ constexpr int32_t kMinSceneWordRun = 16;
 // True when the bytes begin with the header of a binary scene (any version the library knows).
 bool isBinaryScene(const void* bytes, size_t size);
 
-// Scans a binary scene. Bytes that do not begin with a binary scene header are refused.
-SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent);
+// Scans a binary scene. Bytes that do not begin with a binary scene header are refused. The
+// progress, when given, is told the part of the bytes scanned (0 to 1) every so often.
+SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent,
+                          const std::function<void(double)>& progress = {});

@@ -1311,7 +1311,7 @@ bool keptIfValid(SoNode* scene, SceneFault& fault)
 }
 
 // Reads a whole scene from bytes that prepare accepted.
-SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault)
+SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault, const SceneReadProgress& progress = {})
 {
     fault = SceneFault();
     std::vector<char> unpacked;
@@ -1323,7 +1323,7 @@ SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault)
     if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, edited, data, length, fault, runs, references))
         return nullptr;
     const std::string leftOut = fault.leftOut;
-    SoSeparator* root = readWithRuns(data, length, runs, references, fault, nullptr, readAllGuarded);
+    SoSeparator* root = readWithRuns(data, length, runs, references, fault, nullptr, readAllGuarded, progress);
     fault.leftOut = leftOut;
     if (!keptIfValid(root, fault))
         return nullptr;
@@ -1455,7 +1455,7 @@ SoSeparator* readCheckedScene(const void* bytes, size_t size, std::string* probl
     return root;
 }
 
-SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault)
+SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault, const SceneReadProgress& progress)
 {
     fault = SceneFault();
     // Only a regular file is opened: opening a pipe waits for a writer, a device may never end.
@@ -1484,7 +1484,7 @@ SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault)
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     SoInput::addDirectoryFirst(folder.c_str());
-    SoSeparator* root = readAllChecked(bytes.data(), bytes.size(), fault);
+    SoSeparator* root = readAllChecked(bytes.data(), bytes.size(), fault, progress);
     SoInput::removeDirectory(folder.c_str());
     return root;
 }

@@ -30,6 +30,8 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/draggers/SoDirectionalLightDragger.h>
 #include <Inventor/draggers/SoDragPointDragger.h>
 #include <Inventor/draggers/SoPointLightDragger.h>
@@ -1082,6 +1084,35 @@ void PickableShapeKit::handleEvent(SoHandleEventAction* action)
 {
     if (takesEvents())
         SoBaseKit::handleEvent(action);
+}
+
+namespace {
+
+std::function<void(bool)>& writeObserver()
+{
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void PickableShapeKit::setWriteObserver(std::function<void(bool counting)> observer)
+{
+    writeObserver() = std::move(observer);
+}
+
+void PickableShapeKit::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+    if (writeObserver())
+        writeObserver()(true);
+    SoBaseKit::addWriteReference(out, isFromField);
+}
+
+void PickableShapeKit::write(SoWriteAction* action)
+{
+    if (writeObserver())
+        writeObserver()(action->getOutput()->getStage() == SoOutput::COUNT_REFS);
+    SoBaseKit::write(action);
 }
 
 void PickableShapeKit::notify(SoNotList* list)

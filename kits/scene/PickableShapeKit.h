@@ -19,6 +19,8 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
+#include <functional>
+
 class SoEvent;
 class SoEventCallback;
 class SoHandleEventAction;
@@ -29,6 +31,8 @@ class SoShape;
 class SoShapeKit;
 class SoSwitch;
 class SoTransform;
+class SoOutput;
+class SoWriteAction;
 
 class PickableShapeKit : public SoBaseKit {
     SO_KIT_HEADER(PickableShapeKit);
@@ -179,6 +183,10 @@ public:
     // The names of the twelve surface value fields, in record order.
     static const char* const kSurfaceValueFields[MaterialProperties::kValueCount];
 
+    // Told of each pickable object a write action meets while set, and whether the action is
+    // counting references or writing: a long save moves its progress window by it. Empty unsets it.
+    static void setWriteObserver(std::function<void(bool counting)> observer);
+
 protected:
     ~PickableShapeKit() override;
     // A kit made while a scene is read leaves its shape kit ("poObject") unmade until it has been
@@ -190,6 +198,9 @@ protected:
     // event callback): a scene of thousands of kits hands a click on without entering each.
     void handleEvent(SoHandleEventAction* action) override;
     void notify(SoNotList* list) override;
+    // Both tell the write observer: the writer counts the references by the one, writes by the other.
+    void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
+    void write(SoWriteAction* action) override;
     // Leaves "poObject" without a shape. The empty part is not written: the scene graph writes it
     // as "shape NULL" but refuses that when reading, so a saved environment would not load. A
     // shape kit read without it makes its default cube: subclasses without shapes call this again

@@ -187,6 +187,10 @@ struct Wrapping {
     int surfaceType;
     // The textures made so far, by their image: shapes sharing an image share the node.
     std::vector<CachedImage> images;
+    // The progress told, of the shapes met against those counted before.
+    const std::function<void(double)>* progress = nullptr;
+    size_t shapesMet = 0;
+    size_t shapesCounted = 0;
     ~Wrapping()
     {
         for (CachedImage& image : images)
@@ -261,6 +265,8 @@ void fillAtIndices(SoMFVec3f& points, const SoMFInt32& indices, int available, G
 SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const SoNode* node)
 {
     auto* wrapping = static_cast<Wrapping*>(data);
+    if (wrapping->progress && ++wrapping->shapesMet % 32 == 0 && wrapping->shapesCounted > 0)
+        (*wrapping->progress)(double(wrapping->shapesMet) / double(wrapping->shapesCounted));
     auto* shape = const_cast<SoShape*>(static_cast<const SoShape*>(node));
     const SoType type = shape->getTypeId();
     const bool faceSet = type.isDerivedFrom(SoFaceSet::getClassTypeId());
@@ -471,14 +477,39 @@ SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const
     return SoCallbackAction::CONTINUE;
 }
 
+// The shapes the traversal will meet below the node (each time a shared one is met), pickable
+// objects passed over as the import keeps them whole.
+size_t shapesBelow(SoNode* root)
+{
+    size_t count = 0;
+    std::vector<SoNode*> pending{root};
+    while (!pending.empty()) {
+        SoNode* node = pending.back();
+        pending.pop_back();
+        if (node->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        if (node->isOfType(SoShape::getClassTypeId()))
+            ++count;
+        if (SoChildList* children = node->getChildren())
+            for (int i = 0; i < children->getLength(); ++i)
+                pending.push_back((*children)[i]);
+    }
+    return count;
+}
+
 }  // namespace
 
-void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType)
+void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType,
+                             const std::function<void(double)>& progress)
 {
     if (!source || !destination)
         return;
     {
         Wrapping wrapping{destination, surfaceType, {}};
+        if (progress) {
+            wrapping.progress = &progress;
+            wrapping.shapesCounted = shapesBelow(source);
+        }
         SoCallbackAction action;
         action.addPreCallback(PickableShapeKit::getClassTypeId(), keepPickableWhole, &wrapping);
         action.addPreCallback(SoShape::getClassTypeId(), wrapShape, &wrapping);

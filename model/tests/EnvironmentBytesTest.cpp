@@ -10,6 +10,8 @@
 
 #include "foundation/CBinFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Resources.h"
+#include "foundation/WorkProgress.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
@@ -28,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -180,6 +184,28 @@ SoSeparator* separatedObjects()
     return root;
 }
 
+// The progress windows the work asked for: each one's title and the positions it was moved to.
+struct ProgressRecord {
+    std::string title;
+    int high = 0;
+    std::vector<int> positions;
+};
+
+class RecordedProgress : public WorkProgress {
+public:
+    explicit RecordedProgress(std::vector<ProgressRecord>& records) : records_(records) {}
+    void begin(const std::string& title, int high, int) override
+    {
+        records_.push_back({title, high, {}});
+        index_ = records_.size() - 1;
+    }
+    void update(int position) override { records_[index_].positions.push_back(position); }
+
+private:
+    std::vector<ProgressRecord>& records_;
+    size_t index_ = 0;
+};
+
 class EnvironmentBytes : public SceneKitTest {
 protected:
     void SetUp() override
@@ -314,4 +340,71 @@ TEST_F(EnvironmentBytes, PatchesOfObjectsPlacedEveryWayAreCollectedAsBefore)
             EXPECT_TRUE(patches == expected) << name;
         }
     }
+}
+
+// With the shell's progress windows installed, the import of a scene of many shapes, its save, the
+// scan and the read of the stored section and the release of the scene each tell their progress,
+// forward only, to the end; what is stored is the same bytes as without the windows.
+TEST_F(EnvironmentBytes, LongStepsTellTheirProgressAndStoreTheSameBytes)
+{
+    const std::string path = ::testing::TempDir() + "many-shapes.iv";
+    {
+        std::ofstream scene(path);
+        scene << "#Inventor V2.1 ascii\n\nSeparator {\n";
+        for (int i = 0; i < 300; ++i)
+            scene << "  Separator { Coordinate3 { point [ " << i << " 0 0, " << i + 1 << " 1 0, " << i << " 2 1 ] }\n"
+                  << "    LineSet { numVertices 3 } }\n"
+                  << "  Separator { Coordinate3 { point [ " << i << " 5 0, " << i + 1 << " 5 0, " << i << " 6 0 ] }\n"
+                  << "    FaceSet { numVertices 3 } }\n";
+        scene << "}\n";
+    }
+    auto importAndSave = [&](EnvironmentHolder& holder) {
+        EXPECT_TRUE(holder.model()->importGeometry(path.c_str(), 1, 1.0f)) << messages.lastText();
+        holder.model()->ConnectOverlaysToScene(holder.model()->sceneRoot());
+        return sectionOf(holder);
+    };
+    EnvironmentHolder plain(false);
+    const std::vector<char> expected = importAndSave(plain);
+
+    std::vector<ProgressRecord> records;
+    setWorkProgressMaker([&records] { return std::make_unique<RecordedProgress>(records); });
+    struct Uninstall {
+        ~Uninstall() { setWorkProgressMaker(nullptr); }
+    } uninstall;
+    auto checkRecord = [&](const std::string& titleKey, bool toTheEnd) {
+        SCOPED_TRACE(titleKey);
+        ASSERT_FALSE(records.empty());
+        const ProgressRecord record = records.front();
+        records.erase(records.begin());
+        EXPECT_EQ(record.title, languageText(titleKey));
+        ASSERT_FALSE(record.positions.empty());
+        for (size_t i = 1; i < record.positions.size(); ++i)
+            EXPECT_GT(record.positions[i], record.positions[i - 1]);
+        EXPECT_LE(record.positions.back(), record.high);
+        if (toTheEnd)
+            EXPECT_EQ(record.positions.back(), record.high);
+        // More than the first and last steps: the work moved the bar as it went.
+        EXPECT_GE(record.positions.size(), 4u);
+    };
+
+    EnvironmentHolder holder(false);
+    const std::vector<char> section = importAndSave(holder);
+    checkRecord("EnvironmentImportProgressTitle", true);
+    checkRecord("EnvironmentSaveProgressTitle", true);
+    EXPECT_TRUE(section == expected) << "the section's bytes differ from those written without the windows";
+
+    CBinFile in;
+    in.openMemory(section);
+    EnvironmentHolder back(false);
+    ASSERT_EQ(back.read(in, 0, CaseFile::kNewestVersion), 1) << messages.lastText();
+    checkRecord("SceneReadProgressTitle", false);
+    ASSERT_NE(back.model()->sceneRoot(), nullptr);
+    checkRecord("SceneReadProgressTitle", true);
+    EXPECT_GT(back.model()->sceneRoot()->getNumChildren(), 0);
+
+    back.release();
+    checkRecord("EnvironmentCloseProgressTitle", false);
+    EXPECT_EQ(back.model()->sceneRoot()->getNumChildren(), 0);
+    EXPECT_TRUE(records.empty());
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
 }
