@@ -150,35 +150,67 @@ bool waitForFrame(const int& frames, int before, int boundMs)
     return frames != before;
 }
 
-// The longest time the event loop went without running a 10 ms timer (the progress windows
-// turn it too, as they keep the program answering).
-class StallWatch {
+// The longest time the program went without answering: neither the event loop ran a 10 ms timer
+// nor a progress window let the windows paint. A progress window delivers what waits but no
+// timers, so an event posted to the watch stands for it: whenever the timer has not run just
+// before, the event is posted again as soon as it arrives, and so arrives at each next delivery.
+class StallWatch : public QObject {
 public:
     StallWatch()
     {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const double gap = msSince(last_);
-            longest_ = std::max(longest_, gap);
-            last_ = Clock::now();
+            note();
+            lastTimer_ = Clock::now();
+            post();
         });
     }
     void start()
     {
         longest_ = 0;
-        last_ = Clock::now();
+        last_ = lastTimer_ = Clock::now();
+        running_ = true;
         timer_.start();
+        post();
     }
     double stop()
     {
         timer_.stop();
+        running_ = false;
         return std::max(longest_, msSince(last_));
     }
 
+protected:
+    void customEvent(QEvent*) override
+    {
+        posted_ = false;
+        if (!running_)
+            return;
+        note();
+        if (msSince(lastTimer_) > 5)
+            post();
+    }
+
 private:
+    void note()
+    {
+        longest_ = std::max(longest_, msSince(last_));
+        last_ = Clock::now();
+    }
+    void post()
+    {
+        if (posted_)
+            return;
+        posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
     QTimer timer_;
     Clock::time_point last_;
+    Clock::time_point lastTimer_;
     double longest_ = 0;
+    bool running_ = false;
+    bool posted_ = false;
 };
 
 // The process's peak resident memory so far, in MB (its high-water mark).
