@@ -262,6 +262,7 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         qtSink->setParentWindow(frame_);
     frame_->restorePlacement();
     frame_->repaint();
+    openNamedCase(casePath);
     // Once the viewer has drawn, its driver libraries are loaded.
     QTimer::singleShot(0, [] { holdGraphicsLibraries(); });
 
@@ -298,9 +299,7 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
     frame_->openRecentFile = [this](const std::string& path) { document_->openDocumentFile(path); };
     view_->registerCommand(cmd::FileOpen, [this] { OnFileOpen(); });
 
-    if (casePath.empty()) {
-        document_->onNewDocument();
-    } else {
+    if (!casePath.empty()) {
         std::ifstream probe(casePath, std::ios::binary);
         if (!probe) {
             // The framework's check: a case named on the command line that is no file ends the
@@ -308,13 +307,23 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
             document_->onOpenDocument(casePath);
             return false;
         }
-        if (document_->onOpenDocument(casePath)) {
-            document_->pathName = casePath;
-            frame_->addRecentFile(casePath);
-        }
     }
+    // The case named on the command line is opened once the main window stands where it will
+    // be (openNamedCase): the windows a case brings along (key results, the event objects) are
+    // placed beside the view.
+    document_->onNewDocument();
     view_->onInitialUpdate();
     return true;
+}
+
+void CVELDRAApp::openNamedCase(const std::string& casePath)
+{
+    if (casePath.empty())
+        return;
+    if (document_->onOpenDocument(casePath)) {
+        document_->pathName = casePath;
+        frame_->addRecentFile(casePath);
+    }
 }
 
 void CVELDRAApp::recoverAutoSavedCase()

@@ -67,6 +67,7 @@ public:
 
 private:
     bool processShellCommand(const std::string& casePath);
+    void openNamedCase(const std::string& casePath);
 
     Options options_;
     int exitCode_ = 0;

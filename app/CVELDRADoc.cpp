@@ -390,6 +390,7 @@ void CVELDRADoc::onFileOpen()
     }
 
     flags_->openInProgress = 1;
+    const uint64_t generation = caseGeneration_;
     std::string chosen;
     const bool picked = host_->runOpenDialog(configuredCaseFolder(), chosen);
     if (!picked) {
@@ -397,8 +398,6 @@ void CVELDRADoc::onFileOpen()
     } else if (fileNameTooLong(chosen)) {
         flags_->openInProgress = 0;
         showMessageKey("ErNameTooLong");
-        host_->deleteAutoSaveFiles();
-        autoSaveDue = 0;
         onFileOpen();
         return;
     } else {
@@ -406,8 +405,12 @@ void CVELDRADoc::onFileOpen()
         openDocumentFile(chosen);
         flags_->openInProgress = 0;
     }
-    host_->deleteAutoSaveFiles();
-    autoSaveDue = 0;
+    // The auto-saves hold the case they saved: they go only once another case has replaced it.
+    // (A cancelled open keeps the case, modified or not, and what was saved of it.)
+    if (caseGeneration_ != generation) {
+        host_->deleteAutoSaveFiles();
+        autoSaveDue = 0;
+    }
 }
 
 void CVELDRADoc::afterRecovery()

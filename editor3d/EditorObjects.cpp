@@ -213,7 +213,7 @@ bool Editor::writeCurrentObject(const std::string& path)
         currentObject_->removeManipulator(currentRoot_ ? static_cast<SoNode*>(currentRoot_)
                                                        : root(ViewerSlot::Perspective));
     {
-        LightHandleLeftOut handle(currentObject_);
+        LightHandleLeftOut handle(currentObject_.get());
         SoWriteAction writer(&out);
         writer.apply(currentSeparator_);
     }
@@ -248,7 +248,8 @@ void Editor::groupSelection()
     auto* group = new PickableShapeKit;
     group->ref();
     auto* object = static_cast<SoShapeKit*>(group->getPart("poObject", TRUE));
-    object->setPart("shape", nullptr);
+    // No shape, and none written: a group saved so reads back.
+    group->dropObjectShape();
     auto* members = static_cast<SoNodeKitListPart*>(object->getPart("childList", TRUE));
 
     std::vector<SoNode*> objects;
@@ -283,7 +284,7 @@ void Editor::groupSelection()
         members->addChild(objects[i]);
         if (holders[i]->isOfType(SoSeparator::getClassTypeId()))
             removeFromAllRoots(static_cast<SoSeparator*>(holders[i]));
-        if (kits[i] == currentObject_)
+        if (currentObject_ == kits[i])
             clearCurrent();
         controller_.forgetKit(kits[i]);
         // The member now belongs to the group alone.
@@ -297,7 +298,7 @@ void Editor::groupSelection()
     separator->ref();
     separator->addChild(group);
     addToAllRoots(separator);
-    object->setPart("shape", nullptr);
+    group->dropObjectShape();
     if (area) {
         group->setRenderArea(area);
         giveContext(group);
@@ -339,7 +340,7 @@ void Editor::ungroup(SoNode* holder, PickableShapeKit* group)
         kit->unref();
         child->unref();
     }
-    if (group == currentObject_)
+    if (currentObject_ == group)
         clearCurrent();
     controller_.forgetKit(group);
     if (holder && holder->isOfType(SoSeparator::getClassTypeId()))
@@ -386,11 +387,11 @@ std::string Editor::copyObject()
     // whether the node is a separator or a light's kit.
     auto* wrapper = new SoSeparator;
     wrapper->ref();
-    wrapper->addChild(currentObject_->isLight() ? static_cast<SoNode*>(currentObject_)
+    wrapper->addChild(currentObject_->isLight() ? static_cast<SoNode*>(currentObject_.get())
                                                 : static_cast<SoNode*>(currentSeparator_));
     std::string text;
     {
-        LightHandleLeftOut handle(currentObject_);
+        LightHandleLeftOut handle(currentObject_.get());
         text = sceneText(wrapper);
     }
     wrapper->unref();

@@ -532,6 +532,13 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     setText(d.Year, sizeof d.Year, b.text("year"));
     setText(d.Style, sizeof d.Style, b.text("style"));
     v.setName(v.describedName().c_str());
+    // The body geometry: a file of the vehicle images folder, by its name alone.
+    if (b.values.count("body")) {
+        const std::string body = b.text("body");
+        if (body.empty() || body.find_first_of("/\\") != std::string::npos || body == "." || body == "..")
+            throw std::runtime_error("line " + std::to_string(b.line) + ": body must name a file of the vehicle images folder");
+        setText(d.ImageFilename, sizeof d.ImageFilename, body);
+    }
 
     const float weight = b.number("weight");
     const float length = b.number("length");

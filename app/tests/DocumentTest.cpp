@@ -388,6 +388,18 @@ TEST_F(DocumentTest, FileOpenAsksTheSaveQuestionOnce)
     document.onFileOpen();
     EXPECT_EQ(flags.openInProgress, 0);
     EXPECT_EQ(document.caseFile().path(), current);
+
+    // No to saving, then Cancel of the open dialog: the modified case stays, and so do its
+    // auto-saves (a crash before the next one would otherwise lose the work).
+    document.setModified(1);
+    document.autoSaveDue = 1;
+    const int deletes = host.autoSaveDeletes;
+    messages.answerNext(MsgAnswer::No);
+    host.openAnswers.push_back("");
+    document.onFileOpen();
+    EXPECT_EQ(document.modified(), 1);
+    EXPECT_EQ(document.autoSaveDue, 1);
+    EXPECT_EQ(host.autoSaveDeletes, deletes);
 }
 
 TEST_F(DocumentTest, ARunningCalculationRefusesFileOperations)

@@ -183,6 +183,47 @@ TEST_F(EditorObjects, GroupTurnsTogetherAndUngroupLeavesBoxesAtTheirWorldPlaces)
         << places[1][0] << " " << places[1][1] << " " << places[1][2];
 }
 
+// A group has no shape of its own, and none is written: saved to an object file, copied and
+// pasted, it reads back with its members and without a shape (the scene graph cannot read the
+// "shape NULL" it would write, and a shape kit read without one makes a cube).
+TEST_F(EditorObjects, AGroupSavedCopiedAndPastedReadsBackWithItsMembersAndNoShape)
+{
+    PickableShapeKit* first = placeBox(SbVec3f(0, 240, 0));
+    PickableShapeKit* second = placeBox(SbVec3f(480, 0, 0));
+    SoSelection* perspective = root(ViewerSlot::Perspective);
+    perspective->deselectAll();
+    perspective->select(first);
+    perspective->select(second);
+    editor->groupSelection();
+    PickableShapeKit* group = editor->currentObject();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->isGroup());
+    EXPECT_EQ(group->getShape(), nullptr);
+    auto membersOf = [](PickableShapeKit* kit) {
+        auto* object = static_cast<SoBaseKit*>(kit->getPart("poObject", FALSE));
+        auto* list = object ? static_cast<SoNodeKitListPart*>(object->getPart("childList", FALSE)) : nullptr;
+        return list ? list->getNumChildren() : -1;
+    };
+
+    const std::string path = folder.path() + "/group.q3d";
+    ASSERT_TRUE(editor->writeCurrentObject(path));
+    std::string problem;
+    ASSERT_NE(editor->readObjectFile(path, false, -1, problem), nullptr) << problem;
+    PickableShapeKit* loaded = editor->currentObject();
+    ASSERT_NE(loaded, group);
+    EXPECT_TRUE(loaded->isGroup());
+    EXPECT_EQ(membersOf(loaded), 2);
+    EXPECT_EQ(loaded->getShape(), nullptr) << "no cube in the middle of the group";
+
+    const std::string text = editor->copyObject();
+    ASSERT_EQ(editor->pasteObjects(text, problem), 1) << problem;
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, loaded);
+    EXPECT_TRUE(pasted->isGroup());
+    EXPECT_EQ(membersOf(pasted), 2);
+    EXPECT_EQ(pasted->getShape(), nullptr);
+}
+
 TEST_F(EditorObjects, ADragInAPlaneViewerKeepsTheCoordinateItDoesNotShow)
 {
     for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right}) {

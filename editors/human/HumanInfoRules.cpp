@@ -317,6 +317,15 @@ void GebodFormRules::storeInto(HuInfo& target, const std::string& name, int32_t 
         target.heightPercentile = info_.heightPercentile;
 }
 
+bool sameGebodInputs(const HuInfo& a, const HuInfo& b)
+{
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(a.weightPercentile, b.weightPercentile) && same(a.weight, b.weight) &&
+           same(a.heightPercentile, b.heightPercentile) && same(a.height, b.height) &&
+           a.subjectType == b.subjectType && a.basis == b.basis && a.weightIsValue == b.weightIsValue &&
+           a.heightIsValue == b.heightIsValue && same(a.ageMonths, b.ageMonths);
+}
+
 // ---- The database classes
 
 namespace {

@@ -119,6 +119,11 @@ private:
     std::vector<BasisItem> basisItems_;
 };
 
+// The generator's inputs of two records are the same, bit for bit: subject, basis, age in
+// months, weight and height with their percentiles and value choices (whether the age is shown
+// in years is no input). A generated human whose inputs did not change keeps its body.
+bool sameGebodInputs(const HuInfo& a, const HuInfo& b);
+
 // ---- The database classes
 
 struct HumanClassItem {

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
 
 using S = WizardSymbol;
 using R = VehWizardData;
@@ -610,6 +613,15 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
     before.vehicleType = d.vehicleType;
     const InertiaSizes oldSizes = inertiaSizes(before, height);
     const InertiaSizes newSizes = inertiaSizes(d, height);
+    // Where the vehicle the body geometry was drawn for had its ends, sides and wheels.
+    const int32_t oldAxles = vehicle.info.NumAxles;
+    const float oldEnds[4] = {vehicle.cgToFront.length, vehicle.cgToRear.length, vehicle.cgToRightSide.distance,
+                              vehicle.cgToLeftSide.distance};
+    float oldWheels[3][2][2] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int side = 0; side < 2; ++side)
+            for (int axis = 0; axis < 2; ++axis)
+                oldWheels[i][side][axis] = vehicle.wheels[i][side].location.loc[axis];
 
     vehicle.info.NumAxles = n;
     vehicle.inertialData.mass = d.totalWeight / gravity;
@@ -690,4 +702,30 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
     }
     vehicle.cgToRightSide.distance = d.overallWidth / 2;
     vehicle.cgToLeftSide.distance = -d.overallWidth / 2;
+
+    // A body geometry is drawn for the layout it came with (a template's for the template): on
+    // another layout it would stand off the vehicle's ends and wheels, and the body mesh a method
+    // crushes would be that of another vehicle. The vehicle laid out anew is drawn with its
+    // generic body, which follows its records, without the lights that geometry held.
+    constexpr float kMoved = 0.05f;  // in, above the wizards' display rounding
+    const float ends[4] = {vehicle.cgToFront.length, vehicle.cgToRear.length, vehicle.cgToRightSide.distance,
+                           vehicle.cgToLeftSide.distance};
+    bool moved = oldAxles != n;
+    for (int k = 0; k < 4; ++k)
+        moved = moved || !(std::fabs(ends[k] - oldEnds[k]) <= kMoved);
+    for (int i = 0; i < n; ++i)
+        for (int side = 0; side < 2; ++side)
+            for (int axis = 0; axis < 2; ++axis)
+                moved = moved ||
+                        !(std::fabs(vehicle.wheels[i][side].location.loc[axis] - oldWheels[i][side][axis]) <= kMoved);
+    const std::string geometry = vehicle.vehicleGeometryFileName();
+    if (moved && !geometry.empty() && strcasecmp(geometry.c_str(), "none") != 0) {
+        const VeDescription plain;
+        std::memcpy(vehicle.info.description.ImageFilename, plain.ImageFilename, sizeof plain.ImageFilename);
+        if (vehicle.lights.count() > 0) {
+            vehicle.lights.entries.clear();
+            vehicle.lights.current = 0;
+            ++vehicle.lights.changeStamp;
+        }
+    }
 }

@@ -164,5 +164,7 @@ VehWizardData wizardFill(VehicleNode& vehicle, int32_t axles, const std::string&
 // gravity's distances to them (pitch, yaw) and the square of its mean track (roll); a trailer as
 // its body's box of length, width and height. A tow vehicle's connection points lie at its ends
 // on its centre line (a fifth wheel keeps its place over the rear axles); a trailer's where its
-// wizard puts them. Every other value stays.
+// wizard puts them. A body geometry drawn for the layout the vehicle had is let go when its ends,
+// sides or wheels move (the vehicle is drawn with its generic body, without that geometry's
+// lights). Every other value stays.
 void wizardRebuild(VehicleNode& vehicle, const VehWizardData& record, float gravity);

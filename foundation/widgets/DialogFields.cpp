@@ -109,6 +109,16 @@ QString plainCaption(const QString& caption)
     return plain.trimmed();
 }
 
+void showAsReadOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    edit->setPalette(palette);
+}
+
 void connectCaption(QLabel* caption, QWidget* edit)
 {
     if (!caption || !edit)
@@ -195,7 +205,9 @@ void DialogFields::load()
             connectCaption(f.caption, f.edit);
         }
         if (f.edit && f.value) {
-            f.edit->setText(fieldText(*entry, *f.value));
+            // The format's width pads on the left: the box shows the number alone.
+            f.edit->setText(fieldText(*entry, *f.value).trimmed());
+            f.edit->setModified(false);
             f.loadedText = f.edit->text();
             f.loadedValue = *f.value;
             f.loaded = true;
@@ -208,7 +220,8 @@ namespace {
 // Whether the box still shows what load() wrote for the value the field still holds.
 bool untouchedField(const DialogFields::Field& f)
 {
-    return f.loaded && f.edit && f.value && f.edit->text() == f.loadedText &&
+    // A box the user typed in is read as typed, even when its text is again the one shown.
+    return f.loaded && f.edit && f.value && !f.edit->isModified() && f.edit->text() == f.loadedText &&
            std::memcmp(f.value, &f.loadedValue, sizeof f.loadedValue) == 0;
 }
 

@@ -62,6 +62,8 @@ public:
     void setTitle(const std::string& text);
     void setXAxisTitle(const std::string& text) { xTitle_ = text; }
     void setYAxisTitle(const std::string& text) { yTitle_ = text; }
+    const std::string& xAxisTitle() const { return xTitle_; }
+    const std::string& yAxisTitle() const { return yTitle_; }
     void setSeriesName(const std::string& text);
     void setSeriesColor(uint8_t red, uint8_t green, uint8_t blue);
     void allocateSeries(int count);
@@ -92,6 +94,9 @@ public:
     // two), or at least to differ; the format itself when it is no plain fixed-point one or the
     // axis has no length.
     static std::string exactLabelFormat(const std::string& format, double low, double high);
+    // The five labels of the x axis (or the y axis) as they are drawn, from its low end up; an
+    // axis without extent (every point at one value) runs one unit up from that value.
+    std::vector<std::string> axisLabels(bool xAxis) const;
 
     float xMin() const { return xMin_; }
     float xMax() const { return xMax_; }

@@ -89,6 +89,11 @@ public:
     // Kinds and parts.
     bool isSignal() const { return bSignalKit.getValue() == 1; }
     bool isGroup();
+    // Leaves "poObject" without a shape (a light, a signal, a group). The empty part is not
+    // written: the scene graph writes it as "shape NULL" but refuses that when reading, so a
+    // saved environment would not load. A shape kit read without it makes its default cube:
+    // subclasses without shapes call this again after reading, and a group read does so itself.
+    void dropObjectShape();
     // A kit of the light class that holds its light kit ("poLight").
     bool isLight();
     SoLight* getLight();
@@ -201,11 +206,6 @@ protected:
     // Both tell the write observer: the writer counts the references by the one, writes by the other.
     void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
     void write(SoWriteAction* action) override;
-    // Leaves "poObject" without a shape. The empty part is not written: the scene graph writes it
-    // as "shape NULL" but refuses that when reading, so a saved environment would not load. A
-    // shape kit read without it makes its default cube: subclasses without shapes call this again
-    // after reading.
-    void dropObjectShape();
 
     // Whether the kit waits for the shape kit of the scene being read (see createDefaultParts).
     bool objectHeldBack() const { return objectHeldBack_; }

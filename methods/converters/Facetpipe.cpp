@@ -1,11 +1,15 @@
 // Facetpipe: an OBJ mesh on standard input becomes scene text on standard output.
 #include "methods/converters/ObjReader.h"
+#include "platform/ParentWatch.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // Started by the program: ends when the program ends, however it ends.
+    platform::endWithParent(SIGTERM);
     (void)argv;
     if (argc > 1) {
         std::cerr << "usage: Facetpipe < mesh.obj > scene.iv\n";

@@ -3,11 +3,13 @@
 // arcs become line sets; each layer is one group named after it. Block definitions are drawn
 // where they are inserted (scaled, turned about z and moved), never on their own.
 #include "methods/converters/InventorTextWriter.h"
+#include "platform/ParentWatch.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
 #include <cmath>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -330,6 +332,8 @@ int convert(const char* path)
 
 int main(int argc, char** argv)
 {
+    // Started by the program: ends when the program ends, however it ends.
+    platform::endWithParent(SIGTERM);
     if (argc != 2) {
         std::cerr << "usage: Sketchpipe drawing.dxf > scene.iv\n";
         return 2;

@@ -10,6 +10,9 @@
 #include "foundation/AppServices.h"
 #include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathMgr.h"
+#include "foundation/SceneValidation.h"
+#include "kits/vehicle/VehicleKit.h"
 #include "model/DatabaseDescription.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -20,6 +23,12 @@
 #include "foundation/tests/ShippedLanguage.h"
 #include "model/tests/HumanShownFields.h"
 
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +37,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,6 +326,40 @@ TEST(DescribedVehicle, TakesItsColourFromThreeSharesAndRefusesOthers)
         EXPECT_FLOAT_EQ(v->info.headerVector[0], c.r);
         EXPECT_FLOAT_EQ(v->info.headerVector[1], c.g);
         EXPECT_FLOAT_EQ(v->info.headerVector[2], c.b);
+    }
+}
+
+// A description's body: a file of the vehicle images folder by its name alone ("NONE", the
+// record's own, when not given); a path, or a name longer than the record holds, is refused.
+TEST(DescribedVehicle, NamesItsBodyByAFileNameAlone)
+{
+    ScopedGravity gravity;
+    std::vector<DescriptionBlock> blocks =
+        readDatabaseDescription(std::string(VELDRA_SOURCE_ROOT) + "/resources/SupportFiles/DB/Source/generic-mid-size-4-door-sedan.veh");
+    ASSERT_EQ(blocks.size(), 2u);
+    std::map<std::string, VeTireInfo> tires;
+    tires[blocks[0].text("name")] = *makeDescribedTire(blocks[0])->record();
+    DescriptionBlock vehicle = blocks[1];
+    const struct {
+        const char* text;
+        const char* stored;  // null: refused
+    } cases[] = {
+        {nullptr, "NONE"},         {"sedan.q3d", "sedan.q3d"}, {"../sedan.q3d", nullptr},
+        {"bodies/sedan.q3d", nullptr}, {"C:\\sedan.q3d", nullptr}, {"..", nullptr},
+        {"", nullptr},             {"a-body-name-of-31-characters.q3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(none)");
+        if (c.text)
+            vehicle.values["body"] = c.text;
+        else
+            vehicle.values.erase("body");
+        if (!c.stored) {
+            EXPECT_THROW(makeDescribedVehicle(vehicle, tires, describedBrakeFigures), std::runtime_error);
+            continue;
+        }
+        const std::unique_ptr<VehicleNode> v = makeDescribedVehicle(vehicle, tires, describedBrakeFigures);
+        EXPECT_STREQ(v->info.description.ImageFilename, c.stored);
     }
 }
 
@@ -1262,4 +1306,187 @@ TEST_F(ShippedData, EveryPoweredVehicleHasAFrontFaceInTheAir)
         EXPECT_LT(face.Area, box);
         EXPECT_FLOAT_EQ(face.press[0], v.cgToFront.length);
     }
+}
+
+// --- The bodies and their lamps ------------------------------------------------------------------
+
+namespace {
+
+// The lamps a vehicle of the class carries (FMVSS No. 108, 49 CFR 571.108, Tables I-a to I-c; the
+// federal motor carrier rules' lamp table, 49 CFR 393.11, for the converter dolly): the switch
+// names after "QEL_LIGHT_".
+std::vector<std::string> lampsOfClass(int32_t type)
+{
+    std::vector<std::string> rear = {"TAILLIGHT_LEFT",        "TAILLIGHT_RIGHT",       "BRAKELIGHT_LEFT",
+                                     "BRAKELIGHT_RIGHT",      "SIGNALLIGHT_REAR_LEFT", "SIGNALLIGHT_REAR_RIGHT"};
+    if (isTrailerType(type))
+        return rear;
+    std::vector<std::string> all = {"HEADLIGHT_LO_LEFT",      "HEADLIGHT_LO_RIGHT", "HEADLIGHT_HI_LEFT",
+                                    "HEADLIGHT_HI_RIGHT",     "SIGNALLIGHT_FRONT_LEFT", "SIGNALLIGHT_FRONT_RIGHT",
+                                    "BACKUPLIGHT_LEFT",       "BACKUPLIGHT_RIGHT"};
+    all.insert(all.end(), rear.begin(), rear.end());
+    // The high-mounted stop lamp of the light vehicles (the tractor is wider than 80 in).
+    if (type <= 3)
+        all.push_back("BRAKELIGHT_HIGH_CENTER");
+    return all;
+}
+
+// Mounting heights (in, of the lamp's centre above the ground), where both FMVSS No. 108 and UN
+// ECE Regulation No. 48 allow them: headlamps 22 to 54 in and 500 to 1200 mm; turn signal, tail
+// and stop lamps 15 to 72 in (83 in at the front) and 350 to 1500 mm; reversing lamps (no US
+// height) 250 to 1200 mm; the high-mounted stop lamp at least 34 in, on the centre line.
+struct HeightBand {
+    const char* prefix;
+    float low, high;
+};
+const HeightBand kHeightBands[] = {
+    {"HEADLIGHT", 22.0f, 1200 / 25.4f},   {"SIGNALLIGHT", 15.0f, 1500 / 25.4f},
+    {"BRAKELIGHT_HIGH", 34.0f, 1e9f},     {"BRAKELIGHT", 15.0f, 1500 / 25.4f},
+    {"TAILLIGHT", 15.0f, 1500 / 25.4f},  {"BACKUPLIGHT", 250 / 25.4f, 1200 / 25.4f},
+};
+
+bool beginsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The light's colour (the lit lamp's material): white headlamps and reversing lamps, red tail and
+// stop lamps, amber turn signals (both rules allow amber at the rear; ECE R48 asks for it).
+std::string colourClass(const float c[3])
+{
+    if (c[0] >= 0.9f && c[1] >= 0.9f && c[2] >= 0.9f)
+        return "white";
+    if (c[0] >= 0.9f && c[1] <= 0.15f && c[2] <= 0.15f)
+        return "red";
+    if (c[0] >= 0.9f && c[1] >= 0.35f && c[1] <= 0.65f && c[2] <= 0.15f)
+        return "amber";
+    return "other";
+}
+
+std::string expectedColour(const std::string& lamp)
+{
+    if (beginsWith(lamp, "HEADLIGHT") || beginsWith(lamp, "BACKUPLIGHT"))
+        return "white";
+    return beginsWith(lamp, "SIGNALLIGHT") ? "amber" : "red";
+}
+
+class ShippedBodies : public ShippedData {
+protected:
+    void SetUp() override
+    {
+        ShippedData::SetUp();
+        folder = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Images/Vehicles/";
+        folderPath(DP_VEHICLESIMAGES);  // the folder table is built on first use
+        for (bool perUser : {false, true}) {
+            saved[perUser] = thePathMgr().getPath(DP_VEHICLESIMAGES);
+            thePathMgr().setPath(DP_VEHICLESIMAGES, folder, perUser);
+        }
+    }
+    void TearDown() override
+    {
+        for (bool perUser : {false, true})
+            thePathMgr().setPath(DP_VEHICLESIMAGES, saved[perUser], perUser);
+    }
+    std::string folder;
+    std::string saved[2];
+};
+
+}  // namespace
+
+// Every shipped vehicle names a body geometry of the vehicle images folder that the checked scene
+// reader takes, coloured by its BODY material, inside the vehicle's extents; the lights the
+// program finds in it are the lamps of the vehicle's class, in pairs left and right, at the
+// mounting heights and in the colours the lighting rules give.
+TEST_F(ShippedBodies, EveryVehicleHasItsBodyWithTheLampsOfItsClass)
+{
+    std::set<std::string> files;
+    for (int n = 0; n < vehicles->count(); ++n) {
+        VehicleNode& v = *vehicles->vehicleAt(n);
+        SCOPED_TRACE(v.getName());
+        const std::string name = v.info.description.ImageFilename;
+        ASSERT_FALSE(name.empty());
+        ASSERT_NE(name, "NONE");
+        files.insert(name);
+        std::string problem;
+        SoSeparator* body = readCheckedSceneFile(folder + name, &problem);
+        ASSERT_NE(body, nullptr) << problem;
+        body->ref();
+        SoSearchAction paint;
+        paint.setName("BODY");
+        paint.apply(body);
+        ASSERT_NE(paint.getPath(), nullptr);
+        EXPECT_TRUE(paint.getPath()->getTail()->isOfType(SoMaterial::getClassTypeId()));
+        SoGetBoundingBoxAction bounds(SbViewportRegion(100, 100));
+        bounds.apply(body);
+        const SbBox3f box = bounds.getBoundingBox();
+        body->unref();
+        constexpr float kRounding = 0.01f;
+        EXPECT_LE(box.getMax()[0], v.cgToFront.length + kRounding);
+        EXPECT_GE(box.getMin()[0], v.cgToRear.length - kRounding);
+        EXPECT_LE(box.getMax()[1], v.cgToRightSide.distance + kRounding);
+        EXPECT_GE(box.getMin()[1], v.cgToLeftSide.distance - kRounding);
+        EXPECT_LE(box.getMax()[2], v.cgToBottom.distance + kRounding);
+        EXPECT_GE(box.getMin()[2], v.cgToTop.distance - kRounding);
+        // The body fills its extents: it is drawn for this vehicle, not another.
+        EXPECT_GT(box.getMax()[0] - box.getMin()[0], 0.98f * v.cgToFront.overallLen);
+        EXPECT_GT(box.getMax()[1] - box.getMin()[1], 0.95f * v.cgToRightSide.overallWidth);
+        EXPECT_GT(box.getMax()[2] - box.getMin()[2], 0.9f * (v.cgToBottom.distance - v.cgToTop.distance));
+
+        // The lights as the vehicle editor finds them.
+        v.lights = VeLightList();
+        ASSERT_TRUE(scanVehicleBodyLights(v));
+        const int32_t type = v.info.description.Type;
+        std::vector<std::string> found;
+        std::map<std::string, const VeLight*> byName;
+        for (const VeLight& light : v.lights.entries) {
+            const std::string node = light.nodeName;
+            ASSERT_TRUE(beginsWith(node, "QEL_LIGHT_")) << node;
+            found.push_back(node.substr(10));
+            byName[node.substr(10)] = &light;
+        }
+        std::vector<std::string> expected = lampsOfClass(type);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+
+        const float ground = v.wheels[0][0].location.loc[2] + v.wheels[0][0].tire.physical.unloadedRadius;
+        for (const auto& [lamp, light] : byName) {
+            SCOPED_TRACE(lamp);
+            const int32_t wantType = beginsWith(lamp, "HEADLIGHT")     ? 1
+                                     : beginsWith(lamp, "TAILLIGHT")   ? 5
+                                     : beginsWith(lamp, "BRAKELIGHT")  ? 6
+                                     : beginsWith(lamp, "BACKUPLIGHT") ? 7
+                                                                        : 8;
+            EXPECT_EQ(light->lightType, wantType);
+            EXPECT_EQ(colourClass(light->color1), expectedColour(lamp));
+            const float height = ground - light->location[2];
+            for (const HeightBand& band : kHeightBands) {
+                if (!beginsWith(lamp, band.prefix))
+                    continue;
+                EXPECT_GE(height, band.low);
+                EXPECT_LE(height, band.high);
+                break;
+            }
+            const float y = light->location[1];
+            if (lamp.find("CENTER") != std::string::npos) {
+                EXPECT_NEAR(y, 0.0f, 0.01f);
+                continue;
+            }
+            const bool left = lamp.find("LEFT") != std::string::npos;
+            EXPECT_EQ(y < 0, left) << y;
+            // Each lamp has its fellow on the other side, mirrored.
+            std::string other = lamp;
+            other.replace(other.find(left ? "LEFT" : "RIGHT"), left ? 4 : 5, left ? "RIGHT" : "LEFT");
+            ASSERT_TRUE(byName.count(other)) << other;
+            EXPECT_NEAR(byName[other]->location[1], -y, 0.01f);
+            EXPECT_NEAR(byName[other]->location[2], light->location[2], 0.01f);
+            // A motor vehicle's dipped beams, turn signals and tail lamps mark its width: within
+            // 400 mm of its side (ECE R48); a trailer's stand as far apart as its frame allows.
+            const bool marksWidth = beginsWith(lamp, "HEADLIGHT_LO") || beginsWith(lamp, "SIGNALLIGHT") ||
+                                    beginsWith(lamp, "TAILLIGHT");
+            if (marksWidth && !isTrailerType(type))
+                EXPECT_LE(v.cgToRightSide.distance - std::fabs(y), 400 / 25.4f);
+        }
+    }
+    EXPECT_EQ(files.size(), 9u);
 }

@@ -1903,11 +1903,16 @@ ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* ho
         // The first bytes show what cannot be a drawing (gigabytes of zeros, a picture, a text)
         // before the rest of the file is read into memory.
         char chunk[1 << 16];
+        const auto readSome = [fd](char* to, size_t room) {
+            ssize_t n;
+            do
+                n = ::read(fd, to, room);
+            while (n < 0 && errno == EINTR);
+            return n;
+        };
         size_t head = 0;
         while (head < sizeof chunk) {
-            const ssize_t n = ::read(fd, chunk + head, sizeof chunk - head);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = readSome(chunk + head, sizeof chunk - head);
             if (n < 0) {
                 ::close(fd);
                 return failed;
@@ -1925,9 +1930,7 @@ ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* ho
             bytes.reserve(static_cast<size_t>(st.st_size));
         bytes.append(chunk, head);
         for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = readSome(chunk, sizeof chunk);
             if (n < 0) {
                 ::close(fd);
                 return failed;

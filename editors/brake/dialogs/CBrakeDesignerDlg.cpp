@@ -9,6 +9,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/DialogFields.h"
+#include "foundation/widgets/WindowFit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,7 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,8 +56,17 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
     auto* outer = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns, 1);
-    auto* left = new QVBoxLayout;
-    columns->addLayout(left);
+    // The rows, buttons and results stand in a scroll area as tall as they are, unless the screen
+    // has less room (the S-cam designer's rows at a large scale): then they scroll.
+    auto* rows = new QWidget;
+    auto* left = new QVBoxLayout(rows);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(rows);
+    columns->addWidget(scroll);
     auto* grid = new QGridLayout;
     left->addLayout(grid);
     int line = 0;
@@ -162,7 +177,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
         auto* label = withControlId(new QLabel, results[r].labelId);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         results_[r] = designerBox(results[r].id);
-        results_[r]->setReadOnly(true);
+        showAsReadOnly(results_[r]);
         if (const ResourceNode* entry = designerEntry(results[r].key))
             label->setText(fieldCaption(*entry));
         connectCaption(label, results_[r]);
@@ -179,6 +194,21 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
     picture_->setMinimumSize(unit * 40, unit * 50);
     columns->addWidget(picture_, 1);
     outer->addWidget(makeOkCancel());
+    const QSize content = rows->sizeHint();
+    scroll->setMinimumSize(content);
+    if (const QScreen* screen = parent ? parent->screen() : this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (const int over = sizeHint().height() - (area.height() - windowTitleBarHeight(this)); over > 0) {
+            scroll->setMinimumSize(content.width() + scroll->verticalScrollBar()->sizeHint().width(),
+                                   std::max(content.height() - over, picture_->minimumHeight()));
+            // The layouts keep their sizes until told: the width below is of the new one.
+            columns->invalidate();
+            outer->invalidate();
+        }
+        // A narrow screen narrows the picture, down to half its width.
+        if (const int over = sizeHint().width() - area.width(); over > 0)
+            picture_->setMinimumWidth(std::max(unit * 20, unit * 40 - over));
+    }
 
     if (chamber_)
         chamber_->setCurrentIndex(frame_.chamberPosition());
@@ -216,6 +246,7 @@ QLineEdit* CBrakeDesignerDlg::box(int row, int component) const
 void CBrakeDesignerDlg::showValues()
 {
     const DesignerTable& table = frame_.table();
+    shownTexts_.assign(table.rows.size(), {});
     for (size_t i = 0; i < table.rows.size(); ++i) {
         const ResourceNode* entry = designerEntry(table.rows[i].key);
         for (int c = 0; c < 2; ++c) {
@@ -224,6 +255,7 @@ void CBrakeDesignerDlg::showValues()
                 continue;
             const float value = values_[i][static_cast<size_t>(c)];
             edit->setText(entry ? fieldText(*entry, value).trimmed() : QString::number(value));
+            shownTexts_[i][static_cast<size_t>(c)] = edit->text();
         }
     }
 }
@@ -260,6 +292,13 @@ bool CBrakeDesignerDlg::applyBoxes()
     }
     if (!fields.store())
         return false;
+    // A box left as it was shown keeps its value exactly (an angle shown in degrees would
+    // otherwise come back with other last digits).
+    for (const auto& [row, component] : table.checkOrder) {
+        const size_t r = static_cast<size_t>(row), c = static_cast<size_t>(component);
+        if (boxes_[r][c] && r < shownTexts_.size() && boxes_[r][c]->text() == shownTexts_[r][c])
+            read[r][c] = values_[r][c];
+    }
     values_ = read;
     if (chamber_)
         frame_.storeChamber(chamber_->currentIndex());

@@ -491,6 +491,56 @@ TEST_F(VehicleWizardRulesTest, ConnectionPointsFollowTheEndsOfTheLaidOutVehicle)
     }
 }
 
+// A body geometry fits the layout it was drawn for (a template's body its template): confirmed
+// as it was, the vehicle keeps it and its lights; laid out anew (its length, its width, an axle,
+// the number of axles), it is drawn with its generic body, without those lights, and the events'
+// light tables hear of it. A vehicle without a body geometry keeps its lights as they are.
+TEST_F(VehicleWizardRulesTest, ABodyGeometryStaysOnlyWithTheLayoutItWasDrawnFor)
+{
+    constexpr float g = 386.088f;
+    const struct {
+        const char* what;
+        void (*edit)(VehWizardData&);
+        int32_t axles;   // the number of axles the wizard lays out (0: the vehicle's own)
+        bool kept;
+    } cases[] = {
+        {"confirmed as it was", [](VehWizardData&) {}, 0, true},
+        {"a longer front overhang", [](VehWizardData& d) { d.frontOverhang += 10; }, 0, false},
+        {"a wider body", [](VehWizardData& d) { d.overallWidth += 4; }, 0, false},
+        {"a wider track", [](VehWizardData& d) { d.frontTrack += 2; d.rearTrack += 2; }, 0, false},
+        {"a longer wheelbase", [](VehWizardData& d) { d.cgToRearAxle -= 12; }, 0, false},
+        {"a third axle", [](VehWizardData&) {}, 3, false},
+    };
+    for (const char* geometry : {"generic-sedan.q3d", "NONE"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(geometry) + ", " + c.what);
+            const auto made = laidOut(kLayouts[0]);
+            VehicleNode& vehicle = *made;
+            std::snprintf(vehicle.info.description.ImageFilename, sizeof vehicle.info.description.ImageFilename, "%s",
+                          geometry);
+            for (const char* node : {"QEL_LIGHT_HEADLIGHT_LO_LEFT", "QEL_LIGHT_TAILLIGHT_RIGHT"}) {
+                VeLight light;
+                std::snprintf(light.nodeName, sizeof light.nodeName, "%s", node);
+                vehicle.lights.add(light);
+            }
+            vehicle.lights.current = 1;
+            const int32_t stamp = vehicle.lights.changeStamp;
+            VehWizardData d = wizardFill(vehicle, c.axles ? c.axles : kLayouts[0].axles, "Laid out", g);
+            if (c.axles == 3) {
+                d.axleSpread = 40;
+                d.cgToSuspCentre = d.cgToRearAxle;
+            }
+            c.edit(d);
+            wizardRebuild(vehicle, d, g);
+            const bool kept = c.kept || std::string(geometry) == "NONE";
+            EXPECT_STREQ(vehicle.info.description.ImageFilename, kept ? geometry : "NONE");
+            EXPECT_EQ(vehicle.lights.count(), kept ? 2 : 0);
+            EXPECT_EQ(vehicle.lights.current, kept ? 1 : 0);
+            EXPECT_EQ(vehicle.lights.changeStamp, kept ? stamp : stamp + 1);
+        }
+    }
+}
+
 TEST_F(VehicleWizardRulesTest, RebuildPlacesAxlesAboutTheNewSprungCentreOfGravity)
 {
     constexpr float g = 386.088f;

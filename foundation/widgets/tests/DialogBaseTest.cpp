@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -81,10 +82,50 @@ TEST(CQelDialog, FieldsShowCaptionsWithUnitsAndDisplayValues)
     CSampleDlg dlg(Record{});
     EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_LENGTH_LABEL)->text()), QStringLiteral("Test length (in)"));
     EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_ANGLE_LABEL)->text()), QStringLiteral("Steer angle (deg)"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("  4.5"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->text(), QStringLiteral("  28.6"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->text(), QStringLiteral("  3"));
+    // The numbers alone, without the padding of the formats' widths.
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("4.5"));
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->text(), QStringLiteral("28.6"));
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->text(), QStringLiteral("3"));
     EXPECT_NE(dlg.control<QPushButton>(kIdOk), nullptr);
+}
+
+// A box left as it was shown stores the record's value exactly: an angle shown in degrees with
+// one decimal comes back as the same float, not as 28.6 degrees.
+TEST(CQelDialog, AnUntouchedFieldKeepsItsValueExactly)
+{
+    TestLanguageTable language(kEntries);
+    Record record;
+    record.angle = 0.4999f;
+    CSampleDlg dlg(record);
+    dlg.show();
+    QTest::mouseClick(dlg.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.record.angle, 0.4999f);
+    CSampleDlg typed(record);
+    typed.show();
+    retype(typed.control<QLineEdit>(CSampleDlg::IDC_ANGLE), "28.6");  // the same text, typed again
+    QTest::mouseClick(typed.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(typed.result(), QDialog::Accepted);
+    EXPECT_NEAR(typed.record.angle, 28.6 * 3.14159265 / 180, 1e-6) << "a text typed is read as typed";
+    CSampleDlg third(record);
+    third.show();
+    retype(third.control<QLineEdit>(CSampleDlg::IDC_ANGLE), "30");
+    QTest::mouseClick(third.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(third.result(), QDialog::Accepted);
+    EXPECT_NEAR(third.record.angle, 30 * 3.14159265 / 180, 1e-6);
+}
+
+// A dialog narrower than its title (a menu of buttons) is made wide enough for it, beside the
+// icon and buttons of a title bar.
+TEST(CQelDialog, TheWindowIsWideEnoughForItsTitle)
+{
+    CQelDialog menu;
+    auto* column = new QVBoxLayout(&menu);
+    column->addWidget(new QPushButton(QStringLiteral("Go")));
+    menu.setWindowTitle(QStringLiteral("Sprung Mass of the striking vehicle"));
+    menu.show();
+    const QFontMetrics metrics(menu.font());
+    EXPECT_GE(menu.width(), metrics.horizontalAdvance(menu.windowTitle()) + 3 * metrics.height());
 }
 
 TEST(CQelDialog, CaptionsAreTheBuddiesOfTheirFieldsWithFreeMnemonics)
@@ -191,10 +232,10 @@ TEST(CQelDialog, AnUntouchedFieldKeepsItsExactValue)
 {
     TestLanguageTable language(kEntries);
     Record exact;
-    exact.length = 4.5678f;  // shown "  4.6"
+    exact.length = 4.5678f;  // shown "4.6"
     exact.angle = 0.123456f;
     CSampleDlg dlg(exact);
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("  4.6"));
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("4.6"));
     retype(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT), "5");
     dlg.accept();
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
@@ -310,7 +351,7 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
 {
     TestLanguageTable language(kEntries);
     Sheet s;
-    EXPECT_EQ(s.page1->edit->text(), QStringLiteral("  1.0"));
+    EXPECT_EQ(s.page1->edit->text(), QStringLiteral("1.0"));
     retype(s.page1->edit, "11");
     MessageRecorder recorder;
     s.clickTab(1);
@@ -324,7 +365,7 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
     s.clickTab(1);
     EXPECT_EQ(s.sheet.activeIndex(), 1);
     EXPECT_TRUE(s.page2->visited());
-    EXPECT_EQ(s.page2->edit->text(), QStringLiteral("  2.0")) << "loaded when first shown";
+    EXPECT_EQ(s.page2->edit->text(), QStringLiteral("2.0")) << "loaded when first shown";
     EXPECT_FLOAT_EQ(s.first, 6.0f) << "stored when left";
 }
 

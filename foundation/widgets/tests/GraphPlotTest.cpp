@@ -205,6 +205,20 @@ TEST(GraphPlot, AxisLabelsGetTheDecimalsTheirValuesNeed)
         EXPECT_EQ(GraphPlot::exactLabelFormat(c.format, c.low, c.high), c.wanted) << c.format << " " << c.high;
 }
 
+// An axis whose points all lie at one value (a transmission without shift points) is drawn one
+// unit long, and labelled so: five different labels, not the one value five times.
+TEST(GraphPlot, AnAxisWithoutExtentIsLabelledOverTheUnitItIsDrawn)
+{
+    GraphPlot graph;
+    graph.xLabelFormat = "%.1f";
+    graph.yLabelFormat = "%.2f";
+    graph.allocateSeries(2);
+    graph.setPoint(0, 0, 0);
+    graph.setPoint(1, 0, 0.5f);
+    EXPECT_EQ(graph.axisLabels(true), (std::vector<std::string> {"0.0", "0.2", "0.5", "0.8", "1.0"}));
+    EXPECT_EQ(graph.axisLabels(false), (std::vector<std::string> {"0.00", "0.25", "0.50", "0.75", "1.00"}));
+}
+
 TEST(GraphPlot, PointErrorsShowTheirMessages)
 {
     MessageRecorder recorder;

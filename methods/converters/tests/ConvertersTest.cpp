@@ -13,11 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +82,93 @@ Counts countPrimitives(SoNode* root)
                                   &counts);
     action.apply(root);
     return counts;
+}
+
+// Whether a process has ended (gone, or a zombie no one has reaped yet).
+bool processEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
+
+// Whether the process runs one of the converters (Sketchpipe, Facetpipe) and sleeps, waiting.
+bool waitsAsConverter(pid_t pid)
+{
+    char exe[4096];
+    const ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, sizeof exe - 1);
+    if (n <= 0)
+        return false;
+    const std::string program(exe, static_cast<size_t>(n));
+    if (program.find("/Sketchpipe") == std::string::npos && program.find("/Facetpipe") == std::string::npos)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+template <typename Condition>
+bool waitUntil(Condition condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The program's stand-in, a shell, starts a converter on a pipe that never ends (a writer that
+// writes nothing holds it open), says the converter's process and waits; then it is killed with
+// SIGKILL. Whether the converter ended with it.
+bool converterEndsWithItsStarter(const std::string& conversion)
+{
+    char folder[] = "/tmp/veldra-converter-XXXXXX";
+    if (!::mkdtemp(folder))
+        return false;
+    const std::string dir = folder;
+    if (::mkfifo((dir + "/in").c_str(), 0600) != 0)
+        return false;
+    const std::string script =
+        "cd '" + dir + "' && exec sh -c '" + conversion + " > /dev/null 2>&1 & echo $! > converter.pid; wait'";
+    const std::string pipe = dir + "/in";
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The writer that holds the pipe open and writes nothing.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        if (::open(pipe.c_str(), O_WRONLY) >= 0)
+            ::pause();
+        ::_exit(0);
+    }
+    pid_t converter = 0;
+    const bool started = waitUntil([&] {
+        std::ifstream in(dir + "/converter.pid");
+        return static_cast<bool>(in >> converter) && converter > 0;
+    }, 60);
+    // The converter itself (not the shell it is started from) waiting on the pipe: past the start
+    // of its main.
+    const bool reading = started && waitUntil([&] { return waitsAsConverter(converter); }, 60);
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    const bool ended = reading && waitUntil([&] { return processEnded(converter); }, 60);
+    if (started && !processEnded(converter))
+        ::kill(converter, SIGKILL);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    std::remove((dir + "/in").c_str());
+    std::remove((dir + "/converter.pid").c_str());
+    ::rmdir(dir.c_str());
+    return ended;
 }
 
 }  // namespace
@@ -266,4 +360,12 @@ TEST(Facetpipe, ConvertsAMeshOnStandardInput)
     EXPECT_EQ(countPrimitives(root).triangles, 4);
     EXPECT_NE(SoNode::getByName("pad"), nullptr);
     root->unref();
+}
+
+// The program killed while a converter reads a drawing or mesh that never ends: the converter
+// ends with it instead of running on as a child of the first process.
+TEST(Converters, EndWhenTheProgramThatStartedThemIsKilled)
+{
+    EXPECT_TRUE(converterEndsWithItsStarter(converter("Sketchpipe") + " in")) << "Sketchpipe runs on";
+    EXPECT_TRUE(converterEndsWithItsStarter(converter("Facetpipe") + " < in")) << "Facetpipe runs on";
 }

@@ -107,7 +107,7 @@ Calc	UnitQuadraticStiffness	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	*	*	*	*	10.3f
 	"Quadratic stiffness"
 Calc	UnitCubicStiffness	float	UNIT_CUBIC_STIFFNESS	lb/in3	*	*	*	*	10.4f
 	"Cubic stiffness"
-Calc	UnitBulkDensity	float	UNIT_BULK_DENSITY	lb/ft3	*	*	*	*	10.3f
+Calc	UnitBulkDensity	float	UNIT_BULK_DENSITY	lb/in3	*	*	*	*	10.3f
 	"Density"
 Calc	UnitSpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	*	*	*	*	10.1f
 	"Specific heat"
@@ -322,7 +322,7 @@ Error	ErInDeleti	E
 - trucks, widths to 102 in (23 CFR 658.15); valid ranges are wider estimates. Typical crush
 - stiffness ranges follow resources-src/crush-stiffness.py (Campbell's linear model over
 - representative 35 mph barrier tests: estimates); valid ranges are wider estimates.
-Numeric	Xf	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	Xf	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	Xr	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"
@@ -408,10 +408,11 @@ Label	Vehicle3StiffGraph2DLbl
 	"2-D Crush Stiffness"
 Label	Vehicle3StiffGraph3DLbl
 	"3-D Crush Stiffness (per unit height)"
-- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weight,
-- mass and inertias span the light vehicles of NHTSA's measured inertial parameters (Heydinger et
-- al. 1999, SAE 1999-01-1336), rounded: estimates (resources-src/reference-data.md); heavy trucks
-- lie beyond them, and the valid ranges that admit them are estimates.
+- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weights run
+- from a light trailer's to the 80,000 lb federal gross limit (23 U.S.C. 127); the inertias from
+- the lightest of NHTSA's measured vehicles (Heydinger et al. 1999, SAE 1999-01-1336) to a 53 ft van
+- trailer of that weight as a box: estimates (resources-src/reference-data.md), as are the valid
+- ranges.
 Label	VehicleSprungMassLabel
 	"Sprung Mass"
 Label	VehicleInertiaButn
@@ -446,19 +447,21 @@ Label	VehicleInertiaComplex
 	"Sprung >>"
 Label	VehicleInertiaBasic
 	"<< Total only"
-Numeric	VehWeight	float	UNIT_WEIGHT	lb	1970	6610	39	193000	10.1f
+Numeric	VehWeight	float	UNIT_WEIGHT	lb	500	80000	39	193000	10.1f
 	"Weight"
-Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	5.1	17.1	0.1	500	10.3f
+Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	1.294	207.04	0.1	500	10.3f
 	"Mass"
 Coord3	VehInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
 	"Inertia"
-	2200	16800	1	10000000	Roll
-	8800	97400	1	50000000	Pitch
-	9700	100000	1	50000000	Yaw
+	2200	650000	1	10000000	Roll
+	8800	7500000	1	50000000	Pitch
+	9700	7500000	1	50000000	Yaw
 Numeric	VehProdInertia	float	UNIT_INERTIA	lb*sec2*in	-5000	5000	-10000000	10000000	10.1f
 	"XZ product of inertia"
 Error	ErVehWeightRefused	E
 	"The weight typed leaves no sprung weight: the tires and axles weigh more. Please enter a larger weight."
+Error	ErVehInertiaRefused	E
+	"The moment of inertia typed leaves the sprung body none about that axis: the tires and axles carry more. Please enter a larger moment of inertia."
 Label	VeChangeCGTitle
 	"Move CG: "
 Coord3	VeChangeCG	float	UNIT_SMALL_LENGTH	in	10.2f
@@ -2442,7 +2445,7 @@ Label	EnSkyDomeGroupLbl
 	" Sky Dome "
 Label	EnSkyUseSkyDome
 	"Use Sky Dome"
-Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.1f
+Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.1f
 	"Sky Dome Rotation"
 Label	EnFogGroupLbl
 	" Fog "
@@ -2460,11 +2463,11 @@ Numeric	EnvironVisibility	float	UNIT_LENGTH	in	120	1200000	1	12000000	10.1f
 	"Visibility"
 Label	EnSkyColorTitle
 	"Sky Color"
-Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Angle of X-Axis"
 Numeric	EnvironWindSpeed	float	UNIT_VELOCITY	in/sec	0	1760	0	5280	10.2f
 	"Wind Speed"
-Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.2f
+Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.2f
 	"Wind Dir From X Axis"
 Numeric	EnvironPress	float	UNIT_PRESSURE	psi	12	16	1	30	10.4f
 	"Barometric Pressure"
@@ -2803,8 +2806,8 @@ Coord3	EnvSignalCoord	float	UNIT_LENGTH	in	10.2f
 	-2000	2000	-100000	100000	Z
 Coord2	EnvSignalAngle	float	UNIT_ANGLE	rad	10.2f
 	"Aim"
-	-3.1416	3.1416	-6.2832	6.2832	Azimuth
-	-1.5708	1.5708	-3.1416	3.1416	Zenith
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-3.1415927	3.1415927	Zenith
 Numeric	EnvSignalSeqTime	float	UNIT_TIME	sec	*	*	*	*	10.2f
 	"Sequence Length"
 Label	EnvSignalName
@@ -2885,7 +2888,7 @@ Numeric	ImgScaleDistance	float	UNIT_LENGTH	in	1	100000	0.01	10000000	10.2f
 	"Distance between the markers"
 Numeric	ImgScalePixels	float	UNIT_NONE	*	1	10000	0	100000	10.0f
 	"Pixels"
-Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Rotation"
 Coord2	ImgOriginMove	float	UNIT_LENGTH	in	10.2f
 	"Origin"
@@ -3140,7 +3143,7 @@ Label	MORDEXConsistencyCheckLabel
 	"Consistency Checks"
 Label	MORDEXSimTestLabel
 	"Simulation Convergence Criteria"
-Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1416	10.4f
+Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1415927	10.4f
 	"PDOF range, +/-"
 Numeric	MORDEXDeltavRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
 	"Delta-V range, +/- (%/100)"
@@ -3703,11 +3706,11 @@ Numeric	EventYPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Y position in vehicle"
 Numeric	EventZPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Z position in vehicle"
-Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Roll"
-Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Pitch"
-Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-62.832	62.832	10.2f
+Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-62.831853	62.831853	10.2f
 	"Yaw"
 Numeric	EventuVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
 	"Forward velocity (u)"
@@ -4233,13 +4236,17 @@ Label	PreviousVehicle
 - 3-D object editor: the viewers' titles, the position readout of the edited object (its ranges
 - are estimates: positions within 100,000 ft, usually within 2,000 ft), the mode message
 Label	3dEdTopViewTitle
-	"Top View"
+	"Top View (X-Y)"
 Label	3dEdFrontViewTitle
-	"Front View"
+	"Front View (X-Z)"
 Label	3dEdRightViewTitle
-	"Right View"
+	"Right View (Y-Z)"
 Label	3dEdPerspectiveViewTitle
 	"Perspective View"
+Label	3dEdViewAll
+	"View All"
+Label	3dEdViewAllTip
+	"Shows every object of the scene in this viewer (Home)"
 Coord3	EdEnPosCoord	float	UNIT_LENGTH	in	7.2f
 	"Coords"
 	-24000	24000	-1200000	1200000	X
@@ -4363,7 +4370,7 @@ Label	VehSuspCopyButn
 	"Copy To Other Side"
 Coord3	VehWheelCoords	float	UNIT_LENGTH	in	10.2f
 	"Coordinates"
-	-200	200	-500	500	x
+	-300	200	-500	500	x
 	0	80	-500	500	y
 	-10	60	-500	500	z
 Error	ErBadWheelLocRightSide	E
@@ -4602,6 +4609,8 @@ Numeric	VehSuspLongLoadxfer	float	UNIT_NONE	*	0	5	0	10	10.2f
 	"Inter-tandem load transfer coefficient"
 Error	ErVehSuspLatLoadXfer	E
 	"The roll couple distribution of a rear axle of a vehicle with more than two axles cannot exceed 0.5: each rear axle carries it, and the front axle the rest."
+Error	WrVehSuspLatLoadXferShared	W
+	"The roll couple shares of the axles were not a valid distribution (each share from 0 to 1, at most 0.5 on each rear axle of a vehicle with more than two axles), so they were shared out again: %s."
 Label	VehSpringsDataTitle
 	"Springs and Shocks :"
 Numeric	VehSuspRideRate	float	UNIT_LINEAR_STIFFNESS	lb/in	50	3000	0	20000	10.1f
@@ -4660,6 +4669,14 @@ Label	TireName
 	"Name"
 Label	TireType
 	"Type"
+Label	TireCategoryPassengerCar
+	"Passenger Car"
+Label	TireCategoryLightTruck
+	"Light Truck"
+Label	TireCategoryHeavyTruck
+	"Heavy Truck"
+Label	TireCategoryMobileHome
+	"Mobile Home"
 Label	TireMfr
 	"Manufacturer"
 Label	TireModel
@@ -4706,9 +4723,9 @@ Numeric	TireDeflRate1	float	UNIT_LINEAR_STIFFNESS	lb/in	800	6000	0	50000	10.1f
 	"Initial deflection rate"
 Numeric	TireDeflRate2	float	UNIT_LINEAR_STIFFNESS	lb/in	800	20000	0	200000	10.1f
 	"Secondary deflection rate"
-Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	4	0	12	10.2f
+Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	6	0	12	10.2f
 	"Deflection at secondary rate"
-Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	6	0	20	10.2f
+Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	9	0	20	10.2f
 	"Maximum deflection"
 Numeric	TirePneumaticTrail	float	UNIT_SMALL_LENGTH	in	0	3	0	12	10.2f
 	"Pneumatic trail"
@@ -4799,9 +4816,9 @@ Error	ErBadPosition	E
 - Brake design: the brake assembly of one wheel and its anti-lock data
 Label	BrakeInformationTitle
 	"Brake Assembly : "
-Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	10	0	100	10.3f
+Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	0.5	0	100	10.3f
 	"Time lag"
-Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	10	0	100	10.3f
+Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	0.5	0	100	10.3f
 	"Time rise"
 Numeric	BrakePushoutPress	float	UNIT_PRESSURE	psi	0	150	0	1000	10.2f
 	"Push-out pressure"
@@ -4896,6 +4913,8 @@ Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10
 - estimates around the record's defaults (resources-src/reference-data.md).
 Label	VehDragTitle
 	"Aerodynamic Drag : "
+Error	WrDragSurfaceShown	W
+	"The stored surface %d does not exist; the first is shown."
 Numeric	VehAirDragCoef	float	UNIT_NONE	*	0.25	1	0	2	10.3f
 	"Drag coefficient"
 Numeric	VehAirLiftCoef	float	UNIT_NONE	*	-1	1	-2	2	10.3f
@@ -4920,6 +4939,10 @@ Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	100000000
 - around the record's defaults (resources-src/reference-data.md).
 Label	VehAirbagDataTitle
 	"Air Bag : "
+Error	WrSeatPositionShown	W
+	"The stored seat position %d does not exist; the first is shown."
+Error	WrBeltShown	W
+	"The stored belt %d of the seat does not exist; the torso belt is shown."
 Coord3	VehAirbagCoords	float	UNIT_LENGTH	in	10.2f
 	"Deployment point"
 	-300	300	-1200	1200	x
@@ -4961,7 +4984,7 @@ Numeric	VehAirbagMaxColmDist	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
 	"Maximum column collapse distance"
 Numeric	VehAirbagMaxColmLoad	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
 	"Column collapse load"
-Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5708	1.5708	10.2f
+Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5707963	1.5707963	10.2f
 	"Column angle"
 Label	VehBeltDataTitle
 	"Belt Restraints : "
@@ -5061,12 +5084,12 @@ Label	SecondaryLbl
 	"Sec"
 Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
 	"Lining arc"
-	1	2.4	0	3.1416	Pri
-	1	2.4	0	3.1416	Sec
+	1	2.4	0	3.1415927	Pri
+	1	2.4	0	3.1415927	Sec
 Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
 	"Lining start from end opposite pin"
-	0	1.2	0	3.1416	Pri
-	0	1.2	0	3.1416	Sec
+	0	1.2	0	3.1415927	Pri
+	0	1.2	0	3.1415927	Sec
 Label	BrakeLiningAlph1Help
 	"Measured at the drum centre from the end of the diameter through the shoe pin opposite the pin, to the lining"
 Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
@@ -5093,7 +5116,7 @@ Label	BrakeRotorPropLabel
 	"Rotor/Drum Properties"
 Label	BrakeLiningPropLabel
 	"Lining Properties"
-Numeric	Density	float	UNIT_BULK_DENSITY	lb/ft3	0.05	0.4	0	2	10.3f
+Numeric	Density	float	UNIT_BULK_DENSITY	lb/in3	0.05	0.4	0	2	10.3f
 	"Density"
 Numeric	SpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	500	3000	0	10000	10.1f
 	"Specific heat"
@@ -5129,16 +5152,16 @@ Numeric	BrakeOuterRadius	float	UNIT_SMALL_LENGTH	in	8	18	1	30	10.2f
 	"Rotor outer diameter"
 Numeric	BrakeInnerRadius	float	UNIT_SMALL_LENGTH	in	4	14	0	30	10.2f
 	"Rotor inner diameter"
-Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	1.5	0	5	10.3f
+Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	2	0	5	10.3f
 	"Rotor thickness"
 Coord2	BrakePadThickness	float	UNIT_SMALL_LENGTH	in	10.3f
 	"Pad thickness"
-	0.2	1	0	3	Inner
-	0.2	1	0	3	Outer
+	0.2	1.25	0	3	Inner
+	0.2	1.25	0	3	Outer
 Coord2	BrakeIncAngle	float	UNIT_ANGLE	rad	10.1f
 	"Pad inclination angle"
-	0	0.7854	-1.5708	1.5708	Inner
-	0	0.7854	-1.5708	1.5708	Outer
+	0	0.7853982	-1.5707963	1.5707963	Inner
+	0	0.7853982	-1.5707963	1.5707963	Outer
 Numeric	BrakePushrodLeverMultiplier	float	UNIT_NONE	*	5	20	0	100	10.2f
 	"Pushrod lever multiplier"
 Numeric	PriAirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
@@ -5151,8 +5174,8 @@ Numeric	BrakeSecPistonArea	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
 	"Secondary cylinder diameter"
 Coord2	BrakeLiningBeta	float	UNIT_ANGLE	rad	10.1f
 	"Lining beta"
-	0	0.7854	-1.5708	1.5708	Pri
-	0	0.7854	-1.5708	1.5708	Sec
+	0	0.7853982	-1.5707963	1.5707963	Pri
+	0	0.7853982	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentDist	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Abutment distance"
 	2	8	0	20	Pri
@@ -5163,19 +5186,19 @@ Coord2	BrakeAbutmentWidth	float	UNIT_SMALL_LENGTH	in	10.2f
 	0	3	0	10	Sec
 Coord2	BrakeAbutmentAngle	float	UNIT_ANGLE	rad	10.1f
 	"Abutment angle"
-	0	0.5236	-1.5708	1.5708	Pri
-	0	0.5236	-1.5708	1.5708	Sec
+	0	0.5236	-1.5707963	1.5707963	Pri
+	0	0.5236	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentFrict	float	UNIT_NONE	*	10.3f
 	"Abutment friction"
 	0	0.5	0	1	Pri
 	0	0.5	0	1	Sec
 Numeric	BrakeWedgeLocaction	float	UNIT_SMALL_LENGTH	in	2	8	0	20	10.2f
 	"Wedge location"
-Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Wedge angle"
-Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Primary wedge angle"
-Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Secondary wedge angle"
 
 - Brake design: the lining friction tables and the stroke factor table, each with its graph.
@@ -5450,6 +5473,8 @@ Label	VehMaterialOpenTitle
 	"Open Vehicle Materials"
 Label	VehMaterialSaveTitle
 	"Save As Vehicle Materials"
+Error	ErVehMatBadFmax	E
+	"The loading curve never reaches the maximum force: it turns down at a deflection of %.2f %s, where its force is %.1f %s. Lower the maximum force, or change the stiffnesses."
 
 - Chassis editors: the steering system, per axle.
 - Gear ratio valid 1-50, typical 12-36 (cars about 15-20, heavy trucks up to 36): Gillespie (1992),
@@ -5484,7 +5509,7 @@ Error	ErBadAxles	E
 Error	ErAxleLTEZ	E
 	"The vehicle has no axles: it has no steering to edit."
 Error	WrSteerAxleShown	W
-	"The steering data named an axle the vehicle cannot have; axle 1 is shown."
+	"The steering data named an axle the vehicle does not have; axle 1 is shown."
 Label	DirtyVehicleSteeringSystem
 	"The steering system changed"
 
@@ -5960,7 +5985,7 @@ Label	DimensionLbl
 	"Dimensions"
 Label	StiffnessLbl
 	"Crush Stiffness"
-Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	CGToRearLocLength	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"

@@ -325,6 +325,68 @@ TEST_F(HumanEditorDialogs, YearsGoInAsMonthsAndComeBackAsYears)
     EXPECT_FLOAT_EQ(human->segments[4].color.y, 0.2f);
 }
 
+// What the segment editors changed in a generated human stays when its information is confirmed
+// with the body data as they were, in every unit system (in SI the weight box shows 160 lb
+// rounded as 711.7 N); a new name and seat are taken. A changed weight makes the body anew.
+TEST_F(HumanEditorDialogs, InformationWithTheSameBodyDataKeepsTheEditedSegments)
+{
+    for (const char* units : {"units.us", "units.si"}) {
+        ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + "units.us"));
+        language.table.computeConversionFactors();
+        HumanBodyDataRequest request;
+        HuInfo working;
+        ASSERT_TRUE(addNew(
+            [&](HuGebodDlg* d) {
+                retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), QString("Walker ") + units);
+                retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "160");
+                pressOk(d);
+            },
+            request, working))
+            << messages.lastText();
+        auto* human = request.human.release();
+        const int32_t id = humans.addNode(human);
+        ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + units));
+        language.table.computeConversionFactors();
+
+        // The head made heavier in its inertia editor.
+        human->segments[4].mass *= 1.1f;
+        const std::string body(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize);
+        const HuInfo before = human->info;
+        auto inform = [&](std::function<void(HuGebodDlg*)> action) {
+            HumanBodyDataRequest edit;
+            HuInfo changed = human->info;
+            edit.info = &changed;
+            edit.edited = human;
+            edit.newHuman = false;
+            edit.id = id;
+            whenShown<HuGebodDlg>(action);
+            return layer.humanBodyData(nullptr, edit);
+        };
+        ASSERT_TRUE(inform([&](HuGebodDlg* d) {
+            retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Pedestrian");
+            choose(d->control<QComboBox>(HuGebodDlg::IDC_LOCATION), 9);
+            pressOk(d);
+        })) << messages.lastText();
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize) == body)
+            << units << ": the edited segments were made anew";
+        EXPECT_STREQ(human->info.name, "Pedestrian") << units;
+        EXPECT_EQ(human->info.location, 9) << units;
+        EXPECT_TRUE(sameGebodInputs(human->info, before)) << units << ": " << human->info.weight;
+
+        // Another weight: the body is made anew from it.
+        ASSERT_TRUE(inform([&](HuGebodDlg* d) {
+            retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), units == std::string("units.si") ? "800" : "180");
+            pressOk(d);
+        })) << messages.lastText();
+        EXPECT_FALSE(std::string(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize) == body)
+            << units;
+        EXPECT_FALSE(sameGebodInputs(human->info, before)) << units;
+        humans.removeNode(id);
+    }
+    ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + "units.us"));
+    language.table.computeConversionFactors();
+}
+
 TEST_F(HumanEditorDialogs, AFailedGenerationLeavesTheHumanAsItWas)
 {
     auto* human = new HumanNode(true, false);
@@ -341,6 +403,8 @@ TEST_F(HumanEditorDialogs, AFailedGenerationLeavesTheHumanAsItWas)
     edit.id = id;
     whenShown<HuGebodDlg>([&](HuGebodDlg* d) {
         retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Renamed");
+        // Another weight: the body is to be made anew.
+        retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "150");
         pressOk(d);
         EXPECT_EQ(d->lastCode(), kGebodFileOpen);
         EXPECT_TRUE(d->isVisible());

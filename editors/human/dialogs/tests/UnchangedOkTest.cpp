@@ -1,12 +1,14 @@
 // Every dialog of the human editor opened on every human of the shipped database (and on a woman
 // and a child the body-data generator makes from the shipped file) and confirmed with OK as it
-// opened: each is accepted, shows no message, and leaves the human's records byte for byte as
-// they were; the case is not marked modified (nor its events for recalculation).
+// opened: each is accepted, shows no message (no warning of a value outside its usual range, no
+// error), and leaves the human's records byte for byte as they were; the case is not marked
+// modified (nor its events for recalculation).
 #include "app/api/tests/FakeShellServices.h"
 #include "editors/human/GebodModel.h"
 #include "editors/human/dialogs/CHuInfoDlg.h"
 #include "editors/human/dialogs/CHuInjuryToleranceDlg.h"
 #include "editors/human/dialogs/CHumCGDlg.h"
+#include "editors/human/dialogs/HuGebodDlg.h"
 #include "editors/human/dialogs/HuContactEllipsoidsDlg.h"
 #include "editors/human/dialogs/HuInertiaDlg.h"
 #include "editors/human/dialogs/HuJointDataDlg.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -152,7 +155,13 @@ protected:
         const std::string after = recordBytes(human);
         EXPECT_TRUE(after == before) << what << ": first changed byte " << firstDifference(after, before);
         before = after;
-        EXPECT_TRUE(messages.shown().empty()) << what << ": " << messages.lastText();
+        // Every message is named with the human and the dialog (a range's message names the
+        // field and the value).
+        for (const MessageRecorder::Shown& shown : messages.shown()) {
+            std::string text = shown.text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            ADD_FAILURE() << what << ": " << text;
+        }
         for (const std::string& call : shell.calls)
             EXPECT_NE(call, "modified") << what;
         messages.clear();
@@ -177,9 +186,20 @@ TEST_F(UnchangedOk, EveryDialogOnEveryShippedHumanKeepsItsBytes)
         const std::string name = human.getName();
         std::string before = recordBytes(human);
 
-        // A database human's information (the generator's humans open the body-data dialog,
-        // whose OK makes the human anew).
-        if (human.info.sex >= 0) {
+        // A database human's information; the generator's humans open the body-data dialog,
+        // which keeps their body while its inputs are as they were.
+        if (human.info.sex < 0) {
+            whenShown<HuGebodDlg>([&](HuGebodDlg* d) { pressOkAccepted(d, name + " body data"); });
+            HumanBodyDataRequest request;
+            HuInfo info = human.info;
+            request.info = &info;
+            request.edited = &human;
+            request.newHuman = false;
+            request.id = id;
+            EXPECT_TRUE(layer.humanBodyData(nullptr, request)) << name;
+            EXPECT_EQ(std::memcmp(&info, &human.info, sizeof info), 0) << name << " body data";
+            expectUnchanged(human, before, name + " body data");
+        } else {
             whenShown<CHuInfoDlg>([&](CHuInfoDlg* d) { pressOkAccepted(d, name + " information"); });
             HuInfo info = human.info;
             EXPECT_TRUE(layer.humanInfo(nullptr, info, id, true)) << name;

@@ -144,6 +144,43 @@ TEST_F(EventWindowsOnTheRoad, PositionWindowShowsThePickedObjectAndKeepsItsSizeO
     saveScreenshot(window, scaled("position-window-picked"));
 }
 
+// A case saved in Event mode and named on the command line (as a file manager opens it): the
+// event objects window and the key results windows stand over the view, not at the screen's
+// corner over the main window's menus.
+TEST_F(EventWindowsOnTheRoad, ACaseNamedOnTheCommandLineOpensWithItsWindowsOverTheView)
+{
+    const std::string path = environment.file("Crossing.qel");
+    running->frame()->action(cmd::FileSave)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->document()->modified() == 0; }));
+    tree = nullptr;
+    running.reset();
+
+    running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {path});
+    ASSERT_TRUE(running->started);
+    ASSERT_EQ(running->view()->mode(), Mode::Event);
+    auto* objects = dynamic_cast<CEventHumVehDlg*>(running->view()->eventObjectsWindow());
+    ASSERT_NE(objects, nullptr);
+    auto keyResultsWindows = [] {
+        std::vector<QWidget*> found;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->objectName().startsWith(QStringLiteral("KeyResults")))
+                found.push_back(window);
+        return found;
+    };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return objects->isVisible() && !keyResultsWindows().empty(); }));
+    CVELDRAView* view = running->view();
+    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+    std::vector<QWidget*> windows = keyResultsWindows();
+    windows.push_back(objects);
+    for (QWidget* window : windows) {
+        const QRect placed = window->geometry();
+        EXPECT_TRUE(placed.top() >= area.top() && placed.left() >= area.left() && placed.left() < area.right())
+            << window->windowTitle().toStdString() << " at " << placed.x() << "," << placed.y() << ", the view at "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
 TEST_F(EventWindowsOnTheRoad, ClosingTheMainWindowWithTheEventsWindowsOpenEndsTheProgram)
 {
     CalcNode* event = running->view()->currentEvent();

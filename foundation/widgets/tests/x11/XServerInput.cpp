@@ -1,5 +1,6 @@
 #include "XServerInput.h"
 
+#include <QScrollArea>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -64,6 +65,16 @@ void XServerInput::click(QWidget* widget, QPoint pos, uint16_t modifiers)
 {
     if (!connection_)
         return;
+    // A control of a scroll area is scrolled into sight first, as the user would before clicking
+    // (the input sent before must have landed: a click still on its way would land where the
+    // scroll has moved another control).
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QRect place(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            if (!area->viewport()->rect().contains(place))
+                area->ensureWidgetVisible(widget, 0, 0);
+            break;
+        }
     sendButton(widget, pos, true, 1, modifiers);
     sendButton(widget, pos, false, 1, modifiers);
     xcb_flush(connection_);

@@ -20,7 +20,8 @@ public:
 
     bool connected() const { return connection_ != nullptr; }
     // A left click at a point of the widget (its own coordinates), with the modifier keys of the
-    // X state mask held (kShift, kControl), as a Ctrl+click or Shift+click in a list.
+    // X state mask held (kShift, kControl), as a Ctrl+click or Shift+click in a list. A control of
+    // a scroll area is scrolled into sight first.
     void click(QWidget* widget, QPoint pos, uint16_t modifiers = 0);
     // One notch of the mouse wheel at a point of the widget, away from the user (up) or towards.
     void wheel(QWidget* widget, QPoint pos, bool up);

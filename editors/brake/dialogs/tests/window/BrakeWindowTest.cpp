@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QWindow>
 #include <algorithm>
@@ -156,6 +157,15 @@ protected:
         if (!script.failed().empty())
             return ::testing::AssertionFailure() << "gave up waiting for: " << script.failed();
         return ::testing::AssertionSuccess();
+    }
+    // A designer stands whole on its screen: where the screen is short its rows scroll.
+    static void standsOnItsScreen(const QWidget& dialog)
+    {
+        const QRect area = dialog.screen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on a screen of " << area.width() << "x"
+                                          << area.height();
     }
     void clickOn(QWidget* w)
     {
@@ -372,6 +382,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
     EXPECT_EQ(crossing->needsRecalc, 1);
     EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelBrakes"));
     EXPECT_EQ(running->document()->modified(), 1);
+    // The shipped car's lag and rise lie in their usual ranges: nothing to say.
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -613,6 +624,7 @@ TEST_F(BrakeWindowTest, SCamDesignerFromTheAssemblyDialog)
         // good one applied, and Cancel.
         inDesigner("the designer",
                    [this, &base](CBrakeDesignerDlg& dialog) {
+                       standsOnItsScreen(dialog);
                        EXPECT_EQ(dialog.box(8, 0)->text(), QStringLiteral("10.00"));
                        EXPECT_EQ(dialog.control<QLineEdit>(2820)->text(), QStringLiteral("1063.93"));
                        // The brake's picture is drawn beside the fields.
@@ -731,6 +743,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
             // nothing stored. Then Apply with a good value, and Cancel.
             inDesigner("the designer",
                        [&, this](CBrakeDesignerDlg& dialog) {
+                           standsOnItsScreen(dialog);
                            designerPicture(dialog, (std::string("brake-designer-") + table.typeKey).c_str());
                            QLineEdit* first = dialog.box(firstRow, firstComponent);
                            const QString shown = first->text();
@@ -744,6 +757,7 @@ TEST_F(BrakeWindowTest, EveryDesignerFromTheAssemblyDialog)
                            eventwindow::retype(user, first, shown);
                            ASSERT_TRUE(pumpUntil(pump, [&] { return first->text() == shown; }));
                            eventwindow::retype(user, dialog.box(pushOutRow, 0), QStringLiteral("120"));
+                           ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.box(pushOutRow, 0)->text() == QStringLiteral("120"); }));
                            clickOn(dialog.control(CBrakeDesignerDlg::IDC_APPLY));
                            ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.pushOut() == 120.0f; }));
                            clickOn(dialog.control(kIdCancel));

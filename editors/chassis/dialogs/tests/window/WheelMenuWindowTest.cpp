@@ -36,6 +36,7 @@
 #include "kits/vehicle/VehicleKit.h"
 #include "kits/vehicle/WheelSystemKit.h"
 #include "methods/StandInRecordLog.h"
+#include "model/VdbCatalog.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 #include "model/records/MessageType.h"
@@ -681,6 +682,59 @@ TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_EQ(carSuspensions(), before);
     EXPECT_EQ(running->document()->modified(), 0);
+}
+
+// The shipped three-axle trailer, its shares of the roll couple 0.55 on every axle as the
+// database held them: its rear axle's suspension is confirmed with a click on OK (the share
+// cannot be edited: the trailer has no driver), the shares shared out again from the front
+// axle's and said once; the next OK says nothing.
+TEST_F(WheelSuspensionWindowTest, TheShippedTrailersRearAxleIsConfirmedWithItsRollCoupleSharedOutAgain)
+{
+    VdbCatalog* catalog = theVdbCatalog();
+    ASSERT_NE(catalog, nullptr);
+    size_t index = catalog->vehicles().size();
+    for (size_t i = 0; i < catalog->vehicles().size(); ++i)
+        if (std::string(catalog->vehicles()[i].info.description.Style) == "3-Axle Trailer")
+            index = i;
+    ASSERT_LT(index, catalog->vehicles().size());
+    VehicleNode* trailer = apptest::addDatabaseVehicle(*running->document(), index, "Trailer");
+    ASSERT_NE(trailer, nullptr);
+    ASSERT_EQ(trailer->info.NumAxles, 3);
+    for (auto& axle : trailer->wheels)
+        for (VeWheelInfo& wheel : axle)
+            wheel.suspension.latLoadTransfer = 0.55f;
+    ASSERT_FALSE(rollCoupleEditable(*trailer));
+    vehicles().setCurrentId(trailer->id());
+    ASSERT_TRUE(command(cmd::ModeVehicle));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return trailer->kit.built() != nullptr; }));
+    running->view()->viewer()->viewAll();
+    running->settledPicture(pictureName("trailer-three-axles"));
+    const auto confirmRearAxle = [this](const char* picture) {
+        return runScript({
+            clickWheel("wheel3r"),
+            menuButton(CWheelDlg::IDC_SUSPENSION),
+            inSuspension("the rear axle's suspension", [this, picture](CSuspensionPropertiesDlg& dialog) {
+                EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_COUPLE)->isEnabled());
+                saveScreenshot(&dialog, QString::fromStdString(pictureName(picture)));
+                clickOn(dialog.control(kIdOk));
+            }),
+            {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+        });
+    };
+    ASSERT_TRUE(confirmRearAxle("trailer-rear-suspension")) << messages.lastText();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("shared out again"), std::string::npos) << messages.lastText();
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_FLOAT_EQ(trailer->wheels[0][s].suspension.latLoadTransfer, 0.55f) << s;
+        EXPECT_FLOAT_EQ(trailer->wheels[1][s].suspension.latLoadTransfer, 0.225f) << s;
+        EXPECT_FLOAT_EQ(trailer->wheels[2][s].suspension.latLoadTransfer, 0.225f) << s;
+    }
+    EXPECT_EQ(running->document()->modified(), 1);
+    // Sound now: the next OK says nothing and keeps the shares.
+    messages.clear();
+    ASSERT_TRUE(confirmRearAxle("trailer-rear-suspension-again")) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_FLOAT_EQ(trailer->wheels[2][1].suspension.latLoadTransfer, 0.225f);
 }
 
 // ---- The geometry of an independent front suspension: spindle, camber, anti-pitch, roll steer
