@@ -299,6 +299,9 @@ void CaseFile::attachSections()
 void CaseFile::reset(bool light)
 {
     light_ = light;
+    for (auto& section : sections_)
+        if (section)
+            section->release();
     sections_ = makeSections(light);
     attachSections();
     setTitle(languageText("DefaultTitleName"));

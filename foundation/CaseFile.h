@@ -107,6 +107,9 @@ public:
     virtual void finishCaseLoad(CaseFile& /*container*/) {}
     // The container that now holds the owner (after it was made, and after a load moved it in).
     virtual void attachContainer(CaseFile& /*container*/) {}
+    // Called just before a reset of the container lets the owner go: an owner holding much may
+    // let go of it in steps that show their progress.
+    virtual void release() {}
 };
 
 // Makes an empty owner; light: the environment's database form (name only).

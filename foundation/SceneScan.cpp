@@ -35,6 +35,7 @@
 #include <Inventor/nodes/SoVertexAttribute.h>
 #include <Inventor/nodes/SoWWWInline.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -190,13 +191,13 @@ struct TypeInfo {
     bool kit = false;
     std::vector<FieldSpec> fields;
     std::vector<std::string> outputs;  // an engine's outputs (a connection may name one)
+    // The fields by name (the first of a name), once the type is described.
+    std::unordered_map<std::string, size_t> byName;
 
     const FieldSpec* field(const std::string& fieldName) const
     {
-        for (const FieldSpec& spec : fields)
-            if (spec.name == fieldName)
-                return &spec;
-        return nullptr;
+        auto found = byName.find(fieldName);
+        return found == byName.end() ? nullptr : &fields[found->second];
     }
 };
 
@@ -212,8 +213,10 @@ struct Instance {
     int holders = 0;
     bool dead = false;
     std::vector<std::shared_ptr<Instance>> children;
-    // The objects its fields hold (node and engine values, engines connected from), by field.
-    std::map<std::string, std::vector<std::shared_ptr<Instance>>> held;
+    // The fields read (by their names, kept by the type or by the instance itself) and the
+    // objects they hold (node and engine values, engines connected from), each with its field.
+    std::vector<const std::string*> fieldsRead;
+    std::vector<std::pair<const std::string*, std::shared_ptr<Instance>>> held;
 };
 
 void holdInstance(const std::shared_ptr<Instance>& instance)
@@ -228,14 +231,13 @@ void releaseInstance(const std::shared_ptr<Instance>& instance)
     // Destroyed: what it held lets go too.
     instance->dead = true;
     std::vector<std::shared_ptr<Instance>> children = std::move(instance->children);
-    std::map<std::string, std::vector<std::shared_ptr<Instance>>> held = std::move(instance->held);
+    std::vector<std::pair<const std::string*, std::shared_ptr<Instance>>> held = std::move(instance->held);
     instance->children.clear();
     instance->held.clear();
     for (const auto& child : children)
         releaseInstance(child);
-    for (const auto& field : held)
-        for (const auto& value : field.second)
-            releaseInstance(value);
+    for (const auto& value : held)
+        releaseInstance(value.second);
 }
 
 // What the reader expects a read to give.
@@ -294,23 +296,121 @@ uint32_t bigEndianWord(const unsigned char* p)
 // What reading a name gave: the library reads the string in all three cases before it judges it.
 enum class NameRead { Ok, Invalid, Failed };
 
+// The library's judgement of each character in an identifier (first and later), looked up once.
+struct IdentifierCharacters {
+    bool start[256];
+    bool rest[256];
+    IdentifierCharacters()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = SbName::isIdentStartChar(char(c));
+            rest[c] = SbName::isIdentChar(char(c));
+        }
+    }
+};
+
+const IdentifierCharacters& identifierCharacters()
+{
+    static const IdentifierCharacters characters;
+    return characters;
+}
+
 class Scanner {
 public:
-    Scanner(const unsigned char* data, size_t size) : data_(data), size_(size) {}
+    Scanner(const unsigned char* data, size_t size, const std::function<void(double)>& progress)
+        : data_(data), size_(size), progress_(progress)
+    {
+    }
 
     SceneScan run(SceneScanExtent extent)
     {
         SceneScan result;
         result.ok = scanAll(extent);
         result.end = pos_;
-        if (!result.ok)
+        if (!result.ok) {
             result.fault = fault_.empty() ? std::string("the scene is damaged") : fault_;
-        else
+        } else {
             result.wordRuns = std::move(wordRuns_);
+            result.references = slotsOfReferences();
+        }
         return result;
     }
 
 private:
+    // ---- the writer's names
+
+    // A name the library's writer makes for a node without a name ("_+N" or "+N", N written
+    // without leading zeros): its key (N, twice, plus one with the underscore); -1 for any other.
+    static int64_t writerNameKey(const std::string& name)
+    {
+        const size_t digits = name.size() >= 2 && name[0] == '_' && name[1] == '+' ? 2
+                              : !name.empty() && name[0] == '+'                    ? 1
+                                                                                   : 0;
+        if (digits == 0 || name.size() == digits || name.size() - digits > 9 ||
+            (name[digits] == '0' && name.size() > digits + 1))
+            return -1;
+        int64_t number = 0;
+        for (size_t i = digits; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9')
+                return -1;
+            number = number * 10 + (name[i] - '0');
+        }
+        return number * 2 + (digits == 2 ? 1 : 0);
+    }
+
+    void noteReference(size_t at, const std::string& name, bool definition)
+    {
+        const int64_t key = writerNameKey(name);
+        if (key >= 0)
+            referenceReads_.push_back({at, key, definition});
+    }
+
+    // The slot of each definition and reference: a definition takes a free slot, which is free
+    // again after the last reference to it (at once when there is none).
+    std::vector<SceneReference> slotsOfReferences() const
+    {
+        const size_t count = referenceReads_.size();
+        std::vector<SceneReference> result(count);
+        if (count == 0)
+            return result;
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<size_t> lastUse(count, kNone);
+        std::unordered_map<int64_t, size_t> current;
+        for (size_t i = 0; i < count; ++i) {
+            const ReferenceRead& read = referenceReads_[i];
+            if (read.definition) {
+                current[read.key] = i;
+            } else if (auto found = current.find(read.key); found != current.end()) {
+                lastUse[found->second] = i;
+            }
+        }
+        current.clear();
+        std::vector<uint32_t> free;
+        uint32_t next = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const ReferenceRead& read = referenceReads_[i];
+            result[i].at = read.at;
+            if (read.definition) {
+                uint32_t slot = next;
+                if (free.empty())
+                    ++next;
+                else
+                    slot = free.back(), free.pop_back();
+                result[i].slot = slot;
+                current[read.key] = i;
+                if (lastUse[i] == kNone)
+                    free.push_back(slot);
+                continue;
+            }
+            // Every reference follows its definition (the scan refuses any other).
+            const size_t definition = current.at(read.key);
+            result[i].slot = result[definition].slot;
+            if (lastUse[definition] == i)
+                free.push_back(result[i].slot);
+        }
+        return result;
+    }
+
     // ---- faults and bytes
 
     bool fail(const std::string& what)
@@ -376,10 +476,10 @@ private:
             return NameRead::Failed;
         if (out.empty())
             return NameRead::Ok;
+        const IdentifierCharacters& characters = identifierCharacters();
         for (size_t i = 0; i < out.size(); ++i) {
-            const char c = out[i];
-            const bool fits = ident ? (i == 0 ? SbName::isIdentStartChar(c) : SbName::isIdentChar(c))
-                                    : static_cast<unsigned char>(c) > 0x20;
+            const auto c = static_cast<unsigned char>(out[i]);
+            const bool fits = ident ? (i == 0 ? characters.start[c] : characters.rest[c]) : c > 0x20;
             if (!fits) {
                 if (problem)
                     *problem = "a name with characters no name may hold";
@@ -494,6 +594,8 @@ private:
                 info.fields.push_back(std::move(spec));
             }
         }
+        for (size_t i = 0; i < info.fields.size(); ++i)
+            info.byName.emplace(info.fields[i].name, i);
         if (info.engine) {
             if (const SoEngineOutputData* outputs = static_cast<SoEngine*>(instance)->getOutputData())
                 for (int i = 0; i < outputs->getNumOutputs(); ++i)
@@ -630,6 +732,7 @@ private:
         }
         if (keyword == "USE") {
             std::string reference;
+            const size_t referenceAt = pos_;
             if (!needName(reference, false, "a reference"))
                 return Got::Failed;
             auto found = defs_.find(reference);
@@ -653,20 +756,27 @@ private:
                 fail("a reference to " + found->second->type->name + " where " + expected(expect) + " belongs");
                 return Got::Failed;
             }
+            noteReference(referenceAt, reference, false);
             out = found->second;
             return Got::Ok;
         }
         std::string definition;
-        std::string className = keyword;
-        if (keyword == "DEF") {
-            if (!needName(definition, false, "a definition's name") || !needName(className, true, "a type name"))
+        std::string definedClass;
+        size_t definitionAt = 0;
+        const bool defines = keyword == "DEF";
+        if (defines) {
+            definitionAt = pos_;
+            if (!needName(definition, false, "a definition's name") || !needName(definedClass, true, "a type name"))
                 return Got::Failed;
-            if (definition.empty() || className.empty()) {
+            if (definition.empty() || definedClass.empty()) {
                 mark_ = at;
                 fail("a definition without a name or type");
                 return Got::Failed;
             }
         }
+        if (progress_ && ++instances_ % 256 == 0)
+            progress_(double(pos_) / double(size_));
+        const std::string& className = defines ? definedClass : keyword;
         const TypeInfo* type = typeNamed(className);
         if (type->reading == Reading::Refused) {
             mark_ = at;
@@ -681,8 +791,10 @@ private:
         }
         auto instance = std::make_shared<Instance>();
         instance->type = type;
-        if (!definition.empty())
+        if (!definition.empty()) {
             defs_[definition] = instance;
+            noteReference(definitionAt, definition, true);
+        }
         uint32_t flags = 0;  // read, but they matter only to unknown nodes
         if (!word(flags)) {
             failEnd(type->name.c_str());
@@ -708,10 +820,13 @@ private:
         // other parts are let go (the parts are put back in their places from their fields).
         if (type->kit) {
             for (const FieldSpec& spec : type->fields) {
-                auto value = instance->held.find(spec.name);
-                if (!spec.innerPart || value == instance->held.end() || value->second.empty())
+                if (!spec.innerPart)
                     continue;
-                const std::shared_ptr<Instance> part = value->second.front();
+                auto value = std::find_if(instance->held.begin(), instance->held.end(),
+                                          [&spec](const auto& held) { return held.first == &spec.name; });
+                if (value == instance->held.end())
+                    continue;
+                const std::shared_ptr<Instance> part = value->second;
                 std::vector<std::shared_ptr<Instance>> children = std::move(part->children);
                 part->children.clear();
                 for (const auto& child : children)
@@ -761,11 +876,14 @@ private:
         const uint32_t flags = (control >> 8) & 0xff;
         if ((flags & kNotBuiltIn) && !descriptions(self, count, depth))
             return false;
+        std::string fieldName;
         for (uint32_t i = 0; i < count; ++i) {
-            std::string fieldName;
             const size_t at = pos_;
-            if (!needName(fieldName, true, "a field name of " + type.name))
-                return false;
+            std::string problem;
+            if (name(fieldName, true, &problem) != NameRead::Ok) {
+                mark_ = at;
+                return fail(problem + " where a field name of " + type.name + " belongs");
+            }
             if (fieldName.empty()) {
                 mark_ = at;
                 return fail("a field of " + type.name + " without a name");
@@ -781,16 +899,18 @@ private:
     // would let go of its first value while a name may still refer to it: refused.
     bool heldField(Instance& self, const FieldSpec& spec, size_t at, int depth)
     {
-        if (self.held.count(spec.name)) {
+        if (std::find(self.fieldsRead.begin(), self.fieldsRead.end(), &spec.name) != self.fieldsRead.end()) {
             mark_ = at;
             return fail("the field \"" + spec.name + "\" of " + self.type->name + " given twice");
         }
-        std::vector<std::shared_ptr<Instance>> values;
+        Held values;
         if (!field(spec, self.type->name, depth, values))
             return false;
-        for (const auto& value : values)
+        self.fieldsRead.push_back(&spec.name);
+        for (const auto& value : values) {
             holdInstance(value);
-        self.held[spec.name] = std::move(values);
+            self.held.emplace_back(&spec.name, value);
+        }
         return true;
     }
 
@@ -1135,23 +1255,38 @@ private:
         Held values;
         if (!field(spec, "a global field", depth, values))
             return false;
-        for (const auto& value : values)
+        instance.fieldsRead.push_back(&instance.globalName);
+        for (const auto& value : values) {
             holdInstance(value);
-        instance.held[fieldName] = std::move(values);
+            instance.held.emplace_back(&instance.globalName, value);
+        }
         return true;
     }
 
     const unsigned char* data_;
     size_t size_;
+    const std::function<void(double)>& progress_;
+    size_t instances_ = 0;
     size_t pos_ = 0;
     size_t mark_ = 0;
     std::string fault_;
     std::vector<SceneWordRun> wordRuns_;
+    struct ReferenceRead {
+        size_t at;
+        int64_t key;
+        bool definition;
+    };
+    std::vector<ReferenceRead> referenceReads_;
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, std::shared_ptr<Instance>> defs_;
 };
 
 }  // namespace
+
+std::string sceneReferenceSlotName(uint32_t slot)
+{
+    return "+" + std::to_string(slot);
+}
 
 bool isBinaryScene(const void* bytes, size_t size)
 {
@@ -1163,13 +1298,14 @@ bool isBinaryScene(const void* bytes, size_t size)
     return headerOf(static_cast<const unsigned char*>(bytes), size, binary, version, next) && binary;
 }
 
-SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent)
+SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent,
+                          const std::function<void(double)>& progress)
 {
     if (!bytes || size == 0) {
         SceneScan empty;
         empty.fault = "no binary scene header";
         return empty;
     }
-    Scanner scanner(static_cast<const unsigned char*>(bytes), size);
+    Scanner scanner(static_cast<const unsigned char*>(bytes), size, progress);
     return scanner.run(extent);
 }

@@ -16,6 +16,7 @@
 // Needs the scene library initialised and every node class of the program registered.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,18 @@ struct SceneWordRun {
     size_t words = 0;
 };
 
+// A name the scene library's writer gives a node without a name that it writes more than once
+// ("_+N", or "+N"), at one of its definitions or references: where the name's string lies, and
+// the slot the reader may be given in its place. A slot is free again once the last reference to
+// its definition has been read, so the slots of a scene of many such nodes are few: every name
+// the library reads stays in its table of names for good, and each later name looked up there
+// walks past them. A node read under a slot gets no name, as one written under such a name ends
+// up once the reference-only names are cleared.
+struct SceneReference {
+    size_t at = 0;
+    uint32_t slot = 0;
+};
+
 struct SceneScan {
     bool ok = false;
     // The bytes the library reads for the scene, the header included.
@@ -40,12 +53,19 @@ struct SceneScan {
     std::string fault;
     // The fields of at least kMinSceneWordRun values of those kinds, in the order of their bytes.
     std::vector<SceneWordRun> wordRuns;
+    // Every definition of and reference to a writer's name, in the order of their bytes.
+    std::vector<SceneReference> references;
 };
+
+// The name the reader is given for a slot: "+" and its number, which names no node.
+std::string sceneReferenceSlotName(uint32_t slot);
 
 constexpr int32_t kMinSceneWordRun = 16;
 
 // True when the bytes begin with the header of a binary scene (any version the library knows).
 bool isBinaryScene(const void* bytes, size_t size);
 
-// Scans a binary scene. Bytes that do not begin with a binary scene header are refused.
-SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent);
+// Scans a binary scene. Bytes that do not begin with a binary scene header are refused. The
+// progress, when given, is told the part of the bytes scanned (0 to 1) every so often.
+SceneScan scanBinaryScene(const void* bytes, size_t size, SceneScanExtent extent,
+                          const std::function<void(double)>& progress = {});

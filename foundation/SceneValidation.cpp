@@ -82,6 +82,8 @@
 #include <set>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
@@ -126,6 +128,7 @@ struct State {
                                textureBinding);
     }
     bool operator<(const State& other) const { return key() < other.key(); }
+    bool operator==(const State& other) const { return key() == other.key(); }
 };
 
 // How a shape's coordinate indices group into vertices, faces and parts.
@@ -206,12 +209,46 @@ private:
         return false;
     }
 
+    // The kinds of property node that size or bind the arrays shapes read.
+    enum class Property : uint8_t {
+        None, Coordinate3, Coordinate4, GeoCoordinate, VrmlCoordinate, Normal, VrmlNormal, NormalBinding,
+        MaterialBinding, TextureBinding, TextureCoordinate2, TextureCoordinate3, VrmlTextureCoordinate,
+        TextureFunction, Material, BaseColor, PackedColor, VrmlColor, VertexProperty
+    };
+    // What the walk asks of a node's type, asked once per type.
+    struct TypeRole {
+        bool shape = false;
+        bool keepsState = false;
+        bool oneOf = false;
+        Property property = Property::None;
+    };
+    const TypeRole& roleOf(const SoNode* node)
+    {
+        const SoType type = node->getTypeId();
+        auto found = roles_.find(type.getKey());
+        if (found != roles_.end())
+            return found->second;
+        TypeRole role;
+        role.shape = node->isOfType(SoShape::getClassTypeId());
+        role.oneOf = isOneOf(node);
+        role.keepsState = node->isOfType(SoSeparator::getClassTypeId()) || node->isOfType(SoVRMLShape::getClassTypeId()) ||
+                          (node->isOfType(SoVRMLParent::getClassTypeId()) && !role.oneOf);
+        // Shapes set no property (a shape's own vertex property counts for it alone).
+        role.property = role.shape ? Property::None : propertyOf(node);
+        return roles_.emplace(type.getKey(), role).first->second;
+    }
+
     // Walks node with the state in effect before it; leaves the state in effect after it.
     bool walk(SoNode* node, State& state, int depth)
     {
         if (depth > kMaxDepth)
             return fail(node, formatText("nested more than %d levels deep", kMaxDepth));
-        auto memo = done_.find({node, state});
+        // A node without children that is no shape only sets the state: met again, it is looked
+        // at again rather than remembered (it can be in no cycle, and costs nothing to redo).
+        SoChildList* children = node->getChildren();
+        if ((!children || children->getLength() == 0) && !roleOf(node).shape)
+            return visit(node, state, depth);
+        auto memo = done_.find(NodeState {node, state});
         if (memo != done_.end()) {
             state = memo->second;
             return true;
@@ -223,30 +260,28 @@ private:
         bool ok = visit(node, state, depth);
         onPath_.erase(node);
         if (ok)
-            done_[{node, before}] = state;
+            done_[NodeState {node, before}] = state;
         return ok;
     }
 
     bool visit(SoNode* node, State& state, int depth)
     {
-        if (!setsState(node, state))
+        const TypeRole& role = roleOf(node);
+        if (!setsState(node, state, role))
             return false;
-        if (node->isOfType(SoShape::getClassTypeId()) && !checkShape(node, state))
+        if (role.shape && !checkShape(node, state))
             return false;
         SoChildList* children = node->getChildren();
         if (!children || children->getLength() == 0)
             return true;
-        const bool keepsState = node->isOfType(SoSeparator::getClassTypeId()) ||
-                                node->isOfType(SoVRMLShape::getClassTypeId()) ||
-                                (node->isOfType(SoVRMLParent::getClassTypeId()) && !isOneOf(node));
-        if (keepsState) {
+        if (role.keepsState) {
             State inner = state;
             for (int i = 0; i < children->getLength(); ++i)
                 if (!walk((*children)[i], inner, depth + 1))
                     return false;
             return true;
         }
-        if (isOneOf(node)) {
+        if (role.oneOf) {
             // Any child may be the one shown: each is checked from the state before the node,
             // and what follows gets the smallest arrays any of them leaves.
             const State entry = state;
@@ -291,50 +326,115 @@ private:
     }
 
     // The property nodes that size or bind the arrays shapes read.
-    bool setsState(SoNode* node, State& state)
+    static Property propertyOf(const SoNode* node)
     {
         if (node->isOfType(SoCoordinate3::getClassTypeId()))
+            return Property::Coordinate3;
+        if (node->isOfType(SoCoordinate4::getClassTypeId()))
+            return Property::Coordinate4;
+        if (node->isOfType(SoGeoCoordinate::getClassTypeId()))
+            return Property::GeoCoordinate;
+        if (node->isOfType(SoVRMLCoordinate::getClassTypeId()))
+            return Property::VrmlCoordinate;
+        if (node->isOfType(SoNormal::getClassTypeId()))
+            return Property::Normal;
+        if (node->isOfType(SoVRMLNormal::getClassTypeId()))
+            return Property::VrmlNormal;
+        if (node->isOfType(SoNormalBinding::getClassTypeId()))
+            return Property::NormalBinding;
+        if (node->isOfType(SoMaterialBinding::getClassTypeId()))
+            return Property::MaterialBinding;
+        if (node->isOfType(SoTextureCoordinateBinding::getClassTypeId()))
+            return Property::TextureBinding;
+        if (node->isOfType(SoTextureCoordinate2::getClassTypeId()))
+            return Property::TextureCoordinate2;
+        if (node->isOfType(SoTextureCoordinate3::getClassTypeId()))
+            return Property::TextureCoordinate3;
+        if (node->isOfType(SoVRMLTextureCoordinate::getClassTypeId()))
+            return Property::VrmlTextureCoordinate;
+        if (isTextureFunction(node))
+            return Property::TextureFunction;
+        if (node->isOfType(SoMaterial::getClassTypeId()))
+            return Property::Material;
+        if (node->isOfType(SoBaseColor::getClassTypeId()))
+            return Property::BaseColor;
+        if (node->isOfType(SoPackedColor::getClassTypeId()))
+            return Property::PackedColor;
+        if (node->isOfType(SoVRMLColor::getClassTypeId()))
+            return Property::VrmlColor;
+        if (node->isOfType(SoVertexProperty::getClassTypeId()))
+            return Property::VertexProperty;
+        return Property::None;
+    }
+
+    bool setsState(SoNode* node, State& state, const TypeRole& role)
+    {
+        switch (role.property) {
+        case Property::None:
+            break;
+        case Property::Coordinate3:
             state.coordinates = static_cast<SoCoordinate3*>(node)->point.getNum();
-        else if (node->isOfType(SoCoordinate4::getClassTypeId()))
+            break;
+        case Property::Coordinate4:
             state.coordinates = static_cast<SoCoordinate4*>(node)->point.getNum();
-        else if (node->isOfType(SoGeoCoordinate::getClassTypeId()))
+            break;
+        case Property::GeoCoordinate:
             state.coordinates = static_cast<SoGeoCoordinate*>(node)->point.getNum();
-        else if (node->isOfType(SoVRMLCoordinate::getClassTypeId()))
+            break;
+        case Property::VrmlCoordinate:
             state.coordinates = static_cast<SoVRMLCoordinate*>(node)->point.getNum();
-        else if (node->isOfType(SoNormal::getClassTypeId()))
+            break;
+        case Property::Normal:
             state.normals = static_cast<SoNormal*>(node)->vector.getNum();
-        else if (node->isOfType(SoVRMLNormal::getClassTypeId()))
+            break;
+        case Property::VrmlNormal:
             state.normals = static_cast<SoVRMLNormal*>(node)->vector.getNum();
-        else if (node->isOfType(SoNormalBinding::getClassTypeId()))
+            break;
+        case Property::NormalBinding:
             state.normalBinding = static_cast<SoNormalBinding*>(node)->value.getValue();
-        else if (node->isOfType(SoMaterialBinding::getClassTypeId()))
+            break;
+        case Property::MaterialBinding:
             state.materialBinding = static_cast<SoMaterialBinding*>(node)->value.getValue();
-        else if (node->isOfType(SoTextureCoordinateBinding::getClassTypeId()))
+            break;
+        case Property::TextureBinding:
             state.textureBinding = static_cast<SoTextureCoordinateBinding*>(node)->value.getValue();
-        else if (node->isOfType(SoTextureCoordinate2::getClassTypeId()))
+            break;
+        case Property::TextureCoordinate2:
             state.textureCoordinates = static_cast<SoTextureCoordinate2*>(node)->point.getNum();
-        else if (node->isOfType(SoTextureCoordinate3::getClassTypeId()))
+            break;
+        case Property::TextureCoordinate3:
             state.textureCoordinates = static_cast<SoTextureCoordinate3*>(node)->point.getNum();
-        else if (node->isOfType(SoVRMLTextureCoordinate::getClassTypeId()))
+            break;
+        case Property::VrmlTextureCoordinate:
             state.textureCoordinates = static_cast<SoVRMLTextureCoordinate*>(node)->point.getNum();
-        else if (isTextureFunction(node))
+            break;
+        case Property::TextureFunction:
             state.textureCoordinates = 0;
-        else if (node->isOfType(SoMaterial::getClassTypeId())) {
+            break;
+        case Property::Material: {
             const SoMFColor& diffuse = static_cast<SoMaterial*>(node)->diffuseColor;
             if (!diffuse.isIgnored() && diffuse.getNum() > 0)
                 state.colours = diffuse.getNum();
-        } else if (node->isOfType(SoBaseColor::getClassTypeId())) {
+            break;
+        }
+        case Property::BaseColor: {
             const SoMFColor& rgb = static_cast<SoBaseColor*>(node)->rgb;
             if (!rgb.isIgnored() && rgb.getNum() > 0)
                 state.colours = rgb.getNum();
-        } else if (node->isOfType(SoPackedColor::getClassTypeId())) {
+            break;
+        }
+        case Property::PackedColor: {
             const SoMFUInt32& rgba = static_cast<SoPackedColor*>(node)->orderedRGBA;
             if (!rgba.isIgnored() && rgba.getNum() > 0)
                 state.colours = rgba.getNum();
-        } else if (node->isOfType(SoVRMLColor::getClassTypeId())) {
+            break;
+        }
+        case Property::VrmlColor:
             state.colours = std::max(1, static_cast<SoVRMLColor*>(node)->color.getNum());
-        } else if (node->isOfType(SoVertexProperty::getClassTypeId())) {
+            break;
+        case Property::VertexProperty:
             applyVertexProperty(static_cast<SoVertexProperty*>(node), state);
+            break;
         }
         return true;
     }
@@ -650,9 +750,27 @@ private:
         return true;
     }
 
+    struct NodeState {
+        SoNode* node;
+        State state;
+        bool operator==(const NodeState& other) const { return node == other.node && state == other.state; }
+    };
+    struct NodeStateHash {
+        size_t operator()(const NodeState& key) const
+        {
+            size_t hash = std::hash<const void*>()(key.node);
+            for (int32_t value : {key.state.coordinates, key.state.normals, key.state.textureCoordinates,
+                                  key.state.colours, key.state.normalBinding, key.state.materialBinding,
+                                  key.state.textureBinding})
+                hash = (hash ^ std::hash<int32_t>()(value)) * 0x100000001b3ull;
+            return hash;
+        }
+    };
+
     std::string problem_;
-    std::set<SoNode*> onPath_;
-    std::map<std::pair<SoNode*, State>, State> done_;
+    std::unordered_set<SoNode*> onPath_;
+    std::unordered_map<NodeState, State, NodeStateHash> done_;
+    std::unordered_map<int16_t, TypeRole> roles_;
 };
 
 // The scene library (4.0) reads a number of a text scene into a fixed buffer on the stack, 512
@@ -890,7 +1008,7 @@ bool unpack(const unsigned char* bytes, size_t size, std::vector<char>& out)
 // (length cut to the scene the library will read), a text scene looked at.
 bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector<char>& unpacked,
              std::vector<char>& edited, const char*& data, size_t& length, SceneFault& fault,
-             std::vector<SceneWordRun>& runs)
+             std::vector<SceneWordRun>& runs, std::vector<SceneReference>& references)
 {
     data = static_cast<const char*>(bytes);
     length = size;
@@ -923,6 +1041,7 @@ bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector
         }
         length = scan.end;
         runs = std::move(scan.wordRuns);
+        references = std::move(scan.references);
         return true;
     }
     std::string detail;
@@ -1141,17 +1260,18 @@ void checkSceneFileNames()
 
 namespace {
 
-// Reads with the input that takes long fields in one piece where the scan found some (or that
-// tells the read's progress, when asked). A read that went out of step with the scan is discarded
-// and done again with the library's plain input. textUsed: the bytes the plain input took.
+// Reads with the input that takes long fields in one piece and the writer's reference names as
+// slots where the scan found some (or that tells the read's progress, when asked). A read that
+// went out of step with the scan is discarded and done again with the library's plain input.
+// textUsed: the bytes the plain input took.
 template <class Read>
-auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs, SceneFault& fault,
-                  size_t* textUsed, Read read, const SceneReadProgress& progress = {})
-    -> decltype(read(std::declval<SoInput&>(), fault))
+auto readWithRuns(const char* data, size_t length, const std::vector<SceneWordRun>& runs,
+                  const std::vector<SceneReference>& references, SceneFault& fault, size_t* textUsed, Read read,
+                  const SceneReadProgress& progress = {}) -> decltype(read(std::declval<SoInput&>(), fault))
 {
     checkSceneFileNames();
-    if (!runs.empty() || progress) {
-        WordRunInput in(data, length, runs);
+    if (!runs.empty() || !references.empty() || progress) {
+        WordRunInput in(data, length, runs, references);
         if (progress)
             in.setProgress(progress);
         auto* result = read(in, fault);
@@ -1191,18 +1311,19 @@ bool keptIfValid(SoNode* scene, SceneFault& fault)
 }
 
 // Reads a whole scene from bytes that prepare accepted.
-SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault)
+SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault, const SceneReadProgress& progress = {})
 {
     fault = SceneFault();
     std::vector<char> unpacked;
     const char* data = nullptr;
     size_t length = 0;
     std::vector<SceneWordRun> runs;
+    std::vector<SceneReference> references;
     std::vector<char> edited;
-    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, edited, data, length, fault, runs))
+    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, edited, data, length, fault, runs, references))
         return nullptr;
     const std::string leftOut = fault.leftOut;
-    SoSeparator* root = readWithRuns(data, length, runs, fault, nullptr, readAllGuarded);
+    SoSeparator* root = readWithRuns(data, length, runs, references, fault, nullptr, readAllGuarded, progress);
     fault.leftOut = leftOut;
     if (!keptIfValid(root, fault))
         return nullptr;
@@ -1334,7 +1455,7 @@ SoSeparator* readCheckedScene(const void* bytes, size_t size, std::string* probl
     return root;
 }
 
-SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault)
+SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault, const SceneReadProgress& progress)
 {
     fault = SceneFault();
     // Only a regular file is opened: opening a pipe waits for a writer, a device may never end.
@@ -1363,7 +1484,7 @@ SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault)
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     SoInput::addDirectoryFirst(folder.c_str());
-    SoSeparator* root = readAllChecked(bytes.data(), bytes.size(), fault);
+    SoSeparator* root = readAllChecked(bytes.data(), bytes.size(), fault, progress);
     SoInput::removeDirectory(folder.c_str());
     return root;
 }
@@ -1387,13 +1508,14 @@ bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used
     const char* data = nullptr;
     size_t length = 0;
     std::vector<SceneWordRun> runs;
+    std::vector<SceneReference> references;
     std::vector<char> edited;
-    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, edited, data, length, fault, runs))
+    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, edited, data, length, fault, runs, references))
         return false;
     const bool binary = isBinaryScene(data, length);
     size_t textUsed = 0;
     const std::string leftOut = fault.leftOut;
-    SoNode* read = readWithRuns(data, length, runs, fault, &textUsed, readNodeGuarded);
+    SoNode* read = readWithRuns(data, length, runs, references, fault, &textUsed, readNodeGuarded);
     fault.leftOut = leftOut;
     if (!keptIfValid(read, fault))
         return false;
@@ -1411,8 +1533,8 @@ bool readScannedNode(const void* bytes, size_t size, const SceneScan& scan, SoNo
         return readCheckedNode(bytes, size, node, nullptr, fault);
     node = nullptr;
     fault = SceneFault();
-    SoNode* read = readWithRuns(static_cast<const char*>(bytes), size, scan.wordRuns, fault, nullptr, readNodeGuarded,
-                                progress);
+    SoNode* read = readWithRuns(static_cast<const char*>(bytes), size, scan.wordRuns, scan.references, fault, nullptr,
+                                readNodeGuarded, progress);
     if (!keptIfValid(read, fault))
         return false;
     node = read;

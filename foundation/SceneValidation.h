@@ -93,14 +93,15 @@ SoSeparator* readCheckedScene(const void* bytes, size_t size, SceneFault& fault)
 // The same for a scene file; names of files in the scene are looked for beside it first. A path that
 // is no regular file is unreadable, and is not opened.
 SoSeparator* readCheckedSceneFile(const std::string& path, std::string* problem);
-SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault);
+// How far a read has come, 0 to 1, told every so often while the scene library reads.
+using SceneReadProgress = std::function<void(double)>;
+// As above, telling the read's progress when asked.
+SoSeparator* readCheckedSceneFile(const std::string& path, SceneFault& fault, const SceneReadProgress& progress = {});
 // Reads the first node of the bytes (as SoDB::read), for readers that go on after the scene,
 // and checks it. True with node set (referenced once, for the caller to unref) and used set to
 // the bytes the scene took; false with node null and the message in problem.
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, std::string* problem);
 bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used, SceneFault& fault);
-// How far a read has come, 0 to 1, told every so often while the scene library reads.
-using SceneReadProgress = std::function<void(double)>;
 // As readCheckedNode for a binary scene of exactly these bytes that scanBinaryScene (first node)
 // found sound before: the scan is not repeated, and the read tells its progress when asked. Any
 // other scan: readCheckedNode.

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-WordRunInput::WordRunInput(const char* bytes, size_t size, const std::vector<SceneWordRun>& runs)
+WordRunInput::WordRunInput(const char* bytes, size_t size, const std::vector<SceneWordRun>& runs,
+                           const std::vector<SceneReference>& references)
 {
     // The copy without the values of the long fields, each count where the library will meet it.
     size_t removed = 0;
@@ -21,8 +22,46 @@ WordRunInput::WordRunInput(const char* bytes, size_t size, const std::vector<Sce
         from = valuesAt + run.words * 4;
     }
     rest_.insert(rest_.end(), bytes + from, bytes + size);
+    // A reference name lies outside every long field: it moves by the values left out before it.
+    references_.reserve(references.size());
+    size_t removedBefore = 0;
+    size_t nextRun = 0;
+    for (const SceneReference& reference : references) {
+        while (nextRun < runs.size() && runs[nextRun].countAt < reference.at)
+            removedBefore += runs[nextRun++].words * 4;
+        references_.push_back({reference.at - removedBefore, reference.slot});
+    }
     setBuffer(rest_.data(), rest_.size());
     sceneBytes_ = size;
+}
+
+bool WordRunInput::atReference(SbName& n, SbBool& ok)
+{
+    if (reference_ >= references_.size() || outOfStep_)
+        return false;
+    const size_t at = getNumBytesRead();
+    const SceneReference& reference = references_[reference_];
+    if (at < reference.at)
+        return false;
+    ok = FALSE;
+    if (at > reference.at) {
+        // The library went past a reference name without reading it.
+        outOfStep_ = true;
+        return true;
+    }
+    ++reference_;
+    SbString written;
+    if (!SoInput::read(written)) {
+        outOfStep_ = true;
+        return true;
+    }
+    if (reference.slot >= slotNames_.size()) {
+        for (uint32_t slot = uint32_t(slotNames_.size()); slot <= reference.slot; ++slot)
+            slotNames_.emplace_back(sceneReferenceSlotName(slot).c_str());
+    }
+    n = slotNames_[reference.slot];
+    ok = TRUE;
+    return true;
 }
 
 void WordRunInput::reportProgress()
@@ -138,7 +177,30 @@ SbBool WordRunInput::read(SbName& n, SbBool validIdent)
 {
     if (progress_ && ++namesRead_ % 64 == 0)
         reportProgress();
-    return inStep() && SoInput::read(n, validIdent);
+    if (!inStep())
+        return FALSE;
+    SbBool ok = FALSE;
+    if (atReference(n, ok))
+        return ok;
+    if (!isBinary())
+        return SoInput::read(n, validIdent);
+    // As the library reads a name of a binary scene: a string, which must be an identifier
+    // when one is asked for.
+    SbString text;
+    if (!SoInput::read(text))
+        return FALSE;
+    const std::string key(text.getString(), size_t(text.getLength()));
+    auto found = names_.find(key);
+    if (found == names_.end()) {
+        KnownName known;
+        known.name = SbName(text.getString());
+        known.identifier = key.empty() || SbName::isIdentStartChar(key[0]);
+        for (size_t i = 1; i < key.size() && known.identifier; ++i)
+            known.identifier = SbName::isIdentChar(key[i]);
+        found = names_.emplace(key, known).first;
+    }
+    n = found->second.name;
+    return !validIdent || found->second.identifier;
 }
 
 SbBool WordRunInput::read(short& s)

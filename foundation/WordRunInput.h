@@ -8,6 +8,15 @@
 // with the library's own conversions (big-endian words; a float that is not finite becomes 0
 // with the library's read error).
 //
+// The names the library's writer gives nodes without a name that it writes more than once are
+// handed over as the slots the scan gave them (foundation/SceneScan.h): the library then names
+// none of those nodes, and adds no name to its table for each of them. A reference name read
+// where the scan found none, or none read where it found one, puts the input out of step.
+//
+// The names the library reads (of every node type and field) are looked up in the input's own
+// table of the names read before, not in the library's table of every name ever made, which
+// grows with each scene written or read and which every lookup walks.
+//
 // The library asks for the values of those fields with the integer and float reads only. A count
 // other than the scan's, or any other read while values of a field are still unanswered, means
 // the scan and the library took the bytes differently: the input is then out of step, fails every
@@ -20,6 +29,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class WordRunInput : public SoInput {
@@ -27,7 +38,8 @@ public:
     // The scene's bytes (kept by the caller while the input is used) and its long fields as its
     // scan found them, in the order of their bytes. The input reads from them at once: no
     // setBuffer.
-    WordRunInput(const char* bytes, size_t size, const std::vector<SceneWordRun>& runs);
+    WordRunInput(const char* bytes, size_t size, const std::vector<SceneWordRun>& runs,
+                 const std::vector<SceneReference>& references = {});
 
     using SoInput::read;
     SbBool read(int& i) override;
@@ -56,7 +68,10 @@ public:
 
     // True when the library and the scan took the bytes differently, or a long field's values
     // were not all read.
-    bool outOfStep() const { return outOfStep_ || next_ != end_ || run_ != runs_.size(); }
+    bool outOfStep() const
+    {
+        return outOfStep_ || next_ != end_ || run_ != runs_.size() || reference_ != references_.size();
+    }
 
 private:
     // A long field: where its count lies in the copy the library reads, its count, and its
@@ -87,9 +102,22 @@ private:
     bool passedRun();
 
     void reportProgress();
+    // At a reference name the scan found: reads it and gives the slot's name. True when the read
+    // was taken here (ok its result).
+    bool atReference(SbName& n, SbBool& ok);
 
     std::vector<char> rest_;
     std::vector<Run> runs_;
+    // Where each reference name lies in the copy, with its slot; the names of the slots.
+    std::vector<SceneReference> references_;
+    size_t reference_ = 0;
+    std::vector<SbName> slotNames_;
+    // The names read so far, each with whether it is an identifier.
+    struct KnownName {
+        SbName name;
+        bool identifier = false;
+    };
+    std::unordered_map<std::string, KnownName> names_;
     std::function<void(double)> progress_;
     unsigned namesRead_ = 0;
     // The bytes of the long fields answered so far, and of the scene.

@@ -6,6 +6,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "foundation/SceneValidation.h"
+#include "foundation/WorkProgress.h"
 #include "kits/scene/PlainGeometry.h"
 #include "model/EnvironmentModel.h"
 #include "model/EnvironmentScene.h"
@@ -232,10 +233,15 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
         return false;
     int type = fileTypeFromExtension(path);
     SoSeparator* scene = nullptr;
+    // A large scene shows the progress window: its read to a third, the pickable objects made
+    // of its shapes most of the rest.
+    StepsProgress progress(languageText("EnvironmentImportProgressTitle"), kSceneProgressAfterMs);
     if (type == 0 || type == 6 || type == 7) {
         SceneErrorHandlerScope errors;
         SceneFault fault;
-        scene = readCheckedSceneFile(path, fault);
+        scene = readCheckedSceneFile(path, fault, progress.step(0.0, 0.3));
+        if (!scene || !fault.leftOut.empty())
+            progress.close();
         if (!scene)
             refuseWithMessage(fault, path);
         else if (!fault.leftOut.empty())
@@ -261,12 +267,14 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
     if (!hasVersionMarker(scene)) {
         auto* converted = new SoSeparator;
         converted->ref();
-        wrapSceneInPickableKits(scene, converted, info_.terrain.defaultSurfaceType);
+        wrapSceneInPickableKits(scene, converted, info_.terrain.defaultSurfaceType, progress.step(0.3, 0.9));
         scene->unref();
         scene = converted;
     }
+    progress.at(0.9);
     setScene(scene, false);
     scene->unref();
+    progress.at(1.0);
     return true;
 }
 

@@ -37,6 +37,12 @@ EnvironmentHolder::EnvironmentHolder(bool light) : full_(light ? 0 : 1)
 
 EnvironmentHolder::~EnvironmentHolder() = default;
 
+void EnvironmentHolder::release()
+{
+    if (model_)
+        model_->releaseScene();
+}
+
 const char* EnvironmentHolder::name() const
 {
     return model_ ? model_->info().name : lightName_;

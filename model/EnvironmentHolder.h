@@ -40,6 +40,8 @@ public:
     // The container's calls: the light form for databases, the full form by the file's version.
     bool readSection(CBinFile& file, int32_t offset, bool database, CaseFile& container) override;
     bool writeSection(CBinFile& file, CaseFile& container) override;
+    // The scene of a full holder let go of object by object, with the progress window.
+    void release() override;
 
 private:
     int32_t full_;

@@ -2,6 +2,7 @@
 
 #include "model/EnvironmentScene.h"
 #include "kits/scene/EnvironmentKit.h"
+#include "kits/scene/PickableShapeKit.h"
 #include "model/WriteFailure.h"
 
 #include "foundation/CBinFile.h"
@@ -36,12 +37,27 @@
 namespace {
 
 constexpr size_t kSceneBufferStart = 4096;
-// A scene read when first shown that lasts longer than this shows the progress window.
-constexpr int kSceneProgressAfterMs = 500;
 
 void* growSceneBuffer(void* buffer, size_t size)
 {
     return std::realloc(buffer, size);
+}
+
+// The pickable objects below the root, inside others too, each as often as it is met.
+size_t pickableObjectsBelow(SoNode* root)
+{
+    size_t count = 0;
+    std::vector<SoNode*> pending{root};
+    while (!pending.empty()) {
+        SoNode* node = pending.back();
+        pending.pop_back();
+        if (node->isOfType(PickableShapeKit::getClassTypeId()))
+            ++count;
+        if (SoChildList* children = node->getChildren())
+            for (int i = 0; i < children->getLength(); ++i)
+                pending.push_back((*children)[i]);
+    }
+    return count;
 }
 
 // Every pickable object below the root gets its three soil values set to 0.
@@ -152,13 +168,41 @@ int EnvironmentModel::write(CBinFile& file)
     // A scene block kept unread goes back as it was read.
     if (keepsStoredScene())
         return writeStoredScene(file);
-    // The pickable objects are kept apart while shown; the file holds them in the root.
+    // The pickable objects are kept apart while shown; the file holds them in the root. A large
+    // scene shows the progress window while it is written.
+    StepsProgress progress(languageText("EnvironmentSaveProgressTitle"), kSceneProgressAfterMs);
     restorePickableObjects();
-    int result = writeScene(file);
+    int result = writeScene(file, progress.step(0.0, 0.9));
+    progress.at(0.9);
     overlays_.syncWithScene(sceneRoot_);
     // The open editor keeps showing the objects of the root.
     gatherPickableObjects(!isEditorOpen());
+    progress.at(1.0);
     return result;
+}
+
+void EnvironmentModel::releaseScene()
+{
+    std::vector<SoGroup*> groups;
+    if (sceneRoot_)
+        groups.push_back(sceneRoot_);
+    if (scene_ && scene_->environmentKit)
+        if (auto* gathered = static_cast<SoGroup*>(scene_->environmentKit->getPart("ekEnvLights", FALSE)))
+            groups.push_back(gathered);
+    std::vector<SoNode*> objects;
+    for (SoGroup* group : groups) {
+        for (int i = 0; i < group->getNumChildren(); ++i) {
+            group->getChild(i)->ref();
+            objects.push_back(group->getChild(i));
+        }
+        group->removeAllChildren();
+    }
+    StepsProgress progress(languageText("EnvironmentCloseProgressTitle"), kSceneProgressAfterMs);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->unref();
+        if (progress && i % 32 == 0)
+            progress.at(double(i) / double(objects.size()));
+    }
 }
 
 bool EnvironmentModel::keepsStoredScene() const
@@ -192,7 +236,7 @@ int EnvironmentModel::writeStoredScene(CBinFile& file)
     return 0;
 }
 
-int EnvironmentModel::writeScene(CBinFile& file)
+int EnvironmentModel::writeScene(CBinFile& file, const std::function<void(double)>& progress)
 {
     if (keepsStoredScene())
         return writeStoredScene(file);
@@ -211,8 +255,18 @@ int EnvironmentModel::writeScene(CBinFile& file)
         void* bytes = nullptr;
         size_t size = 0;
         if (start) {
+            // The writer meets each object twice: as it counts the references, then as it writes.
+            const size_t steps = progress ? 2 * pickableObjectsBelow(sceneRoot_) : 0;
+            size_t met = 0;
+            if (steps > 0)
+                PickableShapeKit::setWriteObserver([&](bool) {
+                    if (++met % 32 == 0)
+                        progress(double(met) / double(steps));
+                });
             SoWriteAction writer(&out);
             writer.apply(sceneRoot_);
+            if (steps > 0)
+                PickableShapeKit::setWriteObserver(nullptr);
             out.getBuffer(bytes, size);
         }
         if (!bytes) {
@@ -310,26 +364,15 @@ void EnvironmentModel::readStoredScene()
     SoInput::addDirectoryFirst(imageFolder.c_str());
     // A scene that takes a while shows the progress window: the read to 90 %, its check and
     // installation the rest.
-    std::unique_ptr<WorkProgress> progress = makeWorkProgress();
-    int shown = 1;
-    SceneReadProgress readProgress;
-    if (progress) {
-        progress->begin(languageText("SceneReadProgressTitle"), 100, kSceneProgressAfterMs);
-        readProgress = [&](double fraction) {
-            const int percent = 1 + static_cast<int>(fraction * 89.0);
-            if (percent > shown)
-                progress->update(shown = percent);
-        };
-    }
+    StepsProgress progress(languageText("SceneReadProgressTitle"), kSceneProgressAfterMs);
     SoNode* node = nullptr;
     SceneFault fault;
     bool readOk = false;
     {
         SceneReadErrorScope errors;
-        readOk = readScannedNode(stored.buffer.get(), stored.size, stored.scan, node, fault, readProgress);
+        readOk = readScannedNode(stored.buffer.get(), stored.size, stored.scan, node, fault, progress.step(0.0, 0.9));
     }
-    if (progress)
-        progress->update(95);
+    progress.at(0.95);
     SoInput::removeDirectory(imageFolder.c_str());
     clearPickableGroup();
     if (!readOk) {
@@ -342,7 +385,7 @@ void EnvironmentModel::readStoredScene()
         empty->ref();
         installScene(empty, false, false);
         empty->unref();
-        progress.reset();
+        progress.close();
         showMessage(message, MsgButtons::Ok, MsgIcon::Error);
         return;
     }
@@ -363,8 +406,7 @@ void EnvironmentModel::readStoredScene()
     restorePickableObjects();
     overlays_.syncWithScene(sceneRoot_);
     gatherPickableObjects(true);
-    if (progress)
-        progress->update(100);
+    progress.at(1.0);
 }
 
 bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPatches)
@@ -405,7 +447,11 @@ bool EnvironmentModel::readScene(CBinFile& file, int version, bool keepStoredPat
     // A binary scene of a case whose patches are stored with it is checked by its scan now and
     // read when first needed; the scan also gives its extent.
     if (keepStoredPatches && isBinaryScene(rest, static_cast<size_t>(left))) {
-        SceneScan scan = scanBinaryScene(rest, static_cast<size_t>(left), SceneScanExtent::FirstNode);
+        // A large scene shows the progress window while it is scanned.
+        StepsProgress progress(languageText("SceneReadProgressTitle"), kSceneProgressAfterMs);
+        SceneScan scan =
+            scanBinaryScene(rest, static_cast<size_t>(left), SceneScanExtent::FirstNode, progress.step(0.0, 1.0));
+        progress.close();
         if (!scan.ok)
             return refuse({SceneFault::Refused, scan.fault});
         auto stored = std::make_unique<StoredScene>();

@@ -104,7 +104,11 @@ public:
     const std::string& readProblem() const { return readProblem_; }
     // Whether the scene block read with the case is still kept unread (tests and benchmarks).
     bool sceneIsPending() const;
-    int writeScene(CBinFile& file);
+    // Writes the scene block, telling the progress (0 to 1) every so often when given.
+    int writeScene(CBinFile& file, const std::function<void(double)>& progress = {});
+    // Lets go of the scene's objects one by one, before the model goes: destroying a large scene
+    // takes a while, and the progress window shows meanwhile. The scene is empty after.
+    void releaseScene();
     // Reads the scene and installs it. The surface patches are collected from it again, unless
     // keepStoredPatches says that those just read with the information belong to this scene.
     bool readScene(CBinFile& file, int version, bool keepStoredPatches = false);

@@ -14,6 +14,7 @@
 #include "kits/scene/SceneKit.h"
 #include "model/EnvironmentModel.h"
 #include "model/OverlayList.h"
+#include "model/PickableObjectWalk.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
@@ -414,10 +415,22 @@ int EnvironmentModel::ConnectOverlaysToScene(SoNode* node)
     if (!node || !node->getChildren() || node->getChildren()->getLength() == 0)
         return 0;
     int children = node->getChildren()->getLength();
-    SoPathList paths = searchAll(node, PickableShapeKit::getClassTypeId());
-    std::printf("ConnectOverlaysToScene:\n\nfound %d nodes\n", paths.getLength());
-    for (int i = 0; i < paths.getLength(); ++i) {
-        auto* kit = static_cast<PickableShapeKit*>(paths[i]->getTail());
+    // The objects of a plain scene (an imported drawing, the editor's objects) are found by a
+    // walk of its children, in the order a search finds them; others by a search.
+    std::vector<PickableShapeKit*> kits;
+    PickableObjectWalk walk;
+    walk.visitChildrenOf(node);
+    if (walk.plain) {
+        // As a search leaves it.
+        SoBaseKit::setSearchingChildren(TRUE);
+        kits = std::move(walk.kits);
+    } else {
+        SoPathList paths = searchAll(node, PickableShapeKit::getClassTypeId());
+        for (int i = 0; i < paths.getLength(); ++i)
+            kits.push_back(static_cast<PickableShapeKit*>(paths[i]->getTail()));
+    }
+    std::printf("ConnectOverlaysToScene:\n\nfound %d nodes\n", static_cast<int>(kits.size()));
+    for (PickableShapeKit* kit : kits) {
         std::string label = kit->getLabel();
         std::printf("Connecting overlay %s\n", label.c_str());
         if (overlays_.indexOf(label) < 0) {
@@ -460,6 +473,10 @@ void clearNames(SoNode* node, std::unordered_set<SoNode*>& seen)
 
 void clearReferenceOnlyNames(SoNode* root)
 {
+    // A scene read from a case gets no such names (its reader gives them as slots): nothing to
+    // walk then.
+    if (!root || !SoBase::getNamedBase(SbName("_"), SoNode::getClassTypeId()))
+        return;
     std::unordered_set<SoNode*> seen;
     clearNames(root, seen);
 }

@@ -11,6 +11,10 @@ class SoEnvironment;
 class SoGroup;
 class SoTranslation;
 
+// Work on a large scene (a read, an import, a save) that lasts longer than this shows the
+// progress window.
+constexpr int kSceneProgressAfterMs = 500;
+
 // The nodes created once with the model and released with it.
 struct EnvironmentSceneParts {
     EnvironmentSceneParts();

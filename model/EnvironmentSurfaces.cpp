@@ -5,6 +5,7 @@
 #include "model/EnvironMesh.h"
 #include "model/EnvironmentModel.h"
 #include "model/EnvironmentScene.h"
+#include "model/PickableObjectWalk.h"
 #include "model/records/RecordSender.h"
 
 #include <Inventor/SoPath.h>
@@ -16,6 +17,8 @@
 #include <Inventor/nodes/SoShape.h>
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -38,6 +41,13 @@ EnSurfacePatch newPatch()
     std::memcpy(p.material, &asphalt, sizeof p.material);
     return p;
 }
+
+// The kit's surface values, in the order of PickableShapeKit::kSurfaceValueFields.
+SoSFFloat PickableShapeKit::* const kSurfaceValues[MaterialProperties::kValueCount] = {
+    &PickableShapeKit::poForceConst,  &PickableShapeKit::poForceLinear, &PickableShapeKit::poForceQuad,
+    &PickableShapeKit::poForceCubic,  &PickableShapeKit::poRateDamping, &PickableShapeKit::poFriction,
+    &PickableShapeKit::poForceUnload, &PickableShapeKit::poBekkerConst, &PickableShapeKit::poKphi,
+    &PickableShapeKit::poKc,          &PickableShapeKit::poPcntMoisture, &PickableShapeKit::poPcntClay};
 
 void patchTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
                    const SoPrimitiveVertex* v3)
@@ -62,6 +72,44 @@ void patchTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex
     g->list->push_back(patch);
 }
 
+// The objects whose triangles are gathered and the one being traversed. An object of another
+// kind, or one that can give no triangle, is passed over.
+struct SurfaceCollection {
+    struct Entry {
+        size_t gathering = 0;
+        bool triangles = true;
+    };
+    std::vector<PatchGathering> gatherings;
+    std::unordered_map<const SoNode*, Entry> byKit;
+    PatchGathering* current = nullptr;
+};
+
+SoCallbackAction::Response enterObject(void* data, SoCallbackAction*, const SoNode* node)
+{
+    auto* collection = static_cast<SurfaceCollection*>(data);
+    auto found = collection->byKit.find(node);
+    if (found == collection->byKit.end() || !found->second.triangles)
+        return SoCallbackAction::PRUNE;
+    collection->current = &collection->gatherings[found->second.gathering];
+    return SoCallbackAction::CONTINUE;
+}
+
+SoCallbackAction::Response leaveObject(void* data, SoCallbackAction*, const SoNode* node)
+{
+    auto* collection = static_cast<SurfaceCollection*>(data);
+    if (collection->byKit.count(node))
+        collection->current = nullptr;
+    return SoCallbackAction::CONTINUE;
+}
+
+void collectedTriangle(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                       const SoPrimitiveVertex* v3)
+{
+    auto* collection = static_cast<SurfaceCollection*>(data);
+    if (collection->current)
+        patchTriangle(collection->current, action, v1, v2, v3);
+}
+
 }  // namespace
 
 void EnvironmentModel::collectSurfacePatches(bool withGathered)
@@ -74,11 +122,6 @@ void EnvironmentModel::collectSurfacePatches(bool withGathered)
         return;
 
     std::vector<EnSurfacePatch> road, zone, curb, water;
-    SoSearchAction search;
-    search.setType(PickableShapeKit::getClassTypeId(), TRUE);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    SoBaseKit::setSearchingChildren(TRUE);
     // Once shown, the objects of the root wait in the environment kit's group, placed as
     // they are displayed there; they are searched with the root.
     auto* searched = new SoGroup;
@@ -89,38 +132,77 @@ void EnvironmentModel::collectSurfacePatches(bool withGathered)
     if (gathered)
         searched->addChild(gathered);
     searched->addChild(sceneRoot_);
-    search.apply(searched);
-    SoPathList paths = search.getPaths();
+    SoBaseKit::setSearchingChildren(TRUE);
     SurfaceFilter filter = currentSurfaceFilter();
 
-    for (int i = 0; i < paths.getLength(); ++i) {
-        // A path into a kit ends at the outermost kit: a pickable shape inside another kind of
-        // kit (a vehicle's marker sphere) is no surface of the environment.
-        SoNode* tail = paths[i]->getTail();
-        if (!tail->isOfType(PickableShapeKit::getClassTypeId()))
-            continue;
-        auto* kit = static_cast<PickableShapeKit*>(tail);
-        PatchGathering g;
+    // The object's surface values into a gathering; false for objects that are no ground.
+    auto gatheringOf = [&](PickableShapeKit* kit, PatchGathering& g) {
         g.templ = newPatch();
         MaterialProperties material;
         material.setName(kit->poName.getValue().getString());
         for (int v = 0; v < MaterialProperties::kValueCount; ++v)
-            material.value[v] = static_cast<SoSFFloat*>(kit->getField(PickableShapeKit::kSurfaceValueFields[v]))->getValue();
+            material.value[v] = (kit->*kSurfaceValues[v]).getValue();
         std::memcpy(g.templ.material, &material, sizeof g.templ.material);
         g.templ.waterDepth = kit->poWaterDepth.getValue();
         g.templ.staticWater = kit->poStaticWater.getValue();
         g.type = kit->poSurfaceType.getValue();
         g.filter = filter;
         switch (g.type) {
-        case PickableShapeKit::EdTypeRoad: g.list = &road; break;
-        case PickableShapeKit::EdTypeZone: g.list = &zone; break;
-        case PickableShapeKit::EdTypeCurb: g.list = &curb; break;
-        case PickableShapeKit::EdTypeWater: g.list = &water; break;
-        default: continue;
+        case PickableShapeKit::EdTypeRoad: g.list = &road; return true;
+        case PickableShapeKit::EdTypeZone: g.list = &zone; return true;
+        case PickableShapeKit::EdTypeCurb: g.list = &curb; return true;
+        case PickableShapeKit::EdTypeWater: g.list = &water; return true;
+        default: return false;
         }
-        SoCallbackAction action;
-        action.addTriangleCallback(SoShape::getClassTypeId(), patchTriangle, &g);
-        action.apply(paths[i]);
+    };
+
+    SurfaceCollection collection;
+    PickableObjectWalk walk;
+    walk.visitChildrenOf(searched);
+    SoPathList paths;
+    if (walk.plain) {
+        for (size_t i = 0; i < walk.kits.size(); ++i) {
+            PatchGathering g;
+            if (!gatheringOf(walk.kits[i], g))
+                continue;
+            collection.byKit.emplace(walk.kits[i], SurfaceCollection::Entry {collection.gatherings.size(), walk.triangles[i]});
+            collection.gatherings.push_back(g);
+        }
+        // One traversal of the scene; objects that are no ground, or give no triangle, are passed
+        // over.
+        if (!collection.gatherings.empty()) {
+            SoCallbackAction action;
+            action.addPreCallback(PickableShapeKit::getClassTypeId(), enterObject, &collection);
+            action.addPostCallback(PickableShapeKit::getClassTypeId(), leaveObject, &collection);
+            action.addTriangleCallback(SoShape::getClassTypeId(), collectedTriangle, &collection);
+            action.apply(searched);
+        }
+    } else {
+        SoSearchAction search;
+        search.setType(PickableShapeKit::getClassTypeId(), TRUE);
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(searched);
+        paths = search.getPaths();
+        std::vector<SoPath*> collected;
+        for (int i = 0; i < paths.getLength(); ++i) {
+            // A path into a kit ends at the outermost kit: a pickable shape inside another kind of
+            // kit (a vehicle's marker sphere) is no surface of the environment.
+            SoNode* tail = paths[i]->getTail();
+            if (!tail->isOfType(PickableShapeKit::getClassTypeId()))
+                continue;
+            PatchGathering g;
+            if (!gatheringOf(static_cast<PickableShapeKit*>(tail), g))
+                continue;
+            collection.gatherings.push_back(g);
+            collected.push_back(paths[i]);
+        }
+        // Each object's path on its own.
+        for (size_t i = 0; i < collected.size(); ++i) {
+            SoCallbackAction action;
+            action.addTriangleCallback(SoShape::getClassTypeId(), patchTriangle, &collection.gatherings[i]);
+            action.apply(collected[i]);
+        }
     }
 
     paths.truncate(0);

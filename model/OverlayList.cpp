@@ -4,6 +4,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "kits/display/OverlayKit.h"
+#include "kits/scene/PickableShapeKit.h"
+#include "model/PickableObjectWalk.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
@@ -235,7 +237,18 @@ bool OverlayList::syncWithScene(SoNode* root)
 
     SoType pickableType = SoType::fromName("PickableShapeKit");
     bool hasChildren = root && root->getChildren() && root->getChildren()->getLength() > 0;
-    if (hasChildren && !pickableType.isBad()) {
+    // The objects of a plain scene are found by a walk of its children (model/PickableObjectWalk),
+    // as the search below finds them; others by the search.
+    PickableObjectWalk walk;
+    if (hasChildren && !pickableType.isBad())
+        walk.visitChildrenOf(root);
+    if (hasChildren && !pickableType.isBad() && walk.plain) {
+        for (PickableShapeKit* kit : walk.kits) {
+            int index = indexOf(pickableLabel(kit));
+            if (index >= 0)
+                seen[static_cast<size_t>(index)] = true;
+        }
+    } else if (hasChildren && !pickableType.isBad()) {
         SoSearchAction search;
         search.setType(pickableType, TRUE);
         search.setInterest(SoSearchAction::ALL);

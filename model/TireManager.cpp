@@ -49,9 +49,21 @@ void TireManager::readHeaders(CBinFile& file, int32_t offset)
     } catch (const CFileException&) {
         return;
     }
+    // The file's version is read once, not again at the front of the file for each tire (when
+    // it cannot be read, each tire's read fails as it did).
+    int32_t version = 0;
+    try {
+        version = TireNode::fileVersion(file);
+    } catch (const CFileException&) {
+        version = 0;
+    }
     for (int32_t i = 0; i < directory.count; ++i) {
         std::unique_ptr<TireNode> node(new TireNode(true));
-        node->readHeader(file, directory.entries[static_cast<size_t>(i)].offset);
+        const int32_t at = directory.entries[static_cast<size_t>(i)].offset;
+        if (version > 0)
+            node->readHeader(file, at, version);
+        else
+            node->readHeader(file, at);
         int32_t id = node->id();
         addNode(std::move(node), id);
     }

@@ -135,8 +135,20 @@ int32_t TireNode::readHeader(CBinFile& file, int32_t offset)
 {
     if (!lightDescription_)
         return 0;
+    int32_t version = 0;
     try {
-        int32_t version = fileVersion(file);
+        version = fileVersion(file);
+    } catch (const CFileException&) {
+        return -1;
+    }
+    return readHeader(file, offset, version);
+}
+
+int32_t TireNode::readHeader(CBinFile& file, int32_t offset, int32_t version)
+{
+    if (!lightDescription_)
+        return 0;
+    try {
         file.seek(offset, CBinFile::begin);
         int32_t id = 0;
         if (!file.transferValue(id, kTransferRead))

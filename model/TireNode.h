@@ -34,6 +34,8 @@ public:
     static int32_t readLegacy(CBinFile& file, VeTireInfo& record);
     // Reads a light tire: id, the record (name and description kept), the comment.
     int32_t readHeader(CBinFile& file, int32_t offset);
+    // The same with the file's version known (fileVersion): the headers of a file of many tires.
+    int32_t readHeader(CBinFile& file, int32_t offset, int32_t version);
     // Writes id, record and comment. A file error shows "ErFileWrite"; false then.
     bool write(CBinFile& file) const;
 

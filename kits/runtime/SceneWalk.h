@@ -8,6 +8,8 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // Calls visit(node, parent) for root and every node below it, depth first; visit returns false to
@@ -26,12 +28,18 @@ bool walkScene(SoNode* root, Visit visit, SoNode* parent = nullptr)
     return true;
 }
 
-// Every node of the type (or derived from it) under root, in traversal order.
+// Every node of the type (or derived from it) under root, in traversal order. Whether a node's
+// type is one of them is asked once per type: a scene of many objects repeats a few types.
 inline std::vector<SoNode*> nodesOfType(SoNode* root, SoType type)
 {
     std::vector<SoNode*> found;
+    std::unordered_map<int16_t, bool> ofType;
     walkScene(root, [&](SoNode* node, SoNode*) {
-        if (node->isOfType(type))
+        const SoType nodeType = node->getTypeId();
+        auto known = ofType.find(nodeType.getKey());
+        if (known == ofType.end())
+            known = ofType.emplace(nodeType.getKey(), nodeType.isDerivedFrom(type)).first;
+        if (known->second)
             found.push_back(node);
         return true;
     });

@@ -1,5 +1,6 @@
 #include "kits/scene/KitClasses.h"
 
+#include "foundation/SceneNames.h"
 #include "foundation/SceneValidation.h"
 #include "kits/display/AnnotationKit.h"
 #include "kits/display/ArrowheadKit.h"
@@ -223,6 +224,9 @@ namespace {
 
 void initKitClasses()
 {
+    // The library's names come from the program's table (foundation/SceneNames.h): asked here,
+    // so that every program with kits has it.
+    (void)sceneNamesFromProgramTable();
     SoDB::init();
     // Pictures named by scenes are decoded by Qt first.
     installImageFileReader();

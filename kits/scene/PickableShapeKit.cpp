@@ -30,6 +30,8 @@
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/draggers/SoDirectionalLightDragger.h>
 #include <Inventor/draggers/SoDragPointDragger.h>
 #include <Inventor/draggers/SoPointLightDragger.h>
@@ -325,9 +327,11 @@ SbBool PickableShapeKit::readInstance(SoInput* in, unsigned short flags)
 void PickableShapeKit::makeHeldBackObject()
 {
     forgetHeldBack();
-    // The default shape kit, with the texture transform the constructor gives it.
+    // The default shape kit, with the texture transform the constructor gives it and the parts
+    // a subclass gives it.
     auto* object = static_cast<SoBaseKit*>(getAnyPart("poObject", TRUE, FALSE, FALSE));
     object->getPart("texture2Transform", TRUE);
+    makeDefaultObjectParts();
     getCatalogInstances()[getNodekitCatalog()->getPartNumber("poObject")]->setDefault(TRUE);
 }
 
@@ -986,6 +990,12 @@ void PickableShapeKit::setMainSwitch(int value)
 void PickableShapeKit::connectDrawSwitch(SoField* field)
 {
     auto* sw = static_cast<SoSwitch*>(getAnyPart("poMainSwitch", TRUE));
+    // Connected from that field already (a scene read from a case): left as it is. Taken off
+    // and put on again, it would be looked for among all the field's connections, one by one.
+    SoField* master = nullptr;
+    if (field && sw->whichChild.getNumConnections() == 1 && sw->whichChild.isConnectionEnabled() &&
+        sw->whichChild.getConnectedField(master) && master == field)
+        return;
     if (sw->whichChild.isConnected())
         sw->whichChild.disconnect();
     if (field)
@@ -1080,6 +1090,35 @@ void PickableShapeKit::handleEvent(SoHandleEventAction* action)
 {
     if (takesEvents())
         SoBaseKit::handleEvent(action);
+}
+
+namespace {
+
+std::function<void(bool)>& writeObserver()
+{
+    static std::function<void(bool)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void PickableShapeKit::setWriteObserver(std::function<void(bool counting)> observer)
+{
+    writeObserver() = std::move(observer);
+}
+
+void PickableShapeKit::addWriteReference(SoOutput* out, SbBool isFromField)
+{
+    if (writeObserver())
+        writeObserver()(true);
+    SoBaseKit::addWriteReference(out, isFromField);
+}
+
+void PickableShapeKit::write(SoWriteAction* action)
+{
+    if (writeObserver())
+        writeObserver()(action->getOutput()->getStage() == SoOutput::COUNT_REFS);
+    SoBaseKit::write(action);
 }
 
 void PickableShapeKit::notify(SoNotList* list)

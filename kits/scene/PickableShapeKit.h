@@ -19,6 +19,8 @@
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodekits/SoSubKit.h>
 
+#include <functional>
+
 class SoEvent;
 class SoEventCallback;
 class SoHandleEventAction;
@@ -29,6 +31,8 @@ class SoShape;
 class SoShapeKit;
 class SoSwitch;
 class SoTransform;
+class SoOutput;
+class SoWriteAction;
 
 class PickableShapeKit : public SoBaseKit {
     SO_KIT_HEADER(PickableShapeKit);
@@ -184,6 +188,10 @@ public:
     // The names of the twelve surface value fields, in record order.
     static const char* const kSurfaceValueFields[MaterialProperties::kValueCount];
 
+    // Told of each pickable object a write action meets while set, and whether the action is
+    // counting references or writing: a long save moves its progress window by it. Empty unsets it.
+    static void setWriteObserver(std::function<void(bool counting)> observer);
+
 protected:
     ~PickableShapeKit() override;
     // A kit made while a scene is read leaves its shape kit ("poObject") unmade until it has been
@@ -195,6 +203,15 @@ protected:
     // event callback): a scene of thousands of kits hands a click on without entering each.
     void handleEvent(SoHandleEventAction* action) override;
     void notify(SoNotList* list) override;
+    // Both tell the write observer: the writer counts the references by the one, writes by the other.
+    void addWriteReference(SoOutput* out, SbBool isFromField = FALSE) override;
+    void write(SoWriteAction* action) override;
+
+    // Whether the kit waits for the shape kit of the scene being read (see createDefaultParts).
+    bool objectHeldBack() const { return objectHeldBack_; }
+    // The parts a subclass gives the shape kit it makes as its default, made here when the
+    // shape kit held back while reading is made after all.
+    virtual void makeDefaultObjectParts() {}
 
     // For subclasses with their own mouse handling (the surface kit).
     void setManipulatorMode(int mode) { manipulatorMode_ = mode; }

@@ -157,18 +157,34 @@ void PickableSurfaceKit::initClass()
     SO_KIT_INIT_CLASS(PickableSurfaceKit, PickableShapeKit, "PickableShapeKit");
 }
 
+int PickableSurfaceKit::given_ = 0;
+
 PickableSurfaceKit::PickableSurfaceKit()
 {
     SO_KIT_CONSTRUCTOR(PickableSurfaceKit);
     // Registered by the program before any scene is read: files need no field description.
     isBuiltIn = TRUE;
-    SO_KIT_ADD_CATALOG_ENTRY(poArrowSep, SoSeparator, TRUE, poMainSep, "", TRUE);
+    // The catalogue entry and its field are registered by the first instance; the others set
+    // their part (as the shape kit's constructor does).
+    if (SO_KIT_IS_FIRST_INSTANCE()) {
+        SO_KIT_ADD_CATALOG_ENTRY(poArrowSep, SoSeparator, TRUE, poMainSep, "", TRUE);
+    } else {
+        poArrowSep.setValue(nullptr);
+        poArrowSep.setContainer(this);
+    }
     SO_KIT_INIT_INSTANCE();
 
     setPickMode(0);
     setMainSwitch(0);
     setSearchingChildren(TRUE);
     releasedAfterVertex_ = false;
+    // A kit being read waits for the file's shape kit; an import gives the parts itself.
+    if (!objectHeldBack() && given_ == 0)
+        makeDefaultObjectParts();
+}
+
+void PickableSurfaceKit::makeDefaultObjectParts()
+{
     // A surface starts as an empty face set (no point, no index: the fields' defaults hold
     // one each), whose faces may be concave.
     auto* object = static_cast<SoShapeKit*>(getAnyPart("poObject", TRUE));

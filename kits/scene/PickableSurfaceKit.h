@@ -43,6 +43,16 @@ public:
     static void initClass();
     PickableSurfaceKit();
 
+    // While one lives, a new surface kit leaves its shape kit's shape, coordinates, hints and
+    // transform to its maker, which gives them at once (the import of a scene's shapes).
+    class ObjectPartsGiven {
+    public:
+        ObjectPartsGiven() { ++given_; }
+        ~ObjectPartsGiven() { --given_; }
+        ObjectPartsGiven(const ObjectPartsGiven&) = delete;
+        ObjectPartsGiven& operator=(const ObjectPartsGiven&) = delete;
+    };
+
     // Overrides of the shape kit.
     void setObject(SoShapeKit* object) override;
     void setManipulator(EditorView* view, int mode, SoNode* sceneRoot) override;
@@ -137,8 +147,11 @@ public:
 
 protected:
     ~PickableSurfaceKit() override;
+    // An empty face set, its coordinates, hints for faces of any kind and a transform.
+    void makeDefaultObjectParts() override;
 
 private:
+    static int given_;
     static void pickEventCB(void* data, SoEventCallback* node);
     void onButtonPress(SoEventCallback* node);
     void onMouseMotion(SoEventCallback* node);

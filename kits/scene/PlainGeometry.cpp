@@ -11,6 +11,7 @@
 #include <Inventor/VRMLnodes/SoVRMLTextureCoordinate.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoLightKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -186,6 +187,10 @@ struct Wrapping {
     int surfaceType;
     // The textures made so far, by their image: shapes sharing an image share the node.
     std::vector<CachedImage> images;
+    // The progress told, of the shapes met against those counted before.
+    const std::function<void(double)>* progress = nullptr;
+    size_t shapesMet = 0;
+    size_t shapesCounted = 0;
     ~Wrapping()
     {
         for (CachedImage& image : images)
@@ -260,6 +265,8 @@ void fillAtIndices(SoMFVec3f& points, const SoMFInt32& indices, int available, G
 SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const SoNode* node)
 {
     auto* wrapping = static_cast<Wrapping*>(data);
+    if (wrapping->progress && ++wrapping->shapesMet % 32 == 0 && wrapping->shapesCounted > 0)
+        (*wrapping->progress)(double(wrapping->shapesMet) / double(wrapping->shapesCounted));
     auto* shape = const_cast<SoShape*>(static_cast<const SoShape*>(node));
     const SoType type = shape->getTypeId();
     const bool faceSet = type.isDerivedFrom(SoFaceSet::getClassTypeId());
@@ -273,12 +280,17 @@ SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const
         return SoCallbackAction::CONTINUE;
 
     PickableShapeKit* kit = nullptr;
-    if ((vertexShape && !indexedLineSet) || vrmlFaces)
+    if (vertexShape && !indexedLineSet) {
+        // Its shape, coordinates, hints and transform are set below.
+        PickableSurfaceKit::ObjectPartsGiven given;
         kit = new PickableSurfaceKit;
-    else if (type.isDerivedFrom(SoText3::getClassTypeId()))
+    } else if (vrmlFaces) {
+        kit = new PickableSurfaceKit;
+    } else if (type.isDerivedFrom(SoText3::getClassTypeId())) {
         kit = new PickableTextKit;
-    else
+    } else {
         kit = new PickableShapeKit;
+    }
     if (!kit->isOfType(PickableTextKit::getClassTypeId()))
         kit->setSurfaceType(wrapping->surfaceType);
     const SoPath* path = action->getCurPath();
@@ -288,7 +300,23 @@ SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const
             break;
         }
     }
+    // The object's separator holds it from here on.
+    auto* holder = new SoSeparator;
+    holder->addChild(kit);
     auto* object = static_cast<SoBaseKit*>(kit->getPart("poObject", TRUE));
+    std::vector<std::pair<SoNode*, SbBool>> quiet;
+    {
+        std::vector<SoNode*> pending {kit};
+        while (!pending.empty()) {
+            SoNode* n = pending.back();
+            pending.pop_back();
+            n->ref();
+            quiet.emplace_back(n, n->enableNotify(FALSE));
+            if (SoChildList* c = n->getChildren())
+                for (int i = 0; i < c->getLength(); ++i)
+                    pending.push_back((*c)[i]);
+        }
+    }
 
     SbColor ambient, diffuse, specular, emission;
     float shininess = 0, transparency = 0;
@@ -348,6 +376,16 @@ SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const
         const int normalCount = int(action->getNumNormals());
         fillAtIndices(normals->vector, indexed->normalIndex, normalCount, [&](int i) { return action->getNormal(i); });
         setObjectPart(object, "normal", normals);
+        // Normals indexed otherwise than per vertex keep their binding: under the kit's own (per
+        // vertex) the shape would read more normal indices than it has, and the stored case would
+        // be refused when read again.
+        const int binding = action->getNormalBinding();
+        if (indexed->normalIndex.getNum() > 0 && binding != SoNormalBinding::PER_VERTEX_INDEXED &&
+            binding != SoNormalBinding::DEFAULT) {
+            auto* bound = new SoNormalBinding;
+            bound->value = binding;
+            setObjectPart(object, "normalBinding", bound);
+        }
     } else if (faceSet || lineSet) {
         const int start = faceSet ? static_cast<SoFaceSet*>(shape)->startIndex.getValue()
                                   : static_cast<SoLineSet*>(shape)->startIndex.getValue();
@@ -431,20 +469,47 @@ SoCallbackAction::Response wrapShape(void* data, SoCallbackAction* action, const
         hints->faceType = action->getFaceType();
         setObjectPart(object, "shapeHints", hints);
     }
-    auto* holder = new SoSeparator;
-    holder->addChild(kit);
+    for (auto it = quiet.rbegin(); it != quiet.rend(); ++it) {
+        it->first->enableNotify(it->second);
+        it->first->unref();
+    }
     wrapping->destination->addChild(holder);
     return SoCallbackAction::CONTINUE;
 }
 
+// The shapes the traversal will meet below the node (each time a shared one is met), pickable
+// objects passed over as the import keeps them whole.
+size_t shapesBelow(SoNode* root)
+{
+    size_t count = 0;
+    std::vector<SoNode*> pending{root};
+    while (!pending.empty()) {
+        SoNode* node = pending.back();
+        pending.pop_back();
+        if (node->isOfType(PickableShapeKit::getClassTypeId()))
+            continue;
+        if (node->isOfType(SoShape::getClassTypeId()))
+            ++count;
+        if (SoChildList* children = node->getChildren())
+            for (int i = 0; i < children->getLength(); ++i)
+                pending.push_back((*children)[i]);
+    }
+    return count;
+}
+
 }  // namespace
 
-void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType)
+void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType,
+                             const std::function<void(double)>& progress)
 {
     if (!source || !destination)
         return;
     {
         Wrapping wrapping{destination, surfaceType, {}};
+        if (progress) {
+            wrapping.progress = &progress;
+            wrapping.shapesCounted = shapesBelow(source);
+        }
         SoCallbackAction action;
         action.addPreCallback(PickableShapeKit::getClassTypeId(), keepPickableWhole, &wrapping);
         action.addPreCallback(SoShape::getClassTypeId(), wrapShape, &wrapping);

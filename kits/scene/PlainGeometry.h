@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // Turns a plain scene (one without the version marker) into pickable objects: every shape
 // becomes a PickableShapeKit of the given surface type inside the new separator, placed where
 // the scene showed it; every light becomes a PickableLightKit whose light kit's transform places
@@ -15,8 +17,10 @@ void convertPlainGeometry(SoNode* scene, SoSeparator* result, int surfaceType);
 // traversal's material, texture (one texture node for shapes sharing an image), light model
 // and placement; face sets and line sets become indexed ones, strips and other vertex shapes
 // are left out. Pickable objects already in the scene are kept as they are. The version mark
-// is added to the destination unless it holds one.
-void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType);
+// is added to the destination unless it holds one. The progress, when given, is told the part
+// of the shapes done (0 to 1) every so often.
+void wrapSceneInPickableKits(SoNode* source, SoSeparator* destination, int surfaceType,
+                             const std::function<void(double)>& progress = {});
 
 // The 3-D editor's scene of the environment: a new separator holding every object of the
 // editor's object root from its sixth child on, and the version marker.

@@ -9,6 +9,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 
 #include <cstring>
+#include <unordered_map>
 
 SoSeparator* readBuiltInScene(const char* sceneText)
 {
@@ -17,18 +18,42 @@ SoSeparator* readBuiltInScene(const char* sceneText)
     return SoDB::readAll(&in);
 }
 
+namespace {
+
+// The icon of each scene text, read once (a vehicle's kits make dozens of icons of a few texts);
+// null when the text does not read. Kept for the program's life.
+SoNode* iconRead(const char* sceneText)
+{
+    static auto* icons = new std::unordered_map<const char*, SoNode*>;
+    auto found = icons->find(sceneText);
+    if (found != icons->end())
+        return found->second;
+    SoNode* icon = nullptr;
+    if (SoSeparator* root = readBuiltInScene(sceneText)) {
+        root->ref();
+        // The reader may wrap the text's root separator in one of its own.
+        icon = root;
+        if (root->getNumChildren() == 1 && root->getChild(0)->isOfType(SoSeparator::getClassTypeId()))
+            icon = root->getChild(0);
+        icon->ref();
+        root->unref();
+    }
+    icons->emplace(sceneText, icon);
+    return icon;
+}
+
+}  // namespace
+
 bool installEquipmentIcon(PickableObjectKit* kit, const EquipmentIconStyle& style)
 {
-    SoSeparator* root = readBuiltInScene(style.sceneText);
-    if (!root)
+    SoNode* read = iconRead(style.sceneText);
+    if (!read)
         return false;
-    root->ref();
-    // The reader may wrap the text's root separator in one of its own.
-    SoNode* icon = root;
-    if (root->getNumChildren() == 1 && root->getChild(0)->isOfType(SoSeparator::getClassTypeId()))
-        icon = root->getChild(0);
+    // Each kit has an icon of its own, a copy of the one read.
+    SoNode* icon = read->copy();
+    icon->ref();
     setAnyPartOf(kit, "poObject", icon);
-    root->unref();
+    icon->unref();
     kit->connectDrawSwitch(globalIntField(style.drawSwitch));
     auto* material = anyPartOf<SoMaterial>(kit, "poMaterial");
     material->diffuseColor.setValue(0, 1, 0);

@@ -321,6 +321,7 @@ TEST_F(StoredSceneWindowTest, ALongFirstShowingOfTheSceneShowsTheProgressWindow)
     struct Seen {
         std::string title;
         int delay = -1;
+        int high = 0;
         std::vector<int> steps;
         bool frameTookInput = true;
         bool pictured = false;
@@ -333,13 +334,14 @@ TEST_F(StoredSceneWindowTest, ALongFirstShowingOfTheSceneShowsTheProgressWindow)
         {
             seen_.title = title;
             seen_.delay = showAfterMs;
+            seen_.high = high;
             window_.begin(title, high, 0);
         }
         void update(int position) override
         {
             window_.update(position);
             seen_.steps.push_back(position);
-            if (position >= 40 && !seen_.pictured) {
+            if (position * 10 >= seen_.high * 4 && !seen_.pictured) {
                 seen_.pictured = true;
                 seen_.frameTookInput = frame_->isEnabled();
                 QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -361,7 +363,7 @@ TEST_F(StoredSceneWindowTest, ALongFirstShowingOfTheSceneShowsTheProgressWindow)
     EXPECT_EQ(seen.delay, 500);
     ASSERT_GE(seen.steps.size(), 4u);
     EXPECT_TRUE(std::is_sorted(seen.steps.begin(), seen.steps.end()));
-    EXPECT_EQ(seen.steps.back(), 100);
+    EXPECT_EQ(seen.steps.back(), seen.high);
     EXPECT_TRUE(seen.pictured);
     EXPECT_FALSE(seen.frameTookInput) << "the main window waits while the scene is read";
     EXPECT_TRUE(frame->isEnabled());

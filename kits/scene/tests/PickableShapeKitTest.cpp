@@ -2,6 +2,7 @@
 // objects.
 #include "kits/display/AxisKit.h"
 #include "kits/display/CameraKit.h"
+#include "kits/display/KitParts.h"
 #include "kits/runtime/tests/SceneText.h"
 #include "kits/scene/ContactEllipsoidsKit.h"
 #include "kits/scene/EnvironmentKit.h"
@@ -26,6 +27,7 @@
 #include <iterator>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoShapeKit.h>
@@ -179,7 +181,8 @@ TEST_F(SceneKits, KitsReadWhileTheirShapeKitIsHeldBackMatchAPlainRead)
     // A kit whose file gives no shape kit at all, and one with nothing but its name.
     const std::string handWritten = "#Inventor V2.1 ascii\n\nSeparator {\n"
                                     "  PickableShapeKit { poName \"Gravel\" poMainSwitch Switch { whichChild 0 } }\n"
-                                    "  PickableSphereKit { poFriction 0.4 }\n}\n";
+                                    "  PickableSphereKit { poFriction 0.4 }\n"
+                                    "  PickableSurfaceKit { poName \"Pad\" }\n}\n";
 
     auto readPlainly = [](const std::string& bytes) {
         SoInput in;
@@ -218,21 +221,59 @@ TEST_F(SceneKits, KitsReadWhileTheirShapeKitIsHeldBackMatchAPlainRead)
         plain->unref();
     }
 
-    // A kit made during a read but not read itself gets its shape kit when the read ends.
-    auto* outside = new PickableShapeKit;
-    outside->ref();
-    PickableShapeKit* inside = nullptr;
-    {
-        SceneReadScope reading;
-        inside = new PickableShapeKit;
-        inside->ref();
-        EXPECT_EQ(inside->getPart("poObject", FALSE), nullptr);
+    // A kit made during a read but not read itself gets its shape kit when the read ends (a
+    // surface kit with its face set, coordinates, hints and transform).
+    for (const SoType& type : {PickableShapeKit::getClassTypeId(), PickableSurfaceKit::getClassTypeId()}) {
+        auto* outside = static_cast<PickableShapeKit*>(type.createInstance());
+        outside->ref();
+        PickableShapeKit* inside = nullptr;
+        {
+            SceneReadScope reading;
+            inside = static_cast<PickableShapeKit*>(type.createInstance());
+            inside->ref();
+            EXPECT_EQ(inside->getPart("poObject", FALSE), nullptr);
+        }
+        EXPECT_NE(inside->getPart("poObject", FALSE), nullptr);
+        EXPECT_EQ(sceneText(inside), sceneText(outside)) << type.getName().getString();
+        EXPECT_EQ(sceneText(inside, true), sceneText(outside, true)) << type.getName().getString();
+        inside->unref();
+        outside->unref();
     }
-    EXPECT_NE(inside->getPart("poObject", FALSE), nullptr);
-    EXPECT_EQ(sceneText(inside), sceneText(outside));
-    inside->unref();
-    outside->unref();
     root->unref();
+}
+
+// The draw switch connected to the field it is connected from already keeps its one connection;
+// connected to another field it follows that one only; connected to none it keeps its value.
+TEST_F(SceneKits, TheDrawSwitchConnectedAgainFollowsOneField)
+{
+    auto* kit = new PickableShapeKit;
+    kit->ref();
+    SoSFInt32 shown, hidden;
+    shown.setValue(0);
+    hidden.setValue(-1);
+    auto* sw = anyPartOf<SoSwitch>(kit, "poMainSwitch");
+    for (int round = 0; round < 2; ++round) {
+        kit->connectDrawSwitch(&shown);
+        EXPECT_EQ(sw->whichChild.getNumConnections(), 1);
+        SoField* master = nullptr;
+        EXPECT_TRUE(sw->whichChild.getConnectedField(master));
+        EXPECT_EQ(master, &shown);
+    }
+    shown.setValue(-1);
+    EXPECT_EQ(sw->whichChild.getValue(), -1);
+    shown.setValue(0);
+    EXPECT_EQ(sw->whichChild.getValue(), 0);
+    kit->connectDrawSwitch(&hidden);
+    EXPECT_EQ(sw->whichChild.getNumConnections(), 1);
+    EXPECT_EQ(sw->whichChild.getValue(), -1);
+    shown.setValue(-1);
+    hidden.setValue(0);
+    EXPECT_EQ(sw->whichChild.getValue(), 0);
+    kit->connectDrawSwitch(nullptr);
+    EXPECT_FALSE(sw->whichChild.isConnected());
+    hidden.setValue(-1);
+    EXPECT_EQ(sw->whichChild.getValue(), 0);
+    kit->unref();
 }
 
 TEST_F(SceneKits, SceneKitKeepsItsMainObjectAtTheHead)

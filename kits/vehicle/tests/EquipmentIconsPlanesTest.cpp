@@ -2,6 +2,7 @@
 #include "VehicleKitTestSupport.h"
 
 #include "kits/display/KitParts.h"
+#include "kits/runtime/tests/SceneText.h"
 #include "kits/vehicle/AirbagIconKit.h"
 #include "kits/vehicle/BeltAnchorKit.h"
 #include "kits/vehicle/BrakePedalKit.h"
@@ -9,6 +10,7 @@
 #include "kits/vehicle/ContactPlaneGeometryKit.h"
 #include "kits/vehicle/ContactPlanesKit.h"
 #include "kits/vehicle/EngineKit.h"
+#include "kits/vehicle/EquipmentIcon.h"
 #include "kits/vehicle/PlaneKit.h"
 #include "kits/vehicle/SteeringWheelKit.h"
 #include "model/records/VeContact.h"
@@ -84,6 +86,26 @@ TEST(EquipmentIcons, NamesColoursAndSwitches)
 
     anchor->setPosition(1, 2, 3);
     EXPECT_EQ(anyPartOf<SoTransform>(anchor.get(), "poTransform")->translation.getValue(), SbVec3f(1, 2, 3));
+}
+
+// The icon scene of a kind is read once: every kit of it has an icon of its own, the scene its
+// text reads as, and a changed icon changes no other.
+TEST(EquipmentIcons, EveryKitHasItsOwnIconAsItsTextReads)
+{
+    SoSeparator* read = readBuiltInScene(BeltAnchorKit::kScene);
+    ASSERT_NE(read, nullptr);
+    read->ref();
+    SoNode* expected = read->getNumChildren() == 1 ? read->getChild(0) : read;
+    Ref<BeltAnchorKit> first(new BeltAnchorKit);
+    Ref<BeltAnchorKit> second(new BeltAnchorKit);
+    auto* one = anyPartOf<SoSeparator>(first.get(), "poObject");
+    auto* other = anyPartOf<SoSeparator>(second.get(), "poObject");
+    EXPECT_NE(one, other);
+    EXPECT_EQ(sceneText(one), sceneText(expected));
+    EXPECT_EQ(sceneText(other), sceneText(expected));
+    static_cast<SoSeparator*>(one)->removeChild(0);
+    EXPECT_EQ(sceneText(other), sceneText(expected));
+    read->unref();
 }
 
 TEST(EquipmentIcons, AirbagIconFormsAndSizes)

@@ -2687,6 +2687,12 @@ Error	ErPictureRefused	W
 	"The picture %s could not be read: the file is damaged or of a format the program does not read. It is not shown."
 Label	SceneReadProgressTitle
 	"Reading the environment scene"
+Label	EnvironmentImportProgressTitle
+	"Making the environment's objects"
+Label	EnvironmentSaveProgressTitle
+	"Saving the environment scene"
+Label	EnvironmentCloseProgressTitle
+	"Closing the environment scene"
 - Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
 Numeric	ExportOutputInterval	float	UNIT_TIME	sec	0.001	10	0.0001	1000	.4f
 	"Output interval"
