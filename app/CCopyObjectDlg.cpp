@@ -2,6 +2,7 @@
 
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +15,8 @@ CCopyObjectDlg::CCopyObjectDlg(int modeValue, const std::string& proposedName,
                                std::function<std::string(const std::string&)> refusal, QWidget* parent)
     : QDialog(parent), refusal_(std::move(refusal))
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setObjectName(QString::number(IDD));
     const bool human = modeValue == 1;
     setWindowTitle(QString::fromStdString(languageText(human ? "CopyHumanTitle" : "CopyVehicleTitle")));

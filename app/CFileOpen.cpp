@@ -3,6 +3,7 @@
 #include "app/GlobalFieldAccess.h"
 #include "foundation/CaseFile.h"
 #include "foundation/PathMgr.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
@@ -38,6 +39,8 @@ QStringList CFileOpen::objectFileFilters()
 
 CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), modeIndex_(modeIndex)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Select Object"));
     setOption(QFileDialog::DontUseNativeDialog);

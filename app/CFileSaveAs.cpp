@@ -1,6 +1,7 @@
 #include "app/CFileSaveAs.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QGridLayout>
@@ -21,6 +22,8 @@ std::string saveAsCheckedPath(const std::string& path)
 
 CFileSaveAs::CFileSaveAs(const std::string& title, QWidget* parent) : QFileDialog(parent), caseTitle(title)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Save As"));
     setOption(QFileDialog::DontUseNativeDialog);

@@ -85,6 +85,21 @@ CMainFrame::CMainFrame(const std::string& profilePath, QWidget* parent)
     setFileMenuTexts();
     // F1 in a dialog without a help page says so in pane 0.
     previousHelpStatus_ = setContextHelpStatusSink([this](const std::string& text) { setStatusText(text); });
+    // F1 in the main window: the section of the control under the focus where it has one, else
+    // the help's contents.
+    // An action of the window rather than a shortcut, so that the 3-D view's drawing area, which
+    // claims every key, lets it through as it lets the commands' keys (eventFilter); for the
+    // window's own controls only, not its tool windows, whose F1 is their own.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("HelpKey"));
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    helpKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, [this] {
+        const ContextHelpTarget target = contextHelpTarget(this);
+        if (target.controlId < 0 || !showHelpPage(this, target.page, target.controlId))
+            showHelpContents(this);
+    });
 
     connect(toolBar_->objectCombo(), QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         if (client_)
@@ -524,8 +539,9 @@ void CMainFrame::shareShortcutsWith(QWidget* window)
 {
     static const char* const kShared = "veldraMainWindowKeys";
     const Qt::WindowType type = window->windowType();
+    // The help window keeps its own keys (Ctrl+F searches its page).
     if (window == this || window->property(kShared).toBool() || type == Qt::Popup || type == Qt::ToolTip ||
-        type == Qt::SplashScreen || window->isModal())
+        type == Qt::SplashScreen || window->isModal() || window->inherits("HelpWindow"))
         return;
     bool ours = false;
     for (QWidget* owner = window->parentWidget(); owner && !ours; owner = owner->parentWidget())

@@ -3,6 +3,7 @@
 #include "app/BusyAnimation.h"
 #include "app/CommandIds.h"
 #include "app/FrameRules.h"
+#include "foundation/Resources.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QComboBox>
@@ -106,6 +107,7 @@ CMainToolBar::CMainToolBar(const std::function<QAction*(int)>& actionFor, QWidge
         new YieldingWidget<QComboBox>(toolbarFieldWidth("ObjectComboWidth", 293), kLeastComboWidth, this),
         cmd::ObjectCombo);
     objectCombo_->setMaxVisibleItems(20);
+    objectCombo_->setAccessibleName(QString::fromStdString(languageText("ToolbarObjectList")));
     objectCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     addWidget(objectCombo_);
     addSeparator();
@@ -137,11 +139,13 @@ CMainToolBar::CMainToolBar(const std::function<QAction*(int)>& actionFor, QWidge
         new YieldingWidget<QComboBox>(toolbarFieldWidth("CameraComboWidth", 178), kLeastComboWidth, secondRow_),
         cmd::CameraCombo);
     cameraCombo_->setMaxVisibleItems(20);
+    cameraCombo_->setAccessibleName(QString::fromStdString(languageText("ToolbarCameraList")));
     secondRow_->addWidget(cameraCombo_);
     secondRow_->addSeparator();
     slider_ = withControlId(new YieldingWidget<QSlider>(toolbarFieldWidth("TimeSliderWidth", 469), kLeastSliderWidth,
                                                         Qt::Horizontal, secondRow_),
                             cmd::TimeSlider);
+    slider_->setAccessibleName(QString::fromStdString(languageText("ToolbarTimeSlider")));
     slider_->setRange(0, 0);
     slider_->setEnabled(false);
     sliderAction_ = secondRow_->addWidget(slider_);

@@ -19,6 +19,7 @@ constexpr int FileMruCount = 5;
 constexpr int AppExit = 57665;
 constexpr int AppAbout = 32839;
 constexpr int TechnicalSupport = 32975;
+constexpr int HelpContents = 57667;
 
 // Edit
 constexpr int EditUndo = 57643;

@@ -123,6 +123,7 @@ const std::vector<CommandSpec>& commandTable()
         {FontSize12, "12", ""},
         {FontSize14, "14", ""},
         {FontSize16, "16", ""},
+        {HelpContents, "&Contents", ""},
         {AppAbout, "About...", ""},
         {TechnicalSupport, "&Tech Support", ""},
     };
@@ -201,7 +202,7 @@ const std::vector<MenuSpec>& menuBarLayout()
           item(ReportReferences), item(ReportResults), item(ReportSiteDrawing), item(ReportNoAction),
           item(ReportVariableOutput), item(ReportVehicleData), separator(),
           popup("Font Size", {item(FontSize8), item(FontSize10), item(FontSize12), item(FontSize14), item(FontSize16)})}},
-        {"&Help", {item(AppAbout), item(TechnicalSupport)}},
+        {"&Help", {item(HelpContents), separator(), item(AppAbout), item(TechnicalSupport)}},
     };
     return layout;
 }

@@ -9,6 +9,10 @@ set_tests_properties(
   [=[scale1.5.VideoCreatorX11.PlayRecordsTheDefaultVideoWhichIsReplayedInTheWindow]=]
   PROPERTIES COST 45)
 set_tests_properties(
+  [=[FactoryWindowsHelpTest.TheVehicleEditors]=]
+  [=[FactoryWindowsHelpTest.TheEventSetUp]=]
+  PROPERTIES COST 40)
+set_tests_properties(
   [=[PlacingWindow.TypedValuesAreCheckedInOrderAndStoredOnApply]=]
   [=[scale1.5.PlacingWindow.TypedValuesAreCheckedInOrderAndStoredOnApply]=]
   PROPERTIES COST 22)

@@ -4,6 +4,7 @@
 // focus on its field, and on success writes its values into the working record.
 #include "app/api/dialogs/EnvironmentDialogs.h"
 #include "foundation/EnLoc.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "model/records/EnInfo.h"
 
 #include <QColorDialog>
@@ -27,7 +28,8 @@ class ResourceNode;
 class CEnvInfoPage : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Each page has a help page of its own (F1 over its controls opens it).
+    explicit CEnvInfoPage(QWidget* parent = nullptr) : QWidget(parent) { markHelpPage(this); }
     virtual bool validate(EnInfo& working) = 0;
 };
 

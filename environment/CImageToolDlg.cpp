@@ -2,6 +2,7 @@
 
 #include "environment/EnvironmentDialogSupport.h"
 #include "environment/SignalRules.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "model/records/EnRecords.h"
 
@@ -71,6 +72,8 @@ void endImageTool(EnvironmentKit* kit)
 CImageToolDlg::CImageToolDlg(ImageToolServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services))
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     withControlId(this, IDD);
     setWindowTitle(envdlg::text("ImageToolTitle"));
     setModal(false);

@@ -2,6 +2,7 @@
 
 #include "environment/CTrafficSignalEditorDlg.h"
 #include "environment/EnvironmentDialogSupport.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 
 CSignalLightPropertiesDlg::CSignalLightPropertiesDlg(QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     withControlId(this, IDD);
     setModal(false);
     // Closed by the user (close box, Escape, the window manager) until the 3-D editor manages it.

@@ -4,6 +4,7 @@
 
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/EnvironmentDialogSupport.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/PickableSignalKit.h"
@@ -73,6 +74,8 @@ QString displayNumber(const ResourceNode& entry, float displayValue)
 
 CTrafficSignalEditorDlg::CTrafficSignalEditorDlg(QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     withControlId(this, IDD);
     setModal(false);
     // A tool panel of the environment; until the 3-D editor opens and closes it, the user closes it

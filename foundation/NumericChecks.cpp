@@ -3,6 +3,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -178,6 +179,34 @@ std::string withoutNegativeZero(std::string text)
 double roundByFormat(const std::string& format, double value)
 {
     return rounded(format, value).value;
+}
+
+FieldRangeText fieldRangeText(const ResourceNode& entry, int component, bool valid, bool programUnits)
+{
+    FieldRangeText result;
+    if (!entry.hasUnit() || component < 0 || component >= std::max(1, entry.componentCount()))
+        return result;
+    const ResourceLimits& p = entry.limits[component];
+    const ResourceLimits limits = programUnits ? p : displayLimits(entry, component);
+    if (programUnits) {
+        const std::string unit = theResources() ? theResources()->programUnitName(entry.unitType) : std::string();
+        result.unit = unit == "*" ? std::string() : shownUnitName(unit);
+    } else {
+        result.unit = messageUnit(entry);
+    }
+    // The formats of the messages: a Coord3 entry's valid range in exponent form.
+    std::string lowFormat = fieldFormat(entry), highFormat = fieldFormat(entry);
+    if (entry.kind == ResourceKind::Coord3 && valid) {
+        lowFormat = "%7.2e";
+        highFormat = "%7.2g";
+    }
+    auto text = [](const std::string& format, double limit) {
+        const std::string written = limitText(format, limit);
+        return written.empty() ? written : shown(written, std::string());
+    };
+    result.low = text(lowFormat, valid ? limits.validMin : limits.typicalMin);
+    result.high = text(highFormat, valid ? limits.validMax : limits.typicalMax);
+    return result;
 }
 
 int checkFieldRange(double value, const ResourceNode& entry)

@@ -47,6 +47,15 @@ private:
 // One component (0 x, 1 y, 2 z) of a Coord2 or Coord3 entry.
 int checkCoordRange(double value, const ResourceNode& entry, int component);
 
+// The limits of one component (0 for entries without components) of an entry's valid or typical
+// range as the range messages show them: written with the field's format without its padding,
+// in display units (programUnits: in the entry's program units); low or high empty where the
+// range has no such limit, unit empty for a quantity without unit.
+struct FieldRangeText {
+    std::string low, high, unit;
+};
+FieldRangeText fieldRangeText(const ResourceNode& entry, int component, bool valid, bool programUnits = false);
+
 // 10 to the number of decimals of the entry's format (the digit before its final letter).
 int sliderScaleForField(const ResourceNode& entry);
 int sliderScaleForFormat(const std::string& formatWord);

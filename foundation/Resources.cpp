@@ -27,6 +27,8 @@
 namespace {
 
 Resources* g_resources = nullptr;
+// Told of every entry a lookup finds (the help's control tables are made with it); null: none.
+ResourceLookupObserver g_lookupObserver = nullptr;
 std::string g_rootFolder;
 // The table whose units follow the configuration's unit system (the one that started up).
 Resources* g_unitsTable = nullptr;
@@ -522,13 +524,17 @@ float ResourceNode::convert(float value, int toDisplay) const
     return owner_->convertUnits(unitType, value, toDisplay);
 }
 
+std::string shownUnitName(const std::string& unitName)
+{
+    // The unit files name the unit "Farenheit" and the conversion goes by that name; people read
+    // it spelled right.
+    return unitName == "Farenheit" ? std::string("Fahrenheit") : unitName;
+}
+
 std::optional<std::string> ResourceNode::unitName() const
 {
     if (hasUnit()) {
-        // The unit files name the unit "Farenheit" and the conversion goes by that name; people
-        // read it spelled right.
-        const std::string name = owner_ ? owner_->displayUnitName(unitType) : std::string();
-        return name == "Farenheit" ? std::string("Fahrenheit") : name;
+        return shownUnitName(owner_ ? owner_->displayUnitName(unitType) : std::string());
     }
     if (kind == ResourceKind::Error || kind == ResourceKind::Picture)
         showPlain("Warning: unitName requested for >>unknown<< node!\n");
@@ -901,6 +907,14 @@ ResourceNode& Resources::addEntry(std::unique_ptr<ResourceNode> entry)
 
 const ResourceNode* Resources::firstLabelled(const std::string& label, bool skipPictures) const
 {
+    const ResourceNode* found = findLabelled(label, skipPictures);
+    if (found && g_lookupObserver)
+        g_lookupObserver(*found);
+    return found;
+}
+
+const ResourceNode* Resources::findLabelled(const std::string& label, bool skipPictures) const
+{
     auto accepted = [skipPictures](const ResourceNode& entry) {
         return entry.kind != ResourceKind::Convert && !(skipPictures && entry.kind == ResourceKind::Picture);
     };
@@ -918,6 +932,13 @@ const ResourceNode* Resources::firstLabelled(const std::string& label, bool skip
         if (accepted(*entry) && labelsMatch(entry->label, label))
             return entry.get();
     return nullptr;
+}
+
+ResourceLookupObserver setResourceLookupObserver(ResourceLookupObserver observer)
+{
+    ResourceLookupObserver previous = g_lookupObserver;
+    g_lookupObserver = observer;
+    return previous;
 }
 
 ResourceNode* Resources::findNode(const std::string& label) const

@@ -214,6 +214,7 @@ private:
     // The first entry, in file order, whose label agrees with the label in its first 30
     // characters, Convert entries (and, with skipPictures, Picture entries) passed over.
     const ResourceNode* firstLabelled(const std::string& label, bool skipPictures) const;
+    const ResourceNode* findLabelled(const std::string& label, bool skipPictures) const;
     // Files the entries by the first 30 characters of their labels; done after every read of a
     // language file, so that lookups do not walk the whole table.
     void indexLabels();
@@ -236,9 +237,18 @@ private:
     std::unique_ptr<Configuration> configuration_;  // the global configuration made by startUp
 };
 
+// A unit's name as people read it ("Farenheit" of the unit files spelled right).
+std::string shownUnitName(const std::string& unitName);
+
 // Conversions that no factor describes: temperatures and in/sec2 <-> g (with the gravity of the
 // open case).
 float convertSpecialUnits(const std::string& from, const std::string& to, float value);
+
+// A function told of every entry that a lookup of a label (a text, a field's entry) finds, in
+// the order they are looked up; the help's control tables learn from it which entries a window
+// reads. Returns the observer set before; null: none (the usual case).
+using ResourceLookupObserver = void (*)(const ResourceNode& entry);
+ResourceLookupObserver setResourceLookupObserver(ResourceLookupObserver observer);
 
 // The one table of the process; null before start-up.
 Resources* theResources();

@@ -5,8 +5,8 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
-#include "app/api/dialogs/ResultsDialogs.h"
 #include "app/api/DialogRegistry.h"
+#include "app/api/dialogs/ResultsDialogs.h"
 #include "app/commands/EventMarks.h"
 #include "app/options/CErrorDlg.h"
 #include "app/options/CGridDlg.h"
@@ -24,6 +24,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/QelManager.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "results/windows/CVariableOutputReportDlg.h"
 
 #include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
@@ -53,6 +54,7 @@ void OptionCommands::registerCommands()
     view_.registerCommand(cmd::Units, [this] { OnOptionsUnits(); });
     view_.registerCommand(cmd::Grid, [this] { OnOptionsGrid(); });
     view_.registerCommand(cmd::DistanceTool, [this] { OnOptionsDistanceTool(); });
+    view_.registerCommand(cmd::HelpContents, [this] { showHelpContents(view_.frame()); });
     view_.registerCommand(cmd::AppAbout, [this] { OnHelpAbout(); });
     view_.registerCommand(cmd::TechnicalSupport, [this] { OnHelpTechSupport(); });
 }

@@ -6,6 +6,7 @@
 #include "foundation/NumericChecks.h"
 #include "foundation/PlainNumbers.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/DialogFields.h"
 
@@ -43,6 +44,8 @@ bool readNumber(const QString& text, double& value)
 
 CDistanceToolDlg::CDistanceToolDlg(DistanceToolHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(qs(languageText("DistanceToolTitle")));
     auto* layout = new QVBoxLayout(this);
 

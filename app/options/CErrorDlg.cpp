@@ -1,5 +1,6 @@
 #include "app/options/CErrorDlg.h"
 
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,6 +24,8 @@ int errorConsoleFirstLine(int lineCount, int position, int limit)
 
 CErrorDlg::CErrorDlg(QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(QStringLiteral("QEL Error Console"));
     auto* layout = new QVBoxLayout(this);
     auto* textRow = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "app/FeatureMgr.h"
 #include "app/options/ReportFont.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/DialogFields.h"
 
@@ -86,6 +87,8 @@ CTechSupport::CTechSupport(const FeatureMgr& features, const std::string& userNa
                            const std::string& userId, QWidget* parent)
     : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(qs(languageText("TechSupportDlgTitle")));
     auto* layout = new QVBoxLayout(this);
     auto group = [](int id, const char* key) {

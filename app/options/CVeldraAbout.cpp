@@ -3,6 +3,7 @@
 #include "app/FeatureMgr.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ QLabel* text(int id, const std::string& content)
 
 CVeldraAbout::CVeldraAbout(const FeatureMgr& features, QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(QString::fromStdString(languageText("helpAboutQelTitle")));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

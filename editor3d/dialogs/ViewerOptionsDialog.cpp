@@ -3,6 +3,7 @@
 #include "editor3d/ObjectAttributesRules.h"
 #include "foundation/Configuration.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@ namespace editor3d {
 
 ViewerOptionsDialog::ViewerOptionsDialog(QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(QString::fromStdString(languageText("3dEdViewerOptionsTitle")));
     caption_ = withControlId(new QLabel(QString::fromStdString(languageText("3dEdViewerOptionsShowViewers") + " : ")),
                              IDC_CAPTION);

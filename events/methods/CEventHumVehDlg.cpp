@@ -5,6 +5,7 @@
 #include "events/methods/EventDialogHost.h"
 #include "events/methods/EventObjectTree.h"
 #include "foundation/MessageBox.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "model/HumanManager.h"
 #include "model/VehicleManager.h"
@@ -16,6 +17,8 @@
 
 CEventHumVehDlg::CEventHumVehDlg(EventDialogHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -36,10 +36,10 @@
 
 namespace {
 
-int g_readErrors = 0;
+int g_wordReadErrors = 0;
 void countError(const SoError*, void*)
 {
-    ++g_readErrors;
+    ++g_wordReadErrors;
 }
 
 struct WordRunCoinOnce {
@@ -61,7 +61,7 @@ protected:
         debugData_ = SoDebugError::getHandlerData();
         SoReadError::setHandlerCallback(countError, nullptr);
         SoDebugError::setHandlerCallback(countError, nullptr);
-        g_readErrors = 0;
+        g_wordReadErrors = 0;
     }
     void TearDown() override
     {
@@ -220,7 +220,7 @@ TEST_F(WordRunInputTest, LongFieldsReadAsThePlainInputReadsThem)
         EXPECT_EQ(binaryOf(whole), binaryOf(plainWhole)) << n;
         whole->unref();
         plainWhole->unref();
-        EXPECT_EQ(g_readErrors, 0);
+        EXPECT_EQ(g_wordReadErrors, 0);
     }
 }
 
@@ -269,15 +269,15 @@ TEST_F(WordRunInputTest, FloatsThatAreNotFiniteBecomeZeroWithAReadError)
 
     const std::string plain = plainReadWritten(bytes);
     ASSERT_FALSE(plain.empty());
-    const int plainErrors = g_readErrors;
+    const int plainErrors = g_wordReadErrors;
     EXPECT_EQ(plainErrors, 3);
-    g_readErrors = 0;
+    g_wordReadErrors = 0;
     SoNode* node = nullptr;
     std::string problem;
     ASSERT_TRUE(readCheckedNode(bytes.data(), bytes.size(), node, nullptr, &problem)) << problem;
     EXPECT_EQ(binaryOf(node), plain);
     EXPECT_EQ(static_cast<SoCoordinate3*>(node)->point[1][1], 0.0f);
-    EXPECT_EQ(g_readErrors, plainErrors);
+    EXPECT_EQ(g_wordReadErrors, plainErrors);
     node->unref();
 }
 
@@ -440,7 +440,7 @@ TEST_F(WordRunInputTest, ReferenceNamesAreGivenAsFewSlotsThatNameNoNode)
         seen.clear();
         EXPECT_EQ(referenceOnlyNamed(whole, seen), 0) << objects;
         whole->unref();
-        EXPECT_EQ(g_readErrors, 0);
+        EXPECT_EQ(g_wordReadErrors, 0);
     }
 }
 
@@ -511,7 +511,7 @@ TEST_F(WordRunInputTest, SlotsFollowWhereEachNameIsDefinedAndLastReferredTo)
     std::unordered_set<SoNode*> seen;
     EXPECT_EQ(referenceOnlyNamed(node, seen), 0);
     node->unref();
-    EXPECT_EQ(g_readErrors, 0);
+    EXPECT_EQ(g_wordReadErrors, 0);
 }
 
 // Reference names the input was told of elsewhere than the library reads them stop the read.

@@ -1,6 +1,7 @@
 #include "foundation/widgets/ConfirmDlg.h"
 
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 #include "platform/ProfileFile.h"
 
@@ -12,6 +13,8 @@
 
 ConfirmDlg::ConfirmDlg(const std::string& title, const std::string& message, QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(QString::fromStdString(title));
     message_ = withControlId(new QLabel(QString::fromStdString(message)), IDC_MESSAGE);
     message_->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "results/windows/CAuditDlg.h"
 
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "results/PlaybackNode.h"
 #include "results/SyncTable.h"
 #include "results/windows/QtText.h"
@@ -25,6 +26,8 @@ std::function<bool(QPrinter&, QWidget*)> CAuditDlg::choosePrinter = [](QPrinter&
 
 CAuditDlg::CAuditDlg(PlaybackNode& node, QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setObjectName(QStringLiteral("AuditTrail"));
     const std::string name = node.getName().substr(0, 120);
     const std::string heading = languageText("AuditTrailDialog");

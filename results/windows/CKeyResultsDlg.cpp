@@ -9,6 +9,7 @@
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/WindowFit.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -145,6 +146,8 @@ CKeyResultsDlg::CKeyResultsDlg(CalcNode& event, CaDataNode& node, bool vehicle, 
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), event_(event), node_(node),
       vehicle_(vehicle), time_(time)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setObjectName(QStringLiteral("KeyResults%1").arg(node.id()));
     setAttribute(Qt::WA_DeleteOnClose, false);
     select_ = new QPushButton(qtText(languageText("VarSelectBtn")), this);

@@ -3,6 +3,7 @@
 #include "calc/CalcNode.h"
 #include "calc/records/MsgReport.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "results/PlayPrevNode.h"
 #include "results/PlaybackManager.h"
 #include "results/ResultsHost.h"
@@ -69,6 +70,8 @@ CResultWindow::CResultWindow(ResultWindowHost& host, PlayPrevNode& node, CalcNod
     : QDialog(host.resultWindowParent()), host_(host), node_(node), nodeId_(node.id()), event_(event), place_(place),
       title_(title)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ResultWindow%1").arg(nodeId_));
     setSizeGripEnabled(true);

@@ -8,6 +8,7 @@
 #include "foundation/TableRecordCopy.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/DialogFields.h"
 #include "foundation/widgets/WindowFit.h"
 
@@ -52,6 +53,13 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
                                      int side, QWidget* parent)
     : CQelDialog(parent), host_(host), frame_(table, brakes), axle_(axle), side_(side)
 {
+    // Each brake type's designer has a help page of its own, named as its class.
+    static const char* const kPages[kBrakeTypeCount] = {
+        nullptr, "CBrakeDesignDiskBrake", "CBrakeDesignDuoServoBrake", "CBrakeDesignDuplexBrake",
+        "CBrakeDesignSinglePiston", "CBrakeDesignDualPiston", "CBrakeDesignSCam", "CBrakeDesignSingleWedge",
+        "CBrakeDesignDualWedge", "CBrakeDesignAirDiscBrake"};
+    if (table.brakeType > 0 && table.brakeType < kBrakeTypeCount)
+        markHelpPage(this, kPages[table.brakeType]);
     setWindowTitle(QString::fromStdString(brakeDesignerTitle(table, axle, side)));
     auto* outer = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
@@ -149,7 +157,16 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
                 if (w)
                     w->setToolTip(QString::fromStdString(help->text));
         }
-        connectCaption(label, row.first == DesignerFirst::Value ? boxes_[i][0] : boxes_[i][1]);
+        QLineEdit* captioned = row.first == DesignerFirst::Value ? boxes_[i][0] : boxes_[i][1];
+        connectCaption(label, captioned);
+        // The other box of the row is named after the row and its column ("Lining arc (rad),
+        // Secondary") for assistive tools and the help.
+        for (int c = 0; c < 2; ++c) {
+            const char* head = c == 0 ? table.firstHeadKey : table.secondHeadKey;
+            if (boxes_[i][c] && boxes_[i][c] != captioned && head)
+                boxes_[i][c]->setAccessibleName(plainCaption(label->text()) + QStringLiteral(", ") +
+                                                designerText(head).trimmed());
+        }
         ++line;
     }
     const struct {

@@ -1,6 +1,7 @@
 #include "editors/human/dialogs/CHumCGDlg.h"
 
 #include "foundation/Resources.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/ControlIds.h"
 
 #include <QPushButton>
@@ -8,6 +9,8 @@
 
 CHumCGDlg::CHumCGDlg(int segment, const bool (&offered)[4], QWidget* parent) : QDialog(parent)
 {
+    // F1 opens the help page of the window, at the section of the control under the focus.
+    installContextHelpKey(this);
     setWindowTitle(QString::fromStdString(segmentCaption(segment)));
     auto* column = new QVBoxLayout(this);
     auto addButton = [&](int id, const char* key) {

@@ -121,6 +121,23 @@ CVeInertiaDlg::CVeInertiaDlg(const VehicleNode& vehicle, VeInertialData& record,
     captions[3]->setText(QString::fromStdString(inertiaEntry_->componentNames[1] + " :"));
     captions[4]->setText(QString::fromStdString(inertiaEntry_->componentNames[2] + " :"));
     captions[5]->setText(QString::fromStdString(languageText("VehProdInertia") + " :"));
+    // The boxes a caption does not name by itself, by their row (and column): for F1 and for
+    // screen readers.
+    auto named = [](QString caption) {
+        caption = caption.trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        return caption.trimmed();
+    };
+    const QString sprung = QStringLiteral(", ") + sprungGroup_->title();
+    for (int row = 0; row < 2; ++row)
+        box(sprungs[row])->setAccessibleName(named(captions[row]->text()) + sprung);
+    for (int k = 0; k < 3; ++k) {
+        const QString component = QString::fromStdString(inertiaEntry_->componentNames[k]) + QLatin1Char(' ') +
+                                  named(fieldCaption(*inertiaEntry_));
+        box(kTotalInertia[k])->setAccessibleName(component);
+        box(kSprungInertia[k])->setAccessibleName(component + sprung);
+    }
     showAll();
     const InertiaDialogChoices choices = readInertiaDialogChoices(profilePath_);
     autoUpdate_->setChecked(choices.autoUpdate);

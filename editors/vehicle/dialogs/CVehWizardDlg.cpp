@@ -1,6 +1,7 @@
 #include "editors/vehicle/dialogs/CVehWizardDlg.h"
 
 #include "editors/vehicle/dialogs/VehicleDialogSupport.h"
+#include "foundation/widgets/ContextHelp.h"
 #include "foundation/widgets/DialogFields.h"
 
 #include <QEvent>
@@ -38,6 +39,10 @@ CVehWizardDlg::CVehWizardDlg(WizardKind kind, const VehWizardData& record, QWidg
 {
     const WizardTable& table = wizardTable(kind);
     withControlId(this, table.templateId);
+    // Each layout's wizard has a help page of its own, named as its class.
+    static const char* const kPages[] = {"CVehWiz2AxleDlg", "CVehWiz3AxleDlg", "CVehWizTrailerDlg",
+                                         "CVehWiz2AxleTrlrDlg", "CVehWiz3AxleTrlrDlg"};
+    markHelpPage(this, kPages[static_cast<int>(kind)]);
     for (const WizardField& field : table.fields) {
         entries_.push_back(vehicledlg::entryOrComplain(field.key));
         entriesMissing_ = entriesMissing_ || !entries_.back();

@@ -1182,6 +1182,12 @@ Label	CameraComboWidth
 	"178"
 Label	TimeSliderWidth
 	"469"
+Label	ToolbarObjectList
+	"Objects of the mode"
+Label	ToolbarCameraList
+	"Camera"
+Label	ToolbarTimeSlider
+	"Playback time"
 Label	PaneTextHumanEditor
 	"Human Mode"
 Label	PaneTextVehicleEditor
@@ -2239,6 +2245,23 @@ Label	CameraName
 	"Camera name"
 Error	ErBadCameraName	E
 	"A camera needs a name. Please type one."
+- The help window: a page of SupportFiles/Help, Back, Forward, Contents and the search in the page
+Label	HelpWindowTitle
+	"Help"
+Label	HelpBack
+	"Back"
+Label	HelpForward
+	"Forward"
+Label	HelpContents
+	"Contents"
+Label	HelpFindLabel
+	"Find in page:"
+Label	HelpFindNext
+	"Next"
+Label	HelpFindPrevious
+	"Previous"
+Label	HelpNotFound
+	"Not found"
 Label	helpAboutQelTitle
 	"About VELDRA"
 Label	helpAboutQelVersion

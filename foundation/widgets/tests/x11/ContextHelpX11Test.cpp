@@ -1,8 +1,11 @@
-// F1 in a dialog, typed through the X server: the status text when the control under the focus
-// has no help page, the page in the dialog's help window when it has one.
+// F1 in a dialog, typed through the X server: the status text where no page helps, else the page
+// of the control's dialog (or property page) in the dialog's help window, at the control's
+// section; a control id that two dialogs use opens each dialog's own page.
 #include "X11TestSupport.h"
 #include "foundation/widgets/CQelDialog.h"
+#include "foundation/widgets/CQelPropertySheet.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "foundation/widgets/HelpWindow.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -10,7 +13,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +33,27 @@ public:
     }
 };
 
+// Another dialog that uses the id 1811 for a control of its own.
+class CHelpOtherDlg : public CQelDialog {
+public:
+    CHelpOtherDlg()
+    {
+        QFormLayout* form = makeFormWithOkCancel();
+        form->addRow(new QLabel(QStringLiteral("Lag :")), withControlId(new QLineEdit(QStringLiteral("0.1")), 1811));
+        setGeometry(80, 80, 320, 120);
+    }
+};
+
+// A sheet whose page has a page of its own.
+class CHelpSamplePage : public CQelPropertyPage {
+public:
+    CHelpSamplePage() : CQelPropertyPage(QStringLiteral("Steer"))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(withControlId(new QLineEdit(QStringLiteral("5")), 1811));
+    }
+};
+
 class ContextHelpX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,11 +67,20 @@ protected:
         setContextHelpStatusSink(std::move(previousSink));
         setContextHelpFolder(previousFolder);
     }
-    void writePage(int topic, const char* html)
+    void write(const QString& name, const char* text)
     {
-        QFile page(folder.filePath(QString::number(topic) + QStringLiteral(".html")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write(html);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // A page with a section for each control id.
+    void writePage(const char* page, const char* title, std::initializer_list<std::pair<int, const char*>> sections)
+    {
+        std::string html = std::string("<html><head><title>") + title + "</title></head><body><h1>" + title + "</h1>";
+        for (const auto& [id, heading] : sections)
+            html += "<h3><a name=\"" + std::to_string(id) + "\">" + heading + "</a></h3><p>About " + heading + ".</p>";
+        html += "</body></html>";
+        write(QString::fromLatin1(page) + QStringLiteral(".html"), html.c_str());
     }
     // F1 typed on the focused control, through the X server; true once the program has read it.
     bool pressF1(QWidget* window, const std::function<bool()>& done)
@@ -55,6 +88,11 @@ protected:
         input.typeKey(window, XServerInput::kKeyF1);
         input.sync();
         return pumpUntil([] { QApplication::processEvents(); }, done);
+    }
+    bool helpShown(QWidget* window)
+    {
+        HelpWindow* help = contextHelpWindowOf(window);
+        return help && help->isVisible();
     }
 
     QTemporaryDir folder;
@@ -72,7 +110,8 @@ TEST_F(ContextHelpX11, TopicIsTheControlUnderTheFocusOrTheNearestParentWithAnId)
     EXPECT_EQ(contextHelpTopic(&dialog), 65536 + 1812);
     dialog.control<QSpinBox>(CHelpSampleDlg::IDC_COUNT)->setFocus();
     EXPECT_EQ(contextHelpTopic(&dialog), 65536 + 1813);
-    EXPECT_EQ(contextHelpPage(65536 + 1813), folder.path().toStdString() + "/67349.html");
+    EXPECT_EQ(helpPageName(&dialog), "CHelpSampleDlg");
+    EXPECT_EQ(helpPageFile("CHelpSampleDlg"), folder.path().toStdString() + "/CHelpSampleDlg.html");
 }
 
 TEST_F(ContextHelpX11, WithoutAPageTheStatusBarSaysSo)
@@ -87,36 +126,66 @@ TEST_F(ContextHelpX11, WithoutAPageTheStatusBarSaysSo)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(ContextHelpX11, APageOfTheFocusedControlOpensInTheHelpWindow)
+TEST_F(ContextHelpX11, TheDialogsPageOpensAtTheSectionOfTheFocusedControl)
 {
     ASSERT_TRUE(input.connected());
-    writePage(65536 + 1812, "<html><head><title>Wheel location: y</title></head><body><h1>y</h1>"
-                            "<p>The lateral position of the wheel centre, positive to the right.</p></body></html>");
+    writePage("CHelpSampleDlg", "Wheel Location", {{1811, "x"}, {1812, "y"}});
+    write(QStringLiteral("topics.map"), "67347\tCHelpSampleDlg\n67348\tCHelpSampleDlg\n67347\tCHelpOtherDlg\n");
     CHelpSampleDlg dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     ASSERT_TRUE(showAndWait(&dialog));
     dialog.control(CHelpSampleDlg::IDC_Y)->setFocus();
-    ASSERT_TRUE(pressF1(&dialog, [&] {
-        QWidget* help = contextHelpWindowOf(&dialog);
-        return help && help->isVisible();
-    }));
-    QWidget* help = contextHelpWindowOf(&dialog);
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("Wheel location: y"));
-    auto* browser = help->findChild<QTextBrowser*>();
-    ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("lateral position of the wheel centre")));
+    ASSERT_TRUE(pressF1(&dialog, [&] { return helpShown(&dialog); }));
+    HelpWindow* help = contextHelpWindowOf(&dialog);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Wheel Location"));
+    EXPECT_TRUE(help->pageFile().endsWith(QStringLiteral("/CHelpSampleDlg.html")));
+    EXPECT_EQ(help->anchor(), QStringLiteral("1812"));
+    EXPECT_EQ(help->sectionHeading(QStringLiteral("1812")), QStringLiteral("y"));
     EXPECT_TRUE(statusTexts.empty());
     // The modal dialog does not block its help window: it takes the focus.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(help, 30000));
     EXPECT_TRUE(QTest::qWaitForWindowActive(help, 30000));
     saveScreenshot(help, QStringLiteral("context-help"));
 
-    // F1 on another control of the same dialog without a page: the status text, the window stays.
+    // A control without a section (the count): the dialog's page at its top, no status text.
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 30000));
-    dialog.control(CHelpSampleDlg::IDC_X)->setFocus();
-    ASSERT_TRUE(pressF1(&dialog, [&] { return !statusTexts.empty(); }));
-    EXPECT_EQ(statusTexts.back(), "No help is available for this item.");
+    dialog.control<QSpinBox>(CHelpSampleDlg::IDC_COUNT)->setFocus();
+    help->hide();
+    ASSERT_TRUE(pressF1(&dialog, [&] { return helpShown(&dialog); }));
+    EXPECT_TRUE(contextHelpWindowOf(&dialog)->anchor().isEmpty());
+    EXPECT_TRUE(statusTexts.empty());
+}
+
+TEST_F(ContextHelpX11, AnIdThatTwoDialogsUseOpensEachDialogsOwnPage)
+{
+    ASSERT_TRUE(input.connected());
+    writePage("CHelpSampleDlg", "Wheel Location", {{1811, "x"}});
+    writePage("CHelpOtherDlg", "Brake Assembly", {{1811, "Lag"}});
+    writePage("CHelpSamplePage", "Steer Table", {{1811, "Steer"}});
+    write(QStringLiteral("topics.map"),
+          "# topics\n67347\tCHelpSampleDlg\n67347\tCHelpOtherDlg\n67347\tCHelpSamplePage\n");
+    {
+        CHelpOtherDlg other;
+        ASSERT_TRUE(showAndWait(&other));
+        other.control(1811)->setFocus();
+        ASSERT_TRUE(pressF1(&other, [&] { return helpShown(&other); }));
+        EXPECT_TRUE(contextHelpWindowOf(&other)->pageFile().endsWith(QStringLiteral("/CHelpOtherDlg.html")));
+        EXPECT_EQ(contextHelpWindowOf(&other)->sectionHeading(QStringLiteral("1811")), QStringLiteral("Lag"));
+    }
+    {
+        // In a property sheet the page's own page comes first.
+        CQelPropertySheet sheet(QStringLiteral("Driver Controls"));
+        auto* page = new CHelpSamplePage;
+        sheet.addPage(page);
+        ASSERT_TRUE(showAndWait(&sheet));
+        page->control(1811)->setFocus();
+        ASSERT_TRUE(pressF1(&sheet, [&] { return helpShown(&sheet); }));
+        EXPECT_TRUE(contextHelpWindowOf(&sheet)->pageFile().endsWith(QStringLiteral("/CHelpSamplePage.html")));
+        EXPECT_EQ(contextHelpWindowOf(&sheet)->anchor(), QStringLiteral("1811"));
+    }
+    EXPECT_TRUE(statusTexts.empty());
 }
 
 }  // namespace
+

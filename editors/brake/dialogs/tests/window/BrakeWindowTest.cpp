@@ -32,6 +32,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "foundation/widgets/HelpWindow.h"
 #include "kits/scene/SceneKit.h"
 #include "methods/StandInRecordLog.h"
 #include "model/VehicleManager.h"
@@ -285,9 +286,10 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
     car->brakeSystem.hasABS = 1;  // the wheel's ABS designer instead of the simple antilock
     const std::vector<unsigned char> before = carBrakes();
 
-    // F1 on the lag: the help topic of its box. Then a lag of 500 s: the range message, the focus
-    // back on the lag, nothing stored. The ABS designer's OK changes only the dialog's copy, which
-    // Cancel drops.
+    // F1 on the lag: the assembly dialog's help page at the section of its box, named after it.
+    // Then a lag of 500 s: the range message, the focus back on the lag, nothing stored. The ABS
+    // designer's OK changes only the dialog's copy, which Cancel drops.
+    setContextHelpFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Help/");
     ASSERT_TRUE(runScript({
         openBrakeOf("wheel1l")[0],
         openBrakeOf("wheel1l")[1],
@@ -299,9 +301,21 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
                        user.typeKey(lag, kBrakeKeyF1);
                        user.sync();
                        ASSERT_TRUE(pumpUntil(pump, [&] {
-                           return running->frame()->getStatusText() == "No help is available for this item.";
+                           HelpWindow* help = contextHelpWindowOf(&dialog);
+                           return help && help->isVisible();
                        })) << running->frame()->getStatusText();
                        EXPECT_EQ(contextHelpTopic(&dialog), 65536 + CBrakeAssemblyDlg::IDC_LAG);
+                       HelpWindow* help = contextHelpWindowOf(&dialog);
+                       EXPECT_TRUE(help->pageFile().endsWith(QStringLiteral("/CBrakeAssemblyDlg.html")))
+                           << help->pageFile().toStdString();
+                       EXPECT_EQ(help->anchor(), QString::number(CBrakeAssemblyDlg::IDC_LAG));
+                       EXPECT_EQ(help->sectionHeading(help->anchor()).toStdString(), languageText("BrakeTimeLag"));
+                       EXPECT_NE(running->frame()->getStatusText(), "No help is available for this item.");
+                       saveScreenshot(help, QString::fromStdString(brakePictureName("brake-assembly-help")));
+                       help->close();
+                       dialog.activateWindow();
+                       ASSERT_TRUE(pumpUntil(pump, [&] { return dialog.isActiveWindow(); }));
+                       ASSERT_TRUE(activated(&dialog));
                        retypeBox(&dialog, CBrakeAssemblyDlg::IDC_LAG, QStringLiteral("500"));
                        // The slider follows what is typed (scale 1000, held at its valid maximum).
                        auto* slider = dialog.control<QSlider>(CBrakeAssemblyDlg::IDC_LAG_SLIDER);

@@ -33,6 +33,7 @@
 #include "foundation/PathMgr.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "foundation/widgets/HelpWindow.h"
 #include "kits/vehicle/VehicleKit.h"
 #include "kits/vehicle/WheelSystemKit.h"
 #include "methods/StandInRecordLog.h"
@@ -263,13 +264,12 @@ TEST_F(WheelMenuWindowTest, WheelLocationFromAClickOnTheWheel)
     // The view puts its status text back after the menu has emptied it.
     const std::string viewStatus = running->frame()->getStatusText();
 
-    // An x out of range: the error box, the focus back on x, nothing stored. F1 on x: no page,
-    // so the status bar says so; with a page, the page.
-    QTemporaryDir help;
-    ASSERT_TRUE(help.isValid());
+    // An x out of range: the error box, the focus back on x, nothing stored. F1 on x: in a root
+    // folder without help pages the status bar says so; with the pages the build writes, the
+    // location dialog's page at the section of x.
     ASSERT_TRUE(inLocationDialog(
         "wheel1r",
-        [this, &help, &before](CWheelLocationDlg& dialog) {
+        [this, &before](CWheelLocationDlg& dialog) {
             QLineEdit* x = locationEdit(CWheelLocationDlg::IDC_X);
             ASSERT_TRUE(pumpUntil(pump, [&] { return x->hasFocus(); }));
             user.typeKey(x, kKeyF1);
@@ -277,20 +277,19 @@ TEST_F(WheelMenuWindowTest, WheelLocationFromAClickOnTheWheel)
             ASSERT_TRUE(pumpUntil(pump, [&] {
                 return running->frame()->getStatusText() == "No help is available for this item.";
             })) << running->frame()->getStatusText();
-            {
-                std::ofstream page(help.filePath(QStringLiteral("67347.html")).toStdString());
-                page << "<html><head><title>Wheel location: x</title></head><body><p>The distance of the "
-                        "wheel centre ahead of the centre of gravity.</p></body></html>";
-            }
-            setContextHelpFolder(help.path().toStdString() + "/");
+            setContextHelpFolder(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Help/");
             user.typeKey(x, kKeyF1);
             user.sync();
             ASSERT_TRUE(pumpUntil(pump, [&] {
-                QWidget* window = contextHelpWindowOf(&dialog);
+                HelpWindow* window = contextHelpWindowOf(&dialog);
                 return window && window->isVisible();
             }));
-            QPointer<QWidget> window = contextHelpWindowOf(&dialog);
-            EXPECT_TRUE(window->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("wheel centre")));
+            QPointer<HelpWindow> window = contextHelpWindowOf(&dialog);
+            EXPECT_TRUE(window->pageFile().endsWith(QStringLiteral("/CWheelLocationDlg.html")))
+                << window->pageFile().toStdString();
+            EXPECT_EQ(window->anchor(), QString::number(CWheelLocationDlg::IDC_X));
+            EXPECT_TRUE(window->sectionHeading(QString::number(CWheelLocationDlg::IDC_X)).startsWith(QStringLiteral("Coordinates")))
+                << window->sectionHeading(QString::number(CWheelLocationDlg::IDC_X)).toStdString();
             saveScreenshot(window, QString::fromStdString(pictureName("wheel-location-help")));
             window->close();
             ASSERT_TRUE(pumpUntil(pump, [&] { return !window || !window->isVisible(); }));

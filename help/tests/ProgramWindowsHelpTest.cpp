@@ -1,0 +1,129 @@
+// F1 over every control of the windows that draw a 3-D scene, which need OpenGL and so the X
+// server (xcb, an X server of each test's own): the main window (the section of a toolbar
+// control, else the help's contents), the traffic signal editor and the image tool, the 3-D
+// editor with its object dialogs, and the result windows, the Video Creator and the other windows
+// of a calculated event in Playback mode, each opened from the menus as the analyst opens them in
+// the running program with the sample case. The dialogs that draw no scene are swept on the
+// offscreen platform (FactoryWindowsHelpTest).
+//
+// With VELDRA_HELP_CONTROL_TABLE set to a file, each test writes the rows of the pages it swept
+// into that control table instead of judging them (help/README.md).
+#include "help/tests/HelpSweepSupport.h"
+
+#include "app/CMainToolBar.h"
+#include "app/CommandIds.h"
+#include "app/api/dialogs/EnvironmentDialogs.h"
+#include "app/tests/window/WindowTestSupport.h"
+#include "calc/CalcManager.h"
+#include "calc/CalcNode.h"
+#include "calc/PhysicsProcess.h"
+#include "foundation/widgets/HelpWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramWindowsHelpTest : public helptest::SweepFixture {
+protected:
+    void SetUp() override
+    {
+        helptest::SweepFixture::SetUp();
+        running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {copySample()});
+        ASSERT_TRUE(running->started);
+        running->view()->physicsProcess()->setMethodsFolder(std::string(VELDRA_BUILD_ROOT) +
+                                                            "/resources/SupportFiles/CalcMethods");
+    }
+    void TearDown() override
+    {
+        if (running && running->frame())
+            if (HelpWindow* help = contextHelpWindowOf(running->frame()))
+                help->close();
+        if (PhysicsProcess* process = running ? running->view()->physicsProcess() : nullptr;
+            process && process->IsConnected())
+            process->Stop();
+        if (running)
+            running->document()->setModified(0);
+        running.reset();
+        helptest::SweepFixture::TearDown();
+    }
+
+    // The command as its menu entry runs it, when it is enabled; the windows it opens are swept.
+    bool command(int id)
+    {
+        QAction* action = running->frame()->action(id);
+        if (!action)
+            return false;
+        running->frame()->refreshCommandStates();
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return sweep->settle();
+    }
+    CalcNode* event() const { return running->view()->currentEvent(); }
+
+    std::unique_ptr<apptest::RunningApp> running;
+};
+
+TEST_F(ProgramWindowsHelpTest, TheMainWindowsControlsAndItsContents)
+{
+    CMainFrame* frame = running->frame();
+    ASSERT_TRUE(apptest::waitFor([&] { return frame->isActiveWindow() || (frame->activateWindow(), false); }));
+    // F1 where no control has a section: the contents.
+    running->view()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    HelpWindow* help = nullptr;
+    ASSERT_TRUE(apptest::waitFor([&] { return (help = contextHelpWindowOf(frame)) && help->isVisible(); }));
+    EXPECT_EQ(help->pageFile().toStdString(), helptest::builtHelpFolder() + kHelpContentsPage);
+    help->close();
+    // Help > Contents, wherever the focus is.
+    frame->toolBar()->objectCombo()->setFocus();
+    ASSERT_TRUE(command(cmd::HelpContents));
+    ASSERT_TRUE(apptest::waitFor([&] { return (help = contextHelpWindowOf(frame)) && help->isVisible(); }));
+    EXPECT_EQ(help->pageFile().toStdString(), helptest::builtHelpFolder() + kHelpContentsPage);
+    help->close();
+    // The toolbar's controls, each at its section of the main window's page.
+    sweep->sweepControlsOf(frame);
+    judge();
+}
+
+TEST_F(ProgramWindowsHelpTest, TheSignalEditorTheImageToolAndThe3DEditor)
+{
+    ASSERT_TRUE(command(cmd::ModeEnvironment));
+    // The Signal tool without the 3-D editor places a signal and opens its editor.
+    command(cmd::ShapeSignal);
+    running->view()->dialogs().ask(&ImageToolDialog::imageTool, running->frame());
+    ASSERT_TRUE(sweep->settle());
+    ASSERT_TRUE(command(cmd::EditorLaunch));
+    for (int id : {cmd::EditorViewer, cmd::ShapeBox, cmd::ShapeCone, cmd::ShapeCylinder, cmd::ShapeSphere,
+                   cmd::ShapeText, cmd::ShapeLight, cmd::ShapeSurface, cmd::ShapeSignal, cmd::EditorObjectAttributes,
+                   cmd::EditorMaterialTexture, cmd::EditorMaterialColor})
+        command(id);
+    command(cmd::EditorClose);
+    judge();
+}
+
+TEST_F(ProgramWindowsHelpTest, TheWindowsOfACalculatedEvent)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_NE(event(), nullptr);
+    command(cmd::PlayPlay);
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(apptest::waitFor([&] { return event()->calculated == 1 && !process->IsConnected(); }, 120000));
+    ASSERT_TRUE(command(cmd::ModePlayback));
+    for (int id : {cmd::ReportAccidentHistory, cmd::ReportDamageData, cmd::ReportDamageProfiles, cmd::ReportDriverData,
+                   cmd::ReportEnvironmentData, cmd::ReportEventData, cmd::ReportHumanData, cmd::ReportInjuryData,
+                   cmd::ReportMessages, cmd::ReportMomDiagramDamage, cmd::ReportMomDiagramScene,
+                   cmd::ReportProgramData, cmd::ReportReferences, cmd::ReportResults, cmd::ReportSiteDrawing,
+                   cmd::ReportNoAction, cmd::ReportVariableOutput, cmd::ReportVehicleData})
+        command(id);
+    for (int id : {cmd::AddNewObject, cmd::FileVideo, cmd::FileExport, cmd::SetCameraMenu, cmd::PlaybackOptions,
+                   cmd::ShowKeyResults})
+        command(id);
+    judge();
+}
+
+}  // namespace
