@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <filesystem>
+
 namespace {
 
 const char* listLabelText(int modeIndex)
@@ -47,8 +49,12 @@ CFileOpen::CFileOpen(int modeIndex, QWidget* parent) : QFileDialog(parent), mode
     setSizeGripEnabled(true);
     // Objects come from case files and databases alike, in every mode.
     setNameFilters(objectFileFilters());
+    // The cases' folder, else (none saved yet) the databases' one: never the folder another
+    // file dialog showed last.
     try {
-        setDirectory(QString::fromStdString(folderPath(DP_CASE)));
+        std::error_code error;
+        const std::string cases = folderPath(DP_CASE);
+        setDirectory(QString::fromStdString(std::filesystem::is_directory(cases, error) ? cases : folderPath(DP_DB)));
     } catch (const std::exception&) {
     }
     setGlobalInt("qelMode", modeIndex + 1);

@@ -7,6 +7,7 @@
 #include "app/CVELDRAView.h"
 #include "platform/GraphicsLibraries.h"
 #include "app/ProcessAge.h"
+#include "app/commands/ConverterLaunch.h"
 #include "app/CommandIds.h"
 #include "calc/CalcManager.h"
 #include "foundation/AppServices.h"
@@ -14,6 +15,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
+#include "foundation/SceneValidation.h"
 #include "foundation/widgets/ProgressWnd.h"
 #include "foundation/widgets/WorkProgressWindow.h"
 #include "foundation/widgets/QtMessageSink.h"
@@ -34,8 +36,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -66,6 +72,39 @@ private:
     const CVELDRADoc& document_;
     DocumentHost& host_;
 };
+
+// Pictures a scene names that the program does not read: one message for those refused during
+// the work at hand, shown once the event loop runs again (a refusal is told from inside a scene
+// read, on whatever thread read it).
+void installRefusedPictureNotice()
+{
+    static std::mutex lock;
+    static std::vector<std::string> pending;
+    setRefusedPictureSink([](const std::string& file) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            first = pending.empty();
+            if (std::find(pending.begin(), pending.end(), file) == pending.end())
+                pending.push_back(file);
+        }
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!first || !application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [] {
+                std::vector<std::string> files;
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    files.swap(pending);
+                }
+                if (!files.empty())
+                    showMessage(pictureRefusedMessage(files), MsgButtons::Ok, MsgIcon::Warning);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 std::string withoutTrailingSeparator(std::string folder)
 {
@@ -104,6 +143,7 @@ CVELDRAApp::~CVELDRAApp()
     resources_.reset();
     if (sink_)
         setMessageSink(previousSink_);
+    setRefusedPictureSink(nullptr);
     installWorkProgressWindows(false);
     if (g_app == this)
         g_app = nullptr;
@@ -145,14 +185,22 @@ void CVELDRAApp::createStartUpFolders()
         }
 }
 
+void CVELDRAApp::removeStaleScratchFolders()
+{
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (!error)
+        ::removeStaleScratchFolders(temporary.string());
+}
+
 void CVELDRAApp::removeStaleRecordingParts()
 {
     const std::string movies = folderOrEmpty(DP_MOVIES);
     const std::string recordings = recordingFolder(false);
     if (!movies.empty())
-        video::removeStalePartFiles(movies, std::string(), video::kStalePartFileSeconds);
+        video::removeStalePartFiles(movies, std::string());
     if (!recordings.empty() && recordings != movies)
-        video::removeStalePartFiles(recordings, std::string(), video::kStalePartFileSeconds);
+        video::removeStalePartFiles(recordings, std::string());
 }
 
 void CVELDRAApp::addImageFoldersToSearchList()
@@ -176,6 +224,7 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
     // Long work on the GUI thread (a body mesh tessellated, a large scene read) shows its
     // progress in the program's progress window.
     installWorkProgressWindows();
+    installRefusedPictureNotice();
 
     profilePath_ = applicationProfilePath();
     initFolderTable();
@@ -213,11 +262,13 @@ bool CVELDRAApp::initInstance(const std::vector<std::string>& arguments)
         qtSink->setParentWindow(frame_);
     frame_->restorePlacement();
     frame_->repaint();
+    openNamedCase(casePath);
     // Once the viewer has drawn, its driver libraries are loaded.
     QTimer::singleShot(0, [] { holdGraphicsLibraries(); });
 
     createStartUpFolders();
     removeStaleRecordingParts();
+    removeStaleScratchFolders();
     addImageFoldersToSearchList();
     // Nobody can name a recovered case in an unattended run: the auto-save files stay.
     if (!options_.unattended)
@@ -248,9 +299,7 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
     frame_->openRecentFile = [this](const std::string& path) { document_->openDocumentFile(path); };
     view_->registerCommand(cmd::FileOpen, [this] { OnFileOpen(); });
 
-    if (casePath.empty()) {
-        document_->onNewDocument();
-    } else {
+    if (!casePath.empty()) {
         std::ifstream probe(casePath, std::ios::binary);
         if (!probe) {
             // The framework's check: a case named on the command line that is no file ends the
@@ -258,13 +307,23 @@ bool CVELDRAApp::processShellCommand(const std::string& casePath)
             document_->onOpenDocument(casePath);
             return false;
         }
-        if (document_->onOpenDocument(casePath)) {
-            document_->pathName = casePath;
-            frame_->addRecentFile(casePath);
-        }
     }
+    // The case named on the command line is opened once the main window stands where it will
+    // be (openNamedCase): the windows a case brings along (key results, the event objects) are
+    // placed beside the view.
+    document_->onNewDocument();
     view_->onInitialUpdate();
     return true;
+}
+
+void CVELDRAApp::openNamedCase(const std::string& casePath)
+{
+    if (casePath.empty())
+        return;
+    if (document_->onOpenDocument(casePath)) {
+        document_->pathName = casePath;
+        frame_->addRecentFile(casePath);
+    }
 }
 
 void CVELDRAApp::recoverAutoSavedCase()

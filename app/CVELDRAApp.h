@@ -53,6 +53,8 @@ public:
     // Removes what killed recordings left unfinished in the recording folders an hour ago or
     // earlier.
     static void removeStaleRecordingParts();
+    // The scratch folders of conversions that a killed program left in the temporary folder.
+    static void removeStaleScratchFolders();
     // Puts the environment-images and then the vehicle-images folders at the front of the
     // scene-graph file search list.
     static void addImageFoldersToSearchList();
@@ -65,6 +67,7 @@ public:
 
 private:
     bool processShellCommand(const std::string& casePath);
+    void openNamedCase(const std::string& casePath);
 
     Options options_;
     int exitCode_ = 0;

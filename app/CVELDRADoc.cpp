@@ -64,10 +64,25 @@ std::string environmentText(const char* name)
     return value.substr(0, 260);
 }
 
+// The folder the case dialogs start in: the one a case was last saved to or opened from, else
+// the cases' folder of the folder table, never the last folder another file dialog showed.
 std::string configuredCaseFolder()
 {
     const Configuration* configuration = theConfiguration();
-    return configuration ? configuration->caseFolder : std::string();
+    if (configuration && !configuration->caseFolder.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(configuration->caseFolder, error))
+            return configuration->caseFolder;
+    }
+    try {
+        // The folder table's cases' folder is made when it is first needed.
+        const std::string cases = folderPath(DP_CASE);
+        std::error_code error;
+        std::filesystem::create_directories(cases, error);
+        return cases;
+    } catch (const std::exception&) {
+        return std::string();
+    }
 }
 
 std::string databaseFolder()
@@ -375,6 +390,7 @@ void CVELDRADoc::onFileOpen()
     }
 
     flags_->openInProgress = 1;
+    const uint64_t generation = caseGeneration_;
     std::string chosen;
     const bool picked = host_->runOpenDialog(configuredCaseFolder(), chosen);
     if (!picked) {
@@ -382,8 +398,6 @@ void CVELDRADoc::onFileOpen()
     } else if (fileNameTooLong(chosen)) {
         flags_->openInProgress = 0;
         showMessageKey("ErNameTooLong");
-        host_->deleteAutoSaveFiles();
-        autoSaveDue = 0;
         onFileOpen();
         return;
     } else {
@@ -391,8 +405,12 @@ void CVELDRADoc::onFileOpen()
         openDocumentFile(chosen);
         flags_->openInProgress = 0;
     }
-    host_->deleteAutoSaveFiles();
-    autoSaveDue = 0;
+    // The auto-saves hold the case they saved: they go only once another case has replaced it.
+    // (A cancelled open keeps the case, modified or not, and what was saved of it.)
+    if (caseGeneration_ != generation) {
+        host_->deleteAutoSaveFiles();
+        autoSaveDue = 0;
+    }
 }
 
 void CVELDRADoc::afterRecovery()

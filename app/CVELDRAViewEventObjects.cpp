@@ -8,6 +8,7 @@
 #include "app/api/DialogRegistry.h"
 #include "app/api/EventObjectsWindow.h"
 #include "app/commands/ObjectCommands.h"
+#include "foundation/widgets/WindowFit.h"
 #include "app/api/PositionVelocityWindow.h"
 #include "app/commands/SetupCommands.h"
 #include "calc/CalcManager.h"
@@ -37,6 +38,7 @@ void CVELDRAView::updateEventObjectsWindow()
             const QPoint corner = mapToGlobal(QPoint(width(), 0));
             const int margin = fontMetrics().height();
             window->move(corner.x() - window->width() - margin, corner.y() + margin);
+            fitWindowToScreen(window);
         }
     } else {
         eventObjectsWindow_->refreshTree();

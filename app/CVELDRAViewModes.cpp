@@ -162,6 +162,10 @@ bool CVELDRAView::beginModeChange(Mode mode)
     }
     // The free camera of what the view showed keeps where the user left it.
     applyCurrentCamera();
+    // Every mode change hides the key results windows of the events: their values are those of
+    // the time the event stands at, which the new mode does not show (Event mode shows them again
+    // with the event's scene).
+    GetRidofKeyResultsDlg();
     mode_ = mode;
     if (frame_)
         frame_->setModeValue(modeValue(mode));
@@ -363,6 +367,8 @@ void CVELDRAView::enterEventMode()
     if (event && frame_) {
         QComboBox* combo = frame_->toolBar()->objectCombo();
         combo->setCurrentIndex(std::max(0, combo->findData(list->currentId())));
+        // The event objects window first: the key results windows the scene opens stand beside it.
+        updateEventObjectsWindow();
         // The event's calculation scene: time fields, scene, camera and animator; the scene
         // joins the root after the camera kit.
         setCalcScene();

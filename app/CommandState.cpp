@@ -157,7 +157,9 @@ CommandState commandState(int command, const CommandContext& c)
     if (setupState(command, c, state.enabled))
         return state;
     if (const int index = reportIndexOfCommand(command); index >= 0) {
-        state.enabled = c.reportFlags[size_t(index)] != 0;
+        // Reports > Trajectory Simulation has no action: it is always greyed out (the trajectory
+        // simulation window comes from Edit > Add > New... in Playback mode).
+        state.enabled = command != cmd::ReportNoAction && c.reportFlags[size_t(index)] != 0;
         return state;
     }
     if (const int size = fontSizeOfCommand(command)) {

@@ -4,6 +4,7 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/ViewVideo.h"
+#include "app/api/EventObjectsWindow.h"
 #include "app/options/RenderSettings.h"
 #include "foundation/Configuration.h"
 #include "results/PlaybackManager.h"
@@ -65,7 +66,12 @@ void ViewResultsHost::install()
     // The report windows: text and graphic reports and the trajectory simulation.
     installReportWindowMakers(*this, [this] { view_.refreshResultWindowCounts(); });
     // The key-results windows of the events' objects, over the main window.
-    keyResultsWindows_ = std::make_unique<KeyResultsWindowsInstaller>([this]() -> QWidget* { return view_.frame(); });
+    keyResultsWindows_ = std::make_unique<KeyResultsWindowsInstaller>(
+        [this]() -> QWidget* { return view_.frame(); },
+        [this]() -> QWidget* {
+            EventObjectsWindow* objects = view_.eventObjectsWindow();
+            return objects ? objects->widget() : nullptr;
+        });
     CKeyResultsDlg::selectVariables = [this](QWidget* parent, CalcNode& event, int32_t objectId, PlVariableList& list) {
         return view_.dialogs().ask(&CustomKeyResultsDialog::customKeyResults, parent, event, objectId, list);
     };

@@ -6,6 +6,7 @@
 #include "app/CVELDRADoc.h"
 #include "app/CVELDRAView.h"
 #include "app/CommandIds.h"
+#include "app/api/EventObjectsWindow.h"
 #include "app/commands/ConverterLaunch.h"
 #include "calc/CalcManager.h"
 #include "calc/PhysicsProcess.h"
@@ -103,6 +104,12 @@ QWidget* ViewShellServices::mainWindow() const
 QWidget* ViewShellServices::viewWindow() const
 {
     return &view_;
+}
+
+QWidget* ViewShellServices::eventObjectsWidget() const
+{
+    EventObjectsWindow* window = view_.eventObjectsWindow();
+    return window ? window->widget() : nullptr;
 }
 
 std::string ViewShellServices::chooseFile(const FileRequest& request)

@@ -26,6 +26,7 @@ public:
     void setStatusText(const std::string& text) override;
     QWidget* mainWindow() const override;
     QWidget* viewWindow() const override;
+    QWidget* eventObjectsWidget() const override;
     std::string chooseFile(const FileRequest& request) override;
     bool convertDrawing(const std::string& drawing, const std::string& output) override;
 

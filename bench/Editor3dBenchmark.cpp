@@ -1,12 +1,12 @@
 // The 3-D editor's core with 2,000 boxes in its four roots, beside bare scenes of the same shapes.
-//   PickEditor: a click in the Front root (the selection's pick and pick filter, the selection in
+//   PickEditor: a click in the Top root (the selection's pick and pick filter, the selection in
 //     all four roots, the tool controller's binding), then a click beside every object. A click
 //     picks twice: on the press and on the release.
 //   PickBare: plain ray picks of a bare scene of the same boxes at the same two pixels, four (as
 //     the two clicks).
 //     Goal: PickEditor within 1.5 x PickBare.
 //   DragStepEditor: the selected box's transform moved one step (the controller's sensor, the
-//     status text, the dialog refresh) and the Front root drawn offscreen.
+//     status text, the dialog refresh) and the Top root drawn offscreen.
 //   DragStepBare: the same transform set in a bare scene of the boxes, drawn the same way.
 //     Goal: DragStepEditor within 1.5 x DragStepBare.
 //   BuildEditedScene: the edited scene built from the 2,000 objects (and dropped).
@@ -109,7 +109,7 @@ public:
     std::string status;
 };
 
-// Where box n stands in program axes (on the ground, the x-y plane the Front viewer shows, in
+// Where box n stands in program axes (on the ground, the x-y plane the Top viewer shows, in
 // rows along x).
 SbVec3f boxPlace(int n)
 {
@@ -146,7 +146,7 @@ SoSeparator* boxScene()
     return scene;
 }
 
-// The bare scene of the same shapes: a transform and a cube per object, seen from the Front.
+// The bare scene of the same shapes: a transform and a cube per object, seen from the Top viewer.
 SoSeparator* bareScene(SoCamera* camera, std::vector<SoTransform*>& transforms)
 {
     auto* root = new SoSeparator;
@@ -222,7 +222,7 @@ struct EditorWithBoxes {
                 wrapper->removeChild(2);
         editor.reset();
     }
-    // Button 1 pressed and released at a pixel of the Front viewer.
+    // Button 1 pressed and released at a pixel of the Top viewer.
     void click(SbVec2s pixel)
     {
         for (SoButtonEvent::State state : {SoButtonEvent::DOWN, SoButtonEvent::UP}) {
@@ -233,14 +233,14 @@ struct EditorWithBoxes {
             event.setTime(SbTime::getTimeOfDay());
             SoHandleEventAction action(kViewport);
             action.setEvent(&event);
-            action.apply(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)]);
+            action.apply(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Top)]);
         }
     }
     SbVec2s pixelOf(const SbVec3f& program)
     {
         SbVec2s pixel;
         // The editor projects points of the program axes.
-        editor->projectToScreen(editor->view(ViewerSlot::Front), program, pixel);
+        editor->projectToScreen(editor->view(ViewerSlot::Top), program, pixel);
         return pixel;
     }
 
@@ -275,7 +275,7 @@ void PickBare(benchmark::State& state)
     initKitClasses();
     Viewers viewers;
     std::vector<SoTransform*> transforms;
-    SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Front)];
+    SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Top)];
     SoSeparator* root = bareScene(camera, transforms);
     SbVec2s onBox, beside;
     editor3d::projectToScreen(camera, kViewport, boxPlace(kObjects / 2 + kColumns / 3), onBox);
@@ -307,15 +307,15 @@ void DragStepEditor(benchmark::State& state)
     EditorWithBoxes setup;
     const SbVec3f place = boxPlace(kObjects / 2 + kColumns / 3);
     // The box selected as a pick selects it (the selection callbacks run).
-    SoSelection* front = setup.editor->root(ViewerSlot::Front);
-    SoNode* holder = front->getChild(Editor::kFirstObjectChild + kObjects / 2 + kColumns / 3);
-    front->select(static_cast<SoSeparator*>(holder)->getChild(0));
+    SoSelection* top = setup.editor->root(ViewerSlot::Top);
+    SoNode* holder = top->getChild(Editor::kFirstObjectChild + kObjects / 2 + kColumns / 3);
+    top->select(static_cast<SoSeparator*>(holder)->getChild(0));
     PickableShapeKit* box = setup.editor->currentObject();
     if (!box) {
         state.SkipWithError("no box selected");
         return;
     }
-    OffscreenDrawing drawing(setup.viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)]);
+    OffscreenDrawing drawing(setup.viewers.wrappers[editor3d::slotIndex(ViewerSlot::Top)]);
     if (!drawing.ready()) {
         state.SkipWithError("no OpenGL");
         return;
@@ -338,7 +338,7 @@ void DragStepBare(benchmark::State& state)
     initKitClasses();
     Viewers viewers;
     std::vector<SoTransform*> transforms;
-    SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Front)];
+    SoCamera* camera = viewers.cameras[editor3d::slotIndex(ViewerSlot::Top)];
     SoSeparator* root = bareScene(camera, transforms);
     OffscreenDrawing drawing(root);
     if (!drawing.ready()) {

@@ -1,8 +1,8 @@
 // A vertex drag on a drawn surface of 20,000 vertices in the 3-D editor, beside a bare scene.
 //   VertexDragEditor: the surface loaded into the editor, selected, in vertex mode, one vertex
-//     picked with a click in the Front root (its coordinate manipulator in place); each step moves
+//     picked with a click in the Top root (its coordinate manipulator in place); each step moves
 //     that vertex as a drag does (the manipulator's point, its dragger following, the tool
-//     controller's point sensor, the position readout) and draws the Front root offscreen.
+//     controller's point sensor, the position readout) and draws the Top root offscreen.
 //   VertexDragBare: one point of a bare SoCoordinate3 under an SoIndexedFaceSet of the same mesh
 //     (with the surface's shape hints: faces that may be concave) set and the scene drawn the
 //     same way.
@@ -54,7 +54,7 @@ namespace {
 using editor3d::Editor;
 using editor3d::ViewerSlot;
 
-// 200 by 100 vertices, 12 units apart, in the program's x-y plane (which the Front viewer shows).
+// 200 by 100 vertices, 12 units apart, in the program's x-y plane (which the Top viewer shows).
 constexpr int kAcross = 200;
 constexpr int kDown = 100;
 constexpr float kSpacing = 12.0f;
@@ -195,18 +195,18 @@ void VertexDragEditor(benchmark::State& state)
         scene->unref();
     }
     editor->setEditMode(0);
-    SoSelection* front = editor->root(ViewerSlot::Front);
-    auto* holder = static_cast<SoSeparator*>(front->getChild(Editor::kFirstObjectChild));
-    front->select(holder->getChild(0));
+    SoSelection* top = editor->root(ViewerSlot::Top);
+    auto* holder = static_cast<SoSeparator*>(top->getChild(Editor::kFirstObjectChild));
+    top->select(holder->getChild(0));
     auto* surface = editor->toolController().currentSurfaceKit();
     if (!surface) {
         state.SkipWithError("no surface selected");
         return;
     }
     surface->setEditMode(PickableSurfaceKit::VertexEditing);
-    // The vertex picked with a click on it in the Front viewer.
+    // The vertex picked with a click on it in the Top viewer.
     SbVec2s pixel;
-    editor->projectToScreen(editor->view(ViewerSlot::Front), vertexPlace(kDragged), pixel);
+    editor->projectToScreen(editor->view(ViewerSlot::Top), vertexPlace(kDragged), pixel);
     for (SoButtonEvent::State press : {SoButtonEvent::DOWN, SoButtonEvent::UP}) {
         SoMouseButtonEvent event;
         event.setButton(SoMouseButtonEvent::BUTTON1);
@@ -215,14 +215,14 @@ void VertexDragEditor(benchmark::State& state)
         event.setTime(SbTime::getTimeOfDay());
         SoHandleEventAction action(kViewport);
         action.setEvent(&event);
-        action.apply(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)]);
+        action.apply(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Top)]);
     }
     Coordinate3Manip* manip = surface->vertexManip();
     if (!manip || manip->editIndex.getValue() != kDragged) {
         state.SkipWithError("the click picked no vertex or another");
         return;
     }
-    OffscreenDrawing drawing(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Front)]);
+    OffscreenDrawing drawing(viewers.wrappers[editor3d::slotIndex(ViewerSlot::Top)]);
     if (!drawing.ready()) {
         state.SkipWithError("no OpenGL");
         return;
@@ -251,7 +251,7 @@ void VertexDragBare(benchmark::State& state)
     Viewers viewers;
     auto* root = new SoSeparator;
     root->ref();
-    root->addChild(viewers.cameras[editor3d::slotIndex(ViewerSlot::Front)]);
+    root->addChild(viewers.cameras[editor3d::slotIndex(ViewerSlot::Top)]);
     root->addChild(new SoDirectionalLight);
     // Program axes to the viewers' space, as the editor's roots have it.
     auto* axes = new SoMatrixTransform;

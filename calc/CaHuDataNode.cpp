@@ -346,6 +346,8 @@ bool CaHuDataManager::onOutputTrackStep(const char* payload, int32_t length)
     const int32_t maxContacts = event() ? event()->interactions.count() : 0;
     if (!parseHumanStep(payload, length, maxContacts, *step, why)) {
         logDebugLine(formatText("Message %d for object %d dropped: %s", 89, objectId, why));
+        if (CalcNode* own = event())
+            own->noteRefusedStep(why);
         return false;
     }
     {

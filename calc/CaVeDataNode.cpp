@@ -834,6 +834,8 @@ bool CaVeDataManager::onOutputTrackStep(const char* payload, int32_t length)
     std::string why;
     if (!parseVehicleStep(payload, length, rules, *step, why)) {
         dropped(88, objectId, why);
+        if (CalcNode* own = event())
+            own->noteRefusedStep(why);
         return false;
     }
     const float t = step->time;

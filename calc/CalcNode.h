@@ -212,8 +212,13 @@ public:
     bool vehiclePlace(int slot, int axle, int side, std::string& vehicleName, int& tiresAtWheel) const override;
     void updateToCurrentStep() override;
     void refreshAfterStep() override;
-    void takeResults() override { applyReceivedResults(); }
+    void takeResults() override;
     void runBrokeOff() override;
+    // On the receive thread, under the process lock: an output step of the method was refused
+    // (why: the first reason is kept for the run's report).
+    void noteRefusedStep(const std::string& why);
+    // The steps refused since the run began (reset by clearEventData and by the run's end).
+    int32_t refusedSteps() const { return refusedSteps_; }
     float newestOutputTime() const override { return getEndTime(); }
     // Where the event posts what the user should see while a method sends (may be null).
     void setLinkUi(PhysicsLinkUi* ui) { linkUi_ = ui; }
@@ -335,6 +340,11 @@ private:
 
     CalcManager* manager_;
     PhysicsLinkUi* linkUi_ = nullptr;
+    // The steps of the running method that were refused and why the first was; both under the
+    // process lock (the receive thread counts, the run's end reports).
+    int32_t refusedSteps_ = 0;
+    std::string firstRefusal_;
+    void reportRefusedSteps();
     std::unique_ptr<RPT_DAMAGE_PROFILE_DATA> damageProfile_;
     std::unique_ptr<RPT_MOMENTUM_DIAGRAM_DAMAGE> momentumDamage_;
     std::unique_ptr<RPT_MOMENTUM_DIAGRAM_SCENE> momentumScene_;

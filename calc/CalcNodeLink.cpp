@@ -8,6 +8,7 @@
 #include "calc/ProcessRecordSender.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
 #include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
@@ -15,6 +16,7 @@
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 
+#include <climits>
 #include <cstring>
 
 bool CalcNode::sendEventRecords(PhysicsProcess& process)
@@ -222,9 +224,42 @@ void CalcNode::refreshAfterStep()
     applyReceivedResults();
 }
 
+void CalcNode::noteRefusedStep(const std::string& why)
+{
+    if (refusedSteps_ == 0)
+        firstRefusal_ = why;
+    if (refusedSteps_ < INT32_MAX)
+        ++refusedSteps_;
+}
+
+// Once at the run's end: how many steps were refused and why, and the event, whose results lack
+// them, marked with that instead of reading "Calculated".
+void CalcNode::reportRefusedSteps()
+{
+    if (refusedSteps_ == 0)
+        return;
+    const std::string text = formatText(languageText("ErMethodStepsRefused"), refusedSteps_, firstRefusal_);
+    logDebugLine(text);
+    if (linkUi_)
+        linkUi_->postMessage(text);
+    else
+        showMessage(text, MsgButtons::Ok, MsgIcon::Warning);
+    markDirty(formatText(languageText("DirtyStepsRefused"), refusedSteps_));
+    refusedSteps_ = 0;
+    firstRefusal_.clear();
+}
+
+void CalcNode::takeResults()
+{
+    applyReceivedResults();
+    reportRefusedSteps();
+}
+
 void CalcNode::runBrokeOff()
 {
     applyReceivedResults();
     calculated = 0;
+    // The refusals are said as well; the event's mark is that the run ended early.
+    reportRefusedSteps();
     markDirty(languageText("DirtyCalculationIncomplete"));
 }

@@ -117,6 +117,8 @@ void CalcNode::clearEventData()
     }
     calculated = 0;
     hasResults = 0;
+    refusedSteps_ = 0;
+    firstRefusal_.clear();
     clearDirty();
 }
 

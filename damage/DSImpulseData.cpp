@@ -217,7 +217,9 @@ double ImpulseData::heightOffset(int i) const
 
 double ImpulseData::deltaVTotal(double t, int i) const
 {
-    if (!steps_ || !inWindow(t, i))
+    // After the window the velocity change of all of it (clippedArea ends at its end): a
+    // collision's delta-V lasts, as its impulse does.
+    if (!steps_ || i < 0 || i >= count() || t < startTime(i))
         return 0;
     const double ws = startTime(i), we = endTime(i);
     double total = 0, tPrev = 0, aPrev = 0;
@@ -234,8 +236,9 @@ double ImpulseData::deltaV(double t, int i, int k) const
 {
     if (k < 0 || k > 2)
         return 0;
+    // After the window, along the direction the force had when the window closed.
     float angles[2] = {0, 0};
-    pdofAngles(t, i, angles);
+    pdofAngles(i >= 0 && i < count() ? std::min(t, double(endTime(i))) : t, i, angles);
     return -deltaVTotal(t, i) * directionFromPdof(angles[0], angles[1])[k];
 }
 

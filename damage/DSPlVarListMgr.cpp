@@ -352,8 +352,10 @@ void DSPlVarElement::describe(double t, std::string& caption, std::string& value
         decimals = -1;
         return;
     }
-    // What an impulse leaves lasts after its window: its crush, its impulse and its energy.
-    const bool lasting = code == MaxCrush || code == Impulse || code == DamageEnergy;
+    // What an impulse leaves lasts after its window: its crush, its impulse, its delta-V and its
+    // energy.
+    const bool lasting = code == MaxCrush || code == Impulse || code == DamageEnergy || code == DeltaVTotal ||
+                         code == DeltaVx || code == DeltaVy || code == DeltaVz;
     const double v = quantity(data, t, lasting ? data.impulseSoFar(t) : i);
     value = formatNumber(format, entry && entry->hasUnit() ? double(entry->convert(float(v), 1)) : v);
 }

@@ -10,6 +10,7 @@
 #include "kits/vehicle/VehicleKit.h"
 #include "model/VehicleNode.h"
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbColor.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
@@ -36,6 +37,11 @@ namespace {
 
 constexpr char kLightSwitchPrefix[] = "QEL_LIGHTID_";
 constexpr int kProgressEvery = 1000;
+// A maximum side length below a thousandth of the body's size splits a body into millions of
+// triangles (0.2 in on a box of 150 in: 7.3 million, 2.5 GB): refused.
+constexpr double kLeastSideOfBody = 1e-3;
+// A million estimated splits make some 750,000 triangles and a few hundred MB; more is refused.
+constexpr int32_t kMostEstimatedSplits = 1000000;
 
 bool hasImage(const SoTexture2* texture)
 {
@@ -359,9 +365,32 @@ void VehicleBodyMesh::tessellate(const std::string& title, float maxSide, const 
         return;
     }
     std::vector<const std::vector<SbVec3f>*> coords;
-    for (const WalkedShape& shape : walked_)
+    SbBox3f bounds;
+    for (const WalkedShape& shape : walked_) {
         coords.push_back(&shape.mesh.coords);
+        for (const SbVec3f& p : shape.mesh.coords)
+            if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+                bounds.extendBy(p);
+    }
+    // The body's size: the diagonal of the box about its triangles.
+    const double size = bounds.isEmpty() ? 0.0 : double((bounds.getMax() - bounds.getMin()).length());
+    const double least = size * kLeastSideOfBody;
+    const float smallest = regions.superOn ? std::min(maxSide, regions.superSide) : maxSide;
+    if (double(smallest) < least) {
+        kitHost().errorConsole(formatText(languageText("TessellationSideLimitTooSmall"), title.c_str(),
+                                          double(smallest), least) +
+                               "\n\n");
+        return;
+    }
     estimatedSplits_ = bodymesh::estimateSplits(coords, regions.superOn ? regions.superSide : maxSide);
+    if (estimatedSplits_ > kMostEstimatedSplits) {
+        kitHost().errorConsole(formatText(languageText("TessellationTooManySplits"), title.c_str(),
+                                          double(regions.superOn ? regions.superSide : maxSide), estimatedSplits_,
+                                          kMostEstimatedSplits) +
+                               "\n\n");
+        estimatedSplits_ = 0;
+        return;
+    }
     std::unique_ptr<WorkProgress> progress;
     if (estimatedSplits_ != 0) {
         progress = makeWorkProgress();

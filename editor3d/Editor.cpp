@@ -13,6 +13,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -61,9 +62,9 @@ private:
 const char* Editor::gridFileOf(ViewerSlot slot)
 {
     switch (slot) {
-    case ViewerSlot::Top: return "TopGrid.iv";
+    case ViewerSlot::Front: return "FrontGrid.iv";
     case ViewerSlot::Right: return "RightGrid.iv";
-    default: return "FrontGrid.iv";
+    default: return "TopGrid.iv";
     }
 }
 
@@ -232,6 +233,45 @@ void Editor::removeFromAllRoots(SoSeparator* separator)
     }
     held->unrefNoDelete();
     viewers_.render();
+}
+
+SbBox3f Editor::objectsBox() const
+{
+    const SoSelection* perspective = root(ViewerSlot::Perspective);
+    SbBox3f box;
+    if (perspective->getNumChildren() <= kFirstObjectChild)
+        return box;
+    // The objects behind the axis matrix, as the roots draw them.
+    auto* objects = new SoSeparator;
+    objects->ref();
+    objects->addChild(axisMatrix_);
+    for (int i = kFirstObjectChild; i < perspective->getNumChildren(); ++i)
+        objects->addChild(perspective->getChild(i));
+    SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+    measure.apply(objects);
+    box = measure.getBoundingBox();
+    objects->unref();
+    return box;
+}
+
+bool Editor::holdsObject(const PickableShapeKit* kit) const
+{
+    if (!kit)
+        return false;
+    // A pointer scan of the object children: user-paced, and an environment holds thousands at
+    // most.
+    const SoSelection* perspective = root(ViewerSlot::Perspective);
+    for (int i = kFirstObjectChild; i < perspective->getNumChildren(); ++i) {
+        SoNode* child = perspective->getChild(i);
+        if (child == kit)
+            return true;
+        if (child->isOfType(SoSeparator::getClassTypeId())) {
+            auto* separator = static_cast<SoSeparator*>(child);
+            if (separator->getNumChildren() > 0 && separator->getChild(0) == kit)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Editor::isInRoots(SoSeparator* separator) const
@@ -436,7 +476,7 @@ void Editor::deselected(ViewerSlot slot, SoPath* path)
 void Editor::clearCurrent()
 {
     if (currentObject_)
-        controller_.forgetKit(currentObject_);
+        controller_.forgetKit(currentObject_.get());
     currentObject_ = nullptr;
     setCurrentSeparator(nullptr);
 }
@@ -446,8 +486,8 @@ void Editor::selectCurrentObject()
     if (!currentObject_)
         return;
     SoSelection* perspective = root(ViewerSlot::Perspective);
-    if (!perspective->isSelected(currentObject_))
-        perspective->select(currentObject_);
+    if (!perspective->isSelected(currentObject_.get()))
+        perspective->select(currentObject_.get());
 }
 
 void Editor::deselectAll()
@@ -498,13 +538,13 @@ void Editor::keyEvent(ViewerSlot, SoEventCallback* node)
     case KeyAction::DeleteCurrent: deleteCurrentObject(); break;
     case KeyAction::SurfaceVertexMode:
         if (currentObject_ && currentObject_->isOfType(PickableSurfaceKit::getClassTypeId())) {
-            static_cast<PickableSurfaceKit*>(currentObject_)->setEditMode(PickableSurfaceKit::VertexEditing);
+            static_cast<PickableSurfaceKit*>(currentObject_.get())->setEditMode(PickableSurfaceKit::VertexEditing);
             editMode_ = static_cast<int>(EditMode::VertexEditing);
         }
         break;
     case KeyAction::SurfaceArrowMode:
         if (currentObject_ && currentObject_->isOfType(PickableSurfaceKit::getClassTypeId()))
-            static_cast<PickableSurfaceKit*>(currentObject_)->setEditMode(PickableSurfaceKit::FacePicking);
+            static_cast<PickableSurfaceKit*>(currentObject_.get())->setEditMode(PickableSurfaceKit::FacePicking);
         break;
     case KeyAction::Nothing:
     case KeyAction::PassToViewer: break;

@@ -15,8 +15,10 @@
 #include "editor3d/EditorGeometry.h"
 #include "editor3d/EditorHost.h"
 #include "editor3d/EditorToolController.h"
+#include "editor3d/HeldNode.h"
 #include "kits/scene/EditorServices.h"
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbLinear.h>
 
 #include <array>
@@ -48,7 +50,7 @@ class Editor : public ObjectEditor {
 public:
     // Index of the first object child of every root.
     static constexpr int kFirstObjectChild = 5;
-    // The grid files of the three plane roots; the perspective root shows the Front grid.
+    // The grid files of the three plane roots; the perspective root shows the Top (ground) grid.
     static const char* gridFileOf(ViewerSlot slot);
 
     Editor(EditorViewers& viewers, EditorHost& host, EditorAttributes& attributes);
@@ -82,9 +84,12 @@ public:
     static SoSeparator* readSystemFile(const std::string& name);
     // The grid size taken from "gridSize" when the editor was made.
     float gridSize() const { return gridSize_; }
+    // The box around the editor's objects in the viewers' space (the grids and the axis left
+    // out); empty when there are none.
+    SbBox3f objectsBox() const;
 
     // ---- ObjectEditor
-    PickableShapeKit* currentObject() const override { return currentObject_; }
+    PickableShapeKit* currentObject() const override { return currentObject_.get(); }
     EditorView* viewFromPath(const SoPath* path) const override;
     bool screenToWorld(EditorView* view, int x, int y, SbVec3f& world, const SbVec3f& reference) const override;
     bool planePointUnderMouse(EditorView* view, int x, int y, SbVec3f& world) const override;
@@ -193,7 +198,10 @@ public:
     void setLastPoint(const SbVec3f& point) override { lastPointValue_ = point; }
 
     // The object being created (or edited in mode 7); null when none.
-    PickableShapeKit* objectBeingCreated() const { return creating_; }
+    PickableShapeKit* objectBeingCreated() const { return creating_.get(); }
+    // Whether a kit is one of the editor's objects now: a light standing in the roots itself, any
+    // other kit first in an object separator of the roots.
+    bool holdsObject(const PickableShapeKit* kit) const;
 
 private:
     class RootView;
@@ -243,11 +251,12 @@ private:
     SoMatrixTransform* axisMatrix_ = nullptr;
     SoSelection* currentRoot_ = nullptr;
 
-    PickableShapeKit* currentObject_ = nullptr;
+    // Held: what a mode change or a delete takes out of the roots is not freed under the editor.
+    HeldNode<PickableShapeKit> currentObject_;
     SoSeparator* currentSeparator_ = nullptr;
     SoSeparator* pendingSeparator_ = nullptr;
     SoNode* createdTransform_ = nullptr;
-    PickableShapeKit* creating_ = nullptr;
+    HeldNode<PickableShapeKit> creating_;
     PickableShapeKit* placing_ = nullptr;
     // The record a new signal head is built from while the Signal tool starts.
     const TrafficSignal* nextSignal_ = nullptr;

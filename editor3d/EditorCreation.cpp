@@ -243,7 +243,7 @@ void Editor::setEditMode(int mode)
     host_.swapEditorPanels(controller_.kind() != DialogKind::Signal);
     const int old = editMode_;
     // What leaving a mode may drop is what was being made in it.
-    PickableShapeKit* left = currentObject_;
+    PickableShapeKit* left = currentObject_.get();
     SoSeparator* leftSeparator = currentSeparator_;
     if (leftSeparator)
         leftSeparator->ref();
@@ -278,9 +278,9 @@ void Editor::setEditMode(int mode)
         resetSurfaceEdit();
         if (currentObject_) {
             currentObject_->setRenderArea(view(ViewerSlot::Perspective));
-            giveContext(currentObject_);
-            if (isSurface(currentObject_)) {
-                auto* surface = static_cast<PickableSurfaceKit*>(currentObject_);
+            giveContext(currentObject_.get());
+            if (isSurface(currentObject_.get())) {
+                auto* surface = static_cast<PickableSurfaceKit*>(currentObject_.get());
                 surface->resetEditState();
                 surface->beginVertexEditing(view(ViewerSlot::Perspective), currentRoot_);
             }
@@ -369,7 +369,7 @@ void Editor::mouseButton(ViewerSlot slot, SoEventCallback* node)
             return;
         addPendingObject();
         pendingPlaced_ = true;
-        PickableShapeKit* kit = creating_;
+        PickableShapeKit* kit = creating_.get();
         kit->setRenderArea(view(slot));
         giveContext(kit);
         if (isSurface(kit))
@@ -427,13 +427,17 @@ void Editor::startTool(DialogKind kind, InsertCommand command, const TrafficSign
     controller_.setKind(kind);
     ObjectDialog* dialog = nullptr;
     // The signal's dialog is shown once its head is selected (it needs the head's signal).
-    if (kind != DialogKind::Signal) {
+    if (kind != DialogKind::Signal)
         dialog = controller_.ensureDialog(kind);
-        if (dialog)
-            controller_.showAsShown(dialog);
-    }
+    // Add goes on with the surface edited until now, when there is one still in the scene.
+    if (dialog && kind == DialogKind::Surface)
+        dialog->enableAdd(editMode_ == 0 && controller_.currentSurfaceKit() != nullptr);
+    // The insertion first: entering a creating mode lets go of the selection, and that hides
+    // every object dialog; the tool's dialog is shown after it.
     insert(command, signal);
     controller_.setEditor(this);
+    if (dialog)
+        controller_.showAsShown(dialog);
     if (dialog && kind != DialogKind::Surface) {
         dialog->objectToDialog();
         dialog->applyPlacement();
@@ -454,8 +458,8 @@ void Editor::finishMode(int mode)
     case EditMode::CreateText:
     case EditMode::CreateSignal: currentObject_->removeManipulator(sceneRoot); break;
     case EditMode::CreateSurface:
-        if (isSurface(currentObject_)) {
-            auto* surface = static_cast<PickableSurfaceKit*>(currentObject_);
+        if (isSurface(currentObject_.get())) {
+            auto* surface = static_cast<PickableSurfaceKit*>(currentObject_.get());
             surface->closeFace();
             surface->removeVertexManips();
         }
@@ -496,7 +500,7 @@ int Editor::setManipulatorMode(int mode)
     manipulatorMode_ = mode;
     if (currentObject_) {
         SoNode* sceneRoot = currentRoot_ ? static_cast<SoNode*>(currentRoot_) : root(ViewerSlot::Perspective);
-        PickableShapeKit* kit = currentObject_;
+        PickableShapeKit* kit = currentObject_.get();
         kit->removeManipulator(sceneRoot);
         kit->setManipulator(view(ViewerSlot::Perspective), mode, sceneRoot);
     }
@@ -511,12 +515,12 @@ void Editor::deleteCurrentObject()
     host_.swapEditorPanels(true);
     if (!currentObject_)
         return;
-    if (isSurface(currentObject_) &&
-        static_cast<PickableSurfaceKit*>(currentObject_)->deleteCommand() == PickableSurfaceKit::Handled)
+    if (isSurface(currentObject_.get()) &&
+        static_cast<PickableSurfaceKit*>(currentObject_.get())->deleteCommand() == PickableSurfaceKit::Handled)
         return;
     if (!currentRoot_ || currentRoot_->getNumSelected() == 0)
         return;
-    PickableShapeKit* kit = currentObject_;
+    PickableShapeKit* kit = currentObject_.get();
     kit->ref();
     SoSeparator* separator = currentSeparator_;
     if (separator)
@@ -548,16 +552,16 @@ void Editor::deleteSelection()
 
 void Editor::closeSurfaceFace()
 {
-    if (isSurface(currentObject_))
-        static_cast<PickableSurfaceKit*>(currentObject_)->closeFace();
+    if (isSurface(currentObject_.get()))
+        static_cast<PickableSurfaceKit*>(currentObject_.get())->closeFace();
     // The surface dialog's End rests once the face is closed.
     controller_.updateSurfaceDialog();
 }
 
 void Editor::resetSurfaceEdit()
 {
-    if (isSurface(currentObject_))
-        static_cast<PickableSurfaceKit*>(currentObject_)->resetEditState();
+    if (isSurface(currentObject_.get()))
+        static_cast<PickableSurfaceKit*>(currentObject_.get())->resetEditState();
 }
 
 void Editor::setCurrentSurfaceType(int type)

@@ -3,7 +3,10 @@
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace editor3d {
@@ -92,12 +95,23 @@ SbMatrix axisMatrix()
 SbVec3f planeDirection(ViewerSlot slot)
 {
     switch (slot) {
-    case ViewerSlot::Top: return SbVec3f(0, 0, -1);
-    case ViewerSlot::Front: return SbVec3f(0, -1, 0);
+    case ViewerSlot::Top: return SbVec3f(0, -1, 0);
+    case ViewerSlot::Front: return SbVec3f(0, 0, -1);
     case ViewerSlot::Right: return SbVec3f(-1, 0, 0);
     case ViewerSlot::Perspective: break;
     }
     return SbVec3f(0, 0, -1);
+}
+
+int depthAxis(ViewerSlot slot)
+{
+    switch (slot) {
+    case ViewerSlot::Top: return 2;
+    case ViewerSlot::Front: return 1;
+    case ViewerSlot::Right: return 0;
+    case ViewerSlot::Perspective: break;
+    }
+    return -1;
 }
 
 SbRotation orientationLookingAlong(const SbVec3f& direction)
@@ -135,6 +149,91 @@ void aimPerspectiveCamera(SoCamera* camera)
     camera->focalDistance = 2915.19f;
 }
 
+void fitPlaneCamera(SoCamera* camera, ViewerSlot slot, const SbBox3f& box, float aspect)
+{
+    if (!camera || slot == ViewerSlot::Perspective)
+        return;
+    if (box.isEmpty()) {
+        aimPlaneCamera(camera, slot);
+        return;
+    }
+    const SbVec3f direction = planeDirection(slot);
+    const SbRotation orientation = orientationLookingAlong(direction);
+    SbVec3f right, up;
+    orientation.multVec(SbVec3f(1, 0, 0), right);
+    orientation.multVec(SbVec3f(0, 1, 0), up);
+    // The box's extent across and up the picture, and how deep it is.
+    const SbVec3f& low = box.getMin();
+    const SbVec3f& high = box.getMax();
+    float across[2] = {1e30f, -1e30f}, upward[2] = {1e30f, -1e30f}, depth[2] = {1e30f, -1e30f};
+    float* extents[3] = {across, upward, depth};
+    const SbVec3f axes[3] = {right, up, direction};
+    for (int corner = 0; corner < 8; ++corner) {
+        const SbVec3f point(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1], corner & 4 ? high[2] : low[2]);
+        for (int a = 0; a < 3; ++a) {
+            const float along = point.dot(axes[a]);
+            extents[a][0] = std::min(extents[a][0], along);
+            extents[a][1] = std::max(extents[a][1], along);
+        }
+    }
+    const float width = across[1] - across[0];
+    const float height = upward[1] - upward[0];
+    const float ratio = aspect > 0 ? aspect : 1.0f;
+    // An orthographic camera's height is the picture's height in a wide viewport and its width
+    // in a tall one (the scene graph widens the volume to the viewport).
+    float shown = ratio >= 1 ? std::max(height, width / ratio) : std::max(width, height * ratio);
+    shown = shown > 0 ? shown * 1.1f : 1.0f;
+    const SbVec3f centre = right * (0.5f * (across[0] + across[1])) + up * (0.5f * (upward[0] + upward[1]));
+    const float distance = 0.5f * (depth[1] - depth[0]) + kPlaneCameraDistance;
+    camera->orientation = orientation;
+    camera->position = centre + direction * (0.5f * (depth[0] + depth[1]) - distance);
+    camera->focalDistance = distance;
+    if (camera->isOfType(SoOrthographicCamera::getClassTypeId()))
+        static_cast<SoOrthographicCamera*>(camera)->height = shown;
+    camera->nearDistance = 1;
+    camera->farDistance = 2 * distance;
+}
+
+void fitPerspectiveCamera(SoCamera* camera, const SbBox3f& box, float aspect)
+{
+    if (!camera || box.isEmpty())
+        return;
+    SbVec3f direction;
+    camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+    const SbVec3f centre = box.getCenter();
+    float dx = 0, dy = 0, dz = 0;
+    box.getSize(dx, dy, dz);
+    const float radius = std::max(0.5f * std::sqrt(dx * dx + dy * dy + dz * dz), 1.0f);
+    float half = 0.3926991f;  // 22.5 degrees, a perspective camera's own half height angle
+    if (camera->isOfType(SoPerspectiveCamera::getClassTypeId()))
+        half = 0.5f * static_cast<SoPerspectiveCamera*>(camera)->heightAngle.getValue();
+    // The narrower of the two angles of view takes the whole sphere around the box.
+    if (aspect > 0 && aspect < 1)
+        half = std::atan(std::tan(half) * aspect);
+    const float distance = radius / std::sin(half);
+    camera->position = centre - direction * distance;
+    camera->focalDistance = distance;
+    camera->nearDistance = std::max(distance - radius, 1.0f);
+    camera->farDistance = distance + radius;
+}
+
+void zoomCamera(SoCamera* camera, float factor)
+{
+    if (!camera || !(factor > 0))
+        return;
+    if (camera->isOfType(SoOrthographicCamera::getClassTypeId())) {
+        auto* orthographic = static_cast<SoOrthographicCamera*>(camera);
+        orthographic->height = orthographic->height.getValue() * factor;
+        return;
+    }
+    SbVec3f direction;
+    camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+    const float focal = camera->focalDistance.getValue();
+    const float nearer = focal * factor;
+    camera->position = camera->position.getValue() + direction * (focal - nearer);
+    camera->focalDistance = nearer;
+}
+
 namespace {
 
 bool viewVolumeOf(SoCamera* camera, const SbViewportRegion& viewport, SbViewVolume& volume, SbVec2s& size)
@@ -166,12 +265,8 @@ bool screenToWorld(ViewerSlot slot, SoCamera* camera, const SbViewportRegion& vi
     if (!plane.intersect(ray, hit))
         return false;
     SbVec3f point = viewerToProgram(hit);
-    switch (slot) {
-    case ViewerSlot::Top: point[1] = reference[1]; break;
-    case ViewerSlot::Right: point[0] = reference[0]; break;
-    case ViewerSlot::Front: point[2] = reference[2]; break;
-    case ViewerSlot::Perspective: break;
-    }
+    if (const int depth = depthAxis(slot); depth >= 0)
+        point[depth] = reference[depth];
     world = point;
     return true;
 }
@@ -190,13 +285,12 @@ bool projectToScreen(SoCamera* camera, const SbViewportRegion& viewport, const S
 
 SbVec3f planePoint(ViewerSlot slot, const SbVec3f& mouse, const SbVec3f& reference)
 {
-    switch (slot) {
-    case ViewerSlot::Front: return SbVec3f(mouse[0], mouse[1], reference[2]);
-    case ViewerSlot::Top: return SbVec3f(mouse[0], reference[1], mouse[2]);
-    case ViewerSlot::Right: return SbVec3f(reference[0], mouse[1], mouse[2]);
-    case ViewerSlot::Perspective: break;
-    }
-    return SbVec3f(mouse[0], mouse[1], 0);
+    const int depth = depthAxis(slot);
+    if (depth < 0)
+        return SbVec3f(mouse[0], mouse[1], 0);
+    SbVec3f point = mouse;
+    point[depth] = reference[depth];
+    return point;
 }
 
 bool closeToMouse(const SbVec2s& projected, const SbVec2s& mouse)

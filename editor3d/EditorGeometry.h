@@ -9,6 +9,7 @@
 // point (X, Z, -Y). Every position the editor shows, stores or hands on is in program axes.
 #include "kits/scene/EditorServices.h"
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/SbViewportRegion.h>
 
@@ -59,9 +60,13 @@ SbVec3f viewerToProgram(const SbVec3f& viewer);
 // The axis matrix (program to viewer) in the scene graph's row-vector form.
 SbMatrix axisMatrix();
 
-// Where the plane viewers look, in the viewers' space: Top along (0, 0, -1), Front along
-// (0, -1, 0), Right along (-1, 0, 0). The perspective viewer has none.
+// Where the plane viewers look, in the viewers' space: Top along (0, -1, 0), that is down on
+// the ground plane (program x-y, z pointing down); Front along (0, 0, -1), program -y, showing
+// x-z; Right along (-1, 0, 0), program -x, showing y-z. The perspective viewer has none.
 SbVec3f planeDirection(ViewerSlot slot);
+// The program axis a plane viewer looks along (Top z, Front y, Right x); -1 for the
+// perspective viewer.
+int depthAxis(ViewerSlot slot);
 // The camera orientation that turns (0, 0, -1) into the direction.
 SbRotation orientationLookingAlong(const SbVec3f& direction);
 
@@ -73,18 +78,30 @@ void aimPlaneCamera(SoCamera* camera, ViewerSlot slot);
 // The perspective viewer's camera as the editor opens.
 void aimPerspectiveCamera(SoCamera* camera);
 
+// A plane viewer's camera looking along the viewer's direction at a box of the viewers' space,
+// which it shows whole with a tenth to spare in a viewport of the aspect (width / height); the
+// camera stands in front of the box. An empty box aims the camera as aimPlaneCamera does.
+void fitPlaneCamera(SoCamera* camera, ViewerSlot slot, const SbBox3f& box, float aspect);
+// The perspective camera kept turned as it is and moved back along its line of sight until the
+// box shows whole in a viewport of the aspect; an empty box leaves it as it is.
+void fitPerspectiveCamera(SoCamera* camera, const SbBox3f& box, float aspect);
+// The picture made larger (factor below 1) or smaller about its middle: an orthographic camera
+// shows a plane of the factor's height, a perspective one moves along its line of sight to the
+// factor's distance from the point it looks at.
+void zoomCamera(SoCamera* camera, float factor);
+
 // The point of the mouse on the plane through `reference` (program axes) that faces the camera
 // of a viewport: the pixel (origin bottom left) projected through the camera's view volume. For
-// a plane viewer the viewer's fixed coordinate is then taken from the reference (Top y, Right x,
-// Front z). False when the ray misses the plane (world left as it was).
+// a plane viewer the viewer's fixed coordinate is then taken from the reference (Top z, Front y,
+// Right x). False when the ray misses the plane (world left as it was).
 bool screenToWorld(ViewerSlot slot, SoCamera* camera, const SbViewportRegion& viewport, int x, int y,
                    const SbVec3f& reference, SbVec3f& world);
 // The pixel of a program point through the camera (truncated; origin bottom left).
 bool projectToScreen(SoCamera* camera, const SbViewportRegion& viewport, const SbVec3f& world, SbVec2s& pixel);
 
 // planePointUnderMouse's rule: from the point under the mouse on the plane through the origin
-// (program axes), the viewer's two in-plane coordinates (Front x and y, Top x and z, Right y and
-// z, perspective x and y); its depth coordinate from the reference point (Front z, Top y,
+// (program axes), the viewer's two in-plane coordinates (Top x and y, Front x and z, Right y and
+// z, perspective x and y); its depth coordinate from the reference point (Top z, Front y,
 // Right x; the perspective viewer's z stays 0). No snapping to the grid.
 SbVec3f planePoint(ViewerSlot slot, const SbVec3f& pointUnderMouse, const SbVec3f& reference);
 // Accepted when both pixel coordinates of the projected point lie less than 10 pixels from the

@@ -37,6 +37,28 @@ namespace editor3d {
 
 namespace {
 
+// While the current object is written (to its file or as clipboard text): a light's dragger, its
+// handle while it is edited, is left out of the text, and shown again afterwards. A file or a
+// paste never carries an interactive handle.
+class LightHandleLeftOut {
+public:
+    explicit LightHandleLeftOut(PickableShapeKit* kit) : kit_(kit && kit->isLight() ? kit : nullptr)
+    {
+        if (kit_)
+            kit_->clearManipSep();
+    }
+    ~LightHandleLeftOut()
+    {
+        if (kit_)
+            kit_->updateLightDragger();
+    }
+    LightHandleLeftOut(const LightHandleLeftOut&) = delete;
+    LightHandleLeftOut& operator=(const LightHandleLeftOut&) = delete;
+
+private:
+    PickableShapeKit* kit_;
+};
+
 // The pickable kit an object separator holds first; null for anything else.
 PickableShapeKit* kitAtHead(SoNode* node)
 {
@@ -190,8 +212,11 @@ bool Editor::writeCurrentObject(const std::string& path)
     if (currentObject_)
         currentObject_->removeManipulator(currentRoot_ ? static_cast<SoNode*>(currentRoot_)
                                                        : root(ViewerSlot::Perspective));
-    SoWriteAction writer(&out);
-    writer.apply(currentSeparator_);
+    {
+        LightHandleLeftOut handle(currentObject_.get());
+        SoWriteAction writer(&out);
+        writer.apply(currentSeparator_);
+    }
     out.closeFile();
     return true;
 }
@@ -223,7 +248,8 @@ void Editor::groupSelection()
     auto* group = new PickableShapeKit;
     group->ref();
     auto* object = static_cast<SoShapeKit*>(group->getPart("poObject", TRUE));
-    object->setPart("shape", nullptr);
+    // No shape, and none written: a group saved so reads back.
+    group->dropObjectShape();
     auto* members = static_cast<SoNodeKitListPart*>(object->getPart("childList", TRUE));
 
     std::vector<SoNode*> objects;
@@ -258,7 +284,7 @@ void Editor::groupSelection()
         members->addChild(objects[i]);
         if (holders[i]->isOfType(SoSeparator::getClassTypeId()))
             removeFromAllRoots(static_cast<SoSeparator*>(holders[i]));
-        if (kits[i] == currentObject_)
+        if (currentObject_ == kits[i])
             clearCurrent();
         controller_.forgetKit(kits[i]);
         // The member now belongs to the group alone.
@@ -272,7 +298,7 @@ void Editor::groupSelection()
     separator->ref();
     separator->addChild(group);
     addToAllRoots(separator);
-    object->setPart("shape", nullptr);
+    group->dropObjectShape();
     if (area) {
         group->setRenderArea(area);
         giveContext(group);
@@ -314,7 +340,7 @@ void Editor::ungroup(SoNode* holder, PickableShapeKit* group)
         kit->unref();
         child->unref();
     }
-    if (group == currentObject_)
+    if (currentObject_ == group)
         clearCurrent();
     controller_.forgetKit(group);
     if (holder && holder->isOfType(SoSeparator::getClassTypeId()))
@@ -361,9 +387,13 @@ std::string Editor::copyObject()
     // whether the node is a separator or a light's kit.
     auto* wrapper = new SoSeparator;
     wrapper->ref();
-    wrapper->addChild(currentObject_->isLight() ? static_cast<SoNode*>(currentObject_)
+    wrapper->addChild(currentObject_->isLight() ? static_cast<SoNode*>(currentObject_.get())
                                                 : static_cast<SoNode*>(currentSeparator_));
-    std::string text = sceneText(wrapper);
+    std::string text;
+    {
+        LightHandleLeftOut handle(currentObject_.get());
+        text = sceneText(wrapper);
+    }
     wrapper->unref();
     // The manipulator the object had (the direct one) again.
     if (currentObject_ && manipulatorMode_ == 0 && currentRoot_)

@@ -117,7 +117,8 @@ void Editor::addSystemScenes()
         root(ViewerSlot::Top)->addChild(top);
         root(ViewerSlot::Front)->addChild(front);
         root(ViewerSlot::Right)->addChild(right);
-        root(ViewerSlot::Perspective)->addChild(front);
+        // The perspective viewer shows the ground's grid.
+        root(ViewerSlot::Perspective)->addChild(top);
     };
     addGrids();
     SoSeparator* axis = readSystemFile("axis.iv");
@@ -223,7 +224,7 @@ SoSeparator* Editor::buildEditedScene()
         SoNode* child = perspective->getChild(i);
         PickableShapeKit* kit = kitOfRootChild(child);
         if (kit) {
-            if (kit == currentObject_)
+            if (currentObject_ == kit)
                 kit->removeManipulator(currentRoot_ ? static_cast<SoNode*>(currentRoot_) : perspective);
             if (kit->isLight())
                 kit->clearManipSep();
@@ -321,7 +322,7 @@ void Editor::removeSceneObjects(SoGroup* scene)
         } else if (child->isOfType(SoSeparator::getClassTypeId())) {
             removeFromAllRoots(static_cast<SoSeparator*>(child));
         }
-        if (kit == currentObject_)
+        if (currentObject_ == kit)
             clearCurrent();
         controller_.forgetKit(kit);
         child->unref();
@@ -349,7 +350,7 @@ void Editor::releaseObjects()
         if (kit->isOfType(PickableSurfaceKit::getClassTypeId()))
             static_cast<PickableSurfaceKit*>(kit)->setSceneRoot(nullptr);
     }
-    controller_.forgetKit(currentObject_);
+    controller_.forgetKit(currentObject_.get());
     currentObject_ = nullptr;
 }
 

@@ -143,6 +143,8 @@ void EditorToolController::cleanup()
     }
     editedTransform_ = nullptr;
     watchedNode_ = nullptr;
+    currentKit_ = nullptr;
+    currentSurface_ = nullptr;
 }
 
 Tool EditorToolController::setTool(int tool)
@@ -210,13 +212,24 @@ void EditorToolController::hideAllDialogs()
             made->hideDialog();
 }
 
+PickableSurfaceKit* EditorToolController::currentSurfaceKit() const
+{
+    PickableSurfaceKit* surface = currentSurface_.get();
+    return surface && editor_ && editor_->holdsObject(surface) ? surface : nullptr;
+}
+
+void EditorToolController::clearCurrentSurfaceKit()
+{
+    currentSurface_ = nullptr;
+}
+
 void EditorToolController::forgetKit(PickableShapeKit* kit)
 {
     if (!kit)
         return;
     if (currentKit_ == kit)
         currentKit_ = nullptr;
-    if (currentSurface_ == kit)
+    if (currentSurface_.get() == kit)
         currentSurface_ = nullptr;
 }
 
@@ -278,7 +291,8 @@ void EditorToolController::clearCurrentObject()
 
 int EditorToolController::surfacePointCommand(int mode)
 {
-    return currentSurface_ ? currentSurface_->setEditMode(mode) : 0;
+    PickableSurfaceKit* surface = currentSurfaceKit();
+    return surface ? surface->setEditMode(mode) : 0;
 }
 
 void EditorToolController::attachTransform(SoNode* transform)
@@ -366,7 +380,7 @@ void EditorToolController::prepareSignalDialog(ObjectDialog* made)
     // environment's table when its id has none.
     PickableShapeKit* current = editor_ ? editor_->currentObject() : nullptr;
     if (!current || !current->isOfType(PickableSignalKit::getClassTypeId()))
-        current = currentKit_ && currentKit_->isSignal() ? currentKit_ : nullptr;
+        current = currentKit_ && currentKit_->isSignal() ? currentKit_.get() : nullptr;
     if (!current)
         return;
     if (TrafficSignalTable* table = editor_->host().signalTable()) {
@@ -425,8 +439,10 @@ void EditorToolController::attachPointSensor(SoMFVec3f* points, int index)
 
 void EditorToolController::updateSurfaceDialog()
 {
-    if (ObjectDialog* surface = dialog(DialogKind::Surface))
-        surface->enableEnd(currentSurface_ && currentSurface_->canCloseFace());
+    if (ObjectDialog* surface = dialog(DialogKind::Surface)) {
+        PickableSurfaceKit* current = currentSurfaceKit();
+        surface->enableEnd(current && current->canCloseFace());
+    }
 }
 
 // --- Presenting the dialog of the edited object ------------------------------------------------
@@ -443,7 +459,7 @@ void EditorToolController::presentOnChange()
 
 void EditorToolController::present(bool onSelection)
 {
-    PickableShapeKit* kit = currentKit_;
+    PickableShapeKit* kit = currentKit_.get();
     if (!editor_ || !kit || kit->isGroup())
         return;
     if (kind_ == DialogKind::None || kind_ == DialogKind::Group)
@@ -501,14 +517,15 @@ void EditorToolController::objectChanged(SoSensor* sensor)
         objectToDialog();
         return;
     }
-    auto* transform = static_cast<SoTransform*>(editedTransform_);
+    auto* transform = static_cast<SoTransform*>(editedTransform_.get());
     const SoField* trigger = sensor == transformSensor_ ? transformSensor_->getTriggerField() : nullptr;
     if (trigger == &transform->rotation) {
         rotationToDialog(transform);
     } else if (trigger == &transform->translation) {
-        PickableShapeKit* through = currentSurface_ ? static_cast<PickableShapeKit*>(currentSurface_) : currentKit_;
+        PickableShapeKit* through =
+            currentSurface_ ? static_cast<PickableShapeKit*>(currentSurface_.get()) : currentKit_.get();
         if (current && current->isGroup())
-            through = currentKit_;
+            through = currentKit_.get();
         SbVec3f world = transform->translation.getValue();
         if (through && through->localToWorld(transform->translation.getValue(), world))
             showPosition(viewerToProgram(world));
@@ -531,7 +548,8 @@ void EditorToolController::pointMoved()
         return;
     SbVec3f program(0, 0, 0);
     if (field->isOfType(SoSFVec3f::getClassTypeId())) {
-        PickableShapeKit* through = currentSurface_ ? static_cast<PickableShapeKit*>(currentSurface_) : currentKit_;
+        PickableShapeKit* through =
+            currentSurface_ ? static_cast<PickableShapeKit*>(currentSurface_.get()) : currentKit_.get();
         const SbVec3f local = static_cast<SoSFVec3f*>(field)->getValue();
         SbVec3f world = local;
         program = through && through->localToWorld(local, world) ? viewerToProgram(world) : local;

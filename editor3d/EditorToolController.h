@@ -8,6 +8,7 @@
 // The kits reach it through EditorToolControl (kits/scene/EditorServices.h); the Editor owns one;
 // the object dialogs (made in editor3d/dialogs/ and in the environment's folder for signals) are
 // ObjectDialogs.
+#include "editor3d/HeldNode.h"
 #include "kits/scene/EditorServices.h"
 
 #include <Inventor/SbLinear.h>
@@ -71,10 +72,11 @@ public:
     // The object the dialog edits (the signal dialog binds its signal record by the kit's id).
     virtual void setObject(PickableShapeKit* /*kit*/) {}
     // The surface dialog: the vertex a point manipulator moves, whether positions are shown in
-    // the global frame, its End button, the reset of its pick mode.
+    // the global frame, its End and Add buttons, the reset of its pick mode.
     virtual void setEditedVertex(int /*index*/) {}
     virtual bool globalFrame() const { return false; }
     virtual void enableEnd(bool /*on*/) {}
+    virtual void enableAdd(bool /*on*/) {}
     virtual void resetPickMode() {}
 };
 
@@ -132,13 +134,16 @@ public:
     void showAsShown(ObjectDialog* dialog);
     void hideAllDialogs();
 
-    PickableShapeKit* currentKit() const { return currentKit_; }
-    PickableSurfaceKit* currentSurfaceKit() const { return currentSurface_; }
-    void clearCurrentSurfaceKit() { currentSurface_ = nullptr; }
+    // The kit edited (held: a kit that left the scene is not freed under the dialogs).
+    PickableShapeKit* currentKit() const { return currentKit_.get(); }
+    // The surface edited, looked up in the editor's scene at each call: null once it left it (a
+    // surface dropped without a face, deleted, grouped).
+    PickableSurfaceKit* currentSurfaceKit() const;
+    void clearCurrentSurfaceKit();
     // Forgets a kit that leaves the editor.
     void forgetKit(PickableShapeKit* kit);
-    SoNode* editedTransform() const { return editedTransform_; }
-    SoNode* watchedNode() const { return watchedNode_; }
+    SoNode* editedTransform() const { return editedTransform_.get(); }
+    SoNode* watchedNode() const { return watchedNode_.get(); }
     int editedVertex() const { return editedVertex_; }
 
 private:
@@ -155,10 +160,10 @@ private:
     Editor* editor_ = nullptr;
     DialogKind kind_ = DialogKind::None;
     Tool tool_ = Tool::None;
-    SoNode* editedTransform_ = nullptr;
-    SoNode* watchedNode_ = nullptr;
-    PickableShapeKit* currentKit_ = nullptr;
-    PickableSurfaceKit* currentSurface_ = nullptr;
+    HeldNode<SoNode> editedTransform_;
+    HeldNode<SoNode> watchedNode_;
+    HeldNode<PickableShapeKit> currentKit_;
+    HeldNode<PickableSurfaceKit> currentSurface_;
     std::array<std::unique_ptr<ObjectDialog>, kDialogKindCount> dialogs_;
     ObjectDialog* shown_ = nullptr;
     int editedVertex_ = -1;

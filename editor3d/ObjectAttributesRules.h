@@ -24,8 +24,8 @@ bool frictionEnabled(int type);
 extern const char kFrictionEntry[];
 extern const char kWaterDepthEntry[];
 
-// A display value checked against an entry: an error box outside its valid range (true), a
-// warning box outside only its typical range (false). The value is used either way.
+// A display value checked against an entry: an error box outside its valid range (true: the
+// value is refused), a warning box outside only its typical range (false: it is used).
 bool attributeOutOfRange(const char* entry, double displayValue);
 // Internal to display units and back by the entry (the value itself without the entry).
 float attributeToDisplay(const char* entry, float internal);

@@ -696,6 +696,8 @@ CEnvInfoLocationPage::CEnvInfoLocationPage(const EnInfo& working, const Environm
     if (selected >= 0) {
         showSelected();
     } else {
+        // An unnamed location: nothing of the list is chosen, its own values are shown.
+        location->setEditText(QString());
         latitude->setText(QString::fromStdString(storedText(own_.latitude, sizeof own_.latitude)));
         longitude->setText(QString::fromStdString(storedText(own_.longitude, sizeof own_.longitude)));
         if (gmtEntry_)
@@ -736,12 +738,26 @@ bool CEnvInfoLocationPage::validate(EnInfo& working)
         return false;
     }
     EnLoc& l = working.location;
-    l.setName(findControl<QComboBox>(this, IDC_LOCATION)->currentText().toStdString());
-    l.setLatitude(latitudeText);
-    l.setLongitude(longitudeText);
-    l.gmtOffset = gmt;
+    auto* location = findControl<QComboBox>(this, IDC_LOCATION);
+    const std::string name = location->currentText().toStdString();
+    // The environment's own location left as it opened keeps its bytes: its name, texts and
+    // the exact GMT offset that the box shows rounded.
+    const bool ownUntouched =
+        name == trimmedName(own_.name, sizeof own_.name) &&
+        latitudeText == storedText(own_.latitude, sizeof own_.latitude) &&
+        longitudeText == storedText(own_.longitude, sizeof own_.longitude) &&
+        (!gmtEntry_ || findControl<QLineEdit>(this, IDC_GMT)->text() == fieldText(*gmtEntry_, own_.gmtOffset));
+    if (ownUntouched) {
+        l = own_;
+    } else {
+        l.setName(name);
+        l.setLatitude(latitudeText);
+        l.setLongitude(longitudeText);
+        l.gmtOffset = gmt;
+    }
     pending_ = l;
-    hasPending_ = true;
+    // An unnamed location is no place of the database: it is kept with the environment only.
+    hasPending_ = !trimmedName(l.name, sizeof l.name).empty();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "environment/CTrafficSignalEditorDlg.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/EnvironmentDialogSupport.h"
 #include "foundation/widgets/ContextHelp.h"
@@ -326,7 +328,9 @@ void CTrafficSignalEditorDlg::createViewer()
     auto* frameLayout = new QVBoxLayout(previewFrame_);
     frameLayout->setContentsMargins(2, 2, 2, 2);
     frameLayout->addWidget(holder);
-    viewer_ = new SoQtExaminerViewer(holder, "signalPreview", TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
+    // The program's embedded viewer: its whole area drawn on the first showing, at any scale.
+    viewer_ = new EmbeddedViewer<SoQtExaminerViewer>(holder, "signalPreview", TRUE, SoQtFullViewer::BUILD_ALL,
+                                                     SoQtViewer::BROWSER);
     // The viewer fills the frame from its first drawing on (else it draws at its own small
     // first size in a corner, over black, until something resizes it).
     auto* holderLayout = new QVBoxLayout(holder);

@@ -1,5 +1,6 @@
 #include "environment/EnvironmentLayer.h"
 
+#include "foundation/widgets/WindowFit.h"
 #include "app/api/ShellServices.h"
 #include "calc/CalcNode.h"
 #include "environment/CEnvInfoDlg.h"
@@ -9,6 +10,7 @@
 #include "environment/COverlaysDlg.h"
 #include "environment/CSignalLightPropertiesDlg.h"
 #include "environment/CTrafficSignalEditorDlg.h"
+#include "foundation/widgets/WindowFit.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/EnvironmentKit.h"
 #include "kits/scene/PickableSignalKit.h"
@@ -16,6 +18,7 @@
 #include "model/EnvironmentScene.h"
 
 #include <Inventor/nodes/SoSeparator.h>
+#include <QScreen>
 
 #include <utility>
 
@@ -121,9 +124,22 @@ void EnvironmentLayer::openSignalEditor(QWidget* parent, int32_t signalId, const
     signalEditor_->raise();
     signalEditor_->applyPlacement();
     lightPanel_->setSignal(signalEditor_->working(), signalEditor_);
+    // Beside the editor, not over it, and whole on the screen.
+    if (!lightPanel_->isVisible())
+        lightPanel_->resize(lightPanel_->sizeHint());
+    // Where the two fit side by side on the screen only when the editor moves, it moves.
+    if (const QScreen* screen = signalEditor_->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect editor = signalEditor_->frameGeometry();
+        const int panelWidth = lightPanel_->frameGeometry().width();
+        const int need = editor.width() + 8 + panelWidth;
+        const bool rightFits = editor.right() + 1 + 8 + panelWidth <= area.right() + 1;
+        const bool leftFits = editor.left() - 8 - panelWidth >= area.left();
+        if (need <= area.width() && !rightFits && !leftFits)
+            signalEditor_->move(area.right() + 1 - need, signalEditor_->y());
+    }
+    placeWindowBeside(lightPanel_, signalEditor_, 8, BesideSide::Right);
     lightPanel_->show();
-    // Beside the editor, not over it.
-    lightPanel_->move(signalEditor_->frameGeometry().topRight() + QPoint(8, 0));
 }
 
 bool EnvironmentLayer::signalHead(QWidget* parent, const SignalHeadRequest& request)

@@ -376,12 +376,12 @@ std::vector<LocationItem> locationItems(const CMyArr& database, const EnLoc& own
             break;
         }
     }
+    // An unnamed location stays unselected: it shows and keeps its own coordinates rather than
+    // taking the first place of the list.
     if (selected < 0) {
         const std::string name = trimmedName(own.name, sizeof own.name);
         if (!name.empty()) {
             items.insert(items.begin(), LocationItem {name, -1});
-            selected = 0;
-        } else if (!items.empty()) {
             selected = 0;
         }
     }

@@ -86,7 +86,8 @@ bool angleReadable(const std::string& text, int kind);
 void updateLocationDatabase(CMyArr& database, const EnLoc& location);
 // The items of the location list: trimmed non-empty names with their database index, and the
 // index among them of the environment's own location. A location the database lacks is listed
-// first as it is (index -1), so it is kept rather than replaced by another.
+// first as it is (index -1), so it is kept rather than replaced by another; an unnamed one is
+// not selected (-1).
 struct LocationItem {
     std::string name;
     int databaseIndex = -1;

@@ -1,5 +1,6 @@
 #include "foundation/SceneValidation.h"
 
+#include "foundation/DebugLog.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "foundation/SceneReadScope.h"
@@ -20,6 +21,7 @@
 #include <Inventor/VRMLnodes/SoVRMLShape.h>
 #include <Inventor/VRMLnodes/SoVRMLSwitch.h>
 #include <Inventor/VRMLnodes/SoVRMLTextureCoordinate.h>
+#include <Inventor/draggers/SoDragger.h>
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/misc/SoNotification.h>
@@ -30,6 +32,11 @@
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/fields/SoSFString.h>
 #include <Inventor/lists/SbStringList.h>
+#include <Inventor/manips/SoClipPlaneManip.h>
+#include <Inventor/manips/SoDirectionalLightManip.h>
+#include <Inventor/manips/SoPointLightManip.h>
+#include <Inventor/manips/SoSpotLightManip.h>
+#include <Inventor/manips/SoTransformManip.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -702,6 +709,155 @@ bool numbersFit(const char* bytes, size_t size, std::string* fault)
     return true;
 }
 
+// Draggers and manipulators in text scenes. A read error inside a dragger made of other draggers
+// (a drag point, a light's dragger, a transform box, a tab box, a centre ball, a jack) makes the
+// scene library use a part it never made. No scene this program reads needs an interactive
+// handle, so a text scene's draggers are left out before the library reads it: each dragger node
+// (its DEF name with it) becomes blanks, line breaks kept. The library's own manipulators are
+// nodes of their base class with a dragger made in code: each is read as that class (a trackball
+// as a transform, a light's manipulator as the light), the name padded to the same length. So
+// the text keeps its length and its lines; what is left out is written to the debug log.
+
+struct SceneWord {
+    size_t begin = 0, end = 0;
+};
+
+bool isWordCharacter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u > ' ' && u != 0x7f && c != '{' && c != '}' && c != '[' && c != ']' && c != '(' && c != ')' &&
+           c != '|' && c != ',' && c != '"' && c != '#';
+}
+
+// The type a word names when it names a dragger (true) or one of the library's manipulators
+// (false, with the class it is read as); badType otherwise.
+SoType handleType(const std::string& word, bool& dragger, std::string& readAs)
+{
+    const SoType type = SoType::fromName(SbName(word.c_str()));
+    if (type == SoType::badType())
+        return type;
+    if (type.isDerivedFrom(SoDragger::getClassTypeId())) {
+        dragger = true;
+        return type;
+    }
+    for (SoType manip : {SoTransformManip::getClassTypeId(), SoDirectionalLightManip::getClassTypeId(),
+                         SoPointLightManip::getClassTypeId(), SoSpotLightManip::getClassTypeId(),
+                         SoClipPlaneManip::getClassTypeId()}) {
+        if (type.isDerivedFrom(manip)) {
+            dragger = false;
+            readAs = manip.getParent().getName().getString();
+            return type;
+        }
+    }
+    return SoType::badType();
+}
+
+// The offset just past the '}' that closes the brace at open, quoted texts and comments passed
+// over; 0 when the text ends first.
+size_t closingBrace(const char* bytes, size_t size, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '#') {
+            while (i < size && bytes[i] != '\n' && bytes[i] != '\r')
+                ++i;
+        } else if (c == '"') {
+            for (++i; i < size && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\')
+                    ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// The text scene with its draggers left out and its manipulators read as their base classes, in
+// edited (left empty when there is none), the classes of the draggers left out in leftOut. False,
+// with the fault, for a dragger that never ends.
+bool leaveOutHandles(const char* bytes, size_t size, std::vector<char>& edited, std::string& leftOut, std::string* fault)
+{
+    edited.clear();
+    leftOut.clear();
+    SceneWord words[3];  // the last three words before the current byte, newest first
+    int wordCount = 0;
+    auto word = [&](const SceneWord& w) { return std::string(bytes + w.begin, w.end - w.begin); };
+    for (size_t i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '#') {
+            while (i + 1 < size && bytes[i + 1] != '\n' && bytes[i + 1] != '\r')
+                ++i;
+            continue;
+        }
+        if (c == '"') {
+            for (++i; i < size && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\')
+                    ++i;
+            wordCount = 0;  // a text is no type's name
+            continue;
+        }
+        if (isWordCharacter(c)) {
+            SceneWord w{i, i};
+            while (w.end < size && isWordCharacter(bytes[w.end]))
+                ++w.end;
+            words[2] = words[1];
+            words[1] = words[0];
+            words[0] = w;
+            wordCount = std::min(wordCount + 1, 3);
+            i = w.end - 1;
+            continue;
+        }
+        if (c != '{') {
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                wordCount = 0;
+            continue;
+        }
+        // A node begins: its type is the word before the brace.
+        if (wordCount == 0)
+            continue;
+        const std::string name = word(words[0]);
+        bool dragger = false;
+        std::string readAs;
+        if (handleType(name, dragger, readAs) == SoType::badType()) {
+            wordCount = 0;
+            continue;
+        }
+        if (edited.empty())
+            edited.assign(bytes, bytes + size);
+        if (!dragger) {
+            if (readAs.size() > name.size()) {
+                *fault = formatText("a manipulator %s at byte %d", name, int32_t(std::min<size_t>(words[0].begin, INT32_MAX)));
+                return false;
+            }
+            std::copy(readAs.begin(), readAs.end(), edited.begin() + long(words[0].begin));
+            std::fill(edited.begin() + long(words[0].begin + readAs.size()), edited.begin() + long(words[0].end), ' ');
+            logDebugLine(formatText("A %s of a scene is read as a %s", name, readAs));
+            wordCount = 0;
+            continue;
+        }
+        size_t begin = words[0].begin;
+        if (wordCount >= 3 && word(words[2]) == "DEF")
+            begin = words[2].begin;
+        const size_t end = closingBrace(bytes, size, i);
+        if (end == 0) {
+            *fault = formatText("a %s that does not end, at byte %d", name, int32_t(std::min<size_t>(begin, INT32_MAX)));
+            return false;
+        }
+        for (size_t k = begin; k < end; ++k)
+            if (edited[k] != '\n' && edited[k] != '\r')
+                edited[k] = ' ';
+        logDebugLine(formatText("A %s of a scene is left out", name));
+        if (leftOut.find(name) == std::string::npos)
+            leftOut += (leftOut.empty() ? "" : ", ") + name;
+        wordCount = 0;
+        i = end - 1;
+    }
+    return true;
+}
+
 bool unpack(const unsigned char* bytes, size_t size, std::vector<char>& out)
 {
     z_stream stream {};
@@ -732,8 +888,9 @@ bool unpack(const unsigned char* bytes, size_t size, std::vector<char>& out)
 
 // The bytes the scene library may be given: a packed scene unpacked, a binary scene scanned
 // (length cut to the scene the library will read), a text scene looked at.
-bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector<char>& unpacked, const char*& data,
-             size_t& length, SceneFault& fault, std::vector<SceneWordRun>& runs)
+bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector<char>& unpacked,
+             std::vector<char>& edited, const char*& data, size_t& length, SceneFault& fault,
+             std::vector<SceneWordRun>& runs)
 {
     data = static_cast<const char*>(bytes);
     length = size;
@@ -769,10 +926,14 @@ bool prepare(const void* bytes, size_t size, SceneScanExtent extent, std::vector
         return true;
     }
     std::string detail;
-    if (!numbersFit(data, length, &detail)) {
-        fault = {SceneFault::Refused, detail};
+    std::string leftOut;
+    if (!numbersFit(data, length, &detail) || !leaveOutHandles(data, length, edited, leftOut, &detail)) {
+        fault = {SceneFault::Refused, detail, ""};
         return false;
     }
+    fault.leftOut = leftOut;
+    if (!edited.empty())
+        data = edited.data();
     return true;
 }
 
@@ -918,6 +1079,53 @@ using CheckedFile = NameCheckedNode<SoFile, SoSFString, &SoFile::name, false, 1>
 
 }  // namespace
 
+namespace {
+
+std::mutex& pictureSinkLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+RefusedPictureSink& pictureSink()
+{
+    static RefusedPictureSink sink;
+    return sink;
+}
+
+}  // namespace
+
+void setRefusedPictureSink(RefusedPictureSink sink)
+{
+    std::lock_guard<std::mutex> guard(pictureSinkLock());
+    pictureSink() = std::move(sink);
+}
+
+void notePictureRefused(const std::string& file)
+{
+    logDebugLine(pictureRefusedMessage({file}));
+    RefusedPictureSink sink;
+    {
+        std::lock_guard<std::mutex> guard(pictureSinkLock());
+        sink = pictureSink();
+    }
+    if (sink)
+        sink(file);
+}
+
+std::string pictureRefusedMessage(const std::vector<std::string>& files)
+{
+    const std::string text = languageText("ErPictureRefused");
+    const bool withName = formatMatches(text, {format_detail::ArgClass::Text});
+    std::string message;
+    for (const std::string& file : files) {
+        if (!message.empty())
+            message += "\n";
+        message += withName ? formatText(text, file) : text + "\n" + file;
+    }
+    return message;
+}
+
 void checkSceneFileNames()
 {
     static std::once_flag once;
@@ -990,9 +1198,12 @@ SoSeparator* readAllChecked(const void* bytes, size_t size, SceneFault& fault)
     const char* data = nullptr;
     size_t length = 0;
     std::vector<SceneWordRun> runs;
-    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, data, length, fault, runs))
+    std::vector<char> edited;
+    if (!prepare(bytes, size, SceneScanExtent::Whole, unpacked, edited, data, length, fault, runs))
         return nullptr;
+    const std::string leftOut = fault.leftOut;
     SoSeparator* root = readWithRuns(data, length, runs, fault, nullptr, readAllGuarded);
+    fault.leftOut = leftOut;
     if (!keptIfValid(root, fault))
         return nullptr;
     root->unrefNoDelete();
@@ -1101,6 +1312,14 @@ std::string sceneFaultMessage(const SceneFault& fault, const std::string& path)
     return text + "\n" + path;
 }
 
+std::string sceneDraggersLeftOutMessage(const std::string& path, const std::string& leftOut)
+{
+    std::string text = languageText("WrSceneDraggersLeftOut");
+    if (formatMatches(text, {format_detail::ArgClass::Text, format_detail::ArgClass::Text}))
+        return formatText(text, path, leftOut);
+    return text + "\n" + path + "\n" + leftOut;
+}
+
 SoSeparator* readCheckedScene(const void* bytes, size_t size, SceneFault& fault)
 {
     return readAllChecked(bytes, size, fault);
@@ -1168,11 +1387,14 @@ bool readCheckedNode(const void* bytes, size_t size, SoNode*& node, size_t* used
     const char* data = nullptr;
     size_t length = 0;
     std::vector<SceneWordRun> runs;
-    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, data, length, fault, runs))
+    std::vector<char> edited;
+    if (!prepare(bytes, size, SceneScanExtent::FirstNode, unpacked, edited, data, length, fault, runs))
         return false;
     const bool binary = isBinaryScene(data, length);
     size_t textUsed = 0;
+    const std::string leftOut = fault.leftOut;
     SoNode* read = readWithRuns(data, length, runs, fault, &textUsed, readNodeGuarded);
+    fault.leftOut = leftOut;
     if (!keptIfValid(read, fault))
         return false;
     // A binary scene takes the bytes its scan found; a text scene what the reader took.

@@ -19,14 +19,24 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What a checked read found wrong: bytes the scene library could not read as a scene, or a fault
 // the checks name (a damaged count, an index outside its array, a scene that needs more memory
 // than there is).
 struct SceneFault {
     enum Kind { None, Unreadable, Refused };
+    SceneFault() = default;
+    SceneFault(Kind k, std::string what, std::string left = std::string())
+        : kind(k), detail(std::move(what)), leftOut(std::move(left))
+    {
+    }
     Kind kind = None;
     std::string detail;
+    // What a read left out of the scene it gave (the draggers of a text scene, by class, one
+    // name each), for the reader to say; empty when nothing was.
+    std::string leftOut;
 };
 
 class SoNode;
@@ -48,6 +58,8 @@ std::string sceneUnreadableMessage();
 // The message for a fault: the two above without a path; with one, the texts that name the file
 // ("ErSceneFileRefused", "ErSceneFileUnreadable").
 std::string sceneFaultMessage(const SceneFault& fault, const std::string& path = std::string());
+// The message for a scene file whose draggers were left out ("WrSceneDraggersLeftOut").
+std::string sceneDraggersLeftOutMessage(const std::string& path, const std::string& leftOut);
 
 // The file the scene library would open for a file name a scene gives (a texture or picture when
 // pictureFolders, an included scene otherwise), searched as the library searches: the name as it
@@ -60,6 +72,17 @@ std::string nonRegularSceneFile(const std::string& name, bool pictureFolders);
 // included scenes) whenever it reads one or a name is set on one it made, as the readers below
 // do. Needs the library set up; done once, later calls do nothing.
 void checkSceneFileNames();
+
+// Pictures a scene names (textures, images, backgrounds) that the program does not read: a damaged
+// file or a format its image readers do not know. The picture's node keeps an empty image and
+// the scene goes on without it; the file is told to the sink, from the thread that read it (the
+// application shows the message once the work at hand is done). Without a sink it goes to the
+// debug log.
+using RefusedPictureSink = std::function<void(const std::string& file)>;
+void setRefusedPictureSink(RefusedPictureSink sink);
+void notePictureRefused(const std::string& file);
+// The message for such files ("ErPictureRefused"), one line each.
+std::string pictureRefusedMessage(const std::vector<std::string>& files);
 
 // Reads every node of a scene held in memory (as SoDB::readAll) and checks it. The root comes
 // back unreferenced (ref it to keep it); null when the bytes are no scene or the check fails,

@@ -27,10 +27,7 @@ double cellNumber(const std::string& text)
 
 }  // namespace
 
-TableRecordCopy::TableRecordCopy(std::vector<std::string> columnKeys)
-    : keys_(std::move(columnKeys)), written_(keys_.size())
-{
-}
+TableRecordCopy::TableRecordCopy(std::vector<std::string> columnKeys) : keys_(std::move(columnKeys)) {}
 
 const ResourceNode* TableRecordCopy::entry(int column) const
 {
@@ -51,34 +48,27 @@ std::string TableRecordCopy::unitName(int column) const
     return e->unitName().value_or(std::string());
 }
 
-std::string TableRecordCopy::cellText(int column, float programValue)
+std::string TableRecordCopy::cellText(int row, int column, float programValue)
 {
     const ResourceNode* e = entry(column);
     const double shown = e ? e->convert(programValue, 1) : programValue;
     const std::string text = trimmedCell(withoutNegativeZero(formatNumber(format(column), shown)));
-    auto& written = written_.at(static_cast<size_t>(column));
-    auto found = written.find(text);
-    if (found == written.end())
-        written.emplace(text, std::make_pair(programValue, true));
-    else if (found->second.first != programValue)
-        found->second.second = false;
+    written_[{row, column}] = {text, programValue};
     return text;
 }
 
-bool TableRecordCopy::showsWrittenValue(int column, const std::string& text) const
+bool TableRecordCopy::showsWrittenValue(int row, int column, const std::string& text) const
 {
-    const auto& written = written_.at(static_cast<size_t>(column));
-    const auto found = written.find(trimmedCell(text));
-    return found != written.end() && found->second.second;
+    const auto found = written_.find({row, column});
+    return found != written_.end() && found->second.first == trimmedCell(text);
 }
 
-float TableRecordCopy::cellValue(int column, const std::string& text) const
+float TableRecordCopy::cellValue(int row, int column, const std::string& text) const
 {
-    const std::string trimmed = trimmedCell(text);
-    if (showsWrittenValue(column, trimmed))
-        return written_.at(static_cast<size_t>(column)).find(trimmed)->second.first;
+    if (showsWrittenValue(row, column, text))
+        return written_.find({row, column})->second.second;
     const ResourceNode* e = entry(column);
-    const auto value = static_cast<float>(cellNumber(trimmed));
+    const auto value = static_cast<float>(cellNumber(trimmedCell(text)));
     return e ? e->convert(value, 0) : value;
 }
 
@@ -131,7 +121,7 @@ TableFault TableRecordCopy::check(const GridCellText& cell, const TableChecks& c
         for (int c = 0; c < columnCount; ++c) {
             // A cell still showing a value of the record stores that value unchanged: the user
             // typed nothing there to refuse (a record's own defaults may lie outside a range).
-            if (showsWrittenValue(c, cell(r, c)))
+            if (showsWrittenValue(r, c, cell(r, c)))
                 continue;
             const auto& range = ranges[static_cast<size_t>(c)];
             if (range && range->check(static_cast<float>(cellNumber(trimmedCell(cell(r, c)))), r, c))
@@ -154,7 +144,7 @@ TableRows TableRecordCopy::sortedRows(const GridCellText& cell, int lastRow) con
             continue;
         Keyed row {cellNumber(keyText), {}};
         for (int c = 0; c < columns(); ++c)
-            row.values.push_back(cellValue(c, cell(r, c)));
+            row.values.push_back(cellValue(r, c, cell(r, c)));
         rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
@@ -166,11 +156,13 @@ TableRows TableRecordCopy::sortedRows(const GridCellText& cell, int lastRow) con
 
 std::vector<std::vector<std::string>> TableRecordCopy::cellTexts(const TableRows& rows)
 {
+    written_.clear();
     std::vector<std::vector<std::string>> texts;
-    for (const std::vector<float>& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<float>& row = rows[r];
         std::vector<std::string> line;
         for (int c = 0; c < columns() && c < static_cast<int>(row.size()); ++c)
-            line.push_back(cellText(c, row[static_cast<size_t>(c)]));
+            line.push_back(cellText(static_cast<int>(r) + 1, c, row[static_cast<size_t>(c)]));
         texts.push_back(std::move(line));
     }
     return texts;

@@ -7,8 +7,9 @@
 //
 // A record table is rows of floats in program units, row r column c at values[r * columns + c];
 // the rows in use come first (tableLength). A cell's text is the value in display units printed
-// with the column's format. A cell whose text is still the one written for a value stores that
-// value exactly, so confirming an unchanged table stores the same bytes.
+// with the column's format. A cell whose text is still the one written into that cell for a value
+// stores that value exactly, so confirming an unchanged table stores the same bytes; the same
+// text typed into another cell is read (and checked) as typed.
 #include "foundation/NumericChecks.h"
 
 #include <cstdint>
@@ -51,13 +52,15 @@ public:
     // The display unit name of the column's entry ("" without one).
     std::string unitName(int column) const;
 
-    // A program value as its cell shows it; the text is remembered with the value.
-    std::string cellText(int column, float programValue);
-    // A cell's text in program units: the remembered value when the text is the one written for
-    // it, else the number the text begins with (blank or no number: 0) converted back.
-    float cellValue(int column, const std::string& text) const;
-    // Whether a cell's text is the one written for a value (which it then stores exactly).
-    bool showsWrittenValue(int column, const std::string& text) const;
+    // A program value as the cell of a grid row shows it; the text is remembered for that cell
+    // with the value (replacing what was written there before).
+    std::string cellText(int row, int column, float programValue);
+    // A cell's text in program units: the value written for that cell when the text is still the
+    // one written there, else the number the text begins with (blank or no number: 0) converted
+    // back.
+    float cellValue(int row, int column, const std::string& text) const;
+    // Whether a cell's text is the one written into it for a value (which it then stores exactly).
+    bool showsWrittenValue(int row, int column, const std::string& text) const;
     // A program value in display units, rounded to the shown decimals (the graphs' points).
     float shownValue(int column, float programValue) const;
 
@@ -70,14 +73,14 @@ public:
     // Grid rows 1 to lastRow with a key cell, ascending by key (equal keys keep their order),
     // in program units.
     TableRows sortedRows(const GridCellText& cell, int lastRow) const;
-    // The texts of rows, one row of cell texts each.
+    // The texts of rows shown from grid row 1 on, one row of cell texts each; what was written
+    // for any cell before is forgotten.
     std::vector<std::vector<std::string>> cellTexts(const TableRows& rows);
 
 private:
     std::vector<std::string> keys_;
-    // Per column: the texts written and the value each stands for; a text written for two
-    // different values stands for none.
-    std::vector<std::map<std::string, std::pair<float, bool>>> written_;
+    // Per cell (grid row, column): the text written there and the value it stands for.
+    std::map<std::pair<int, int>, std::pair<std::string, float>> written_;
 };
 
 // The rows in use of a record table (tableLength held inside 0 to maxRows).

@@ -49,6 +49,8 @@
 //       stop      stop its own process (SIGSTOP)
 //       scribble  keep writing random words over the whole channel memory and the control block
 //                 while going on as usual
+//       counts    send the vehicle steps of every second round with a contact count of 65,536
+//                 and no contact values
 #include "calc/PhysicsProtocol.h"
 #include "methods/StandInPhysics.h"
 #include "platform/CSharedMemory.h"
@@ -363,6 +365,7 @@ public:
         verifyError_ = envInt("VELDRA_STANDIN_VERIFY_ERROR", 0);
         die_ = envText("VELDRA_STANDIN_DIE");
         ignoreStop_ = envInt("VELDRA_STANDIN_IGNORE_STOP", 0) != 0;
+        hostileCounts_ = envText("VELDRA_STANDIN_HOSTILE") == "counts";
         stopAt_ = envText("VELDRA_STANDIN_STOP_AT");
         steps_ = envInt("VELDRA_STANDIN_STEPS", -1);
         stepDelayMs_ = envInt("VELDRA_STANDIN_STEP_DELAY_MS", 0);
@@ -848,6 +851,8 @@ private:
                 writeInt32(vehicleStep.data(), slide.id());
                 putFloat(vehicleStep, 4, t);
                 slide.kinematics(t, reinterpret_cast<float*>(vehicleStep.data() + 8));
+                if (hostileCounts_)
+                    writeInt32(vehicleStep.data() + 4452, round % 2 == 1 ? 65536 : 0);
                 const auto crush = crush_.find(slide.id());
                 if (round >= 1 && crush != crush_.end() && !crush->second.empty()) {
                     // The step with its deformed vertices: present (0 at 584), their count, the
@@ -977,6 +982,7 @@ private:
     std::string die_;
     std::string stopAt_;
     bool ignoreStop_ = false;
+    bool hostileCounts_ = false;
     int steps_ = 5;
     int stepDelayMs_ = 0;
     std::FILE* record_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "foundation/PlainNumbers.h"
 #include "model/BodySegmentData.h"
+#include "model/DescribedChassis.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/TireManager.h"
@@ -124,7 +125,8 @@ float neckVolumeShare()
 // cgShare: for each segment where its centre of gravity lies between its own joint and its end
 // (the joint of its child, or the end of its ellipsoid), or a negative value for the place of
 // the shape. The ellipsoid stays where the shape puts it.
-void shapeBody(HumanNode& human, float stature, const float (&cgShare)[kHumanSegmentCount])
+void shapeBody(HumanNode& human, float stature, const float (&cgShare)[kHumanSegmentCount],
+               float (&cgHeights)[kHumanSegmentCount])
 {
     MaterialProperties material;
     material.initHuman();
@@ -139,6 +141,7 @@ void shapeBody(HumanNode& human, float stature, const float (&cgShare)[kHumanSeg
                     end = kJoints[j - 1].height;
             cgHeight = top - cgShare[s] * (top - end);
         }
+        cgHeights[s] = cgHeight;
         HuSegment& segment = human.segments[s];
         segment.color = Vector3(shape.colour[0], shape.colour[1], shape.colour[2]);
         HuEllipsoidSet& set = segment.ellipsoids;
@@ -162,6 +165,82 @@ void shapeBody(HumanNode& human, float stature, const float (&cgShare)[kHumanSeg
             entry.position = Vector3((at.x - shape.x) * stature, (at.y - shape.y) * stature,
                                      (cgHeight - at.height) * stature);
         }
+    }
+}
+
+// Ranges of motion (degrees): about the side-to-side axis the motion whose rotation is positive
+// (the distal segment's lower end forward, the foot's toes up) and the one that is negative, and
+// the half range of the twist about the segment's axis; the body-data file's joint table has the
+// same (resources-src/body-data/derive-body-data.py; sources in resources-src/reference-data.md,
+// "Joints"). Adults: hips, knees, ankles, shoulder flexion and elbows from Soucie et al. (2011),
+// 20 to 44 years, women and men averaged. Children: the 2-to-8-year-olds' of the same study where
+// it measured them (hip, knee, ankle dorsiflexion, shoulder flexion), the adults' elsewhere.
+struct JointMotion {
+    float positive, negative, twist;
+};
+const JointMotion kAdultMotion[kHumanJointCount] = {
+    {31, 65, 15.3f},    {22, 26, 47},        {31.5f, 32, 42.5f},  {31.5f, 32, 42.5f},   {132.1f, 17.75f, 35},
+    {1.3f, 139.8f, 22.5f}, {13.25f, 58.35f, 25}, {132.1f, 17.75f, 35}, {1.3f, 139.8f, 22.5f}, {13.25f, 58.35f, 25},
+    {170.4f, 50, 85},   {147.3f, 2.75f, 83.6f}, {170.4f, 50, 85},   {147.3f, 2.75f, 83.6f}};
+const JointMotion kChildMotion[kHumanJointCount] = {
+    {31, 65, 15.3f},    {22, 26, 47},        {31.5f, 32, 42.5f},  {31.5f, 32, 42.5f},   {135.95f, 27.25f, 35},
+    {3.5f, 150.2f, 22.5f}, {23.8f, 58.35f, 25}, {135.95f, 27.25f, 35}, {3.5f, 150.2f, 22.5f}, {23.8f, 58.35f, 25},
+    {178.2f, 50, 85},   {147.3f, 2.75f, 83.6f}, {178.2f, 50, 85},   {147.3f, 2.75f, 83.6f}};
+const int32_t kJointType[kHumanJointCount] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1};
+// The segments beyond each joint (what it carries).
+const std::vector<int> kCarried[kHumanJointCount] = {
+    {1, 2, 3, 4, 11, 12, 13, 14}, {2, 3, 4, 11, 12, 13, 14}, {3, 4}, {4}, {5, 6, 7}, {6, 7}, {7},
+    {8, 9, 10}, {9, 10}, {10}, {11, 12}, {12}, {13, 14}, {14}};
+
+// Each joint's resistance from what it carries (estimates, as the body-data file's): the carried
+// weight's moment per radian as its stiffness, with a cubic term that doubles it at the stop; a
+// tenth of the critical damping of what it carries; a full-damping velocity at which the damping
+// moment equals the carried weight's (the limb joints of crash test dummies are set to hold
+// their limb); stops of 2000 in-lb per degree that dissipate half of a contact's energy and the
+// injury tolerance 5 degrees past them. cgHeights: each segment's centre of gravity above the
+// floor as shares of the stature.
+void setJointResistance(HumanNode& human, float stature, const float (&cgHeights)[kHumanSegmentCount], bool child,
+                        float gravity)
+{
+    constexpr float kDegree = 0.017453292f;
+    const JointMotion* motion = child ? kChildMotion : kAdultMotion;
+    for (int j = 0; j < kHumanJointCount; ++j) {
+        const JointPlace& at = kJoints[j];
+        double weight = 0, mx = 0, mz = 0, inertia = 0;
+        for (int s : kCarried[j]) {
+            const double m = human.segments[s].mass;
+            const double dx = (kBody[s].x - at.x) * stature, dz = (cgHeights[s] - at.height) * stature;
+            weight += m * gravity;
+            mx += m * dx;
+            mz += m * dz;
+            inertia += human.segments[s].inertia.y + m * (dx * dx + dz * dz);
+        }
+        const double mass = weight / gravity;
+        const double distance = mass > 0 ? std::hypot(mx / mass, mz / mass) : 0;
+        const double k1 = weight * distance;                       // in-lb/rad
+        const double damping = 0.2 * std::sqrt(k1 * inertia);     // in-lb-s/rad
+        const double full = damping > 0 ? k1 / damping : 0;        // rad/s
+        const JointMotion& r = motion[j];
+        const float flex = (r.positive + r.negative) / 2 * kDegree;
+        const float centre = (r.positive - r.negative) / 2 * kDegree;
+        const float twist = r.twist * kDegree;
+        HuJoint& joint = human.joints[j];
+        joint.jointType = kJointType[j];
+        joint.angleMax = Vector3(flex, centre + flex, twist);
+        joint.angleMin = Vector3(-flex, centre - flex, -twist);
+        joint.stopElastMax = Vector3(114591.56f, 114591.56f, 114591.56f);
+        joint.stopElastMin = joint.stopElastMax;
+        joint.energyDissip = Vector3(0.5f, 0.5f, 0.5f);
+        const float k = static_cast<float>(k1);
+        joint.linearElasticCoeff = Vector3(k, k, k);
+        joint.quadElasticCoeff = Vector3(0, 0, 0);
+        joint.cubicElasticCoeff = Vector3(k / (flex * flex), k / (flex * flex), k / (twist * twist));
+        const float c = static_cast<float>(damping), w = static_cast<float>(full);
+        joint.dampingConst = Vector3(c, c, c);
+        joint.fullDampingVel = Vector3(w, w, w);
+        const float margin = 5 * kDegree;
+        joint.tolAngleMax = Vector3(joint.angleMax.x + margin, joint.angleMax.y + margin, joint.angleMax.z + margin);
+        joint.tolAngleMin = Vector3(joint.angleMin.x - margin, joint.angleMin.y - margin, joint.angleMin.z - margin);
     }
 }
 
@@ -195,20 +274,22 @@ const RideDesign& rideDesignOf(VehicleClass kind)
 // indices of the vehicles NHTSA measured: the squared pitch and yaw radii of gyration are the
 // index times the product of the distances from the centre of gravity to the front axle (a
 // trailer's king pin) and to the middle of the rear axles; the roll radius is the index times
-// the track. Heavy vehicles lie beyond those measurements, and the light trucks' indices would
-// put the tractor and the trailer 1.2 to 1.4 times above their body as a uniform box: their yaw
-// is that of the index but at most the box's, their pitch keeps the trucks' ratio of pitch to yaw
-// (and stays within the box), their roll is the box's. These are estimates. Without a rear axle
+// the track. A truck (a tractor) lies beyond those measurements: its yaw takes the index of two
+// measured tandem-axle tractors (1.064, reference-data.md), its pitch the light trucks' ratio of
+// pitch to yaw, its roll that of its body as a uniform box (estimates). A trailer's yaw is the
+// light trucks' index but at most its box's, its pitch keeps their ratio of pitch to yaw within
+// the box, its roll is the box's (estimates: no measured trailer was found). Without a rear axle
 // the box serves, and so it does on a single axle (a one-axle trailer or a dolly), whose axle
 // lies close to the centre of gravity and makes the product of the distances meaningless.
-Vector3 vehicleInertia(VehicleClass kind, float mass, float a, float b, float track, float length, float width,
-                       float height)
+Vector3 vehicleInertia(VehicleClass kind, bool trailer, float mass, float a, float b, float track, float length,
+                       float width, float height)
 {
     struct Indices {
         float roll, pitch, yaw;
     };
     static const Indices cars = {0.409f, 1.042f, 1.091f};
     static const Indices trucks = {0.415f, 0.982f, 1.002f};
+    constexpr float kTractorYawIndex = 1.064f;
     const Indices& k = kind == VehicleClass::Car ? cars : trucks;
     Vector3 inertia(mass * (width * width + height * height) / 12, mass * (length * length + height * height) / 12,
                     mass * (length * length + width * width) / 12);
@@ -216,43 +297,18 @@ Vector3 vehicleInertia(VehicleClass kind, float mass, float a, float b, float tr
         inertia.x = mass * std::pow(k.roll * track, 2.0f);
     if (!(a > 0 && b > 0))
         return inertia;
-    if (kind == VehicleClass::Heavy) {
+    if (kind == VehicleClass::Heavy && trailer) {
         const float yaw = std::min(mass * k.yaw * a * b, inertia.z);
         inertia.y = std::min(yaw * k.pitch / k.yaw, inertia.y);
         inertia.z = yaw;
+    } else if (kind == VehicleClass::Heavy) {
+        inertia.z = mass * kTractorYawIndex * a * b;
+        inertia.y = inertia.z * k.pitch / k.yaw;
     } else {
         inertia.y = mass * k.pitch * a * b;
         inertia.z = mass * k.yaw * a * b;
     }
     return inertia;
-}
-
-// Softer springs alone would let a car lean too far in a turn: the auxiliary roll stiffness
-// (the anti-roll bars) of each axle is sized, in proportion to the axle's static load, for a roll
-// gradient of 5 degrees per g of the sprung mass about the roll axis.
-void sizeAuxiliaryRollStiffness(VehicleNode& v, const float (&axleLoad)[3], float a, float rearDistance)
-{
-    constexpr float kRollGradient = 5.0f * kPiF / 180;  // rad per g
-    const int axles = std::clamp<int32_t>(v.info.NumAxles, 1, 3);
-    float weight = 0, unsprung = 0, springs = 0, rearRollCentre = 0;
-    for (int i = 0; i < axles; ++i) {
-        const VeWheelInfo& w = v.wheels[i][0];
-        weight += axleLoad[i];
-        unsprung += w.suspension.inertias.weight + 2 * w.numTires * w.tire.physical.mass * kGravity;
-        springs += 0.5f * w.suspension.springs.ride * w.suspension.springs.spacing * w.suspension.springs.spacing;
-        if (i > 0)
-            rearRollCentre += w.suspension.springs.rollCenter / (axles - 1);
-    }
-    // The roll axis below the centre of gravity (z down), between the axles' roll centres.
-    const float frontRollCentre = v.wheels[0][0].suspension.springs.rollCenter;
-    const float arm = frontRollCentre + (rearRollCentre - frontRollCentre) * a / (a + rearDistance);
-    const float sprung = weight - unsprung;
-    const float needed = sprung * arm * (1 + 1 / kRollGradient);
-    const float extra = std::max(0.0f, needed - springs);
-    // Axles beyond the count keep a copy of the last real one.
-    for (int i = 0; i < 3; ++i)
-        for (VeWheelInfo& w : v.wheels[i])
-            w.suspension.springs.rollStiffness = extra * axleLoad[std::min(i, axles - 1)] / weight;
 }
 
 // The interior contact planes of a vehicle with a driver: the dashboard in front of the
@@ -321,6 +377,26 @@ int32_t DescriptionBlock::integer(const std::string& key, int32_t fallback) cons
     return values.count(key) ? static_cast<int32_t>(std::lround(number(key))) : fallback;
 }
 
+std::vector<float> DescriptionBlock::numbers(const std::string& key) const
+{
+    std::vector<float> list;
+    auto it = values.find(key);
+    if (it == values.end())
+        return list;
+    const char* p = it->second.c_str();
+    while (*p != '\0') {
+        char* end = nullptr;
+        const float v = plainStrtof(p, &end);
+        if (end == p || !std::isfinite(v) || (*end != '\0' && *end != ' ' && *end != '\t'))
+            throw std::runtime_error("line " + std::to_string(line) + ": " + key + " holds a value that is not a number");
+        list.push_back(v);
+        p = end;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+    }
+    return list;
+}
+
 std::vector<DescriptionBlock> readDatabaseDescription(std::istream& in)
 {
     std::vector<DescriptionBlock> blocks;
@@ -386,8 +462,10 @@ std::unique_ptr<TireNode> makeDescribedTire(const DescriptionBlock& b)
     p.deflMax = 0.8f * (size.unloadedRadius - size.rimRadius);
     p.defl2 = 0.6f * p.deflMax;
     p.mass = mass;
-    // A thin ring at two thirds of the radius.
+    // A thin ring at two thirds of the radius; about a diameter a thin ring has half its moment
+    // about its axis.
     p.polarInertia = mass * std::pow(0.67f * size.unloadedRadius, 2.0f);
+    p.steerInertia = p.polarInertia / 2;
     p.maxWidth = size.sectionWidth;
     p.treadWidth = size.treadWidth;
     p.treadDepth = size.treadDepth;
@@ -423,8 +501,8 @@ std::unique_ptr<HumanNode> makeDescribedHuman(const DescriptionBlock& b)
     info.heightIsValue = 1;
     info.weightIsValue = 1;
 
-    // Segment masses, inertias and centres of gravity from the published tables; the joint
-    // properties stay unset (see resources-src/reference-data.md).
+    // Segment masses, inertias and centres of gravity from the published tables; the joints'
+    // ranges and resistance from what each carries (resources-src/reference-data.md).
     if (!(info.height > 0) || !(info.weight > 0))
         throw std::runtime_error("line " + std::to_string(b.line) + ": height and weight must be above 0");
     const float* neck = kBody[3].semiAxes;
@@ -435,12 +513,15 @@ std::unique_ptr<HumanNode> makeDescribedHuman(const DescriptionBlock& b)
         node->segments[i].mass = values.mass[i];
         node->segments[i].inertia = values.inertia[i];
     }
-    shapeBody(*node, info.height, values.cgShare);
+    float cgHeights[kHumanSegmentCount] = {};
+    shapeBody(*node, info.height, values.cgShare, cgHeights);
+    setJointResistance(*node, info.height, cgHeights, info.ageClass != 0, kGravity);
     return node;
 }
 
 std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
-                                                  const std::map<std::string, VeTireInfo>& tires)
+                                                  const std::map<std::string, VeTireInfo>& tires,
+                                                  const DescribedBrakeModel& brakes)
 {
     std::unique_ptr<VehicleNode> node(new VehicleNode(false));
     VehicleNode& v = *node;
@@ -450,7 +531,14 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     setText(d.Model, sizeof d.Model, b.text("model"));
     setText(d.Year, sizeof d.Year, b.text("year"));
     setText(d.Style, sizeof d.Style, b.text("style"));
-    v.setName(v.describe().substr(0, 30).c_str());
+    v.setName(v.describedName().c_str());
+    // The body geometry: a file of the vehicle images folder, by its name alone.
+    if (b.values.count("body")) {
+        const std::string body = b.text("body");
+        if (body.empty() || body.find_first_of("/\\") != std::string::npos || body == "." || body == "..")
+            throw std::runtime_error("line " + std::to_string(b.line) + ": body must name a file of the vehicle images folder");
+        setText(d.ImageFilename, sizeof d.ImageFilename, body);
+    }
 
     const float weight = b.number("weight");
     const float length = b.number("length");
@@ -542,7 +630,7 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     v.inertialData.weight = weight;
     v.inertialData.mass = mass;
     const Vector3 inertia =
-        vehicleInertia(kind, mass, rearCount > 0 && axles > 1 ? a : 0, rearDistance, track, length, width, height);
+        vehicleInertia(kind, trailer, mass, rearCount > 0 && axles > 1 ? a : 0, rearDistance, track, length, width, height);
     v.inertialData.inertia[0] = inertia.x;
     v.inertialData.inertia[1] = inertia.y;
     v.inertialData.inertia[2] = inertia.z;
@@ -563,14 +651,6 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
     // The body's underside lies the ground clearance above the ground.
     v.cgToBottom.distance = cgHeight - b.number("ground_clearance", 0.25f * cgHeight);
     v.cgToBottom.overallHeight = height;
-    // A trailer's or dolly's front connection is its king pin or eye, its rear one the back of
-    // its frame, both at the underside of the body.
-    if (trailer) {
-        const float front[3] = {a, 0, v.cgToBottom.distance};
-        const float back[3] = {v.cgToRear.length, 0, v.cgToBottom.distance};
-        std::memcpy(v.connection.frontPoint, front, sizeof front);
-        std::memcpy(v.connection.rearPoint, back, sizeof back);
-    }
 
     const float steeringRatio = b.number("steering_ratio", 16);
     const float frontRollCentre = b.number("front_roll_centre", 0.35f * cgHeight);
@@ -611,8 +691,20 @@ std::unique_ptr<VehicleNode> makeDescribedVehicle(const DescriptionBlock& b,
         v.steering.axles[i].isSteerable = !trailer && axle == 0 ? 1 : 0;
         v.steering.axles[i].ratio = steeringRatio;
     }
-    if (kind != VehicleClass::Heavy && rearCount > 0 && !trailer)
-        sizeAuxiliaryRollStiffness(v, axleLoad, a, rearDistance);
+    DescribedLayout layout;
+    layout.type = d.Type;
+    layout.trailer = trailer;
+    layout.axles = axles;
+    std::copy(std::begin(axleLoad), std::end(axleLoad), layout.axleLoad);
+    layout.a = a;
+    layout.rearDistance = rearDistance;
+    layout.cgHeight = cgHeight;
+    layout.track = track;
+    layout.width = width;
+    layout.height = height;
+    layout.groundClearance = cgHeight - v.cgToBottom.distance;
+    layout.tireRadius = radius;
+    describeChassis(v, b, layout, brakes);
     placeContactSurfaces(v, b, a, wheelbase, cgHeight, width, height);
     v.computeSteadyStateHandling();
     return node;

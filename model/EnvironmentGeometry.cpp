@@ -238,6 +238,8 @@ bool EnvironmentModel::importGeometry(const char* path, int flip, float scale)
         scene = readCheckedSceneFile(path, fault);
         if (!scene)
             refuseWithMessage(fault, path);
+        else if (!fault.leftOut.empty())
+            showMessage(sceneDraggersLeftOutMessage(path, fault.leftOut), MsgButtons::Ok, MsgIcon::Warning);
         clearReferenceOnlyNames(scene);
     } else if (type == 1 || type == 2) {
         scene = readSceneFromConverter(type, path);

@@ -73,7 +73,10 @@ bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float 
 {
     if (hasPeak)
         *hasPeak = false;
-    if (k3 == 0)
+    // Only a maximum of the loading curve at a positive deflection can leave a force out of
+    // reach, and the cubic has one only when it turns down (K3 < 0): with K3 > 0 it grows
+    // without bound, the greater root of its slope being a minimum.
+    if (!(k3 < 0))
         return true;
     const float b = 2.0f * k2 / (3.0f * k3);
     const float q = k1 / (3.0f * k3);
@@ -81,7 +84,9 @@ bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float 
     if (!(discriminant >= 0) || !std::isfinite(discriminant))
         return true;
     const float r = std::sqrt(discriminant);
-    const float x = std::max((r - b) / 2.0f, (-b - r) / 2.0f);
+    const float x = (r - b) / 2.0f;
+    if (!(x > 0))
+        return true;
     const float f = materialLoadingForce(c, k1, k2, k3, x);
     if (hasPeak)
         *hasPeak = true;
@@ -89,7 +94,8 @@ bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float 
         *peakX = x;
     if (peakF)
         *peakF = f;
-    return !(maxForce > f);
+    // A force at or below the curve's start is reached at once.
+    return !(maxForce > f) || !(maxForce > c);
 }
 
 VehicleMaterialCurve vehicleMaterialCurve(float c, float k1, float k2, float k3, double maxForce, float maxDeflection,

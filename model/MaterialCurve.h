@@ -24,14 +24,15 @@ TerrainMaterialCurve terrainMaterialCurve(float c, float k1, float k2, float k3,
 
 // The vehicle contact material's curve: samples from 0 to the maximum deflection D (6 when D is
 // below 6, else the integer part of D plus 2, at most kMostSamples with both ends kept), each
-// force limited to the maximum force; the peak test (the maximum force must not exceed the force
-// at the greater root of the curve's slope); and the unloading line from (x0, 0) to the last
-// sample, refused when x0 is negative.
+// force limited to the maximum force; the peak test (a curve that turns down, K3 < 0, at a
+// positive deflection x* reaches no force above F(x*) and its start); and the unloading line
+// from (x0, 0) to the last sample, refused when x0 is negative.
 struct VehicleMaterialCurve {
     static constexpr int kMostSamples = 200;
 
-    // The peak of the loading curve and whether the maximum force lies above it. Without a real
-    // peak (K3 = 0, or the slope has no real root) any maximum force passes.
+    // The peak of the loading curve and whether the maximum force lies above it. Without a peak
+    // at a positive deflection (K3 of 0 or more, no real root of the slope, or its greater root
+    // not above 0) any maximum force passes.
     bool hasPeak = false;
     float peakDeflection = 0;  // x*
     float peakForce = 0;       // F(x*)
@@ -46,7 +47,8 @@ struct VehicleMaterialCurve {
 // How many samples the curve takes of a maximum deflection, and their step.
 int vehicleMaterialSampleCount(float maxDeflection);
 float vehicleMaterialSampleStep(float maxDeflection);
-// The peak test alone: true when the maximum force can be reached (no peak, or at most F(x*)).
+// The peak test alone: true when the maximum force can be reached (no peak, or at most F(x*) or
+// the curve's start).
 bool vehicleMaterialForceReachable(float c, float k1, float k2, float k3, float maxForce, float* peakX = nullptr,
                                    float* peakF = nullptr, bool* hasPeak = nullptr);
 // The whole curve of the values (display units of one system).

@@ -331,7 +331,7 @@ void VdbCatalog::merge(const VdbSet& set, bool generic)
             VehicleNode describer(true);
             for (size_t i = first; i < vehicles_.size(); ++i) {
                 describer.info = vehicles_[i].info;
-                std::string text = describer.describe();
+                std::string text = describer.describedName();
                 copyField(vehicles_[i].info.name, sizeof vehicles_[i].info.name, text, 30);
             }
         }

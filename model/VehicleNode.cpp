@@ -8,6 +8,7 @@
 #include <Inventor/SoDB.h>
 #include "foundation/RecordIo.h"
 
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -191,9 +192,39 @@ std::string VehicleNode::describe() const
     static const char* const typeNames[10] = {"Passenger Car", "Pickup", "Multi Purpose", "Van", "Truck",
                                               "Trailer", "Dolly", "Fixed Barrier", "Movable Barrier", "Other"};
     std::string text = std::string(d.Style) + " ";
-    if (d.Type >= 0 && d.Type <= 9)
-        text += typeNames[d.Type];
+    if (d.Type >= 0 && d.Type <= 9) {
+        // A style that already ends with the type's name, or its last word ("Crew Cab Pickup",
+        // "Passenger Van", "2-Axle Car"), does not get it twice.
+        const auto lower = [](std::string text) {
+            for (char& c : text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        const std::string type = typeNames[d.Type];
+        const std::string style = d.Style;
+        const std::string typeWord = type.substr(type.rfind(' ') + 1);
+        const bool named = style.size() >= typeWord.size() &&
+                           lower(style.substr(style.size() - typeWord.size())) == lower(typeWord) &&
+                           (style.size() == typeWord.size() || style[style.size() - typeWord.size() - 1] == ' ');
+        if (named)
+            return style;
+        text += type;
+    }
     return text;
+}
+
+std::string VehicleNode::describedName() const
+{
+    // At most 30 characters, cut between words; a description that does not fit is the style
+    // alone when that fits ("4-Door Sport-Utility", not "4-Door Sport-Utility Multi Pur").
+    const std::string text = describe();
+    if (text.size() <= 30)
+        return text;
+    const std::string style = info.description.Style;
+    if (!style.empty() && style.size() <= 30 && text.compare(0, style.size(), style) == 0)
+        return style;
+    const size_t blank = text.rfind(' ', 30);
+    return blank != std::string::npos && blank > 0 ? text.substr(0, blank) : text.substr(0, 30);
 }
 
 void VehicleNode::terminateImageTexts()

@@ -96,6 +96,8 @@ public:
     float computeCGHeight() const;
     // "Year Make Model Style", or "Style <type name>" for generic vehicles.
     std::string describe() const;
+    // The description as a vehicle's name: at most 30 characters, cut between words.
+    std::string describedName() const;
 
     // The versioned record in both directions (load true reads).
     bool ReadWrite(CBinFile& file, bool load, int32_t offset = 0, bool noKit = false, bool headerOnly = false);

@@ -6,6 +6,8 @@
 #include "translator/DwgBridge.h"
 #include "translator/TranslationDriver.h"
 
+#include "platform/ParentWatch.h"
+
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -121,13 +123,26 @@ int drawconvMain(int argc, char** argv)
         log.flush();
         return 0;
     }
-    // Told to stop (the program's Cancel, a terminal's interrupt): a running DWG bridge is ended,
-    // and the translation returns through its clean-up (no output, no private folder left).
+    // Told to stop (the program's Cancel, a terminal's interrupt, the program's end): while the
+    // DWG bridge runs it is ended, and the translation returns through its clean-up at once (no
+    // output, no private folder left); at any other time drawconv ends there and then, with the
+    // scene it was writing removed.
     struct sigaction stop {};
-    stop.sa_handler = [](int) { cancelDwgBridge(); };
+    stop.sa_handler = [](int signal) {
+        const bool bridge = dwgBridgeRunning();
+        cancelDwgBridge();
+        if (bridge)
+            return;
+        if (const char* part = scenePartFile(); *part)
+            ::unlink(part);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    };
     sigemptyset(&stop.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &stop, nullptr);
+    // Started by the program: ends when the program ends, however it ends.
+    platform::endWithParent(SIGTERM);
     try {
         convertDrawing(input, output, log, *host);
     } catch (const std::bad_alloc&) {

@@ -101,6 +101,11 @@ int bridgeTimeLimitMs(uint64_t drawingBytes)
     return static_cast<int>(std::min<uint64_t>(300000, 30000 + 30000 * megabytes));
 }
 
+bool dwgBridgeRunning()
+{
+    return g_bridge.load() > 0;
+}
+
 void cancelDwgBridge()
 {
     g_cancelled = true;

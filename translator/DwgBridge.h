@@ -44,6 +44,8 @@ int bridgeTimeLimitMs(uint64_t drawingBytes);
 
 // Ends a bridge that runs (from a signal handler: drawconv told to stop); later runs end at once.
 void cancelDwgBridge();
+// True while a bridge runs (safe in a signal handler).
+bool dwgBridgeRunning();
 
 // The bridge script beside the program: <program folder>/dwgbridge/dwg2dxf.mjs.
 std::string bridgeScriptBeside(const std::string& programPath);

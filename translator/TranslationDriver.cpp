@@ -9,6 +9,8 @@
 
 
 #include <cstdlib>
+#include <csignal>
+#include <pthread.h>
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
@@ -79,6 +81,37 @@ private:
     platform::AtomicFile& file_;
     SceneTextWriter writer_;
     float unit_;
+};
+
+// The scene's temporary file named for the signal handler while it is written.
+char g_scenePart[4096];
+
+// Names the temporary file to the handler from the moment it exists until it is gone: made before
+// the file (so it is cleared after the file has been put in place or removed), and named while the
+// stop signals wait, so that a signal between the file's making and its naming cannot leave it.
+class ScenePart {
+public:
+    ScenePart()
+    {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&stops, signal);
+        pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+    }
+    ~ScenePart() { g_scenePart[0] = '\0'; }
+    ScenePart(const ScenePart&) = delete;
+    ScenePart& operator=(const ScenePart&) = delete;
+    // The file's name given, the signals are let through again.
+    void name(const std::string& path)
+    {
+        if (path.size() < sizeof g_scenePart)
+            std::memcpy(g_scenePart, path.c_str(), path.size() + 1);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+private:
+    sigset_t previous_;
 };
 
 // A private folder for the DWG bridge's DXF, removed with what it holds.
@@ -203,6 +236,11 @@ bool translateDrawing(const drawing::Drawing& drawing, ConsoleLog& log, LayerOut
     return complete;
 }
 
+const char* scenePartFile()
+{
+    return g_scenePart;
+}
+
 void convertDrawing(const std::string& input, const std::string& output, ConsoleLog& log, DumpDwgHostApp& host,
                     const SurfaceModeller* modeller, const std::string& bridgeScript)
 {
@@ -248,7 +286,9 @@ void convertDrawing(const std::string& input, const std::string& output, Console
     log.print("\n\t%s", "Translating Drawconv Started...");
     log.log("\n\t%s", "Translating Drawconv Started...");
     platform::removeStaleTemporaryFiles(output);
+    ScenePart part;
     platform::AtomicFile file(output);
+    part.name(file.temporaryPath());
     // The scene is made again from the drawing whenever needed: no wait for the disk.
     file.setFlushToDisk(false);
     bool written = false;

@@ -29,6 +29,10 @@ double drawingUnitInInches(const drawing::Header& header);
 void convertDrawing(const std::string& input, const std::string& output, ConsoleLog& log, DumpDwgHostApp& host,
                     const SurfaceModeller* modeller = nullptr, const std::string& bridgeScript = std::string());
 
+// The temporary file of the scene being written while convertDrawing writes one, else an empty
+// text: a signal handler that ends drawconv removes it (reading it is safe there).
+const char* scenePartFile();
+
 // The message of a drawing that needs more memory than there is (no output is written).
 void reportTooLarge(ConsoleLog& log, const std::string& input);
 

@@ -115,4 +115,7 @@ public:
 
     // ---- The dialogs of every folder (a dialog of one folder may open another folder's)
     virtual DialogRegistry& dialogs() = 0;
+    // The event objects window of Event mode, beside which the windows it leads to stand; null
+    // when it is not open.
+    virtual QWidget* eventObjectsWidget() const { return nullptr; }
 };

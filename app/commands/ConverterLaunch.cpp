@@ -17,9 +17,13 @@
 #include <QProcess>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -59,7 +63,53 @@ struct LibraryKind {
 };
 const LibraryKind kLibraryKinds[] = {{".deg", DP_HBIN, ".hbin"}, {".veh", DP_VBIN, ".vbin"}, {".tir", DP_TBIN, ".tbin"}};
 
+// drawconv's scratch folders in the temporary folder ("veldra-drawconv-XXXXXX"), each holding the
+// lock file its conversion keeps locked while it runs.
+constexpr const char* kScratchPrefix = "veldra-drawconv-";
+constexpr const char* kScratchLock = ".in-use";
+// A folder without its lock file is taken as left behind only after this long: a conversion makes
+// its lock file a moment after its folder.
+constexpr auto kScratchSetUpTime = std::chrono::minutes(1);
+
+bool isScratchName(const std::string& name)
+{
+    const std::string prefix = kScratchPrefix;
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + long(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+int removeStaleScratchFolders(const std::string& temporaryFolder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(temporaryFolder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path folder = it->path();
+        struct stat st {};
+        if (!isScratchName(folder.filename().string()) || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        const std::string lock = (folder / kScratchLock).string();
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        bool stale = false;
+        if (fd >= 0) {
+            // A conversion under way holds it; a killed one's lock went with it.
+            stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        } else {
+            std::error_code timeError;
+            const auto changed = fs::last_write_time(folder, timeError);
+            stale = !timeError && fs::file_time_type::clock::now() - changed > kScratchSetUpTime;
+        }
+        std::error_code gone;
+        if (stale && fs::remove_all(folder, gone) > 0 && !gone)
+            ++removed;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return removed;
+}
 
 ProgramRun ProgressProgramRunner::run(const std::string& program, const std::vector<std::string>& args,
                                       const std::string& workingFolder, const std::string& title,
@@ -151,18 +201,28 @@ bool ConverterLaunch::convertDrawing(const std::string& drawing, const std::stri
     fs::remove(output, error);
     // drawconv keeps its temporary files in a folder of this run's own, removed after it
     // whatever became of the run (a cancelled drawconv leaves its files behind).
-    std::string scratch = (fs::temp_directory_path(error) / "veldra-drawconv-XXXXXX").string();
+    std::string scratch = (fs::temp_directory_path(error) / (std::string(kScratchPrefix) + "XXXXXX")).string();
     if (error || !::mkdtemp(scratch.data()))
         scratch.clear();
+    // Locked while the conversion runs: a program started later leaves the folder alone then,
+    // and removes it when a killed program left it behind.
+    const int inUse = scratch.empty() ? -1
+                                      : ::open((fs::path(scratch) / kScratchLock).c_str(),
+                                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (inUse >= 0)
+        ::flock(inUse, LOCK_EX);
     struct RemoveScratch {
         const std::string& folder;
+        int lock;
         ~RemoveScratch()
         {
             std::error_code ignored;
             if (!folder.empty())
                 fs::remove_all(folder, ignored);
+            if (lock >= 0)
+                ::close(lock);
         }
-    } removeScratch {scratch};
+    } removeScratch {scratch, inUse};
     std::vector<std::string> environment;
     if (!scratch.empty())
         environment.push_back("TMPDIR=" + scratch);

@@ -59,6 +59,11 @@ int libraryListingCode(const std::string& listingPath, int fallback);
 // A drawing the translator converts: a name ending in ".dxf" or ".dwg", in any case.
 bool isDrawingFile(const std::string& path);
 
+// The scratch folders that conversions of a killed program left in the temporary folder: this
+// user's folders of conversions that no longer run (each run holds a lock in its folder while it
+// lasts). Removed at the program's start; answers how many went.
+int removeStaleScratchFolders(const std::string& temporaryFolder);
+
 class ConverterLaunch {
 public:
     explicit ConverterLaunch(ProgramRunner& runner);

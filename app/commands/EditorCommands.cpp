@@ -162,6 +162,10 @@ void EditorCommands::startShapeTool(const ShapeTool& tool)
         return;
     }
     OnEditShape();
+    // A tool of the editor is its mode change: a due auto-save runs here, between the tools (no
+    // object is being made), and holds what the editor made so far.
+    if (view_.document() && view_.document()->autoSaveDue)
+        view_.autoSave();
     EnvironmentModel* environment = environmentOf(view_.document());
     TrafficSignal* signal = nullptr;
     if (tool.kind == 8 && environment) {

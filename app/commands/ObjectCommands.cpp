@@ -148,6 +148,9 @@ void ObjectCommands::addPrevious(int index)
         const int32_t id = humans->addNode(human.release());
         added->updateSceneParts();
         showSingleObject(reinterpret_cast<SoNode*>(added->humanKit()), PickCallback::Human);
+        // The object added is seen whole, whatever the view showed before.
+        if (view_.viewer())
+            view_.viewer()->viewAll();
         QComboBox* combo = view_.frame()->toolBar()->objectCombo();
         combo->addItem(qs(added->getName()));
         combo->setItemData(combo->count() - 1, id);
@@ -177,6 +180,8 @@ void ObjectCommands::addPrevious(int index)
         VehicleNode* added = vehicle.get();
         const int32_t id = vehicles->addNode(vehicle.release());
         showSingleObject(reinterpret_cast<SoNode*>(added->kit.get()), PickCallback::Vehicle);
+        if (view_.viewer())
+            view_.viewer()->viewAll();
         QComboBox* combo = view_.frame()->toolBar()->objectCombo();
         combo->addItem(qs(added->getName()));
         combo->setItemData(combo->count() - 1, id);

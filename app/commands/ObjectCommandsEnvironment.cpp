@@ -32,6 +32,15 @@ EnvironmentInfoServices environmentServicesOf(CVELDRAView& view, EnvironmentMode
     return services;
 }
 
+// The information record's bytes as the case file holds them.
+std::vector<char> environmentInfoBytes(EnInfo& info)
+{
+    CBinFile file;
+    file.openMemory();
+    info.write(file);
+    return file.takeMemory();
+}
+
 }  // namespace
 
 void ObjectCommands::addNewEnvironment()
@@ -107,8 +116,11 @@ void ObjectCommands::editEnvironment()
     bool terrainChanged = false;
     bool skyChanged = false;
     StatusText status(view_, "Environment Information Dialog");
+    const std::vector<char> before = environmentInfoBytes(info);
+    // An OK that changed nothing leaves the case and its events as they were.
     if (view_.dialogs().ask(&EnvironmentInfoDialog::environmentInfo, view_.frame(), info, false, terrainChanged,
-                            skyChanged, environmentServicesOf(view_, model))) {
+                            skyChanged, environmentServicesOf(view_, model)) &&
+        (terrainChanged || skyChanged || environmentInfoBytes(info) != before)) {
         view_.document()->setModified(1);
         if (CalcManager* events = view_.events(); events && !events->isEmpty()) {
             events->markEnvironMeshDirty();

@@ -157,7 +157,8 @@ void ObjectCommands::editVehicle(int32_t id)
     if (selectedComboId(unused, index))
         replaceComboEntry(index, vehicle->getName(), id);
     view_.document()->setModified(1);
-    if (events)
+    // A vehicle of a calculated event can only be renamed, which its events need not be run for.
+    if (events && !inCalculatedEvent)
         events->markEventsUsingObjectDirty(id, languageText("DirtyVehicleInfo"));
     if (events && events->isObjectInAnyEvent(id))
         setEditPickSwitches();

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -148,6 +149,15 @@ void SetupCommands::markEdited(CalcNode& event, const char* reasonKey)
 
 namespace {
 
+// Whether an OK left a record (a fixed-size image of the file's bytes) as it was: such an OK
+// marks neither the case nor the event.
+template <typename Record>
+bool sameBytes(const Record& a, const Record& b)
+{
+    static_assert(std::is_standard_layout_v<Record>, "compared byte for byte");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 CaVeDataNode* selectedVehicle(CalcNode& event, int32_t id, const char* tag)
 {
     return static_cast<CaVeDataNode*>(event.vehicleData.getNode(id, tag));
@@ -198,7 +208,8 @@ void SetupCommands::OnSetupDamageProfiles()
         return;
     StatusText status(view_, "Damage Profile Dialog");
     VehicleDamageData copy = vehicle->records.damage;
-    if (view_.dialogs().ask(&DamageProfileDialog::damageProfile, view_.frame(), copy, vehicle->id())) {
+    if (view_.dialogs().ask(&DamageProfileDialog::damageProfile, view_.frame(), copy, vehicle->id()) &&
+        !sameBytes(copy, vehicle->records.damage)) {
         vehicle->records.damage = copy;
         markEdited(*event, "DirtyEventSetupDamageProfile");
     }
@@ -263,7 +274,7 @@ void SetupCommands::OnSetupPayload()
     if (windowShown)
         window->redisplay();
     // An OK that changed nothing leaves the case and the event as they were.
-    if (vehicle && std::memcmp(&before, &vehicle->records.payload, sizeof before) == 0)
+    if (vehicle && sameBytes(before, vehicle->records.payload))
         return;
     markEdited(*event, "DirtyEventSetupPayload");
 }
@@ -359,7 +370,8 @@ void SetupCommands::OnOptionsCollisionMesh()
         return;
     StatusText status(view_, "TORVEX Options Dialog");
     TorvexOptions copy = event->info.torvexOptions;
-    if (view_.dialogs().ask(&TorvexOptionsDialog::torvexOptions, view_.frame(), *event, copy)) {
+    if (view_.dialogs().ask(&TorvexOptionsDialog::torvexOptions, view_.frame(), *event, copy) &&
+        !sameBytes(copy, event->info.torvexOptions)) {
         event->info.torvexOptions = copy;
         markEdited(*event, "DirtyEventTorvexOptions");
     }
@@ -372,7 +384,8 @@ void SetupCommands::OnOptionsGetSurfaceInfo()
         return;
     StatusText status(view_, "Get Surface Information Options Dialog");
     SurfaceInfoOptions copy = event->info.surfaceInfo;
-    if (!view_.dialogs().ask(&SurfaceInfoDialog::surfaceInfo, view_.frame(), copy))
+    if (!view_.dialogs().ask(&SurfaceInfoDialog::surfaceInfo, view_.frame(), copy) ||
+        sameBytes(copy, event->info.surfaceInfo))
         return;
     event->info.surfaceInfo = copy;
     markEdited(*event, "DirtyEventGetSurfaceInfo");
@@ -390,7 +403,7 @@ void SetupCommands::OnOptionsShowPath()
     if (!view_.dialogs().ask(&ShowPathDialog::showPath, view_.frame(), copy))
         return;
     // An OK that changed nothing leaves the event as it was.
-    if (std::memcmp(&copy, &event->info.showPath, sizeof copy) == 0)
+    if (sameBytes(copy, event->info.showPath))
         return;
     event->info.showPath = copy;
     markEdited(*event, "DirtyEventShowCurvedPath");

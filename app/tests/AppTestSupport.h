@@ -61,9 +61,9 @@ inline void writeBytes(const std::string& path, const Bytes& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A home, settings folder and data root of the test's own, with the shipped databases copied
-// into the data root, and the shipped language table loaded (its configuration is the
-// process's configuration while the table lives).
+// A home, settings folder and data root of the test's own, with the shipped databases (and the
+// body geometry files their vehicles name) copied into the data root, and the shipped language
+// table loaded (its configuration is the process's configuration while the table lives).
 class AppEnvironment {
 public:
     explicit AppEnvironment(bool withDatabases = true)
@@ -78,6 +78,10 @@ public:
             std::error_code ec;
             std::filesystem::copy(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/DB",
                                   dataRoot() + "SupportFiles/DB", std::filesystem::copy_options::recursive, ec);
+            std::filesystem::create_directories(dataRoot() + "SupportFiles/Images/Vehicles", ec);
+            std::filesystem::copy(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Images/Vehicles",
+                                  dataRoot() + "SupportFiles/Images/Vehicles", std::filesystem::copy_options::recursive,
+                                  ec);
         }
         thePathMgr().init(PathMgr::ModeClassic);
     }

@@ -395,6 +395,9 @@ TEST(CommandRules, CheckMarks)
     EXPECT_TRUE(enabled(cmd::ReportVariableOutput, c));
     EXPECT_FALSE(enabled(cmd::ReportVehicleData, c));
     EXPECT_FALSE(enabled(cmd::EditUndo, c));
+    // Trajectory Simulation, which has no action, is greyed out whatever its flag.
+    c.reportFlags[17] = 1;
+    EXPECT_FALSE(enabled(cmd::ReportNoAction, c));
 }
 
 TEST(CommandKeys, NoKeyIsBoundTwice)

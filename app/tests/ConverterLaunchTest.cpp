@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <functional>
 #include <signal.h>
 #include <thread>
@@ -168,6 +171,71 @@ TEST_F(Converters, CancelEndsTheTranslatorWithItsChildrenAndLeavesNoTemporaryFol
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(ended) << "the bridge of the cancelled translator still runs";
+}
+
+// A conversion holds its scratch folder locked while it runs; at its start the program removes
+// the scratch folders that conversions of a killed program left (unlocked, or older than a minute
+// without their lock file), and leaves those of conversions under way and anything else.
+TEST_F(Converters, ScratchFoldersOfKilledConversionsGoAndThoseUnderWayStay)
+{
+    const std::string temporary = environment.file("tmp");
+    fs::create_directories(temporary);
+    auto folder = [&](const std::string& name, bool withLock) {
+        fs::create_directories(temporary + "/" + name);
+        if (withLock)
+            std::ofstream(temporary + "/" + name + "/.in-use");
+        std::ofstream(temporary + "/" + name + "/drawing.dxf") << "left behind";
+        return temporary + "/" + name;
+    };
+    folder("veldra-drawconv-a1B2c3", true);                        // killed: its lock is free
+    const std::string old = folder("veldra-drawconv-d4E5f6", false);  // an old one without its lock file
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    folder("veldra-drawconv-g7H8i9", false);                       // being set up just now
+    const std::string running = folder("veldra-drawconv-j1K2l3", true);
+    const int held = ::open((running + "/.in-use").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    folder("veldra-drawconv-toolong", true);
+    folder("other-a1B2c3", true);
+    fs::create_directory_symlink(running, temporary + "/veldra-drawconv-m4N5o6");
+    EXPECT_EQ(removeStaleScratchFolders(temporary), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temporary))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> {"other-a1B2c3", "veldra-drawconv-g7H8i9", "veldra-drawconv-j1K2l3",
+                                               "veldra-drawconv-m4N5o6", "veldra-drawconv-toolong"}));
+    ::close(held);
+
+    // A conversion's own folder is held while the translator runs: a sweep then leaves it.
+    class SweepingRunner : public ProgramRunner {
+    public:
+        explicit SweepingRunner(const std::string& temporary) : temporary_(temporary) {}
+        ProgramRun run(const std::string&, const std::vector<std::string>&, const std::string&, const std::string&,
+                       const std::vector<std::string>& environment) override
+        {
+            scratch = environment.empty() ? std::string() : environment[0].substr(std::string("TMPDIR=").size());
+            removeStaleScratchFolders(temporary_);
+            keptWhileRunning = !scratch.empty() && fs::exists(scratch);
+            ProgramRun run;
+            run.started = true;
+            run.exitCode = 1;
+            return run;
+        }
+        std::string scratch;
+        bool keptWhileRunning = false;
+
+    private:
+        std::string temporary_;
+    } sweeping(temporary);
+    env.set("TMPDIR", temporary);
+    ConverterLaunch launch(sweeping);
+    const std::string drawing = environment.file("site.dxf");
+    std::ofstream(drawing) << "0\nEOF\n";
+    EXPECT_FALSE(launch.convertDrawing(drawing, environment.file("out.iv")));
+    EXPECT_EQ(fs::path(sweeping.scratch).parent_path(), fs::path(temporary));
+    EXPECT_TRUE(sweeping.keptWhileRunning);
+    EXPECT_FALSE(fs::exists(sweeping.scratch)) << "removed after the run";
 }
 
 TEST_F(Converters, AFailingTranslatorChangesNothingAndSaysSo)

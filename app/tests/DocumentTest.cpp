@@ -2,6 +2,7 @@
 // a host whose dialogs answer from a script; real case files in a folder of the test's own.
 #include "app/CVELDRADoc.h"
 #include "app/tests/AppTestSupport.h"
+#include "foundation/PathMgr.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -264,6 +265,24 @@ TEST_F(DocumentTest, ALongNameAsksAgainAndKeepsTheSecondAnswer)
     EXPECT_EQ(texts[1], languageText("ErNameTooLong"));
 }
 
+// Without a folder a case was saved to, the case dialogs start in the cases' folder, not where
+// the last file dialog of another kind was (the vehicle geometry's images, say).
+TEST_F(DocumentTest, TheCaseDialogsStartInTheCasesFolder)
+{
+    language.configuration.caseFolder.clear();
+    EXPECT_FALSE(document.saveCaseAs());
+    ASSERT_EQ(host.saveAsFolders.size(), 1u);
+    EXPECT_EQ(host.saveAsFolders.back(), folderPath(DP_CASE));
+    document.setModified(0);
+    document.onFileOpen();
+    ASSERT_FALSE(host.openFolders.empty());
+    EXPECT_EQ(host.openFolders.back(), folderPath(DP_CASE));
+    // A case folder that no longer exists is no place to start either.
+    language.configuration.caseFolder = environment.file("gone/");
+    EXPECT_FALSE(document.saveCaseAs());
+    EXPECT_EQ(host.saveAsFolders.back(), folderPath(DP_CASE));
+}
+
 TEST_F(DocumentTest, SaveAsAcceptsThirtyCharactersAndRefusesThirtyOne)
 {
     const std::string thirty = environment.file(std::string(26, 'a') + ".qel");
@@ -369,6 +388,18 @@ TEST_F(DocumentTest, FileOpenAsksTheSaveQuestionOnce)
     document.onFileOpen();
     EXPECT_EQ(flags.openInProgress, 0);
     EXPECT_EQ(document.caseFile().path(), current);
+
+    // No to saving, then Cancel of the open dialog: the modified case stays, and so do its
+    // auto-saves (a crash before the next one would otherwise lose the work).
+    document.setModified(1);
+    document.autoSaveDue = 1;
+    const int deletes = host.autoSaveDeletes;
+    messages.answerNext(MsgAnswer::No);
+    host.openAnswers.push_back("");
+    document.onFileOpen();
+    EXPECT_EQ(document.modified(), 1);
+    EXPECT_EQ(document.autoSaveDue, 1);
+    EXPECT_EQ(host.autoSaveDeletes, deletes);
 }
 
 TEST_F(DocumentTest, ARunningCalculationRefusesFileOperations)

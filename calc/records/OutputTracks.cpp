@@ -167,16 +167,23 @@ void writeGroup(CBinFile& file, const T* array, int size)
     file.transfer(const_cast<T*>(array), size * 4, kTransferWrite);
 }
 
-// count x per values from a vector, zeros where it is shorter.
+// The count a count-dependent group is written with: the elements its values hold, never more
+// than its count says. A count without its values (a method may send one the event's rules give no
+// values for) would otherwise be written as zeros without end, and a count above what a reader
+// takes back would make the case unreadable.
 template <typename T>
-void writeElements(CBinFile& file, const std::vector<T>& values, int64_t total)
+int32_t heldCount(int32_t count, const std::vector<T>& values, int32_t per)
 {
-    int64_t have = std::min<int64_t>(int64_t(values.size()), total);
-    if (have > 0)
-        file.transfer(const_cast<T*>(values.data()), int32_t(have * 4), kTransferWrite);
-    T zero = T();
-    for (int64_t i = have; i < total; ++i)
-        file.transferValue(zero, kTransferWrite);
+    return std::clamp<int32_t>(count, 0, int32_t(std::min<size_t>(values.size() / size_t(per), INT32_MAX)));
+}
+
+// The first count x per values of a vector (heldCount made sure it holds them).
+template <typename T>
+void writeElements(CBinFile& file, const std::vector<T>& values, int32_t count, int32_t per)
+{
+    const int64_t total = int64_t(count) * per;
+    if (total > 0)
+        file.transfer(const_cast<T*>(values.data()), int32_t(total * 4), kTransferWrite);
 }
 
 // Stored value -> variable maps of older blocks.
@@ -654,9 +661,9 @@ bool CaHuOutputTrackNode::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, joint, hu_out::kJoint);
         writeValue<int32_t>(file, hu_out::kContactVariables);
         writeValue<int32_t>(file, hu_out::kContactEntries);
-        writeValue(file, contactCount);
-        if (contactCount >= 1)
-            writeElements(file, contacts, int64_t(contactCount) * hu_out::kContactPer);
+        const int32_t held = heldCount(contactCount, contacts, hu_out::kContactPer);
+        writeValue(file, held);
+        writeElements(file, contacts, held, hu_out::kContactPer);
         writeGroup(file, belts, hu_out::kBelts);
         writeGroup(file, airbags, hu_out::kAirbags);
         writeValue(file, delivered);
@@ -705,10 +712,10 @@ bool CaVeOutputTrackNode::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, kinetic, ve_out::kKinetic);
         writeGroup(file, accelerometer, ve_out::kAccelerometer);
         writeValue<int32_t>(file, ve_out::kDamagePer);
-        for (int32_t w : {damageKept[0], damageKept[1], damageKept[2], damageAbsent, damageCount, newCrush})
+        const int32_t heldDamage = heldCount(damageCount, damage, ve_out::kDamagePer);
+        for (int32_t w : {damageKept[0], damageKept[1], damageKept[2], damageAbsent, heldDamage, newCrush})
             writeValue(file, w);
-        if (damageCount >= 1)
-            writeElements(file, damage, int64_t(damageCount) * ve_out::kDamagePer);
+        writeElements(file, damage, heldDamage, ve_out::kDamagePer);
         writeGroup(file, tires, ve_out::kTires);
         writeGroup(file, wheels, ve_out::kWheels);
         writeGroup(file, connections, ve_out::kConnections);
@@ -716,16 +723,16 @@ bool CaVeOutputTrackNode::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, driver, ve_out::kDriver);
         writeValue<int32_t>(file, hu_out::kContactVariables);
         writeValue<int32_t>(file, hu_out::kContactEntries);
-        writeValue(file, contactCount);
-        if (contactCount >= 1)
-            writeElements(file, contacts, int64_t(contactCount) * ve_out::kContactPer);
+        const int32_t heldContacts = heldCount(contactCount, contacts, ve_out::kContactPer);
+        writeValue(file, heldContacts);
+        writeElements(file, contacts, heldContacts, ve_out::kContactPer);
         writeGroup(file, belts, ve_out::kBelts);
         writeGroup(file, airbags, ve_out::kAirbags);
         writeValue<int32_t>(file, ve_out::kLightPer);
         writeValue(file, lightWord);
-        writeValue(file, lightCount);
-        if (lightCount > 0)
-            writeElements(file, lights, int64_t(lightCount) * ve_out::kLightPer);
+        const int32_t heldLights = heldCount(lightCount, lights, ve_out::kLightPer);
+        writeValue(file, heldLights);
+        writeElements(file, lights, heldLights, ve_out::kLightPer);
         writeValue(file, delivered);
         return true;
     }
@@ -793,8 +800,11 @@ bool CaVeOutputTrackNode::readRaw(CBinFile& file)
     const int32_t dCount = header[4];
     if (in.ok() && (dCount < 0 || dCount > kMaxDamageCount))
         in.fail();
-    if (header[3] == 0 && dCount >= 1)
+    const bool withDamage = header[3] == 0 && dCount >= 1;
+    if (withDamage)
         in.elements(damage, dCount, ve_out::kDamagePer, ve_out::kDamagePer);
+    else
+        damage.clear();
     in.rawMapped(tires, 12, 33, ve_out::kTireValues, tireMapV1());
     in.rawMapped(wheels, 6, 55, ve_out::kWheelValues, wheelMapV1());
     in.raw(connections, ve_out::kConnections);
@@ -810,7 +820,7 @@ bool CaVeOutputTrackNode::readRaw(CBinFile& file)
     if (in.ok()) {
         std::copy_n(header, 3, damageKept);
         damageAbsent = header[3];
-        damageCount = dCount;
+        damageCount = withDamage ? dCount : 0;  // as the values taken
         newCrush = header[5];
         contactCount = cCount;
     }
@@ -881,9 +891,9 @@ bool CaHuOutputTrackSetup::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, joint, hu_out::kJoint);
         writeValue<int32_t>(file, hu_out::kContactVariables);
         writeValue<int32_t>(file, hu_out::kContactEntries);
-        writeValue(file, contactCount);
-        if (contactCount > 0)
-            writeElements(file, contacts, int64_t(contactCount) * hu_out::kContactPer);
+        const int32_t held = heldCount(contactCount, contacts, hu_out::kContactPer);
+        writeValue(file, held);
+        writeElements(file, contacts, held, hu_out::kContactPer);
         writeGroup(file, belts, hu_out::kBelts);
         writeGroup(file, airbags, hu_out::kAirbags);
         return true;
@@ -1017,11 +1027,11 @@ bool CaVeOutputTrackSetup::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, kinetic, ve_out::kKinetic);
         writeGroup(file, accelerometer, ve_out::kAccelerometer);
         writeValue<int32_t>(file, ve_out::kDamagePer);
-        writeValue(file, damageCount);
+        const int32_t heldDamage = heldCount(damageCount, damage, ve_out::kDamagePer);
+        writeValue(file, heldDamage);
         writeValue(file, damageWord);
         writeValue(file, damageAbsent);
-        if (damageCount >= 1)
-            writeElements(file, damage, int64_t(damageCount) * ve_out::kDamagePer);
+        writeElements(file, damage, heldDamage, ve_out::kDamagePer);
         writeGroup(file, tires, ve_out::kTires);
         writeGroup(file, wheels, ve_out::kWheels);
         writeGroup(file, connections, ve_out::kConnections);
@@ -1029,15 +1039,15 @@ bool CaVeOutputTrackSetup::ReadWrite(CBinFile& file, int direction)
         writeGroup(file, driver, ve_out::kDriver);
         writeValue<int32_t>(file, hu_out::kContactVariables);
         writeValue<int32_t>(file, hu_out::kContactEntries);
-        writeValue(file, contactCount);
-        if (contactCount > 0)
-            writeElements(file, contacts, int64_t(contactCount) * ve_out::kContactPer);
+        const int32_t heldContacts = heldCount(contactCount, contacts, ve_out::kContactPer);
+        writeValue(file, heldContacts);
+        writeElements(file, contacts, heldContacts, ve_out::kContactPer);
         writeGroup(file, belts, ve_out::kBelts);
         writeGroup(file, airbags, ve_out::kAirbags);
         writeValue<int32_t>(file, ve_out::kLightPer);
-        writeValue(file, lightCount);
-        if (lightCount > 0)
-            writeElements(file, lights, int64_t(lightCount) * ve_out::kLightPer);
+        const int32_t heldLights = heldCount(lightCount, lights, ve_out::kLightPer);
+        writeValue(file, heldLights);
+        writeElements(file, lights, heldLights, ve_out::kLightPer);
         return true;
     }
     BlockReader in(file);
@@ -1401,17 +1411,19 @@ bool parseVehicleStep(const char* payload, int32_t length, const VehicleStepWire
     s.damageKept[1] = in.i32(576);
     s.damageKept[2] = in.i32(580);
     s.damageAbsent = damageAbsent;
-    s.damageCount = damageCount;
+    // Each count is stored as the values taken: a count the event's rules give no values for
+    // holds none, and a step never says it holds more than it does.
+    s.damageCount = withDamage ? damageCount : 0;
     s.newCrush = in.i32(592);
     in.array(600, s.tires, ve_out::kTires);
     in.array(2664, s.wheels, ve_out::kWheels);
     in.array(4272, s.connections, ve_out::kConnections);
     in.array(4332, s.drivetrain, ve_out::kDrivetrain);
     in.array(4364, s.driver, ve_out::kDriver);
-    s.contactCount = contactCount;
+    s.contactCount = withContacts ? contactCount : 0;
     in.array(4460, s.belts, ve_out::kBelts);
     in.array(5612, s.airbags, ve_out::kAirbags);
-    s.lightCount = lightCount;
+    s.lightCount = withLights ? lightCount : 0;
     s.lightWord = in.i32(5904);
     int32_t at = kVehicleStepFixed;
     if (withDamage) {

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -407,6 +408,78 @@ TEST(HeadlessCalculation, AMethodDyingMidRunLeavesTheEventNotCalculatedAndSaysSo
     EXPECT_TRUE(process.Run());
     e->setLinkUi(nullptr);
     checkEvent(*e, e->gravity(), "run again");
+}
+
+// A method whose steps of every second round name 65,536 contacts without their values: under a
+// method that takes contacts (the event has no interactions) those steps are refused, counted,
+// and said once at the run's end; the event holds the other steps and is not shown as plainly
+// calculated. Under one that takes no contacts the same steps are taken, holding none. Either
+// way the case saves and reopens.
+TEST(HeadlessCalculation, HostileStepCountsAreRefusedOrTakenAndTheCaseSavesAndReopens)
+{
+    ShippedLanguage language;
+    MessageRecorder boxes;
+    TempDir dir;
+    registerSections();
+    CaseFile database(true);
+    ASSERT_TRUE(database.load(kShippedDatabase, true)) << boxes.lastText();
+    struct Case {
+        const char* method;
+        bool refused;
+    };
+    for (const Case& c : {Case{"TALVEC", true}, Case{"MORDEX", false}}) {
+        SCOPED_TRACE(c.method);
+        const std::string path = dir.file(std::string(c.method) + ".qel");
+        int32_t steps = 0;
+        std::string reason;
+        {
+            CaseFile file;
+            CalcNode* e = buildCase(file, database);
+            ASSERT_NE(e, nullptr);
+            std::strcpy(e->calcMethodName, c.method);
+            HeadlessUi ui;
+            e->setLinkUi(&ui);
+            PhysicsProcess process(&ui);
+            process.setMethodsFolder(kMethods);
+            process.setExtraEnvironment({"VELDRA_STANDIN_HOSTILE=counts", "VELDRA_STANDIN_STEPS=6"});
+            ASSERT_TRUE(process.Start(e)) << boxes.lastText();
+            ASSERT_TRUE(process.SendAndVerify()) << boxes.lastText();
+            EXPECT_TRUE(process.Run());
+            if (process.IsConnected())
+                process.Stop();
+            e->setLinkUi(nullptr);
+            EXPECT_TRUE(ui.shown.empty()) << ui.shown.front();
+            const CaVeDataNode& v = *e->vehicleData.vehicleAt(0);
+            steps = v.outputTrack.count();
+            for (int32_t k = 0; k < steps; ++k)
+                EXPECT_EQ(v.outputTrack.stepAt(k)->contactCount, 0) << k;
+            if (c.refused) {
+                // Rounds 1, 3 and 5 of both vehicles: six steps, said in one message.
+                EXPECT_EQ(steps, 3);
+                ASSERT_EQ(ui.posted.size(), 1u);
+                EXPECT_EQ(ui.posted[0], formatText(languageText("ErMethodStepsRefused"), 6,
+                                                   "vehicle step with more contacts than the event has interactions"));
+                EXPECT_EQ(e->needsRecalc, 1);
+                EXPECT_EQ(std::string(e->dirtyReason), formatText(languageText("DirtyStepsRefused"), 6));
+            } else {
+                EXPECT_EQ(steps, 6);
+                EXPECT_TRUE(ui.posted.empty()) << ui.posted.front();
+                EXPECT_EQ(e->needsRecalc, 0);
+            }
+            EXPECT_EQ(e->refusedSteps(), 0) << "said once";
+            reason = e->dirtyReason;
+            ASSERT_TRUE(file.saveAs(path, "Hostile")) << boxes.lastText();
+        }
+        EXPECT_LT(std::filesystem::file_size(path), 20u * 1024 * 1024);
+        CaseFile back;
+        ASSERT_TRUE(back.load(path, false)) << boxes.lastText();
+        auto* events = back.sectionAs<CalcManager>(CaseSection::Events);
+        ASSERT_EQ(events->count(), 1);
+        const CalcNode& e = *events->eventAt(0);
+        EXPECT_EQ(e.vehicleData.vehicleAt(0)->outputTrack.count(), steps);
+        EXPECT_EQ(std::string(e.dirtyReason), reason);
+        EXPECT_TRUE(boxes.texts().empty()) << boxes.lastText();
+    }
 }
 
 TEST(HeadlessCalculation, TheFrictionOfARoadOfTheSceneReachesTheMethod)

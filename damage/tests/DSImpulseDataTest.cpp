@@ -73,7 +73,9 @@ TEST(DSImpulseData, DeltaVForceMomentAndDirectionOfFourSteps)
     // 0.25 + 1.0 + 0.25 over the window; half way, 0.25 + 0.5.
     EXPECT_NEAR(data.deltaVTotal(0.025, 0), 1.5, 1e-5);
     EXPECT_NEAR(data.deltaVTotal(0.015, 0), 0.75, 1e-5);
-    EXPECT_EQ(data.deltaVTotal(0.03, 0), 0) << "outside the window";
+    EXPECT_EQ(data.deltaVTotal(0.004, 0), 0) << "before the window";
+    EXPECT_NEAR(data.deltaVTotal(0.03, 0), 1.5, 1e-5) << "after the window: all of it";
+    EXPECT_NEAR(data.deltaVTotal(0.5, 0), 1.5, 1e-5) << "after the track";
     // The force between the second and third steps; the moment half-open: 0 at the last step.
     EXPECT_NEAR(data.force(0.015, 0)[0], -200, 1e-3);
     EXPECT_NEAR(data.force(0.015, 0)[1], 25, 1e-3);
@@ -274,6 +276,9 @@ TEST(DSImpulseData, TheDeltaVComponentsAreTheTotalAlongAUnitDirection)
     EXPECT_NEAR(v[1], 0, 1e-6);
     EXPECT_NEAR(v[2], 0.75, 1e-5);
     EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), data.deltaVTotal(0.025, 0), 1e-5);
+    // After the window the same vector: the whole window's delta-V along the direction it ended in.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(data.deltaV(0.5, 0, k), v[k], 1e-5) << k;
 }
 
 }  // namespace dsimpulse

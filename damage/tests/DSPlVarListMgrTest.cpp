@@ -211,12 +211,12 @@ TEST(DSPlVarElement, WhatEachVariableShowsAtATime)
     EXPECT_EQ(decimals, -1);
     EXPECT_EQ(show(1, 0.03).second, formatText("%10.0f", 0.0));
     // The delta-V of the hand example, 0.25 + 1.0 + 0.25 in/s over the window, shown in the
-    // display unit of its entry; 0 once the window has closed.
+    // display unit of its entry; it lasts once the window has closed.
     const std::pair<std::string, std::string> deltaV = show(2, 0.025, &decimals);
     EXPECT_EQ(deltaV.second, expectedNumber("DamStudDeltaVtotal", 1.5));
     EXPECT_EQ(deltaV.first, "Delta-V (" + *theResources()->findNode("DamStudDeltaVtotal")->unitName() + ")");
     EXPECT_EQ(decimals, 2);
-    EXPECT_EQ(show(2, 0.03).second, expectedNumber("DamStudDeltaVtotal", 0));
+    EXPECT_EQ(show(2, 0.03).second, expectedNumber("DamStudDeltaVtotal", 1.5));
     for (double t : {0.0, 0.015, 0.025, 0.5})
         EXPECT_EQ(show(3, t).second, expectedNumber("DamStudDamEnergy", 0)) << t;
     EXPECT_EQ(show(4, 0.015, &decimals).second, "12FDEW3");

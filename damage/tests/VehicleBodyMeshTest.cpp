@@ -5,9 +5,12 @@
 #include "damage/tests/BodyMeshTestSupport.h"
 #include "damage/tests/GeneratedBody.h"
 
+#include "foundation/SceneValidation.h"
 #include "kits/runtime/BodyMeshEngine.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/fields/SoSFFloat.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoNormal.h>
@@ -20,8 +23,10 @@
 #include <Inventor/nodes/SoTranslation.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 using namespace bodymeshtest;
@@ -228,6 +233,56 @@ TEST(VehicleBodyMesh, ASideLimitThatCannotEndLeavesTheBodyUntessellated)
         EXPECT_EQ(c.vehicle().geometry.NumFaces, 96) << "the method receives the walked mesh";
         body->unref();
     }
+}
+
+// A maximum side length below a thousandth of the body's size (the generated body is some 210
+// long across), or one whose estimated splits pass a million, would split the body into
+// millions of triangles and gigabytes: refused, the mesh left as walked, and said why.
+TEST(VehicleBodyMesh, ASideLimitTooSmallForTheBodyOrTooManySplitsLeavesTheBodyUntessellated)
+{
+    ShippedLanguage language;
+    const struct {
+        float global;
+        bool super;
+        float superSide;
+        const char* says;
+    } cases[] = {{0.2f, false, 5, "a thousandth of the body's size"},
+                 {6.0f, true, 0.1f, "a thousandth of the body's size"},
+                 {0.5f, false, 5, "more than 1000000"}};
+    for (const auto& limits : cases) {
+        SCOPED_TRACE(std::to_string(limits.global) + (limits.super ? " with the region" : ""));
+        MeshCase c;
+        ConsoleHost console;
+        ProgressLog progress;
+        SoSeparator* body = generatedbody::scene(generatedbody::shapes(8, 6, 1));
+        body->ref();
+        c.data->records.mesh.tessellate = 1;
+        c.data->records.mesh.maxSideLength = limits.global;
+        c.data->records.advancedMesh.superTess.on = limits.super ? 1 : 0;
+        c.data->records.advancedMesh.superTess.fifth = limits.superSide;
+        VehicleBodyMesh mesh;
+        mesh.generateBodyMeshInfo(&c.vehicle(), body, true, c.event);
+        EXPECT_EQ(mesh.getTriangleCount(), 96);
+        EXPECT_EQ(mesh.splitCount(), 0);
+        EXPECT_TRUE(progress.calls.empty());
+        ASSERT_EQ(console.console.size(), 1u);
+        EXPECT_NE(console.console[0].find("Blue car"), std::string::npos) << console.console[0];
+        EXPECT_NE(console.console[0].find(limits.says), std::string::npos) << console.console[0];
+        EXPECT_EQ(c.vehicle().geometry.NumFaces, 96) << "the method receives the walked mesh";
+        body->unref();
+    }
+    // A limit of a few hundredths of the body is tessellated as asked.
+    MeshCase c;
+    ConsoleHost console;
+    SoSeparator* body = generatedbody::scene(generatedbody::shapes(8, 6, 1));
+    body->ref();
+    c.data->records.mesh.tessellate = 1;
+    c.data->records.mesh.maxSideLength = 6.0f;
+    VehicleBodyMesh mesh;
+    mesh.generateBodyMeshInfo(&c.vehicle(), body, true, c.event);
+    EXPECT_GT(mesh.getTriangleCount(), 96);
+    EXPECT_TRUE(console.console.empty()) << console.console.front();
+    body->unref();
 }
 
 // A group of light switches goes with the next shape that ends after it; a switch that is the
@@ -474,4 +529,72 @@ TEST(VehicleBodyMesh, ACopyKeyedAtTheShownTimeShowsAtOnce)
     time->setValue(0.05f);
     EXPECT_EQ(geometry->whichChild.getValue(), 1) << "scrubbed back: intact";
     body->unref();
+}
+
+// Every body geometry the program ships, read as the vehicle kit reads it and its lights scanned:
+// its body mesh tessellates to the event's side limit and welds the shapes' shared corners, each
+// lamp follows its own shape with its light switch, and a crushed step gives a copy that still
+// carries every lamp.
+TEST(VehicleBodyMesh, EveryShippedBodyMeshesWithItsLampsAndCrushes)
+{
+    ShippedLanguage language;
+    const std::string folder = std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/Images/Vehicles";
+    int bodies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".q3d")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++bodies;
+        MeshCase c;
+        std::string problem;
+        SoSeparator* body = readCheckedSceneFile(entry.path().string(), &problem);
+        ASSERT_NE(body, nullptr) << problem;
+        body->ref();
+        VehicleKit* kit = c.kitShowing(body);
+        kit->scanLights();
+        auto lightSwitches = [](SoNode* root) {
+            SoSearchAction search;
+            search.setType(SoSwitch::getClassTypeId());
+            search.setInterest(SoSearchAction::ALL);
+            search.setSearchingAll(TRUE);
+            search.apply(root);
+            int count = 0;
+            for (int i = 0; i < search.getPaths().getLength(); ++i)
+                if (std::strncmp(search.getPaths()[i]->getTail()->getName().getString(), "QEL_LIGHTID_", 12) == 0)
+                    ++count;
+            return count;
+        };
+        const int lamps = lightSwitches(body);
+        ASSERT_GE(lamps, 6);
+        ASSERT_EQ(c.vehicle().lights.count(), lamps);
+
+        c.data->records.mesh.tessellate = 1;
+        const float limit = c.data->records.mesh.maxSideLength;
+        VehicleBodyMesh mesh;
+        mesh.generateBodyMeshInfo(c.vehicle(), kit->getBodyDrawSwitch(), *c.event);
+        ASSERT_TRUE(mesh.isComplexBodyShown());
+        EXPECT_TRUE(mesh.isTessellated());
+        ASSERT_GT(mesh.getUniqueVertexCount(), 0);
+        EXPECT_EQ(c.vehicle().geometry.NumFaces, mesh.getTriangleCount());
+        // Closed shells: every corner shared by several triangles.
+        EXPECT_LT(3 * mesh.getUniqueVertexCount(), mesh.getCornerCount());
+        const std::vector<SbVec3f>& v = mesh.uniqueVertices();
+        const std::vector<int32_t>& f = mesh.faces();
+        float longest = 0;
+        for (size_t t = 0; t + 2 < f.size(); t += 3)
+            for (int k = 0; k < 3; ++k)
+                longest = std::max(longest, (v[size_t(f[t + size_t(k)])] - v[size_t(f[t + size_t(k + 1) % 3])]).length());
+        EXPECT_LE(longest, limit + 1e-3f);
+        int lit = 0;
+        for (int s = 0; s < mesh.getShapeCount(); ++s)
+            lit += mesh.hasLightGroup(s) ? mesh.lightGroup(s)->getNumChildren() : 0;
+        EXPECT_EQ(lit, lamps);
+
+        CaVeOutputTrackNode step = crushStep(0.1f, {record(1, 0, 0, 0, 0)});
+        mesh.addCrushedMesh(step, kit);
+        ASSERT_EQ(kit->getBodyGeometryCount(), 3);
+        EXPECT_EQ(lightSwitches(copyAt(kit, 2)), lamps);
+        body->unref();
+    }
+    EXPECT_GE(bodies, 9);
 }

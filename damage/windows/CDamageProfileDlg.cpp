@@ -1,5 +1,7 @@
 #include "damage/windows/CDamageProfileDlg.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "calc/records/PositionRecords.h"
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
@@ -206,7 +208,8 @@ CDamageProfileDlg::CDamageProfileDlg(VehicleDamageData& record, DamageProfileCon
     // The render area needs OpenGL, which the offscreen platform has not: the scene is built
     // there, and shown nowhere.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        renderArea_ = new SoQtRenderArea(topView_, "DamageTopView", TRUE);
+        // The program's embedded viewer: its whole area drawn on the first showing, at any scale.
+        renderArea_ = new EmbeddedViewer<SoQtRenderArea>(topView_, "DamageTopView", TRUE);
         renderArea_->setBackgroundColor(SbColor(1, 1, 1));
         auto* viewLayout = new QVBoxLayout(topView_);
         viewLayout->setContentsMargins(0, 0, 0, 0);
@@ -265,10 +268,11 @@ CDamageProfileDlg::ValueBox CDamageProfileDlg::makeValueBox(const char* entry, i
     return box;
 }
 
-void CDamageProfileDlg::showValue(const ValueBox& box, float programValue)
+void CDamageProfileDlg::showValue(ValueBox& box, float programValue)
 {
     if (!box.entry) {
         box.edit->setText(QString::number(programValue));
+        box.shown = box.edit->text();
         return;
     }
     double shown = box.entry->convert(programValue, 1);
@@ -279,10 +283,16 @@ void CDamageProfileDlg::showValue(const ValueBox& box, float programValue)
     if (shown == 0)
         shown = 0;  // no "-0.00"
     box.edit->setText(qtString(formatNumber(fieldFormat(*box.entry), shown)).trimmed());
+    box.shown = box.edit->text();
 }
 
 bool CDamageProfileDlg::readValue(const ValueBox& box, float& programValue)
 {
+    // An untouched box keeps the stored value exactly (its text is cut or rounded), and one the
+    // user cannot change never blocks OK.
+    const bool untouched = !box.shown.isNull() && box.edit->text() == box.shown;
+    if (untouched && !box.edit->isEnabled())
+        return true;
     double value = 0;
     if (!takeFieldNumber(box.edit, plainCaption(box.caption->text()), value))
         return false;
@@ -294,8 +304,9 @@ bool CDamageProfileDlg::readValue(const ValueBox& box, float& programValue)
             box.edit->selectAll();
             return false;
         }
-        programValue = box.entry->convert(float(value), 0);
-    } else {
+        if (!untouched)
+            programValue = box.entry->convert(float(value), 0);
+    } else if (!untouched) {
         programValue = float(value);
     }
     return true;
@@ -351,6 +362,9 @@ void CDamageProfileDlg::fillGrid()
         const double depth = depthEntry_ ? depthEntry_->convert(record_.crushDepths[i], 1) : record_.crushDepths[i];
         table_->setTextMatrix(i + 1, 1, qtString(formatNumber(depthFormat, depth)).trimmed());
     }
+    shownDepths_.clear();
+    for (int i = 0; i < stations; ++i)
+        shownDepths_.push_back(table_->textMatrix(i + 1, 1));
     table_->setColumnWidth(0, fontMetrics().averageCharWidth() * 8);
 }
 
@@ -475,6 +489,9 @@ bool CDamageProfileDlg::checkTable(int zones, float (&depths)[10])
             table_->setRowCol(r, 1);
             return false;
         }
+        // A depth still showing the text written for it keeps its stored value exactly.
+        if (size_t(r - 1) < shownDepths_.size() && table_->textMatrix(r, 1) == shownDepths_[size_t(r - 1)])
+            continue;
         depths[r - 1] = depthEntry_ ? depthEntry_->convert(float(value), 0) : float(value);
     }
     return true;
@@ -482,13 +499,14 @@ bool CDamageProfileDlg::checkTable(int zones, float (&depths)[10])
 
 bool CDamageProfileDlg::readIntoRecord()
 {
-    float pdof = record_.PDOF[0], x = 0, y = 0, ebs = 0, width = 0, offset = 0;
+    float pdof = record_.PDOF[0], x = record_.impulseCenter[0], y = record_.impulseCenter[1], ebs = record_.ebs,
+          width = record_.width, offset = record_.offset;
     if (!newtonsLaw_->isChecked() && !readValue(pdof_, pdof))
         return false;
     if (newtonsLaw_->isChecked()) {
         // Not checked while the law gives it; taken as shown when it is a number.
         double shown = 0;
-        if (pdof_.entry && readFieldNumber(pdof_.edit->text(), shown))
+        if (pdof_.edit->text() != pdof_.shown && pdof_.entry && readFieldNumber(pdof_.edit->text(), shown))
             pdof = pdof_.entry->convert(float(shown), 0);
     }
     if (!readValue(impulseX_, x) || !readValue(impulseY_, y) || !readValue(ebs_, ebs) || !readValue(width_, width) ||

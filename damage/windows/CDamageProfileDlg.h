@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CEditGrid;
 class QButtonGroup;
@@ -88,11 +89,14 @@ private:
         QLabel* caption = nullptr;
         int component = -1;
         bool cut = false;
+        QString shown;  // the text showValue wrote, while the box still holds it
     };
     ValueBox makeValueBox(const char* entry, int id, bool cut, int component = -1);
-    void showValue(const ValueBox& box, float programValue);
+    void showValue(ValueBox& box, float programValue);
     // The number a box holds, checked against its entry's range, in program units; false (with
-    // the message and the focus on the box) when it holds none or one out of range.
+    // the message and the focus on the box) when it holds none or one out of range. A box that
+    // still shows the text showValue wrote leaves programValue (the stored value) as it is, and
+    // is not checked while disabled.
     bool readValue(const ValueBox& box, float& programValue);
 
     void commitCodeText();
@@ -135,4 +139,6 @@ private:
     const ResourceNode* depthEntry_ = nullptr;
     // The code the box showed when it was last filled (a typed code is taken when it differs).
     QString shownCode_;
+    // The depth texts the table was filled with, by station (a typed depth is taken when it differs).
+    std::vector<QString> shownDepths_;
 };

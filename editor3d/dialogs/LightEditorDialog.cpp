@@ -98,6 +98,8 @@ LightEditorDialog::LightEditorDialog(Editor* editor, QWidget* parent) : CQelDial
     for (int i = 0; i < 3; ++i) {
         const Field field = static_cast<Field>(Intensity + i);
         sliders_[i] = withControlId(new QSlider(Qt::Horizontal), sliderIds[i]);
+        // Room to move at any scale factor (the fields beside them would squeeze them away).
+        sliders_[i]->setMinimumWidth(80);
         right->addWidget(captions_[field], 2 + i, 0);
         right->addWidget(sliders_[i], 2 + i, 1);
         right->addWidget(edits_[field], 2 + i, 2);
@@ -288,6 +290,14 @@ void LightEditorDialog::objectToDialog()
         light->intensity.getValue(),
         type == LightType::Spot ? static_cast<SoSpotLight*>(light)->dropOffRate.getValue() : 0.0f,
         type == LightType::Spot ? static_cast<SoSpotLight*>(light)->cutOffAngle.getValue() : 0.0f};
+    // The light's own values are the ones Light Is On gives back to it, not those of the light
+    // applied before. (While Apply runs, its own values are on their way into the light.)
+    if (!applying_)
+        intensity_ = values[0];
+    if (!applying_ && type == LightType::Spot) {
+        dropOff_ = values[1];
+        cutOff_ = values[2];
+    }
     for (int t = 0; t < 3; ++t)
         types_[t]->setChecked(t == static_cast<int>(type));
     if (onSync_)
@@ -528,6 +538,9 @@ void LightObjectDialog::showDialog()
     if (!dialog_)
         return;
     dialog_->show();
+    // Placed once, when first shown; from then on it comes back where the user left it (a
+    // dialog shown again is otherwise centred over its owner anew).
+    dialog_->setAttribute(Qt::WA_Moved);
     dialog_->raise();
 }
 

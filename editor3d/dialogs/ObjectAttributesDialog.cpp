@@ -312,6 +312,21 @@ void ObjectAttributesDialog::apply()
     if (!kit)
         return;
 
+    // The numbers checked first, in the order of their fields: one outside its valid range has
+    // shown its error, gets the focus, and nothing is applied; one outside only its usual range
+    // has shown its warning and goes in.
+    const bool water = static_->isChecked() && chosenSurfaceType() == PickableShapeKit::EdTypeWater;
+    if (friction_Edit_->isEnabled() && attributeOutOfRange(kFrictionEntry, frictionTyped)) {
+        friction_Edit_->setFocus(Qt::OtherFocusReason);
+        friction_Edit_->selectAll();
+        return;
+    }
+    if (water && attributeOutOfRange(kWaterDepthEntry, depthTyped)) {
+        depth_->setFocus(Qt::OtherFocusReason);
+        depth_->selectAll();
+        return;
+    }
+
     // The overlay: a new name joins the list.
     const std::string overlayName = chosenOverlay();
     if (overlay_->findText(QString::fromStdString(overlayName)) < 0)
@@ -321,10 +336,6 @@ void ObjectAttributesDialog::apply()
         kit->connectDrawSwitch(shown);
     kit->setLabel(overlayName.c_str());
 
-    // The friction factor: an error or a warning when it lies outside its ranges, stored all
-    // the same.
-    if (attributeOutOfRange(kFrictionEntry, frictionTyped))
-        friction_Edit_->setFocus(Qt::OtherFocusReason);
     friction_ = static_cast<float>(frictionTyped);
     friction_Edit_->setText(QString::fromStdString(attributeText(kFrictionEntry, friction_)).trimmed());
     MaterialProperties record = kit->surfaceRecord();
@@ -332,9 +343,7 @@ void ObjectAttributesDialog::apply()
     kit->setSurfaceProperties(record);
     kit->updateSurfaceRecord();
 
-    if (static_->isChecked() && chosenSurfaceType() == PickableShapeKit::EdTypeWater) {
-        if (attributeOutOfRange(kWaterDepthEntry, depthTyped))
-            depth_->setFocus(Qt::OtherFocusReason);
+    if (water) {
         waterDepth_ = static_cast<float>(depthTyped);
         depth_->setText(QString::fromStdString(attributeText(kWaterDepthEntry, waterDepth_)).trimmed());
         kit->setWaterProperties(1, attributeToInternal(kWaterDepthEntry, waterDepth_));

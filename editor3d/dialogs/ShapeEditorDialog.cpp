@@ -452,6 +452,9 @@ void ShapeObjectDialog::showDialog()
     if (!dialog_)
         return;
     dialog_->show();
+    // Placed once, when first shown; from then on it comes back where the user left it (a
+    // dialog shown again is otherwise centred over its owner anew).
+    dialog_->setAttribute(Qt::WA_Moved);
     dialog_->raise();
 }
 

@@ -426,6 +426,9 @@ void SurfaceObjectDialog::showDialog()
     if (!dialog_)
         return;
     dialog_->show();
+    // Placed once, when first shown; from then on it comes back where the user left it (a
+    // dialog shown again is otherwise centred over its owner anew).
+    dialog_->setAttribute(Qt::WA_Moved);
     dialog_->raise();
 }
 
@@ -455,6 +458,12 @@ void SurfaceObjectDialog::enableEnd(bool on)
 {
     if (dialog_)
         dialog_->enableEnd(on);
+}
+
+void SurfaceObjectDialog::enableAdd(bool on)
+{
+    if (dialog_)
+        dialog_->enableAddButton(on);
 }
 
 void SurfaceObjectDialog::resetPickMode()

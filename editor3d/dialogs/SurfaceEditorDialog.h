@@ -115,6 +115,7 @@ public:
     void setEditedVertex(int index) override;
     bool globalFrame() const override;
     void enableEnd(bool on) override;
+    void enableAdd(bool on) override;
     void resetPickMode() override;
 
     SurfaceEditorDialog* window() const { return dialog_; }

@@ -1,5 +1,7 @@
 #include "editor3d/dialogs/TextureEditorDialog.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "editor3d/Editor.h"
 #include "editor3d/LightDialogRules.h"
 #include "foundation/Configuration.h"
@@ -250,8 +252,9 @@ void TextureEditorDialog::buildPreview()
     // The viewer needs OpenGL, which the offscreen platform has not.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    viewer_ = new SoQtExaminerViewer(previewFrame_, "TexturePreview", TRUE, SoQtFullViewer::BUILD_ALL,
-                                     SoQtViewer::BROWSER);
+    // The program's embedded viewer: its whole area drawn on the first showing, at any scale.
+    viewer_ = new EmbeddedViewer<SoQtExaminerViewer>(previewFrame_, "TexturePreview", TRUE, SoQtFullViewer::BUILD_ALL,
+                                                     SoQtViewer::BROWSER);
     viewer_->setDecoration(FALSE);
     viewer_->setAnimationEnabled(FALSE);
     viewer_->setHeadlight(TRUE);

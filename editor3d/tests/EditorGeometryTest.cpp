@@ -5,7 +5,12 @@
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 
+#include <Inventor/SbViewVolume.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -81,8 +86,8 @@ TEST(ProgramAxes, ViewerIndexAndKinds)
 TEST(PlanePoint, DepthFromTheReferenceAndTheOtherTwoFromTheMouse)
 {
     const SbVec3f mouse(1, 2, 3), reference(10, 20, 30);
-    EXPECT_EQ(editor3d::planePoint(ViewerSlot::Front, mouse, reference), SbVec3f(1, 2, 30));
-    EXPECT_EQ(editor3d::planePoint(ViewerSlot::Top, mouse, reference), SbVec3f(1, 20, 3));
+    EXPECT_EQ(editor3d::planePoint(ViewerSlot::Top, mouse, reference), SbVec3f(1, 2, 30));
+    EXPECT_EQ(editor3d::planePoint(ViewerSlot::Front, mouse, reference), SbVec3f(1, 20, 3));
     EXPECT_EQ(editor3d::planePoint(ViewerSlot::Right, mouse, reference), SbVec3f(10, 2, 3));
     EXPECT_EQ(editor3d::planePoint(ViewerSlot::Perspective, mouse, reference), SbVec3f(1, 2, 0));
 }
@@ -108,12 +113,7 @@ TEST(ScreenMapping, PlaneViewersLookAtTheOriginAndMapPixelsBack)
         // A point of the viewer's plane comes back where it was, its depth from the reference.
         const SbVec3f reference(7, 8, 9);
         SbVec3f point(300, 400, 500);
-        if (slot == ViewerSlot::Top)
-            point[1] = reference[1];
-        else if (slot == ViewerSlot::Right)
-            point[0] = reference[0];
-        else
-            point[2] = reference[2];
+        point[editor3d::depthAxis(slot)] = reference[editor3d::depthAxis(slot)];
         SbVec2s pixel;
         ASSERT_TRUE(editor3d::projectToScreen(camera, viewport, point, pixel));
         SbVec3f back;
@@ -125,20 +125,121 @@ TEST(ScreenMapping, PlaneViewersLookAtTheOriginAndMapPixelsBack)
     }
 }
 
-TEST(ScreenMapping, TheFrontViewerShowsTheGroundFromAbove)
+TEST(ScreenMapping, TheTopViewerShowsTheGroundFromAboveAndTheOthersStandUpright)
 {
-    // Program z points down: the Front viewer looks along +z and shows x to the right.
+    // Program z points down. The Top viewer looks along +z: x to the right, y down the picture.
+    // The Front viewer looks along -y (x to the right) and the Right viewer along -x (-y to the
+    // right); in both, a point above the ground (negative z) shows higher up.
+    initKitClasses();
+    const SbViewportRegion viewport(400, 300);
+    const struct {
+        ViewerSlot slot;
+        SbVec3f right, up;
+        int depth;
+    } cases[] = {{ViewerSlot::Top, SbVec3f(1200, 0, 0), SbVec3f(0, -1200, 0), 2},
+                 {ViewerSlot::Front, SbVec3f(1200, 0, 0), SbVec3f(0, 0, -1200), 1},
+                 {ViewerSlot::Right, SbVec3f(0, -1200, 0), SbVec3f(0, 0, -1200), 0}};
+    for (const auto& c : cases) {
+        auto* camera = new SoOrthographicCamera;
+        camera->ref();
+        editor3d::aimPlaneCamera(camera, c.slot);
+        SbVec2s origin, right, up;
+        editor3d::projectToScreen(camera, viewport, SbVec3f(0, 0, 0), origin);
+        editor3d::projectToScreen(camera, viewport, c.right, right);
+        editor3d::projectToScreen(camera, viewport, c.up, up);
+        EXPECT_GT(right[0], origin[0]) << editor3d::slotIndex(c.slot);
+        EXPECT_EQ(right[1], origin[1]) << editor3d::slotIndex(c.slot);
+        EXPECT_GT(up[1], origin[1]) << editor3d::slotIndex(c.slot);
+        EXPECT_EQ(up[0], origin[0]) << editor3d::slotIndex(c.slot);
+        EXPECT_EQ(editor3d::depthAxis(c.slot), c.depth);
+        SbVec3f along;
+        camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), along);
+        SbVec3f programAlong = editor3d::viewerToProgram(along);
+        EXPECT_NEAR(std::fabs(programAlong[c.depth]), 1.0f, 1e-6f) << "looking along the depth axis";
+        camera->unref();
+    }
+    EXPECT_EQ(editor3d::depthAxis(ViewerSlot::Perspective), -1);
+}
+
+// A scene far from the origin and small beside the 12,000-unit first aim: each viewer fitted
+// shows all of it, and it fills most of the picture, in wide and in tall viewports.
+TEST(FittedViewers, EachViewerShowsTheWholeSceneLarge)
+{
+    initKitClasses();
+    // A 30 by 20 ft lot, 4 ft high, 500 ft east and 250 ft south of the origin (viewers' space:
+    // program (x, y, z) at (x, -z, y); z points down).
+    const SbBox3f scene(editor3d::programToViewer(SbVec3f(6000, 3000, 0)),
+                        editor3d::programToViewer(SbVec3f(6360, 3240, -48)));
+    for (const SbViewportRegion viewport : {SbViewportRegion(400, 300), SbViewportRegion(300, 500)}) {
+        const SbVec2s size = viewport.getViewportSizePixels();
+        const float aspect = float(size[0]) / float(size[1]);
+        for (ViewerSlot slot : editor3d::kViewerSlots) {
+            SoCamera* camera = slot == ViewerSlot::Perspective ? static_cast<SoCamera*>(new SoPerspectiveCamera)
+                                                                : static_cast<SoCamera*>(new SoOrthographicCamera);
+            camera->ref();
+            if (slot == ViewerSlot::Perspective) {
+                editor3d::aimPerspectiveCamera(camera);
+                editor3d::fitPerspectiveCamera(camera, scene, aspect);
+            } else {
+                editor3d::fitPlaneCamera(camera, slot, scene, aspect);
+            }
+            // The camera as the viewer draws it (a tall viewport widens an orthographic volume).
+            SbViewVolume volume = camera->getViewVolume(aspect);
+            if (aspect < 1 && slot != ViewerSlot::Perspective)
+                volume.scale(1.0f / aspect);
+            float low[2] = {1, 1}, high[2] = {0, 0};
+            for (int corner = 0; corner < 8; ++corner) {
+                const SbVec3f& a = scene.getMin();
+                const SbVec3f& b = scene.getMax();
+                SbVec3f normalized;
+                volume.projectToScreen(SbVec3f(corner & 1 ? b[0] : a[0], corner & 2 ? b[1] : a[1], corner & 4 ? b[2] : a[2]),
+                                       normalized);
+                for (int i = 0; i < 2; ++i) {
+                    low[i] = std::min(low[i], normalized[i]);
+                    high[i] = std::max(high[i], normalized[i]);
+                }
+            }
+            const std::string where = std::to_string(editor3d::slotIndex(slot)) + " in " +
+                                      std::to_string(size[0]) + " x " + std::to_string(size[1]);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_GE(low[i], -1e-4f) << where << " axis " << i;
+                EXPECT_LE(high[i], 1 + 1e-4f) << where << " axis " << i;
+            }
+            EXPECT_GT(std::max(high[0] - low[0], high[1] - low[1]), 0.6f) << where << ": not a speck";
+            SbVec3f sight;
+            camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), sight);
+            EXPECT_GT((scene.getCenter() - camera->position.getValue()).dot(sight), 0) << where << ": in front";
+            camera->unref();
+        }
+    }
+}
+
+TEST(FittedViewers, WithoutObjectsThePlaneViewersKeepTheirFirstAimAndTheWheelZooms)
+{
     initKitClasses();
     auto* camera = new SoOrthographicCamera;
     camera->ref();
-    editor3d::aimPlaneCamera(camera, ViewerSlot::Front);
-    const SbViewportRegion viewport(400, 300);
-    SbVec2s origin, east;
-    editor3d::projectToScreen(camera, viewport, SbVec3f(0, 0, 0), origin);
-    editor3d::projectToScreen(camera, viewport, SbVec3f(1200, 0, 0), east);
-    EXPECT_GT(east[0], origin[0]);
-    EXPECT_EQ(east[1], origin[1]);
+    editor3d::fitPlaneCamera(camera, ViewerSlot::Top, SbBox3f(), 1.5f);
+    EXPECT_EQ(camera->height.getValue(), editor3d::kPlaneCameraDistance);
+    EXPECT_EQ(camera->position.getValue(), SbVec3f(0, editor3d::kPlaneCameraDistance, 0));
+    editor3d::zoomCamera(camera, 0.5f);
+    EXPECT_EQ(camera->height.getValue(), editor3d::kPlaneCameraDistance / 2);
     camera->unref();
+
+    auto* perspective = new SoPerspectiveCamera;
+    perspective->ref();
+    editor3d::aimPerspectiveCamera(perspective);
+    const SbVec3f before = perspective->position.getValue();
+    editor3d::fitPerspectiveCamera(perspective, SbBox3f(), 1.0f);
+    EXPECT_EQ(perspective->position.getValue(), before) << "an empty scene leaves it";
+    // Zoomed in to half the distance: the point looked at stays.
+    SbVec3f sight;
+    perspective->orientation.getValue().multVec(SbVec3f(0, 0, -1), sight);
+    const SbVec3f lookedAt = before + sight * perspective->focalDistance.getValue();
+    editor3d::zoomCamera(perspective, 0.5f);
+    EXPECT_TRUE((perspective->position.getValue() + sight * perspective->focalDistance.getValue()).equals(lookedAt, 0.01f));
+    EXPECT_NEAR(perspective->focalDistance.getValue(), 2915.19f / 2, 0.01f);
+    perspective->unref();
 }
 
 TEST(ScreenMapping, WithoutACameraOrViewportNothingIsMapped)

@@ -20,6 +20,7 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/draggers/SoDragger.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -181,6 +183,47 @@ TEST_F(EditorObjects, GroupTurnsTogetherAndUngroupLeavesBoxesAtTheirWorldPlaces)
         << places[1][0] << " " << places[1][1] << " " << places[1][2];
 }
 
+// A group has no shape of its own, and none is written: saved to an object file, copied and
+// pasted, it reads back with its members and without a shape (the scene graph cannot read the
+// "shape NULL" it would write, and a shape kit read without one makes a cube).
+TEST_F(EditorObjects, AGroupSavedCopiedAndPastedReadsBackWithItsMembersAndNoShape)
+{
+    PickableShapeKit* first = placeBox(SbVec3f(0, 240, 0));
+    PickableShapeKit* second = placeBox(SbVec3f(480, 0, 0));
+    SoSelection* perspective = root(ViewerSlot::Perspective);
+    perspective->deselectAll();
+    perspective->select(first);
+    perspective->select(second);
+    editor->groupSelection();
+    PickableShapeKit* group = editor->currentObject();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->isGroup());
+    EXPECT_EQ(group->getShape(), nullptr);
+    auto membersOf = [](PickableShapeKit* kit) {
+        auto* object = static_cast<SoBaseKit*>(kit->getPart("poObject", FALSE));
+        auto* list = object ? static_cast<SoNodeKitListPart*>(object->getPart("childList", FALSE)) : nullptr;
+        return list ? list->getNumChildren() : -1;
+    };
+
+    const std::string path = folder.path() + "/group.q3d";
+    ASSERT_TRUE(editor->writeCurrentObject(path));
+    std::string problem;
+    ASSERT_NE(editor->readObjectFile(path, false, -1, problem), nullptr) << problem;
+    PickableShapeKit* loaded = editor->currentObject();
+    ASSERT_NE(loaded, group);
+    EXPECT_TRUE(loaded->isGroup());
+    EXPECT_EQ(membersOf(loaded), 2);
+    EXPECT_EQ(loaded->getShape(), nullptr) << "no cube in the middle of the group";
+
+    const std::string text = editor->copyObject();
+    ASSERT_EQ(editor->pasteObjects(text, problem), 1) << problem;
+    PickableShapeKit* pasted = editor->currentObject();
+    ASSERT_NE(pasted, loaded);
+    EXPECT_TRUE(pasted->isGroup());
+    EXPECT_EQ(membersOf(pasted), 2);
+    EXPECT_EQ(pasted->getShape(), nullptr);
+}
+
 TEST_F(EditorObjects, ADragInAPlaneViewerKeepsTheCoordinateItDoesNotShow)
 {
     for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right}) {
@@ -252,6 +295,44 @@ TEST_F(EditorObjects, CopyAndPasteAddsTheObjectOffByTwentyFour)
     EXPECT_EQ(objectCount(ViewerSlot::Front), 1);
     EXPECT_EQ(editor->pasteObjects(cut, problem), 1) << problem;
     EXPECT_EQ(objectCount(ViewerSlot::Front), 2);
+}
+
+// A light being edited shows its dragger; its object file and its clipboard text carry none
+// (a reader leaves draggers out anyway), and the light keeps its dragger afterwards.
+TEST_F(EditorObjects, ALightIsWrittenAndCopiedWithoutItsDragger)
+{
+    editor->insert(InsertCommand::Light);
+    const SbVec2s pixel = pixelOf(ViewerSlot::Front, SbVec3f(100, 200, 0));
+    viewers.press(ViewerSlot::Front, pixel);
+    viewers.release(ViewerSlot::Front, pixel);
+    PickableShapeKit* light = editor->currentObject();
+    ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(light->isLight());
+    editor->selectCurrentObject();
+    auto draggerIn = [](SoNode* node) {
+        SoSearchAction search;
+        search.setType(SoDragger::getClassTypeId());
+        search.setInterest(SoSearchAction::FIRST);
+        search.setSearchingAll(TRUE);
+        SoBaseKit::setSearchingChildren(TRUE);
+        search.apply(node);
+        return search.getPath() != nullptr;
+    };
+    ASSERT_TRUE(draggerIn(light)) << "the light shows its dragger while it is edited";
+
+    const std::string path = folder.path() + "/light.q3d";
+    ASSERT_TRUE(editor->writeCurrentObject(path));
+    std::ifstream in(path);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("Dragger"), std::string::npos) << written;
+    EXPECT_NE(written.find("PickableLightKit"), std::string::npos);
+    EXPECT_TRUE(draggerIn(light)) << "shown again after the write";
+
+    const std::string text = editor->copyObject();
+    EXPECT_EQ(text.find("Dragger"), std::string::npos) << text;
+    EXPECT_TRUE(draggerIn(editor->currentObject()));
+    std::string problem;
+    EXPECT_EQ(editor->pasteObjects(text, problem), 1) << problem;
 }
 
 TEST_F(EditorObjects, APastedSignalGetsANewRecordAndACopyName)

@@ -58,7 +58,7 @@ TEST_F(EditorCore, EveryRootHasItsFiveFixedChildrenAndSharesTheAxis)
         EXPECT_EQ(root(slot)->getChild(3), root(ViewerSlot::Top)->getChild(3)) << "one axis scene";
         EXPECT_NE(root(slot)->getChild(2), root(slot)->getChild(4)) << "the second grid is read again";
     }
-    EXPECT_EQ(root(ViewerSlot::Perspective)->getChild(2), root(ViewerSlot::Front)->getChild(2));
+    EXPECT_EQ(root(ViewerSlot::Perspective)->getChild(2), root(ViewerSlot::Top)->getChild(2)) << "the ground's grid";
     EXPECT_NE(root(ViewerSlot::Top)->getChild(2), root(ViewerSlot::Front)->getChild(2));
     EXPECT_EQ(static_cast<SoSFInt32*>(SoDB::getGlobalField("pickSphereSwitch"))->getValue(), 1);
     ASSERT_NE(editor->overlayScene(), nullptr);
@@ -93,10 +93,10 @@ TEST_F(EditorCore, InsertBoxPutsOneCubeIntoEachRootAndTheNextPressDragsIt)
     EXPECT_FALSE(editor->pendingObjectPlaced()) << "in the roots, yet not placed";
 
     const SbVec3f target(2400, 1200, 0);
-    const SbVec2s pressed = pixelOf(ViewerSlot::Front, target);
-    viewers.press(ViewerSlot::Front, pressed);
+    const SbVec2s pressed = pixelOf(ViewerSlot::Top, target);
+    viewers.press(ViewerSlot::Top, pressed);
     EXPECT_EQ(editor->editMode(), 0) << "the press places the box and ends the creation";
-    EXPECT_EQ(objectCount(ViewerSlot::Front), 1);
+    EXPECT_EQ(objectCount(ViewerSlot::Top), 1);
     const SbVec3f placed = box->getTransform()->translation.getValue();
     EXPECT_NEAR(placed[0], target[0], 60);
     EXPECT_NEAR(placed[1], target[1], 60);
@@ -104,12 +104,12 @@ TEST_F(EditorCore, InsertBoxPutsOneCubeIntoEachRootAndTheNextPressDragsIt)
 
     // Dragging moves it; the release ends the drag.
     const SbVec3f further(3600, -1200, 0);
-    viewers.move(ViewerSlot::Front, pixelOf(ViewerSlot::Front, further));
+    viewers.move(ViewerSlot::Top, pixelOf(ViewerSlot::Top, further));
     const SbVec3f dragged = box->getTransform()->translation.getValue();
     EXPECT_NEAR(dragged[0], further[0], 60);
     EXPECT_NEAR(dragged[1], further[1], 60);
-    viewers.release(ViewerSlot::Front, pixelOf(ViewerSlot::Front, further));
-    viewers.move(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(0, 0, 0)));
+    viewers.release(ViewerSlot::Top, pixelOf(ViewerSlot::Top, further));
+    viewers.move(ViewerSlot::Top, pixelOf(ViewerSlot::Top, SbVec3f(0, 0, 0)));
     EXPECT_EQ(box->getTransform()->translation.getValue(), dragged);
     EXPECT_EQ(objectCount(ViewerSlot::Perspective), 1);
 }
@@ -302,7 +302,7 @@ TEST_F(EditorCore, TheSignalIsPlacedWithTheMouse)
     editor->insert(InsertCommand::Signal, table.findById(id));
     PickableShapeKit* head = editor->currentObject();
     EXPECT_EQ(editor->editMode(), 10);
-    viewers.press(ViewerSlot::Front, pixelOf(ViewerSlot::Front, SbVec3f(-2400, 1200, 0)));
+    viewers.press(ViewerSlot::Top, pixelOf(ViewerSlot::Top, SbVec3f(-2400, 1200, 0)));
     EXPECT_EQ(editor->editMode(), 0);
     const SbVec3f at = head->getTransform()->translation.getValue();
     EXPECT_NEAR(at[0], -2400, 80);
@@ -312,9 +312,9 @@ TEST_F(EditorCore, TheSignalIsPlacedWithTheMouse)
 TEST_F(EditorCore, PlanePointUnderTheMouse)
 {
     editor->setLastPoint(SbVec3f(0, 0, -240));
-    SbVec2s pixel = pixelOf(ViewerSlot::Front, SbVec3f(1200, 600, 0));
+    SbVec2s pixel = pixelOf(ViewerSlot::Top, SbVec3f(1200, 600, 0));
     SbVec3f world(9, 9, 9);
-    ASSERT_TRUE(editor->planePointUnderMouse(editor->view(ViewerSlot::Front), pixel, world));
+    ASSERT_TRUE(editor->planePointUnderMouse(editor->view(ViewerSlot::Top), pixel, world));
     EXPECT_NEAR(world[0], 1200, 40);
     EXPECT_NEAR(world[1], 600, 40);
     EXPECT_EQ(world[2], -240) << "the depth from the reference point";

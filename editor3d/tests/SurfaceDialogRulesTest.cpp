@@ -200,11 +200,11 @@ TEST_F(SurfaceApply, ClicksOnVerticesFindThemThroughTheAxisMatrix)
     ASSERT_NE(surface(), nullptr);
     const SbVec3f corners[3] = {SbVec3f(-600, -600, 0), SbVec3f(600, -600, 0), SbVec3f(600, 600, 0)};
     for (const SbVec3f& at : corners)
-        viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, at));
+        viewers.click(ViewerSlot::Top, pixelOf(ViewerSlot::Top, at));
     ASSERT_EQ(surface()->vertexCount(), 3);
     EXPECT_EQ(surface()->indexCount(), 3);
     // A click on the first vertex closes the face.
-    viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, corners[0]));
+    viewers.click(ViewerSlot::Top, pixelOf(ViewerSlot::Top, corners[0]));
     EXPECT_EQ(surface()->vertexCount(), 3) << "no fourth vertex";
     EXPECT_EQ(surface()->indexCount(), 4);
     EXPECT_EQ(indices(), Indices({0, 1, 2, -1}));
@@ -216,7 +216,7 @@ TEST_F(SurfaceApply, ClicksOnVerticesFindThemThroughTheAxisMatrix)
     ASSERT_EQ(editor->toolController().currentSurfaceKit(), kit);
     kit->setEditMode(PickableSurfaceKit::VertexEditing);
     // (Just inside the face, which the pick must hit.)
-    viewers.click(ViewerSlot::Front, pixelOf(ViewerSlot::Front, corners[1] + SbVec3f(-40, 40, 0)));
+    viewers.click(ViewerSlot::Top, pixelOf(ViewerSlot::Top, corners[1] + SbVec3f(-40, 40, 0)));
     ASSERT_NE(kit->vertexManip(), nullptr);
     EXPECT_EQ(kit->vertexManip()->editIndex.getValue(), 1);
     editortest::FakeObjectDialog* shown = nullptr;

@@ -74,6 +74,8 @@ void Editor3dSession::open(SoSeparator* environmentScene, const float background
     fourView_->layoutViewers();
     fourView_->show();
     fourView_->raise();
+    // Every viewer opens on the whole scene.
+    fourView_->viewAllViewers();
     fourView_->render();
 }
 
@@ -184,12 +186,14 @@ void Editor3dSession::openTextureEditor()
         return;
     }
     textureEditor_ = dialog;
+    // The selection handed over before the window shows: the preview's first frame is the
+    // selection's texture (or none), not the texture the editor showed last.
+    editor_->editTextureOfSelection(*dialog);
     dialog->adjustSize();
     if (owner)
         dialog->move(owner->geometry().center() - dialog->rect().center());
     dialog->show();
     dialog->raise();
-    editor_->editTextureOfSelection(*dialog);
 }
 
 void Editor3dSession::closeTextureEditor()

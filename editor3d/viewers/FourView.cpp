@@ -19,9 +19,13 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace editor3d {
 
@@ -73,6 +77,25 @@ SoSeparator* titleScene(const std::string& title, double pixelRatio)
     return scene;
 }
 
+// A viewer of the editor: its View All (the decoration's button and the popup's entry as well)
+// shows the editor's objects rather than the grids.
+template <class Base>
+class FourViewViewer : public Base {
+public:
+    FourViewViewer(QWidget* parent, const char* name, FourView& view, ViewerSlot slot)
+        : Base(parent, name), view_(view), slot_(slot)
+    {
+    }
+    void viewAll() override { view_.viewAll(slot_); }
+
+private:
+    FourView& view_;
+    ViewerSlot slot_;
+};
+
+// One notch of the wheel away from the user shows five sixths of what was shown.
+constexpr float kWheelZoomIn = 1.0f / 1.2f;
+
 }  // namespace
 
 FourView::FourView(QWidget* parent) : QWidget(parent)
@@ -87,19 +110,20 @@ FourView::FourView(QWidget* parent) : QWidget(parent)
         const std::string title = languageText(viewerTitleKey(slot));
         SoQtViewer* made = nullptr;
         if (slot == ViewerSlot::Perspective) {
-            auto* examiner = new EditorExaminerViewer(this, title.c_str());
+            auto* examiner = new FourViewViewer<EditorExaminerViewer>(this, title.c_str(), *this, slot);
             examiner->setAnimationEnabled(FALSE);
             examiner->setDecoration(decorated);
             made = examiner;
             extras_[i] = examiner;
         } else {
-            auto* plane = new EditorPlaneViewer(this, title.c_str());
+            auto* plane = new FourViewViewer<EditorPlaneViewer>(this, title.c_str(), *this, slot);
             plane->setCameraType(SoOrthographicCamera::getClassTypeId());
             plane->setDecoration(decorated);
             made = plane;
             extras_[i] = plane;
         }
-        made->setTitle(title.c_str());
+        // No setTitle: on a viewer built into another window it would name that window (the
+        // main window) after the viewer. The title is drawn over the picture.
         made->getWidget()->setObjectName(QString::fromStdString(title));
         viewers_[i] = made;
         // Each viewer its own box-highlight action.
@@ -110,6 +134,21 @@ FourView::FourView(QWidget* parent) : QWidget(parent)
         records_[i] = EventRecord{this, slot};
         made->setEventCallback(viewerEventCB, &records_[i]);
         made->getWidget()->installEventFilter(this);
+        // After the viewer's own filter, so that this one sees the wheel and Home first.
+        made->getGLWidget()->installEventFilter(this);
+        // Without the decoration (the four-viewer layout) a button of its own shows everything.
+        if (!decorated) {
+            auto* button = new QToolButton(made->getWidget());
+            button->setObjectName(QStringLiteral("ViewAll"));
+            button->setText(QString::fromStdString(languageText("3dEdViewAll")));
+            button->setToolTip(QString::fromStdString(languageText("3dEdViewAllTip")));
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAutoRaise(false);
+            // A window of its own, so that it stands above the viewer's drawing window.
+            button->setAttribute(Qt::WA_NativeWindow);
+            connect(button, &QToolButton::clicked, this, [this, slot] { viewAll(slot); });
+            viewAllButtons_[i] = button;
+        }
     }
     if (parent)
         parent->installEventFilter(this);
@@ -162,11 +201,88 @@ void FourView::layoutViewers()
         placed_[slotIndex(slot)] = QRect(r.x, r.y, r.width, r.height);
         widget->setGeometry(placed_[slotIndex(slot)]);
         widget->setVisible(r.shown);
+        placeViewAllButton(slot);
     }
+}
+
+QToolButton* FourView::viewAllButton(ViewerSlot slot) const
+{
+    return viewAllButtons_[slotIndex(slot)];
+}
+
+void FourView::placeViewAllButton(ViewerSlot slot)
+{
+    QToolButton* button = viewAllButtons_[slotIndex(slot)];
+    if (!button)
+        return;
+    button->adjustSize();
+    const QRect& place = placed_[slotIndex(slot)];
+    button->move(std::max(0, place.width() - button->width() - 6), 6);
+    button->show();
+    button->raise();
+}
+
+float FourView::aspectOf(ViewerSlot slot) const
+{
+    // The drawing area once it is laid out in its place (until then it keeps the size it was
+    // made with), else the place itself.
+    QWidget* area = drawingArea(slot);
+    const QSize place = placed_[slotIndex(slot)].size();
+    QSize size = area ? area->size() : QSize();
+    if (size.width() < 10 || size.height() < 10 || size.width() > place.width() || size.height() > place.height())
+        size = place;
+    return size.width() > 0 && size.height() > 0 ? float(size.width()) / float(size.height()) : 1.0f;
+}
+
+void FourView::viewAll(ViewerSlot slot)
+{
+    SoCamera* shown = camera(slot);
+    if (!shown || !editor_)
+        return;
+    const SbBox3f box = editor_->objectsBox();
+    if (slot == ViewerSlot::Perspective)
+        fitPerspectiveCamera(shown, box, aspectOf(slot));
+    else
+        fitPlaneCamera(shown, slot, box, aspectOf(slot));
+    viewer(slot)->scheduleRedraw();
+}
+
+void FourView::viewAllViewers()
+{
+    for (ViewerSlot slot : kViewerSlots)
+        viewAll(slot);
+}
+
+void FourView::zoom(ViewerSlot slot, float factor)
+{
+    zoomCamera(camera(slot), factor);
+    if (SoQtViewer* made = viewer(slot))
+        made->scheduleRedraw();
 }
 
 bool FourView::eventFilter(QObject* watched, QEvent* event)
 {
+    for (ViewerSlot slot : kViewerSlots) {
+        if (watched != drawingArea(slot))
+            continue;
+        // Home shows everything; the wheel zooms while the mouse edits the scene as it does while
+        // viewing (where the viewer zooms itself).
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Home || key->modifiers() != Qt::NoModifier)
+                break;
+            if (event->type() == QEvent::KeyPress)
+                viewAll(slot);
+            return true;
+        }
+        if (event->type() == QEvent::Wheel && !viewer(slot)->isViewing()) {
+            const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+            if (notches != 0)
+                zoom(slot, std::pow(kWheelZoomIn, float(notches)));
+            return true;
+        }
+        break;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         layoutViewers();
     // The viewer toolkit gives a viewer's widget its own idea of the size when it is shown: the
@@ -180,6 +296,8 @@ bool FourView::eventFilter(QObject* watched, QEvent* event)
                     if (QWidget* w = viewerWidget(slot); w && w->geometry() != placed_[slotIndex(slot)])
                         w->setGeometry(placed_[slotIndex(slot)]);
                 });
+            if (watched == widget && event->type() == QEvent::Resize)
+                placeViewAllButton(slot);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -243,14 +361,11 @@ void FourView::showTitles()
 
 void FourView::aimCameras()
 {
-    for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right}) {
-        SoQtViewer* made = viewer(slot);
-        made->viewAll();
-        aimPlaneCamera(made->getCamera(), slot);
-    }
-    SoQtViewer* perspective = viewer(ViewerSlot::Perspective);
-    perspective->viewAll();
-    aimPerspectiveCamera(perspective->getCamera());
+    // The cameras as the editor opens on an empty scene; a scene with objects is fitted once
+    // they are in (viewAllViewers).
+    for (ViewerSlot slot : {ViewerSlot::Top, ViewerSlot::Front, ViewerSlot::Right})
+        aimPlaneCamera(camera(slot), slot);
+    aimPerspectiveCamera(camera(ViewerSlot::Perspective));
 }
 
 void FourView::setBackground(const float rgb[3])

@@ -169,7 +169,7 @@ TableRows brakeTablePoints(const TableRecordCopy& copy, const GridCellText& cell
             continue;
         std::vector<float> row;
         for (int c = 0; c < copy.columns(); ++c)
-            row.push_back(copy.cellValue(c, cells(r, c)));
+            row.push_back(copy.cellValue(r, c, cells(r, c)));
         rows.push_back(row);
     }
     return rows;

@@ -199,3 +199,14 @@ bool brakeResultDefined(float value)
 {
     return std::isfinite(value);
 }
+
+DescribedBrakeFigures describedBrakeFigures(const VeBrakes& brakes)
+{
+    const BrakeModelResult r = evaluateBrake(brakes, kBrakeCaseTemperature, brakes.pressure);
+    DescribedBrakeFigures figures;
+    figures.torque = r.torque;
+    figures.pushOut = r.pushOut;
+    figures.brakeFactor = r.brakeFactor;
+    figures.actuationFactor = r.actuationFactor;
+    return figures;
+}

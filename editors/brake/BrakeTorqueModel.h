@@ -7,6 +7,7 @@
 // abutment distance, a self-locking shoe, a stroke table with no length) makes the result
 // undefined: the quantities it reaches come back as NaN, never as an infinity or a wrong number,
 // and callers show "undefined" and store nothing (brakeResultDefined).
+#include "model/DatabaseDescription.h"
 #include "model/records/VeChassis.h"
 
 // Brake types (VeBrakes::currentType); the number is also the position in the type list.
@@ -61,3 +62,10 @@ BrakeModelResult evaluateBrake(const VeBrakes& brakes, float temperature, float 
 
 // A result that may be shown and stored (finite).
 bool brakeResultDefined(float value);
+
+// The air temperature of a case without an environment (degF), at which the brake dialogs then
+// evaluate the model.
+constexpr float kBrakeCaseTemperature = 68.0f;
+// The figures a described vehicle's brake stores (model/DatabaseDescription.h): the model as the
+// brake dialogs evaluate it at that temperature, the push-out preset with the record's.
+DescribedBrakeFigures describedBrakeFigures(const VeBrakes& brakes);

@@ -78,10 +78,12 @@ SteeringLimits::SteeringLimits(bool twoDimensional)
     }
 }
 
-SteeringEditor::SteeringEditor(const VeSteeringSystem& record, bool twoDimensional)
+SteeringEditor::SteeringEditor(const VeSteeringSystem& record, bool twoDimensional, int numAxles)
     : record_(record), twoDimensional_(twoDimensional), fields_(steeringFields(twoDimensional))
 {
-    if (record.currentAxle >= 0 && record.currentAxle <= 2) {
+    // The list shows and edits only the axles the vehicle has.
+    const int offered = offeredSteeringAxles(numAxles) > 0 ? offeredSteeringAxles(numAxles) : 3;
+    if (record.currentAxle >= 0 && record.currentAxle < offered) {
         shown_ = record.currentAxle;
     } else {
         shown_ = 0;

@@ -78,8 +78,9 @@ inline void clampSteeringRecord(VeSteeringSystem& record, const SteeringLimits& 
 
 class SteeringEditor {
 public:
-    // currentAxle outside 0 to 2 (from a damaged file) shows axle 0: axleWasReset() then says so.
-    SteeringEditor(const VeSteeringSystem& record, bool twoDimensional);
+    // currentAxle outside the axles the list offers for numAxles (0 to 2 when it offers none; a
+    // damaged file, or a vehicle that lost axles) shows axle 0: axleWasReset() then says so.
+    SteeringEditor(const VeSteeringSystem& record, bool twoDimensional, int numAxles = 3);
 
     bool twoDimensional() const { return twoDimensional_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }

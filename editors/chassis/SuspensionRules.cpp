@@ -1,5 +1,6 @@
 #include "editors/chassis/SuspensionRules.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "model/VehicleNode.h"
 
@@ -118,6 +119,48 @@ void distributeRollCouple(VehicleNode& vehicle, int axle, int side, float v)
         vehicle.wheels[a][1 - s].suspension.latLoadTransfer = share(a);
 }
 
+bool rollCoupleShareSound(const VehicleNode& vehicle, int axle, float share)
+{
+    return share >= 0.0f && share <= 1.0f && !rollCoupleRefused(vehicle, axle, share);
+}
+
+bool rollCoupleDistributionSound(const VehicleNode& vehicle)
+{
+    const int n = std::max(axleCount(vehicle), 1);
+    for (int a = 0; a < n; ++a)
+        for (int s = 0; s < 2; ++s)
+            if (!rollCoupleShareSound(vehicle, a, vehicle.wheels[a][s].suspension.latLoadTransfer))
+                return false;
+    return true;
+}
+
+RollCoupleStep rollCoupleStep(const VehicleNode& vehicle, int axle, float shown, bool typed)
+{
+    if (typed)
+        return rollCoupleShareSound(vehicle, axle, shown) ? RollCoupleStep::Distribute : RollCoupleStep::Refuse;
+    return rollCoupleDistributionSound(vehicle) ? RollCoupleStep::Keep : RollCoupleStep::Repair;
+}
+
+std::string repairRollCouple(VehicleNode& vehicle, int axle, int side, float shown)
+{
+    const int s = side == 1 ? 1 : 0;
+    if (rollCoupleShareSound(vehicle, axle, shown)) {
+        distributeRollCouple(vehicle, axle, s, shown);
+    } else {
+        const float front = vehicle.wheels[0][s].suspension.latLoadTransfer;
+        distributeRollCouple(vehicle, 0, s, front >= 0.0f ? std::min(front, 1.0f) : 0.0f);
+    }
+    std::string shares;
+    const int n = std::max(axleCount(vehicle), 1);
+    for (int a = 0; a < n; ++a) {
+        if (!shares.empty())
+            shares += ", ";
+        shares += languageText(axleTextKey(a)) + " " +
+                  formatText("%.3f", static_cast<double>(vehicle.wheels[a][s].suspension.latLoadTransfer));
+    }
+    return formatText(languageText("WrVehSuspLatLoadXferShared"), shares);
+}
+
 namespace {
 
 // The other side's values of a copy: the steer-axis point's y and the roll-steer polynomial.
@@ -189,7 +232,8 @@ void storeSuspension(VehicleNode& vehicle, WheelPosition wheel, const Suspension
     const int side = wheel.side == 1 ? 1 : 0;
     const int other = 1 - side;
     const int n = axleCount(vehicle);
-    distributeRollCouple(vehicle, axle, side, edit.rollCouple);
+    if (edit.rollCoupleStep == RollCoupleStep::Distribute)
+        distributeRollCouple(vehicle, axle, side, edit.rollCouple);
 
     VeSuspensionData& edited = vehicle.wheels[axle][side].suspension;
     edited.interTandemLoad = edit.interTandem;

@@ -51,6 +51,22 @@ bool rollCoupleRefused(const VehicleNode& vehicle, int axle, float rollCouple);
 // both sides.
 void distributeRollCouple(VehicleNode& vehicle, int axle, int side, float rollCouple);
 
+// What OK does with the roll couple distribution. A share the user typed is shared out over the
+// axles, or refused when it cannot be ("ErVehSuspLatLoadXfer"). A share not typed (the field left
+// as shown, or one that cannot be edited) never blocks OK: the stored shares stay as they are
+// when they are a valid distribution (every share from 0 to 1, at most 0.5 on each rear axle of a
+// vehicle of more than two axles), else they are shared out again and the user is told.
+enum class RollCoupleStep { Keep, Distribute, Refuse, Repair };
+RollCoupleStep rollCoupleStep(const VehicleNode& vehicle, int axle, float shown, bool typed);
+// Whether one axle's share can be shared out: 0 to 1, and not refused.
+bool rollCoupleShareSound(const VehicleNode& vehicle, int axle, float share);
+// Whether the stored shares of the vehicle's axles, on both sides, are a valid distribution.
+bool rollCoupleDistributionSound(const VehicleNode& vehicle);
+// Shares the roll couple out again: from the edited axle's share when it can be, else from the
+// front axle's share held to 0..1 (as an OK of the front axle does). Returns what the user is
+// told ("WrVehSuspLatLoadXferShared" with each axle's new share).
+std::string repairRollCouple(VehicleNode& vehicle, int axle, int side, float shown);
+
 // The suspension of the other side of the axle: the steer-axis point's y and the roll-steer
 // polynomial (constant, linear, quadratic, cubic) change sign; the solid coefficient does not.
 VeSuspensionData mirroredSuspension(const VeSuspensionData& suspension);
@@ -61,10 +77,12 @@ struct SuspensionEdit {
     int type = kSolidAxle;   // the selected entry of the type list
     float interTandem = 3.0f;
     float rollCouple = 0.5f;
+    // Keep leaves every share as stored; Repair has been done by the dialog before the store.
+    RollCoupleStep rollCoupleStep = RollCoupleStep::Distribute;
     bool copyToOtherSide = false;
     bool copyToOtherAxles = false;
 };
-// Writes the edit into the vehicle: the distribution of the roll couple, the wheel's type,
+// Writes the edit into the vehicle: the distribution of the roll couple (as its step says), the wheel's type,
 // inter-tandem transfer and sub-records, the partner's type and axle-level values (roll
 // stiffness, roll centre, spring spacing, the axle's inertias, the solid roll steer), then the
 // copies. A copy to another axle takes the type only where that axle offers it (else "Solid

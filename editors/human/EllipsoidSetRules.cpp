@@ -85,7 +85,6 @@ EllipsoidSetRules::AddResult EllipsoidSetRules::add(const std::string& name, con
     std::memset(added.name, 0, sizeof added.name);
     std::memcpy(added.name, name.data(), name.size());
     added.material = material;
-    added.material.setName("");
     set_.currentIndex = set_.count;
     ++set_.count;
     return AddResult::Added;
@@ -121,4 +120,28 @@ int EllipsoidSetRules::firstValueOutOfRange(int index) const
             return f;
     }
     return -1;
+}
+
+int EllipsoidSetRules::firstFlatAxis(int index) const
+{
+    if (index < 0 || index >= set_.count)
+        return -1;
+    for (int f = 3; f < 6; ++f)
+        if (fieldOf(set_.ellipsoid[index], f) == 0)
+            return f;
+    return -1;
+}
+
+bool EllipsoidSetRules::hasMaterial(int index) const
+{
+    if (index < 0 || index >= set_.count)
+        return false;
+    const MaterialProperties& m = set_.ellipsoid[index].material;
+    const std::string name(m.name, strnlen(m.name, sizeof m.name));
+    return name.find_first_not_of(" \t") != std::string::npos;
+}
+
+std::string EllipsoidSetRules::name(int index) const
+{
+    return index < 0 || index >= set_.count ? std::string() : nameOf(set_.ellipsoid[index]);
 }

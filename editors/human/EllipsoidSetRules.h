@@ -1,8 +1,8 @@
 #pragma once
 // The contact ellipsoids of one segment as their editor edits them, without widgets: a copy of
 // the segment's set, the ellipsoid shown, adding (a unique name of at most 30 characters, three
-// at most), deleting (the ones after it close up), the deleted flag, and the valid-range check
-// of each ellipsoid. Positions, semi-axes and angles in program units; shown through the keys
+// at most), deleting (the ones after it close up), the deleted flag, and the checks of each
+// ellipsoid (valid ranges, no semi-axis of 0, a named material). Positions, semi-axes and angles in program units; shown through the keys
 // "EllipsCoord", "EllipsLength" and "EllipsPrincipalAxis" (roll, pitch, yaw).
 #include "model/records/HuRecords.h"
 
@@ -37,8 +37,8 @@ public:
     // Another ellipsoid shown from now on (and the current one of the set).
     void choose(int index);
 
-    // A new ellipsoid named so, with the material's values and no material name, at the end of
-    // the set, shown from now on.
+    // A new ellipsoid named so, with the material (name and values), at the end of the set,
+    // shown from now on.
     AddResult add(const std::string& name, const MaterialProperties& material);
     // The shown ellipsoid removed; the ones after it close up. The one before it is shown (the
     // first when the first went). False for an empty set.
@@ -46,6 +46,13 @@ public:
 
     // The first of the ellipsoid's nine values outside its valid range (-1: none).
     int firstValueOutOfRange(int index) const;
+    // The first semi-axis (as a shown value, 3..5) of 0: an ellipsoid flat in it has no surface
+    // to make contact with (-1: none).
+    int firstFlatAxis(int index) const;
+    // Whether the ellipsoid names its contact material.
+    bool hasMaterial(int index) const;
+    // The ellipsoid's name.
+    std::string name(int index) const;
     // The set into the segment.
     void storeInto(HuEllipsoidSet& target) const { target = set_; }
 

@@ -138,6 +138,10 @@ void GebodModel::writeHuman(HumanNode& out)
         seg.color = Vector3(0.32f, 0.19f, 0.11f);
         seg.mass = single(r.mass / 12);
         seg.inertia = vecOf(r.inertia, 1.0 / 12);
+        // What the human holds is the float: a mass or moment that is a number above zero as a
+        // double can be nothing as a float (a damaged file's coefficient that dwarfs the rest).
+        if (!(seg.mass > 0) || !(seg.inertia.x > 0) || !(seg.inertia.y > 0) || !(seg.inertia.z > 0))
+            sound = false;
         HuEllipsoidSet& set = seg.ellipsoids;
         set.count = 1;
         set.currentIndex = 0;
@@ -171,6 +175,16 @@ void GebodModel::writeHuman(HumanNode& out)
             errorCode = kGebodTooManyJoints;
             return;
         }
+    // The file's joint stiffness and damping are a grown man's (of the men's mean stature); a
+    // child's joint has them in proportion to the fifth power of its stature (Lebiedowska and
+    // Fisk 1999), the damping's full velocity in inverse proportion to it (the moment it then
+    // reaches, the carried weight's, grows with the fourth power).
+    double stiffness = 1, fullVelocity = 1;
+    if (!isAdult() && tables.percentileMean[3] > 0 && D[2] > 0) {
+        const double stature = D[2] / tables.percentileMean[3];
+        stiffness = std::pow(stature, 5);
+        fullVelocity = 1 / stature;
+    }
     for (int j = 0; j < kGebodJointCount; ++j) {
         HuJoint& joint = out.joints[j];
         const double* t = tables.jointAngle[j];
@@ -184,12 +198,13 @@ void GebodModel::writeHuman(HumanNode& out)
         joint.stopElastMax = Vector3(kStopElasticity, kStopElasticity, kStopElasticity);
         joint.stopElastMin = joint.stopElastMax;
         joint.energyDissip = vec(x[3], x[3], z[3]);
-        joint.linearElasticCoeff = vec(x[0] / 0.017453292, x[0] / 0.017453292, z[0] / 0.017453292);
-        joint.quadElasticCoeff = vec(x[1] / 0.00030461742, x[1] / 0.00030461742, z[1] / 0.00030461742);
-        joint.cubicElasticCoeff = vec(x[2] / 5.3165768e-6, x[2] / 5.3165768e-6, z[2] / 5.3165768e-6);
-        const double damping = tables.damping[j] / 0.017453292;
+        const double k1 = stiffness / 0.017453292, k2 = stiffness / 0.00030461742, k3 = stiffness / 5.3165768e-6;
+        joint.linearElasticCoeff = vec(x[0] * k1, x[0] * k1, z[0] * k1);
+        joint.quadElasticCoeff = vec(x[1] * k2, x[1] * k2, z[1] * k2);
+        joint.cubicElasticCoeff = vec(x[2] * k3, x[2] * k3, z[2] * k3);
+        const double damping = tables.damping[j] / 0.017453292 * stiffness;
         joint.dampingConst = vec(damping, damping, damping);
-        const double velocity = tables.fullDampingVelocity[j] * kDegree;
+        const double velocity = tables.fullDampingVelocity[j] * kDegree * fullVelocity;
         joint.fullDampingVel = vec(velocity, velocity, velocity);
         joint.tolAngleMax = vec(max[0] + kToleranceMargin, max[1] + kToleranceMargin, max[2] + kToleranceMargin);
         joint.tolAngleMin = vec(min[0] - kToleranceMargin, min[1] - kToleranceMargin, min[2] - kToleranceMargin);

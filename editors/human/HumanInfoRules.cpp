@@ -1,5 +1,6 @@
 #include "editors/human/HumanInfoRules.h"
 
+#include "editors/human/ChildGrowthRanges.h"
 #include "editors/human/GebodModel.h"
 #include "foundation/FixedText.h"
 #include "foundation/QelManager.h"
@@ -194,8 +195,12 @@ const char* GebodFormRules::activeEntry(GebodGroup group) const
     case GebodGroup::Age:
         return ageInYears() ? "HumanBasisAgeYears" : "HumanBasisAgeMonths";
     case GebodGroup::Weight:
+        if (!adult())
+            return "HumanBasisChildWeight";
         return isValue(group) ? "HumanBasisWeightMass" : "HumanBasisWeightPctile";
     case GebodGroup::Height:
+        if (!adult())
+            return "HumanBasisChildHeight";
         return isValue(group) ? "HumanBasisHeightUnits" : "HumanBasisHeightPctile";
     }
     return "";
@@ -205,6 +210,41 @@ const ResourceNode* GebodFormRules::entry(GebodGroup group) const
 {
     Resources* table = theResources();
     return table ? table->findNode(activeEntry(group)) : nullptr;
+}
+
+bool GebodFormRules::checkEntry(GebodGroup group, ResourceNode& checked) const
+{
+    const ResourceNode* e = entry(group);
+    if (!e)
+        return false;
+    checked = *e;
+    if (adult() || group == GebodGroup::Age || !groupEnabled(GebodGroup::Age))
+        return true;
+    const ChildGrowthRow band = childGrowthAt(info_.ageMonths);
+    ResourceLimits& limits = checked.limits[0];
+    const bool weight = group == GebodGroup::Weight;
+    // The age's band, within what the entry calls valid.
+    limits.typicalMin = std::max(limits.validMin, weight ? band.weightLow : band.statureLow);
+    limits.typicalMax = std::min(limits.validMax, weight ? band.weightHigh : band.statureHigh);
+    return true;
+}
+
+ChildGrowthRow childGrowthAt(double months)
+{
+    const ChildGrowthRow* rows = kChildGrowthRows;
+    if (!(months > rows[0].months))
+        return rows[0];
+    for (int i = 1; i < kChildGrowthRowCount; ++i) {
+        if (months > rows[i].months)
+            continue;
+        const ChildGrowthRow& a = rows[i - 1];
+        const ChildGrowthRow& b = rows[i];
+        const float t = static_cast<float>((months - a.months) / (b.months - a.months));
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        return {static_cast<int>(months), mix(a.weightLow, b.weightLow), mix(a.weightHigh, b.weightHigh),
+                mix(a.statureLow, b.statureLow), mix(a.statureHigh, b.statureHigh)};
+    }
+    return rows[kChildGrowthRowCount - 1];
 }
 
 double GebodFormRules::shownValue(GebodGroup group) const
@@ -275,6 +315,15 @@ void GebodFormRules::storeInto(HuInfo& target, const std::string& name, int32_t 
         target.height = info_.height;
     else
         target.heightPercentile = info_.heightPercentile;
+}
+
+bool sameGebodInputs(const HuInfo& a, const HuInfo& b)
+{
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(a.weightPercentile, b.weightPercentile) && same(a.weight, b.weight) &&
+           same(a.heightPercentile, b.heightPercentile) && same(a.height, b.height) &&
+           a.subjectType == b.subjectType && a.basis == b.basis && a.weightIsValue == b.weightIsValue &&
+           a.heightIsValue == b.heightIsValue && same(a.ageMonths, b.ageMonths);
 }
 
 // ---- The database classes

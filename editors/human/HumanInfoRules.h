@@ -87,8 +87,13 @@ public:
     void setAgeInYears(bool years);
     void setIsValue(GebodGroup group, bool value);
 
-    // The language key of the entry a group shows now.
+    // The language key of the entry a group shows now (a child's weight and stature have
+    // entries of their own).
     const char* activeEntry(GebodGroup group) const;
+    // The entry OK checks a group against: the active one; for a child's weight or stature while
+    // the age is an input, its typical range that of a child of the working age. False without
+    // the entry.
+    bool checkEntry(GebodGroup group, ResourceNode& entry) const;
     // The group's value in the units it is shown in (age in months or years, not converted;
     // weight and height in display units through the active entry), and back.
     double shownValue(GebodGroup group) const;
@@ -113,6 +118,11 @@ private:
     bool editable_ = true;
     std::vector<BasisItem> basisItems_;
 };
+
+// The generator's inputs of two records are the same, bit for bit: subject, basis, age in
+// months, weight and height with their percentiles and value choices (whether the age is shown
+// in years is no input). A generated human whose inputs did not change keeps its body.
+bool sameGebodInputs(const HuInfo& a, const HuInfo& b);
 
 // ---- The database classes
 

@@ -190,13 +190,14 @@ double SegmentJointRules::shownPosition(int axis) const
     return entry < 0 ? 0 : coordToDisplay(component(list_.entry[entry].position, axis));
 }
 
-void SegmentJointRules::setShownPosition(const double (&shown)[3])
+void SegmentJointRules::setShownPosition(const double (&shown)[3], const bool (&untouched)[3])
 {
     const int entry = current();
     if (entry < 0)
         return;
     for (int a = 0; a < 3; ++a)
-        component(list_.entry[entry].position, a) = static_cast<float>(coordToProgram(shown[a]));
+        if (!untouched[a])
+            component(list_.entry[entry].position, a) = static_cast<float>(coordToProgram(shown[a]));
 }
 
 void SegmentJointRules::choose(int entry)

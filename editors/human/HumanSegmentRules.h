@@ -57,8 +57,9 @@ public:
 
     // The current entry's position in display units (0 without an entry).
     double shownPosition(int axis) const;
-    // Typed positions (display units) into the current entry; nothing without one.
-    void setShownPosition(const double (&shown)[3]);
+    // Typed positions (display units) into the current entry; nothing without one. A component
+    // marked untouched (its box shows what it was given) keeps its stored bytes.
+    void setShownPosition(const double (&shown)[3], const bool (&untouched)[3] = {false, false, false});
     // Another entry shown from now on (and the one the next opening starts on).
     void choose(int entry);
     // The 14 joints after the properties editor's OK.

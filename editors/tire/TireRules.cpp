@@ -9,6 +9,7 @@
 #include "model/TireSizeDesignation.h"
 #include "model/VehicleNode.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,13 @@ int32_t tireCategoryOfName(const std::string& name)
     return 0;
 }
 
+std::string tireCategoryText(int32_t category)
+{
+    static const char* const keys[] = {"TireCategoryPassengerCar", "TireCategoryLightTruck", "TireCategoryHeavyTruck",
+                                       "TireCategoryMobileHome"};
+    return category >= 0 && category < 4 ? languageText(keys[category]) : std::string();
+}
+
 std::string tireSizeMessage(int32_t code)
 {
     const std::string key = formatText("ErPhys%d", static_cast<int>(std::abs(code)));
@@ -96,7 +104,7 @@ VeTireInfo chosenTire(const VeTireInfo& tire, const TireInfoChoice& choice)
     copyText30(d.manufacturer, sizeof d.manufacturer, choice.key.manufacturer);
     copyText30(d.model, sizeof d.model, choice.key.model);
     copyText30(d.sizeDesignation, sizeof d.sizeDesignation, choice.key.sizeDesignation);
-    copyText30(d.databaseName, sizeof d.databaseName, choice.databasePath);
+    copyText30(d.databaseName, sizeof d.databaseName, choice.database);
     std::memset(chosen.name, 0, sizeof chosen.name);
     copyText30(chosen.name, sizeof chosen.name, choice.name);
     return chosen;
@@ -145,7 +153,7 @@ int32_t checkTireSaveSize(const TireSaveKey& key, float& sectionWidth, float& ri
     char size[31] = {};
     copyText30(size, sizeof size, key.size);
     TireSizeValues values;
-    const int32_t code = parseTireSizeDesignation(size, tireCategoryOfName(key.categoryText), values);
+    const int32_t code = parseTireSizeDesignation(size, key.category, values);
     sectionWidth = values.sectionWidth;
     rimRadius = values.rimRadius;
     return code;
@@ -159,7 +167,11 @@ VeTireInfo tireToSave(const VeTireInfo& tire, const TireSaveKey& key, float sect
     VeTireDescription& d = saved.description;
     copyText30(d.manufacturer, sizeof d.manufacturer, key.manufacturer);
     copyText30(d.model, sizeof d.model, key.model);
-    copyText30(d.sizeDesignation, sizeof d.sizeDesignation, key.size);
+    // The size as the database is searched: in upper case, as the size check reads it.
+    std::string size = key.size;
+    for (char& c : size)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    copyText30(d.sizeDesignation, sizeof d.sizeDesignation, size);
     copyText30(d.databaseName, sizeof d.databaseName, "user.DB");
     std::memset(saved.name, 0, sizeof saved.name);
     copyText30(saved.name, sizeof saved.name, key.name);

@@ -22,6 +22,9 @@ std::string tireDialogTitle(const std::string& titleKey, const VeTireInfo& tire)
 
 // Category numbers of the category names "PassengerCar" .. "MobileHome" (exact); 0 otherwise.
 int32_t tireCategoryOfName(const std::string& name);
+// The category as the lists show it ("Passenger Car", from the language file); "" for a number
+// outside 0 to 3.
+std::string tireCategoryText(int32_t category);
 
 // The text of a size designation's refusal: the text of "ErPhys<code>" (the code without its
 // sign), or "Bad or Incompatible Tire Data." without that entry.
@@ -31,7 +34,7 @@ std::string tireSizeMessage(int32_t code);
 struct TireInfoChoice {
     std::string name;           // the name box
     VeTireDescription key;      // category and the three texts of the lists
-    std::string databasePath;   // the database folder and the Source Database text
+    std::string database;       // the Source Database text: the database's file name, as stored
     bool dual = false;
     float spacing = 12;         // program units
     bool copyToOtherSide = false;
@@ -58,7 +61,7 @@ void storeTireInfo(VehicleNode& vehicle, int axle, int side, VeWheelInfo& slot, 
 
 // A save to the user database: the key the user typed over the lists' texts.
 struct TireSaveKey {
-    std::string categoryText;
+    int32_t category = 0;
     std::string manufacturer;
     std::string model;
     std::string size;
@@ -66,9 +69,9 @@ struct TireSaveKey {
 };
 // The size designation of the key read: 0, or the parser's code; width and rim radius in inches.
 int32_t checkTireSaveSize(const TireSaveKey& key, float& sectionWidth, float& rimRadius);
-// The tire as the user database stores it: the typed texts (cut to 30 characters), the name,
-// "user.DB" as its database and the designation's section width as its maximum width. Its
-// category, version and data stay as given.
+// The tire as the user database stores it: the typed texts (cut to 30 characters; the size in
+// upper case, as the database is searched), the name, "user.DB" as its database and the
+// designation's section width as its maximum width. Its category, version and data stay as given.
 VeTireInfo tireToSave(const VeTireInfo& tire, const TireSaveKey& key, float sectionWidth);
 
 // The weight shown for the stored mass, and the mass stored for a weight typed, with the case's

@@ -70,8 +70,17 @@ TireManager* UserTireDatabase::tires() const
 
 TireNode* UserTireDatabase::find(const VeTireDescription& key) const
 {
+    // Sizes are saved in upper case; a file may hold one saved as typed, which is the same key.
     TireManager* list = tires();
-    return list ? list->findByDescription(key) : nullptr;
+    if (!list)
+        return nullptr;
+    const VeTireDescription upper = withUpperCaseSize(key);
+    for (int32_t i = 0; i < list->count(); ++i) {
+        TireNode* tire = list->tireAt(i);
+        if (tire && withUpperCaseSize(tire->description()).matches(upper))
+            return tire;
+    }
+    return nullptr;
 }
 
 bool UserTireDatabase::remove(const VeTireDescription& key)

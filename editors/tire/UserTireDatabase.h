@@ -23,7 +23,8 @@ public:
     using UserDatabaseFile::UserDatabaseFile;
 
     TireManager* tires() const;
-    // The first tire of the key (category, manufacturer, model, size; letter case counting).
+    // The first tire of the key (category, manufacturer, model exactly; the size in any letter
+    // case).
     TireNode* find(const VeTireDescription& key) const;
     bool remove(const VeTireDescription& key);
     // Appends the tire under a new id.
@@ -34,8 +35,8 @@ public:
 std::string fileInFolderIgnoringCase(const std::string& folder, const std::string& name);
 
 // Stores the tire (its key, name and data as given) at the end of the user database. A tire of
-// the same key (its size designation compared in upper case) is replaced when confirmReplace
-// agrees. An unreadable file shows "Unable to open file :%s" and is left as it is. Done: the
+// the same key (its size designation in any letter case) is replaced when confirmReplace agrees:
+// one key, one record. An unreadable file shows "Unable to open file :%s" and is left as it is. Done: the
 // catalogue is made again and its selection is the saved key.
 UserDatabaseChange saveTireToUserDatabase(const VeTireInfo& tire, const std::function<bool()>& confirmReplace,
                                          UserTireDatabase& database);

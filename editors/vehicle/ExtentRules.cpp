@@ -143,6 +143,34 @@ ExtentRules::Derived ExtentRules::derive(float d, bool copyToOtherSide) const
     return out;
 }
 
+ExtentRules::Derived ExtentRules::storedDerived() const
+{
+    Derived out = derive(storedDistance(), false);
+    switch (facts_.side) {
+    case ExtentSide::Front:
+        out.values[0] = vehicle_.cgToFront.overhang;
+        out.values[1] = vehicle_.cgToFront.overallLen;
+        break;
+    case ExtentSide::Back:
+        out.values[0] = vehicle_.cgToRear.overhang;
+        out.values[1] = vehicle_.cgToRear.overallLen;
+        break;
+    case ExtentSide::RightSide:
+        out.values[0] = vehicle_.cgToRightSide.overallWidth;
+        break;
+    case ExtentSide::LeftSide:
+        out.values[0] = vehicle_.cgToLeftSide.overallWidth;
+        break;
+    case ExtentSide::Top:
+        out.values[0] = vehicle_.cgToTop.overallHeight;
+        break;
+    case ExtentSide::Bottom:
+        out.values[0] = vehicle_.cgToBottom.overallHeight;
+        break;
+    }
+    return out;
+}
+
 bool ExtentRules::store(float d, bool copyToOtherSide, const VeCrushStiffness& crush, VehicleNode& vehicle) const
 {
     const Derived derived = derive(d, copyToOtherSide);

@@ -78,6 +78,9 @@ public:
         bool belowGround = false;
     };
     Derived derive(float d, bool copyToOtherSide) const;
+    // The derived sizes the side's records hold (as the dialog shows them while the distance is
+    // left as stored); belowGround as derive gives it for the stored distance.
+    Derived storedDerived() const;
 
     // OK: writes the side's extent record for the stored distance d and its crush record; with
     // "Copy To Other Side" the other side's distance (-d), its overall width and its crush record

@@ -16,7 +16,7 @@ constexpr const char* kInertiaSection = "VeInertiaDlg";
 
 InertiaDialogRules::InertiaDialogRules(const VehicleNode& vehicle, const VeInertialData& record,
                                        const BasisOffset& offset, float gravity)
-    : vehicle_(vehicle), transfer_(vehicle, offset), g_(gravity)
+    : vehicle_(vehicle), transfer_(vehicle, offset), g_(gravity), stored_(record)
 {
     totalMass_ = record.mass;
     product_ = record.xzProdInertia;
@@ -89,7 +89,8 @@ VeInertialData InertiaDialogRules::record() const
 {
     VeInertialData out;
     out.mass = totalMass_;
-    out.weight = g_ * totalMass_;
+    // A mass left as it was keeps its stored weight.
+    out.weight = totalMass_ == stored_.mass ? stored_.weight : g_ * totalMass_;
     for (int k = 0; k < 3; ++k)
         out.inertia[k] = sprung_[k];
     out.xzProdInertia = product_;
@@ -159,6 +160,9 @@ std::array<float, 3> MoveCgRules::newShift(const std::array<float, 3>& shown) co
 
 void MoveCgRules::moveVehicle(VehicleNode& vehicle, const std::array<float, 3>& newShift)
 {
+    // A shift left as it was moves nothing (the steer-axis points are not worked out again).
+    if (newShift[0] == vehicle.changeCG[0] && newShift[1] == vehicle.changeCG[1] && newShift[2] == vehicle.changeCG[2])
+        return;
     vehicle.moveCG(newShift[0] - vehicle.changeCG[0], newShift[1] - vehicle.changeCG[1],
                    newShift[2] - vehicle.changeCG[2]);
 }

@@ -60,13 +60,15 @@ public:
         bool scaled = false;
     };
     Applied apply(const Edits& edits);
-    // The record OK writes: total weight g x total mass, total mass, sprung inertias, product.
+    // The record OK writes: total weight g x total mass (the stored weight while the mass is the
+    // stored one), total mass, sprung inertias, product.
     VeInertialData record() const;
 
 private:
     const VehicleNode& vehicle_;
     InertiaTransfer transfer_;
     float g_;
+    VeInertialData stored_;
     float totalMass_ = 0, sprungMass_ = 0;
     bool sprungMassKnown_ = false;
     float sprung_[3] = {}, total_[3] = {};

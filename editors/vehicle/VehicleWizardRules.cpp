@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
 
 using S = WizardSymbol;
 using R = VehWizardData;
@@ -483,6 +486,45 @@ float axleTrack(const VehicleNode& vehicle, int axle)
     return vehicle.wheels[axle][0].location.loc[1] - vehicle.wheels[axle][1].location.loc[1];
 }
 
+// What each moment of inertia (roll, pitch, yaw) grows with, besides the mass, in a layout. A
+// vehicle on a front axle and a rear axle group: its squared pitch and yaw radii of gyration go
+// with the product of the distances from the centre of gravity to the front axle and to the rear
+// axle group, its squared roll radius with the square of its mean track, as the dynamic indices of
+// NHTSA's measured vehicles have them (resources-src/reference-data.md). A trailer, on axles near
+// its centre of gravity: its body as a box of its length, width and height.
+struct InertiaSizes {
+    float s[3] = {};
+    bool valid() const { return s[0] > 0 && s[1] > 0 && s[2] > 0 && std::isfinite(s[0] + s[1] + s[2]); }
+};
+
+InertiaSizes inertiaSizes(const VehWizardData& d, float height)
+{
+    InertiaSizes sizes;
+    const int n = d.numAxles < 1 ? 1 : (d.numAxles > 3 ? 3 : d.numAxles);
+    if (n >= 2 && !isTrailer(d.vehicleType)) {
+        const float b = n == 2 ? -d.cgToRearAxle : -d.cgToSuspCentre;
+        const float track = (d.frontTrack + d.rearTrack) / 2;
+        sizes.s[0] = track * track;
+        sizes.s[1] = sizes.s[2] = d.cgToFrontAxle * b;
+        return sizes;
+    }
+    // The ends as the rebuild lays them out.
+    float first = d.cgToFrontAxle, last = d.cgToFrontAxle;
+    if (n == 2) {
+        first = d.cgToSuspCentre + d.axleSpread / 2;
+        last = d.cgToSuspCentre - d.axleSpread / 2;
+    } else if (n == 3) {
+        first = d.cgToSuspCentre + d.axleSpacing;
+        last = d.cgToSuspCentre - d.axleSpacing;
+    }
+    const float length = (first + d.frontOverhang) - (last + d.rearOverhang);
+    const float width = d.overallWidth;
+    sizes.s[0] = width * width + height * height;
+    sizes.s[1] = length * length + height * height;
+    sizes.s[2] = length * length + width * width;
+    return sizes;
+}
+
 }  // namespace
 
 VehWizardData wizardFill(VehicleNode& vehicle, int32_t axles, const std::string& name, float gravity)
@@ -563,8 +605,35 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
 {
     const int n = d.numAxles < 1 ? 1 : (d.numAxles > 3 ? 3 : d.numAxles);
     const bool trailer = isTrailer(d.vehicleType);
+    // The inertias follow the new layout: the layout the vehicle had, in the wizard's terms,
+    // against the one confirmed.
+    const float height = vehicle.cgToTop.overallHeight;
+    const float oldMass = vehicle.inertialData.mass;
+    VehWizardData before = wizardFill(vehicle, n, std::string(), gravity);
+    before.vehicleType = d.vehicleType;
+    const InertiaSizes oldSizes = inertiaSizes(before, height);
+    const InertiaSizes newSizes = inertiaSizes(d, height);
+    // Where the vehicle the body geometry was drawn for had its ends, sides and wheels.
+    const int32_t oldAxles = vehicle.info.NumAxles;
+    const float oldEnds[4] = {vehicle.cgToFront.length, vehicle.cgToRear.length, vehicle.cgToRightSide.distance,
+                              vehicle.cgToLeftSide.distance};
+    float oldWheels[3][2][2] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int side = 0; side < 2; ++side)
+            for (int axis = 0; axis < 2; ++axis)
+                oldWheels[i][side][axis] = vehicle.wheels[i][side].location.loc[axis];
+
     vehicle.info.NumAxles = n;
     vehicle.inertialData.mass = d.totalWeight / gravity;
+    const float massRatio = vehicle.inertialData.mass / oldMass;
+    for (int k = 0; k < 3; ++k) {
+        // A layout that gives no size (a zero distance) scales with the mass alone.
+        const float sizeRatio = oldSizes.valid() && newSizes.valid() ? newSizes.s[k] / oldSizes.s[k] : 1.0f;
+        const float factor = massRatio * sizeRatio;
+        // Within the wizard's display rounding the inertias keep their values.
+        if (std::isfinite(factor) && factor > 0 && std::fabs(factor - 1) > 1e-4f)
+            vehicle.inertialData.inertia[k] *= factor;
+    }
     // The methods read the weight: it follows the mass.
     vehicle.inertialData.weight = gravity * vehicle.inertialData.mass;
 
@@ -579,8 +648,6 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
         X[0] = d.cgToFrontAxle;
         X[1] = d.cgToRearAxle;
         track[1] = d.rearTrack;
-        // The front point keeps its place relative to the front axle.
-        frontPoint = X[0] + d.frontConnOffset;
         rearPoint = X[1] + d.rearConnOffset;
     } else if (n == 2) {
         X[0] = d.cgToSuspCentre + d.axleSpread / 2;
@@ -592,7 +659,6 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
         X[1] = d.cgToSuspCentre + d.axleSpread / 2;
         X[2] = d.cgToSuspCentre - d.axleSpread / 2;
         track[1] = track[2] = d.rearTrack;
-        frontPoint = X[0] + d.frontConnOffset;
         rearPoint = d.cgToSuspCentre + d.rearConnOffset;
     } else {
         X[0] = d.cgToSuspCentre + d.axleSpacing;
@@ -603,6 +669,14 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
     }
     float front = X[0] + d.frontOverhang;
     float rear = X[n - 1] + d.rearOverhang;
+    // A vehicle that tows: its front point at its front end, its rear point at its rear end, but
+    // for a fifth wheel, which keeps its place over the rear axles. A trailer's points are the
+    // wizard's own fields.
+    if (n >= 2 && !trailer) {
+        frontPoint = front;
+        if (vehicle.connection.rearType != 6)
+            rearPoint = rear;
+    }
 
     for (int i = 0; i < n; ++i) {
         vehicle.wheels[i][0].location.loc[1] = track[i] / 2;
@@ -620,9 +694,38 @@ void wizardRebuild(VehicleNode& vehicle, const VehWizardData& d, float gravity)
     vehicle.cgToFront.length = front - R;
     vehicle.cgToRear.length = rear - R;
     vehicle.connection.frontPoint[0] = frontPoint - R;
+    vehicle.connection.frontPoint[1] = 0;
     // A one-axle vehicle's rear point is neither placed nor shifted.
-    if (n >= 2)
+    if (n >= 2) {
         vehicle.connection.rearPoint[0] = rearPoint - R;
+        vehicle.connection.rearPoint[1] = 0;
+    }
     vehicle.cgToRightSide.distance = d.overallWidth / 2;
     vehicle.cgToLeftSide.distance = -d.overallWidth / 2;
+
+    // A body geometry is drawn for the layout it came with (a template's for the template): on
+    // another layout it would stand off the vehicle's ends and wheels, and the body mesh a method
+    // crushes would be that of another vehicle. The vehicle laid out anew is drawn with its
+    // generic body, which follows its records, without the lights that geometry held.
+    constexpr float kMoved = 0.05f;  // in, above the wizards' display rounding
+    const float ends[4] = {vehicle.cgToFront.length, vehicle.cgToRear.length, vehicle.cgToRightSide.distance,
+                           vehicle.cgToLeftSide.distance};
+    bool moved = oldAxles != n;
+    for (int k = 0; k < 4; ++k)
+        moved = moved || !(std::fabs(ends[k] - oldEnds[k]) <= kMoved);
+    for (int i = 0; i < n; ++i)
+        for (int side = 0; side < 2; ++side)
+            for (int axis = 0; axis < 2; ++axis)
+                moved = moved ||
+                        !(std::fabs(vehicle.wheels[i][side].location.loc[axis] - oldWheels[i][side][axis]) <= kMoved);
+    const std::string geometry = vehicle.vehicleGeometryFileName();
+    if (moved && !geometry.empty() && strcasecmp(geometry.c_str(), "none") != 0) {
+        const VeDescription plain;
+        std::memcpy(vehicle.info.description.ImageFilename, plain.ImageFilename, sizeof plain.ImageFilename);
+        if (vehicle.lights.count() > 0) {
+            vehicle.lights.entries.clear();
+            vehicle.lights.current = 0;
+            ++vehicle.lights.changeStamp;
+        }
+    }
 }

@@ -159,5 +159,12 @@ VehWizardData wizardFill(VehicleNode& vehicle, int32_t axles, const std::string&
 
 // Lays the vehicle out from a confirmed record: its axle count, mass (and weight = gravity x
 // mass), wheel x and y, ends, sides and connection points about the new sprung-mass centre of
-// gravity. Every other value stays.
+// gravity. The moments of inertia grow with the mass and with the square of the dimensions they
+// turn about: a vehicle on a front axle and a rear axle group with the product of its centre of
+// gravity's distances to them (pitch, yaw) and the square of its mean track (roll); a trailer as
+// its body's box of length, width and height. A tow vehicle's connection points lie at its ends
+// on its centre line (a fifth wheel keeps its place over the rear axles); a trailer's where its
+// wizard puts them. A body geometry drawn for the layout the vehicle had is let go when its ends,
+// sides or wheels move (the vehicle is drawn with its generic body, without that geometry's
+// lights). Every other value stays.
 void wizardRebuild(VehicleNode& vehicle, const VehWizardData& record, float gravity);

@@ -256,6 +256,55 @@ TEST_F(EnvironmentDialogsTest, ALocationTheDatabaseLacksIsKept)
     EXPECT_STREQ(record.location.name, "Toledo");
 }
 
+// An unnamed location (a case whose environment names no place) keeps its own coordinates and
+// offset on an OK that never opened the location page: it does not take the list's first place.
+TEST_F(EnvironmentDialogsTest, AnUnnamedLocationKeepsItsOwnValues)
+{
+    CMyArr database;
+    EnLoc abidjan;
+    abidjan.setName("Abidjan, CI");
+    abidjan.setLatitude("5.19.00N");
+    abidjan.setLongitude("4.02.00W");
+    database.add(abidjan);
+    EnLoc toledo;
+    toledo.setName("Toledo");
+    toledo.setLatitude("41.39.0N");
+    database.add(toledo);
+    EnInfo record;
+    record.location.setLatitude("51.29.54N");
+    record.location.setLongitude("0.07.32W");
+    record.location.gmtOffset = 5.75f;  // shown rounded to one decimal
+    const EnLoc before = record.location;
+    EnvironmentInfoServices services;
+    services.locations = &database;
+    CEnvInfoDlg dialog(record, true, services);
+    auto* page = dialog.page(CEnvInfoDlg::LocationPage);
+    auto* combo = findControl<QComboBox>(page, CEnvInfoLocationPage::IDC_LOCATION);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_EQ(findControl<QLineEdit>(page, CEnvInfoLocationPage::IDC_LATITUDE)->text(), "51.29.54N");
+    EXPECT_EQ(findControl<QLineEdit>(page, CEnvInfoLocationPage::IDC_LONGITUDE)->text(), "0.07.32W");
+    press(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(std::memcmp(&record.location, &before, sizeof before), 0)
+        << "stored " << record.location.name << " " << record.location.latitude << " " << record.location.gmtOffset;
+    EXPECT_EQ(database.size(), 2u) << "an unnamed place is not added to the location database";
+
+    // A named location left as it was keeps its exact offset too; choosing a place takes its values.
+    record.location.setName("Lima");
+    const EnLoc lima = record.location;
+    CEnvInfoDlg again(record, true, services);
+    press(&again, kIdOk);
+    EXPECT_EQ(std::memcmp(&record.location, &lima, sizeof lima), 0) << record.location.gmtOffset;
+    CEnvInfoDlg chosen(record, true, services);
+    auto* list = findControl<QComboBox>(chosen.page(CEnvInfoDlg::LocationPage), CEnvInfoLocationPage::IDC_LOCATION);
+    list->setCurrentIndex(list->findText("Abidjan, CI"));
+    press(&chosen, kIdOk);
+    EXPECT_STREQ(record.location.name, "Abidjan, CI");
+    EXPECT_STREQ(record.location.latitude, "5.19.00N");
+    EXPECT_EQ(record.location.gmtOffset, 0.0f);
+}
+
 // The colour editor is a modal dialog over the page: each colour shows in the view at once;
 // its Cancel puts the page's colour back, its OK keeps the colour for the page, and Cancel of the
 // whole dialog puts the view's colour back and leaves the record as it was.

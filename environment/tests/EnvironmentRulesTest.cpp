@@ -208,6 +208,10 @@ TEST(EnvironmentLocation, DatabaseUpdateAndTheOwnLocationKept)
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(items[0].name, "Lima");
     EXPECT_EQ(items[0].databaseIndex, -1);
+    // An unnamed location selects nothing of the list.
+    items = locationItems(database, place("", "51.29.54N"), selected);
+    EXPECT_EQ(items.size(), 3u);
+    EXPECT_EQ(selected, -1);
     CMyArr empty;
     EXPECT_TRUE(locationItems(empty, EnLoc(), selected).empty());
     EXPECT_EQ(selected, -1);

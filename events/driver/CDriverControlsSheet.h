@@ -164,6 +164,9 @@ private:
     QComboBox* count_;
     std::array<QLineEdit*, 10> times_{};
     std::array<QComboBox*, 10> gears_{};
+    // What each row showed of the list shown: a row left so keeps its time and gear exactly.
+    std::array<QString, 10> shownTimes_{};
+    std::array<int, 10> shownGears_{};
     int shownList_ = 0;
     bool filling_ = false;
 };

@@ -117,6 +117,8 @@ void CGearPage::showList(int list)
         times_[k]->setText(QString::fromStdString(formatNumber(format, display)).trimmed());
         const int gear = shifts[k].gear;
         gears_[k]->setCurrentIndex(gear >= 0 && gear < gears_[k]->count() ? gear : 0);
+        shownTimes_[k] = times_[k]->text();
+        shownGears_[k] = gears_[k]->currentIndex();
     }
     filling_ = false;
 }
@@ -126,16 +128,22 @@ bool CGearPage::storeShownList()
     const ResourceNode* entry = gearTimeEntry();
     GearShift* shifts = shiftsOf(shownList_);
     countOf(shownList_) = std::max(count_->currentIndex(), 0);
+    const int inForce = countOf(shownList_);
     for (int k = 0; k < 10; ++k) {
         // A time that is no number is never taken as 0: the shift keeps its time (leaving the
-        // page refuses the text).
+        // page refuses the text). A time left as shown keeps its exact value.
         double typed = 0.0;
-        if (readFieldNumber(times_[k]->text(), typed)) {
+        if (times_[k]->text() != shownTimes_[k] && readFieldNumber(times_[k]->text(), typed)) {
             const float display = static_cast<float>(typed);
             shifts[k].time = entry ? entry->convert(display, 0) : display;
         }
-        // A row without a chosen gear keeps neutral rather than an index outside the list.
-        shifts[k].gear = std::max(gears_[k]->currentIndex(), 0);
+        // A gear left as shown keeps its index, unless the shift is in force with an index its
+        // list lacks (shown as the first gear, and stored so); a row without a chosen gear keeps
+        // the first gear rather than an index outside the list.
+        const int chosen = std::max(gears_[k]->currentIndex(), 0);
+        const bool valid = shifts[k].gear >= 0 && shifts[k].gear < gears_[k]->count();
+        if (chosen != shownGears_[k] || (k < inForce && !valid))
+            shifts[k].gear = chosen;
     }
     return true;
 }

@@ -503,12 +503,14 @@ void sanitizeGearData(CaGearData& g, int transmissionChoices, int differentialCh
 {
     g.numShifts = std::clamp<int32_t>(g.numShifts, 0, 10);
     g.numDiffShifts = std::clamp<int32_t>(g.numDiffShifts, 0, 10);
-    for (GearShift& s : g.shifts)
-        if (s.gear < 0 || s.gear >= transmissionChoices)
-            s.gear = 0;
-    for (GearShift& s : g.diffShifts)
-        if (s.gear < 0 || s.gear >= std::max(differentialChoices, 1))
-            s.gear = 0;
+    // Only the shifts in force of a list offered are mended: the others keep their bytes (a new
+    // record's differential rows hold 1 whatever the differential has).
+    for (int k = 0; k < g.numShifts; ++k)
+        if (g.shifts[k].gear < 0 || g.shifts[k].gear >= transmissionChoices)
+            g.shifts[k].gear = 0;
+    for (int k = 0; differential && k < g.numDiffShifts; ++k)
+        if (g.diffShifts[k].gear < 0 || g.diffShifts[k].gear >= std::max(differentialChoices, 1))
+            g.diffShifts[k].gear = 0;
     if (g.tableShown != 0 && !(g.tableShown == 1 && differential))
         g.tableShown = 0;
 }

@@ -110,7 +110,8 @@ int gridRowsForPaste(int gridRows, int lineCount, int currentRow);
 std::vector<std::string> transmissionGearKeys(const VeDrivetrain& drivetrain);
 std::vector<std::string> differentialGearKeys(const VeDrivetrain& drivetrain);
 bool differentialOffered(const VeDrivetrain& drivetrain);
-// Counts kept within 0..10, gear indexes within their lists (else 0), the list shown 0 or 1.
+// Counts kept within 0..10, the gear indexes of the shifts in force of each list offered within
+// their lists (else 0), the list shown 0 or 1; the other rows keep their bytes.
 void sanitizeGearData(CaGearData& gears, int transmissionChoices, int differentialChoices, bool differential);
 // Sorts the first count shifts by time, keeping each gear with its time and equal times in
 // their order; true when two of them have the same time.

@@ -1,5 +1,7 @@
 #include "events/setup/CAdvancedMeshOptionsDlg.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "foundation/Configuration.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
@@ -200,7 +202,8 @@ void CAdvancedMeshOptionsDlg::buildPreviewScene(VehicleNode* vehicle)
     // and shown nowhere.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
-    viewer_ = new SoQtExaminerViewer(previewArea_, "MeshOptionsPreview", TRUE, SoQtFullViewer::BUILD_NONE);
+    // The program's embedded viewer: its whole area drawn on the first showing, at any scale.
+    viewer_ = new EmbeddedViewer<SoQtExaminerViewer>(previewArea_, "MeshOptionsPreview", TRUE, SoQtFullViewer::BUILD_NONE);
     viewer_->setAnimationEnabled(FALSE);
     viewer_->setCameraType(SoOrthographicCamera::getClassTypeId());
     viewer_->setSceneGraph(root_);

@@ -328,6 +328,9 @@ void CColPulseDlg::updateGraph()
         graph_.setSeriesColor(colour[0], colour[1], colour[2]);
     }
     graph_.smoothing = 0;
+    // Ticks at round values that span the table's values (a pulse that stays at or below 0 ends
+    // its axis at 0).
+    graph_.fitAxesToPoints();
     const ResourceNode* first = columns.entry(1);
     graph_.setXAxisTitle(languageText("EventCollPulseGraphXTitle") + "(" +
                          (time ? time->unitName().value_or("") : std::string()) + ")");

@@ -11,6 +11,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/WindowFit.h"
 #include "kits/runtime/KitHost.h"
 #include "kits/scene/HumanKit.h"
 #include "kits/vehicle/VehicleKit.h"
@@ -114,6 +115,16 @@ CPositionVelocityDlg::CPositionVelocityDlg(ShellServices& shell, QWidget* parent
             entriesFound_ = false;
             break;
         }
+    }
+    // Room for the widest caption each field has for any kind of object (a vehicle's, a
+    // pedestrian's, an occupant's), so that the window opens at its final size and keeps it as
+    // the objects change.
+    for (int f = 0; f < kFieldCount; ++f) {
+        int widest = 0;
+        for (ObjectKind k : {ObjectKind::Vehicle, ObjectKind::Pedestrian, ObjectKind::Occupant})
+            if (const ResourceNode* entry = entryFor(k, Field(f)))
+                widest = std::max(widest, labels_[size_t(f)]->fontMetrics().horizontalAdvance(fieldCaption(*entry)));
+        labels_[size_t(f)]->setMinimumWidth(widest);
     }
 }
 
@@ -394,15 +405,7 @@ void CPositionVelocityDlg::displayPosVelDialogData(bool reload, bool convert, bo
 
 void CPositionVelocityDlg::keepOnScreen()
 {
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    int left = std::min(x(), area.right() + 1 - frameGeometry().width());
-    left = std::max(left, area.left());
-    const int top = std::max(area.top(), std::min(y(), area.bottom() + 1 - frameGeometry().height()));
-    if (left != x() || top != y())
-        move(left, top);
+    fitWindowToScreen(this);
 }
 
 void CPositionVelocityDlg::bindFields()

@@ -4,6 +4,7 @@
 #include "calc/CalcNode.h"
 #include "events/setup/CPayloadDlg.h"
 #include "events/setup/CPositionVelocityDlg.h"
+#include "foundation/widgets/WindowFit.h"
 
 namespace {
 
@@ -36,16 +37,22 @@ PositionVelocityWindow* PlacingLayer::positionVelocity(QWidget* parent, CalcNode
         QWidget* view = shell_.viewWindow();
         window_ = new CPositionVelocityDlg(shell_, parent ? parent : view);
         shell_.setPositionVelocityWindow(window_.data());
-        // At the top right corner of the view.
-        window_->adjustSize();
-        if (view) {
-            const QPoint corner = view->mapToGlobal(QPoint(view->width(), 0));
-            window_->move(corner.x() - window_->width() - 30, corner.y());
-        }
-        window_->keepOnScreen();
     }
     event.selectedObjectId = objectId;
     window_->displayPosVelDlg(position, objectId, -1);
+    if (created) {
+        // Beside the event objects window it follows (at the top right corner of the view
+        // without one), at its final size, whole on the screen. (Not adjustSize, which keeps a
+        // window within two thirds of the screen and would cut the fields.)
+        window_->resize(window_->sizeHint().expandedTo(window_->size()));
+        if (QWidget* objects = shell_.eventObjectsWidget(); objects && objects->isVisible()) {
+            placeWindowBeside(window_.data(), objects, 8);
+        } else if (QWidget* view = shell_.viewWindow()) {
+            const QPoint corner = view->mapToGlobal(QPoint(view->width(), 0));
+            window_->move(corner.x() - window_->width() - 30, corner.y());
+            fitWindowToScreen(window_.data());
+        }
+    }
     return window_.data();
 }
 

@@ -189,3 +189,36 @@ TEST(LanguageKeys, ShippedTextLinesHoldTheirTexts)
         EXPECT_NE(entry->text, "\n") << entry->label;
     }
 }
+
+// The reader cuts a text at its kind's length (an Error's text with its line breaks) and reads a
+// line of at most 511 characters: every text of the shipped file fits, so none is shown cut.
+TEST(LanguageKeys, ShippedTextsFitTheLengthsTheReaderKeeps)
+{
+    std::ifstream in(std::string(VELDRA_SOURCE_ROOT) + "/resources/SupportFiles/sys/language.rsc", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string line, kind, label;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        EXPECT_LT(line.size(), 511u) << "line " << lineNo;
+        if (line.empty() || line[0] == '-' || line[0] == ';')
+            continue;
+        if (line[0] != '\t' && line[0] != ' ') {
+            std::istringstream head(line);
+            head >> kind >> label;
+            continue;
+        }
+        const size_t open = line.find('"');
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos)
+            continue;
+        std::string text = line.substr(open + 1, close - open - 1);
+        const bool error = kind == "Error";
+        if (error)
+            text = std::regex_replace(text, std::regex("\\\\n"), "\n");
+        EXPECT_LE(text.size(), error ? kMaxErrorTextLength : kMaxTextLength)
+            << label << " (line " << lineNo << "): " << text;
+    }
+}

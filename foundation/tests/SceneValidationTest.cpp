@@ -1,6 +1,7 @@
 #include "foundation/SceneValidation.h"
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,6 +388,78 @@ TEST(SceneValidation, NumbersLongerThanTheReaderHoldsAreRefusedUnread)
         if (node)
             node->unref();
     }
+}
+
+// A read error inside a dragger made of other draggers made the scene library use a part it
+// never made. Text scenes have their draggers left out before the library reads them (a DEF name
+// with them), the library's manipulators read as their base classes; a quoted text or a comment
+// that names one is left as it is.
+TEST(SceneValidation, DraggersOfTextScenesAreLeftOutAndManipulatorsReadAsTheirBase)
+{
+    initCoin();
+    SoInteraction::init();
+    std::ifstream in(std::string(VELDRA_TEST_DATA) + "/object-file-dragger-read-error.q3d", std::ios::binary);
+    const std::string reproducer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(reproducer.find("DragPointDragger { @ }"), std::string::npos);
+    const std::string h = kInventorHeader;
+    struct Case {
+        const char* what;
+        std::string text;
+        int children;           // of the scene read; -1: refused
+        const char* firstType;  // the first child's type
+    } cases[] = {
+        {"the reproducer", reproducer, 0, ""},
+        {"every compound dragger with a read error",
+         h + "Separator { DirectionalLightDragger { @ } SpotLightDragger { @ } PointLightDragger { @ } "
+             "TransformBoxDragger { @ } TabBoxDragger { @ } CenterballDragger { @ } JackDragger { @ } Cube { } }",
+         1, "Cube"},
+        {"a named dragger with its parts",
+         h + "Separator { DEF handle DragPointDragger { translator DEF t Translate1Dragger { } } Cube { } }", 1, "Cube"},
+        {"a dragger named with the library's prefix", h + "Separator { SoDragPointDragger { @ } Cube { } }", 1, "Cube"},
+        {"a light's manipulator", h + "Separator { DirectionalLightManip { direction 0 0 1 } }", 1, "DirectionalLight"},
+        {"a transform's manipulator", h + "Separator { TrackballManip { translation 1 2 3 } }", 1, "Transform"},
+        {"a quoted text naming a dragger", h + "Separator { Info { string \"DragPointDragger { @ }\" } }", 1, "Info"},
+        {"a comment naming a dragger", h + "Separator { # DragPointDragger {\n Cube { } }", 1, "Cube"},
+        {"a dragger that never ends", h + "Separator { DragPointDragger { Cube { } }", -1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        SoSeparator* scene = readCheckedScene(c.text.data(), c.text.size(), &problem);
+        ASSERT_EQ(scene != nullptr, c.children >= 0) << c.what << ": " << problem;
+        if (!scene)
+            continue;
+        scene->ref();
+        // One separator of the text under the scene's root.
+        SoNode* top = scene->getNumChildren() == 1 ? scene->getChild(0) : scene;
+        auto* group = top->isOfType(SoSeparator::getClassTypeId()) ? static_cast<SoSeparator*>(top) : scene;
+        EXPECT_EQ(group->getNumChildren(), c.children) << c.what;
+        if (c.children > 0)
+            EXPECT_EQ(std::string(group->getChild(0)->getTypeId().getName().getString()), c.firstType) << c.what;
+        EXPECT_EQ(SoNode::getByName("handle"), nullptr) << c.what;
+        scene->unref();
+    }
+    // The reads say which draggers they left out; a scene without any, none.
+    SceneFault fault;
+    SoSeparator* named = readCheckedScene(cases[1].text.data(), cases[1].text.size(), fault);
+    ASSERT_NE(named, nullptr);
+    named->ref();
+    named->unref();
+    EXPECT_EQ(fault.leftOut, "DirectionalLightDragger, SpotLightDragger, PointLightDragger, TransformBoxDragger, "
+                             "TabBoxDragger, CenterballDragger, JackDragger");
+    const std::string plain = h + "Separator { Cube { } }";
+    SoSeparator* none = readCheckedScene(plain.data(), plain.size(), fault);
+    ASSERT_NE(none, nullptr);
+    none->ref();
+    none->unref();
+    EXPECT_TRUE(fault.leftOut.empty());
+    // The single-node read takes the same bytes it would have: the text keeps its length.
+    const std::string two = h + "Separator { DragPointDragger { @ } Cube { } }\nSphere { }\n";
+    SoNode* node = nullptr;
+    size_t used = 0;
+    std::string problem;
+    ASSERT_TRUE(readCheckedNode(two.data(), two.size(), node, &used, &problem)) << problem;
+    EXPECT_EQ(two.substr(used).find("Sphere"), two.substr(used).find_first_not_of(" \n"));
+    node->unref();
 }
 
 // A packed scene is unpacked and checked like any other; a damaged packing reads as no scene.

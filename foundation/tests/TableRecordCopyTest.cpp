@@ -167,6 +167,28 @@ TEST_F(TableRecordCopyTest, CellsStillShowingTheRecordsValuesAreNotRangeChecked)
     EXPECT_EQ(key.column, 0);
 }
 
+// A cell is exempt from the range check only while it shows its own record value: the text
+// another cell shows, typed into this one, is read and checked as typed.
+TEST_F(TableRecordCopyTest, ARecordTextTypedIntoAnotherCellIsCheckedAsTyped)
+{
+    TableRecordCopy copy(kCamberKeys);
+    const TableRows record = {{-5, 0, 30}, {5, 5.0f, 30}};  // 5 rad of camber: out of range
+    CellTable table;
+    const auto texts = copy.cellTexts(record);
+    for (size_t r = 0; r < texts.size(); ++r)
+        table.set(static_cast<int>(r) + 1, texts[r]);
+    ASSERT_EQ(texts[1][1], "286.48");
+    EXPECT_EQ(copy.check(table.reader(), {true, 16}).kind, TableFault::None) << messages.lastText();
+    table.set(1, {texts[0][0], "286.48", texts[0][2]});
+    const TableFault fault = copy.check(table.reader(), {true, 16});
+    EXPECT_EQ(fault.kind, TableFault::CellRange);
+    EXPECT_EQ(fault.row, 1);
+    EXPECT_EQ(fault.column, 1);
+    EXPECT_NE(copy.sortedRows(table.reader(), 16)[0][1], 5.0f) << "read from its text, not the other cell's value";
+    EXPECT_FALSE(copy.showsWrittenValue(1, 1, "286.48"));
+    EXPECT_TRUE(copy.showsWrittenValue(2, 1, "286.48"));
+}
+
 TEST_F(TableRecordCopyTest, RecordTablesOfAnyLengthInTheFile)
 {
     float values[4][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}};

@@ -2,9 +2,12 @@
 #include "foundation/Resources.h"
 #include "foundation/tests/ResourceTestSupport.h"
 
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -233,4 +236,69 @@ TEST_F(Units, WeightLimitsFromMass)
     EXPECT_FLOAT_EQ(w.typicalMax, 3864.0f);
     EXPECT_EQ(w.validMin, kNoLimitMin);
     EXPECT_FLOAT_EQ(w.validMax, 38640.0f);
+}
+
+#include "foundation/tests/ShippedLanguage.h"
+
+namespace {
+
+// The size of a unit in coherent S.I. units, from the exact and derived factors of NIST Special
+// Publication 811 (2008), appendix B: 1 in = 0.0254 m, 1 lbf = 4.4482216152605 N, 1 hp (550 ft lbf/s)
+// = 745.69987158227 W, 1 mi/h = 0.44704 m/s; angles in radians. A unit is a product of words
+// joined by "*" and "/", a word's trailing digit its power ("sec2").
+double siSize(const std::string& unit)
+{
+    static const std::map<std::string, double> words = {
+        {"1", 1},         {"in", 0.0254},        {"ft", 0.3048},   {"m", 1},         {"cm", 0.01},
+        {"mm", 0.001},    {"lb", 4.4482216152605}, {"N", 1},       {"kg", 1},        {"sec", 1},
+        {"msec", 0.001},  {"rad", 1},            {"deg", 3.14159265358979323846 / 180},
+        {"rpm", 2 * 3.14159265358979323846 / 60}, {"psi", 4.4482216152605 / (0.0254 * 0.0254)},
+        {"kPa", 1000},    {"mph", 0.44704},      {"km/h", 1 / 3.6}, {"hp", 745.69987158227},
+        {"kW", 1000},     {"J", 1},              {"g", 1}};
+    double size = 1;
+    int sign = 1;
+    size_t at = 0;
+    while (at <= unit.size()) {
+        size_t next = unit.find_first_of("*/", at);
+        std::string word = unit.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        // "km/h" is one word.
+        if (word == "km" && next != std::string::npos && unit.compare(next, 2, "/h") == 0) {
+            word = "km/h";
+            next = unit.find_first_of("*/", next + 1);
+        }
+        int power = 1;
+        if (!word.empty() && word != "1" && std::isdigit(static_cast<unsigned char>(word.back()))) {
+            power = word.back() - '0';
+            word.pop_back();
+        }
+        const auto it = words.find(word);
+        if (it == words.end())
+            throw std::runtime_error("no size for the unit word " + word + " of " + unit);
+        size *= std::pow(it->second, sign * power);
+        if (next == std::string::npos)
+            break;
+        sign = unit[next] == '/' ? -1 : 1;
+        at = next + 1;
+    }
+    return size;
+}
+
+}  // namespace
+
+// Every conversion factor of the shipped language file is the ratio of its two units' sizes by
+// NIST SP 811, to the eight significant digits the file gives.
+TEST(ShippedUnits, EveryConversionFactorIsTheRatioOfItsUnits)
+{
+    Resources table;
+    ASSERT_TRUE(testsupport::loadShippedTables(table));
+    int factors = 0;
+    for (const auto& entry : table.entries()) {
+        if (entry->kind != ResourceKind::Convert)
+            continue;
+        SCOPED_TRACE(entry->label + " to " + entry->secondUnit);
+        const double expected = siSize(entry->label) / siSize(entry->secondUnit);
+        EXPECT_NEAR(entry->factor, expected, 2e-7 * expected);
+        ++factors;
+    }
+    EXPECT_GT(factors, 0);
 }

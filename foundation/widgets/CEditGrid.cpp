@@ -327,8 +327,13 @@ void CEditWnd::keyPressEvent(QKeyEvent* event)
             replaceFlag = 0;
             return;
         }
-        int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        bool accepted = c == QLatin1Char('-') ? !this->text().contains(c) && start == 0 : !this->text().contains(c);
+        // Judged on the text the key would leave: typed over a selection, the selected characters
+        // go (so "-" typed over the whole of "-15.9" is a new minus sign, not a second one).
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        QString remaining = this->text();
+        if (hasSelectedText())
+            remaining.remove(selectionStart(), selectedText().size());
+        const bool accepted = !remaining.contains(c) && (c != QLatin1Char('-') || start == 0);
         if (accepted) {
             QLineEdit::keyPressEvent(event);
             return;

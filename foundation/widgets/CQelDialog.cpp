@@ -22,12 +22,26 @@ void CQelDialog::accept()
     QDialog::accept();
 }
 
+int CQelDialog::titleWidth() const
+{
+    // A window manager draws the title in a bar beside the window's icon and its three buttons,
+    // each about as wide as the bar is high.
+    const QFontMetrics metrics(font());
+    return windowTitle().isEmpty() ? 0 : metrics.horizontalAdvance(windowTitle()) + 8 * metrics.height();
+}
+
 void CQelDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
+    // Wide enough for the whole title (a menu of buttons would cut it off).
+    if (const int wanted = titleWidth(); wanted > minimumWidth()) {
+        setMinimumWidth(wanted);
+        if (width() < wanted)
+            resize(wanted, height());
+    }
     auto* box = findChild<QDialogButtonBox*>();
     if (!box)
         return;

@@ -29,14 +29,18 @@ public:
 protected:
     // The dialog's own OK step after the fields are stored; false keeps the dialog open.
     virtual bool onOk() { return true; }
-    // At the first show the OK and Cancel row comes last in the Tab order, and the focus starts
-    // on the first control rather than on OK (where Space would close the dialog).
+    // At the first show the OK and Cancel row comes last in the Tab order, the focus starts on
+    // the first control rather than on OK (where Space would close the dialog), and the window
+    // is made wide enough for its title.
     void showEvent(QShowEvent* event) override;
     // OK (id 1) and Cancel (id 2) buttons wired to accept and reject.
     QDialogButtonBox* makeOkCancel();
     // The usual layout of a dialog of fields: a form (caption and edit per row) on top and the
     // OK and Cancel row at the bottom, where it stays when the dialog grows. Answers the form.
     QFormLayout* makeFormWithOkCancel();
+
+    // The width the window's title needs in a window manager's title bar.
+    int titleWidth() const;
 
 private:
     DialogFields fields_;

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -108,6 +109,16 @@ QString plainCaption(const QString& caption)
     return plain.trimmed();
 }
 
+void showAsReadOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    edit->setPalette(palette);
+}
+
 void connectCaption(QLabel* caption, QWidget* edit)
 {
     if (!caption || !edit)
@@ -171,15 +182,19 @@ void DialogFields::addCoordinate(const std::string& entryLabel, int component, Q
 
 void DialogFields::load()
 {
-    for (const Field& f : fields_) {
+    for (Field& f : fields_) {
         const ResourceNode* entry = entryOf(f.entryLabel);
         if (!entry) {
             if (f.caption) {
                 f.caption->setText(QString::fromStdString(languageText(f.entryLabel)));
                 connectCaption(f.caption, f.edit);
             }
-            if (f.edit && f.value)
+            if (f.edit && f.value) {
                 f.edit->setText(QString::number(*f.value));
+                f.loadedText = f.edit->text();
+                f.loadedValue = *f.value;
+                f.loaded = true;
+            }
             continue;
         }
         if (f.caption) {
@@ -189,10 +204,28 @@ void DialogFields::load()
             f.caption->setText(caption);
             connectCaption(f.caption, f.edit);
         }
-        if (f.edit && f.value)
-            f.edit->setText(fieldText(*entry, *f.value));
+        if (f.edit && f.value) {
+            // The format's width pads on the left: the box shows the number alone.
+            f.edit->setText(fieldText(*entry, *f.value).trimmed());
+            f.edit->setModified(false);
+            f.loadedText = f.edit->text();
+            f.loadedValue = *f.value;
+            f.loaded = true;
+        }
     }
 }
+
+namespace {
+
+// Whether the box still shows what load() wrote for the value the field still holds.
+bool untouchedField(const DialogFields::Field& f)
+{
+    // A box the user typed in is read as typed, even when its text is again the one shown.
+    return f.loaded && f.edit && f.value && !f.edit->isModified() && f.edit->text() == f.loadedText &&
+           std::memcmp(f.value, &f.loadedValue, sizeof f.loadedValue) == 0;
+}
+
+}  // namespace
 
 bool DialogFields::store()
 {
@@ -212,6 +245,11 @@ bool DialogFields::store()
         }
         if (!entry)
             continue;
+        // A value the user cannot change (its box disabled or read-only) never blocks OK.
+        if (untouchedField(f) && (!f.edit->isEnabled() || f.edit->isReadOnly()))
+            continue;
+        if (untouchedField(f) && std::isfinite(*f.value))
+            values[i] = entry->convert(*f.value, 1);
         const double checked = f.magnitude ? std::fabs(values[i]) : values[i];
         const int refused = f.component >= 0 ? checkCoordRange(checked, *entry, f.component)
                                               : checkFieldRange(checked, *entry);
@@ -223,6 +261,8 @@ bool DialogFields::store()
     for (size_t i = 0; i < fields_.size(); ++i) {
         const Field& f = fields_[i];
         if (!f.edit || !f.value)
+            continue;
+        if (untouchedField(f))
             continue;
         const ResourceNode* entry = entryOf(f.entryLabel);
         *f.value = entry ? entry->convert(static_cast<float>(values[i]), 0) : static_cast<float>(values[i]);

@@ -2,11 +2,14 @@
 // The numeric fields of a dialog or property page, each bound to a language entry and to a
 // float of the record copy the dialog edits (in program units).
 //   load():  caption "text (unit) :", value converted to display units and written with the
-//            entry's format; the caption becomes the edit's buddy, gives the edit its
-//            accessible name ("text (unit)") and a mnemonic letter not yet used in the window;
+//            entry's format (without the padding of its width); the caption becomes the edit's
+//            buddy, gives the edit its accessible name ("text (unit)") and a mnemonic letter not
+//            yet used in the window;
 //   store(): every value read back and range-checked; the first one outside its valid range
 //            (or not a number, a message that names the field) gets the focus and nothing is
-//            stored; otherwise all are converted back and stored.
+//            stored; otherwise all are converted back and stored. A box that still shows what
+//            load() wrote keeps its exact value (checked as it is), not the rounded text; one
+//            the user cannot change (disabled or read-only) is not checked at all.
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -26,6 +29,11 @@ public:
         float* value = nullptr;
         int component = -1;  // 0..2 for a coordinate entry's x, y, z
         bool magnitude = false;  // the range check takes the value without its sign
+        // What load() wrote and the value it showed: a box whose text is still that keeps the
+        // value exactly (the shown text is rounded), so an untouched OK stores the same bytes.
+        QString loadedText;
+        float loadedValue = 0;
+        bool loaded = false;
     };
 
     // Binds a field; caption may be null. The float lives as long as the dialog.
@@ -51,6 +59,10 @@ bool readFieldNumber(const QString& text, double& value);
 // what was typed, and the edit box gets the focus with its text selected. False when refused;
 // value is then left as it was.
 bool takeFieldNumber(QLineEdit* edit, const QString& fieldName, double& value);
+
+// A box that only shows a value: read-only, filled with the window's colour as a box that takes
+// no typing looks, and left out of the focus chain (Tab passes it, a click gives it no keys).
+void showAsReadOnly(QLineEdit* edit);
 
 // Makes the caption the edit's buddy, names the edit after it for assistive tools, and gives the
 // caption a mnemonic letter that no other label or button of its window uses (none when every

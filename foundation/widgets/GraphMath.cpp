@@ -30,6 +30,32 @@ float niceAxisLimit(float value)
     return static_cast<float>(-k * step);
 }
 
+RoundAxis roundAxis(double low, double high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return {};
+    if (low > high)
+        std::swap(low, high);
+    if (high - low <= std::fabs(high) * 1e-9) {
+        // No length: one round step on each side of the value (0 gives 0 to 1).
+        const double value = high;
+        const double magnitude = value == 0 ? 1.0 : std::pow(10.0, std::floor(std::log10(std::fabs(value))));
+        low = value == 0 ? 0.0 : value - magnitude;
+        high = value == 0 ? 1.0 : value + magnitude;
+    }
+    static const double kSteps[] = {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.5, 8.0, 10.0};
+    double power = std::pow(10.0, std::floor(std::log10((high - low) / 4.0)));
+    for (int tries = 0; tries < 3; ++tries, power *= 10.0)
+        for (double m : kSteps) {
+            const double step = m * power;
+            // (Values that come as floats are a few millionths of a step off their round value.)
+            const double first = std::floor(low / step + 1e-6) * step;
+            if (first + 4.0 * step >= high - step * 1e-6)
+                return {first, first + 4.0 * step, step};
+        }
+    return {low, high, (high - low) / 4.0};
+}
+
 void CurveSmoother::smooth(PointList& list) const
 {
     switch (mode) {
@@ -40,6 +66,9 @@ void CurveSmoother::smooth(PointList& list) const
         return;
     case NaturalSpline:
         naturalSpline(list);
+        return;
+    case Monotone:
+        monotoneCubic(list);
         return;
     default:
         roundCorners(list);
@@ -137,6 +166,57 @@ void CurveSmoother::naturalSpline(PointList& list)
             double y = a * p[i].second + b * p[i + 1].second +
                        ((a * a * a - a) * m[i] + (b * b * b - b) * m[i + 1]) * h * h / 6.0;
             out.emplace_back(x, y);
+        }
+    }
+    out.push_back(p.back());
+    list.points = std::move(out);
+}
+
+void CurveSmoother::monotoneCubic(PointList& list)
+{
+    const auto& p = list.points;
+    const size_t n = p.size();
+    if (n < 3)
+        return;
+    for (size_t i = 1; i < n; ++i)
+        if (p[i].first <= p[i - 1].first)
+            return;  // decreasing or repeated x: the points stay joined straight
+    // The secants, then a slope at each point: 0 at a peak or a flat, else the weighted harmonic
+    // mean of the two secants (Fritsch and Butland's form of Fritsch and Carlson's conditions),
+    // one-sided at the ends and kept within three secants so the ends do not overshoot either.
+    std::vector<double> h(n - 1), secant(n - 1), slope(n, 0.0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        h[i] = p[i + 1].first - p[i].first;
+        secant[i] = (p[i + 1].second - p[i].second) / h[i];
+    }
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double a = secant[i - 1], b = secant[i];
+        if (a * b <= 0.0)
+            continue;
+        const double wa = 2.0 * h[i] + h[i - 1], wb = h[i] + 2.0 * h[i - 1];
+        slope[i] = (wa + wb) / (wa / a + wb / b);
+    }
+    auto endSlope = [](double h0, double h1, double s0, double s1) {
+        double d = ((2.0 * h0 + h1) * s0 - h0 * s1) / (h0 + h1);
+        if (d * s0 <= 0.0)
+            d = 0.0;
+        else if (s0 * s1 <= 0.0 && std::fabs(d) > std::fabs(3.0 * s0))
+            d = 3.0 * s0;
+        return d;
+    };
+    slope[0] = endSlope(h[0], h[1], secant[0], secant[1]);
+    slope[n - 1] = endSlope(h[n - 2], h[n - 3], secant[n - 2], secant[n - 3]);
+
+    std::vector<std::pair<double, double>> out;
+    out.reserve(6 * n - 5);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double x0 = p[i].first, y0 = p[i].second, y1 = p[i + 1].second;
+        out.push_back(p[i]);
+        for (int k = 1; k <= 5; ++k) {
+            const double t = k / 6.0, t2 = t * t, t3 = t2 * t;
+            const double y = (2 * t3 - 3 * t2 + 1) * y0 + (t3 - 2 * t2 + t) * h[i] * slope[i] +
+                             (-2 * t3 + 3 * t2) * y1 + (t3 - t2) * h[i] * slope[i + 1];
+            out.emplace_back(x0 + h[i] * t, y);
         }
     }
     out.push_back(p.back());

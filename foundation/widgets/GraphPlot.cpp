@@ -121,6 +121,18 @@ std::string GraphPlot::exactLabelFormat(const std::string& format, double low, d
     return distinct.empty() ? format : distinct;
 }
 
+std::vector<std::string> GraphPlot::axisLabels(bool xAxis) const
+{
+    // The axis is drawn one unit long when it has no extent (Draw's scale): its labels too.
+    const double low = xAxis ? xMin_ : yMin_;
+    const double high = xAxis ? xMax_ : yMax_;
+    const double span = high > low ? high - low : 1.0;
+    std::vector<std::string> labels;
+    for (int k = 0; k <= 4; ++k)
+        labels.push_back(labelText(xAxis ? xLabelFormat : yLabelFormat, low + k * span / 4.0));
+    return labels;
+}
+
 GraphPlot::StyleOptions& GraphPlot::styleOptions()
 {
     static StyleOptions options;
@@ -212,6 +224,33 @@ void GraphPlot::setPoint(int index, float x, float y)
         yMin_ = niceAxisLimit(y);
     if (y > yMax_)
         yMax_ = niceAxisLimit(y);
+}
+
+void GraphPlot::fitAxesToPoints()
+{
+    double lowX = 0, highX = 0, lowY = 0, highY = 0;
+    bool any = false;
+    for (int i = 0; i <= std::min(currentSeries, kMaxSeries - 1); ++i)
+        for (int p = 0; p < series_[i].count; ++p) {
+            const double x = series_[i].x[size_t(p)], y = series_[i].y[size_t(p)];
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            lowX = any ? std::min(lowX, x) : x;
+            highX = any ? std::max(highX, x) : x;
+            lowY = any ? std::min(lowY, y) : y;
+            highY = any ? std::max(highY, y) : y;
+            any = true;
+        }
+    if (!any)
+        return;
+    const RoundAxis xAxis = roundAxis(lowX, highX);
+    const RoundAxis yAxis = roundAxis(lowY, highY);
+    xMin_ = float(xAxis.low);
+    xMax_ = float(xAxis.high);
+    yMin_ = float(yAxis.low);
+    yMax_ = float(yAxis.high);
+    if (window_)
+        window_->update();
 }
 
 void GraphPlot::getPoint(int index, float& x, float& y) const
@@ -329,10 +368,8 @@ void GraphPlot::draw(QPainter& painter)
 
     // The left margin holds the y labels: the format's width, or the widest label drawn.
     int labelWidth = (formatWidthDigit(yLabelFormat) + 1) * averageCharWidth_;
-    for (int k = 0; k <= 4; ++k)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(
-                                              labelText(yLabelFormat, yMin_ + k * double(yMax_ - yMin_) / 4.0))) +
-                                              scaled(6));
+    for (const std::string& label : axisLabels(false))
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(label)) + scaled(6));
     left_ = printing ? printMargin_ + rect.left() : labelWidth + scaled(25) + rect.left();
     bottom_ = rectBottom;
     // Room under the x axis for the ticks, the labels and the axis title; above the plot for the title.
@@ -400,24 +437,25 @@ void GraphPlot::drawFrame(QPainter& painter, const QRect& rect, int usable, bool
             titleCentre = left_ + 150;
         }
     }
-    const int axisTop = static_cast<int>(axisY_ - (yMax_ - yMin_) * yScale_);
+    const float yRange = yMax_ > yMin_ ? yMax_ - yMin_ : 1.0f;
+    const int axisTop = static_cast<int>(axisY_ - yRange * yScale_);
 
     painter.setPen(QPen(Qt::black, printing ? printPenScale_ : 1));
     painter.drawLine(left_, axisY_, axisEnd_, axisY_);
     painter.drawLine(left_, axisY_, left_, axisTop);
 
+    const std::vector<std::string> xLabels = axisLabels(true);
+    const std::vector<std::string> yLabels = axisLabels(false);
     for (int k = 0; k <= 4; ++k) {
-        double xv = xMin_ + k * double(xMax_ - xMin_) / 4.0;
         int px = left_ + static_cast<int>(k * double(axisEnd_ - left_) / 4.0);
         painter.drawLine(px, axisY_, px, axisY_ + 4);
         painter.drawText(QRect(px - 75, axisY_ + 6, 150, textHeight), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(labelText(xLabelFormat, xv)));
+                         QString::fromStdString(xLabels[size_t(k)]));
 
-        double yv = yMin_ + k * double(yMax_ - yMin_) / 4.0;
         int py = axisY_ - static_cast<int>(k * double(axisY_ - axisTop) / 4.0);
         painter.drawLine(left_ - 4, py, left_, py);
         painter.drawText(QRect(rect.left(), py - textHeight / 2, left_ - 6 - rect.left(), textHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(labelText(yLabelFormat, yv)));
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(yLabels[size_t(k)]));
     }
 
     // Axis titles and the title.

@@ -47,8 +47,9 @@ public:
     // The series the point, name, colour and allocation operations address (0 to 9); drawing
     // shows the series from 0 up to it.
     int currentSeries = 0;
-    // 0 straight lines, 1 corner rounding, 2 Bezier segments, 3 natural cubic spline.
-    int smoothing = 3;
+    // 0 straight lines, 1 corner rounding, 2 Bezier segments, 3 natural cubic spline, 4 monotone
+    // cubic (the default: a curve never shows values the data do not hold).
+    int smoothing = 4;
     std::string xLabelFormat = "%g";
     std::string yLabelFormat = "%g";
     // Empty: the control's whole area.
@@ -61,12 +62,17 @@ public:
     void setTitle(const std::string& text);
     void setXAxisTitle(const std::string& text) { xTitle_ = text; }
     void setYAxisTitle(const std::string& text) { yTitle_ = text; }
+    const std::string& xAxisTitle() const { return xTitle_; }
+    const std::string& yAxisTitle() const { return yTitle_; }
     void setSeriesName(const std::string& text);
     void setSeriesColor(uint8_t red, uint8_t green, uint8_t blue);
     void allocateSeries(int count);
     void setPoint(int index, float x, float y);
     void getPoint(int index, float& x, float& y) const;
     void clear();
+    // Sets both axes to round ticks that span the points of the series shown (roundAxis),
+    // rather than limits that only grow from 0 to 1.
+    void fitAxesToPoints();
 
     // Draws into a painter on the control (or an image of its size) or on a printer.
     void draw(QPainter& painter);
@@ -88,6 +94,9 @@ public:
     // two), or at least to differ; the format itself when it is no plain fixed-point one or the
     // axis has no length.
     static std::string exactLabelFormat(const std::string& format, double low, double high);
+    // The five labels of the x axis (or the y axis) as they are drawn, from its low end up; an
+    // axis without extent (every point at one value) runs one unit up from that value.
+    std::vector<std::string> axisLabels(bool xAxis) const;
 
     float xMin() const { return xMin_; }
     float xMax() const { return xMax_; }

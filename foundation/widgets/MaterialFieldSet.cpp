@@ -20,6 +20,7 @@ MaterialFieldSet::MaterialFieldSet(const Field* fields, int count, Reader reader
     : fields_(fields, fields + count),
       entries_(size_t(count), nullptr),
       working_(size_t(count), 0.0),
+      shownTexts_(size_t(count)),
       edits_(size_t(count), nullptr),
       sliders_(size_t(count), nullptr),
       reader_(std::move(reader))
@@ -66,14 +67,20 @@ void MaterialFieldSet::addRow(QGridLayout* grid, int i)
 
 void MaterialFieldSet::load(const float* programValues)
 {
+    loadedWorking_.assign(size_t(count()), 0);
+    loadedProgram_.assign(size_t(count()), 0);
     for (int i = 0; i < count(); ++i) {
         const ResourceNode* node = entries_[size_t(i)];
         working_[size_t(i)] = node ? node->convert(programValues[i], 1) : programValues[i];
+        loadedWorking_[size_t(i)] = working_[size_t(i)];
+        loadedProgram_[size_t(i)] = programValues[i];
     }
 }
 
 float MaterialFieldSet::programValue(int i) const
 {
+    if (size_t(i) < loadedWorking_.size() && working_[size_t(i)] == loadedWorking_[size_t(i)])
+        return loadedProgram_[size_t(i)];
     const ResourceNode* node = entries_[size_t(i)];
     const float value = static_cast<float>(working_[size_t(i)]);
     return node ? node->convert(value, 0) : value;
@@ -94,6 +101,7 @@ void MaterialFieldSet::show()
         const QSignalBlocker quiet(edits_[size_t(i)]);
         edits_[size_t(i)]->setText(
             QString::fromStdString(formatNumber(fieldFormat(*node), working_[size_t(i)])).trimmed());
+        shownTexts_[size_t(i)] = edits_[size_t(i)]->text();
         setupFieldSlider(*node, sliders_[size_t(i)], working_[size_t(i)]);
     }
 }
@@ -103,6 +111,8 @@ bool MaterialFieldSet::read()
     for (int i = 0; i < count(); ++i) {
         const ResourceNode* node = entries_[size_t(i)];
         if (!node || !edits_[size_t(i)])
+            continue;
+        if (edits_[size_t(i)]->text() == shownTexts_[size_t(i)])
             continue;
         double value = 0;
         if (!reader_(edits_[size_t(i)], *node, value))

@@ -52,13 +52,15 @@ public:
 
     // Working values from program units (the record's values, defaults or a file's).
     void load(const float* programValues);
-    // Program units of the working values.
+    // Program units of the working values; a value still the one loaded gives its loaded
+    // program value back exactly.
     float programValue(int i) const;
     void store(float* programValues) const;
 
     // The boxes and sliders from the working values.
     void show();
-    // The boxes into the working values; false when one holds no number.
+    // The boxes into the working values (a box still showing the text show() wrote keeps its
+    // value unrounded); false when one holds no number.
     bool read();
     // Each working value against its entry in field order: a value outside the typical range
     // warns, the first outside the valid range gets the error box and the focus: false.
@@ -70,6 +72,9 @@ private:
     std::vector<Field> fields_;
     std::vector<const ResourceNode*> entries_;
     std::vector<double> working_;
+    std::vector<double> loadedWorking_;
+    std::vector<float> loadedProgram_;
+    std::vector<QString> shownTexts_;
     std::vector<QLineEdit*> edits_;
     std::vector<CQelSlider*> sliders_;
     Reader reader_;

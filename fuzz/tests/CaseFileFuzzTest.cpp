@@ -5,6 +5,7 @@
 
 #include "foundation/CaseFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/SceneValidation.h"
 #include "kits/scene/KitClasses.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
@@ -517,6 +518,46 @@ TEST_F(CaseFileFuzzTest, CaseFilesClaimingOtherVersions)
             database.load(mutantPath, true);
         }
     }
+}
+
+// A case whose environment scene names as textures pictures that no reader of the program reads
+// (the damaged GIF that crashed the scene library's image plug-in, its kin, other formats): the
+// case opens, the scene is read when first needed, each picture is told as refused and left
+// empty, and the rest of the scene is there.
+TEST_F(CaseFileFuzzTest, CaseWhoseTexturesNameUnreadablePicturesOpensAndSaysSo)
+{
+    const auto pictures = refusedPictures(std::string(VELDRA_TEST_DATA) + "/texture-damaged.gif", 60);
+    const std::string path = context.dir.file("pictures.qel");
+    std::vector<std::string> names;
+    {
+        CaseFile original;
+        fillCase(original);
+        SoSeparator* scene = sampleScene();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            names.push_back(context.dir.file("picture" + std::to_string(i) + ".gif"));
+            writeBytes(names.back(), pictures[i].second);
+            auto* texture = new SoTexture2;
+            texture->filename.enableNotify(FALSE);
+            texture->filename = names.back().c_str();
+            scene->insertChild(texture, 0);
+        }
+        original.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model()->setScene(scene, false);
+        ASSERT_TRUE(original.saveAs(path, "Pictures"));
+    }
+    std::vector<std::string> told;
+    setRefusedPictureSink([&](const std::string& file) { told.push_back(file); });
+    CaseFile c;
+    context.messages.clear();
+    ASSERT_TRUE(c.load(path, false)) << context.messages.lastText();
+    EnvironmentModel& model = *c.sectionAs<EnvironmentHolder>(CaseSection::Environment)->model();
+    model.collectSurfacePatches();
+    setRefusedPictureSink(nullptr);
+    ASSERT_NE(model.sceneRoot(), nullptr);
+    EXPECT_NE(SoNode::getByName("Kerb"), nullptr);
+    // The damaged GIF and the other formats are refused; a mutant that is still a sound GIF reads.
+    for (size_t i : {size_t(0), pictures.size() - 1, pictures.size() - 2})
+        EXPECT_NE(std::find(told.begin(), told.end(), names[i]), told.end()) << pictures[i].first;
+    EXPECT_TRUE(context.messages.texts().empty()) << context.messages.lastText();
 }
 
 // A case whose environment scene names a pipe, a folder and a device as textures (files made so

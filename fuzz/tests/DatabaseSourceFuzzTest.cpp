@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "app/commands/ConverterLaunch.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "model/DatabaseDescription.h"
 #include "model/HumanNode.h"
 #include "model/TireNode.h"
@@ -33,7 +34,7 @@ bool makeObjects(const std::string& text)
             else if (b.kind == "human")
                 makeDescribedHuman(b);
             else if (b.kind == "vehicle")
-                makeDescribedVehicle(b, tires);
+                makeDescribedVehicle(b, tires, describedBrakeFigures);
         }
         return true;
     } catch (const std::runtime_error&) {

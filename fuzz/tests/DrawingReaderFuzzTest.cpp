@@ -316,6 +316,76 @@ TEST(DrawingReaderFuzz, MutantsOfTextsMeshesHatchesAndSolidsGiveASceneOrARefusal
     checkMutants(drawing::DxfWriter::Form::Binary, 58, familiesDrawing);
 }
 
+// A hatch of one arc edge, circular or elliptic, counter-clockwise or not, at start and end angles
+// from the ordinary to the absurd (a start of 1e20 degrees never ended: adding turns to the end
+// never passed it): each is read and translated, and its scene reads back.
+TEST(DrawingReaderFuzz, HatchArcsAtAnyAnglesEnd)
+{
+    SoDB::init();
+    QuietCoinErrors quiet;
+    const char* const angles[] = {"0", "90", "-720", "1e6", "4.5e15", "1e20", "-1e20", "1e300", "-1.7e308", "1e-300"};
+    int translated = 0;
+    for (int type : {2, 3})
+        for (int ccw : {1, 0})
+            for (const char* start : angles)
+                for (const char* end : {"0", "45", "1e20"}) {
+                    SCOPED_TRACE(std::string("type ") + std::to_string(type) + " ccw " + std::to_string(ccw) + " from " +
+                                 start + " to " + end);
+                    std::string text = "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n"
+                                       "210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n1\n72\n" +
+                                       std::to_string(type) + "\n10\n5\n20\n5\n";
+                    text += type == 2 ? "40\n2\n" : "11\n2\n21\n0\n40\n0.5\n";
+                    text += std::string("50\n") + start + "\n51\n" + end + "\n73\n" + std::to_string(ccw) +
+                            "\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+                    drawing::Drawing d;
+                    Quiet host;
+                    if (drawing::readDxf(text.data(), text.size(), d, &host).status != drawing::ReadStatus::Ok)
+                        continue;
+                    std::FILE* sink = std::fopen("/dev/null", "w");
+                    NoOutput output;
+                    bool complete = false;
+                    {
+                        translator::ConsoleLog log(sink);
+                        complete = translator::translateDrawing(d, log, output);
+                    }
+                    std::fclose(sink);
+                    if (!complete)
+                        continue;
+                    ++translated;
+                    const std::string scene = "#Inventor V2.1 ascii\n\n" + output.text;
+                    std::string problem;
+                    SoSeparator* root = readCheckedScene(scene.data(), scene.size(), &problem);
+                    ASSERT_NE(root, nullptr) << problem;
+                    root->ref();
+                    root->unref();
+                }
+    EXPECT_GT(translated, 100);
+}
+
+// The first bytes of damaged drawings: whenever they are taken for no drawing, the whole read
+// refuses the drawing as no DXF too (the early refusal never turns a drawing away).
+TEST(DrawingReaderFuzz, DamagedFirstBytesTakenForNoDrawingAreNoDrawing)
+{
+    const std::string good = sampleDrawing(drawing::DxfWriter::Form::Ascii);
+    MutationPlan plan;
+    plan.seed = 119;
+    plan.truncations = 100;
+    plan.flips = 200;
+    plan.words = 0;
+    plan.insertions = 200;
+    plan.hotSpots = {0, 1, 2, 3, 4};
+    int noDrawing = 0;
+    forEachMutant(Bytes(good.begin(), good.end()), plan, [&](const Mutant& m) {
+        if (m.bytes.empty() || !drawing::headShowsNoDrawing(m.bytes.data(), std::min<size_t>(m.bytes.size(), 1 << 16)))
+            return;
+        ++noDrawing;
+        drawing::Drawing d;
+        Quiet host;
+        EXPECT_EQ(drawing::readDxf(m.bytes.data(), m.bytes.size(), d, &host).status, drawing::ReadStatus::NotDxf) << m.what;
+    });
+    EXPECT_GT(noDrawing, 0);
+}
+
 TEST(DrawingReaderFuzz, MutatedModelerTextIsReadWithinItsRecords)
 {
     const std::string good = kSquareBody;

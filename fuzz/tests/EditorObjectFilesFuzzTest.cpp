@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,48 @@ TEST_F(EditorObjectFilesFuzz, DamagedClipboardTextsPasteOrAddNothing)
                             "#VRML V2.0 utf8\nShape { geometry Box { } }\n"}) {
         std::string problem;
         EXPECT_EQ(editor->pasteObjects(odd, problem), 0) << odd;
+    }
+}
+
+// Object files and clipboard texts holding draggers: a light's object as the editor once wrote
+// it (its dragger in the text), and each compound dragger with a read error inside it, sound
+// and damaged. Each is read or refused by the object file reader and the paste; no object
+// added holds a dragger it did not make itself.
+TEST_F(EditorObjectFilesFuzz, ObjectsWithDraggersInTheirTextAreReadOrRefused)
+{
+    const std::string light = "#Inventor V2.1 ascii\n\n"
+                              "Separator {\n"
+                              "  PickableLightKit {\n"
+                              "    poManipSep Separator {\n"
+                              "      DirectionalLightDragger { translator DragPointDragger { } }\n"
+                              "    }\n"
+                              "  }\n"
+                              "}\n";
+    fuzz::QuietCoinErrors quiet;
+    std::vector<std::string> texts = {light};
+    for (const char* dragger : {"DragPointDragger", "DirectionalLightDragger", "SpotLightDragger",
+                                "PointLightDragger", "TransformBoxDragger", "TabBoxDragger", "CenterballDragger",
+                                "JackDragger"})
+        texts.push_back("#Inventor V2.1 ascii\n\nSeparator { PickableCubeKit { } " + std::string(dragger) +
+                        " { @ } }\n");
+    const fuzz::Bytes good(light.begin(), light.end());
+    fuzz::MutationPlan plan;
+    plan.seed = 117;
+    plan.truncations = 60;
+    plan.flips = 60;
+    plan.insertions = 60;
+    plan.words = 0;
+    fuzz::forEachMutant(good, plan, [&](const fuzz::Mutant& m) { texts.emplace_back(m.bytes.begin(), m.bytes.end()); });
+    const std::string path = folder.file("dragger.q3d");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        fuzz::writeBytes(path, fuzz::Bytes(text.begin(), text.end()));
+        const int before = objectCount(ViewerSlot::Top);
+        std::string problem;
+        SoSeparator* added = editor->readObjectFile(path, false, -1, problem);
+        EXPECT_EQ(objectCount(ViewerSlot::Top), before + (added ? 1 : 0));
+        const int pasted = editor->pasteObjects(text, problem);
+        EXPECT_EQ(objectCount(ViewerSlot::Top), before + (added ? 1 : 0) + pasted);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
@@ -153,5 +154,30 @@ inline void forEachMutant(const Bytes& good, const MutationPlan& plan, const std
 
 // The gravity the vehicle readers use while a test runs.
 using StandardGravity = ScopedGravity;
+
+
+// Pictures the scene library's image plug-in crashed on or that no image reader of the program
+// reads: the 13 damaged GIF bytes found, mutants of a sound 1 x 1 GIF (cut, flipped, words
+// overwritten), and files of formats the program does not read. Each is named with its bytes.
+inline std::vector<std::pair<std::string, Bytes>> refusedPictures(const std::string& damagedGif, size_t mutants)
+{
+    std::vector<std::pair<std::string, Bytes>> pictures;
+    pictures.emplace_back("the damaged GIF", fileBytes(damagedGif));
+    static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff,
+                                         0, 0, 0, '!', 0xf9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0,
+                                         1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    const Bytes gif(std::begin(kGif), std::end(kGif));
+    MutationPlan plan;
+    plan.seed = 118;
+    plan.truncations = mutants / 3;
+    plan.flips = mutants / 3;
+    plan.words = mutants / 3;
+    plan.hotSpots = {6, 8, 10, 29, 33, 37};
+    forEachMutant(gif, plan, [&](const Mutant& m) { pictures.emplace_back("GIF " + m.what, m.bytes); });
+    for (const char* other : {"\x01\xda\x01\x01\x00\x03 SGI picture", "II*\x00 a TIFF header", "\x00\x00\x02\x00 TGA",
+                              "GIF8", "GIF87a"})
+        pictures.emplace_back(other, Bytes(other, other + std::char_traits<char>::length(other)));
+    return pictures;
+}
 
 }  // namespace fuzz

@@ -45,7 +45,7 @@ Bytes joinLines(const std::vector<std::string>& lines)
 // Whole-line and whole-number damage a byte mutation rarely makes.
 void forEachTextMutant(const Bytes& good, size_t count, const std::function<void(const Mutant&)>& visit)
 {
-    static const char* const numbers[] = {"1e308", "-1e308", "1e-308", "0", "-0", "3.4e38", "-3.4e38", "1e38",
+    static const char* const numbers[] = {"1e308", "-1e308", "1e-308", "0", "-0", "3.4e38", "-3.4e38", "1e38", "2.27e212",
                                           "99999999999", "-1", "15", "-15", "2147483648", "0x7f", "1e", "."};
     const std::vector<std::string> lines = textLines(good);
     Random random(87);
@@ -90,6 +90,9 @@ bool wholeHuman(const HumanNode& human)
     for (int s = 0; s < kHumanSegmentCount; ++s) {
         const HuSegment& seg = human.segments[s];
         const HuContactEllipsoid& e = seg.ellipsoids.ellipsoid[0];
+        // Every segment has a mass and moments as the human holds them (floats), not only as computed.
+        if (!(seg.mass > 0) || !(seg.inertia.x > 0) || !(seg.inertia.y > 0) || !(seg.inertia.z > 0))
+            return false;
         if (!std::isfinite(seg.mass) || !finite(seg.inertia) || !finite(e.coordinates) || !finite(e.semiAxes) ||
             !finite(e.principalAxes) || seg.ellipsoids.count != 1 || seg.jointList.count > 4)
             return false;

@@ -155,19 +155,47 @@ TEST(OutputAndReportFuzz, DamagedStepPayloadsAreRefusedOrParsed)
     plan.words = 200;
     for (size_t at : {584u, 588u, 4452u, 5900u, 0u, 4u})
         plan.hotSpots.push_back(at);
-    forEachMutant(vehicle, plan, [&](const Mutant& m) {
-        CaVeOutputTrackNode step;
-        std::string reason;
-        if (parseVehicleStep(m.bytes.data(), int32_t(m.bytes.size()), rules, step, reason)) {
-            CBinFile out;
-            out.openMemory();
-            step.ReadWrite(out, kTransferWrite);
-        }
-        CaVeOutputTrackSetup setup;
-        parseVehicleSetup(m.bytes.data(), int32_t(std::min<size_t>(m.bytes.size(), 5892)), 2, setup, reason);
-        std::vector<int32_t> flags;
-        parseSetupFlags(m.bytes.data(), int32_t(m.bytes.size()), setup.contactCount, 1750, flags, reason);
-    });
+    // Under the rules of every kind of method (values of each group taken or not), a step that is
+    // taken is saved in a form that reads back whole and writes the same bytes again: its counts
+    // are those of the values it holds.
+    VehicleStepWireRules none;
+    VehicleStepWireRules simulation;
+    simulation.damageValues = simulation.lightValues = true;
+    simulation.maxContacts = 2;
+    // The fixed part alone, with counts the values of which it does not carry (a method that
+    // sends a count its header gives no place to: 65,536 contacts, damage marked absent).
+    Bytes countsOnly(vehicle.begin(), vehicle.begin() + output_wire::kVehicleStepFixed);
+    put(countsOnly, 584, 1);
+    put(countsOnly, 588, 5);
+    put(countsOnly, 4452, 65536);
+    put(countsOnly, 5900, 3);
+    ASSERT_TRUE(parseVehicleStep(countsOnly.data(), int32_t(countsOnly.size()), none, check, why)) << why;
+    for (const Bytes* base : {&vehicle, &countsOnly}) {
+        forEachMutant(*base, plan, [&](const Mutant& m) {
+            std::string reason;
+            for (const VehicleStepWireRules* taken : {&rules, &none, &simulation}) {
+                CaVeOutputTrackNode step;
+                if (!parseVehicleStep(m.bytes.data(), int32_t(m.bytes.size()), *taken, step, reason))
+                    continue;
+                CBinFile out;
+                out.openMemory();
+                ASSERT_TRUE(step.ReadWrite(out, kTransferWrite)) << m.what;
+                ASSERT_LE(out.memory().size(), m.bytes.size() + 512) << m.what;
+                CBinFile in;
+                in.openMemory(out.memory());
+                CaVeOutputTrackNode back;
+                ASSERT_TRUE(back.ReadWrite(in, kTransferRead)) << m.what;
+                CBinFile again;
+                again.openMemory();
+                back.ReadWrite(again, kTransferWrite);
+                EXPECT_EQ(again.memory(), out.memory()) << m.what;
+            }
+            CaVeOutputTrackSetup setup;
+            parseVehicleSetup(m.bytes.data(), int32_t(std::min<size_t>(m.bytes.size(), 5892)), 2, setup, reason);
+            std::vector<int32_t> flags;
+            parseSetupFlags(m.bytes.data(), int32_t(m.bytes.size()), setup.contactCount, 1750, flags, reason);
+        });
+    }
 
     Bytes human(size_t(output_wire::kHumanStepFixed + 7000), 0);
     put(human, 2504, 1);

@@ -6,6 +6,12 @@
 #include "QuietCoinErrors.h"
 
 #include "editor3d/TextureDialogRules.h"
+#include "foundation/MessageBox.h"
+#include "foundation/SceneValidation.h"
+#include "kits/scene/KitClasses.h"
+#include "model/EnvironmentModel.h"
+#include "model/VehicleNode.h"
+#include "platform/ChildProcess.h"
 #include "editor3d/tests/EditorTestSupport.h"
 #include "kits/scene/PickableShapeKit.h"
 #include "platform/tests/TempDir.h"
@@ -20,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -151,6 +159,108 @@ TEST_F(TextureImagesFuzz, DamagedPicturesNamedByPastedObjectsAndChosenInTheTextu
         int components = 0;
         EXPECT_EQ(named->image.getValue(size, components), nullptr) << odd;
     }
+}
+
+// Pictures no reader of the program reads (the damaged GIF that crashed the scene library's
+// image plug-in, its kin, other formats) named by a pasted object, by an object file and chosen
+// in the texture editor: each is refused and told, the texture left without a picture.
+TEST_F(TextureImagesFuzz, UnreadablePicturesAreRefusedAndToldOnEveryPathOfTheEditor)
+{
+    fuzz::QuietCoinErrors quiet;
+    std::vector<std::string> told;
+    setRefusedPictureSink([&](const std::string& file) { told.push_back(file); });
+    const auto pictures = fuzz::refusedPictures(std::string(VELDRA_TEST_DATA) + "/texture-damaged.gif", 60);
+    std::string pasted;
+    ASSERT_EQ(editor->pasteObjects(boxNaming(""), pasted), 1) << pasted;
+    PickableShapeKit* box = editor->currentObject();
+    editor3d::TextureEditing editing(editor->templateTexture(), editor->templateTransform(),
+                                     editor->templateFunction(), nullptr);
+    box->editTexture(&editing);
+    auto* edited = static_cast<SoTexture2*>(box->getPart("poObject.appearance.texture2", FALSE));
+    int refused = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].first);
+        // A name for each path: a texture reads its file again when the name changes.
+        std::vector<std::string> paths;
+        for (const char* use : {"pasted", "file", "chosen"}) {
+            paths.push_back(folder.file(std::string(use) + std::to_string(i) + ".gif"));
+            fuzz::writeBytes(paths.back(), pictures[i].second);
+        }
+        told.clear();
+        std::string problem;
+        if (editor->pasteObjects(boxNaming(paths[0]), problem) == 1) {
+            auto* texture = static_cast<SoTexture2*>(editor->currentObject()->getPart("poObject.appearance.texture2", FALSE));
+            ASSERT_NE(texture, nullptr);
+            expectSanePicture(texture);
+        }
+        const std::string object = folder.file("object.q3d");
+        const std::string text = boxNaming(paths[1]);
+        fuzz::writeBytes(object, fuzz::Bytes(text.begin(), text.end()));
+        editor->readObjectFile(object, false, -1, problem);
+        editing.chooseImage(paths[2]);
+        editing.accept();
+        expectSanePicture(edited);
+        SbVec2s size;
+        int components = 0;
+        if (edited->image.getValue(size, components) == nullptr) {
+            ++refused;
+            for (const std::string& path : paths)
+                EXPECT_NE(std::find(told.begin(), told.end(), path), told.end()) << path;
+            for (const std::string& file : told)
+                EXPECT_NE(std::find(paths.begin(), paths.end(), file), paths.end()) << file;
+        }
+    }
+    EXPECT_GT(refused, 5);
+    setRefusedPictureSink(nullptr);
+}
+
+// The same pictures named by a vehicle's geometry file and by an image of a drawing that the
+// translator turns into a scene: refused and told, never read by the plug-in.
+TEST(TextureImagesFuzzPaths, UnreadablePicturesOfVehicleGeometryAndDrawingsAreRefusedAndTold)
+{
+    initKitClasses();
+    fuzz::QuietCoinErrors quiet;
+    MessageRecorder messages;
+    TempDir folder;
+    std::vector<std::string> told;
+    setRefusedPictureSink([&](const std::string& file) { told.push_back(file); });
+    const auto pictures = fuzz::refusedPictures(std::string(VELDRA_TEST_DATA) + "/texture-damaged.gif", 24);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].first);
+        const std::string picture = folder.file("picture" + std::to_string(i) + ".gif");
+        fuzz::writeBytes(picture, pictures[i].second);
+        told.clear();
+        const std::string scene = folder.file("vehicle" + std::to_string(i) + ".iv");
+        std::ofstream(scene) << "#Inventor V2.1 ascii\nSeparator { Texture2 { filename \"" << picture
+                             << "\" } Cube { } }\n";
+        VehicleNode vehicle;
+        std::string problem;
+        SoSeparator* geometry = vehicle.vehicleReadGeometry(scene, problem);
+        ASSERT_NE(geometry, nullptr) << problem;
+        geometry->ref();
+        geometry->unref();
+        const bool refused = !told.empty();
+        if (refused)
+            EXPECT_EQ(told.front(), picture);
+        // An image of a drawing, found beside it.
+        told.clear();
+        const std::string drawing = folder.file("drawing" + std::to_string(i) + ".dxf");
+        std::ofstream(drawing) << "0\nSECTION\n2\nENTITIES\n0\nIMAGE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0.5\n21\n0\n31\n0\n"
+                                  "12\n0\n22\n0.5\n32\n0\n13\n20\n23\n10\n340\nA1\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                  "11\n10\n21\n10\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nIMAGEDEF\n5\nA1\n1\n"
+                               << "picture" << i << ".gif\n0\nENDSEC\n0\nEOF\n";
+        const std::string translated = folder.file("drawing" + std::to_string(i) + ".iv");
+        platform::ChildProcess drawconv;
+        ASSERT_TRUE(drawconv.start("/bin/sh", {"sh", "-c", "exec \"$0\" \"$@\" > /dev/null",
+                                               std::string(VELDRA_BUILD_ROOT) + "/resources/drawconv", drawing,
+                                               translated}));
+        ASSERT_TRUE(drawconv.waitForExit(120000));
+        ASSERT_TRUE(std::filesystem::is_regular_file(translated));
+        EnvironmentModel model;
+        EXPECT_TRUE(model.importGeometry(translated.c_str(), 0, 1.0f)) << messages.lastText();
+        EXPECT_EQ(!told.empty(), refused) << "the same picture, the same verdict";
+    }
+    setRefusedPictureSink(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "kits/display/ImageFiles.h"
 
+#include "foundation/SceneValidation.h"
+#include "kits/display/SgiImage.h"
+
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -18,8 +22,36 @@ SbBool readForSceneGraph(const SbString& fileName, SbImage* image, void*)
 {
     if (!image)
         return FALSE;
-    // Handled (read or refused) unless Qt does not know the format.
-    return readImageFile(fileName.getString(), *image) == ImageFileRead::UnknownFormat ? FALSE : TRUE;
+    // Always handled: a picture Qt does not read stays an empty image, and is told as refused.
+    // Given back unhandled, it would go to the plug-in library, whose readers crash on damaged
+    // files (a GIF header cut short).
+    if (readImageFile(fileName.getString(), *image) != ImageFileRead::Read) {
+        image->setValue(SbVec2s(0, 0), 0, nullptr);
+        notePictureRefused(fileName.getString());
+    }
+    return TRUE;
+}
+
+// An SGI image (a format Qt does not know) read by our own checked reader: Read, Unreadable for
+// a damaged one, UnknownFormat when the file is no SGI image.
+ImageFileRead readSgiImageFile(const QString& fileName, SbImage& image)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageFileRead::Unreadable;
+    const QByteArray head = file.peek(2);
+    if (!sgiimage::looksLikeSgiImage(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size())))
+        return ImageFileRead::UnknownFormat;
+    // Four channels of two bytes at the largest picture, with the row tables and the header.
+    if (file.size() > kMaxPixels * 8 + 64LL * kMaxSide + 512)
+        return ImageFileRead::Unreadable;
+    const QByteArray bytes = file.readAll();
+    sgiimage::Picture picture;
+    if (!sgiimage::readSgiImage(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), kMaxSide,
+                                kMaxPixels, picture))
+        return ImageFileRead::Unreadable;
+    image.setValue(SbVec2s(short(picture.width), short(picture.height)), picture.components, picture.pixels.data());
+    return ImageFileRead::Read;
 }
 
 } // namespace
@@ -31,9 +63,11 @@ ImageFileRead readImageFile(const char* fileName, SbImage& image)
     QImageReader reader(QString::fromLocal8Bit(fileName));
     // The format from the content alone: a name's extension does not decide.
     reader.setDecideFormatFromContent(true);
-    if (reader.format().isEmpty())
-        return reader.error() == QImageReader::UnsupportedFormatError ? ImageFileRead::UnknownFormat
-                                                                       : ImageFileRead::Unreadable;
+    if (reader.format().isEmpty()) {
+        if (reader.error() != QImageReader::UnsupportedFormatError)
+            return ImageFileRead::Unreadable;
+        return readSgiImageFile(QString::fromLocal8Bit(fileName), image);
+    }
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide ||
                            static_cast<qint64>(size.width()) * size.height() > kMaxPixels))

@@ -313,6 +313,12 @@ SbBool PickableShapeKit::readInstance(SoInput* in, unsigned short flags)
     if (objectHeldBack_ && !getAnyPart("poObject", FALSE, FALSE, FALSE))
         makeHeldBackObject();
     forgetHeldBack();
+    // A group is written without a shape; its shape kit read made the default cube instead.
+    if (ok && isGroup()) {
+        auto* object = static_cast<SoBaseKit*>(getAnyPart("poObject", FALSE, FALSE, FALSE));
+        if (SoField* shape = object ? object->getField("shape") : nullptr; shape && shape->isDefault())
+            dropObjectShape();
+    }
     return ok;
 }
 
@@ -820,8 +826,8 @@ void PickableShapeKit::mouseMovedInView(ObjectEditor* editor, EditorView* view)
     PickableShapeKit* current = editor ? editor->currentObject() : nullptr;
     if (!current)
         return;
-    // The right view shows the y-z plane, the top view the z-x plane, the others x-y.
-    const int set = view->kind() == EditorView::RightView ? 0 : view->kind() == EditorView::TopView ? 1 : 2;
+    // The right view shows the y-z plane, the front view the z-x plane, the others x-y.
+    const int set = view->kind() == EditorView::RightView ? 0 : view->kind() == EditorView::FrontView ? 1 : 2;
     current->showLightDraggerSet(set);
 }
 

@@ -85,6 +85,11 @@ public:
     // Kinds and parts.
     bool isSignal() const { return bSignalKit.getValue() == 1; }
     bool isGroup();
+    // Leaves "poObject" without a shape (a light, a signal, a group). The empty part is not
+    // written: the scene graph writes it as "shape NULL" but refuses that when reading, so a
+    // saved environment would not load. A shape kit read without it makes its default cube:
+    // subclasses without shapes call this again after reading, and a group read does so itself.
+    void dropObjectShape();
     // A kit of the light class that holds its light kit ("poLight").
     bool isLight();
     SoLight* getLight();
@@ -190,11 +195,6 @@ protected:
     // event callback): a scene of thousands of kits hands a click on without entering each.
     void handleEvent(SoHandleEventAction* action) override;
     void notify(SoNotList* list) override;
-    // Leaves "poObject" without a shape. The empty part is not written: the scene graph writes it
-    // as "shape NULL" but refuses that when reading, so a saved environment would not load. A
-    // shape kit read without it makes its default cube: subclasses without shapes call this again
-    // after reading.
-    void dropObjectShape();
 
     // For subclasses with their own mouse handling (the surface kit).
     void setManipulatorMode(int mode) { manipulatorMode_ = mode; }

@@ -58,6 +58,17 @@ bool PickableSurfaceKit::releasedAfterVertex_ = false;
 
 namespace {
 
+// The hints of a drawn surface: faces that may be concave, and the order of the vertices known,
+// so that the surface (no solid: the shape type stays unknown) is lit seen from either side; a
+// face seen from behind would otherwise be black.
+SoShapeHints* surfaceShapeHints()
+{
+    auto* hints = new SoShapeHints;
+    hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
+    hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+    return hints;
+}
+
 // The arrow used when "arrow.iv" is missing, unreadable or lacks its two named nodes: a line of
 // two units along +z from the origin with a cone at its far end. Not pickable, so a click on
 // it reaches the surface.
@@ -167,9 +178,7 @@ PickableSurfaceKit::PickableSurfaceKit()
     auto* points = new SoCoordinate3;
     points->point.setNum(0);
     object->setPart("coordinate3", points);
-    auto* hints = new SoShapeHints;
-    hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
-    object->setPart("shapeHints", hints);
+    object->setPart("shapeHints", surfaceShapeHints());
     objectTransform(TRUE);
 }
 
@@ -236,11 +245,8 @@ SoSeparator* PickableSurfaceKit::arrowRoot()
 void PickableSurfaceKit::setObject(SoShapeKit* object)
 {
     PickableShapeKit::setObject(object);
-    if (object) {
-        auto* hints = new SoShapeHints;
-        hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
-        object->setPart("shapeHints", hints);
-    }
+    if (object)
+        object->setPart("shapeHints", surfaceShapeHints());
 }
 
 void PickableSurfaceKit::setManipulator(EditorView* view, int mode, SoNode* sceneRoot)

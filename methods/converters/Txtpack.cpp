@@ -13,14 +13,17 @@
 #include "foundation/AppServices.h"
 #include "foundation/CBinFile.h"
 #include "foundation/CaseFile.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "model/DatabaseDescription.h"
 #include "model/HumanNode.h"
 #include "model/TireNode.h"
 #include "model/VehicleLibraryFile.h"
 #include "model/VehicleNode.h"
+#include "platform/ParentWatch.h"
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +107,7 @@ void writeLibrary(const std::string& source, const std::string& output, std::vec
             std::map<std::string, VeTireInfo> tires;
             for (const DescriptionBlock& b : blocksOf(blocks, "tire"))
                 tires[b.text("name")] = *makeDescribedTire(b)->record();
-            std::unique_ptr<VehicleNode> vehicle = makeDescribedVehicle(theOnly(blocks, "vehicle"), tires);
+            std::unique_ptr<VehicleNode> vehicle = makeDescribedVehicle(theOnly(blocks, "vehicle"), tires, describedBrakeFigures);
             const std::vector<char> image = vehicleLibraryImage(*vehicle);
             const VehicleLibraryHead head =
                 makeVehicleLibraryHead(CaseFile::kNewestVersion, vehicle->getName(), static_cast<int32_t>(image.size()));
@@ -138,6 +141,8 @@ bool writeListing(const std::string& path, int code, const std::vector<std::stri
 
 int main(int argc, char** argv)
 {
+    // Started by the program: ends when the program ends, however it ends.
+    platform::endWithParent(SIGTERM);
     if (argc != 3) {
         std::fprintf(stderr, "usage: txtpack <source> <output>\n");
         return 1;

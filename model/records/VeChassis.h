@@ -271,7 +271,7 @@ static_assert(sizeof(VeSteeringSystem) == 184, "steering image");
 
 struct VeEngineCurve {
     int32_t tableLen = 8;
-    float rows[15][3] = {};  // power, speed, torque
+    float rows[15][3] = {};  // speed, power, torque
 };
 static_assert(sizeof(VeEngineCurve) == 184, "engine curve image");
 

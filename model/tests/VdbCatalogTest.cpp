@@ -264,7 +264,7 @@ TEST_F(VdbTest, FolderOfDatabasesListsTheChoices)
     ASSERT_EQ(generic.info.description.Type, 2);
     VehicleNode describer(true);
     describer.info = generic.info;
-    EXPECT_STREQ(generic.info.name, describer.describe().substr(0, 30).c_str());
+    EXPECT_STREQ(generic.info.name, describer.describedName().c_str());
 
     list.clear();
     c.listTireManufacturers(list, 0);

@@ -72,6 +72,35 @@ TEST(VehicleMaterialCurveTest, PeakTestRefusesAForceAboveThePeakOnly)
     EXPECT_FALSE(peak);
 }
 
+// A stiffening curve (K3 > 0) grows without bound and reaches every force: the greater root of
+// its slope is a minimum, often at a negative deflection. Only a curve that turns down at a
+// positive deflection leaves a force out of reach.
+TEST(VehicleMaterialCurveTest, OnlyAMaximumAtAPositiveDeflectionLeavesAForceOutOfReach)
+{
+    struct Case {
+        float c, k1, k2, k3, maxForce;
+        bool reachable;
+        float reachedAt;  // a deflection where the curve gives the force (0: not looked at)
+    } cases[] = {
+        {0, 982.8f, 100, 1, 1580, true, 1.405f},
+        {0, 982.8f, 60, 1, 1580, true, 1.475f},
+        {0, 500, 200, 10, 5000, true, 3.665f},
+        {0, 982.8f, -18, -3.4f, 6000, false, 0},  // turns down at 8.2 with 4974
+        {0, 982.8f, -18, -3.4f, 4970, true, 0},
+        {5000, 0, 0, -1, 5000, true, 0},       // reached at once, the curve falling from there
+        {0, 982.8f, 0, 3.4f, 1e9f, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vehicleMaterialForceReachable(c.c, c.k1, c.k2, c.k3, c.maxForce), c.reachable)
+            << c.k1 << " " << c.k2 << " " << c.k3 << " to " << c.maxForce;
+        if (c.reachedAt > 0)
+            EXPECT_NEAR(materialLoadingForce(c.c, c.k1, c.k2, c.k3, c.reachedAt), c.maxForce, 15) << c.reachedAt;
+    }
+    bool peak = true;
+    EXPECT_TRUE(vehicleMaterialForceReachable(0, 982.8f, 100, 1, 1e9f, nullptr, nullptr, &peak));
+    EXPECT_FALSE(peak) << "a stiffening curve has no peak";
+}
+
 TEST(VehicleMaterialCurveTest, AnUnloadingLineLeftOfZeroIsRefused)
 {
     EXPECT_TRUE(defaultVehicleCurve(1580, 2.5f, 100).unloadRefused);  // 2.5 - 1580/100 < 0

@@ -136,6 +136,36 @@ TEST_F(VehicleTest, DescriptiveText)
         node.info.description.Type = c.type;
         EXPECT_EQ(node.describe(), c.expected);
     }
+    // A generic style that names its type already does not repeat it; a name is cut between
+    // words, to the style when the whole does not fit.
+    struct Named {
+        const char* style;
+        int type;
+        const char* described;
+        const char* name;
+    } named[] = {
+        {"Crew Cab Pickup", 1, "Crew Cab Pickup", "Crew Cab Pickup"},
+        {"Passenger Van", 3, "Passenger Van", "Passenger Van"},
+        {"4-Door Sport-Utility", 2, "4-Door Sport-Utility Multi Purpose", "4-Door Sport-Utility"},
+        {"Minivan", 3, "Minivan Van", "Minivan Van"},
+        {"Extended Cargo", 3, "Extended Cargo Van", "Extended Cargo Van"},
+        {"2-Axle Car", 0, "2-Axle Car", "2-Axle Car"},
+        {"4-Door Sedan", 0, "4-Door Sedan Passenger Car", "4-Door Sedan Passenger Car"},
+    };
+    for (const Named& c : named) {
+        VehicleNode node;
+        std::strcpy(node.info.description.Make, "Generic");
+        std::strcpy(node.info.description.Style, c.style);
+        node.info.description.Type = c.type;
+        EXPECT_EQ(node.describe(), c.described);
+        EXPECT_EQ(node.describedName(), c.name);
+    }
+    VehicleNode long_;
+    std::strcpy(long_.info.description.Year, "1999");
+    std::strcpy(long_.info.description.Make, "Acme");
+    std::strcpy(long_.info.description.Model, "Roadster Grand Touring");
+    std::strcpy(long_.info.description.Style, "Mid Size");
+    EXPECT_EQ(long_.describedName(), "1999 Acme Roadster Grand");
 }
 
 TEST_F(VehicleTest, CopyOfAnAxleAndOfAVehicle)

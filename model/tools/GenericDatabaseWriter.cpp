@@ -4,6 +4,7 @@
 // program's own database writer.
 #include "foundation/AppServices.h"
 #include "foundation/CaseFile.h"
+#include "editors/brake/BrakeTorqueModel.h"
 #include "model/DatabaseDescription.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
             if (b.kind == "human")
                 humans->addNode(makeDescribedHuman(b), 0);
             else if (b.kind == "vehicle")
-                vehicles->addNode(makeDescribedVehicle(b, tires), 0);
+                vehicles->addNode(makeDescribedVehicle(b, tires, describedBrakeFigures), 0);
         }
         if (!database.saveAs(argv[2], "GENERIC DATABASE")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);

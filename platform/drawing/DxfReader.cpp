@@ -1864,6 +1864,25 @@ int openRegularFile(const std::string& path)
     return fd;
 }
 
+bool headShowsNoDrawing(const char* head, size_t size)
+{
+    if (size >= DxfTokenizer::kSentinelSize && std::memcmp(head, DxfTokenizer::binarySentinel(), DxfTokenizer::kSentinelSize) == 0)
+        return false;
+    size_t start = size >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    const void* end = std::memchr(head + start, '\n', size - start);
+    // A first line that does not end within the bytes looked at is no group code (and a file of
+    // one line no drawing).
+    if (!end)
+        return true;
+    // The first group's code line as the tokenizer takes it, with a value after it: the whole
+    // read ends at once when it is no number, with no section read.
+    std::string first(head + start, static_cast<const char*>(end));
+    first += "\n\n";
+    DxfTokenizer tokens(first.data(), first.size());
+    Group group;
+    return !tokens.next(group);
+}
+
 ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* host)
 {
     ReadReport failed;
@@ -1880,9 +1899,31 @@ ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* ho
                 failed.status = ReadStatus::TooLarge;
                 return failed;
             }
-            bytes.reserve(static_cast<size_t>(st.st_size));
         }
+        // The first bytes show what cannot be a drawing (gigabytes of zeros, a picture, a text)
+        // before the rest of the file is read into memory.
         char chunk[1 << 16];
+        size_t head = 0;
+        while (head < sizeof chunk) {
+            const ssize_t n = ::read(fd, chunk + head, sizeof chunk - head);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ::close(fd);
+                return failed;
+            }
+            if (n == 0)
+                break;
+            head += static_cast<size_t>(n);
+        }
+        if (head > 0 && headShowsNoDrawing(chunk, head)) {
+            ::close(fd);
+            failed.status = ReadStatus::NotDxf;
+            return failed;
+        }
+        if (st.st_size > 0)
+            bytes.reserve(static_cast<size_t>(st.st_size));
+        bytes.append(chunk, head);
         for (;;) {
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR)

@@ -43,8 +43,13 @@ struct ReadReport {
 
 ReadReport readDxf(const char* data, size_t size, Drawing& drawing, ReaderHost* host = nullptr);
 // Reads only a regular file: a named pipe, a device or a folder is refused (CannotOpen) without
-// waiting on it.
+// waiting on it. A file whose first bytes show it is no drawing (headShowsNoDrawing) is refused
+// (NotDxf) before the rest is read.
 ReadReport readDxfFile(const std::string& path, Drawing& drawing, ReaderHost* host = nullptr);
+// True when the first bytes of a file (up to 64 KB) cannot begin a drawing: not the binary form,
+// and a first line that is no group code number or does not end within them. The whole read of
+// such a file ends as NotDxf with nothing read; this tells it before gigabytes of it are in memory.
+bool headShowsNoDrawing(const char* head, size_t size);
 // Opens a regular file for reading without waiting on it (a named pipe opens at once and is then
 // refused); -1 for anything else. The descriptor is closed on exec.
 int openRegularFile(const std::string& path);

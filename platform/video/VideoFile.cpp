@@ -21,6 +21,8 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace video {
@@ -244,14 +246,13 @@ struct Encoder::State {
     }
 };
 
-int removeStalePartFiles(const std::string& folder, const std::string& targetName, int64_t maxAgeSeconds)
+int removeStalePartFiles(const std::string& folder, const std::string& targetName)
 {
     namespace fs = std::filesystem;
     static const std::string kPart = ".part-";
     constexpr size_t kUniqueLetters = 6;  // what mkostemp puts in place of "XXXXXX"
     int removed = 0;
     std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -265,11 +266,19 @@ int removeStalePartFiles(const std::string& folder, const std::string& targetNam
         std::error_code fileError;
         if (!letters || !it->is_regular_file(fileError) || it->is_symlink(fileError))
             continue;
-        const auto written = fs::last_write_time(it->path(), fileError);
-        if (fileError || now - written < std::chrono::seconds(maxAgeSeconds))
+        // A plain file of this user that no recording holds locked, still the same file under
+        // that name when it goes.
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
             continue;
-        if (fs::remove(it->path(), fileError))
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev && ::unlink(path.c_str()) == 0)
             ++removed;
+        ::close(fd);
     }
     return removed;
 }
@@ -312,7 +321,7 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     // recordings to the target left there goes first.
     {
         const std::filesystem::path target(path);
-        removeStalePartFiles(target.parent_path().string(), target.filename().string(), kStalePartFileSeconds);
+        removeStalePartFiles(target.parent_path().string(), target.filename().string());
     }
     std::string part = path + ".part-XXXXXX";
     std::vector<char> pattern(part.begin(), part.end());
@@ -321,6 +330,9 @@ bool Encoder::open(const std::string& path, const EncoderSettings& requested)
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return s.fail("The video file cannot be written: " + std::string(std::strerror(errno)) + ".");
+    // Held while the recording lives (the descriptor is closed with it, or with a killed
+    // program): a lock nobody holds marks a file left behind.
+    ::flock(fd, LOCK_EX);
     platform::giveReplacingFileTheTargetsMode(fd, path);
     s.partFd = fd;
     s.partPath = pattern.data();

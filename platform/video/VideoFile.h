@@ -42,11 +42,10 @@ struct Frame {
 };
 
 // The unfinished files a writer killed while writing left beside its target
-// ("<target>.part-XXXXXX"): removed once nothing has written to them for maxAgeSeconds. An empty
-// target name takes every such file of the folder. Answers how many went.
-int removeStalePartFiles(const std::string& folder, const std::string& targetName, int64_t maxAgeSeconds);
-// An hour: no recording goes that long without writing a frame.
-constexpr int64_t kStalePartFileSeconds = 3600;
+// ("<target>.part-XXXXXX"): a recording holds a lock on its file while it writes, so a file of
+// this user that nobody holds locked is one left behind, whatever its age, and is removed. An
+// empty target name takes every such file of the folder. Answers how many went.
+int removeStalePartFiles(const std::string& folder, const std::string& targetName);
 
 // Writes a video beside its target ("<name>.part-XXXXXX" in the same folder) and puts it in
 // place only when closed whole, so an old file of that name survives every failure. Opening

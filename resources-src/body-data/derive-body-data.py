@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Derives the readable tables of the body-data file (Gebod.dat) from public raw data.
 
-    python3 derive-body-data.py --ansur <folder> --cdc <folder> [--out <folder>]
+    python3 derive-body-data.py --ansur <folder> --cdc <folder> --nhanes <folder> [--out <folder>]
 
---ansur: a folder holding ANSUR_II_MALE_Public.csv and ANSUR_II_FEMALE_Public.csv, the public
-         raw data of the 2012 US Army anthropometric survey (found in the public repositories
-         KhadijehValipour/ANSUR and coleharlow12/ANSURDataAnalysis).
---cdc:   a folder holding statage.csv and wtage.csv, the CDC 2000 growth chart data files
-         (stature and weight for age, 2 to 20 years).
---out:   where the CSV tables are written (default: this script's folder).
+--ansur:  a folder holding ANSUR_II_MALE_Public.csv and ANSUR_II_FEMALE_Public.csv, the public
+          raw data of the 2012 US Army anthropometric survey (found in the public repositories
+          KhadijehValipour/ANSUR and coleharlow12/ANSURDataAnalysis).
+--cdc:    a folder holding statage.csv and wtage.csv, the CDC 2000 growth chart data files
+          (stature and weight for age, 2 to 20 years).
+--nhanes: a folder holding nhanes_p_demo_bmx_2020.csv, the body measures and ages of the
+          NHANES 2017-March 2020 survey (as gagolews/teaching-data, folder marek, holds them).
+--out:    where the CSV tables are written (default: this script's folder).
+
+The children's dimensions come from sources/snyder-1977-children.csv (checked in). Besides the
+tables, the script writes ../../editors/human/ChildGrowthRanges.cpp (the typical weight and
+stature of children by age, from the CDC charts) and prints the ranges of the language file's
+body-data entries (NHANES extremes) and the joint table of the shipped humans.
 
 Python 3 with its standard library only. The tables are checked in; the program's build turns
 them into Gebod.dat with its own writer (editors/human/tools/GebodFileWriter.cpp). The sources,
@@ -86,7 +93,8 @@ SURVEY_COLUMN = {
     26: "lowerthighcircumference", 28: "calfcircumference", 29: "anklecircumference",
     30: "lateralmalleolusheight", 31: "footbreadthhorizontal", 32: "footlength"}
 OTHER_COLUMNS = ["weightkg", "eyeheightsitting", "mentonsellionlength", "trochanterionheight",
-                 "lateralfemoralepicondyleheight", "suprasternaleheight"]
+                 "lateralfemoralepicondyleheight", "suprasternaleheight", "chestcircumference",
+                 "waistcircumference", "buttockcircumference", "tibialheight"]
 
 
 def sha256(path):
@@ -243,7 +251,22 @@ def body(s, sex):
     parts = [mass["lowtrunk"], mass["midtrunk"], mass["uptrunk"], neck_mass, head_mass,
              mass["thigh"], mass["shank"], mass["foot"], mass["upperarm"], mf, mh, mf + mh]
     v = [m / UNIT_MASS for m in parts]
-    return d, g, w, v
+    # What each joint carries (standing): the weight of the segments beyond it (lb), the distance
+    # of their centre of gravity from it and their moment of inertia about its side-to-side axis
+    # (lb-s^2-in), in the x-z plane.
+    seg_mass = {0: mass["lowtrunk"], 1: mass["midtrunk"], 2: mass["uptrunk"], 3: neck_mass, 4: head_mass,
+                5: mass["thigh"], 6: mass["shank"], 7: mass["foot"], 11: mass["upperarm"], 12: mf + mh}
+    group = {0: 0, 1: 1, 2: 2, 3: 3, 4: 4, 5: 5, 6: 6, 7: 7, 11: 8, 12: 11}
+    seg_iy = {k: w[3 * n + 1] for k, n in group.items()}
+    carried = {}
+    for joint, chain in JOINT_CHAINS.items():
+        jx, _, jz = J[joint]
+        m = sum(seg_mass[k] for k in chain)
+        cx = sum(seg_mass[k] * cg[k][0] for k in chain) / m
+        cz = sum(seg_mass[k] * cg[k][2] for k in chain) / m
+        inertia = sum(seg_iy[k] + seg_mass[k] * ((cg[k][0] - jx) ** 2 + (cg[k][2] - jz) ** 2) for k in chain)
+        carried[joint] = (m * G, math.hypot(cx - jx, cz - jz), inertia / 12)
+    return d, g, w, v, carried
 
 
 def solve(a, b):
@@ -310,6 +333,214 @@ def cdc_medians(path, first, last):
     return {age: sum(v) / len(v) for age, v in sorted(by_age.items()) if len(v) == 2}
 
 
+
+def cdc_lms(path):
+    """Per sex (1 boys, 2 girls) the rows (months, L, M, S) of a CDC growth chart data file."""
+    table = {"1": [], "2": []}
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            if row["Sex"] in table:
+                table[row["Sex"]].append((float(row["Agemos"]), float(row["L"]), float(row["M"]), float(row["S"])))
+    return table
+
+
+def lms_at(rows, months):
+    """L, M and S at an age in months, linear between the table's ages."""
+    for (a0, *v0), (a1, *v1) in zip(rows, rows[1:]):
+        if a0 <= months <= a1:
+            t = (months - a0) / (a1 - a0)
+            return [p + (q - p) * t for p, q in zip(v0, v1)]
+    raise ValueError("age %g months outside the table" % months)
+
+
+def lms_value(lms, z):
+    """The chart's value at the standard normal deviate z (Kuczmarski 2002, the LMS method)."""
+    L, M, S = lms
+    return M * (1 + L * S * z) ** (1 / L) if L != 0 else M * math.exp(S * z)
+
+
+# z of the 1st and the 99th percentile.
+Z99 = 2.3263479
+
+
+def read_snyder(path):
+    """The age groups of Snyder et al. (1977): dicts of the group's means (cm), age in years."""
+    groups = []
+    with open(path, newline="") as f:
+        for row in csv.DictReader(line for line in f if not line.startswith("#")):
+            groups.append({k: float(v) for k, v in row.items()})
+    return groups
+
+
+# The dimensions whose child value is the adults' mean times the ratio of a related measure of
+# the children to the adults' mean of it (estimates: Snyder et al. did not measure them, or their
+# compilation does not hold them): D -> (ANSUR column of D, Snyder measure, ANSUR column of it).
+CHILD_BY_RATIO = {
+    3: ("acromialheight", "suprasternale_height", "suprasternaleheight"),
+    4: ("axillaheight", "suprasternale_height", "suprasternaleheight"),
+    12: ("chestdepth", "chest_circ", "chestcircumference"),
+    14: ("waistdepth", "waist_circ", "waistcircumference"),
+    15: ("waistbreadth", "waist_circ", "waistcircumference"),
+    16: ("buttockdepth", "hip_circ", "buttockcircumference"),
+    20: ("bicepscircumferenceflexed", "calf_circ", "calfcircumference"),
+    22: ("forearmcircumferenceflexed", "calf_circ", "calfcircumference"),
+    23: ("wristcircumference", "calf_circ", "calfcircumference"),
+    24: ("kneeheightsitting", "tibiale_height", "tibialheight"),
+    26: ("lowerthighcircumference", "upper_thigh_circ", "thighcircumference"),
+    29: ("anklecircumference", "calf_circ", "calfcircumference"),
+    30: ("lateralmalleolusheight", "foot_length", "footlength"),
+    31: ("footbreadthhorizontal", "foot_length", "footlength"),
+}
+# The dimensions Snyder et al. measured as the model defines them.
+CHILD_MEASURED = {2: "stature", 5: "waist_height", 6: "sitting_height", 7: "head_length", 8: "head_breadth",
+                  9: "head_height", 10: "neck_circ", 11: "shoulder_breadth", 13: "chest_breadth",
+                  17: "hip_breadth", 18: "shoulder_elbow", 19: "elbow_hand", 25: "upper_thigh_circ",
+                  28: "calf_circ", 32: "foot_length"}
+# Given weight and stature (basis all), lengths follow the stature, the head the age (it grows
+# with the brain, nearly grown by six) and girths, breadths and depths the weight.
+CHILD_LENGTHS = (3, 4, 5, 6, 18, 19, 24, 30, 31, 32)
+CHILD_HEAD = (7, 8, 9)
+
+
+def child_dimensions(group, weight_lb, adult_mean):
+    """D0..D35 of a Snyder age group (in, lb)."""
+    d = [0.0] * 36
+    d[1] = weight_lb
+    for c, measure in CHILD_MEASURED.items():
+        d[c] = group[measure] / 2.54
+    for c, (column, measure, related) in CHILD_BY_RATIO.items():
+        d[c] = adult_mean[column] / MM_PER_IN * (group[measure] * 10 / adult_mean[related])
+    # The composites the adults have.
+    d[21] = (d[20] + d[23]) / 2
+    d[27] = (d[26] + d[28]) / 2
+    return d
+
+
+
+# The segments beyond each joint of the right side and the spine (the arms counted twice), in
+# the program's segment numbers; the left side's joints carry the same.
+JOINT_CHAINS = {0: [1, 2, 3, 4, 11, 12, 11, 12], 1: [2, 3, 4, 11, 12, 11, 12], 2: [3, 4], 3: [4],
+                4: [5, 6, 7], 5: [6, 7], 6: [7], 10: [11, 12], 11: [12]}
+# The joint each left-side joint copies.
+MIRRORED_JOINT = {7: 4, 8: 5, 9: 6, 12: 10, 13: 11}
+JOINT_NAMES = ["lumbar (pelvis - abdomen)", "thoracic (abdomen - chest)", "lower neck (chest - neck)",
+               "upper neck (neck - head)", "right hip", "right knee", "right ankle", "left hip", "left knee",
+               "left ankle", "right shoulder", "right elbow", "left shoulder", "left elbow"]
+JOINT_TYPES = [0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1]
+PROXIMAL = [0, 1, 2, 3, 0, 5, 6, 0, 8, 9, 2, 11, 2, 13]
+# Ranges of motion of adults (degrees): about the side-to-side axis the motion whose rotation is
+# positive (the distal segment's lower end forward; the foot's toes up) and the one that is
+# negative, and the half range of the twist about the segment's axis. Sources in
+# resources-src/reference-data.md ("Joints"): hips, knees, ankles, shoulder flexion and elbows
+# Soucie et al. (2011) ages 20 to 44, women and men averaged; the spine and the neck a
+# compilation of in-vivo studies (the neck's range shared equally by its two joints, an
+# estimate); twists and the shoulder's extension chart values (estimates).
+ADULT_MOTION = {0: (31, 65, 15.3), 1: (22, 26, 47), 2: (31.5, 32, 42.5), 3: (31.5, 32, 42.5),
+                4: (132.1, 17.75, 35), 5: (1.3, 139.8, 22.5), 6: (13.25, 58.35, 25),
+                10: (170.4, 50, 85), 11: (147.3, 2.75, 83.6)}
+# Every joint's stop dissipates half of the energy of its contact (estimate).
+STOP_DISSIPATION = 0.5
+# The damping ratio of a relaxed joint swinging what it carries (estimate: a dropped relaxed
+# leg swings several times before it comes to rest).
+DAMPING_RATIO = 0.1
+
+
+def joint_table(carried, motion):
+    """The 14 joints' rows of the body-data file (its units: degrees, in-lb per degree...).
+
+    carried: per joint of the right side and spine (weight lb, distance in, inertia lb-s^2-in).
+    Stiffness: the carried weight's moment per radian; a cubic term that doubles it at the stop;
+    damping: DAMPING_RATIO of the critical damping of what the joint carries; the full-damping
+    velocity: the one at which the damping's moment equals the carried weight's moment (the
+    limb joints of the crash test dummies are set to hold their limb's weight, 49 CFR 572)."""
+    rows = []
+    for j in range(14):
+        source = MIRRORED_JOINT.get(j, j)
+        weight, distance, inertia = carried[source]
+        positive, negative, twist = motion[source]
+        k1 = weight * distance                      # in-lb/rad
+        damping = 2 * DAMPING_RATIO * math.sqrt(k1 * inertia)
+        full = k1 / damping                          # rad/s
+        centre = (positive - negative) / 2
+        flex = (positive + negative) / 2
+        deg = math.pi / 180
+        cubic_x = k1 / (flex * deg) ** 2
+        cubic_z = k1 / (twist * deg) ** 2
+        rows.append({"name": JOINT_NAMES[j], "type": JOINT_TYPES[j], "proximal": PROXIMAL[j],
+                     "T": [0, 0, centre, 0, 0, 0],
+                     "x": [k1 * deg, 0, cubic_x * deg ** 3, STOP_DISSIPATION, flex],
+                     "z": [k1 * deg, 0, cubic_z * deg ** 3, STOP_DISSIPATION, twist],
+                     "damping": damping * deg, "full": full / deg,
+                     "si": (k1, cubic_x, cubic_z, damping, full)})
+    return rows
+
+
+def write_joints(path, rows):
+    with open(path, "w", newline="") as f:
+        for line in [
+                "Joint types: hinge for the knees and elbows, ball and socket elsewhere (this program's choice).",
+                "Proximal segments: the body tree of the program's humans (joint j joins that segment to j + 1).",
+                "T0..T5: the middle of each axis's range (degrees; T2 - T3 about the side-to-side axis). x: the",
+                "bending properties (both axes across the segment), z: the twist: linear (in-lb/deg), quadratic",
+                "(in-lb/deg^2), cubic (in-lb/deg^3), stop energy dissipation, half range (degrees); damping",
+                "(in-lb-s/deg) and full-damping velocity (deg/s). Ranges of motion: Soucie et al. (2011) and",
+                "others; stiffness, damping and friction from what each joint carries in the survey's average",
+                "man (estimates; resources-src/reference-data.md, Joints)."]:
+            f.write("# " + line + "\n")
+        f.write("joint,type,proximal segment,T0,T1,T2,T3,T4,T5,x linear,x quadratic,x cubic,x dissipation,"
+                "x offset,z linear,z quadratic,z cubic,z dissipation,z offset,damping,full damping velocity\n")
+        for r in rows:
+            values = r["T"] + r["x"] + r["z"] + [r["damping"], r["full"]]
+            f.write(",".join([r["name"], str(r["type"]), str(r["proximal"])] + [format_number(v) for v in values]) + "\n")
+
+
+def child_growth_ranges(weight_lms, stature_lms):
+    """Per half year of 2 to 18 years: the 1st and 99th percentile of weight (lb) and stature (in),
+    the lower of boys and girls and the higher."""
+    rows = []
+    for months in range(24, 217, 6):
+        w = [lms_value(lms_at(weight_lms[sex], months), z) * LB_PER_KG for sex in ("1", "2") for z in (-Z99, Z99)]
+        h = [lms_value(lms_at(stature_lms[sex], months), z) / 2.54 for sex in ("1", "2") for z in (-Z99, Z99)]
+        rows.append((months, min(w), max(w), min(h), max(h)))
+    return rows
+
+
+def write_child_ranges(path, rows):
+    with open(path, "w") as f:
+        f.write("// Written by resources-src/body-data/derive-body-data.py from the CDC 2000 growth chart data files\n"
+                "// (wtage.csv, statage.csv; Kuczmarski et al. 2002): per half year of 2 to 18 years the 1st\n"
+                "// and the 99th percentile of weight and stature, the lower of boys and girls and the higher.\n"
+                "// Run the script to change it.\n"
+                "#include \"editors/human/ChildGrowthRanges.h\"\n\n"
+                "const ChildGrowthRow kChildGrowthRows[kChildGrowthRowCount] = {\n")
+        for months, wl, wh, hl, hh in rows:
+            f.write("    {%d, %.1f, %.1f, %.1f, %.1f},\n" % (months, wl, wh, hl, hh))
+        f.write("};\n")
+
+
+def nhanes_extremes(path):
+    """The lightest and heaviest (lb), the shortest and tallest (in) of the NHANES 2017-March 2020
+    subjects: adults (18 years and over) and children of 2 to 17 years."""
+    out = {}
+    with open(path, newline="") as f:
+        rows = csv.DictReader(line for line in f if not line.startswith("#"))
+        seen = {"adult": ([], []), "child": ([], [])}
+        for row in rows:
+            if row["RIDAGEYR"] in ("", "NA"):
+                continue
+            age = int(row["RIDAGEYR"])
+            who = "adult" if age >= 18 else "child" if age >= 2 else None
+            if not who:
+                continue
+            if row["BMXWT"] not in ("", "NA"):
+                seen[who][0].append(float(row["BMXWT"]) * LB_PER_KG)
+            if row["BMXHT"] not in ("", "NA"):
+                seen[who][1].append(float(row["BMXHT"]) / 2.54)
+    for who, (w, h) in seen.items():
+        out[who] = (min(w), max(w), min(h), max(h), len(w))
+    return out
+
+
 def write_table(path, notes, header, rows):
     with open(path, "w", newline="") as f:
         for line in notes:
@@ -331,6 +562,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--ansur", required=True)
     parser.add_argument("--cdc", required=True)
+    parser.add_argument("--nhanes", required=True)
     parser.add_argument("--out", default=here)
     args = parser.parse_args()
 
@@ -340,7 +572,7 @@ def main():
     for sex, path in files.items():
         subjects = read_survey(path)
         for s in subjects:
-            s["dims"], s["geometry"], s["inertia"], s["volume"] = body(s, sex)
+            s["dims"], s["geometry"], s["inertia"], s["volume"], s["carried"] = body(s, sex)
         survey[sex] = subjects
         print("%s: %d subjects, sha256 %s" % (os.path.basename(path), len(subjects), sha256(path)))
     stat = os.path.join(args.cdc, "statage.csv")
@@ -367,32 +599,51 @@ def main():
         for i, r in enumerate(rows):
             dim[first + i] = r
 
-    # Children: the adults' proportions (both sexes together) scaled by stature; stature and
-    # weight from age, and each from the other, by straight lines through the CDC medians of
-    # 2 to 13 years (boys and girls averaged).
+    # Children: the age groups of Snyder et al. (1977), boys and girls together, each group's
+    # weight the CDC median at its age (boys and girls averaged); the dimensions they did not
+    # measure from the adults' means by a related measure (CHILD_BY_RATIO). Straight lines on
+    # age, on weight and on stature through the groups of 2 to 13 years (weight grows faster
+    # than stature in the teens: a line through all would make the small children too light);
+    # given all three, through all 16 groups (2 to 18 years), lengths on stature, the head on age
+    # and girths on weight.
     everyone = survey["M"] + survey["F"]
-    mean_h = sum(s["dims"][2] for s in everyone) / len(everyone)
-    share = [sum(s["dims"][c] for s in everyone) / len(everyone) / mean_h for c in range(36)]
-    stature_cm = cdc_medians(stat, 24, 156)
-    weight_kg = cdc_medians(wt, 24, 156)
-    ages = [a for a in stature_cm if a in weight_kg]
-    S = [stature_cm[a] / 2.54 for a in ages]
-    Wc = [weight_kg[a] * LB_PER_KG for a in ages]
-    s1, s0 = fit([ages], S)
-    w1, w0 = fit([ages], Wc)
-    sw1, sw0 = fit([Wc], S)
-    ws1, ws0 = fit([S], Wc)
-    print("children: %d ages; stature %.4f + %.5f age; weight %.4f + %.5f age" % (len(ages), s0, s1, w0, w1))
+    columns = set(c for v in CHILD_BY_RATIO.values() for c in (v[0], v[2]))
+    adult_mean = {c: sum(s[c] for s in everyone) / len(everyone) for c in columns}
+    weight_lms = cdc_lms(wt)
+    stature_lms = cdc_lms(stat)
+    snyder = read_snyder(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sources",
+                                      "snyder-1977-children.csv"))
+    months = [g["age"] * 12 for g in snyder]
+    weights = [sum(lms_at(weight_lms[sex], m)[1] for sex in ("1", "2")) / 2 * LB_PER_KG for m in months]
+    kids = [child_dimensions(g, w, adult_mean) for g, w in zip(snyder, weights)]
+    Wk = [d[1] for d in kids]
+    Hk = [d[2] for d in kids]
+    young = [i for i, g in enumerate(snyder) if g["age"] <= 13]
+    Ay, Wy, Hy = [months[i] for i in young], [Wk[i] for i in young], [Hk[i] for i in young]
     for c in range(1, 33):
+        y = [d[c] for d in kids]
+        yy = [y[i] for i in young]
+        (dim[0][c], dim[1][c]) = fit([Ay], yy)
+        (dim[2][c], dim[3][c]) = (1, 0) if c == 1 else fit([Wy], yy)
+        (dim[4][c], dim[5][c]) = (1, 0) if c == 2 else fit([Hy], yy)
         if c == 1:
-            col = [(w1, w0), (1, 0), (ws1, ws0), (0, 1, 0, 0)]
+            col = (0, 1, 0, 0)
         elif c == 2:
-            col = [(s1, s0), (sw1, sw0), (1, 0), (0, 0, 1, 0)]
+            col = (0, 0, 1, 0)
+        elif c in CHILD_LENGTHS:
+            slope, intercept = fit([Hk], y)
+            col = (0, 0, slope, intercept)
+        elif c in CHILD_HEAD:
+            slope, intercept = fit([months], y)
+            col = (slope, 0, 0, intercept)
         else:
-            p = share[c]
-            col = [(p * s1, p * s0), (p * sw1, p * sw0), (p, 0), (0, 0, p, 0)]
-        (dim[0][c], dim[1][c]), (dim[2][c], dim[3][c]), (dim[4][c], dim[5][c]) = col[0], col[1], col[2]
-        dim[6][c], dim[7][c], dim[8][c], dim[9][c] = col[3]
+            slope, intercept = fit([Wk], y)
+            col = (0, slope, 0, intercept)
+        dim[6][c], dim[7][c], dim[8][c], dim[9][c] = col
+    worst = max(abs(dim[1][2] + dim[0][2] * months[i] - Hk[i]) for i in young)
+    print("children: %d age groups; stature %.4f + %.5f age (worst %.2f in off the means of 2 to 13 years);"
+          " weight %.4f + %.5f stature (0 at %.1f in)"
+          % (len(kids), dim[1][2], dim[0][2], worst, dim[5][1], dim[4][1], -dim[5][1] / dim[4][1]))
 
     row_names = (["child age: age", "child age: intercept", "child weight: weight",
                   "child weight: intercept", "child height: height", "child height: intercept",
@@ -404,9 +655,10 @@ def main():
     write_table(os.path.join(args.out, "dimension-regression.csv"), [
         "Body dimensions D0..D35 (in; D1 in lb) by regression on the inputs (age in months, weight in lb,",
         "height in in). Adults: least-squares fits to ANSUR II (2012), 4082 men and 1986 women;",
-        "D9, D21 and D27 are composites of survey measures (estimates). Children: an estimate,",
-        "the adults' proportions scaled by stature, stature and weight from the CDC 2000 growth",
-        "chart medians of 2 to 13 years. D0 and D33..D35 are not used."],
+        "D9, D21 and D27 are composites of survey measures (estimates). Children: straight lines through",
+        "the age-group means of Snyder et al. (1977), 2 to 18 years, weights the CDC 2000 growth chart",
+        "medians; D3, D4, D12, D14-D16, D20-D24, D26, D27 and D29-D31 from the adults' means by a related",
+        "measure of the children (estimates). D0 and D33..D35 are not used."],
         ["row"] + ["D%d" % c for c in range(36)], list(zip(row_names, dim)))
 
     adult_row_names = ["%s %s" % (who, what) for who in ("women", "men") for what in (
@@ -433,6 +685,28 @@ def main():
         "Segment volumes V0..V11 (cubic inches at 1 g/cm^3): de Leva's (1996) mass shares of each",
         "ANSUR II subject's weight, fitted. V9 forearm and V10 hand alone (not used; V11 the two)."],
         ["row"] + ["V%d" % c for c in range(12)], list(zip(adult_row_names, adult_table("volume", 12))))
+
+    # Joints: what each joint carries in the survey's average man, and the adults' ranges.
+    carried = {j: tuple(sum(s["carried"][j][k] for s in survey["M"]) / len(survey["M"]) for k in range(3))
+               for j in JOINT_CHAINS}
+    joints = joint_table(carried, ADULT_MOTION)
+    write_joints(os.path.join(args.out, "joints.csv"), joints)
+    print("joints of the average man (in-lb/rad, in-lb/rad^3, in-lb-s/rad, rad/s):")
+    for j in JOINT_CHAINS:
+        print("  %-26s carries %6.1f lb at %5.2f in, %7.3f lb-s^2-in: k %8.1f, cubic %8.1f / %8.1f, c %6.2f, w %5.1f"
+              % ((JOINT_NAMES[j],) + carried[j] + joints[j]["si"]))
+
+    # The typical weight and stature of children by age, for the body-data dialog.
+    ranges = child_growth_ranges(weight_lms, stature_lms)
+    write_child_ranges(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "editors", "human",
+                                    "ChildGrowthRanges.cpp"), ranges)
+    print("children's 1st to 99th percentiles: weight %.1f to %.1f lb, stature %.1f to %.1f in"
+          % (min(r[1] for r in ranges), max(r[2] for r in ranges), min(r[3] for r in ranges),
+             max(r[4] for r in ranges)))
+    nhanes = os.path.join(args.nhanes, "nhanes_p_demo_bmx_2020.csv")
+    print("%s: sha256 %s" % (os.path.basename(nhanes), sha256(nhanes)))
+    for who, (wl, wh, hl, hh, n) in nhanes_extremes(nhanes).items():
+        print("NHANES %s (%d weighed): weight %.1f to %.1f lb, stature %.1f to %.1f in" % (who, n, wl, wh, hl, hh))
 
     write_table(os.path.join(args.out, "geometry-correction.csv"), [
         "Correction vectors of the joint-place regressions: none, the fits are made directly."],

@@ -100,6 +100,12 @@ VehicleNode* addVehicle(CaseFile& file, VdbCatalog& catalog, int32_t type, const
         if (!vehicle)
             break;
         vehicle->setName(name);
+        // The sample's vehicles keep their generic bodies: no geometry file, so no lights.
+        const VeDescription plain;
+        std::memcpy(vehicle->info.description.ImageFilename, plain.ImageFilename, sizeof plain.ImageFilename);
+        const int32_t owner = vehicle->lights.ownerId;
+        vehicle->lights = VeLightList();
+        vehicle->lights.ownerId = owner;
         VehicleNode* added = vehicle.get();
         file.sectionAs<VehicleManager>(CaseSection::Vehicles)->addNode(vehicle.release());
         return added;

@@ -10,6 +10,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "foundation/widgets/WindowFit.h"
 #include "model/HumanManager.h"
 #include "model/HumanNode.h"
 #include "model/VehicleNode.h"
@@ -438,7 +439,7 @@ void CKeyResultsDlg::setShown(bool shown)
     setVisible(shown);
 }
 
-void CKeyResultsDlg::placeAmongOthers(int index)
+void CKeyResultsDlg::placeAmongOthers(int index, const QWidget* keepClear)
 {
     QWidget* owner = parentWidget();
     if (!owner)
@@ -454,9 +455,17 @@ void CKeyResultsDlg::placeAmongOthers(int index)
     // height is kept free above each window.
     const int titleBar = fontMetrics().height() + 12;
     const int gap = 8;
+    // The windows line up to the left of a window at the view's right edge when there is room
+    // for one of them there.
+    if (keepClear && keepClear->isVisible()) {
+        const QRect other = keepClear->frameGeometry();
+        if (other.intersects(view) && other.left() - gap - width() >= view.left())
+            view.setRight(other.left() - 1);
+    }
     const KeyResultsPlace place = keyResultsFirstPlace(index, width(), height() + titleBar, view.left(), view.top(),
                                                        view.right() + 1, view.bottom() + 1, gap);
     move(place.x, place.y);
+    fitWindowToScreen(this);
 }
 
 void CKeyResultsDlg::ensureOnScreen()
@@ -622,7 +631,10 @@ private:
 
 class KeyResultsWindowsInstaller::Factory : public KeyResultsWindowFactory {
 public:
-    explicit Factory(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}
+    Factory(std::function<QWidget*()> parent, std::function<QWidget*()> keepClear)
+        : parent_(std::move(parent)), keepClear_(std::move(keepClear))
+    {
+    }
     std::unique_ptr<KeyResultsWindow> create(CalcNode& event, CaDataNode& node, bool vehicle, float time) override
     {
         auto* dialog = new CKeyResultsDlg(event, node, vehicle, time, parent_ ? parent_() : nullptr);
@@ -638,17 +650,19 @@ public:
                 if (event.humanData.humanAt(i) == &node)
                     break;
         }
-        dialog->placeAmongOthers(index);
+        dialog->placeAmongOthers(index, keepClear_ ? keepClear_() : nullptr);
         dialog->show();
         return std::make_unique<KeyResultsWindowHandle>(dialog);
     }
 
 private:
     std::function<QWidget*()> parent_;
+    std::function<QWidget*()> keepClear_;
 };
 
-KeyResultsWindowsInstaller::KeyResultsWindowsInstaller(std::function<QWidget*()> parent)
-    : factory_(std::make_unique<Factory>(std::move(parent)))
+KeyResultsWindowsInstaller::KeyResultsWindowsInstaller(std::function<QWidget*()> parent,
+                                                       std::function<QWidget*()> keepClear)
+    : factory_(std::make_unique<Factory>(std::move(parent), std::move(keepClear)))
 {
     previous_ = setKeyResultsWindowFactory(factory_.get());
 }

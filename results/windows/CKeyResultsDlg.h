@@ -41,8 +41,9 @@ public:
     // The window comes back onto the screens when it left them (110, 110).
     void ensureOnScreen();
     // The first place of the window of the event's index-th object: beside the others, inside
-    // the main view's area (the parent's central widget), clear of the toolbar.
-    void placeAmongOthers(int index);
+    // the main view's area (the parent's central widget), clear of the toolbar and of the
+    // window given (the event objects window at the view's right edge), whole on the screen.
+    void placeAmongOthers(int index, const QWidget* keepClear = nullptr);
 
     // What the application gives the window: the variable selection (the custom key-results
     // dialog on a copy of the list; true on OK), and what closing the window does to the Show
@@ -85,11 +86,12 @@ private:
     static bool selectionInProgress_;
 };
 
-// Installs the factory that gives the objects of events a CKeyResultsDlg over parent (the
-// previous factory comes back when the returned object goes).
+// Installs the factory that gives the objects of events a CKeyResultsDlg over parent, clear of
+// the window keepClear gives (the previous factory comes back when the returned object goes).
 class KeyResultsWindowsInstaller {
 public:
-    explicit KeyResultsWindowsInstaller(std::function<QWidget*()> parent);
+    explicit KeyResultsWindowsInstaller(std::function<QWidget*()> parent,
+                                        std::function<QWidget*()> keepClear = {});
     ~KeyResultsWindowsInstaller();
 
 private:

@@ -573,6 +573,10 @@ QImage CPlayBackDlg::renderFrame(int width, int height) const
     {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        // No alpha channel: the see-through parts blend into the colours as on the screen, and
+        // the picture read back is not divided by an alpha the blending left below 1 (which
+        // turned the key-results box's colours).
+        format.setInternalTextureFormat(GL_RGB8);
         QOpenGLFramebufferObject target(width, height, format);
         if (target.bind()) {
             QOpenGLFunctions* gl = context.functions();
@@ -584,7 +588,8 @@ QImage CPlayBackDlg::renderFrame(int width, int height) const
             const SbViewportRegion region {short(width), short(height)};
             SoGLRenderAction render(region);
             render.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-            render.setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
+            // See-through parts drawn as the viewer draws them.
+            render.setTransparencyType(frame_->viewer()->getTransparencyType());
             // The viewer's headlight is not part of the scene: the recording gets one of its own.
             SoSeparator* root = new SoSeparator;
             root->ref();

@@ -16,6 +16,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,14 +100,30 @@ QRect CResultWindow::fittedToScreen(const QRect& place) const
     return QRect(left, top, width, height);
 }
 
+namespace {
+
+// The case keeps a window's place in the screen's own pixels, whatever the scale the program
+// runs at (as the main window's placement is kept): a case saved at one scale opens its windows
+// at the same size on the screen at another.
+double screenPixelsPerPixel(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    const double ratio = screen ? screen->devicePixelRatio() : window->devicePixelRatioF();
+    return ratio > 0 ? ratio : 1.0;
+}
+
+}  // namespace
+
 void CResultWindow::openWindow(bool restoring, QSize defaultSize)
 {
+    const double ratio = screenPixelsPerPixel(this);
+    auto shown = [ratio](int32_t stored) { return static_cast<int>(std::lround(stored / ratio)); };
     if (restoring && node_.width > 0 && node_.height > 0) {
-        setGeometry(fittedToScreen(QRect(node_.x, node_.y, node_.width, node_.height)));
+        setGeometry(fittedToScreen(QRect(shown(node_.x), shown(node_.y), shown(node_.width), shown(node_.height))));
     } else {
         resize(defaultSize);
         if (restoring)
-            move(fittedToScreen(QRect(QPoint(node_.x, node_.y), size())).topLeft());
+            move(fittedToScreen(QRect(QPoint(shown(node_.x), shown(node_.y)), size())).topLeft());
     }
     node_.setName(title_);
     show();
@@ -184,10 +201,12 @@ void CResultWindow::storePlace()
     if (left_ || !isVisible() || host_.caseLoading())
         return;
     const QRect place = geometry();
-    node_.x = place.x();
-    node_.y = place.y();
-    node_.width = place.width();
-    node_.height = place.height();
+    const double ratio = screenPixelsPerPixel(this);
+    auto stored = [ratio](int shown) { return static_cast<int32_t>(std::lround(shown * ratio)); };
+    node_.x = stored(place.x());
+    node_.y = stored(place.y());
+    node_.width = stored(place.width());
+    node_.height = stored(place.height());
 }
 
 void CResultWindow::renewTitleIfAsked()

@@ -1,5 +1,7 @@
 #include "results/windows/ReportSceneFrame.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "kits/display/BitmapKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
@@ -20,45 +22,10 @@
 
 namespace {
 
-// A viewer whose scene is drawn over its whole area on a screen of several device pixels per
-// pixel: the toolkit gives the scene a viewport of the area's pixels, which then covers only the
-// lower left part of what is drawn. The viewport is fitted to the device pixels before each
-// frame and after each resize, as the main view's viewer does.
-template <typename Viewer>
-class DevicePixelViewer : public Viewer {
-public:
-    DevicePixelViewer(QWidget* parent) : Viewer(parent, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER)
-    {
-    }
-
-protected:
-    void actualRedraw() override
-    {
-        fitToDevicePixels();
-        Viewer::actualRedraw();
-    }
-    void sizeChanged(const SbVec2s& size) override
-    {
-        Viewer::sizeChanged(size);
-        fitToDevicePixels();
-    }
-
-private:
-    void fitToDevicePixels()
-    {
-        QWidget* area = this->getGLWidget();
-        if (!area || area->width() <= 0 || area->height() <= 0)
-            return;
-        const double ratio = area->devicePixelRatioF();
-        const SbVec2s device(static_cast<short>(std::lround(area->width() * ratio)),
-                             static_cast<short>(std::lround(area->height() * ratio)));
-        if (this->getViewportRegion().getWindowSize() != device)
-            this->getSceneManager()->setViewportRegion(SbViewportRegion(device));
-    }
-};
-
-using ReportPlaneViewer = DevicePixelViewer<SoQtPlaneViewer>;
-using ReportExaminerViewer = DevicePixelViewer<SoQtExaminerViewer>;
+// The windows' viewers are the program's embedded viewers: the whole area drawn on the first
+// showing and at any scale.
+using ReportPlaneViewer = EmbeddedViewer<SoQtPlaneViewer>;
+using ReportExaminerViewer = EmbeddedViewer<SoQtExaminerViewer>;
 
 }  // namespace
 
@@ -73,9 +40,9 @@ ReportSceneFrame::ReportSceneFrame(QWidget* parent) : QWidget(parent)
     // The windows look at their scenes the way the main view does.
     plane_ = kitHost().usesPlaneViewer();
     if (plane_) {
-        viewer_ = new ReportPlaneViewer(host);
+        viewer_ = new ReportPlaneViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
     } else {
-        auto* examiner = new ReportExaminerViewer(host);
+        auto* examiner = new ReportExaminerViewer(host, nullptr, TRUE, SoQtFullViewer::BUILD_ALL, SoQtViewer::BROWSER);
         examiner->setAnimationEnabled(FALSE);
         viewer_ = examiner;
     }

@@ -50,6 +50,15 @@ void addArc(Loop& loop, const drawing::Vec3& c, const drawing::Vec3& major, doub
 {
     if (!std::isfinite(a0) || !std::isfinite(a1))
         return;
+    // Angles of more than a million turns are taken by their remainders of a turn: adding turns to
+    // the end until it passes the start never ends once a turn is below the angle's last bit (a
+    // start angle of 1e20 degrees).
+    constexpr double kManyTurns = 1e6 * kTurn;
+    if (std::fabs(a0) > kManyTurns || std::fabs(a1) > kManyTurns) {
+        const bool whole = a1 - a0 >= kTurn;
+        a0 = std::fmod(a0, kTurn);
+        a1 = whole ? a0 + kTurn : std::fmod(a1, kTurn);
+    }
     while (a1 < a0)
         a1 += kTurn;
     const double sweep = std::min(a1 - a0, kTurn);

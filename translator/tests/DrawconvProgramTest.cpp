@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +231,117 @@ TEST(DrawconvProgram, AnOutputThatCannotBeCreatedIsReported)
     const ProgramRun missing = runDrawconv(folder.path(), {"site.dxf", "no/such/folder/out.iv"});
     EXPECT_NE(missing.out.find("\nThe iv file no/such/folder/out.iv could not be created.\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.file("no")));
+}
+
+// Drawings that went wrong from outside, translated and read back by the checked scene reader: a
+// hatch whose arc edge starts at 1e20 degrees (drawconv never ended: adding turns to the end angle
+// never passed the start), and multiline texts that end in a backslash (the scene written was
+// once refused by the program).
+TEST(DrawconvProgram, DrawingsThatWentWrongEndWithASceneTheProgramReads)
+{
+    ::setenv("COIN_NO_SOTYPE_DYNLOAD", "1", 1);
+    SoDB::init();
+    TempDir folder;
+    for (const char* name : {"drawconv-hatch-arc-angle-1e20-hang.dxf", "mtext-backslash-unreadable-scene.dxf"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(std::string(VELDRA_TEST_DATA) + "/" + name, folder.file(name));
+        const ProgramRun run = runDrawconv(folder.path(), {name, "out.iv"});
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::string problem;
+        SoSeparator* scene = readCheckedSceneFile(folder.file("out.iv"), &problem);
+        ASSERT_NE(scene, nullptr) << problem;
+        scene->ref();
+        EXPECT_GT(scene->getNumChildren(), 0);
+        scene->unref();
+        fs::remove(folder.file("out.iv"));
+    }
+}
+
+// A block of one line inserted a thousand times a thousand: a translation of many seconds.
+const char* const kLongDrawing =
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB1\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB1\n10\n0\n20\n0\n30\n0\n70\n1000\n71\n1000\n44\n2\n45\n2\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+// True once the translation has begun to write its scene (its temporary file is there).
+bool writingScene(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("out.iv.tmp", 0) == 0)
+            return true;
+    return false;
+}
+
+// Whether the process has ended (gone, or a zombie nobody reaped yet).
+bool processEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
+
+template <typename Condition>
+bool waitUntil(Condition condition, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Told to stop while it translates (the program's Cancel, a terminal's interrupt, timeout),
+// drawconv ends there and then: the signal ends it, and no scene is put in place. Before, only a
+// DWG bridge heard it, and the translation went on to its end.
+TEST(DrawconvProgram, ASignalToStopEndsALongTranslationAtOnce)
+{
+    TempDir folder;
+    std::ofstream(folder.file("long.dxf")) << kLongDrawing;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        platform::ChildProcess child;
+        ASSERT_TRUE(child.start("/bin/sh", {"sh", "-c", "exec \"$0\" \"$@\" > /dev/null", kDrawconv, "long.dxf", "out.iv"},
+                                {}, {}, folder.path()));
+        ASSERT_TRUE(waitUntil([&] { return writingScene(folder.path()) || child.hasExited(); }, 120));
+        ASSERT_FALSE(child.hasExited()) << "the translation ended before it was told to stop";
+        ::kill(child.pid(), signal);
+        ASSERT_TRUE(child.waitForExit(120000));
+        EXPECT_EQ(child.exitCode(), 128 + signal) << "ended by the signal, not at the translation's end";
+        EXPECT_FALSE(fs::exists(folder.file("out.iv")));
+        EXPECT_FALSE(writingScene(folder.path())) << "the unfinished scene is removed";
+    }
+}
+
+// The program killed (SIGKILL) while drawconv translates: drawconv ends with it instead of running
+// on as a child of the first process, and puts no scene in place.
+TEST(DrawconvProgram, ATranslationEndsWhenTheProgramThatStartedItIsKilled)
+{
+    TempDir folder;
+    std::ofstream(folder.file("long.dxf")) << kLongDrawing;
+    platform::ChildProcess program;
+    // The stand-in of the program: a shell that starts drawconv, says its process and waits.
+    ASSERT_TRUE(program.start("/bin/sh", {"sh", "-c", "\"$0\" long.dxf out.iv > /dev/null & echo $! > drawconv.pid; wait",
+                                          kDrawconv},
+                              {}, {}, folder.path()));
+    pid_t drawconv = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        std::ifstream in(folder.file("drawconv.pid"));
+        return static_cast<bool>(in >> drawconv) && writingScene(folder.path());
+    }, 120));
+    ASSERT_GT(drawconv, 0);
+    ::kill(program.pid(), SIGKILL);
+    ASSERT_TRUE(program.waitForExit(60000));
+    EXPECT_TRUE(waitUntil([&] { return processEnded(drawconv); }, 120)) << "drawconv runs on";
+    EXPECT_FALSE(fs::exists(folder.file("out.iv"))) << "the translation went on to its end";
+    EXPECT_FALSE(writingScene(folder.path())) << "the unfinished scene is removed";
+    if (!processEnded(drawconv))
+        ::kill(drawconv, SIGKILL);
 }
 
 TEST(DrawingHost, TheSupportFileSearchAddsTheDefaultExtensionOfTheKind)

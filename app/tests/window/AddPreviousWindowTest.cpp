@@ -8,6 +8,10 @@
 #include "app/tests/window/WindowTestSupport.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 
+#include <Inventor/Qt/viewers/SoQtExaminerViewer.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/nodes/SoCamera.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,16 +96,34 @@ TEST_F(AddPreviousWindowTest, AVehicleOfTheGenericDatabaseIsAddedInVehicleMode)
         QListWidget* list = dialog->objectList();
         ASSERT_TRUE(pumpUntil(pump, [&] { return list->count() >= 2; })) << list->count();
         stayedOpen = dialog->isVisible();
-        const QRect second = list->visualItemRect(list->item(1));
-        input.click(list->viewport(), second.center());
+        // The generic vehicles' names say their style once, whole.
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        for (const char* name : {"Crew Cab Pickup", "Passenger Van", "4-Door Sport-Utility"})
+            EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(", ").toStdString();
+        // The three-axle truck, the longest vehicle of the database.
+        int truck = 1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(QStringLiteral("3-Axle")))
+                truck = i;
+        list->scrollToItem(list->item(truck));
+        const QRect row = list->visualItemRect(list->item(truck));
+        input.click(list->viewport(), row.center());
         input.sync();
-        ASSERT_TRUE(pumpUntil(pump, [&] { return list->currentRow() == 1; }));
-        picked = list->item(1)->text().toStdString();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return list->currentRow() == truck; }));
+        picked = list->item(truck)->text().toStdString();
         apptest::windowPicture(dialog).save(QString::fromStdString(apptest::screenshotPath(
             "add-previous-picker-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
         input.typeKey(list, XServerInput::kKeyReturn);
         input.sync();
     });
+    // The view close up, as after a small object: the vehicle added is fitted to the view.
+    SoQtExaminerViewer* viewer = running->view()->viewer();
+    if (SoCamera* camera = viewer->getCamera()) {
+        camera->position.setValue(0.0f, -60.0f, 0.0f);
+        camera->pointAt(SbVec3f(0, 0, 0), SbVec3f(0, 0, 1));
+    }
     command(cmd::AddPreviousObject);
     EXPECT_TRUE(stayedOpen);
     ASSERT_FALSE(picked.empty());
@@ -110,6 +132,20 @@ TEST_F(AddPreviousWindowTest, AVehicleOfTheGenericDatabaseIsAddedInVehicleMode)
     EXPECT_FALSE(vehicles().vehicleAt(0)->createdInCase);
     EXPECT_EQ(running->frame()->toolBar()->objectCombo()->currentText().toStdString(), picked.substr(0, 30));
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    // The whole vehicle in the view: its bounding box's corners project inside the picture.
+    SoGetBoundingBoxAction box(viewer->getViewportRegion());
+    box.apply(viewer->getSceneGraph());
+    const SbBox3f bounds = box.getBoundingBox();
+    const SbViewVolume volume = viewer->getCamera()->getViewVolume(viewer->getViewportRegion().getViewportAspectRatio());
+    for (int corner = 0; corner < 8; ++corner) {
+        const SbVec3f& low = bounds.getMin();
+        const SbVec3f& high = bounds.getMax();
+        const SbVec3f point(corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1], corner & 4 ? high[2] : low[2]);
+        SbVec3f screen;
+        volume.projectToScreen(point, screen);
+        EXPECT_TRUE(screen[0] >= -0.01f && screen[0] <= 1.01f && screen[1] >= -0.01f && screen[1] <= 1.01f)
+            << "corner " << corner << " at " << screen[0] << "," << screen[1];
+    }
     running->settledPicture("add-previous-database-vehicle-scale" +
                            qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString());
 }

@@ -275,11 +275,21 @@ TEST_F(ObjectCommandsTest, InformationEditsMarkTheEventsOnOkOnly)
     EXPECT_EQ(combo()->currentText(), "Renamed sedan");
     EXPECT_EQ(event->needsRecalc, 1);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyVehicleInfo"));
-    // Also when the event has been calculated (the mark does not depend on it).
+    // A vehicle of a calculated event can only be renamed: its events are not marked.
     event->needsRecalc = 0;
+    std::strcpy(event->dirtyReason, "");
     event->calculated = 1;
+    bool locked = false;
+    dialogs->onVehicleInfo = [&](VehicleInfoRequest& request) {
+        locked = request.inCalculatedEvent;
+        std::strcpy(request.info->name, "Sedan of the run");
+        return true;
+    };
     command(cmd::ObjectInfo);
-    EXPECT_EQ(event->needsRecalc, 1);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(vehicles().findVehicle(vehicle->id())->getName(), "Sedan of the run");
+    EXPECT_EQ(event->needsRecalc, 0);
+    EXPECT_EQ(std::string(event->dirtyReason), "");
 }
 
 TEST_F(ObjectCommandsTest, CopyAndDeleteOfHumans)
@@ -417,6 +427,30 @@ TEST_F(ObjectCommandsTest, ANewEnvironmentCancelledLeavesTheOldOne)
     EXPECT_STREQ(after->info().name, "New place");
     EXPECT_EQ(std::string(after->info().date).size(), 8u);
     EXPECT_EQ(combo()->currentText(), "New place");
+}
+
+// Information on the environment: an OK that changed nothing leaves the case and its events
+// as they were; one that changed the record marks them.
+TEST_F(ObjectCommandsTest, AnEnvironmentOkMarksTheEventsOnlyWhenItChangedTheEnvironment)
+{
+    command(cmd::ModeEnvironment);
+    apptest::setEnvironmentGeometry(document(), std::string(VELDRA_TEST_DATA) + "/crossing.iv", "Old place");
+    command(cmd::ModeEnvironment);
+    CalcNode* event = addEventOfVehicle("Crossing", 0);
+    event->needsRecalc = 0;
+    document().setModified(0);
+    dialogs->onEnvironmentInfo = [](EnInfo&, bool&, bool&) { return true; };
+    command(cmd::ObjectInfo);
+    ASSERT_EQ(dialogs->lines().back(), "environmentInfo edit");
+    EXPECT_EQ(event->needsRecalc, 0);
+    EXPECT_EQ(document().modified(), 0);
+    dialogs->onEnvironmentInfo = [](EnInfo& info, bool&, bool&) {
+        info.physical.gravity += 1.0f;
+        return true;
+    };
+    command(cmd::ObjectInfo);
+    EXPECT_EQ(event->needsRecalc, 1);
+    EXPECT_EQ(document().modified(), 1);
 }
 
 TEST_F(ObjectCommandsTest, AClickOnTheVehicleInTheViewReachesItsCallback)

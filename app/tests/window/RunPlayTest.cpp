@@ -12,6 +12,7 @@
 #include "calc/CalcNode.h"
 #include "calc/EventAnimator.h"
 #include "calc/PhysicsProcess.h"
+#include "foundation/FormatText.h"
 #include "kits/display/KitParts.h"
 #include "kits/scene/SceneKit.h"
 #include "kits/vehicle/VehicleHierarchyKit.h"
@@ -31,6 +32,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -365,6 +367,51 @@ TEST_F(RunPlayTest, AMethodKilledInTheRunLeavesTheEventNotCalculated)
     EXPECT_EQ(toolbarButtons()[4], 1) << "Play again";
 }
 
+// A method whose steps of every second round name 65,536 contacts without their values (the event
+// has no interactions for them): the run goes to its end, the refused steps are said once when
+// it ends, the event is marked with them instead of reading "Calculated", and the case saves and
+// opens again with the steps that were taken (a save once built gigabytes of zeros for them).
+TEST_F(RunPlayTest, AMethodSendingHostileStepCountsRunsIsReportedAndTheCaseSavesAndReopens)
+{
+    PhysicsProcess* process = running->view()->physicsProcess();
+    process->setExtraEnvironment({"VELDRA_STANDIN_HOSTILE=counts", "VELDRA_STANDIN_STEPS=8"});
+    command(cmd::ModeEvent);
+    command(cmd::PlayPlay);
+    ASSERT_TRUE(apptest::waitFor([&] { return !process->IsConnected() && !messages.shown().empty(); }, 120000));
+    QApplication::processEvents();
+    // Rounds 1, 3, 5 and 7 of both vehicles.
+    const std::string said = formatText(languageText("ErMethodStepsRefused"), 8,
+                                        "vehicle step with more contacts than the event has interactions");
+    ASSERT_EQ(messages.texts(), std::vector<std::string> {said});
+    const std::string reason = formatText(languageText("DirtyStepsRefused"), 8);
+    EXPECT_EQ(std::string(event->dirtyReason), reason);
+    auto pane = [&] { return running->frame()->statusPane(StatusPane::EventState)->text().toStdString(); };
+    EXPECT_TRUE(apptest::waitFor([&] { return pane().find(reason) != std::string::npos; })) << pane();
+    EXPECT_NE(pane(), languageText("CleanEvent"));
+    for (int32_t id : vehicleIds)
+        EXPECT_EQ(event->vehicleData.findVehicle(id)->outputTrack.count(), 4);
+    running->settledPicture("run-hostile-step-counts");
+
+    const std::string path = environment.file("hostile.qel");
+    running->view()->saveAsDialog = [&](const std::string&, const std::string&, const std::string&, SaveAsChoice& c) {
+        c.path = path;
+        c.caseTitle = running->document()->caseFile().title();
+        return true;
+    };
+    command(cmd::FileSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_LT(std::filesystem::file_size(path), 20u * 1024 * 1024);
+    ASSERT_TRUE(running->document()->openDocumentFile(path));
+    auto* events = running->document()->caseFile().sectionAs<CalcManager>(CaseSection::Events);
+    ASSERT_EQ(events->count(), 1);
+    CalcNode* reopened = events->eventAt(0);
+    EXPECT_EQ(std::string(reopened->dirtyReason), reason);
+    for (int32_t id : vehicleIds)
+        EXPECT_EQ(reopened->vehicleData.findVehicle(id)->outputTrack.count(), 4);
+    EXPECT_EQ(messages.texts().size(), 1u) << messages.lastText();
+    event = reopened;
+}
+
 // A reconstruction's key results list what the method says it found, each row under its name. The
 // rows come with the method's set-up, which can arrive after the windows opened with none.
 TEST_F(RunPlayTest, AReconstructionsKeyResultsShowTheirNames)
@@ -428,6 +475,17 @@ TEST_F(RunPlayTest, AReconstructionsKeyResultsShowTheirNames)
                 ++shown;
         return shown;
     };
+    ASSERT_EQ(shownWindows(), 2);
+    for (int32_t id : vehicleIds) {
+        QWidget* window = tableOf(id)->window();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry())) << id;
+    }
+    // Playback mode hides them: they show the event's values at its own time, not the playback's.
+    command(cmd::ModePlayback);
+    apptest::waitFor([&] { return shownWindows() == 0; }, 10000);
+    EXPECT_EQ(shownWindows(), 0);
+    command(cmd::ModeEvent);
+    apptest::waitFor([&] { return shownWindows() == 2; }, 10000);
     ASSERT_EQ(shownWindows(), 2);
     command(cmd::ModeVehicle);
     apptest::waitFor([&] { return shownWindows() == 0; }, 10000);

@@ -101,11 +101,17 @@ TEST_F(SetupCommandsWindow, OkMarksTheCaseAndTheEventWithTheReasonAndCancelChang
             std::string statusWhileOpen;
             dialogs->edit = [&](const std::string& name, void* record) {
                 statusWhileOpen = frame()->getStatusText();
-                // The payload and show-path commands mark only a change.
+                // The commands on a plain record mark only a change.
                 if (name == "payload" && record)
                     static_cast<CaPayloadData*>(record)->payloads[0].weight += 100.0f;
                 if (name == "showPath" && record)
                     static_cast<ShowPathOptions*>(record)->pathType ^= 1;
+                if (name == "damageProfile" && record)
+                    static_cast<VehicleDamageData*>(record)->ebs += 1.0f;
+                if (name == "torvexOptions" && record)
+                    static_cast<TorvexOptions*>(record)->boxSize += 1.0f;
+                if (name == "surfaceInfo" && record)
+                    static_cast<SurfaceInfoOptions*>(record)->zComponentLimit += 0.5f;
             };
             (setup.*row.handler)();
             ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {row.dialog}) << row.dialog;
@@ -134,6 +140,27 @@ TEST_F(SetupCommandsWindow, APayloadOkThatChangesNothingMarksNothing)
     ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {"payload"});
     EXPECT_EQ(running->document()->modified(), 0);
     EXPECT_EQ(event->needsRecalc, 0);
+}
+
+// An OK that leaves a plain record as it was marks neither the case nor the event.
+TEST_F(SetupCommandsWindow, OksThatChangeNoRecordMarkNothing)
+{
+    const struct {
+        void (SetupCommands::*handler)();
+        const char* dialog;
+    } rows[] = {
+        {&SetupCommands::OnSetupDamageProfiles, "damageProfile"},
+        {&SetupCommands::OnOptionsCollisionMesh, "torvexOptions"},
+        {&SetupCommands::OnOptionsGetSurfaceInfo, "surfaceInfo"},
+    };
+    for (const auto& row : rows) {
+        clean();
+        dialogs->answers[row.dialog] = true;
+        (view()->setupCommands().*row.handler)();
+        ASSERT_EQ(dialogs->dialogNames(), std::vector<std::string> {row.dialog});
+        EXPECT_EQ(running->document()->modified(), 0) << row.dialog;
+        EXPECT_EQ(event->needsRecalc, 0) << row.dialog;
+    }
 }
 
 TEST_F(SetupCommandsWindow, AShowPathOkThatChangesNothingMarksNothing)

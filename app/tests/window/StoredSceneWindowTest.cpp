@@ -2,8 +2,12 @@
 // opened with a copy of the sample case on its command line keeps the scene unread in Vehicle
 // mode, shows the crossing in Environment mode, and saves the case byte for byte while the scene
 // is unread. A case whose scene holds damage only the read finds opens, and the first
-// showing says once what is wrong, naming the file; the program goes on with an empty scene.
+// showing says once what is wrong, naming the file; the program goes on with an empty scene. A
+// case whose scene names a damaged picture opens and says which picture it could not read; a
+// terrain map of nothing but a damaged dragger says what it left out.
 #include "app/CommandIds.h"
+#include "foundation/FormatText.h"
+#include "foundation/SceneValidation.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "foundation/WorkProgress.h"
 #include "foundation/widgets/WorkProgressWindow.h"
@@ -15,6 +19,7 @@
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <QAction>
 #include <QGuiApplication>
@@ -23,7 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -199,6 +206,97 @@ TEST_F(StoredSceneWindowTest, DamageTheReadFindsIsReportedOnceWhenTheSceneIsFirs
     command(cmd::ModeEvent);
     command(cmd::ModeEnvironment);
     command(cmd::ModeVehicle);
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+// A terrain whose texture names 13 damaged bytes of a GIF (the scene library's image plug-in
+// crashed on them at the switch to Environment mode): shown, and in the case saved and opened
+// again, the scene is there and the program says once which picture it could not read.
+TEST_F(StoredSceneWindowTest, ACaseNamingADamagedPictureOpensAndSaysWhichPicture)
+{
+    running = std::make_unique<apptest::RunningApp>();
+    ASSERT_TRUE(running->started);
+    running->placeForPictures();
+    const std::string picture = environment.file("texture-damaged.gif");
+    std::filesystem::copy_file(std::string(VELDRA_TEST_DATA) + "/texture-damaged.gif", picture);
+    std::ifstream crossing(std::string(VELDRA_TEST_DATA) + "/crossing.iv");
+    std::string text((std::istreambuf_iterator<char>(crossing)), std::istreambuf_iterator<char>());
+    const size_t first = text.find('{');
+    ASSERT_NE(first, std::string::npos);
+    text.insert(first + 1, "\n  Texture2 { filename \"" + picture + "\" }\n");
+    const std::string scene = environment.file("textured crossing.iv");
+    std::ofstream(scene) << text;
+    apptest::setEnvironmentGeometry(*running->document(), scene, "Textured crossing");
+    auto toldOfThePicture = [&] {
+        const std::vector<std::string> said = messages.texts();
+        return std::count_if(said.begin(), said.end(), [&](const std::string& t) {
+            return t == formatText(languageText("ErPictureRefused"), picture);
+        });
+    };
+    command(cmd::ModeEnvironment);
+    ASSERT_TRUE(apptest::waitFor([&] { return toldOfThePicture() > 0; })) << messages.lastText();
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    EXPECT_EQ(messages.shown().back().icon, MsgIcon::Warning);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    EXPECT_GT(model().sceneRoot()->getNumChildren(), 0);
+    running->view()->viewer()->viewAll();
+    const QImage shown = running->settledPicture("stored-scene-damaged-picture");
+    EXPECT_GT(share(shown, viewArea(), true), 0.05) << "the grass of the crossing";
+
+    // The case's own scene names the picture (an import keeps no name of a picture it could not
+    // read): the crossing with the texture in front, its name set without reading the picture.
+    command(cmd::ModeVehicle);
+    std::string problem;
+    SoSeparator* named = readCheckedSceneFile(std::string(VELDRA_TEST_DATA) + "/crossing.iv", &problem);
+    ASSERT_NE(named, nullptr) << problem;
+    auto* texture = new SoTexture2;
+    texture->filename.enableNotify(FALSE);
+    texture->filename = picture.c_str();
+    texture->filename.enableNotify(TRUE);
+    named->insertChild(texture, 0);
+    model().setScene(named, false);
+    const std::string path = environment.file("damaged-picture.qel");
+    save(path);
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(bytes.find("texture-damaged.gif"), std::string::npos) << "the case names the picture";
+    }
+    messages.clear();
+    ASSERT_TRUE(running->document()->openDocumentFile(path));
+    EXPECT_TRUE(model().sceneIsPending());
+    command(cmd::ModeEnvironment);
+    ASSERT_TRUE(apptest::waitFor([&] { return toldOfThePicture() > 0; })) << messages.lastText();
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    running->view()->viewer()->viewAll();
+    const QImage reopened = running->settledPicture("stored-scene-damaged-picture-reopened");
+    EXPECT_GT(share(reopened, viewArea(), true), 0.05) << "the grass of the crossing";
+    // The program goes on, and says it no more.
+    command(cmd::ModeEvent);
+    command(cmd::ModeEnvironment);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+// A file of 44 bytes, a drag point dragger with a read error inside it, opened as the terrain
+// map: the program (which it once killed) says the dragger was left out, and goes on.
+TEST_F(StoredSceneWindowTest, ADraggerFileOpenedAsATerrainMapSaysWhatWasLeftOut)
+{
+    running = std::make_unique<apptest::RunningApp>();
+    ASSERT_TRUE(running->started);
+    running->placeForPictures();
+    const std::string file = environment.file("object.q3d");
+    std::filesystem::copy_file(std::string(VELDRA_TEST_DATA) + "/object-file-dragger-read-error.q3d", file);
+    apptest::setEnvironmentGeometry(*running->document(), file, "Dragger");
+    command(cmd::ModeEnvironment);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText(), sceneDraggersLeftOutMessage(file, "DragPointDragger"));
+    EXPECT_EQ(messages.shown().back().icon, MsgIcon::Warning);
+    EXPECT_EQ(running->view()->mode(), Mode::Environment);
+    running->settledPicture("terrain-map-dragger-left-out");
+    command(cmd::ModeVehicle);
+    EXPECT_EQ(running->view()->mode(), Mode::Vehicle);
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 

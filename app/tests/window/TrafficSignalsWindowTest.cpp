@@ -13,6 +13,7 @@
 #include "environment/CTrafficSignalEditorDlg.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/widgets/ControlIds.h"
+#include "foundation/viewer/tests/ShownFrame.h"
 #include "foundation/widgets/tests/x11/X11TestSupport.h"
 #include "kits/runtime/SceneWalk.h"
 #include "kits/scene/SceneKit.h"
@@ -222,6 +223,33 @@ TEST_F(TrafficSignalsWindowTest, TheEditorAndItsPanelCloseAndStayInEnvironmentMo
     EXPECT_TRUE(apptest::waitFor([&] { return previewDrawn(); }, 20000)) << "the preview draws without a repaint";
     saveScreenshot(editor, QStringLiteral("signal-editor-opened-scale") +
                                qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")));
+    // The preview's picture covers its whole area at any scale: the signal, viewed whole, in
+    // the middle of the device pixels the X server shows, the background in the corners.
+    const SbColor back = editor->viewer()->getBackgroundColor();
+    const QColor background = QColor::fromRgbF(back[0], back[1], back[2]);
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(VELDRA_BUILD_ROOT "/screenshots/signal-editor-screen-scale") + scale + QStringLiteral(".png"));
+    editor->raise();
+    ShownPicture picture;
+    EXPECT_TRUE(apptest::waitFor([&] {
+        picture = shownPicture(preview, background);
+        const QPointF middle = picture.drawnMiddle();
+        return picture.cornersAreBackground && std::abs(middle.x() - 0.5) < 0.1 && std::abs(middle.y() - 0.5) < 0.1;
+    }, 20000)) << "drawn " << picture.drawn.left() << "," << picture.drawn.top() << " to " << picture.drawn.right() << ","
+               << picture.drawn.bottom() << " of " << picture.image.width() << "x" << picture.image.height();
+    EXPECT_NEAR(picture.image.width(), preview->width() * preview->devicePixelRatioF(), 1.0);
+    EXPECT_TRUE(viewportInDevicePixels(editor->viewer()));
+    picture.image.save(QStringLiteral(VELDRA_BUILD_ROOT "/screenshots/signal-preview-scale") + scale + QStringLiteral(".png"));
+    // The editor and its panel lie whole on the screen, the panel beside the editor.
+    const QRect screen = editor->screen()->availableGeometry();
+    CSignalLightPropertiesDlg* panel = topLevel<CSignalLightPropertiesDlg>();
+    EXPECT_TRUE(screen.contains(panel->frameGeometry())) << panel->frameGeometry().x() << "," << panel->frameGeometry().y()
+                                                         << " " << panel->frameGeometry().width() << "x"
+                                                         << panel->frameGeometry().height();
+    if (editor->frameGeometry().width() + panel->frameGeometry().width() + 8 <= screen.width()) {
+        EXPECT_FALSE(panel->frameGeometry().intersects(editor->frameGeometry()));
+    }
 
     // Escape in a field closes the editor and its panel.
     auto* name = findControl<QLineEdit>(editor, CTrafficSignalEditorDlg::IDC_NAME);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -409,6 +411,93 @@ TEST(OutputTracks, WireStepsThatDoNotFitAreRefused)
     EXPECT_FALSE(parseHumanStep(h.data(), int32_t(h.size()), 0, human, why));
     EXPECT_FALSE(parseHumanStep(h.data(), int32_t(h.size()) - 4, 1, human, why));
     EXPECT_FALSE(parseHumanStep(nullptr, 0, 1, human, why));
+}
+
+// A method's step that names a count of values the event's rules give it no place for (here
+// 65,536 contacts under a method header that accepts none) is taken with the values it carries:
+// none. Saved, the step is as small as any other and reads back; a count left as sent would have
+// been written as 459 MB of zeros, and read back refused.
+TEST(OutputTracks, StepCountsAreStoredAsTheValuesTakenAndTheSavedStepReadsBack)
+{
+    std::ifstream in(std::string(VELDRA_TEST_DATA) + "/method-vehicle-step-contact-count-65536.step", std::ios::binary);
+    const std::vector<char> payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(payload.size(), size_t(output_wire::kVehicleStepFixed));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> words;
+        VehicleStepWireRules rules;
+    };
+    VehicleStepWireRules none;
+    VehicleStepWireRules simulation;
+    simulation.damageValues = simulation.lightValues = true;
+    const Case cases[] = {
+        {"the reproducer: contacts under a header that accepts none", {}, none},
+        {"lights counted without the capability", {{5900, 2000000}}, none},
+        {"damage counted while absent", {{584, 1}, {588, 900000}}, simulation},
+        {"damage counted without the body mesh", {{584, 0}, {588, 900000}}, none},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> p = payload;
+        for (auto [offset, value] : c.words)
+            putI32(p, offset, value);
+        CaVeOutputTrackNode step;
+        std::string why;
+        ASSERT_TRUE(parseVehicleStep(p.data(), int32_t(p.size()), c.rules, step, why)) << c.what << ": " << why;
+        EXPECT_EQ(step.contactCount, 0) << c.what;
+        EXPECT_EQ(step.lightCount, 0) << c.what;
+        EXPECT_EQ(step.damageCount, 0) << c.what;
+        const std::vector<char> block = writeBlock(step);
+        EXPECT_LT(block.size(), 12000u) << c.what;
+        CaVeOutputTrackNode back;
+        int64_t left = -1;
+        EXPECT_TRUE(readBlock(back, block, &left)) << c.what;
+        EXPECT_EQ(left, 0) << c.what;
+        EXPECT_EQ(writeBlock(back), block) << c.what;
+    }
+}
+
+// The writer writes the count its values hold, whatever the count says: a step or set-up given
+// a count by hand (or by an older reader) is saved in a form every reader takes back.
+TEST(OutputTracks, WritersWriteTheCountTheValuesHold)
+{
+    CaVeOutputTrackNode step;
+    step.resizeDamage(2);
+    step.resizeLights(1);
+    step.damageCount = 700000;
+    step.contactCount = 65536;
+    step.lightCount = 3;
+    const std::vector<char> block = writeBlock(step);
+    CaVeOutputTrackNode back;
+    ASSERT_TRUE(readBlock(back, block));
+    EXPECT_EQ(back.damageCount, 2);
+    EXPECT_EQ(back.damage.size(), 34u);
+    EXPECT_EQ(back.contactCount, 0);
+    EXPECT_EQ(back.lightCount, 1);
+    EXPECT_EQ(back.lights.size(), 5u);
+
+    CaHuOutputTrackNode human;
+    human.contactCount = 65536;
+    CaHuOutputTrackNode humanBack;
+    ASSERT_TRUE(readBlock(humanBack, writeBlock(human)));
+    EXPECT_EQ(humanBack.contactCount, 0);
+
+    CaVeOutputTrackSetup setup;
+    setup.damageCount = 700000;
+    setup.contactCount = 65536;
+    setup.resizeLights(2);
+    setup.lightCount = 9;
+    CaVeOutputTrackSetup setupBack;
+    const std::vector<char> setupBlock = writeBlock(setup);
+    EXPECT_LT(setupBlock.size(), 12000u);
+    ASSERT_TRUE(readBlock(setupBack, setupBlock));
+    EXPECT_EQ(setupBack.damageCount, 0);
+    EXPECT_EQ(setupBack.contactCount, 0);
+    EXPECT_EQ(setupBack.lightCount, 2);
+    CaHuOutputTrackSetup humanSetup;
+    humanSetup.contactCount = 65536;
+    CaHuOutputTrackSetup humanSetupBack;
+    ASSERT_TRUE(readBlock(humanSetupBack, writeBlock(humanSetup)));
+    EXPECT_EQ(humanSetupBack.contactCount, 0);
 }
 
 TEST(OutputTracks, WireSetUpsFillTheirFlagsAndRoundTrip)

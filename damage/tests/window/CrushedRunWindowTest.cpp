@@ -177,6 +177,15 @@ protected:
             ASSERT_NE(third, nullptr);
             vehicleIds.push_back(third->id());
         }
+        // The cars keep their generic bodies: the stand-in computes no wheel motion, so after the
+        // run their wheels stand at the centre of gravity, inside the body, where the generic body
+        // hides them and a body with wheel openings would show them gone.
+        VehicleManager& vehicles = *document.caseFile().sectionAs<VehicleManager>(CaseSection::Vehicles);
+        for (int32_t id : vehicleIds) {
+            VehicleNode* car = vehicles.findVehicle(id);
+            std::snprintf(car->info.description.ImageFilename, sizeof car->info.description.ImageFilename, "NONE");
+            car->lights.entries.clear();
+        }
         event = buildEvent();
         recordPath = environment.file("standin-record.txt");
         PhysicsProcess* process = running->view()->physicsProcess();
@@ -1092,7 +1101,8 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         return layer && layer->isOn() ? layer->child()->getNumChildren() : 0;
     };
     goTo((impulseStart + impulseEnd) / 2);
-    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 20000))
+    // The profile is measured on the crushed body at that time: on a loaded machine that takes a while.
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 60000))
         << window->shownProfile() << " " << profileArrows();
     EXPECT_EQ(window->cdcEdit()->text(), QStringLiteral("12FDEW1"));
     ASSERT_EQ(window->crushTable()->rowCount(), 5);

@@ -227,6 +227,13 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
              // The results as the analysis gives them for this car.
              expected = r;
              damageShot("damage-data-12FDEW3");
+             // The diagram fills its area at any scale: the car and its profile across most of
+             // the width, in the middle.
+             const ShownPicture picture = shownPicture(dialog()->renderArea()->getGLWidget(), Qt::white);
+             EXPECT_GT(picture.drawn.width(), picture.image.width() * 0.6)
+                 << picture.drawn.width() << " of " << picture.image.width();
+             EXPECT_NEAR(picture.drawnMiddle().x(), 0.5, 0.12);
+             EXPECT_NEAR(picture.drawnMiddle().y(), 0.5, 0.12);
              // Another code: the question, answered No.
              messagesBefore = int(messages.shown().size());
              messages.answerNext(MsgAnswer::No);
@@ -353,6 +360,34 @@ TEST_F(DamageDataWindowTest, ACodeAQuestionNoneAHalfFilledRowCancelOkAndTheRecor
         {"the dialog closed", [&] { return dialog() == nullptr; }, [] {}},
     }));
     EXPECT_EQ(damageRecordBytes(vehicle->records.damage), kept);
+
+    // An untouched OK changes no byte: values the boxes show cut to hundredths (an offset and a
+    // width of many decimals, as a case file or a method may hold them) keep their stored bytes,
+    // and neither the event nor the case is marked.
+    // (The record analysed as the dialog analyses it when it opens, so that what it derives from
+    // them stands as stored.)
+    vehicle->records.damage.offset = 1.234567f;
+    vehicle->records.damage.width = 40.98765f;
+    vehicle->records.damage.useDepth = 0;
+    ASSERT_EQ(crushcode::computeCrushFromCdc(analysed, vehicle->records.damage), 0);
+    kept = damageRecordBytes(vehicle->records.damage);
+    event->needsRecalc = 0;
+    running->document()->setModified(0);
+    running->frame()->activateWindow();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->frame()->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(runScript({
+        {"Ctrl+M", [] { return true; },
+         [&] {
+             user.typeKey(running->frame(), 'm', XServerInput::kControl);
+             user.sync();
+         }},
+        {"the dialog", [&] { return damageDialogShown(dialog()); }, [&] { press(kIdOk); }},
+        {"the dialog closed", [&] { return dialog() == nullptr; }, [] {}},
+    }));
+    EXPECT_EQ(damageRecordBytes(vehicle->records.damage), kept);
+    EXPECT_EQ(event->needsRecalc, 0);
+    EXPECT_EQ(running->document()->modified(), 0);
+    kept = damageRecordBytes(vehicle->records.damage);
 
     // Saved and reopened: the record comes back byte for byte. (The whole file is not compared:
     // the sample's environment writes its objects in another order at each save.)

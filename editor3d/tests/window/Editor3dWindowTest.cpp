@@ -4,16 +4,20 @@
 // closed; the case saved, opened again and saved once more. Clicks, drags and keys go through
 // the X server; pictures of the four viewers are saved to look at.
 #include "app/tests/window/HeldMouse.h"
+#include "app/AutoSave.h"
 #include "app/CommandIds.h"
+#include "app/TimerMgr.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "app/tests/window/WindowTestSupport.h"
 #include "editor3d/Editor.h"
+#include "editor3d/EditorGeometry.h"
 #include "editor3d/ObjectFiles.h"
 #include "editor3d/dialogs/LightEditorDialog.h"
 #include "editor3d/dialogs/ObjectAttributesDialog.h"
 #include "editor3d/dialogs/ShapeEditorDialog.h"
+#include "editor3d/dialogs/SurfaceEditorDialog.h"
 #include "editor3d/dialogs/TextureEditorDialog.h"
 #include "editor3d/dialogs/ViewerOptionsDialog.h"
 #include "editor3d/viewers/Editor3dLayer.h"
@@ -21,6 +25,7 @@
 #include "environment/CEnvironmentMaterialProperties.h"
 #include "environment/EnvironmentLayer.h"
 #include "foundation/Configuration.h"
+#include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
 #include "foundation/widgets/tests/x11/XServerInput.h"
 #include "kits/runtime/SceneWalk.h"
@@ -40,6 +45,7 @@
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
@@ -47,6 +53,7 @@
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSpotLight.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -69,7 +76,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGLWidget>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -79,6 +91,7 @@
 #include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -208,6 +221,14 @@ protected:
     bool viewportFitsArea(ViewerSlot slot) const
     {
         QWidget* drawing = area(slot);
+        // The viewer in its place of the layout and its drawing area laid out in it (both are made
+        // at the whole window's size).
+        const editor3d::ViewerRect place = editor3d::viewerRectangles(
+            fourView()->layout(), fourView()->width(), fourView()->height())[editor3d::slotIndex(slot)];
+        if (fourView()->viewerWidget(slot)->geometry() != QRect(place.x, place.y, place.width, place.height))
+            return false;
+        if (drawing->width() > place.width || drawing->height() > place.height)
+            return false;
         const double ratio = drawing->devicePixelRatioF();
         const SbVec2s size = editor->view(slot)->viewportRegion().getWindowSize();
         return size[0] == short(std::lround(drawing->width() * ratio)) &&
@@ -561,6 +582,224 @@ TEST_F(Editor3dWindowTest, TheChosenLayoutShowsOneViewerAtTheWholeSize)
     picture("editor3d-perspective-alone");
 }
 
+// Where the editor's objects show in a viewer: the share of the viewport's width and height the
+// box around them covers, and whether it lies inside.
+struct ShownShare {
+    float width = 0, height = 0;
+    bool inside = true;
+};
+
+TEST_F(Editor3dWindowTest, TheViewersOpenOnTheSceneTheTopViewerLooksDownAndViewAllAndTheWheelWork)
+{
+    const QString caption = running->frame()->windowTitle();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_EQ(running->frame()->windowTitle().toStdString(), caption.toStdString()) << "a viewer does not name the main window";
+    auto shown = [&](ViewerSlot slot) {
+        const SbBox3f box = editor->objectsBox();
+        const SbVec2s size = editor->view(slot)->viewportRegion().getViewportSizePixels();
+        ShownShare share;
+        int low[2] = {1 << 20, 1 << 20}, high[2] = {-(1 << 20), -(1 << 20)};
+        for (int corner = 0; corner < 8; ++corner) {
+            const SbVec3f& a = box.getMin();
+            const SbVec3f& b = box.getMax();
+            const SbVec3f at(corner & 1 ? b[0] : a[0], corner & 2 ? b[1] : a[1], corner & 4 ? b[2] : a[2]);
+            SbVec2s pixel;
+            editor->projectToScreen(editor->view(slot), editor3d::viewerToProgram(at), pixel);
+            for (int i = 0; i < 2; ++i) {
+                low[i] = std::min(low[i], int(pixel[i]));
+                high[i] = std::max(high[i], int(pixel[i]));
+            }
+        }
+        share.width = float(high[0] - low[0]) / size[0];
+        share.height = float(high[1] - low[1]) / size[1];
+        share.inside = low[0] >= -2 && low[1] >= -2 && high[0] <= size[0] + 2 && high[1] <= size[1] + 2;
+        return share;
+    };
+    ASSERT_FALSE(editor->objectsBox().isEmpty()) << "the crossing has objects";
+
+    // Fitted at the opening: the crossing fills each viewer. The Top viewer shows its plan, the
+    // Front and Right viewers see the flat crossing edge-on.
+    for (ViewerSlot slot : editor3d::kViewerSlots) {
+        const ShownShare share = shown(slot);
+        EXPECT_TRUE(share.inside) << editor3d::slotIndex(slot);
+        EXPECT_GT(std::max(share.width, share.height), 0.6f) << editor3d::slotIndex(slot) << ": not a speck";
+    }
+    EXPECT_GT(shown(ViewerSlot::Top).width, 0.3f);
+    EXPECT_GT(shown(ViewerSlot::Top).height, 0.3f) << "the plan: wide and deep";
+    EXPECT_LT(shown(ViewerSlot::Front).height, 0.1f) << "edge-on";
+    EXPECT_LT(shown(ViewerSlot::Right).height, 0.1f) << "edge-on";
+    QPoint at;
+    EXPECT_NE(objectUnderPixel(ViewerSlot::Top, at), nullptr) << "the ground under the Top viewer's middle";
+    picture("editor3d-viewers-fitted");
+    // The screen as the user sees it, with the View All buttons over the viewers.
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-viewers-fitted-screen-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+
+    // The wheel zooms at once, with the mouse still editing (no Esc first); Home shows all again.
+    auto* top = static_cast<SoOrthographicCamera*>(editor->viewers().camera(ViewerSlot::Top));
+    const float fitted = top->height.getValue();
+    EXPECT_FALSE(fourView()->viewer(ViewerSlot::Top)->isViewing());
+    QWidget* topArea = area(ViewerSlot::Top);
+    for (int notch = 1; notch <= 3; ++notch) {
+        const float was = top->height.getValue();
+        input.wheel(topArea, topArea->rect().center(), true);
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return top->height.getValue() < was; })) << notch;
+    }
+    EXPECT_NEAR(top->height.getValue(), fitted / 1.728f, fitted * 1e-3f) << "five sixths a notch";
+    EXPECT_FALSE(fourView()->viewer(ViewerSlot::Top)->isViewing()) << "still editing";
+    input.wheel(topArea, topArea->rect().center(), false);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return std::fabs(top->height.getValue() - fitted / 1.44f) < fitted * 1e-3f; }));
+    // (A click beside the scene gives the viewer the keys.)
+    input.click(topArea, QPoint(4, topArea->height() - 4));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return topArea->hasFocus(); }));
+    input.typeKey(topArea, XServerInput::kKeyHome);
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return std::fabs(top->height.getValue() - fitted) < fitted * 1e-3f; }))
+        << top->height.getValue() << " for " << fitted;
+
+    // The View All buttons of the four-viewer layout: the Right viewer and the perspective one,
+    // zoomed first.
+    for (ViewerSlot slot : {ViewerSlot::Right, ViewerSlot::Perspective}) {
+        SoCamera* camera = editor->viewers().camera(slot);
+        const SbVec3f place = camera->position.getValue();
+        const float focal = camera->focalDistance.getValue();
+        auto height = [camera] {
+            return camera->isOfType(SoOrthographicCamera::getClassTypeId())
+                       ? static_cast<SoOrthographicCamera*>(camera)->height.getValue()
+                       : camera->focalDistance.getValue();
+        };
+        const float before = height();
+        QWidget* drawing = area(slot);
+        input.wheel(drawing, drawing->rect().center(), true);
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return height() < before; })) << editor3d::slotIndex(slot);
+        QToolButton* button = fourView()->viewAllButton(slot);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitFor([&] { return button->isVisible(); }));
+        EXPECT_EQ(button->text(), "View All");
+        const QRect viewerPlace = fourView()->viewerWidget(slot)->geometry();
+        const QRect buttonPlace(button->mapTo(fourView(), QPoint(0, 0)), button->size());
+        EXPECT_LE(viewerPlace.right() - buttonPlace.right(), 20) << "in the viewer's top right corner";
+        EXPECT_LE(buttonPlace.top() - viewerPlace.top(), 20);
+        input.click(button, button->rect().center());
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return std::fabs(height() - before) < before * 1e-3f; })) << editor3d::slotIndex(slot);
+        EXPECT_TRUE(camera->position.getValue().equals(place, focal * 1e-3f)) << editor3d::slotIndex(slot);
+    }
+    // The box seen from above in the Top viewer: its x across, its y down the picture.
+    picture("editor3d-viewers-view-all");
+
+    command(cmd::EditorClose);
+    ASSERT_TRUE(waitFor([&] { return Editor::current() == nullptr && !isEditorOpen(); }));
+    pump();
+    EXPECT_EQ(running->frame()->windowTitle().toStdString(), caption.toStdString()) << "the caption after the editor closed";
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+// A top-level window moved on the screen as a window manager moves it when the user drags its
+// title bar: the X server is asked on a connection of its own, and the program learns the new
+// place from the server.
+void moveAsTheUserDoes(QWidget* window, QPoint to)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    const uint32_t place[2] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(connection, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    // A round trip: the server has moved the window before the connection goes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+TEST_F(Editor3dWindowTest, TheBoxAndTextEditorsComeBackWhereTheUserLeftThem)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int before = objectCount(ViewerSlot::Top);
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Top) == before + 1; }));
+    PickableShapeKit* box = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    toolbarCommand(cmd::ShapeText);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Top) == before + 2; }));
+    PickableShapeKit* text = kitAt(ViewerSlot::Perspective, editor->root(ViewerSlot::Perspective)->getNumChildren() - 1);
+    // The text and the box apart from the crossing's middle, where a click picks them.
+    text->setPosition(-1200, 600, -24);
+    box->setPosition(1200, 600, -60);
+    QWidget* plan = area(ViewerSlot::Top);
+    const QPoint beside(plan->width() / 12, plan->height() - plan->height() / 12);
+    static_cast<PickableTextKit*>(text)->setTextHeight(480);
+    // On the kit: the middle of its box in the Top viewer's scene, for the text on the stem of
+    // its first letter.
+    auto onKit = [&](PickableShapeKit* kit) {
+        SoSearchAction search;
+        search.setNode(kit);
+        search.apply(editor->root(ViewerSlot::Top));
+        SoGetBoundingBoxAction measure(editor->view(ViewerSlot::Top)->viewportRegion());
+        if (search.getPath())
+            measure.apply(search.getPath());
+        const SbBox3f bounds = measure.getBoundingBox();
+        SbVec3f at = bounds.getCenter();
+        if (kit == text)
+            at[0] = bounds.getMin()[0] + 0.11f * (bounds.getMax()[0] - bounds.getMin()[0]);
+        SbVec2s pixel;
+        editor->projectToScreen(editor->view(ViewerSlot::Top), editor3d::viewerToProgram(at), pixel);
+        const double ratio = plan->devicePixelRatioF();
+        const int height = editor->view(ViewerSlot::Top)->viewportRegion().getWindowSize()[1];
+        return QPoint(int(pixel[0] / ratio), int((height - 1 - pixel[1]) / ratio));
+    };
+
+    for (auto [kind, kit] : {std::pair{editor3d::DialogKind::Box, box}, std::pair{editor3d::DialogKind::Text, text}}) {
+        input.click(plan, onKit(kit));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return editor->currentObject() == kit; })) << int(kind);
+        editor3d::ShapeEditorDialog* dialog = shapeDialog(kind);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitFor([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); }));
+        // Dragged to the screen's bottom right corner, away from the Top viewer.
+        const QRect screen = dialog->screen()->geometry();
+        const QPoint left = screen.bottomRight() - QPoint(dialog->width() + 12, dialog->height() + 12);
+        ASSERT_NO_FATAL_FAILURE(moveAsTheUserDoes(dialog, left * dialog->devicePixelRatioF()));
+        ASSERT_TRUE(waitFor([&] { return (dialog->geometry().topLeft() - left).manhattanLength() <= 2; }))
+            << int(kind) << ": " << dialog->geometry().x() << ", " << dialog->geometry().y();
+        const QPoint where = dialog->geometry().topLeft();
+        // Another selection and back: the editor where it was left.
+        input.click(plan, beside);
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return editor->currentObject() == nullptr && !dialog->isVisible(); })) << int(kind);
+        input.click(plan, onKit(kit));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return editor->currentObject() == kit && dialog->isVisible(); })) << int(kind);
+        pump();
+        EXPECT_EQ(dialog->geometry().topLeft(), where) << int(kind) << ": not centred again";
+    }
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(apptest::screenshotPath(
+        "editor3d-editor-where-left-scale" + qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toStdString())));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(Editor3dWindowTest, TheTopViewAloneShowsThePlan)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(0));
+    EXPECT_EQ(fourView()->viewerWidget(ViewerSlot::Top)->geometry(), fourView()->rect());
+    EXPECT_EQ(fourView()->viewAllButton(ViewerSlot::Top), nullptr) << "the decoration has its View All";
+    QPoint at;
+    PickableShapeKit* ground = objectUnderPixel(ViewerSlot::Top, at);
+    ASSERT_NE(ground, nullptr) << "the plan of the crossing under the middle";
+    // The viewer's own View All (its decoration's button) fits the objects, not the grids, as
+    // at the opening.
+    auto* top = static_cast<SoOrthographicCamera*>(editor->viewers().camera(ViewerSlot::Top));
+    const float opened = top->height.getValue();
+    fourView()->viewer(ViewerSlot::Top)->viewAll();
+    const float fitted = top->height.getValue();
+    EXPECT_NEAR(fitted, opened, opened * 0.05f);
+    EXPECT_LT(fitted, editor3d::kPlaneCameraDistance / 2) << "the crossing, not the 12,000-unit grid";
+    editor3d::zoomCamera(top, 3.0f);
+    fourView()->viewer(ViewerSlot::Top)->viewAll();
+    EXPECT_NEAR(top->height.getValue(), fitted, fitted * 1e-3f);
+    picture("editor3d-top-alone");
+}
+
 TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLeftAndNothingElseChanges)
 {
     // The environment as the editor gives it back untouched: opened and closed without a change.
@@ -570,32 +809,32 @@ TEST_F(Editor3dWindowTest, AnObjectOfTheCaseMovedWithTheMouseIsSavedWhereItWasLe
     const std::vector<std::string> before = sceneLines();
     save(environment.file("untouched.qel"));
 
-    // One of the case's own objects clicked in the Front viewer and dragged to the right.
+    // One of the case's own objects clicked in the Top viewer and dragged to the right.
     ASSERT_NO_FATAL_FAILURE(launch());
     QPoint at;
-    PickableShapeKit* object = objectUnderPixel(ViewerSlot::Front, at);
-    ASSERT_NE(object, nullptr) << "an object of the case in the middle of the Front viewer";
-    input.click(area(ViewerSlot::Front), at);
+    PickableShapeKit* object = objectUnderPixel(ViewerSlot::Top, at);
+    ASSERT_NE(object, nullptr) << "an object of the case in the middle of the Top viewer";
+    input.click(area(ViewerSlot::Top), at);
     input.sync();
     ASSERT_TRUE(waitFor([&] { return editor->currentObject() != nullptr; }));
     object = editor->currentObject();
     const SbVec3f start = object->getTransform()->translation.getValue();
     // Pressed on it and moved with the button held: each step waited for until the object
     // followed it.
-    QWidget* front = area(ViewerSlot::Front);
-    const QPoint to = at + QPoint(front->width() / 8, 0);
-    mouse.press(front, at);
+    QWidget* plan = area(ViewerSlot::Top);
+    const QPoint to = at + QPoint(plan->width() / 8, 0);
+    mouse.press(plan, at);
     mouse.sync();
     ASSERT_TRUE(waitFor([&] { return object->isDragging(); })) << "the press reached the object";
     for (int step = 1; step <= 4; ++step) {
         const SbVec3f was = object->getTransform()->translation.getValue();
-        mouse.moveHeld(front, at + (to - at) * step / 4);
+        mouse.moveHeld(plan, at + (to - at) * step / 4);
         mouse.sync();
         EXPECT_TRUE(waitFor([&] { return object->getTransform()->translation.getValue() != was; }))
             << step << ": " << object->getTypeId().getName().getString() << " \"" << object->getLabel()
-            << "\" at " << at.x() << ", " << at.y() << " of " << front->width() << " x " << front->height();
+            << "\" at " << at.x() << ", " << at.y() << " of " << plan->width() << " x " << plan->height();
     }
-    mouse.release(front, to);
+    mouse.release(plan, to);
     mouse.sync();
     pump();
     const SbVec3f moved = object->getTransform()->translation.getValue();
@@ -832,7 +1071,7 @@ protected:
     QObject timerOwner;
 };
 
-TEST_F(EditorPanelWindowTest, TheAttributesPanelFollowsTheTypeAndStoresAFrictionOutOfRange)
+TEST_F(EditorPanelWindowTest, TheAttributesPanelFollowsTheTypeAndRefusesAFrictionOrDepthOutOfRange)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
     editor3d::ObjectAttributesDialog* attributes = panel();
@@ -861,16 +1100,46 @@ TEST_F(EditorPanelWindowTest, TheAttributesPanelFollowsTheTypeAndStoresAFriction
     EXPECT_TRUE(staticWater->isEnabled());
     EXPECT_TRUE(attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_DEPTH)->isEnabled());
 
-    // A friction factor above its valid range: the error, and the value stored all the same.
+    // A friction factor above its valid range: the error, the focus in its field, and nothing
+    // stored (the valid depth typed beside it neither).
+    auto* depth = attributes->control<QLineEdit>(editor3d::ObjectAttributesDialog::IDC_DEPTH);
+    const float frictionBefore = box->poFriction.getValue();
+    const float depthBefore = box->poWaterDepth.getValue();
+    ASSERT_NO_FATAL_FAILURE(typeInto(depth, "12"));
     messages.clear();
-    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "2.5"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "5"));
     typeKeyInto(friction, XServerInput::kKeyReturn);
     ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.lastText().find("Error : Friction Factor is out of range"), std::string::npos)
         << messages.lastText();
-    EXPECT_FLOAT_EQ(box->poFriction.getValue(), 2.5f);
-    EXPECT_EQ(friction->text(), "2.50");
+    EXPECT_TRUE(waitFor([&] { return friction->hasFocus(); })) << "the friction field has the focus";
+    EXPECT_FLOAT_EQ(box->poFriction.getValue(), frictionBefore) << "refused, not stored";
+    EXPECT_FLOAT_EQ(box->poWaterDepth.getValue(), depthBefore);
+    EXPECT_EQ(friction->text(), "5") << "the field as typed";
     savePicture(attributes, "editor3d-attributes-water");
+
+    // A water depth above its valid range: the same.
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "0.7"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(depth, "5000"));
+    messages.clear();
+    typeKeyInto(depth, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return !messages.shown().empty(); }));
+    EXPECT_NE(messages.lastText().find("Error : Water Depth is out of range"), std::string::npos) << messages.lastText();
+    EXPECT_TRUE(waitFor([&] { return depth->hasFocus(); })) << "the depth field has the focus";
+    EXPECT_FLOAT_EQ(box->poFriction.getValue(), frictionBefore) << "nothing stored";
+    EXPECT_FLOAT_EQ(box->poWaterDepth.getValue(), depthBefore);
+
+    // Outside only the usual range: the warning, and the values stored.
+    ASSERT_NO_FATAL_FAILURE(typeInto(friction, "1.5"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(depth, "12"));
+    messages.clear();
+    typeKeyInto(depth, XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return box->poFriction.getValue() == 1.5f; })) << box->poFriction.getValue();
+    EXPECT_NE(messages.lastText().find("Warning : Friction Factor is out of usual range"), std::string::npos)
+        << messages.lastText();
+    EXPECT_NEAR(box->poWaterDepth.getValue(), 12.0f, 1e-4f) << "12 in";
+    EXPECT_EQ(friction->text(), "1.50");
 
     // Esc leaves the panel open.
     typeKeyInto(friction, XServerInput::kKeyEscape);
@@ -1136,6 +1405,164 @@ TEST_F(EditorPanelWindowTest, ASpotLightAimedAndDimmedWithTheLightEditor)
     messages.clear();
 }
 
+TEST_F(EditorPanelWindowTest, LightIsOnOffAndOnKeepsEachLightsOwnValues)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    using L = editor3d::LightEditorDialog;
+    auto lightDialog = [&] {
+        auto* made =
+            dynamic_cast<editor3d::LightObjectDialog*>(editor->toolController().dialog(editor3d::DialogKind::Light));
+        return made ? made->window() : nullptr;
+    };
+    auto spot = [](PickableShapeKit* kit) { return static_cast<SoSpotLight*>(kit->getLight()); };
+    auto clickOnBox = [&](L* dialog) {
+        QCheckBox* onBox = dialog->onBox();
+        const bool was = onBox->isChecked();
+        dialog->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+        input.click(onBox, QPoint(onBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, onBox) / 2 + 2,
+                                  onBox->height() / 2));
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return onBox->isChecked() != was; }));
+    };
+
+    // The first light: a spot light dimmed to 0.3, a 30-degree cone and a drop-off of 0.2, applied.
+    const int before = objectCount(ViewerSlot::Front);
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 1 && lightDialog(); }));
+    PickableShapeKit* first = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild);
+    L* dialog = lightDialog();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->typeRadio(editor3d::LightType::Spot)));
+    ASSERT_TRUE(waitFor([&] { return first->getLight()->isOfType(SoSpotLight::getClassTypeId()); }));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Intensity), "0.3"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::DropOff), "0.2"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog->edit(L::Cone), "30"));
+    typeKeyInto(dialog->edit(L::Cone), XServerInput::kKeyReturn);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(first->getLight()->intensity.getValue() - 0.3f) < 1e-5f; }));
+    ASSERT_NEAR(spot(first)->cutOffAngle.getValue(), float(M_PI / 6), 1e-4f);
+
+    // The second light, a spot light of its own defaults: switched off and on, it keeps them.
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Front) == before + 2; }));
+    PickableShapeKit* second = kitAt(ViewerSlot::Perspective, Editor::kFirstObjectChild);
+    ASSERT_NE(second, first);
+    dialog = lightDialog();
+    ASSERT_TRUE(waitFor([&] { return dialog->isVisible(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->typeRadio(editor3d::LightType::Spot)));
+    ASSERT_TRUE(waitFor([&] { return second->getLight()->isOfType(SoSpotLight::getClassTypeId()); }));
+    const float intensity = second->getLight()->intensity.getValue();
+    const float dropOff = spot(second)->dropOffRate.getValue();
+    const float cutOff = spot(second)->cutOffAngle.getValue();
+    EXPECT_FLOAT_EQ(intensity, 0.75f);
+    ASSERT_NO_FATAL_FAILURE(clickOnBox(dialog));
+    ASSERT_TRUE(waitFor([&] { return !second->getLight()->on.getValue(); }));
+    ASSERT_NO_FATAL_FAILURE(clickOnBox(dialog));
+    ASSERT_TRUE(waitFor([&] { return second->getLight()->on.getValue(); }));
+    EXPECT_FLOAT_EQ(second->getLight()->intensity.getValue(), intensity) << "not the first light's 0.3";
+    EXPECT_FLOAT_EQ(spot(second)->dropOffRate.getValue(), dropOff);
+    EXPECT_FLOAT_EQ(spot(second)->cutOffAngle.getValue(), cutOff);
+    EXPECT_EQ(dialog->edit(L::Intensity)->text(), "0.75");
+    EXPECT_GE(dialog->slider(L::Intensity)->width(), 80) << "the slider has room at every scale";
+    EXPECT_FLOAT_EQ(first->getLight()->intensity.getValue(), 0.3f) << "the first light as it was applied";
+    savePicture(dialog, "editor3d-light-editor-second");
+    messages.clear();
+}
+
+TEST_F(EditorPanelWindowTest, TheAutoSaveHoldsWhatTheOpenEditorMade)
+{
+    // What the case holds of each kind the editor makes.
+    struct Kinds {
+        int groups = 0, texts = 0, lights = 0, surfaces = 0;
+    };
+    auto kindsIn = [](SoNode* scene) {
+        Kinds kinds;
+        SoSearchAction search;
+        search.setType(PickableShapeKit::getClassTypeId());
+        search.setInterest(SoSearchAction::ALL);
+        search.setSearchingAll(TRUE);
+        search.apply(scene);
+        for (int i = 0; i < search.getPaths().getLength(); ++i) {
+            auto* kit = static_cast<PickableShapeKit*>(search.getPaths()[i]->getTail());
+            kinds.groups += kit->isGroup();
+            kinds.texts += kit->isOfType(PickableTextKit::getClassTypeId());
+            kinds.lights += kit->isLight();
+            kinds.surfaces +=
+                kit->isOfType(PickableSurfaceKit::getClassTypeId()) && static_cast<PickableSurfaceKit*>(kit)->hasFaces();
+        }
+        return kinds;
+    };
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    // (The lights stand among the gathered objects, out of the scene root, while it is shown.)
+    const Kinds before = kindsIn(model().sceneRootWithLights());
+    running->view()->localClock = [] {
+        std::tm t {};
+        t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 5, t.tm_sec = 9;
+        return t;
+    };
+    ASSERT_NO_FATAL_FAILURE(launch());
+    editor3d::ObjectAttributesDialog* attributes = panel();
+    ASSERT_NE(attributes, nullptr);
+
+    // Two boxes grouped, a text, a light and a surface with a face, made in the open editor.
+    PickableShapeKit* first = newBox(-0.15, 0.15);
+    PickableShapeKit* second = newBox(0.15, -0.1);
+    clickObject(first);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == first; }));
+    clickObject(second, XServerInput::kShift);
+    ASSERT_TRUE(waitFor([&] { return editor->root(ViewerSlot::Front)->getNumSelected() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(attributes->control<QPushButton>(editor3d::ObjectAttributesDialog::IDC_GROUP)));
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() && editor->currentObject()->isGroup(); }));
+    int objects = objectCount(ViewerSlot::Top);
+    toolbarCommand(cmd::ShapeText);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Top) == objects + 1; }));
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return objectCount(ViewerSlot::Top) == objects + 2; }));
+    toolbarCommand(cmd::ShapeSurface);
+    auto* surfaceDialog =
+        dynamic_cast<editor3d::SurfaceObjectDialog*>(editor->toolController().dialog(editor3d::DialogKind::Surface));
+    ASSERT_NE(surfaceDialog, nullptr);
+    editor3d::SurfaceEditorDialog* surface = surfaceDialog->window();
+    ASSERT_TRUE(waitFor([&] { return surface->isVisible(); }));
+    const char* typed[3][2] = {{"-40", "-40"}, {"-20", "-40"}, {"-20", "-20"}};
+    for (const auto& point : typed) {
+        ASSERT_NO_FATAL_FAILURE(typeInto(surface->edit(editor3d::SurfaceEditorDialog::X), point[0]));
+        ASSERT_NO_FATAL_FAILURE(typeInto(surface->edit(editor3d::SurfaceEditorDialog::Y), point[1]));
+        ASSERT_NO_FATAL_FAILURE(typeInto(surface->edit(editor3d::SurfaceEditorDialog::Z), "-1"));
+        typeKeyInto(surface->edit(editor3d::SurfaceEditorDialog::Z), XServerInput::kKeyReturn);
+    }
+    ASSERT_NO_FATAL_FAILURE(clickButton(surface->endButton()));
+    ASSERT_TRUE(waitFor([&] { return !surface->endButton()->isEnabled(); }));
+
+    // The auto-save falls due; the next tool of the editor runs it, and it holds all of them.
+    const std::string temp = folderPath(DP_TEMP);
+    ASSERT_TRUE(findAutoSaveFiles(temp).empty());
+    TimerMgr::instance().fire(running->view()->autoSaveTimerId());
+    ASSERT_EQ(running->document()->autoSaveDue, 1);
+    toolbarCommand(cmd::ShapeBox);
+    ASSERT_TRUE(waitFor([&] { return !findAutoSaveFiles(temp).empty(); })) << "a due auto-save runs in the editor";
+    EXPECT_EQ(running->document()->autoSaveDue, 0);
+    EXPECT_TRUE(isEditorOpen()) << "the editor goes on";
+    const std::string recovered = environment.file("recovered.qel");
+    std::filesystem::copy_file(findAutoSaveFiles(temp).front(), recovered);
+
+    close();
+    open(recovered);
+    command(cmd::ModeEnvironment);
+    ASSERT_NE(model().sceneRoot(), nullptr);
+    const Kinds after = kindsIn(model().sceneRootWithLights());
+    EXPECT_EQ(after.groups, before.groups + 1);
+    EXPECT_EQ(after.texts, before.texts + 1);
+    EXPECT_EQ(after.lights, before.lights + 1);
+    EXPECT_EQ(after.surfaces, before.surfaces + 1);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
 TEST_F(EditorPanelWindowTest, ASignalCopiedAndPastedWithTheKeysAddsASignalOfItsOwn)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -1344,6 +1771,93 @@ protected:
         ASSERT_TRUE(waitFor([&] { return list->currentItem() == found.front(); })) << text.toStdString();
     }
 };
+
+// The preview drawn now, the cube told from the background: the share of the picture it covers
+// and the share of it that is brick red (red well above green).
+struct PreviewCube {
+    double covered = 0, brick = 0;
+};
+PreviewCube previewCube(editor3d::TextureEditorDialog* dialog)
+{
+    PreviewCube cube;
+    QWidget* area = dialog->previewViewer() ? dialog->previewViewer()->getGLWidget() : nullptr;
+    if (!area)
+        return cube;
+    dialog->previewViewer()->render();
+    const QImage frame = static_cast<QGLWidget*>(area)->grabFrameBuffer();
+    if (frame.isNull())
+        return cube;
+    const QColor background = frame.pixelColor(frame.width() - 1, 0);
+    int object = 0, red = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2) {
+            const QColor c = frame.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) < 30)
+                continue;
+            ++object;
+            red += c.red() > c.green() + 40;
+        }
+    const int samples = ((frame.width() + 1) / 2) * ((frame.height() + 1) / 2);
+    cube.covered = samples ? double(object) / samples : 0;
+    cube.brick = object ? double(red) / object : 0;
+    return cube;
+}
+
+TEST_F(TextureEditorWindowTest, ThePreviewOpensOnTheSelectionsTexture)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    PickableShapeKit* plain = newBox(-0.15, 0.15);
+    PickableShapeKit* bricked = newBox(0.15, -0.1);
+
+    // Brick on one box; Esc hides the editor.
+    clickObject(bricked);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == bricked; }));
+    editor3d::TextureEditorDialog* dialog = openTextureEditor();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickRow(dialog->list(), QStringLiteral("brick.png")));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog->acceptButton()));
+    ASSERT_TRUE(waitFor([&] { return !fileOf(bricked).empty(); }));
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    dialog->list()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return dialog->list()->hasFocus(); }));
+    typeKeyInto(dialog->list(), XServerInput::kKeyEscape);
+    ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+
+    // The box without a texture: its editor opens on none, not the brick last shown.
+    clickObject(plain);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == plain; }));
+    dialog = openTextureEditor();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->list()->currentRow(), -1);
+    EXPECT_STREQ(dialog->editing().texture()->filename.getValue().getString(), "");
+    const bool plainShown = waitFor([&] {
+        const PreviewCube cube = previewCube(dialog);
+        return cube.covered > 0.02 && cube.brick < 0.05;
+    });
+    texturePicture(dialog, "editor3d-texture-preview-none");
+    ASSERT_TRUE(plainShown) << previewCube(dialog).covered << " covered, " << previewCube(dialog).brick << " brick";
+    dialog->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return dialog->isActiveWindow(); }));
+    dialog->list()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return dialog->list()->hasFocus(); }));
+    typeKeyInto(dialog->list(), XServerInput::kKeyEscape);
+    ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+
+    // The brick box: the preview opens on its brick.
+    clickObject(bricked);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == bricked; }));
+    dialog = openTextureEditor();
+    ASSERT_NE(dialog, nullptr);
+    const bool brickShown = waitFor([&] {
+        const PreviewCube cube = previewCube(dialog);
+        return cube.covered > 0.02 && cube.brick > 0.3;
+    });
+    texturePicture(dialog, "editor3d-texture-preview-brick");
+    ASSERT_TRUE(brickShown) << previewCube(dialog).covered << " covered, " << previewCube(dialog).brick << " brick";
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
 
 TEST_F(TextureEditorWindowTest, BrickOnTwoBoxesAcceptedRemovedWithNoneAndSavedTwiceAlike)
 {

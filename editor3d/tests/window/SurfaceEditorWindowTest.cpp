@@ -1,5 +1,5 @@
 // The surface editor as a user works it in the running program: Surface from the editor
-// toolbar, a face drawn with clicks and a drag in the Front viewer, E to close it, Edit to leave
+// toolbar, a face drawn with clicks and a drag in the Top viewer, E to close it, Edit to leave
 // the drawing, Add and a click to give it a fourth vertex, End; the vertex mode picks a vertex with a click and moves it to points typed in the
 // global and the local space; the face mode turns the face over. The edited case is saved,
 // opened again and saved once more, and its event is run by the stand-in method, which receives
@@ -31,11 +31,14 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGLWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +48,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -151,7 +155,28 @@ protected:
         ASSERT_TRUE(waitFor([&] { return Editor::current() != nullptr && fourView() && fourView()->isVisible(); }));
         editor = Editor::current();
         for (ViewerSlot slot : editor3d::kViewerSlots)
-            ASSERT_TRUE(waitFor([&] { return area(slot)->isVisible() && area(slot)->width() > 50; }));
+            ASSERT_TRUE(waitFor([&] {
+                // The viewer in its quarter and its drawing area laid out in it (both are made at
+                // the whole window's size).
+                const editor3d::ViewerRect place = editor3d::viewerRectangles(
+                    fourView()->layout(), fourView()->width(), fourView()->height())[editor3d::slotIndex(slot)];
+                return area(slot)->isVisible() && area(slot)->width() > 50 &&
+                       fourView()->viewerWidget(slot)->geometry() == QRect(place.x, place.y, place.width, place.height) &&
+                       area(slot)->width() <= place.width && area(slot)->height() <= place.height;
+            }));
+    }
+    // The Top viewer opens on the crossing's ground: the wheel turned towards the user shows more
+    // around it, so that the faces drawn lie beside the ground rather than on it.
+    void zoomOutOfTheGround()
+    {
+        auto* camera = static_cast<SoOrthographicCamera*>(editor->viewers().camera(ViewerSlot::Top));
+        QWidget* plan = area(ViewerSlot::Top);
+        for (int notch = 0; notch < 6; ++notch) {
+            const float was = camera->height.getValue();
+            input.wheel(plan, plan->rect().center(), false);
+            input.sync();
+            ASSERT_TRUE(waitFor([&] { return camera->height.getValue() > was; })) << notch;
+        }
     }
     editor3d::FourView* fourView() const { return running->view()->findChild<editor3d::FourView*>(); }
     QWidget* area(ViewerSlot slot) const { return fourView()->drawingArea(slot); }
@@ -289,7 +314,8 @@ std::vector<PickableSurfaceKit*> surfacesIn(SoNode* scene)
 TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedByTypedPointsAndTurnedOver)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
-    const int before = editor->root(ViewerSlot::Front)->getNumChildren();
+    ASSERT_NO_FATAL_FAILURE(zoomOutOfTheGround());
+    const int before = editor->root(ViewerSlot::Top)->getNumChildren();
     toolbarCommand(cmd::ShapeSurface);
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->isVisible(); })) << "Surface shows the surface editor";
     SurfaceEditorDialog* d = dialog();
@@ -301,32 +327,32 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     ASSERT_EQ(editor->editMode(), 4);
     PickableSurfaceKit* kit = editor->toolController().currentSurfaceKit();
     ASSERT_NE(kit, nullptr);
-    EXPECT_EQ(editor->root(ViewerSlot::Front)->getNumChildren(), before + 1);
+    EXPECT_EQ(editor->root(ViewerSlot::Top)->getNumChildren(), before + 1);
 
-    // Three vertices in the Front viewer: two clicks, then a press dragged to its place.
-    QWidget* front = area(ViewerSlot::Front);
-    const QPoint middle = front->rect().center();
-    const QPoint corners[3] = {middle + QPoint(-front->width() / 6, front->height() / 6),
-                               middle + QPoint(front->width() / 6, front->height() / 6),
-                               middle + QPoint(front->width() / 6, -front->height() / 6)};
+    // Three vertices in the Top viewer: two clicks, then a press dragged to its place.
+    QWidget* plan = area(ViewerSlot::Top);
+    const QPoint middle = plan->rect().center();
+    const QPoint corners[3] = {middle + QPoint(-plan->width() / 6, plan->height() / 6),
+                               middle + QPoint(plan->width() / 6, plan->height() / 6),
+                               middle + QPoint(plan->width() / 6, -plan->height() / 6)};
     for (int i = 0; i < 2; ++i) {
-        input.click(front, corners[i]);
+        input.click(plan, corners[i]);
         input.sync();
         ASSERT_TRUE(waitFor([&] { return kit->vertexCount() == i + 1; })) << i;
     }
     EXPECT_FALSE(d->endButton()->isEnabled()) << "two vertices make no face";
-    const QPoint dragFrom = corners[2] + QPoint(-front->width() / 10, 0);
-    mouse.press(front, dragFrom);
+    const QPoint dragFrom = corners[2] + QPoint(-plan->width() / 10, 0);
+    mouse.press(plan, dragFrom);
     mouse.sync();
     ASSERT_TRUE(waitFor([&] { return kit->vertexCount() == 3; }));
     const SbVec3f pressedAt = pointsOf(kit)[2];
     for (int step = 1; step <= 3; ++step) {
         const SbVec3f was = pointsOf(kit)[2];
-        mouse.moveHeld(front, dragFrom + (corners[2] - dragFrom) * step / 3);
+        mouse.moveHeld(plan, dragFrom + (corners[2] - dragFrom) * step / 3);
         mouse.sync();
         EXPECT_TRUE(waitFor([&] { return pointsOf(kit)[2] != was; })) << step;
     }
-    mouse.release(front, corners[2]);
+    mouse.release(plan, corners[2]);
     mouse.sync();
     EXPECT_GT(pointsOf(kit)[2][0] - pressedAt[0], 1.0f) << "the drag carried the third vertex to the right";
     EXPECT_EQ(kit->vertexCount(), 3) << "a drag adds no vertex";
@@ -335,7 +361,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     EXPECT_EQ(kit->indexCount(), 3) << "open: the -1 is not counted yet";
 
     // E closes the face.
-    input.typeKey(front, 'e');
+    input.typeKey(plan, 'e');
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->indexCount() == 4; })) << "E closes the face";
     EXPECT_FALSE(d->endButton()->isEnabled()) << "nothing left to close";
@@ -356,8 +382,8 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     ASSERT_NO_FATAL_FAILURE(clickButton(d->addButton()));
     ASSERT_TRUE(waitFor([&] { return editor->editMode() == 7 && kit->indexCount() == 3; }));
     EXPECT_FALSE(d->addButton()->isEnabled());
-    const QPoint fourth = middle + QPoint(-front->width() / 6, -front->height() / 6);
-    input.click(front, fourth);
+    const QPoint fourth = middle + QPoint(-plan->width() / 6, -plan->height() / 6);
+    input.click(plan, fourth);
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->vertexCount() == 4; }));
     EXPECT_EQ(indicesOf(kit), Indices({0, 1, 2, 3, -1}));
@@ -377,7 +403,7 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     const SbVec3f second = programPoint(kit, pointsOf(kit)[1]);
     const SbVec3f centre = (programPoint(kit, pointsOf(kit)[0]) + second + programPoint(kit, pointsOf(kit)[2])) / 3.0f;
     // Just inside the face (the pick must hit it), nearest the second vertex.
-    input.click(front, pixelOf(ViewerSlot::Front, second + (centre - second) * 0.15f));
+    input.click(plan, pixelOf(ViewerSlot::Top, second + (centre - second) * 0.15f));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->vertexManip() && kit->vertexManip()->editIndex.getValue() == 1; }));
     char shown[32];
@@ -418,13 +444,13 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     // to the third (the second vertex moved in, but not that far).
     const SbVec3f diagonal = (programPoint(kit, pointsOf(kit)[0]) + programPoint(kit, pointsOf(kit)[2])) / 2.0f;
     const SbVec3f inside = programPoint(kit, pointsOf(kit)[3]) + (diagonal - programPoint(kit, pointsOf(kit)[3])) * 0.3f;
-    input.click(front, pixelOf(ViewerSlot::Front, inside));
+    input.click(plan, pixelOf(ViewerSlot::Top, inside));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0 && kit->getPart("poArrowSep", FALSE) != nullptr; }))
         << "mode " << kit->editMode() << " face " << kit->pickedFace() << " arrow "
         << (kit->getPart("poArrowSep", FALSE) != nullptr) << " radio " << d->pickRadio(SurfacePickMode::Face)->isChecked()
-        << " at " << inside[0] << "," << inside[1] << "," << inside[2] << " pixel " << pixelOf(ViewerSlot::Front, inside).x()
-        << "," << pixelOf(ViewerSlot::Front, inside).y() << " selected " << editor->root(ViewerSlot::Front)->getNumSelected();
+        << " at " << inside[0] << "," << inside[1] << "," << inside[2] << " pixel " << pixelOf(ViewerSlot::Top, inside).x()
+        << "," << pixelOf(ViewerSlot::Top, inside).y() << " selected " << editor->root(ViewerSlot::Top)->getNumSelected();
     ASSERT_NO_FATAL_FAILURE(clickButton(d->reverseButton()));
     ASSERT_TRUE(waitFor([&] { return indicesOf(kit) == Indices({3, 2, 1, 0, -1}); }));
     // Apply in the face mode changes nothing.
@@ -434,7 +460,100 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     pump();
     EXPECT_EQ(pointsOf(kit)[0], kept);
     picture("editor3d-surface-face-turned");
+    // Turned over, the Top viewer sees the face from behind: lit all the same, not black.
+    {
+        QImage frame = static_cast<QGLWidget*>(area(ViewerSlot::Top))->grabFrameBuffer();
+        const double ratio = area(ViewerSlot::Top)->devicePixelRatioF();
+        const SbVec3f first = programPoint(kit, pointsOf(kit)[0]), third = programPoint(kit, pointsOf(kit)[2]),
+                      fourth = programPoint(kit, pointsOf(kit)[3]);
+        const SbVec3f middle = (first + third + fourth) / 3.0f;
+        int lit = 0;
+        for (const SbVec3f& corner : {first, third, fourth}) {
+            const QPoint at = pixelOf(ViewerSlot::Top, middle + (corner - middle) * 0.5f) * ratio;
+            const QColor colour = frame.pixelColor(at);
+            lit += std::max({colour.red(), colour.green(), colour.blue()}) > 80;
+        }
+        EXPECT_EQ(lit, 3) << "the face seen from behind is lit";
+    }
     dialogPicture("editor3d-surface-editor-face");
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+}
+
+TEST_F(SurfaceEditorWindowTest, AfterALightAndASurfaceLeftWithoutAFaceAddGrowsTheFaceDrawn)
+{
+    // One face drawn; the Light tool; the Surface tool over the selected light; a click on an
+    // empty place; the Surface tool again; Add. The surface left without a face is dropped on
+    // the way, and nothing may still point at it.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(zoomOutOfTheGround());
+    const int before = editor->root(ViewerSlot::Top)->getNumChildren();
+    toolbarCommand(cmd::ShapeSurface);
+    ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->isVisible(); }));
+    PickableSurfaceKit* drawn = editor->toolController().currentSurfaceKit();
+    ASSERT_NE(drawn, nullptr);
+    drawn->ref();
+    QWidget* plan = area(ViewerSlot::Top);
+    const QPoint middle = plan->rect().center();
+    const QPoint corners[3] = {middle + QPoint(-plan->width() / 6, plan->height() / 6),
+                               middle + QPoint(plan->width() / 6, plan->height() / 6),
+                               middle + QPoint(plan->width() / 6, -plan->height() / 6)};
+    for (int i = 0; i < 3; ++i) {
+        input.click(plan, corners[i]);
+        input.sync();
+        ASSERT_TRUE(waitFor([&] { return drawn->vertexCount() == i + 1; })) << i;
+    }
+    input.typeKey(plan, 'e');
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return drawn->indexCount() == 4; }));
+
+    toolbarCommand(cmd::ShapeLight);
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() && editor->currentObject()->isLight(); }));
+    toolbarCommand(cmd::ShapeSurface);
+    EXPECT_TRUE(waitFor([&] { return dialog()->isVisible(); })) << "the Surface tool over a selection shows its editor";
+    EXPECT_EQ(editor->editMode(), 4);
+    picture("editor3d-surface-over-light");
+
+    // A click on an empty place of the Top viewer (its top left corner).
+    input.click(plan, QPoint(plan->width() / 12, plan->height() / 12));
+    input.sync();
+    pump();
+    toolbarCommand(cmd::ShapeSurface);
+    ASSERT_TRUE(waitFor([&] { return dialog()->isVisible() && editor->editMode() == 4; }));
+    // The surface of the first Surface tool's second start was dropped (it got no face): the
+    // drawn one and the one now being made are the only surfaces in the roots.
+    EXPECT_EQ(surfacesIn(editor->root(ViewerSlot::Top)).size(), 2u);
+    EXPECT_EQ(editor->root(ViewerSlot::Top)->getNumChildren(), before + 3) << "the face, the light, the new surface";
+
+    // Add: enabled only for a surface still in the scene; pressed, it grows the face drawn.
+    PickableSurfaceKit* current = editor->toolController().currentSurfaceKit();
+    if (current) {
+        const auto inScene = surfacesIn(editor->root(ViewerSlot::Top));
+        EXPECT_NE(std::find(inScene.begin(), inScene.end(), current), inScene.end())
+            << "the current surface is in the scene";
+    }
+    if (dialog()->addButton()->isEnabled())
+        ASSERT_NO_FATAL_FAILURE(clickButton(dialog()->addButton()));
+    pump();
+    // The drawn face is reopened from its own selection: select it, Add, one more click, End.
+    toolbarCommand(cmd::ShapeEdit);
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 0; }));
+    // Near its second corner, beyond the case's own ground (which lies in the same plane).
+    const SbVec3f centre = (programPoint(drawn, pointsOf(drawn)[0]) + programPoint(drawn, pointsOf(drawn)[1]) +
+                            programPoint(drawn, pointsOf(drawn)[2])) / 3.0f;
+    const SbVec3f corner = programPoint(drawn, pointsOf(drawn)[1]);
+    input.click(plan, pixelOf(ViewerSlot::Top, centre + (corner - centre) * 0.8f));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return editor->currentObject() == drawn; }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog()->addButton()));
+    ASSERT_TRUE(waitFor([&] { return editor->editMode() == 7 && drawn->indexCount() == 3; }));
+    input.click(plan, middle + QPoint(-plan->width() / 6, -plan->height() / 6));
+    input.sync();
+    ASSERT_TRUE(waitFor([&] { return drawn->vertexCount() == 4; }));
+    ASSERT_NO_FATAL_FAILURE(clickButton(dialog()->endButton()));
+    ASSERT_TRUE(waitFor([&] { return drawn->indexCount() == 5; }));
+    EXPECT_EQ(indicesOf(drawn), Indices({0, 1, 2, 3, -1}));
+    picture("editor3d-surface-grown-after-light");
+    drawn->unref();
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -466,7 +585,7 @@ TEST_F(SurfaceEditorWindowTest, ADrawnSurfaceIsSavedReopenedAndSentToTheMethodAs
     SurfaceEditorDialog* d = dialog();
     ASSERT_NO_FATAL_FAILURE(clickRadio(d->pickRadio(SurfacePickMode::Face)));
     ASSERT_TRUE(waitFor([&] { return kit->editMode() == PickableSurfaceKit::FacePicking; }));
-    input.click(area(ViewerSlot::Front), pixelOf(ViewerSlot::Front, (drawn[0] + drawn[1] + drawn[2]) / 3.0f));
+    input.click(area(ViewerSlot::Top), pixelOf(ViewerSlot::Top, (drawn[0] + drawn[1] + drawn[2]) / 3.0f));
     input.sync();
     ASSERT_TRUE(waitFor([&] { return kit->pickedFace() == 0; }));
     ASSERT_NO_FATAL_FAILURE(clickButton(d->reverseButton()));

@@ -1,5 +1,7 @@
 #include "editors/brake/dialogs/BrakeSceneView.h"
 
+#include "foundation/viewer/EmbeddedViewer.h"
+
 #include "foundation/Configuration.h"
 #include "foundation/PathMgr.h"
 #include "foundation/SceneValidation.h"
@@ -73,8 +75,9 @@ std::unique_ptr<BrakeSceneView> BrakeSceneView::make(QFrame* frame, const std::s
     if (!frame || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return nullptr;
     std::unique_ptr<BrakeSceneView> view(new BrakeSceneView);
-    view->viewer_ = new SoQtExaminerViewer(frame, "BrakeDesigner", TRUE, SoQtFullViewer::BUILD_ALL,
-                                           SoQtViewer::BROWSER);
+    // The program's embedded viewer: its whole area drawn on the first showing, at any scale.
+    view->viewer_ = new EmbeddedViewer<SoQtExaminerViewer>(frame, "BrakeDesigner", TRUE, SoQtFullViewer::BUILD_ALL,
+                                                           SoQtViewer::BROWSER);
     view->viewer_->setAnimationEnabled(FALSE);
     view->viewer_->setDecoration(FALSE);
     if (const Configuration* configuration = theConfiguration()) {

@@ -179,7 +179,7 @@ CBrakeDesignerDlg::CBrakeDesignerDlg(BrakeHost& host, const DesignerTable& table
         auto* label = withControlId(new QLabel, results[r].labelId);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         results_[r] = designerBox(results[r].id);
-        results_[r]->setReadOnly(true);
+        showAsReadOnly(results_[r]);
         if (const ResourceNode* entry = designerEntry(results[r].key))
             label->setText(fieldCaption(*entry));
         connectCaption(label, results_[r]);
@@ -233,6 +233,7 @@ QLineEdit* CBrakeDesignerDlg::box(int row, int component) const
 void CBrakeDesignerDlg::showValues()
 {
     const DesignerTable& table = frame_.table();
+    shownTexts_.assign(table.rows.size(), {});
     for (size_t i = 0; i < table.rows.size(); ++i) {
         const ResourceNode* entry = designerEntry(table.rows[i].key);
         for (int c = 0; c < 2; ++c) {
@@ -241,6 +242,7 @@ void CBrakeDesignerDlg::showValues()
                 continue;
             const float value = values_[i][static_cast<size_t>(c)];
             edit->setText(entry ? fieldText(*entry, value).trimmed() : QString::number(value));
+            shownTexts_[i][static_cast<size_t>(c)] = edit->text();
         }
     }
 }
@@ -277,6 +279,13 @@ bool CBrakeDesignerDlg::applyBoxes()
     }
     if (!fields.store())
         return false;
+    // A box left as it was shown keeps its value exactly (an angle shown in degrees would
+    // otherwise come back with other last digits).
+    for (const auto& [row, component] : table.checkOrder) {
+        const size_t r = static_cast<size_t>(row), c = static_cast<size_t>(component);
+        if (boxes_[r][c] && r < shownTexts_.size() && boxes_[r][c]->text() == shownTexts_[r][c])
+            read[r][c] = values_[r][c];
+    }
     values_ = read;
     if (chamber_)
         frame_.storeChamber(chamber_->currentIndex());

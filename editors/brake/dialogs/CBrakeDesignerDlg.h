@@ -8,6 +8,7 @@
 #include "editors/brake/BrakeDesignerFrame.h"
 #include "foundation/widgets/CQelDialog.h"
 
+#include <QString>
 #include <array>
 #include <memory>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     std::vector<QLabel*> labels_;
     // The boxes' values while the dialog runs (program units).
     std::vector<std::array<float, 2>> values_;
+    // The texts showValues wrote: a box still showing its text keeps its value exactly.
+    std::vector<std::array<QString, 2>> shownTexts_;
     QComboBox* chamber_ = nullptr;
     QComboBox* pistons_ = nullptr;
     QLineEdit* results_[3] = {};

@@ -3,6 +3,8 @@
 #include "editors/brake/BrakeBaseRecord.h"
 #include "editors/brake/BrakeDesignerFrame.h"
 #include "editors/brake/BrakeTorqueModel.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumericChecks.h"
 #include "foundation/tests/ShippedLanguage.h"
 
 #include <algorithm>
@@ -112,6 +114,44 @@ TEST(BrakeDesignerFrameTest, ChamberListAndTitle)
         EXPECT_NE(language.table.findNode(key), nullptr) << key;
     for (int p = 0; p < 7; ++p)
         EXPECT_NE(language.table.findNode(chamberTypeKey(p)), nullptr) << p;
+}
+
+// The brake materials' density is held in lb/in^3 (cast iron 0.263, a lining 0.094): every unit
+// file shows it so, and a density typed right in that unit passes. Lag and rise warn above half
+// a second, as no service brake takes longer to build its pressure.
+TEST(BrakeDesignerFrameTest, DensityInLbPerCubicInchAndBrakeTimingInSeconds)
+{
+    for (const char* units : {"units.us", "units.si", "units.custom"}) {
+        Resources table;
+        table.setRootFolder(std::string(VELDRA_SOURCE_ROOT) + "/resources/");
+        std::vector<std::string> names;
+        std::vector<int32_t> values;
+        ASSERT_TRUE(table.parseEnumHeader(table.sysFolder() + "units.h", names, values));
+        table.setUnitTypes(names);
+        ASSERT_TRUE(table.loadLanguageFile(table.sysFolder() + "language.rsc"));
+        ASSERT_TRUE(table.loadUnitsFile(table.sysFolder() + units)) << units;
+        ASSERT_TRUE(table.computeConversionFactors()) << units;
+        const ResourceNode* density = table.findNode("Density");
+        ASSERT_NE(density, nullptr);
+        EXPECT_EQ(density->unitName().value_or(""), "lb/in3") << units;
+        EXPECT_FLOAT_EQ(density->convert(0.263f, 1), 0.263f) << units;
+        EXPECT_FLOAT_EQ(density->limits[0].typicalMin, 0.05f);
+        EXPECT_FLOAT_EQ(density->limits[0].typicalMax, 0.4f);
+        EXPECT_FLOAT_EQ(density->limits[0].validMax, 2.0f);
+        for (const char* key : {"BrakeTimeLag", "BrakeTimeRise"}) {
+            const ResourceNode* timing = table.findNode(key);
+            ASSERT_NE(timing, nullptr) << key;
+            EXPECT_FLOAT_EQ(timing->limits[0].typicalMin, 0) << key;
+            EXPECT_FLOAT_EQ(timing->limits[0].typicalMax, 0.5f) << key;
+        }
+    }
+    MessageRecorder messages;
+    testsupport::ShippedLanguage language;
+    EXPECT_EQ(checkFieldRange(0.284, *language.table.findNode("Density")), 0) << "steel, in lb/in^3";
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    checkFieldRange(10, *language.table.findNode("BrakeTimeLag"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText().rfind("Warning : Time lag", 0), 0u) << messages.lastText();
 }
 
 TEST(BrakeDesignerFrameTest, EveryTypesTableOnTheBaseNumbersGivesTheHandValues)

@@ -186,9 +186,9 @@ TEST_F(BrakeTableRulesTest, SiCellsShowDisplayUnitsAndTheRecordKeepsProgramUnits
     const auto strokes = stroke.cellTexts({{2.0f, 0.9f}});
     EXPECT_EQ(strokes[0][0].substr(strokes[0][0].find_first_not_of(' ')), "50.80");
     // Unchanged texts give the exact program values back.
-    EXPECT_EQ(si.cellValue(0, texts[0][0]), 68.0f);
-    EXPECT_EQ(stroke.cellValue(0, strokes[0][0]), 2.0f);
-    EXPECT_NEAR(si.cellValue(0, "100.0"), 212.0, 1e-3);
+    EXPECT_EQ(si.cellValue(1, 0, texts[0][0]), 68.0f);
+    EXPECT_EQ(stroke.cellValue(1, 0, strokes[0][0]), 2.0f);
+    EXPECT_NEAR(si.cellValue(1, 0, "100.0"), 212.0, 1e-3);
 }
 
 TEST_F(BrakeTableRulesTest, AHigherFrictionRaisesTheSCamTorqueRatioAsTheModelSays)

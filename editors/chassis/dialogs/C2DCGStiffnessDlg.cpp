@@ -73,7 +73,7 @@ C2DCGStiffnessDlg::C2DCGStiffnessDlg(VehicleNode& vehicle, CgSide side, const Ba
         auto* label = withControlId(new QLabel(QString::fromStdString(sideCaption(key))), labelId);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = withControlId(new QLineEdit, editId);
-        edit->setReadOnly(true);
+        showAsReadOnly(edit);
         edit->setAlignment(Qt::AlignRight);
         connectCaption(label, edit);
         dimensionGrid->addWidget(label, line, 0);
@@ -124,7 +124,13 @@ void C2DCGStiffnessDlg::distanceTyped()
     }
     const CgSideKeys& keys = cgSideKeys(side_);
     const float shown = rows_->typedValue(0);
-    const CgLengths lengths = cgLengthsOf(vehicle_, side_, offset_.stored(keys.axis, shown));
+    CgLengths lengths = cgLengthsOf(vehicle_, side_, offset_.stored(keys.axis, shown));
+    // The distance as stored shows the sizes the record holds.
+    if (!rows_->changed(0)) {
+        const bool front = side_ == CgSide::Front;
+        lengths.overallLength = front ? vehicle_.cgToFront.overallLen : vehicle_.cgToRear.overallLen;
+        lengths.overhang = front ? vehicle_.cgToFront.overhang : vehicle_.cgToRear.overhang;
+    }
     first_->setText(QString::fromStdString(sideText(keys.firstShownKey, lengths.overallLength)));
     second_->setText(QString::fromStdString(sideText(keys.secondShownKey, lengths.overhang)));
 }
@@ -145,6 +151,23 @@ bool C2DCGStiffnessDlg::onOk()
     }
     if (!rows_->store())
         return false;
+    // Nothing changed: the records stay as they are. The distance left as stored keeps the
+    // side's extent records (their sizes too, as shown) while A, B or Kv are written.
+    bool changed = false;
+    for (int row = 0; row < rows_->count(); ++row)
+        changed = changed || (rows_->row(row).edit->isEnabled() && rows_->changed(row));
+    if (!changed)
+        return true;
+    const CGToFront front = vehicle_.cgToFront;
+    const CGToRear rear = vehicle_.cgToRear;
+    const CGToRightSide right = vehicle_.cgToRightSide;
+    const CGToLeftSide left = vehicle_.cgToLeftSide;
     storeCgSide(vehicle_, side_, distance_, offset_, a_, b_, kv_);
+    if (!rows_->changed(0)) {
+        vehicle_.cgToFront = front;
+        vehicle_.cgToRear = rear;
+        vehicle_.cgToRightSide = right;
+        vehicle_.cgToLeftSide = left;
+    }
     return true;
 }

@@ -11,16 +11,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 std::vector<std::string> C2DSuspensionDataDialog::languageKeys()
 {
     return {"VehSuspDataTitle", "VehSuspType", "VehSuspLatLoadxfer", "VehSuspLongLoadxfer", "VehSuspCopyButn",
-            "ErVehSuspLatLoadXfer", "VeAxle1", "VeRightSide"};
+            "ErVehSuspLatLoadXfer", "WrVehSuspLatLoadXferShared", "VeAxle1", "VeRightSide", "OKButn", "CancelButn"};
 }
 
 C2DSuspensionDataDialog::C2DSuspensionDataDialog(VehicleNode& vehicle, int axle, int side, QWidget* parent)
@@ -44,7 +45,12 @@ C2DSuspensionDataDialog::C2DSuspensionDataDialog(VehicleNode& vehicle, int axle,
     auto* copy = withControlId(new QCheckBox(QString::fromStdString(languageText("VehSuspCopyButn"))), IDC_COPY);
     layout->addWidget(copy);
     layout->addStretch(1);
-    layout->addWidget(makeOkCancel());
+    QDialogButtonBox* buttons = makeOkCancel();
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(QString::fromStdString(languageText("OKButn")));
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+        cancel->setText(QString::fromStdString(languageText("CancelButn")));
+    layout->addWidget(buttons);
     rows_->load();
 
     for (const std::string& text : offeredSuspensionTypes(vehicle, axle))
@@ -52,8 +58,7 @@ C2DSuspensionDataDialog::C2DSuspensionDataDialog(VehicleNode& vehicle, int axle,
     type->setCurrentIndex(shownSuspensionType(suspension.type, type->count()));
     typeChosen(type->currentIndex());
     connect(type, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int i) { typeChosen(i); });
-    rollEditable_ = rollCoupleEditable(vehicle);
-    rows_->setEnabled(0, rollEditable_);
+    rows_->setEnabled(0, rollCoupleEditable(vehicle));
     type->setFocus();
 }
 
@@ -71,27 +76,26 @@ void C2DSuspensionDataDialog::typeChosen(int index)
 
 bool C2DSuspensionDataDialog::onOk()
 {
-    // The inter-tandem transfer is checked and stored also while its row is off.
-    const SliderRow& tandem = rows_->row(1);
-    if (const ResourceNode* entry = theResources() ? theResources()->findNode(tandem.key) : nullptr) {
-        const double typed = std::atof(tandem.edit->text().toLatin1().constData());
-        if (checkFieldRange(typed, *entry) != 0) {
-            tandem.edit->setEnabled(true);
-            tandem.edit->setFocus();
-            typeChosen(control<QComboBox>(IDC_TYPE)->currentIndex());
-            return false;
-        }
-    }
+    // The enabled rows checked in their order; a row that cannot be changed (the inter-tandem
+    // transfer of a type without tandem, the roll couple of a vehicle without a driver's side)
+    // keeps its stored value and never blocks OK.
     if (!rows_->store())
         return false;
-    const float t = rows_->typedValue(1);
-    // A rear share above one half on three axles leaves the front less than nothing.
-    if (rollEditable_ && rollCoupleRefused(vehicle_, axle_, rollCouple_)) {
+    const SliderRow& rollRow = rows_->row(0);
+    const bool typed = rollRow.edit->isEnabled() && rows_->changed(0);
+    const RollCoupleStep step = rollCoupleStep(vehicle_, axle_, rollCouple_, typed);
+    if (step == RollCoupleStep::Refuse) {
+        // A rear share above one half on three axles leaves the front less than nothing.
         showMessageKey("ErVehSuspLatLoadXfer", MsgButtons::Ok, MsgIcon::Error);
-        rows_->row(0).edit->setFocus();
+        rollRow.edit->setFocus(Qt::OtherFocusReason);
+        rollRow.edit->selectAll();
         return false;
     }
-    distributeRollCouple(vehicle_, axle_, side_, rollCouple_);
+    if (step == RollCoupleStep::Repair)
+        showMessage(repairRollCouple(vehicle_, axle_, side_, rollCouple_), MsgButtons::Ok, MsgIcon::Warning);
+    else if (step == RollCoupleStep::Distribute)
+        distributeRollCouple(vehicle_, axle_, side_, rollCouple_);
+    const float t = interTandem_;
     VeSuspensionData& wheel = vehicle_.wheels[axle_][side_].suspension;
     wheel.interTandemLoad = t;
     wheel.type = control<QComboBox>(IDC_TYPE)->currentIndex();

@@ -35,5 +35,4 @@ private:
     int axle_, side_;
     std::unique_ptr<SliderRows> rows_;
     float interTandem_ = 0, rollCouple_ = 0;
-    bool rollEditable_ = false;
 };

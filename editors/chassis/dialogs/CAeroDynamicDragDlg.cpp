@@ -1,5 +1,6 @@
 #include "editors/chassis/dialogs/CAeroDynamicDragDlg.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -104,8 +105,7 @@ CAeroDynamicDragDlg::CAeroDynamicDragDlg(const VeDrag& record, const std::string
     connect(control<QCheckBox>(IDC_INSTALLED), &QCheckBox::toggled, this, &CAeroDynamicDragDlg::onInstalled);
     // A stored surface index past the eight shows the first, and says so.
     if (shownSlot(record.current, kDragSurfaces).outOfRange)
-        showMessage("The stored surface " + std::to_string(record.current) + " does not exist; the first is shown.",
-                    MsgButtons::Ok, MsgIcon::Warning);
+        showMessage(formatText(languageText("WrDragSurfaceShown"), record.current), MsgButtons::Ok, MsgIcon::Warning);
     showSurface(slots_.shown());
 }
 
@@ -205,7 +205,10 @@ bool CAeroDynamicDragDlg::onOk()
             slots_.switchTo(surface);
             showSurface(surface);
         }
-        control(refused)->setFocus();
+        // Selected for retyping, as every refused field.
+        auto* edit = control<QLineEdit>(refused);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
         return false;
     }
     work_.current = slots_.shown();

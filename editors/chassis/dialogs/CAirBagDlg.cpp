@@ -1,5 +1,6 @@
 #include "editors/chassis/dialogs/CAirBagDlg.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 
@@ -136,9 +139,7 @@ CAirBagDlg::CAirBagDlg(const VeAirbags& record, const std::string& vehicleName, 
     connect(control<QCheckBox>(IDC_INSTALLED), &QCheckBox::toggled, this, &CAirBagDlg::onInstalled);
     // A stored seat past the nine shows the first, and says so.
     if (shownSlot(record.count, kSeatPositions).outOfRange)
-        showMessage("The stored seat position " + std::to_string(record.count) +
-                        " does not exist; the first is shown.",
-                    MsgButtons::Ok, MsgIcon::Warning);
+        showMessage(formatText(languageText("WrSeatPositionShown"), record.count), MsgButtons::Ok, MsgIcon::Warning);
     showSeat(slots_.shown());
 }
 
@@ -162,6 +163,7 @@ void CAirBagDlg::showSeat(int seat)
     surface->setCurrentIndex(item);
     if (item < 0)
         surface->setEditText(QString());
+    shownSurface_ = surface->currentText();
     onInstalled();
 }
 
@@ -193,10 +195,13 @@ bool CAirBagDlg::readShownSeat()
     values.surface = control<QComboBox>(IDC_SURFACE)->currentText().toStdString();
     VeAirbag stored = work_.airbags[seat];
     storeAirbag(stored, values, offset_);
-    // Coordinates not retyped keep their stored bytes exactly.
+    // Coordinates not retyped keep their stored bytes exactly, and so does a backing surface
+    // not chosen anew (a stored name the list lacks shows the first item).
     for (int axis = 0; axis < 3; ++axis)
         if (control<QLineEdit>(kBagEdits[axis])->text() == shownTexts_[axis])
             stored.coords[axis] = work_.airbags[seat].coords[axis];
+    if (control<QComboBox>(IDC_SURFACE)->currentText() == shownSurface_)
+        std::memcpy(stored.name, work_.airbags[seat].name, sizeof stored.name);
     work_.airbags[seat] = stored;
     return true;
 }

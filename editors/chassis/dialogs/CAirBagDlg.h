@@ -46,5 +46,6 @@ private:
     SlotSwitch slots_;
     std::vector<std::string> surfaceNames_;
     QString shownTexts_[kAirbagFields];
+    QString shownSurface_;  // the backing surface the list showed
     AirbagSlot shownValues_;
 };

@@ -20,8 +20,9 @@ TableGraphDialog::Setup antiPitchSetup()
     setup.applyId = CAntiPitchDlg::IDC_APPLY;
     setup.printId = CAntiPitchDlg::IDC_PRINT;
     setup.columnKeys = {"VehJounceRbnd", "VehAntiPitchCol"};
+    // The anti-pitch heading in one piece: the grid does not wrap "Anti-" and "Pitch" onto two lines.
     setup.headings = {"Jounce Rebound (" + antiPitchUnitOf("VehJounceRbnd") + ")",
-                      "Anti-      Pitch (" + antiPitchUnitOf("VehAntiPitchCol") + ")"};
+                      "Anti-Pitch (" + antiPitchUnitOf("VehAntiPitchCol") + ")"};
     setup.recordRows = VeAntiPitch::kMaxRows;
     setup.fixedKeyColumn = true;
     setup.duplicateKeys = false;

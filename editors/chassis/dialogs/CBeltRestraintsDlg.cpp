@@ -1,5 +1,6 @@
 #include "editors/chassis/dialogs/CBeltRestraintsDlg.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -134,13 +135,10 @@ CBeltRestraintsDlg::CBeltRestraintsDlg(const VeBeltRestraints& record, const std
     connect(control<QCheckBox>(IDC_INSTALLED), &QCheckBox::toggled, this, &CBeltRestraintsDlg::onInstalled);
     // A stored seat or belt past its list shows the first, and says so.
     if (seat.outOfRange)
-        showMessage("The stored seat position " + std::to_string(record.count) +
-                        " does not exist; the first is shown.",
-                    MsgButtons::Ok, MsgIcon::Warning);
+        showMessage(formatText(languageText("WrSeatPositionShown"), record.count), MsgButtons::Ok, MsgIcon::Warning);
     else if (belt.outOfRange)
-        showMessage("The stored belt " + std::to_string(record.belts[seat.slot].numParts) +
-                        " of the seat does not exist; the torso belt is shown.",
-                    MsgButtons::Ok, MsgIcon::Warning);
+        showMessage(formatText(languageText("WrBeltShown"), record.belts[seat.slot].numParts), MsgButtons::Ok,
+                    MsgIcon::Warning);
     showBelt(slots_.shown());
 }
 

@@ -57,7 +57,7 @@ CDifferentialDataDlg::CDifferentialDataDlg(const VeDifferentialData& record, con
     auto* typeLabel = withControlId(new QLabel(QString::fromStdString(languageText("VeDiffTypeLbl") + " :")),
                                     IDC_TYPE_LABEL);
     typeRow->addWidget(typeLabel);
-    // One exclusive group: a type once left can be chosen again.
+    // One exclusive group.
     auto* group = new QButtonGroup(this);
     const struct {
         int id;
@@ -70,10 +70,10 @@ CDifferentialDataDlg::CDifferentialDataDlg(const VeDifferentialData& record, con
         group->addButton(types_[t], t);
         typeRow->addWidget(types_[t]);
     }
-    // Only a limited-slip differential can be chosen; a stored other type is still shown.
-    types_[0]->setEnabled(false);
-    types_[2]->setEnabled(false);
+    // A limited-slip differential can be chosen, and the stored type again once it is left.
     const int32_t type = record.trailing;
+    for (int t = 0; t < 3; ++t)
+        types_[t]->setEnabled(t == 1 || t == type);
     if (type >= 0 && type <= 2)
         types_[type]->setChecked(true);
     layout->addWidget(typeBox);
@@ -93,7 +93,7 @@ void CDifferentialDataDlg::showSpeeds()
     for (int r = 1; r <= 3; ++r) {
         const size_t i = static_cast<size_t>(r - 1);
         grid_->setTextMatrix(r, 0, i < names.size() ? languageText(names[i]) : std::string());
-        grid_->setTextMatrix(r, 1, i < ratios.size() ? ratios_.cellText(0, ratios[i]) : std::string());
+        grid_->setTextMatrix(r, 1, i < ratios.size() ? ratios_.cellText(r, 0, ratios[i]) : std::string());
     }
 }
 
@@ -101,7 +101,7 @@ std::vector<float> CDifferentialDataDlg::shownRatios() const
 {
     std::vector<float> ratios;
     for (int r = 1; r <= table_.speeds(); ++r)
-        ratios.push_back(ratios_.cellValue(0, grid_->textMatrix(r, 1).toStdString()));
+        ratios.push_back(ratios_.cellValue(r, 0, grid_->textMatrix(r, 1).toStdString()));
     return ratios;
 }
 
@@ -120,7 +120,7 @@ bool CDifferentialDataDlg::onOk()
     for (int r = 1; r <= table_.speeds(); ++r) {
         const std::string text = grid_->textMatrix(r, 1).toStdString();
         // A ratio still showing the record's value is stored as it is.
-        if (!entry || ratios_.showsWrittenValue(0, text))
+        if (!entry || ratios_.showsWrittenValue(r, 0, text))
             continue;
         if (checkGridCellRange(std::strtod(text.c_str(), nullptr), *entry, r, 1)) {
             grid_->setRowCol(r, 1);

@@ -198,7 +198,7 @@ void CDrivetrainDlg::storeRows(const TableRows& rows)
     // The torque column shows what was stored (the other cells are shown already).
     const TableRows stored = edit_.shownRows();
     for (size_t r = 0; r < stored.size(); ++r)
-        grid()->setTextMatrix(static_cast<int>(r) + 1, engine::Torque, copy().cellText(engine::Torque, stored[r][engine::Torque]));
+        grid()->setTextMatrix(static_cast<int>(r) + 1, engine::Torque, copy().cellText(static_cast<int>(r) + 1, engine::Torque, stored[r][engine::Torque]));
 }
 
 bool CDrivetrainDlg::checkBeforeStore()
@@ -229,9 +229,7 @@ void CDrivetrainDlg::setUpGraphs()
     plot.clear();
     plot.setTitle(languageText("VehDTGraphTitle"));
     plot.setXAxisTitle(languageText("VehDTyAxisTitle") + "(" + copy().unitName(engine::Speed) + ")");
-    // Whole revolutions per minute on the axis: five labels of the column's decimals run
-    // together on a narrow graph.
-    plot.xLabelFormat = "%.0f";
+    plot.xLabelFormat = copy().format(engine::Speed);
     plot.setYAxisTitle(languageText("VehDTxAxisTitle") + "(" + copy().unitName(engine::Power) + ")");
     plot.yLabelFormat = copy().format(engine::Power);
     const struct {

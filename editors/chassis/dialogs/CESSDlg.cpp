@@ -81,9 +81,13 @@ bool CESSDlg::onOk()
         if (!field.store())
             return false;
     }
-    // Every row stored as shown (a row left as it was keeps its value exactly).
-    for (int f = 0; f < stability::kFields; ++f)
-        stability::valueOf(work_, static_cast<stability::Field>(f)) = rows_->typedValue(f);
+    // Every row stored as shown (a row left as it was keeps its value exactly); a row of a system
+    // switched off whose text is no number keeps its stored value.
+    for (int f = 0; f < stability::kFields; ++f) {
+        float value = 0;
+        if (rows_->readValue(f, value))
+            stability::valueOf(work_, static_cast<stability::Field>(f)) = value;
+    }
     // A switch left as it was keeps its stored word.
     if ((work_.hasTCS != 0) != tcs)
         work_.hasTCS = tcs ? 1 : 0;

@@ -81,19 +81,16 @@ void CJounceReboundDlg::showStop(int stop)
 
 bool CJounceReboundDlg::keepShown()
 {
+    // A value left as it was shown keeps its exact value, not the shown one.
     for (int f = 0; f < rows_->count(); ++f) {
         const SliderRow& row = rows_->row(f);
-        bool ok = false;
-        const double typed = row.edit->text().trimmed().toDouble(&ok);
-        if (!ok) {
+        if (!rows_->readValue(f, values_[static_cast<size_t>(f)])) {
             showMessage(formatText(languageText("ErFieldNotANumber"), plainCaption(row.label->text()).toStdString(),
                                    row.edit->text().trimmed().left(40).toStdString()),
                         MsgButtons::Ok, MsgIcon::Error);
             focusEdit(row.edit);
             return false;
         }
-        const ResourceNode* entry = theResources() ? theResources()->findNode(row.key) : nullptr;
-        values_[static_cast<size_t>(f)] = entry ? entry->convert(static_cast<float>(typed), 0) : static_cast<float>(typed);
     }
     for (int f = 0; f < 4; ++f)
         stopValue(work_.stops[shown_], f) = values_[static_cast<size_t>(f)];
@@ -129,6 +126,8 @@ bool CJounceReboundDlg::onOk()
             return false;
         }
     }
-    work_.flags = shown_;
+    // A stored stop word that already names the stop shown is kept.
+    if ((work_.flags != 0) != (shown_ != 0))
+        work_.flags = shown_;
     return true;
 }

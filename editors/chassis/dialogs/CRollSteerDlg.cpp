@@ -26,6 +26,13 @@ std::string rollSteerAxisTitle(const std::string& text, const std::string& unit)
     return unit.empty() || unit == "*" ? text : text + "(" + unit + ")";
 }
 
+std::string rollSteerAngleUnit()
+{
+    const Resources* table = theResources();
+    const ResourceNode* angle = table ? table->findNode("UnitAngle") : nullptr;
+    return angle ? table->programUnitName(angle->unitType) : std::string();
+}
+
 std::string rollSteerFormatOf(const char* key)
 {
     const ResourceNode* entry = theResources() ? theResources()->findNode(key) : nullptr;
@@ -95,7 +102,9 @@ void CRollSteerDlg::setUpGraph()
     graph_.clear();
     graph_.setTitle(languageText("VehRollSteerGraphLabel"));
     graph_.setXAxisTitle(rollSteerAxisTitle(languageText("VehRollSteerYAxis"), rollSteerUnitOf("VehSuspDeflection")));
-    graph_.setYAxisTitle(rollSteerAxisTitle(languageText("VehRollSteerXAxis"), rollSteerUnitOf("VehRollSteerConst")));
+    // The curve is the steer angle as the calculation takes it: the coefficients are shown as
+    // stored, so the angle is in the program's unit of angles (rad).
+    graph_.setYAxisTitle(rollSteerAxisTitle(languageText("VehRollSteerXAxis"), rollSteerAngleUnit()));
     graph_.xLabelFormat = rollSteerFormatOf("VehJounceRbnd");
     graph_.yLabelFormat = rollSteerFormatOf("VeRollSteerGraph");
     graph_.currentSeries = 0;

@@ -36,6 +36,9 @@ bool CInertiasDlg::onOk()
 {
     if (!rows_->store())
         return false;
+    // A weight left as shown keeps the stored weight and mass.
+    if (!rows_->changed(0))
+        return true;
     work_.weight = weight_;
     work_.mass = weight_ / gravity_;
     return true;

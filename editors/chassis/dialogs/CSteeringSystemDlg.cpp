@@ -51,7 +51,8 @@ CSteeringSystemDlg::CSteeringSystemDlg(const std::string& vehicleName, int numAx
 
 CSteeringSystemDlg::CSteeringSystemDlg(const std::string& vehicleName, int numAxles, const VeSteeringSystem& record,
                                        bool twoDimensional, const Ids& ids, QWidget* parent)
-    : CQelDialog(parent), editor_(record, twoDimensional), stored_(record), rows_(std::make_unique<SliderRows>())
+    : CQelDialog(parent), editor_(record, twoDimensional, numAxles), stored_(record),
+      rows_(std::make_unique<SliderRows>())
 {
     build(vehicleName, numAxles, ids);
 }

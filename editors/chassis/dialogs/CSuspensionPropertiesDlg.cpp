@@ -222,23 +222,28 @@ void CSuspensionPropertiesDlg::runSubDialog(const char* statusText, Run run)
 
 bool CSuspensionPropertiesDlg::onOk()
 {
-    // The inter-tandem transfer, then the roll couple (a field that cannot be changed is kept
-    // as it was, unchecked). A rear axle of a vehicle of more than two axles cannot carry more than half the roll couple,
-    // whether the field can be changed or not.
+    // The inter-tandem transfer, then the roll couple; a field that cannot be changed is kept as
+    // it was, unchecked, and never blocks OK.
     if (!rows_->store())
         return false;
-    if (rollCoupleRefused(vehicle_, wheel_.axle, rollCouple_)) {
+    const SliderRow& rollRow = rows_->row(kRollCoupleRow);
+    const bool typed = rollRow.edit->isEnabled() && rows_->changed(kRollCoupleRow);
+    const RollCoupleStep step = rollCoupleStep(vehicle_, wheel_.axle, rollCouple_, typed);
+    if (step == RollCoupleStep::Refuse) {
         showMessageKey("ErVehSuspLatLoadXfer", MsgButtons::Ok, MsgIcon::Error);
-        auto* edit = control<QLineEdit>(IDC_ROLL_COUPLE);
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        rollRow.edit->setFocus(Qt::OtherFocusReason);
+        rollRow.edit->selectAll();
         return false;
     }
+    if (step == RollCoupleStep::Repair)
+        showMessage(repairRollCouple(vehicle_, wheel_.axle, wheel_.side, rollCouple_), MsgButtons::Ok,
+                    MsgIcon::Warning);
     SuspensionEdit edit;
     edit.work = work_;
     edit.type = selectedType();
     edit.interTandem = interTandem_;
     edit.rollCouple = rollCouple_;
+    edit.rollCoupleStep = step;
     edit.copyToOtherSide = copySide_->isChecked();
     edit.copyToOtherAxles = copyAxles_->isChecked();
     storeSuspension(vehicle_, wheel_, edit);

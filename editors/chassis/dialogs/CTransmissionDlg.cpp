@@ -175,7 +175,7 @@ void CTransmissionDlg::showGears()
         const size_t i = static_cast<size_t>(r - 1);
         const bool used = i < ratios.size();
         grid_->setTextMatrix(r, 0, used ? languageText(GearTable::gearNameKey(r)) : std::string());
-        grid_->setTextMatrix(r, 1, used ? ratios_.cellText(0, ratios[i]) : std::string());
+        grid_->setTextMatrix(r, 1, used ? ratios_.cellText(r, 0, ratios[i]) : std::string());
     }
 }
 
@@ -183,7 +183,7 @@ std::vector<float> CTransmissionDlg::shownRatios() const
 {
     std::vector<float> ratios;
     for (int r = 1; r <= table_.gears() + 1; ++r)
-        ratios.push_back(ratios_.cellValue(0, grid_->textMatrix(r, 1).toStdString()));
+        ratios.push_back(ratios_.cellValue(r, 0, grid_->textMatrix(r, 1).toStdString()));
     return ratios;
 }
 
@@ -291,7 +291,7 @@ bool CTransmissionDlg::onOk()
     for (int r = 1; r <= table_.gears() + 1; ++r) {
         const std::string text = grid_->textMatrix(r, 1).toStdString();
         // A ratio still showing the record's value is stored as it is.
-        if (!entry || ratios_.showsWrittenValue(0, text))
+        if (!entry || ratios_.showsWrittenValue(r, 0, text))
             continue;
         if (checkGridCellRange(std::strtod(text.c_str(), nullptr), *entry, r, 1)) {
             grid_->setRowCol(r, 1);

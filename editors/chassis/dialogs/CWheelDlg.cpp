@@ -112,17 +112,20 @@ void CWheelDlg::onLocation()
                                configuration ? configuration->totalMassDimensions : 0, parentWidget());
     host_.setStatusText("Wheel Location Dialog");
     hide();
+    const VeWheelLoc before[2] = {vehicle->wheels[wheel_.axle][0].location, vehicle->wheels[wheel_.axle][1].location};
     if (location.exec() == QDialog::Accepted) {
         host_.setCaseModified();
         host_.markEventsUsingVehicle(vehicle->id(), "DirtyWheelLocation");
         // The dialog has written the locations (the partner's too when it was mirrored): the
-        // wheels move in the scene and their steer-axis points follow.
+        // wheels that moved move in the scene and their steer-axis points follow.
         std::vector<WheelPosition> moved = {wheel_};
         if (location.copyToOtherSide())
             moved.push_back({wheel_.axle, 1 - wheel_.side});
         VehicleKit* kit = vehicle->kit.built();
         for (const WheelPosition& w : moved) {
             VeWheelInfo& info = vehicle->wheels[w.axle][w.side];
+            if (std::memcmp(&info.location, &before[w.side], sizeof info.location) == 0)
+                continue;
             if (kit)
                 kit->setWheelPosition(w.axle, w.side, info.location.loc[0], info.location.loc[1], info.location.loc[2]);
             updateSteerAxis(info, w.side);
@@ -159,11 +162,18 @@ void CWheelDlg::onSuspension()
     CSuspensionPropertiesDlg suspension(host_, *vehicle, wheel_.axle, wheel_.side, parentWidget());
     host_.setStatusText("Wheel Suspension Dialog");
     hide();
+    const VeSuspensionData before[2] = {vehicle->wheels[wheel_.axle][0].suspension,
+                                        vehicle->wheels[wheel_.axle][1].suspension};
     if (suspension.exec() == QDialog::Accepted) {
-        // The steer-axis points of a steerable axle follow the new camber and stub axle.
+        // The steer-axis points of a steerable axle follow what the dialog changed of its wheels
+        // (their share of the roll couple aside): an OK that changed nothing moves none.
         if (veFlagSet(vehicle->steering.axles[wheel_.axle].isSteerable))
-            for (int side = 0; side < 2; ++side)
-                updateSteerAxis(vehicle->wheels[wheel_.axle][side], side);
+            for (int side = 0; side < 2; ++side) {
+                VeSuspensionData now = vehicle->wheels[wheel_.axle][side].suspension;
+                now.latLoadTransfer = before[side].latLoadTransfer;
+                if (std::memcmp(&now, &before[side], sizeof now) != 0)
+                    updateSteerAxis(vehicle->wheels[wheel_.axle][side], side);
+            }
         if (suspension.spindleConfirmed())
             if (VehicleKit* kit = vehicle->kit.built())
                 kit->rebuild(0);

@@ -62,10 +62,20 @@ void SliderRows::load()
 
 bool SliderRows::store()
 {
+    std::vector<int> order;
+    for (int i = 0; i < count(); ++i)
+        order.push_back(i);
+    return store(order);
+}
+
+bool SliderRows::store(const std::vector<int>& checkOrder)
+{
     DialogFields fields;
-    for (const SliderRow& row : rows_)
+    for (int index : checkOrder) {
+        const SliderRow& row = rows_.at(static_cast<size_t>(index));
         if (row.edit->isEnabled())
             fields.add(row.key, row.edit, row.value, row.label);
+    }
     if (!fields.store())
         return false;
     for (SliderRow& row : rows_)
@@ -82,6 +92,27 @@ float SliderRows::typedValue(int index) const
         return r.loadedValue;
     const ResourceNode* entry = entryOf(r.key);
     return entry ? entry->convert(typed, 0) : typed;
+}
+
+bool SliderRows::readValue(int index, float& value) const
+{
+    const SliderRow& r = row(index);
+    if (!changed(index)) {
+        value = r.loadedValue;
+        return true;
+    }
+    double typed = 0;
+    if (!readFieldNumber(r.edit->text(), typed))
+        return false;
+    const ResourceNode* entry = entryOf(r.key);
+    value = entry ? entry->convert(static_cast<float>(typed), 0) : static_cast<float>(typed);
+    return true;
+}
+
+bool SliderRows::changed(int index) const
+{
+    const SliderRow& r = row(index);
+    return r.edit->text().trimmed().toStdString() != r.loadedText;
 }
 
 void SliderRows::setEnabled(int index, bool enabled)

@@ -34,10 +34,16 @@ public:
     // The enabled rows read and checked in their order (the first refused keeps the focus and
     // nothing is stored), then stored in program units. The dialog's OK calls it first.
     bool store();
+    // The same with the rows checked in another order than they were added (row indices).
+    bool store(const std::vector<int>& checkOrder);
     void setEnabled(int row, bool enabled);
     const SliderRow& row(int index) const { return rows_.at(static_cast<size_t>(index)); }
     // The value a row's text stands for now, in program units (0 for a text that is no number).
     float typedValue(int index) const;
+    // The same, false (value untouched) for a text that is no number.
+    bool readValue(int index, float& value) const;
+    // Whether the row's text is no longer the one load() wrote.
+    bool changed(int index) const;
     int count() const { return static_cast<int>(rows_.size()); }
 
 private:

@@ -132,6 +132,29 @@ TEST_F(SteeringRulesTest, AnAxleBeyondTheThreeFromAFileShowsTheFirst)
     EXPECT_TRUE(SteeringEditor(record, true).axleWasReset());
 }
 
+// An axle the vehicle does not have (the third of a two-axle car) is neither shown nor written:
+// the first axle is, and OK writes it.
+TEST_F(SteeringRulesTest, AnAxlePastTheVehiclesAxlesShowsTheFirst)
+{
+    VeSteeringSystem record;
+    record.currentAxle = 2;
+    record.axles[0].ratio = 16;
+    record.axles[2].ratio = -30;
+    SteeringEditor editor(record, false, 2);
+    EXPECT_TRUE(editor.axleWasReset());
+    EXPECT_EQ(editor.shownAxle(), 0);
+    EXPECT_EQ(editor.texts(0)[0], "16.00");
+    std::vector<std::string> typed = editor.texts(0);
+    typed[0] = "18";
+    editor.keep(typed, true);
+    ASSERT_EQ(editor.check().axle, -1) << messages.lastText();
+    const VeSteeringSystem stored = editor.stored();
+    EXPECT_EQ(stored.currentAxle, 0);
+    EXPECT_FLOAT_EQ(stored.axles[0].ratio, 18);
+    EXPECT_FLOAT_EQ(stored.axles[2].ratio, -30) << "the axle the vehicle lacks is left alone";
+    EXPECT_FALSE(SteeringEditor(record, false, 3).axleWasReset());
+}
+
 TEST_F(SteeringRulesTest, TheFlagKeepsTheOtherBytesOfItsSlot)
 {
     VeSteeringSystem record;

@@ -124,6 +124,62 @@ TEST(ChassisSuspensionRules, RollCoupleDistribution)
     }
 }
 
+// A typed share is shared out or refused; a share not typed never blocks OK: sound stored shares
+// stay as they are, unsound ones are shared out again (from the edited axle's share when it can
+// be, else from the front axle's), and no share outside 0 to 1 is left.
+TEST(ChassisSuspensionRules, RollCoupleStepNeverBlocksAShareNotTyped)
+{
+    testsupport::ShippedLanguage language;
+    auto setShares = [](VehicleNode& v, std::initializer_list<float> shares) {
+        int a = 0;
+        for (float value : shares) {
+            v.wheels[a][0].suspension.latLoadTransfer = value;
+            v.wheels[a][1].suspension.latLoadTransfer = value;
+            ++a;
+        }
+    };
+    struct Case {
+        const char* what;
+        int axles, axle;
+        std::initializer_list<float> stored;
+        float shown;
+        bool typed;
+        RollCoupleStep step;
+        float after[3];  // -1: not looked at
+    };
+    const Case cases[] = {
+        {"the shipped trailer's rear axle", 3, 1, {0.55f, 0.55f, 0.55f}, 0.55f, false, RollCoupleStep::Repair,
+         {0.55f, 0.225f, 0.225f}},
+        {"a sound share on a rear axle beside an unsound one", 3, 1, {0.55f, 0.4f, 0.55f}, 0.4f, false,
+         RollCoupleStep::Repair, {0.2f, 0.4f, 0.4f}},
+        {"a front share below nothing", 3, 2, {-0.1f, 0.55f, 0.55f}, 0.55f, false, RollCoupleStep::Repair,
+         {0, 0.5f, 0.5f}},
+        {"a sound distribution", 3, 2, {0.4f, 0.3f, 0.3f}, 0.3f, false, RollCoupleStep::Keep, {0.4f, 0.3f, 0.3f}},
+        {"shares that do not add up, each sound", 2, 0, {0.55f, 0.55f}, 0.55f, false, RollCoupleStep::Keep,
+         {0.55f, 0.55f, -1}},
+        {"typed above one half on a rear axle", 3, 1, {0.4f, 0.3f, 0.3f}, 0.6f, true, RollCoupleStep::Refuse,
+         {0.4f, 0.3f, 0.3f}},
+        {"typed on the front", 3, 0, {0.55f, 0.55f, 0.55f}, 0.5f, true, RollCoupleStep::Distribute, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        auto vehicle = vehicleOf(c.axles, 5, 0);
+        setShares(*vehicle, c.stored);
+        const RollCoupleStep step = rollCoupleStep(*vehicle, c.axle, c.shown, c.typed);
+        EXPECT_EQ(step, c.step) << c.what;
+        if (step == RollCoupleStep::Repair) {
+            const std::string told = repairRollCouple(*vehicle, c.axle, 0, c.shown);
+            EXPECT_NE(told.find(languageText("VeAxle1")), std::string::npos) << told;
+            EXPECT_TRUE(rollCoupleDistributionSound(*vehicle)) << c.what;
+        }
+        for (int a = 0; a < 3; ++a) {
+            if (c.after[a] < 0)
+                continue;
+            for (int s = 0; s < 2; ++s)
+                EXPECT_NEAR(share(*vehicle, a, s), c.after[a], 1e-6) << c.what << ": wheel " << a << s;
+        }
+    }
+}
+
 TEST(ChassisSuspensionRules, OkWritesTheWheelAndTheAxleLevelValuesOfItsPartner)
 {
     auto vehicle = vehicleOf(2);
@@ -252,6 +308,7 @@ TEST(ChassisSuspensionRules, ShippedFileHoldsEveryKeyOfTheSuspensionDialogs)
           "VehSuspWeight", "VehSuspMass", "VehSuspInertia", "VehCamberDataTitle", "VehCamber",
           "VehRollSteerSolidTitle", "VehRollSteer", "VehSuspStopsTitle", "VehSuspDeflection",
           "VehSuspStopLinearRate", "VehSuspStopCubicRate", "VehSuspStopEnrgRatio", "ErVehSuspLatLoadXfer",
+          "WrVehSuspLatLoadXferShared",
           "ErFieldNotANumber", "DirtyWheelSuspension"})
         EXPECT_TRUE(table.hasLabel(key)) << key;
     // The ranges the dialogs check against.

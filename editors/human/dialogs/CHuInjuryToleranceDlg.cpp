@@ -66,6 +66,7 @@ CHuInjuryToleranceDlg::CHuInjuryToleranceDlg(HuInjuryTolerance& tolerance, const
     layout->addWidget(belts);
     layout->addStretch(1);
     layout->addWidget(makeOkCancel());
+    // An untouched value keeps its bytes.
     fields().load();
     // The belt row's caption names the belt type; the boxes are the left and the right belt.
     for (const auto& b : beltRows) {

@@ -2,6 +2,7 @@
 
 #include "editors/human/dialogs/CHuEllipNameDlg.h"
 #include "editors/human/dialogs/HuMaterialPropertiesDlg.h"
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
@@ -82,6 +83,9 @@ HuContactEllipsoidsDlg::HuContactEllipsoidsDlg(const HuEllipsoidSet& set, int se
     auto* materialLabel = new QLabel(QStringLiteral("Material Name : "));
     materialName_ = withControlId(new QLineEdit, IDC_MATERIAL_NAME);
     materialName_->setReadOnly(true);
+    // Wide enough for the default material's name, whole.
+    materialName_->setMinimumWidth(materialName_->fontMetrics().horizontalAdvance(QStringLiteral("Default Human Material")) +
+                                   materialName_->fontMetrics().averageCharWidth() * 3);
     materialLabel->setBuddy(materialName_);
     grid->addWidget(materialLabel, kEllipsoidFieldCount, 0, Qt::AlignRight);
     grid->addWidget(materialName_, kEllipsoidFieldCount, 1);
@@ -131,11 +135,13 @@ void HuContactEllipsoidsDlg::showCurrent()
                                       formatNumber(e ? fieldFormat(*e) : std::string("%10.2f"), shown)))
                                       .trimmed()
                                 : QString());
+        shownTexts_[f] = values_[f]->text();
     }
     if (any) {
+        // The material's own name: an ellipsoid without one shows none (OK asks for one).
         const MaterialProperties& m = rules_.ellipsoid(shownIndex_).material;
-        const QString name = textOf(m.name, sizeof m.name);
-        materialName_->setText(name.isEmpty() ? QStringLiteral("Default Human Material") : name);
+        materialName_->setText(textOf(m.name, sizeof m.name));
+        materialName_->setCursorPosition(0);
     } else {
         materialName_->clear();
     }
@@ -152,6 +158,13 @@ bool HuContactEllipsoidsDlg::takeShown(bool checks)
         if (!takeFieldNumber(values_[f], values_[f]->accessibleName(), shown[f]))
             return false;
     if (checks) {
+        // A semi-axis of 0 leaves no surface: one message, before any range warning.
+        for (int f = 3; f < 6; ++f) {
+            if (shown[f] == 0) {
+                showFlat(f);
+                return false;
+            }
+        }
         for (int f = 0; f < kEllipsoidFieldCount; ++f) {
             const ResourceNode* e = entryOf(f);
             if (e && checkCoordRange(shown[f], *e, ellipsoidFieldComponent(f))) {
@@ -161,10 +174,12 @@ bool HuContactEllipsoidsDlg::takeShown(bool checks)
             }
         }
     }
+    // A box left as it was shown keeps the value's bytes (the box rounds them).
     float program[kEllipsoidFieldCount];
     for (int f = 0; f < kEllipsoidFieldCount; ++f) {
         const ResourceNode* e = entryOf(f);
-        program[f] = e ? e->convert(static_cast<float>(shown[f]), 0) : static_cast<float>(shown[f]);
+        program[f] = values_[f]->text() == shownTexts_[f] ? rules_.value(f)
+                     : e ? e->convert(static_cast<float>(shown[f]), 0) : static_cast<float>(shown[f]);
     }
     rules_.setValues(program);
     return true;
@@ -180,6 +195,13 @@ void HuContactEllipsoidsDlg::chosen(int index)
     }
     rules_.choose(index < 0 ? 0 : index);
     showCurrent();
+}
+
+void HuContactEllipsoidsDlg::showFlat(int field)
+{
+    showMessage(formatText(languageText("ErHuElpFlat"), rules_.name(shownIndex_)), MsgButtons::Ok, MsgIcon::Error);
+    values_[field]->setFocus();
+    values_[field]->selectAll();
 }
 
 int HuContactEllipsoidsDlg::runWithStatus(QDialog& dialog, const char* status)
@@ -217,8 +239,6 @@ void HuContactEllipsoidsDlg::addEllipsoid()
     }
     fillList();
     showCurrent();
-    // A new ellipsoid's material has no name of its own yet.
-    materialName_->clear();
 }
 
 void HuContactEllipsoidsDlg::deleteEllipsoid()
@@ -244,16 +264,18 @@ void HuContactEllipsoidsDlg::editMaterial()
     rules_.setMaterial(dialog.result());
     const MaterialProperties& m = rules_.ellipsoid(shownIndex_).material;
     materialName_->setText(textOf(m.name, sizeof m.name));
+    materialName_->setCursorPosition(0);
 }
 
 bool HuContactEllipsoidsDlg::onOk()
 {
     if (!takeShown(true))
         return false;
-    // Every other ellipsoid in its valid range too: a refused one is shown with the check's
-    // message and the focus on the value.
+    // Every other ellipsoid in its valid range and with a surface too: a refused one is shown
+    // with the check's message and the focus on the value.
     for (int i = 0; i < rules_.count(); ++i) {
-        const int field = rules_.firstValueOutOfRange(i);
+        const int flat = rules_.firstFlatAxis(i);
+        const int field = flat >= 0 ? flat : rules_.firstValueOutOfRange(i);
         if (field < 0)
             continue;
         rules_.choose(i);
@@ -262,6 +284,17 @@ bool HuContactEllipsoidsDlg::onOk()
         takeShown(true);
         values_[field]->setFocus();
         values_[field]->selectAll();
+        return false;
+    }
+    // Each names its contact material.
+    for (int i = 0; i < rules_.count(); ++i) {
+        if (rules_.hasMaterial(i))
+            continue;
+        rules_.choose(i);
+        fillList();
+        showCurrent();
+        showMessage(formatText(languageText("ErHuElpNoMaterial"), rules_.name(i)), MsgButtons::Ok, MsgIcon::Error);
+        material_->setFocus();
         return false;
     }
     return true;

@@ -46,6 +46,8 @@ private:
     // The nine boxes read (a text that is no number refused with the focus there) and, with
     // checks, each in its valid range (a warning passes); into the shown ellipsoid.
     bool takeShown(bool checks);
+    // The refusal of a semi-axis of 0, with the focus on it.
+    void showFlat(int field);
     void chosen(int index);
     void addEllipsoid();
     void deleteEllipsoid();
@@ -59,6 +61,7 @@ private:
     std::string segmentText_;
     QComboBox* list_ = nullptr;
     QLineEdit* values_[kEllipsoidFieldCount] = {};
+    QString shownTexts_[kEllipsoidFieldCount];  // what showCurrent() wrote
     QLineEdit* materialName_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* material_ = nullptr;

@@ -212,7 +212,7 @@ void HuGebodDlg::showGroups()
 void HuGebodDlg::takeTyped(GebodGroup g)
 {
     double value = 0;
-    if (row(g).edit && parseNumber(row(g).edit->text(), value))
+    if (row(g).edit && !untouched(g) && parseNumber(row(g).edit->text(), value))
         form_.setShownValue(g, value);
 }
 
@@ -252,13 +252,12 @@ void HuGebodDlg::showRow(GebodGroup g)
     if (e) {
         setupFieldSlider(*e, r.slider, value);
         r.edit->setText(QString::fromStdString(formatText(fieldFormat(*e), value)).trimmed());
-        // The working value is what the box shows (rounded to the field's format).
-        double shown = 0;
-        if (parseNumber(r.edit->text(), shown))
-            form_.setShownValue(g, shown);
     } else {
         r.edit->setText(QString::number(value));
     }
+    // The working value stays exact while the box shows it rounded: the text is read only once
+    // the user changed it (in other units, 160 lb shown as 711.7 N would come back as 159.997).
+    r.shownText = r.edit->text();
 }
 
 void HuGebodDlg::sliderScrolled(GebodGroup g, int code)
@@ -292,16 +291,19 @@ bool HuGebodDlg::onOk()
 {
     // Every open group against the entry it shows now; a box without a number is refused.
     for (GebodGroup g : form_.groupsToCheck()) {
-        double value = 0;
-        if (!readValue(g, value))
+        double value = form_.shownValue(g);
+        const bool typed = !untouched(g);
+        if (typed && !readValue(g, value))
             return false;
-        const ResourceNode* e = entryOf(form_.activeEntry(g));
-        if (e && checkFieldRange(value, *e)) {
+        // A child's weight and stature against the range of its age (the age is read first).
+        ResourceNode checked(ResourceKind::Numeric, std::string(), nullptr);
+        if (form_.checkEntry(g, checked) && checkFieldRange(value, checked)) {
             row(g).edit->setFocus();
             row(g).edit->selectAll();
             return false;
         }
-        form_.setShownValue(g, value);
+        if (typed)
+            form_.setShownValue(g, value);
     }
     const std::string name = name_->text().toStdString();
     switch (checkHumanName(name, humans_, humanId_)) {
@@ -315,6 +317,15 @@ bool HuGebodDlg::onOk()
         return false;
     case HumanNameProblem::None:
         break;
+    }
+
+    // A generated human whose inputs are as they were keeps its body (what the segment editors
+    // changed in it); only its name and seat follow the dialog.
+    HuInfo next = target_.info;
+    form_.storeInto(next, name, location_->currentIndex());
+    if (target_.hasRecords() && target_.info.sex < 0 && sameGebodInputs(target_.info, next)) {
+        target_.info = next;
+        return true;
     }
 
     // A scratch human takes the generation; the target changes only when it all succeeded.

@@ -6,13 +6,14 @@
 #include "editors/human/HumanInfoRules.h"
 #include "foundation/widgets/CQelDialog.h"
 
+#include <QLineEdit>
+#include <QString>
 #include <string>
 
 class CQelSlider;
 class HumanNode;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 
 class HuGebodDlg : public CQelDialog {
@@ -60,6 +61,7 @@ private:
         QLineEdit* edit = nullptr;
         QRadioButton* first = nullptr;   // months, or the percentile
         QRadioButton* second = nullptr;  // years, or the value
+        QString shownText;               // what showRow wrote: left so, the box keeps its exact value
     };
     Row& row(GebodGroup g) { return rows_[static_cast<int>(g)]; }
     void buildRow(class QGridLayout* grid, GebodGroup g, int labelId, int sliderId, int editId, int firstId,
@@ -72,6 +74,8 @@ private:
     void choiceChanged(GebodGroup g);
     void showRow(GebodGroup g);
     void takeTyped(GebodGroup g);
+    // The box still shows what showRow wrote there.
+    bool untouched(GebodGroup g) { return row(g).edit && row(g).edit->text() == row(g).shownText; }
     void sliderScrolled(GebodGroup g, int code);
     void editChanged(GebodGroup g, const QString& text);
     // The typed value of the group; false (message shown, focus there) when it is no number.

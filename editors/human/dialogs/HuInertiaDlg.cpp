@@ -79,6 +79,12 @@ HuInertiaDlg::HuInertiaDlg(HuSegment& segment, int segmentIndex, const std::stri
     mass_->setText(shown("SegMass", rules_.mass()));
     for (int a = 0; a < 3; ++a)
         inertia_[a]->setText(shown("SegInertia", rules_.inertia(a)));
+    // What opened, to keep the bytes of what is left untouched.
+    openedMass_ = segment.mass;
+    openedInertia_ = segment.inertia;
+    openedWeightText_ = weight_->text();
+    for (int a = 0; a < 3; ++a)
+        openedInertiaText_[a] = inertia_[a]->text();
     connect(weight_, &QLineEdit::textChanged, this, &HuInertiaDlg::weightTyped);
 }
 
@@ -137,5 +143,13 @@ bool HuInertiaDlg::onOk()
     if (numberIn(mass_->text(), massShown))
         rules_.setShownMass(massShown);
     rules_.storeInto(segment_);
+    // A weight or inertia left as it was shown keeps its stored bytes (the boxes round them).
+    if (weight_->text() == openedWeightText_)
+        segment_.mass = openedMass_;
+    float* stored[3] = {&segment_.inertia.x, &segment_.inertia.y, &segment_.inertia.z};
+    const float opened[3] = {openedInertia_.x, openedInertia_.y, openedInertia_.z};
+    for (int a = 0; a < 3; ++a)
+        if (inertia_[a]->text() == openedInertiaText_[a])
+            *stored[a] = opened[a];
     return true;
 }

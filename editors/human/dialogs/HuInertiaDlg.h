@@ -41,4 +41,8 @@ private:
     QLineEdit* weight_ = nullptr;
     QLineEdit* mass_ = nullptr;
     QLineEdit* inertia_[3] = {};
+    float openedMass_ = 0;
+    Vector3 openedInertia_;
+    QString openedWeightText_;
+    QString openedInertiaText_[3];
 };

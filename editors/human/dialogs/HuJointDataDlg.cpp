@@ -106,8 +106,15 @@ void HuJointDataDlg::showCurrent()
                                               : QString::fromStdString(withoutNegativeZero(formatNumber(
                                                     entry ? fieldFormat(*entry) : std::string("%10.2f"), value)))
                                                     .trimmed());
+        shownTexts_[a] = position_[a]->text();
     }
     properties_->setEnabled(rules_.canEditProperties());
+}
+
+void HuJointDataDlg::untouchedBoxes(bool (&untouched)[3]) const
+{
+    for (int a = 0; a < 3; ++a)
+        untouched[a] = position_[a]->text() == shownTexts_[a];
 }
 
 bool HuJointDataDlg::readPosition(double (&shown)[3], bool checked)
@@ -139,8 +146,11 @@ void HuJointDataDlg::jointChosen(int index)
         joint_->setCurrentIndex(shownEntry_);
         return;
     }
-    if (shownEntry_ >= 0)
-        rules_.setShownPosition(shown);
+    if (shownEntry_ >= 0) {
+        bool untouched[3];
+        untouchedBoxes(untouched);
+        rules_.setShownPosition(shown, untouched);
+    }
     rules_.choose(index);
     showCurrent();
 }
@@ -168,6 +178,8 @@ bool HuJointDataDlg::onOk()
     double shown[3] = {};
     if (!readPosition(shown, true))
         return false;
-    rules_.setShownPosition(shown);
+    bool untouched[3];
+    untouchedBoxes(untouched);
+    rules_.setShownPosition(shown, untouched);
     return true;
 }

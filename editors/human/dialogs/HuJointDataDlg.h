@@ -45,7 +45,11 @@ private:
     SegmentJointRules rules_;
     std::string humanName_;
     QComboBox* joint_ = nullptr;
+    // Which boxes still show what showCurrent() wrote.
+    void untouchedBoxes(bool (&untouched)[3]) const;
+
     QLineEdit* position_[3] = {};
+    QString shownTexts_[3];
     QPushButton* properties_ = nullptr;
     int shownEntry_ = -1;
 };

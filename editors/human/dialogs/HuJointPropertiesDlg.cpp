@@ -78,6 +78,7 @@ HuJointPropertiesDlg::HuJointPropertiesDlg(const HuJoint* joints, int joint, con
     layout->addWidget(makeGroup(QStringLiteral("Joint Injury Tolerance"), 10, kJointPropertyRows));
     layout->addStretch(1);
     layout->addWidget(makeOkCancel());
+    // An untouched value keeps its bytes.
     fields().load();
     // Each row's boxes are named after the row and their axis for assistive tools.
     const char axisNames[3] = {'i', 'j', 'k'};

@@ -123,6 +123,8 @@ void HuMaterialPropertiesDlg::show(const float (&programValues)[kRows], const st
         const std::string format = entries_[i] ? fieldFormat(*entries_[i]) : std::string("%10.3f");
         const QSignalBlocker quiet(edit(i));
         edit(i)->setText(QString::fromStdString(withoutNegativeZero(formatNumber(format, shown_[i]))).trimmed());
+        shownTexts_[i] = edit(i)->text();
+        shownProgram_[i] = programValues[i];
         if (entries_[i])
             setupFieldSlider(*entries_[i], slider(i), shown_[i]);
     }
@@ -162,7 +164,9 @@ void HuMaterialPropertiesDlg::storeShown(bool withName)
 {
     for (int i = 0; i < kRows; ++i) {
         const float shown = static_cast<float>(shown_[i]);
-        working_.value[i] = entries_[i] ? entries_[i]->convert(shown, 0) : shown;
+        working_.value[i] = edit(i)->text() == shownTexts_[i] ? shownProgram_[i]
+                            : entries_[i]                      ? entries_[i]->convert(shown, 0)
+                                                               : shown;
     }
     if (withName)
         working_.setName(nameText());
@@ -292,6 +296,8 @@ void HuMaterialPropertiesDlg::saveAs()
         showMessageKey("ErNameTooLong", MsgButtons::Ok, MsgIcon::Error);
         return;
     }
+    if (!namedOrRefused())
+        return;
     FileRequest request;
     request.title = languageText("HumMaterialSaveTitle");
     request.folder = folderPath(DP_HUMMATERIALS);
@@ -310,9 +316,20 @@ void HuMaterialPropertiesDlg::saveAs()
     }
 }
 
+bool HuMaterialPropertiesDlg::namedOrRefused()
+{
+    if (QString::fromStdString(nameText()).trimmed().isEmpty()) {
+        control<QLineEdit>(IDC_NAME)->setFocus();
+        showMessageKey("ErHumMaterialNoName", MsgButtons::Ok, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
 bool HuMaterialPropertiesDlg::onOk()
 {
-    if (!readShown() || !checkShown())
+    // The ellipsoid takes the material by its name: it must have one.
+    if (!readShown() || !checkShown() || !namedOrRefused())
         return false;
     storeShown(true);
     computeCurve();

@@ -58,6 +58,8 @@ private:
     // Each value in its valid range (warnings pass), then the name's length.
     bool checkShown();
     void storeShown(bool withName);
+    // False (message shown, focus on the name) for a material without a name.
+    bool namedOrRefused();
     // The curve of the shown values; its warnings shown; a refused unloading slope replaced.
     void computeCurve();
     std::string nameText() const;
@@ -68,6 +70,10 @@ private:
     MaterialProperties working_;
     const ResourceNode* entries_[kRows] = {};
     double shown_[kRows] = {};
+    // What show() wrote into each box and the program value behind it: a box left so keeps the
+    // value's bytes.
+    QString shownTexts_[kRows];
+    float shownProgram_[kRows] = {};
     double acceptedSlope_ = 0;  // display units
     GraphPlot graph_;
     HumanMaterialCurve curve_;

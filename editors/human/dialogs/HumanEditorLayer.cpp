@@ -13,8 +13,19 @@
 #include "model/HumanNode.h"
 #include "model/VdbCatalog.h"
 
+#include <string>
+
 namespace {
 constexpr const char* kLayerName = "editors/human";
+
+// The human's segments, joints and injury tolerances as they are stored.
+std::string bodyRecordBytes(const HumanNode& human)
+{
+    std::string bytes(reinterpret_cast<const char*>(human.segments.get()), kHuSegmentsImageSize);
+    bytes.append(reinterpret_cast<const char*>(human.joints.get()), kHuJointsImageSize);
+    bytes.append(reinterpret_cast<const char*>(human.injuryTolerance.get()), sizeof(HuInjuryTolerance));
+    return bytes;
+}
 }  // namespace
 
 std::string HumanEditorLayer::profile() const
@@ -69,6 +80,7 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
         return false;
     const SegmentEditor editor = panel.editor();
     shell_.setStatusText(segmentEditorStatusText(editor));
+    const std::string before = bodyRecordBytes(*human);
     bool accepted = false;
     const std::string name = human->getName();
     switch (editor) {
@@ -115,7 +127,8 @@ bool HumanEditorLayer::humanSegment(QWidget* parent, int segment)
     }
     }
     shell_.setStatusText(std::string());
-    if (accepted) {
+    // An OK that changed nothing leaves the case and its calculated events as they were.
+    if (accepted && bodyRecordBytes(*human) != before) {
         shell_.setCaseModified();
         shell_.markEventsUsingObject(human->id(), segmentEditorReasonKey(editor));
     }

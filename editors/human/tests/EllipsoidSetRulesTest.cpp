@@ -102,7 +102,9 @@ TEST(EllipsoidSetRules, AddedNamesAreUniqueShortAndAtMostThree)
     EXPECT_EQ(rules.shown(), 2);
     const HuContactEllipsoid& added = rules.ellipsoid(2);
     EXPECT_EQ(nameOf(added), "knee");
-    EXPECT_STREQ(added.material.name, "");
+    // The material comes with its name: the ellipsoid has one.
+    EXPECT_STREQ(added.material.name, "Default Human Material");
+    EXPECT_TRUE(rules.hasMaterial(2));
     EXPECT_FLOAT_EQ(added.material.value[1], 982.8f);
     EXPECT_FLOAT_EQ(added.coordinates.x, 0);
     EXPECT_FLOAT_EQ(added.principalAxes.z, 0);
@@ -145,6 +147,21 @@ TEST(EllipsoidSetRules, ValuesInTheRecordsOrderAndTheRangeCheckOfEach)
         EXPECT_EQ(one.firstValueOutOfRange(2), r.field) << r.field;
         EXPECT_EQ(one.firstValueOutOfRange(0), -1);
     }
+    // An ellipsoid flat in any semi-axis has no surface; one without a material name no material.
+    for (int axis = 3; axis < 6; ++axis) {
+        float values[kEllipsoidFieldCount] = {1, 2, 3, 4, 5, 6, 0, 0, 0};
+        values[axis] = 0;
+        EllipsoidSetRules flat(threeEllipsoids());
+        flat.choose(1);
+        flat.setValues(values);
+        EXPECT_EQ(flat.firstFlatAxis(1), axis);
+        EXPECT_EQ(flat.firstFlatAxis(0), -1);
+    }
+    HuEllipsoidSet unnamed = threeEllipsoids();
+    unnamed.ellipsoid[2].material.setName("  ");
+    EllipsoidSetRules withoutMaterial(unnamed);
+    EXPECT_TRUE(withoutMaterial.hasMaterial(0));
+    EXPECT_FALSE(withoutMaterial.hasMaterial(2));
     EXPECT_STREQ(ellipsoidFieldKey(0), "EllipsCoord");
     EXPECT_STREQ(ellipsoidFieldKey(4), "EllipsLength");
     EXPECT_STREQ(ellipsoidFieldKey(7), "EllipsPrincipalAxis");

@@ -2,6 +2,7 @@
 // rows, the adult joint places and ellipsoids against values worked out by hand from the model's
 // tables, the child's sliced sections, what is written into the human, and the refusals.
 #include "editors/human/GebodModel.h"
+#include "editors/human/HumanInfoRules.h"
 #include "editors/human/tests/GebodTestSupport.h"
 #include "foundation/FixedText.h"
 #include "model/HumanNode.h"
@@ -386,6 +387,20 @@ TEST_F(GebodModelTest, WritesTheWholeHuman)
     GebodModel child = modelFor(GebodSubject::Child, tables);
     ASSERT_EQ(child.generate(human), 0);
     expectNear(human.segments[2].ellipsoids.ellipsoid[0].principalAxes, {0, 0, 0}, "a child's axes");
+    // A child's joints: the file's (a man's) stiffness and damping by the fifth power of the
+    // child's stature over the men's mean, the full-damping velocity by its inverse; the stops
+    // and angles as the file gives them.
+    const double share = child.D[2] / tables.percentileMean[3];
+    ASSERT_GT(share, 0);
+    ASSERT_LT(share, 1);
+    const double fifth = std::pow(share, 5);
+    const HuJoint& childKnee = human.joints[5];
+    EXPECT_NEAR(childKnee.linearElasticCoeff.z, 7 / deg * fifth, 1e-4 * 7 / deg * fifth);
+    EXPECT_NEAR(childKnee.cubicElasticCoeff.x, 4 / 5.3165768e-6 * fifth, 1e-4 * 4 / 5.3165768e-6 * fifth);
+    EXPECT_NEAR(childKnee.dampingConst.y, 1.5 / deg * fifth, 1e-4 * 1.5 / deg * fifth);
+    EXPECT_NEAR(childKnee.fullDampingVel.x, 90 * deg / share, 1e-4 * 90 * deg / share);
+    expectNear(childKnee.angleMax, {(40 + 6) * deg, (25 + 6) * deg, (18 + 11) * deg}, "a child's angle max");
+    expectNear(childKnee.stopElastMax, {114591.56, 114591.56, 114591.56}, "a child's stop", 0.01);
 }
 
 TEST_F(GebodModelTest, RefusalsLeaveTheHumanAsItWas)
@@ -419,6 +434,9 @@ TEST_F(GebodModelTest, RefusalsLeaveTheHumanAsItWas)
          kGebodProfile},
         {"a tolerance beyond a float", GebodSubject::Child, 3, [](GebodTables& t) { t.tolerance[6] = 1e39; }, kGebodProfile},
         {"a weight of nothing", GebodSubject::Male, 3, [](GebodTables& t) { t.dimension[23][1] = 0; }, kGebodProfile},
+        // The pelvis's volume dwarfs the rest: the other masses are numbers as doubles, 0 as floats.
+        {"a volume that leaves the other segments no float mass", GebodSubject::Female, 3,
+         [](GebodTables& t) { t.volume[6][0] = 1e212; }, kGebodProfile},
     };
     for (const Refusal& r : refusals) {
         GebodTables damaged = tables;
@@ -433,6 +451,25 @@ TEST_F(GebodModelTest, RefusalsLeaveTheHumanAsItWas)
     missing.dataFile = dir.file("absent.dat");
     EXPECT_EQ(missing.generate(human), kGebodFileOpen);
     EXPECT_EQ(bodyBytes(human), before);
+}
+
+// A damaged copy of the shipped body-data file (one volume coefficient 2.27e-12 made 2.27e212):
+// generated as it was found, the woman's segment 1 would hold a mass of 0.
+TEST_F(GebodModelTest, ADamagedFileGivingASegmentNoMassIsRefused)
+{
+    GebodModel model;
+    model.dataFile = std::string(VELDRA_TEST_DATA) + "/gebod-zero-segment-mass.dat";
+    model.subjectType = static_cast<int32_t>(GebodSubject::Female);
+    model.basis = 3;
+    model.weightIsValue = 1;
+    model.weight = 129.5;
+    model.heightIsValue = 0;
+    model.heightPercentile = 50.05;
+    model.ageMonths = 2;
+    const std::vector<char> before = bodyBytes(human);
+    EXPECT_EQ(model.generate(human), kGebodProfile);
+    EXPECT_EQ(bodyBytes(human), before);
+    EXPECT_STREQ(gebodMessageKey(kGebodProfile), "ErGebodGeneralError");
 }
 
 // A pelvis section of no mass: its depth (24t - 19) / 2 changes sign and its breadth (4t - 1) / 2

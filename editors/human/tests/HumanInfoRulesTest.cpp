@@ -3,7 +3,9 @@
 #include "editors/human/HumanInfoRules.h"
 #include "foundation/FixedText.h"
 #include "model/HumanManager.h"
+#include "foundation/tests/ShippedLanguage.h"
 #include "foundation/tests/TestLanguageTable.h"
+#include "foundation/Resources.h"
 #include "model/HumanNode.h"
 #include "model/VdbCatalog.h"
 #include "platform/tests/TempDir.h"
@@ -118,12 +120,69 @@ TEST(GebodFormRules, AChildTakesNoPercentiles)
     GebodFormRules form(infoOf(0, 3), true);
     form.setIsValue(Group::Weight, false);
     EXPECT_TRUE(form.isValue(Group::Weight));
-    EXPECT_STREQ(form.activeEntry(Group::Weight), "HumanBasisWeightMass");
+    EXPECT_STREQ(form.activeEntry(Group::Weight), "HumanBasisChildWeight");
+    EXPECT_STREQ(form.activeEntry(Group::Height), "HumanBasisChildHeight");
     // The child's groups are all checked against their value entries.
     EXPECT_EQ(form.groupsToCheck(), (std::vector<Group>{Group::Age, Group::Weight, Group::Height}));
     form.applyChoices({1, 0, 0});
     EXPECT_TRUE(form.isValue(Group::Height));
     EXPECT_TRUE(form.ageInYears());
+}
+
+// A child's weight and stature are checked against a child's ranges, those of its age while
+// the age is an input (the CDC charts' 1st to 99th percentiles); an adult's against the adults',
+// which reach the heaviest and the tallest of the population.
+TEST(GebodFormRules, EachSubjectIsCheckedAgainstTheRangesOfItsKindAndAge)
+{
+    testsupport::ShippedLanguage language;
+    struct Case {
+        const char* what;
+        int32_t subject, basisIndex;
+        float ageMonths;
+        Group group;
+        float typicalMin, typicalMax, validMin, validMax;
+    };
+    const Case cases[] = {
+        {"two years, all inputs: weight", 0, 3, 24, Group::Weight, 21.1f, 36.2f, 20, 345},
+        {"two years, all inputs: stature", 0, 3, 24, Group::Height, 30.3f, 37.2f, 30, 77},
+        {"six years, all inputs: weight", 0, 3, 72, Group::Weight, 33.5f, 71.0f, 20, 345},
+        {"between two rows", 0, 3, 27, Group::Weight, 21.85f, 37.55f, 20, 345},
+        {"weight alone: every age's", 0, 1, 24, Group::Weight, 21.1f, 239.9f, 20, 345},
+        {"stature alone: every age's", 0, 2, 24, Group::Height, 30.3f, 75.8f, 30, 77},
+        {"a woman's weight", 1, 2, 24, Group::Weight, 93.0f, 261.5f, 70, 565},
+        {"a man's stature", 2, 2, 24, Group::Height, 58.2f, 75.4f, 51, 79},
+    };
+    for (const Case& c : cases) {
+        HuInfo info = infoOf(c.subject, 3);
+        info.ageMonths = c.ageMonths;
+        GebodFormRules form(info, true);
+        form.selectBasisIndex(c.basisIndex);
+        ResourceNode checked(ResourceKind::Numeric, std::string(), nullptr);
+        ASSERT_TRUE(form.checkEntry(c.group, checked)) << c.what;
+        EXPECT_NEAR(checked.limits[0].typicalMin, c.typicalMin, 0.06) << c.what;
+        EXPECT_NEAR(checked.limits[0].typicalMax, c.typicalMax, 0.06) << c.what;
+        EXPECT_FLOAT_EQ(checked.limits[0].validMin, c.validMin) << c.what;
+        EXPECT_FLOAT_EQ(checked.limits[0].validMax, c.validMax) << c.what;
+    }
+    // The six-year-old of the shipped database (45.5 in, 47 lb) is usual for six; a man of
+    // 6 ft 5 in and 300 lb may be made, with a warning.
+    HuInfo six = infoOf(0, 3);
+    six.ageMonths = 72;
+    ResourceNode checked(ResourceKind::Numeric, std::string(), nullptr);
+    GebodFormRules child(six, true);
+    ASSERT_TRUE(child.checkEntry(Group::Weight, checked));
+    EXPECT_LT(checked.limits[0].typicalMin, 47);
+    EXPECT_GT(checked.limits[0].typicalMax, 47);
+    ASSERT_TRUE(child.checkEntry(Group::Height, checked));
+    EXPECT_LT(checked.limits[0].typicalMin, 45.5);
+    EXPECT_GT(checked.limits[0].typicalMax, 45.5);
+    GebodFormRules man(infoOf(2, 3), true);
+    ASSERT_TRUE(man.checkEntry(Group::Weight, checked));
+    EXPECT_LT(300, checked.limits[0].validMax);
+    EXPECT_GT(300, checked.limits[0].typicalMax);
+    ASSERT_TRUE(man.checkEntry(Group::Height, checked));
+    EXPECT_LT(77, checked.limits[0].validMax);
+    EXPECT_GT(77, checked.limits[0].typicalMax);
 }
 
 TEST(GebodFormRules, AgeInYearsReachesTheModelInMonthsAndIsKept)

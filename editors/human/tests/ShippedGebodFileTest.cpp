@@ -4,7 +4,9 @@
 // shares; children and adults across the inputs' ranges come out whole.
 #include "editors/human/GebodModel.h"
 #include "editors/human/GebodSourceTables.h"
+#include "foundation/tests/ShippedLanguage.h"
 #include "model/HumanNode.h"
+#include "model/tests/HumanShownFields.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,92 @@ TEST(ShippedGebodFile, ChildrenAndAdultsAcrossTheirInputs)
                 expectWhole({adult, basis, 0, percentile, percentile, true});
                 expectWhole({adult, basis, 0, percentile, 100 - percentile, true});
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Children are not scaled-down adults: made by age, the head is a larger part of a younger
+// child's stature and body; its share of the mass lies in the band the measured boys give.
+// Jensen, R. K. (1986). Body segment mass, radius and radius of gyration proportions of children.
+// Journal of Biomechanics 19(5), 359-368: the head alone 0.2376 - 0.0114 x age (years, 4 to 15);
+// Jensen, R. K. (1989). Changes in segment inertia proportions between 4 and 20 years. Journal
+// of Biomechanics 22(6/7), 529-536: head and neck 0.182 at six years.
+TEST(ShippedGebodFile, ChildrenCarryTheHeadsOfTheirAge)
+{
+    double lastHeadToStature = 1;
+    for (double years : {3.0, 4.0, 6.0, 9.0, 12.0}) {
+        GebodModel m = shippedModel(GebodSubject::Child, 0);
+        m.ageMonths = years * 12;
+        HumanNode child(true, false);
+        ASSERT_EQ(m.generate(child), 0) << years;
+        double total = 0;
+        for (int s = 0; s < kHumanSegmentCount; ++s)
+            total += child.segments[s].mass;
+        const double head = child.segments[4].mass / total;
+        const double headNeck = (child.segments[3].mass + child.segments[4].mass) / total;
+        const double headToStature = m.D[7] / m.D[2];
+        EXPECT_LT(headToStature, lastHeadToStature) << years;
+        lastHeadToStature = headToStature;
+        // Within two points of the boys' line where it was measured (4 to 15 years).
+        if (years >= 4)
+            EXPECT_NEAR(head, 0.2376 - 0.0114 * years, 0.02) << years;
+        if (years == 6)
+            EXPECT_NEAR(headNeck, 0.182, 0.02);
+        if (years == 3)
+            EXPECT_GT(headToStature, 0.17) << "a three-year-old's head is about 7 in long";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the generator makes from the shipped file, across the inputs' valid ranges, shows no
+// value its entry calls invalid; a usual child or adult shows none outside the typical ranges
+// either (no warning for an ordinary human).
+TEST(ShippedGebodFile, GeneratedHumansShowTheirValuesInTheirRanges)
+{
+    testsupport::ShippedLanguage language;
+    struct Made {
+        const char* what;
+        GebodSubject subject;
+        int basis;
+        double age, weight, height;
+        bool usual;
+    };
+    const Made made[] = {
+        {"a median two-year-old", GebodSubject::Child, 3, 24, 27.0, 34.2, true},
+        {"a median six-year-old", GebodSubject::Child, 3, 72, 45.5, 45.5, true},
+        {"a median twelve-year-old", GebodSubject::Child, 3, 144, 90.0, 58.7, true},
+        {"a median seventeen-year-old", GebodSubject::Child, 3, 204, 135.0, 67.0, true},
+        {"a two-year-old by age", GebodSubject::Child, 0, 24, 0, 0, true},
+        {"a twelve-year-old by age", GebodSubject::Child, 0, 144, 0, 0, true},
+        {"a light child by weight", GebodSubject::Child, 1, 0, 25, 0, false},
+        {"a short child by stature", GebodSubject::Child, 2, 0, 0, 33, false},
+        {"a median woman", GebodSubject::Female, 3, 0, 149.4, 64.1, true},
+        {"a median man", GebodSubject::Male, 3, 0, 188.5, 69.1, true},
+        {"a small woman", GebodSubject::Female, 3, 0, 95, 59, true},
+        {"a big man", GebodSubject::Male, 3, 0, 260, 75, true},
+        {"a man of 6 ft 5 in and 300 lb", GebodSubject::Male, 3, 0, 300, 77, false},
+        {"the heaviest adults' weight", GebodSubject::Male, 3, 0, 565, 70, false},
+        {"the tallest adults' stature", GebodSubject::Male, 3, 0, 190, 79, false},
+        {"the lightest adults' weight", GebodSubject::Female, 3, 0, 70, 60, false},
+    };
+    for (const Made& m : made) {
+        GebodModel model = shippedModel(m.subject, m.basis);
+        model.ageMonths = m.age;
+        model.weight = m.weight;
+        model.height = m.height;
+        HumanNode human(true, false);
+        ASSERT_EQ(model.generate(human), 0) << m.what;
+        for (const std::string& field : testsupport::humanFieldsOutOfRange(human, 386.088f, false))
+            ADD_FAILURE() << m.what << ": invalid " << field;
+        if (m.usual)
+            for (const std::string& field : testsupport::humanFieldsOutOfRange(human, 386.088f, true))
+                ADD_FAILURE() << m.what << ": unusual " << field;
+    }
 }
 
 }  // namespace

@@ -86,8 +86,9 @@ void C2DTireDataDlg::onRollOff()
 
 bool C2DTireDataDlg::onOk()
 {
-    // Checked in the page's order; the first refused keeps the focus.
-    if (!rows_->store())
+    // Checked with the cornering stiffness before the velocity dependence; the first refused
+    // keeps the focus.
+    if (!rows_->store({0, 1, 2, 4, 3, 5, 6, 7}))
         return false;
     const SliderRow& velocity = rows_->row(3);
     const bool velocityChanged = velocity.edit->text().trimmed().toStdString() != velocity.loadedText;

@@ -197,7 +197,7 @@ void CTireInfoDlg::showLists()
         combo->clear();
         if (l.list == TireChoice::List::Type) {
             for (const TireTypeItem& item : choice_.types())
-                combo->addItem(tireText(item.name), item.category);
+                combo->addItem(QString::fromStdString(tireCategoryText(item.category)), item.category);
         } else {
             for (const std::string& item : choice_.items(l.list))
                 combo->addItem(tireText(item));
@@ -292,7 +292,6 @@ void CTireInfoDlg::onRollOff()
 void CTireInfoDlg::onSaveAs()
 {
     VdbCatalog* catalog = theVdbCatalog();
-    const std::string databasePath = folderPath(DP_DB) + choice_.database();
     if (catalog) {
         choice_.applySelection(*catalog, folderPath(DP_DB));
         VeTireInfo selected;
@@ -306,10 +305,10 @@ void CTireInfoDlg::onSaveAs()
     std::memcpy(d.manufacturer, key.manufacturer, sizeof d.manufacturer);
     std::memcpy(d.model, key.model, sizeof d.model);
     std::memcpy(d.sizeDesignation, key.sizeDesignation, sizeof d.sizeDesignation);
-    std::snprintf(d.databaseName, sizeof d.databaseName, "%.30s", databasePath.c_str());
+    std::snprintf(d.databaseName, sizeof d.databaseName, "%.30s", choice_.database().c_str());
     const std::string version(d.spareText, strnlen(d.spareText, sizeof d.spareText));
     const int32_t category = key.category;
-    CTireInfoSaveAs saveAs(tireCopy_, category >= 0 && category < 4 ? tireCategoryName(category) : "",
+    CTireInfoSaveAs saveAs(tireCopy_, tireCategoryText(category),
                            choice_.manufacturer(), choice_.model(), choice_.size(), version, loadedName_, this);
     const StatusWhileOpen status(host_, "Tire Save As Dialog");
     if (saveAs.exec() == QDialog::Accepted) {
@@ -336,7 +335,8 @@ bool CTireInfoDlg::onOk()
     auto* name = control<QLineEdit>(IDC_NAME);
     chosen.name = name->text().toStdString();
     chosen.key = choice_.key();
-    chosen.databasePath = folderPath(DP_DB) + choice_.database();
+    // The database's file name: a folder before it would be cut off at 30 characters.
+    chosen.database = choice_.database();
     chosen.dual = control<QCheckBox>(IDC_DUALS)->isChecked();
     chosen.copyToOtherSide = control<QCheckBox>(IDC_COPY_OTHER_SIDE)->isChecked();
     chosen.copyToOtherAxles = control<QCheckBox>(IDC_COPY_AXLES)->isChecked();

@@ -51,7 +51,7 @@ CTireInfoSaveAs::CTireInfoSaveAs(const VeTireInfo& tire, const std::string& cate
         form->addRow(label, edit);
         connectCaption(label, edit);
     }
-    control<QLineEdit>(IDC_TYPE)->setReadOnly(true);
+    showAsReadOnly(control<QLineEdit>(IDC_TYPE));
     control(IDC_MANUFACTURER)->setFocus();
 }
 
@@ -60,7 +60,7 @@ bool CTireInfoSaveAs::onOk()
     if (tireSaveInProgress)
         return false;
     TireSaveKey key;
-    key.categoryText = control<QLineEdit>(IDC_TYPE)->text().toStdString();
+    key.category = tire_.description.category;
     key.manufacturer = control<QLineEdit>(IDC_MANUFACTURER)->text().toStdString();
     key.model = control<QLineEdit>(IDC_MODEL)->text().toStdString();
     key.size = control<QLineEdit>(IDC_SIZE)->text().toStdString();

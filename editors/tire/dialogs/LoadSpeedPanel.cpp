@@ -9,6 +9,7 @@
 #include "foundation/widgets/DialogFields.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,8 @@ LoadSpeedPanel::LoadSpeedPanel(const Setup& setup, LoadSpeedAccess access, QWidg
     }
     buttons->addStretch(1);
     grid->addLayout(buttons, line + 1, 0, 1, 4);
+    firstList_->installEventFilter(this);
+    secondList_->installEventFilter(this);
     connect(firstList_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int item) { selectionChanged(TableKind::First, item); });
     connect(secondList_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -117,6 +120,30 @@ void LoadSpeedPanel::selectionChanged(TableKind kind, int item)
     selected = item < 0 ? 0 : item;
     if (showSelected)
         showSelected();
+}
+
+bool LoadSpeedPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // The list's own popup and another window taking the focus do not leave the list.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (watched == firstList_)
+                checkList(TableKind::First);
+            else if (watched == secondList_)
+                checkList(TableKind::Second);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LoadSpeedPanel::checkList(TableKind kind)
+{
+    const ResourceNode* entry = tableEntry(entryKey(kind));
+    if (!entry || access_.count(kind) < 1)
+        return;
+    // A stored key outside the entry's ranges is only reported: the lists cannot be typed into.
+    checkFieldRange(displayValue(kind, access_.key(kind, index(kind))), *entry);
 }
 
 void LoadSpeedPanel::onAdd()

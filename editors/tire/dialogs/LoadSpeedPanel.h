@@ -4,7 +4,8 @@
 // entries' formats), keeps the selected pair, runs the value dialogs and has the table's rules
 // (TireTables) add, delete or edit a key. Before the selection moves to another pair or a key is
 // added, the dialog stores what it shows into the pair left (checked: a refusal keeps the pair);
-// after, it shows the selected pair.
+// after, it shows the selected pair. A list that loses the focus has its selected key checked
+// against the list's entry.
 #include "editors/tire/TireTables.h"
 
 #include <QObject>
@@ -62,6 +63,12 @@ public:
     void onAdd();
     void onDelete();
     void onEdit();
+    // The check of a list that lost the focus: its selected key against the list's own entry
+    // (the error or warning box of the range check); the list keeps its items and selection.
+    void checkList(TableKind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void selectionChanged(TableKind kind, int item);

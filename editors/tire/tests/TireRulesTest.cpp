@@ -98,7 +98,7 @@ protected:
     VeTireInfo savedTire(const char* size, const char* name)
     {
         TireSaveKey key;
-        key.categoryText = "PassengerCar";
+        key.category = 0;
         key.manufacturer = "Acme";
         key.model = "Road";
         key.size = size;
@@ -205,6 +205,41 @@ TEST_F(TireDatabaseTest, SaveReplaceAndDeleteInTheUserDatabase)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
+// A size typed in lower case is saved as the database is searched: saved twice, the second save
+// asks and replaces, and the file holds one record of the key. A record an older save left in
+// lower case is the same key.
+TEST_F(TireDatabaseTest, OneKeyOneRecordWhateverTheLetterCaseOfTheSize)
+{
+    const VeTireInfo lower = savedTire("p195/65r15", "Road tire");
+    EXPECT_EQ(text(lower.description.sizeDesignation, 31), "P195/65R15");
+    ASSERT_EQ(saveTire(lower), UserDatabaseChange::Done);
+    const auto once = fileBytes(dir.file("user.DB")).size();
+    ASSERT_EQ(saveTire(savedTire("p195/65r15", "Road tire")), UserDatabaseChange::Done);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(storedNames(), (std::vector<std::string> {"Road tire"}));
+    EXPECT_EQ(fileBytes(dir.file("user.DB")).size(), once);
+
+    // A record of a lower-case size written before: found, replaced, deleted by either case.
+    {
+        UserTireDatabase database;
+        ASSERT_EQ(database.load(), UserTireDatabase::Load::Loaded);
+        VeTireInfo older = lower;
+        std::snprintf(older.description.sizeDesignation, sizeof older.description.sizeDesignation, "%s",
+                      "p205/55r16");
+        std::snprintf(older.name, sizeof older.name, "%s", "Older tire");
+        ASSERT_TRUE(database.append(older));
+        ASSERT_TRUE(database.write());
+    }
+    ASSERT_EQ(saveTire(savedTire("P205/55R16", "Newer tire")), UserDatabaseChange::Done);
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(storedNames(), (std::vector<std::string> {"Road tire", "Newer tire"}));
+    UserTireDatabase database;
+    VeTireDescription key = lower.description;
+    std::snprintf(key.sizeDesignation, sizeof key.sizeDesignation, "%s", "p195/65r15");
+    EXPECT_EQ(deleteTireFromUserDatabase(key, database), UserDatabaseChange::Done);
+    EXPECT_EQ(storedNames(), (std::vector<std::string> {"Newer tire"}));
+}
+
 TEST_F(TireDatabaseTest, AUserDatabaseInAnotherLetterCaseIsTheOneWritten)
 {
     ASSERT_EQ(saveTire(savedTire("P195/65R15", "Road tire")), UserDatabaseChange::Done);
@@ -281,7 +316,7 @@ TEST(TireRulesTest, OkWritesTheWheelItsPartnerAndTheOtherAxles)
         TireInfoChoice choice;
         choice.name = "A long tire name of more than thirty characters";
         choice.key = tireOf(1, "Generic", "Highway", "LT245/75R16", "").description;
-        choice.databasePath = "/db/generic.DB";
+        choice.database = "generic.DB";
         choice.dual = true;
         choice.spacing = 13.5f;
         choice.copyToOtherSide = c.otherSide;
@@ -300,7 +335,7 @@ TEST(TireRulesTest, OkWritesTheWheelItsPartnerAndTheOtherAxles)
             if (getsTire) {
                 EXPECT_EQ(text(wheel.tire.name, 32), "A long tire name of more than ") << w;
                 EXPECT_EQ(wheel.tire.description.category, 1);
-                EXPECT_EQ(text(wheel.tire.description.databaseName, 31), "/db/generic.DB");
+                EXPECT_EQ(text(wheel.tire.description.databaseName, 31), "generic.DB");
                 EXPECT_EQ(wheel.tire.dual, 1);
             }
         }

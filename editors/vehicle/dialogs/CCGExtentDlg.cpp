@@ -38,7 +38,7 @@ CCGExtentDlg::CCGExtentDlg(ExtentSide side, VehicleNode& vehicle, const BasisOff
     for (int i = 0; i < facts.derivedCount; ++i) {
         derivedLabels[i] = withControlId(new QLabel, facts.derived[i].label);
         derived_[i] = withControlId(new QLineEdit, facts.derived[i].edit);
-        derived_[i]->setReadOnly(true);
+        showAsReadOnly(derived_[i]);
         form->addRow(derivedLabels[i], derived_[i]);
     }
     if (facts.copyCheck) {
@@ -90,6 +90,11 @@ bool CCGExtentDlg::readDistance(float& stored)
     return true;
 }
 
+bool CCGExtentDlg::leftAsStored() const
+{
+    return distance_->text() == shownText_ && !(copy_ && copy_->isChecked());
+}
+
 void CCGExtentDlg::preview(bool sayBelowGround)
 {
     float stored = rules_.storedDistance();
@@ -99,7 +104,9 @@ void CCGExtentDlg::preview(bool sayBelowGround)
             return;
         stored = rules_.storedFromShown(distanceEntry_->convert(static_cast<float>(display), 0));
     }
-    const ExtentRules::Derived derived = rules_.derive(stored, copy_ && copy_->isChecked());
+    // The distance as stored shows the sizes the records hold; a new one the sizes it gives.
+    const ExtentRules::Derived derived =
+        leftAsStored() ? rules_.storedDerived() : rules_.derive(stored, copy_ && copy_->isChecked());
     for (int i = 0; i < derived.count; ++i)
         derived_[i]->setText(vehicledlg::programText(*derivedEntries_[i], derived.values[i]));
     if (!derived.belowGround) {
@@ -124,6 +131,12 @@ bool CCGExtentDlg::onOk()
     float stored = 0;
     if (!readDistance(stored))
         return false;
+    // The distance left as stored keeps the side's records as they are (their sizes too, as
+    // shown); only a stiffness confirmed meanwhile is written.
+    if (leftAsStored() && !rules_.storedDerived().belowGround) {
+        vehicle_.crushStiffness[rules_.facts().crushIndex] = crushCopy_;
+        return true;
+    }
     if (!rules_.store(stored, copy_ && copy_->isChecked(), crushCopy_, vehicle_)) {
         // A bottom below the ground: said, and the user enters another distance.
         showMessageKey("ErGroundClearance");

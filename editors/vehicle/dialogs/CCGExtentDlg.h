@@ -34,6 +34,8 @@ protected:
 private:
     // The derived sizes for the box's text, when it holds a number.
     void preview(bool sayBelowGround);
+    // The distance shows the stored one and nothing else on the dialog asks for a new store.
+    bool leftAsStored() const;
     // The stored-basis distance of the box's text; false (said) when it is no number or is out
     // of its valid range.
     bool readDistance(float& stored);

@@ -214,14 +214,19 @@ bool CInterVehicleConnectionDlg3D::onOk()
             values[end][axis] = static_cast<float>(value);
             typed[end][axis] = true;
         }
-    // Points of a connection of type none are checked too, front before rear.
-    for (int end = 0; end < 2; ++end)
+    // The points of the connections in use, front before rear. A connection of type none keeps
+    // its point as stored, unchecked: its boxes take no typing, so their values neither warn nor
+    // block the OK.
+    for (int end = 0; end < 2; ++end) {
+        if (!ConnectionRules::pointEnabled(ConnectionRules::End(end), types_[end]->currentIndex()))
+            continue;
         for (int axis = 0; axis < 3; ++axis)
             if (checkCoordRange(values[end][axis], *entries_[end], axis)) {
                 points_[end][axis]->setFocus();
                 points_[end][axis]->selectAll();
                 return false;
             }
+    }
     const int index[2] = {types_[0]->currentIndex(), types_[1]->currentIndex()};
     connection_ = rules_->accept(index, values, typed);
     return true;

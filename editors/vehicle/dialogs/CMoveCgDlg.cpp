@@ -39,7 +39,7 @@ CMoveCgDlg::CMoveCgDlg(VehicleNode& vehicle, const BasisOffset& offset, bool tot
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 14);
         form->addRow(captions[i], edit);
     }
-    box(IDC_HEIGHT)->setReadOnly(true);
+    showAsReadOnly(box(IDC_HEIGHT));
     auto* applyRow = new QHBoxLayout;
     auto* applyButton = withControlId(new QPushButton(QStringLiteral("Apply")), IDC_APPLY);
     applyButton->setAutoDefault(false);

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace {
 
 using vehicledlg::entryOrComplain;
@@ -45,8 +47,10 @@ CVe3DStiffnessDlg::CVe3DStiffnessDlg(const VeCrushStiffness& stiffness, const st
     : CQelDialog(parent), stiffness_(stiffness), view_(storedCrushStiffnessView(theConfiguration()))
 {
     withControlId(this, IDD);
+    given_ = stiffness_;
     deriveThreeDimensionalSet(stiffness_);
     working_ = stiffness_;
+    opened_ = stiffness_;
     setWindowTitle(vehicledlg::text("Vehicle3DStiffTitle") + QString::fromStdString(vehicleName));
 
     // Every entry is looked up (each missing one said) before the dialog gives up.
@@ -320,7 +324,8 @@ bool CVe3DStiffnessDlg::onOk()
     if (!readCoefficients(values))
         return false;
     storeCoefficients(values, view_, working_.convHeight(), working_);
-    stiffness_ = working_;
+    // The 3-D set shown as derived, and nothing changed: the record stays as it was given.
+    stiffness_ = std::memcmp(&working_, &opened_, sizeof working_) == 0 ? given_ : working_;
     if (Configuration* configuration = theConfiguration())
         configuration->stiffnessViewChoice = static_cast<int32_t>(view_);
     return true;

@@ -75,6 +75,10 @@ private:
 
     VeCrushStiffness stiffness_;
     VeCrushStiffness working_;
+    // The record as given, and as opened (a 3-D set never set up derived from the 2-D one): an
+    // OK that changed nothing hands back the record as given.
+    VeCrushStiffness given_;
+    VeCrushStiffness opened_;
     CrushStiffnessView view_;
     bool entriesMissing_ = false;
     const ResourceNode* convEntry_ = nullptr;

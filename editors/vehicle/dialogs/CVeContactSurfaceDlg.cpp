@@ -103,7 +103,7 @@ CVeContactSurfaceDlg::CVeContactSurfaceDlg(const VeContactSurfaces& record, cons
     auto* materialRow = new QHBoxLayout;
     auto* materialLabel = withControlId(new QLabel(QStringLiteral("Material Name : ")), IDC_MATERIAL_LABEL);
     materialName_ = withControlId(new QLineEdit, IDC_MATERIAL_NAME);
-    materialName_->setReadOnly(true);
+    showAsReadOnly(materialName_);
     connectCaption(materialLabel, materialName_);
     materialButton_ = withControlId(new QPushButton(QStringLiteral("Material...")), IDC_MATERIAL);
     materialRow->addWidget(materialLabel);

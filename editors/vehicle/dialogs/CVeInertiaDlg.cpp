@@ -87,12 +87,14 @@ CVeInertiaDlg::CVeInertiaDlg(const VehicleNode& vehicle, VeInertialData& record,
     for (int row = 0; row < 5; ++row)
         connectCaption(captions[row], box(totals[row]));
     connectCaption(captions[5], box(IDC_PRODUCT));
+    productCaption_ = captions[5];
 
     for (QLineEdit* mass : {box(IDC_TOTAL_MASS), box(IDC_SPRUNG_MASS)})
-        mass->setReadOnly(true);
+        showAsReadOnly(mass);
     // Without gravity no weight gives a mass.
-    for (QLineEdit* weight : {box(IDC_TOTAL_WEIGHT), box(IDC_SPRUNG_WEIGHT)})
-        weight->setReadOnly(!rules_->weightEditable());
+    if (!rules_->weightEditable())
+        for (QLineEdit* weight : {box(IDC_TOTAL_WEIGHT), box(IDC_SPRUNG_WEIGHT)})
+            showAsReadOnly(weight);
     auto track = [this](int id, std::function<void()> edited) {
         connect(box(id), &QLineEdit::textChanged, this, [this, edited] {
             if (!updating_)
@@ -177,6 +179,8 @@ void CVeInertiaDlg::setBasic(bool basic)
 {
     basic_ = basic;
     sprungGroup_->setVisible(!basic);
+    // The product has a Sprung box only: its caption goes with it.
+    productCaption_->setVisible(!basic);
     view_->setText(vehicledlg::text(basic ? "VehicleInertiaComplex" : "VehicleInertiaBasic"));
     adjustSize();
 }
@@ -185,46 +189,68 @@ bool CVeInertiaDlg::apply()
 {
     if (entriesMissing_)
         return false;
+    // Every box edited since the last Apply must hold a number: one that does not is said, with
+    // the focus on it, and nothing is applied.
+    const auto readEdited = [](QLineEdit* source, const ResourceNode& entry, float& programValue) {
+        double display = 0;
+        if (!vehicledlg::readNumber(source, entry, display))
+            return false;
+        programValue = entry.convert(static_cast<float>(display), 0);
+        return true;
+    };
     InertiaDialogRules::Edits edits = edits_;
-    if (edits.weight)
-        edits.weightValue = typedValue(box(edits.weightColumn == InertiaColumn::Total ? IDC_TOTAL_WEIGHT
-                                                                                       : IDC_SPRUNG_WEIGHT),
-                                       *weightEntry_);
+    QLineEdit* weightBox = box(edits.weightColumn == InertiaColumn::Total ? IDC_TOTAL_WEIGHT : IDC_SPRUNG_WEIGHT);
+    if (edits.weight && !readEdited(weightBox, *weightEntry_, edits.weightValue))
+        return false;
+    QLineEdit* inertiaBoxes[3] = {};
     for (int k = 0; k < 3; ++k) {
-        if (edits.inertia[k])
-            edits.inertiaValue[k] = typedValue(
-                box(edits.inertiaColumn[k] == InertiaColumn::Total ? kTotalInertia[k] : kSprungInertia[k]), *inertiaEntry_);
+        inertiaBoxes[k] = box(edits.inertiaColumn[k] == InertiaColumn::Total ? kTotalInertia[k] : kSprungInertia[k]);
+        if (edits.inertia[k] && !readEdited(inertiaBoxes[k], *inertiaEntry_, edits.inertiaValue[k]))
+            return false;
         edits.shownTotals[k] = typedValue(box(kTotalInertia[k]), *inertiaEntry_);
     }
+    float product = rules_->product();
+    if (productEdited_ && !readEdited(box(IDC_PRODUCT), *productEntry_, product))
+        return false;
     edits.autoUpdate = autoUpdate_->isChecked();
     const InertiaDialogRules::Applied applied = rules_->apply(edits);
-    if (applied.weightAccepted) {
-        weightRefused_ = false;
+    if (applied.weightAccepted)
         showWeights();
-    } else if (applied.weightRefused) {
-        weightRefused_ = true;
-    }
     for (int k = 0; k < 3; ++k)
-        if ((edits.inertia[k] && !applied.inertiaRefused[k]) || applied.scaled)
+        if (!applied.inertiaRefused[k] && (edits.inertia[k] || applied.scaled))
             showInertia(k);
     if (productEdited_)
-        rules_->setProduct(typedValue(box(IDC_PRODUCT), *productEntry_));
+        rules_->setProduct(product);
     setBox(box(IDC_PRODUCT), *productEntry_, rules_->product());
-    edits_ = InertiaDialogRules::Edits();
+    // A refused value stays in its box and stays edited: the next Apply or OK tries it again.
+    InertiaDialogRules::Edits kept;
+    kept.weight = applied.weightRefused;
+    kept.weightColumn = edits.weightColumn;
+    for (int k = 0; k < 3; ++k) {
+        kept.inertia[k] = applied.inertiaRefused[k];
+        kept.inertiaColumn[k] = edits.inertiaColumn[k];
+    }
+    edits_ = kept;
     productEdited_ = false;
-    return !weightRefused_;
+    const auto refuse = [](const char* key, QLineEdit* source) {
+        showMessageKey(key, MsgButtons::Ok, MsgIcon::Error);
+        source->setFocus(Qt::OtherFocusReason);
+        source->selectAll();
+        return false;
+    };
+    // The weight typed leaves no sprung mass: the record keeps weight and mass together.
+    if (applied.weightRefused)
+        return refuse("ErVehWeightRefused", weightBox);
+    for (int k = 0; k < 3; ++k)
+        if (applied.inertiaRefused[k])
+            return refuse("ErVehInertiaRefused", inertiaBoxes[k]);
+    return true;
 }
 
 bool CVeInertiaDlg::onOk()
 {
-    if (!apply()) {
-        // The weight typed leaves no sprung mass: the record keeps weight and mass together.
-        showMessageKey("ErVehWeightRefused");
-        QLineEdit* weight = box(IDC_TOTAL_WEIGHT);
-        weight->setFocus();
-        weight->selectAll();
+    if (!apply())
         return false;
-    }
     double value = 0;
     if (!vehicledlg::readNumber(box(IDC_TOTAL_WEIGHT), *weightEntry_, value))
         return false;

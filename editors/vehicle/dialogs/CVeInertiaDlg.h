@@ -88,5 +88,5 @@ private:
     InertiaDialogRules::Edits edits_;
     bool productEdited_ = false;
     // A weight Apply refused stays typed; OK refuses while it does.
-    bool weightRefused_ = false;
+    QLabel* productCaption_ = nullptr;
 };

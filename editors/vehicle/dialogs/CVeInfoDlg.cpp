@@ -57,6 +57,8 @@ CVeInfoDlg::CVeInfoDlg(const VehicleInfoRules::Setup& setup, const QelManager* v
 {
     setWindowTitle(QStringLiteral("Vehicle Information"));
     auto* layout = new QVBoxLayout(this);
+    // The window grows with the lists: a longer item chosen ("Generic Template") shows whole.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     std::vector<std::pair<QLabel*, QWidget*>> captions;
 
     auto* nameRow = new QFormLayout;
@@ -133,6 +135,8 @@ void CVeInfoDlg::showRules()
             combo->addItem(qs(item.text), item.data);
         combo->setCurrentIndex(list.selected);
         combo->setEnabled(list.enabled);
+        // A list is never narrower than its longest item: the window's minimum follows it.
+        combo->setMinimumWidth(combo->sizeHint().width());
     }
     if (name_->text().toStdString() != rules_.name())
         name_->setText(qs(rules_.name()));

@@ -1,5 +1,6 @@
 #include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
 
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/Resources.h"
@@ -88,8 +89,10 @@ CVeMaterialPropertiesDlg::CVeMaterialPropertiesDlg(const MaterialProperties& mat
     name->setText(QString::fromStdString(std::string(material_.name, strnlen(material_.name, sizeof material_.name))));
     fields_.load(material_.value);
     fields_.show();
+    // The stored values are drawn as they are: a check (and a value put back) waits for Apply,
+    // OK or Save As.
     if (!fields_.entriesMissing())
-        buildCurve();
+        buildCurve(false);
 }
 
 std::string CVeMaterialPropertiesDlg::nameText() const
@@ -97,23 +100,23 @@ std::string CVeMaterialPropertiesDlg::nameText() const
     return control<QLineEdit>(IDC_NAME)->text().toStdString();
 }
 
-bool CVeMaterialPropertiesDlg::buildCurve()
+bool CVeMaterialPropertiesDlg::buildCurve(bool check)
 {
     const auto w = [this](int i) { return static_cast<float>(fields_.working(i)); };
     curve_ = vehicleMaterialCurve(w(C), w(K1), w(K2), w(K3), fields_.working(ForceMax), w(DeflectionMax),
                                   fields_.working(Unload));
     bool accepted = true;
-    if (curve_.forceRefused) {
-        // The maximum force of the previous curve comes back (0 before the first one).
+    if (check && curve_.forceRefused) {
+        // The maximum force of the previous curve comes back.
         accepted = false;
-        showMessageKey("ErMatBadFmax");
+        showForceRefused();
         fields_.setWorking(ForceMax, lastForceMax_);
         fields_.show();
         curve_ = vehicleMaterialCurve(w(C), w(K1), w(K2), w(K3), fields_.working(ForceMax), w(DeflectionMax),
                                       fields_.working(Unload));
     }
     lastForceMax_ = fields_.working(ForceMax);
-    if (curve_.unloadRefused) {
+    if (check && curve_.unloadRefused) {
         accepted = false;
         showMessageKey("ErMatBadUnloadSlope");
         fields_.setWorking(Unload, lastUnloadSlope_);
@@ -138,6 +141,18 @@ bool CVeMaterialPropertiesDlg::buildCurve()
     if (graph_.window())
         graph_.window()->update();
     return accepted;
+}
+
+void CVeMaterialPropertiesDlg::showForceRefused()
+{
+    // Where the loading curve turns down, in the fields' units.
+    const auto unit = [this](int field) {
+        const ResourceNode* entry = fields_.entry(field);
+        return entry ? entry->unitName().value_or(std::string()) : std::string();
+    };
+    showMessage(formatText(languageText("ErVehMatBadFmax"), static_cast<double>(curve_.peakDeflection),
+                           unit(DeflectionMax), static_cast<double>(curve_.peakForce), unit(ForceMax)),
+                MsgButtons::Ok, MsgIcon::Error);
 }
 
 bool CVeMaterialPropertiesDlg::checkFieldsAndName()

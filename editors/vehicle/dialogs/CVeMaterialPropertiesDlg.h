@@ -2,8 +2,9 @@
 // The contact material of one contact surface of a vehicle: its name and the ten values of its
 // force-deflection law, each a field with a slider, the loading curve up to the maximum
 // deflection and the unloading line in a graph. The maximum force must be reachable on the
-// loading curve and the unloading line must end at a non-negative deflection: a refused value
-// goes back to the one of the previous curve, and OK then keeps the dialog open. New, Open... and
+// loading curve and the unloading line must end at a non-negative deflection: Apply, OK and Save
+// As put a refused value back to the one of the previous curve (the stored one after opening),
+// and OK then keeps the dialog open. Opening draws the stored values as they are. New, Open... and
 // Apply change the dialog's copy; Save As... writes the checked values to a file only.
 #include "foundation/widgets/CQelDialog.h"
 #include "foundation/widgets/GraphPlot.h"
@@ -54,9 +55,12 @@ protected:
     bool onOk() override;
 
 private:
-    // The curve of the shown values into the graph; a refused maximum force or unloading slope
-    // has said so and gone back to the previous curve's value: false.
-    bool buildCurve();
+    // The curve of the shown values into the graph. With check, a maximum force the loading curve
+    // cannot reach or a refused unloading slope has said so and gone back to the previous curve's
+    // value: false.
+    bool buildCurve(bool check = true);
+    // "ErVehMatBadFmax" with the deflection and force where the loading curve turns down.
+    void showForceRefused();
     void redrawCurve();
     bool checkFieldsAndName();
     void storeValues();

@@ -45,8 +45,7 @@ CVeSaveAsDlg::CVeSaveAsDlg(QWidget* parent) : CQelDialog(parent)
         form->addRow(label, edits_[i]);
         connectCaption(label, edits_[i]);
     }
-    edits_[0]->setReadOnly(true);
-    edits_[0]->setFocusPolicy(Qt::NoFocus);
+    showAsReadOnly(edits_[0]);
     edits_[1]->setFocus(Qt::OtherFocusReason);
 }
 

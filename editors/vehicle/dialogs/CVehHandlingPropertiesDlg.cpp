@@ -35,7 +35,7 @@ CVehHandlingPropertiesDlg::CVehHandlingPropertiesDlg(VehicleNode& vehicle, QWidg
     for (int i = 0; i < 7; ++i) {
         labels[i] = withControlId(new QLabel, kFields[i].label);
         auto* edit = withControlId(new QLineEdit, kFields[i].edit);
-        edit->setReadOnly(true);
+        showAsReadOnly(edit);
         edit->setAlignment(Qt::AlignRight);
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 14);
         form->addRow(labels[i], edit);

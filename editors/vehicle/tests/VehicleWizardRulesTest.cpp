@@ -311,8 +311,8 @@ struct Layout {
 // Vehicles laid out as the wizards lay them out: symmetric tracks and sides, one track per
 // tandem, a three-axle trailer's middle axle midway.
 const Layout kLayouts[] = {
-    {"car", 0, 2, {40, -68, 0}, {60, 58, 0}, 76, -114, 70, 90, -120},
-    {"truck", 4, 3, {95, -109, -161}, {80, 72, 72}, 125, -221, 96, 130, -240},
+    {"car", 0, 2, {40, -68, 0}, {60, 58, 0}, 76, -114, 70, 76, -114},
+    {"truck", 4, 3, {95, -109, -161}, {80, 72, 72}, 125, -221, 96, 125, -221},
     {"utility trailer", 5, 1, {-10, 0, 0}, {60, 0, 0}, 100, -50, 66, 90, -77},
     {"semitrailer", 5, 2, {-172.5f, -220.5f, 0}, {72, 72, 0}, 230, -260, 102, 230, -250},
     {"three-axle trailer", 5, 3, {-150, -200, -250}, {72, 72, 72}, 220, -290, 102, 226, -280},
@@ -378,9 +378,166 @@ TEST_F(VehicleWizardRulesTest, FillThenRebuildWithoutEditsReproducesEveryLayout)
             EXPECT_EQ(vehicle.connection.rearPoint[0], layout.rearPoint);
         else
             EXPECT_NEAR(vehicle.connection.rearPoint[0], layout.rearPoint, 0.02);
-        // z and the other values stay.
+        // z and the other values stay; so do the inertias of an unchanged layout, to the byte.
         EXPECT_EQ(vehicle.connection.frontPoint[2], before.connection.frontPoint[2]);
         EXPECT_EQ(vehicle.cgToFront.overhang, before.cgToFront.overhang);
+        EXPECT_EQ(std::memcmp(vehicle.inertialData.inertia, before.inertialData.inertia,
+                              sizeof vehicle.inertialData.inertia),
+                  0);
+    }
+}
+
+namespace {
+
+// A record with every length times f and the weight times w.
+VehWizardData scaledRecord(VehWizardData d, float f, float w)
+{
+    d.totalWeight *= w;
+    d.suspensionLoad *= w;
+    d.frontAxleLoad *= w;
+    d.rearAxleLoad *= w;
+    for (float* length : {&d.overallLength, &d.overallWidth, &d.wheelbase, &d.frontOverhang, &d.rearOverhang,
+                          &d.cgToFrontAxle, &d.cgToRearAxle, &d.frontConnOffset, &d.rearConnOffset, &d.frontTrack,
+                          &d.rearTrack, &d.axleSpread, &d.axleSpacing, &d.cgToSuspCentre})
+        *length *= f;
+    return d;
+}
+
+}  // namespace
+
+// The wizards' inertias follow the laid-out weight and dimensions: each moment grows with the mass
+// and the square of the dimensions it turns about. A vehicle on a front axle and a rear axle group
+// (two- and three-axle wizards): pitch and yaw with the product a b of the distances from the
+// centre of gravity to the front axle and to the rear axle group (the dynamic index of NHTSA's
+// measured vehicles), roll with the square of the mean track. A trailer (the three trailer
+// wizards): each moment as its body's box, m (L^2 + B^2) / 12 for yaw, of the new length and
+// width and its own height. Each wizard at a larger and a smaller size.
+TEST_F(VehicleWizardRulesTest, TheInertiasGrowWithTheMassAndTheSquareOfTheLaidOutDimensions)
+{
+    constexpr float g = 386.088f;
+    const struct {
+        size_t layout;
+        float lengthFactor, weightFactor;
+    } cases[] = {{0, 1.25f, 2.0f}, {0, 0.8f, 0.6f}, {1, 1.2f, 1.5f}, {1, 0.9f, 0.7f}, {2, 1.3f, 1.8f},
+                 {2, 0.75f, 0.5f}, {3, 1.1f, 1.4f}, {3, 0.85f, 0.8f}, {4, 1.15f, 1.6f}, {4, 0.9f, 0.5f}};
+    std::set<WizardKind> kinds;
+    for (const auto& c : cases) {
+        const Layout& layout = kLayouts[c.layout];
+        SCOPED_TRACE(std::string(layout.name) + " x" + std::to_string(c.lengthFactor));
+        const auto made = laidOut(layout);
+        VehicleNode& vehicle = *made;
+        vehicle.cgToTop.overallHeight = 150;
+        const float inertia[3] = {20000, 90000, 95000};
+        std::memcpy(vehicle.inertialData.inertia, inertia, sizeof inertia);
+        const WizardKind kind = wizardKindFor(layout.type, layout.axles);
+        kinds.insert(kind);
+        const VehWizardData filled = wizardFill(vehicle, layout.axles, "Sized", g);
+        const VehWizardData sized = scaledRecord(filled, c.lengthFactor, c.weightFactor);
+        const float mass = vehicle.inertialData.mass;
+        wizardRebuild(vehicle, sized, g);
+        ASSERT_NEAR(vehicle.inertialData.mass, mass * c.weightFactor, 1e-3 * mass);
+        double expected[3] = {};
+        const double m = c.weightFactor;
+        if (kind == WizardKind::TwoAxle || kind == WizardKind::ThreeAxle) {
+            const double f2 = double(c.lengthFactor) * c.lengthFactor;
+            expected[0] = expected[1] = expected[2] = m * f2;
+        } else {
+            const double L = layout.front - layout.rear, B = layout.width, H = 150;
+            const double L2 = L * c.lengthFactor, B2 = B * c.lengthFactor;
+            expected[0] = m * (B2 * B2 + H * H) / (B * B + H * H);
+            expected[1] = m * (L2 * L2 + H * H) / (L * L + H * H);
+            expected[2] = m * (L2 * L2 + B2 * B2) / (L * L + B * B);
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(vehicle.inertialData.inertia[k] / inertia[k], expected[k], 1e-3 * expected[k]) << "axis " << k;
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+}
+
+// A tow vehicle's connection points follow its ends (the rear one a fifth wheel's place over the
+// rear axles), on its centre line; a trailer's follow its wizard's fields.
+TEST_F(VehicleWizardRulesTest, ConnectionPointsFollowTheEndsOfTheLaidOutVehicle)
+{
+    constexpr float g = 386.088f;
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        for (const int32_t rearType : {0, 5, 6}) {
+            const auto made = laidOut(layout);
+            VehicleNode& vehicle = *made;
+            vehicle.connection.rearType = rearType;
+            vehicle.connection.frontPoint[1] = vehicle.connection.rearPoint[1] = 150;  // off the centre line
+            VehWizardData d = wizardFill(vehicle, layout.axles, "Ends", g);
+            const float fifthWheelOffset = d.rearConnOffset;
+            d.frontOverhang += 10;
+            d.rearOverhang -= 20;
+            wizardRebuild(vehicle, d, g);
+            const bool trailer = layout.type == 5 || layout.type == 6;
+            if (layout.axles >= 2 && !trailer) {
+                EXPECT_FLOAT_EQ(vehicle.connection.frontPoint[0], vehicle.cgToFront.length);
+                if (rearType == 6) {
+                    const float middle = (axleXOf(vehicle, 1) + axleXOf(vehicle, layout.axles - 1)) / 2;
+                    EXPECT_NEAR(vehicle.connection.rearPoint[0], middle + fifthWheelOffset, 0.01);
+                } else {
+                    EXPECT_FLOAT_EQ(vehicle.connection.rearPoint[0], vehicle.cgToRear.length);
+                }
+            } else {
+                // The front point where the wizard's distance from the axles puts it.
+                EXPECT_NEAR(vehicle.connection.frontPoint[0], layout.frontPoint, 0.02);
+            }
+            EXPECT_EQ(vehicle.connection.frontPoint[1], 0.0f);
+            if (layout.axles >= 2)
+                EXPECT_EQ(vehicle.connection.rearPoint[1], 0.0f);
+        }
+    }
+}
+
+// A body geometry fits the layout it was drawn for (a template's body its template): confirmed
+// as it was, the vehicle keeps it and its lights; laid out anew (its length, its width, an axle,
+// the number of axles), it is drawn with its generic body, without those lights, and the events'
+// light tables hear of it. A vehicle without a body geometry keeps its lights as they are.
+TEST_F(VehicleWizardRulesTest, ABodyGeometryStaysOnlyWithTheLayoutItWasDrawnFor)
+{
+    constexpr float g = 386.088f;
+    const struct {
+        const char* what;
+        void (*edit)(VehWizardData&);
+        int32_t axles;   // the number of axles the wizard lays out (0: the vehicle's own)
+        bool kept;
+    } cases[] = {
+        {"confirmed as it was", [](VehWizardData&) {}, 0, true},
+        {"a longer front overhang", [](VehWizardData& d) { d.frontOverhang += 10; }, 0, false},
+        {"a wider body", [](VehWizardData& d) { d.overallWidth += 4; }, 0, false},
+        {"a wider track", [](VehWizardData& d) { d.frontTrack += 2; d.rearTrack += 2; }, 0, false},
+        {"a longer wheelbase", [](VehWizardData& d) { d.cgToRearAxle -= 12; }, 0, false},
+        {"a third axle", [](VehWizardData&) {}, 3, false},
+    };
+    for (const char* geometry : {"generic-sedan.q3d", "NONE"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(geometry) + ", " + c.what);
+            const auto made = laidOut(kLayouts[0]);
+            VehicleNode& vehicle = *made;
+            std::snprintf(vehicle.info.description.ImageFilename, sizeof vehicle.info.description.ImageFilename, "%s",
+                          geometry);
+            for (const char* node : {"QEL_LIGHT_HEADLIGHT_LO_LEFT", "QEL_LIGHT_TAILLIGHT_RIGHT"}) {
+                VeLight light;
+                std::snprintf(light.nodeName, sizeof light.nodeName, "%s", node);
+                vehicle.lights.add(light);
+            }
+            vehicle.lights.current = 1;
+            const int32_t stamp = vehicle.lights.changeStamp;
+            VehWizardData d = wizardFill(vehicle, c.axles ? c.axles : kLayouts[0].axles, "Laid out", g);
+            if (c.axles == 3) {
+                d.axleSpread = 40;
+                d.cgToSuspCentre = d.cgToRearAxle;
+            }
+            c.edit(d);
+            wizardRebuild(vehicle, d, g);
+            const bool kept = c.kept || std::string(geometry) == "NONE";
+            EXPECT_STREQ(vehicle.info.description.ImageFilename, kept ? geometry : "NONE");
+            EXPECT_EQ(vehicle.lights.count(), kept ? 2 : 0);
+            EXPECT_EQ(vehicle.lights.current, kept ? 1 : 0);
+            EXPECT_EQ(vehicle.lights.changeStamp, kept ? stamp : stamp + 1);
+        }
     }
 }
 
@@ -413,8 +570,9 @@ TEST_F(VehicleWizardRulesTest, RebuildPlacesAxlesAboutTheNewSprungCentreOfGravit
     EXPECT_FLOAT_EQ(vehicle.wheels[1][1].location.loc[1], -31);
     EXPECT_FLOAT_EQ(vehicle.cgToFront.length, 76 - R);
     EXPECT_FLOAT_EQ(vehicle.cgToRear.length, -114 - R);
-    EXPECT_FLOAT_EQ(vehicle.connection.frontPoint[0], 90 - R);
-    EXPECT_FLOAT_EQ(vehicle.connection.rearPoint[0], -120 - R);
+    // A tow vehicle's points at its ends, whatever offsets the record held.
+    EXPECT_FLOAT_EQ(vehicle.connection.frontPoint[0], 76 - R);
+    EXPECT_FLOAT_EQ(vehicle.connection.rearPoint[0], -114 - R);
     EXPECT_FLOAT_EQ(vehicle.cgToRightSide.distance, 40);
 }
 
@@ -466,4 +624,39 @@ TEST_F(VehicleWizardRulesTest, EachWizardIsReachedFromAShippedTemplate)
         EXPECT_NEAR(axleXOf(v, v.info.NumAxles - 1), lastAxle, 0.05);
     }
     EXPECT_EQ(reached.size(), 5u);
+}
+
+// The shipped car template laid out as a 6600 lb car on a 150 in wheelbase: its yaw inertia is
+// that of a car of that mass and wheelbase, its squared yaw radius of gyration over the product of
+// the distances from its centre of gravity to the axles near the mean 1.091 of the cars NHTSA
+// measured (Heydinger et al. (1999), SAE 1999-01-1336, as fitted by Tse (2020); this test allows
+// 15 %), where a kept template inertia would give 0.28.
+TEST_F(VehicleWizardRulesTest, ALaidOutCarsYawInertiaIsThatOfMeasuredCarsOfItsSize)
+{
+    registerHumanSection();
+    registerVehicleSection();
+    registerTireSection();
+    ScopedGravity gravity;
+    CaseFile database(true);
+    ASSERT_TRUE(database.load(std::string(VELDRA_BUILD_ROOT) + "/resources/SupportFiles/DB/generic.DB", true));
+    auto* vehicles = database.sectionAs<VehicleManager>(CaseSection::Vehicles);
+    ASSERT_NE(vehicles, nullptr);
+    VehicleNode* car = nullptr;
+    for (int i = 0; i < vehicles->count(); ++i)
+        if (std::string(vehicles->vehicleAt(i)->info.description.Style) == "2-Axle Car")
+            car = vehicles->vehicleAt(i);
+    ASSERT_NE(car, nullptr);
+    const float g = 386.4f;
+    VehicleWizardRules wizard = rules(WizardKind::TwoAxle, wizardFill(*car, 2, "Large car", g));
+    type(wizard, S::W, 6600);
+    type(wizard, S::WB, 150);
+    const VehWizardData d = wizard.accepted();
+    ASSERT_NEAR(d.wheelbase, 150, 0.01);
+    wizardRebuild(*car, d, g);
+    const double a = axleXOf(*car, 0), b = -axleXOf(*car, 1);
+    ASSERT_NEAR(a + b, 150, 0.1);
+    const double index = car->inertialData.inertia[2] / car->inertialData.mass / (a * b);
+    EXPECT_NEAR(index, 1.091, 0.15 * 1.091);
+    const double pitchIndex = car->inertialData.inertia[1] / car->inertialData.mass / (a * b);
+    EXPECT_NEAR(pitchIndex, 1.042, 0.15 * 1.042);
 }

@@ -225,7 +225,15 @@ TEST_F(EnvironmentWindowTest, ANewEnvironmentFromADrawingWithSkyHazeAndALocation
 
     clickTab(dialog.tabs(), CEnvInfoDlg::LocationPage);
     auto* location = dialog.page(CEnvInfoDlg::LocationPage);
-    EXPECT_EQ(findControl<QComboBox>(location, CEnvInfoLocationPage::IDC_LOCATION)->currentText(), "Toledo");
+    // A new environment names no place: none is chosen until the user picks one of the list.
+    auto* places = findControl<QComboBox>(location, CEnvInfoLocationPage::IDC_LOCATION);
+    EXPECT_EQ(places->currentIndex(), -1);
+    click(places, QPoint(places->width() - 8, places->height() / 2));
+    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return places->view()->isVisible(); }));
+    key(places->view(), kDown);
+    key(places->view(), kReturn);
+    ASSERT_TRUE(pumpUntil([this] { pump(); }, [&] { return places->currentIndex() == 0; }));
+    EXPECT_EQ(places->currentText(), "Toledo");
     retype(findControl<QLineEdit>(location, CEnvInfoLocationPage::IDC_LATITUDE), "41.40.0");
     picture(&dialog, QStringLiteral("environment-location-page"));
 

@@ -297,8 +297,27 @@ TEST_F(DriverRulesTest, GearListsAndSorting)
     EXPECT_EQ(g.numDiffShifts, 0);
     EXPECT_EQ(g.shifts[0].gear, 0);
     EXPECT_EQ(g.shifts[1].gear, 0);
-    EXPECT_EQ(g.diffShifts[0].gear, 0);
+    EXPECT_EQ(g.diffShifts[0].gear, 4) << "a list not offered keeps its bytes";
     EXPECT_EQ(g.tableShown, 0);
+
+    // Shifts not in force keep their gears; a new record's differential rows (gear 1) stay so
+    // for a one-ratio differential, whose list is not offered.
+    CaGearData fresh;
+    fresh.numShifts = 1;
+    fresh.shifts[0].gear = 30;
+    fresh.shifts[4].gear = 30;
+    const CaGearData offered = fresh;
+    sanitizeGearData(fresh, 7, 1, false);
+    EXPECT_EQ(fresh.shifts[0].gear, 0);
+    EXPECT_EQ(fresh.shifts[4].gear, 30);
+    for (const GearShift& shift : fresh.diffShifts)
+        EXPECT_EQ(shift.gear, 1);
+    CaGearData twoRatios = offered;
+    twoRatios.numDiffShifts = 1;
+    twoRatios.diffShifts[0].gear = 5;
+    sanitizeGearData(twoRatios, 7, 2, true);
+    EXPECT_EQ(twoRatios.diffShifts[0].gear, 0);
+    EXPECT_EQ(twoRatios.diffShifts[1].gear, 1);
 }
 
 TEST_F(DriverRulesTest, LightRules)

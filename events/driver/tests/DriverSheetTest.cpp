@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace drivertest;
 using apptest::ShippedLanguage;
 
@@ -249,6 +251,32 @@ TEST_F(DriverSheetTest, GearsSortedOnLeaveAndDuplicatesRefused)
     ctl<QLineEdit>(&sheet, CGearPage::IDC_TIME1 + 1)->setText("1");
     EXPECT_FALSE(sheet.setActivePage(0));
     EXPECT_EQ(messages.lastText(), languageText("ErGearTimesTrans"));
+}
+
+// Rows of the gear page that the user left keep their bytes: times shown rounded, gears of shifts
+// not in force, and a new record's differential rows (gear 1) when the differential has one ratio.
+TEST_F(DriverSheetTest, UntouchedGearRowsKeepTheirBytes)
+{
+    car->drivetrain.differential.numRatios = 1;
+    controls.gear.shifts[4].time = 2.34567f;
+    controls.gear.shifts[4].gear = 3;
+    controls.gear.shifts[6].time = 0.123456f;
+    const CaGearData before = controls.gear;
+    CDriverControlsSheet sheet(event, *car, controls);
+    sheet.setActivePage(tabOf(sheet, driver::Page::Gear));
+    EXPECT_EQ(ctl<QComboBox>(&sheet, CGearPage::IDC_TABLE)->count(), 1);
+    ctl<QComboBox>(&sheet, CGearPage::IDC_COUNT)->setCurrentIndex(1);
+    ctl<QLineEdit>(&sheet, CGearPage::IDC_TIME1)->setText("1.5");
+    ctl<QComboBox>(&sheet, CGearPage::IDC_GEAR1)->setCurrentIndex(2);
+    sheet.accept();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted) << messages.lastText();
+    CaGearData expected = before;
+    expected.numShifts = 1;
+    expected.shifts[0].time = 1.5f;
+    expected.shifts[0].gear = 2;
+    EXPECT_EQ(std::memcmp(&controls.gear, &expected, sizeof expected), 0)
+        << "row 5 gear " << controls.gear.shifts[4].gear << ", row 7 time " << controls.gear.shifts[6].time
+        << ", differential row 1 gear " << controls.gear.diffShifts[0].gear;
 }
 
 TEST_F(DriverSheetTest, LightsStartStatesAndIntervals)

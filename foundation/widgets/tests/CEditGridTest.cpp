@@ -113,6 +113,36 @@ TEST(CEditGrid, EditorRefusesWhatIsNoNumber)
     EXPECT_EQ(CEditWnd::replaceFlag, 0);
 }
 
+// A sign or a point typed over selected text replaces it: selecting a negative value and typing
+// another keeps its minus sign.
+TEST(CEditGrid, SignAndPointTypedOverASelectionReplaceIt)
+{
+    struct Case {
+        const char* cell;
+        int selectFrom, selectLength;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"-15.977", 0, 7, "-20", "-20"},   // all of a negative value, a new negative one
+        {"2.5", 0, 3, ".75", ".75"},       // all of a value with a point, a new point
+        {"12.5", 1, 3, ".", "1."},         // the point goes with the selection
+        {"-12", 1, 2, "-", "-12"},         // not at the start: a second minus sign is refused
+        {"12.5", 3, 1, ".", "12.5"},       // the point stays outside the selection: refused
+    };
+    for (const Case& c : cases) {
+        TableDialog t(4, 2, 0, "%s");
+        t.grid->setTextMatrix(1, 1, QString::fromLatin1(c.cell));
+        t.grid->setRowCol(1, 1);
+        t.grid->beginEdit();
+        CEditWnd* editor = t.grid->editor();
+        ASSERT_EQ(editor->text(), QString::fromLatin1(c.cell));
+        editor->setSelection(c.selectFrom, c.selectLength);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.expected)) << c.cell << " typed " << c.typed;
+    }
+}
+
 TEST(CEditGrid, CtrlEnterGivesTheFocusBackAndIntegerColumnsRound)
 {
     TableDialog t(4, 2);

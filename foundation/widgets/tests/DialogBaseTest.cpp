@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -81,10 +82,50 @@ TEST(CQelDialog, FieldsShowCaptionsWithUnitsAndDisplayValues)
     CSampleDlg dlg(Record{});
     EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_LENGTH_LABEL)->text()), QStringLiteral("Test length (in)"));
     EXPECT_EQ(plainCaption(dlg.control<QLabel>(CSampleDlg::IDC_ANGLE_LABEL)->text()), QStringLiteral("Steer angle (deg)"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("  4.5"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->text(), QStringLiteral("  28.6"));
-    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->text(), QStringLiteral("  3"));
+    // The numbers alone, without the padding of the formats' widths.
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("4.5"));
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_ANGLE)->text(), QStringLiteral("28.6"));
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->text(), QStringLiteral("3"));
     EXPECT_NE(dlg.control<QPushButton>(kIdOk), nullptr);
+}
+
+// A box left as it was shown stores the record's value exactly: an angle shown in degrees with
+// one decimal comes back as the same float, not as 28.6 degrees.
+TEST(CQelDialog, AnUntouchedFieldKeepsItsValueExactly)
+{
+    TestLanguageTable language(kEntries);
+    Record record;
+    record.angle = 0.4999f;
+    CSampleDlg dlg(record);
+    dlg.show();
+    QTest::mouseClick(dlg.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.record.angle, 0.4999f);
+    CSampleDlg typed(record);
+    typed.show();
+    retype(typed.control<QLineEdit>(CSampleDlg::IDC_ANGLE), "28.6");  // the same text, typed again
+    QTest::mouseClick(typed.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(typed.result(), QDialog::Accepted);
+    EXPECT_NEAR(typed.record.angle, 28.6 * 3.14159265 / 180, 1e-6) << "a text typed is read as typed";
+    CSampleDlg third(record);
+    third.show();
+    retype(third.control<QLineEdit>(CSampleDlg::IDC_ANGLE), "30");
+    QTest::mouseClick(third.control<QPushButton>(kIdOk), Qt::LeftButton);
+    ASSERT_EQ(third.result(), QDialog::Accepted);
+    EXPECT_NEAR(third.record.angle, 30 * 3.14159265 / 180, 1e-6);
+}
+
+// A dialog narrower than its title (a menu of buttons) is made wide enough for it, beside the
+// icon and buttons of a title bar.
+TEST(CQelDialog, TheWindowIsWideEnoughForItsTitle)
+{
+    CQelDialog menu;
+    auto* column = new QVBoxLayout(&menu);
+    column->addWidget(new QPushButton(QStringLiteral("Go")));
+    menu.setWindowTitle(QStringLiteral("Sprung Mass of the striking vehicle"));
+    menu.show();
+    const QFontMetrics metrics(menu.font());
+    EXPECT_GE(menu.width(), metrics.horizontalAdvance(menu.windowTitle()) + 3 * metrics.height());
 }
 
 TEST(CQelDialog, CaptionsAreTheBuddiesOfTheirFieldsWithFreeMnemonics)
@@ -185,6 +226,62 @@ TEST(CQelDialog, TextThatIsNoNumberIsRefused)
     EXPECT_TRUE(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT)->hasFocus());
 }
 
+// A field the user left keeps its exact value (its text shows it rounded); a retyped one takes
+// the typed value, even when the text typed is the one shown.
+TEST(CQelDialog, AnUntouchedFieldKeepsItsExactValue)
+{
+    TestLanguageTable language(kEntries);
+    Record exact;
+    exact.length = 4.5678f;  // shown "4.6"
+    exact.angle = 0.123456f;
+    CSampleDlg dlg(exact);
+    EXPECT_EQ(dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH)->text(), QStringLiteral("4.6"));
+    retype(dlg.control<QLineEdit>(CSampleDlg::IDC_COUNT), "5");
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.record.length, 4.5678f);
+    EXPECT_EQ(dlg.record.angle, 0.123456f);
+    EXPECT_EQ(dlg.record.count, 5.0f);
+
+    CSampleDlg retyped(exact);
+    retype(retyped.control<QLineEdit>(CSampleDlg::IDC_LENGTH), "4.6");
+    retyped.accept();
+    EXPECT_FLOAT_EQ(retyped.record.length, 4.6f) << "a text typed is read as typed";
+
+}
+
+// A value the user cannot change never blocks OK, even outside its range (a disabled or a
+// read-only box left as it was loaded); an editable one does, and is kept.
+TEST(CQelDialog, AnUntouchedValueOutOfRangeBlocksOkOnlyWhereItCanBeChanged)
+{
+    TestLanguageTable language(kEntries);
+    const struct {
+        const char* what;
+        bool enabled;
+        bool readOnly;
+        bool accepted;
+    } cases[] = {
+        {"disabled", false, false, true},
+        {"read-only", true, true, true},
+        {"editable", true, false, false},
+    };
+    for (const auto& c : cases) {
+        Record outside;
+        outside.length = 12.0f;  // valid 0 to 10
+        CSampleDlg dlg(outside);
+        auto* edit = dlg.control<QLineEdit>(CSampleDlg::IDC_LENGTH);
+        edit->setEnabled(c.enabled);
+        edit->setReadOnly(c.readOnly);
+        dlg.show();
+        processEvents();
+        MessageRecorder recorder;
+        QTest::mouseClick(dlg.control<QPushButton>(kIdOk), Qt::LeftButton);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted) << c.what;
+        EXPECT_EQ(recorder.shown().empty(), c.accepted) << c.what;
+        EXPECT_FLOAT_EQ(dlg.record.length, 12.0f) << c.what;
+    }
+}
+
 TEST(CQelDialog, CancelStoresNothing)
 {
     TestLanguageTable language(kEntries);
@@ -254,7 +351,7 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
 {
     TestLanguageTable language(kEntries);
     Sheet s;
-    EXPECT_EQ(s.page1->edit->text(), QStringLiteral("  1.0"));
+    EXPECT_EQ(s.page1->edit->text(), QStringLiteral("1.0"));
     retype(s.page1->edit, "11");
     MessageRecorder recorder;
     s.clickTab(1);
@@ -268,7 +365,7 @@ TEST(CQelPropertySheet, PageThatRefusesToBeLeftKeepsTheSheetOnIt)
     s.clickTab(1);
     EXPECT_EQ(s.sheet.activeIndex(), 1);
     EXPECT_TRUE(s.page2->visited());
-    EXPECT_EQ(s.page2->edit->text(), QStringLiteral("  2.0")) << "loaded when first shown";
+    EXPECT_EQ(s.page2->edit->text(), QStringLiteral("2.0")) << "loaded when first shown";
     EXPECT_FLOAT_EQ(s.first, 6.0f) << "stored when left";
 }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,6 +44,7 @@ TEST(GraphMath, SmoothingPointCounts)
         {0, 5, 5},  {1, 2, 2},  {1, 4, 14}, {7, 4, 14},  // unknown modes round corners
         {2, 3, 3},  {2, 4, 7},  {2, 5, 7},  {2, 7, 13},
         {3, 1, 1},  {3, 2, 7},  {3, 4, 19},
+        {4, 2, 2},  {4, 3, 13}, {4, 5, 25},
     };
     for (const Case& c : cases) {
         PointList list;
@@ -80,6 +82,69 @@ TEST(GraphMath, SplineInterpolatesThroughThePoints)
     for (auto [x, y] : list.points)
         EXPECT_NEAR(y, 2 * x, 1e-9);
     EXPECT_EQ(list.points[6], std::make_pair(1.0, 2.0));
+}
+
+// A graph shows no value the data do not hold: the default smoothing passes through every
+// point and stays between each two neighbours, also after a kink where the natural spline
+// overshoots (a stiffness that saturates, a material that reaches its maximum force).
+TEST(GraphMath, TheDefaultCurveNeverLeavesItsNeighbouringPoints)
+{
+    EXPECT_EQ(GraphPlot().smoothing, CurveSmoother::Monotone);
+    const std::vector<std::vector<std::pair<double, double>>> series = {
+        {{0, 0}, {1, 10}, {2, 20}, {3, 20}, {4, 20}, {5, 20}},
+        {{0, 0}, {0.5, 900}, {1, 1500}, {1.2, 1580}, {2, 1580}, {4, 0}},
+        {{0, 5}, {1, 4}, {1.1, -3}, {5, -3.5}, {6, 2}},
+    };
+    for (const auto& points : series) {
+        PointList natural {points};
+        CurveSmoother(CurveSmoother::NaturalSpline).smooth(natural);
+        PointList list {points};
+        CurveSmoother(CurveSmoother::Monotone).smooth(list);
+        ASSERT_EQ(list.points.size(), 6 * points.size() - 5);
+        bool naturalOvershoots = false;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const double low = std::min(points[i].second, points[i + 1].second);
+            const double high = std::max(points[i].second, points[i + 1].second);
+            EXPECT_EQ(list.points[6 * i], points[i]) << "through the point";
+            for (int k = 1; k <= 5; ++k) {
+                const double y = list.points[6 * i + size_t(k)].second;
+                EXPECT_GE(y, low - 1e-9) << "segment " << i << " step " << k;
+                EXPECT_LE(y, high + 1e-9) << "segment " << i << " step " << k;
+                const double n = natural.points[6 * i + size_t(k)].second;
+                naturalOvershoots = naturalOvershoots || n < low - 1e-6 || n > high + 1e-6;
+            }
+        }
+        EXPECT_TRUE(naturalOvershoots) << "the case shows the fault of the natural spline";
+    }
+}
+
+// Ticks at round values that span the data: a pulse whose largest value is 0 ends its axis at 0.
+TEST(GraphMath, RoundAxesSpanTheData)
+{
+    struct Case {
+        double low, high;
+        double axisLow, axisHigh, step;
+    } const cases[] = {
+        {-597, 0, -600, 0, 150},  {0, 10, 0, 10, 2.5},     {0, 0.37, 0, 0.4, 0.1},
+        {3, 3, 2, 4, 0.5},        {0, 0, 0, 1, 0.25},      {-5, 95, -40, 120, 40},
+        {1580, 0, 0, 1600, 400},
+    };
+    for (const Case& c : cases) {
+        const RoundAxis axis = roundAxis(c.low, c.high);
+        EXPECT_NEAR(axis.low, c.axisLow, 1e-9) << c.low << " to " << c.high;
+        EXPECT_NEAR(axis.high, c.axisHigh, 1e-9) << c.low << " to " << c.high;
+        EXPECT_NEAR(axis.step, c.step, 1e-9) << c.low << " to " << c.high;
+    }
+    GraphPlot graph;
+    graph.allocateSeries(3);
+    graph.setPoint(0, 0, 0);
+    graph.setPoint(1, 0.05f, -597);
+    graph.setPoint(2, 0.1f, -20);
+    EXPECT_EQ(graph.yMax(), 1.0f) << "the limits that only grow keep the 0 to 1 start";
+    graph.fitAxesToPoints();
+    EXPECT_EQ(graph.yMin(), -600.0f);
+    EXPECT_EQ(graph.yMax(), 0.0f);
+    EXPECT_NEAR(graph.xMax(), 0.1f, 1e-6);
 }
 
 TEST(GraphMath, CornerRoundingKeepsTheEnds)
@@ -138,6 +203,20 @@ TEST(GraphPlot, AxisLabelsGetTheDecimalsTheirValuesNeed)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GraphPlot::exactLabelFormat(c.format, c.low, c.high), c.wanted) << c.format << " " << c.high;
+}
+
+// An axis whose points all lie at one value (a transmission without shift points) is drawn one
+// unit long, and labelled so: five different labels, not the one value five times.
+TEST(GraphPlot, AnAxisWithoutExtentIsLabelledOverTheUnitItIsDrawn)
+{
+    GraphPlot graph;
+    graph.xLabelFormat = "%.1f";
+    graph.yLabelFormat = "%.2f";
+    graph.allocateSeries(2);
+    graph.setPoint(0, 0, 0);
+    graph.setPoint(1, 0, 0.5f);
+    EXPECT_EQ(graph.axisLabels(true), (std::vector<std::string> {"0.0", "0.2", "0.5", "0.8", "1.0"}));
+    EXPECT_EQ(graph.axisLabels(false), (std::vector<std::string> {"0.00", "0.25", "0.50", "0.75", "1.00"}));
 }
 
 TEST(GraphPlot, PointErrorsShowTheirMessages)

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -30,12 +32,21 @@ void whenShown(std::function<void(T*)> action)
     poll->start();
 }
 
+// Where a click takes the button: a push button's middle, a check box's or radio button's box
+// (the middle of a wide one lies beside its text, where a click does nothing).
+inline QPoint clickPoint(QAbstractButton* button)
+{
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        return QPoint(6, button->height() / 2);
+    return button->rect().center();
+}
+
 // A click on the dialog's button of the control id.
 inline void press(QWidget* dialog, int id)
 {
     auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
     ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, clickPoint(button));
 }
 
 // A click that opens a dialog of its own, sent once the present timer's slot has returned.
@@ -44,7 +55,8 @@ inline void pressLater(QWidget* dialog, int id)
     auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
     ASSERT_NE(button, nullptr) << id;
     QMetaObject::invokeMethod(
-        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
+        button, [button] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, clickPoint(button)); },
+        Qt::QueuedConnection);
 }
 
 // The text typed over all of the edit's own.

@@ -272,7 +272,7 @@ TEST_F(PickableEditing, TheViewTheMouseIsInChoosesTheLightsPlane)
     struct {
         EditorView* view;
         int set;
-    } moves[] = {{&perspective, 2}, {&right, 0}, {&top, 1}, {&front, 2}, {&right, 0}};
+    } moves[] = {{&perspective, 2}, {&right, 0}, {&top, 2}, {&front, 1}, {&right, 0}};
     for (const auto& m : moves) {
         PickableShapeKit::mouseMovedInView(&edited.editor, m.view);
         EXPECT_EQ(shownDraggerSet(translator), m.set);

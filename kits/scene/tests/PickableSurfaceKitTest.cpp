@@ -94,12 +94,15 @@ TEST_F(SurfaceDrawing, ANewSurfaceIsAnEmptyPickableFaceSet)
     EXPECT_EQ(kit->getPart("poArrowSep", FALSE), nullptr);
     EXPECT_TRUE(kit->getPart("poObject.shape", FALSE)->isOfType(SoIndexedFaceSet::getClassTypeId()));
     EXPECT_FALSE(kit->hasFaces());
-    // A new object gets shape hints for faces that may be concave.
+    // A new object gets shape hints for faces that may be concave, lit from both sides (a known
+    // vertex order on a shape that is not a solid).
     auto* object = new SoShapeKit;
     kit->setObject(object);
     auto* hints = static_cast<SoShapeHints*>(object->getPart("shapeHints", FALSE));
     ASSERT_NE(hints, nullptr);
     EXPECT_EQ(hints->faceType.getValue(), SoShapeHints::UNKNOWN_FACE_TYPE);
+    EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
+    EXPECT_NE(hints->shapeType.getValue(), SoShapeHints::SOLID);
     kit->unref();
 }
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace {
@@ -203,6 +207,76 @@ TEST(DxfReader, DamagedDrawingsAreRecoveredWithTheHostsConsentOrRefused)
     EXPECT_EQ(report.entitiesLeftOut, 1) << "the line with the damaged value";
     EXPECT_EQ(d.blocks[0].entities.size(), 11u);
     EXPECT_EQ(readDxfFile("/no/such/file.dxf", d).status, ReadStatus::CannotOpen);
+}
+
+// The bytes this process has read so far (the kernel's count of its reads).
+uint64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// What cannot be a drawing is told by its first bytes, as the whole read would tell it after
+// reading everything: a first line that is no group code, or none that ends. A file of gigabytes
+// of zeros named .dxf took 45 s and 10 GB before it was refused; now its first 64 KB do.
+TEST(DxfReader, WhatCannotBeADrawingIsRefusedByItsFirstBytes)
+{
+    DxfWriter dxf;
+    sampleDrawing(dxf);
+    const std::string good = dxf.bytes();
+    const struct {
+        const char* what;
+        std::string head;
+        bool noDrawing;
+    } cases[] = {
+        {"a drawing", good, false},
+        {"a drawing with a byte-order mark and a comment", "\xEF\xBB\xBF" "999\nmade by hand\n" + good, false},
+        {"a code line with blanks and a carriage return", "  0\r\nSECTION\r\n", false},
+        {"a stray group first", "  5\n1F\n  0\nSECTION\n", false},
+        {"the binary form", std::string(DxfTokenizer::binarySentinel(), DxfTokenizer::kSentinelSize) + std::string(40, '\0'),
+         false},
+        {"zeros", std::string(4096, '\0'), true},
+        {"zeros, then a drawing", std::string(100, '\0') + "\n" + good, true},
+        {"a text", "hello\nworld\n", true},
+        {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", true},
+        {"one line", "0", true},
+        {"a blank first line", "\n  0\nSECTION\n", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(headShowsNoDrawing(c.head.data(), c.head.size()), c.noDrawing) << c.what;
+        if (c.noDrawing) {
+            Drawing d;
+            EXPECT_EQ(readDxf(c.head.data(), c.head.size(), d).status, ReadStatus::NotDxf) << c.what << ": the whole read agrees";
+        }
+    }
+
+    // A sparse file of 256 MB of zeros: refused after its first 64 KB.
+    char name[] = "/tmp/veldra-zeros-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(256) << 20), 0);
+    ::close(fd);
+    const uint64_t before = bytesReadSoFar();
+    Drawing d;
+    EXPECT_EQ(readDxfFile(name, d).status, ReadStatus::NotDxf);
+    EXPECT_LT(bytesReadSoFar() - before, uint64_t(1) << 20);
+    ::unlink(name);
+    // A drawing is read whole as before.
+    char drawingName[] = "/tmp/veldra-drawing-XXXXXX";
+    const int out = ::mkstemp(drawingName);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(::write(out, good.data(), good.size()), ssize_t(good.size()));
+    ::close(out);
+    EXPECT_EQ(readDxfFile(drawingName, d).status, ReadStatus::Ok);
+    Drawing inMemory;
+    ASSERT_EQ(readDxf(good.data(), good.size(), inMemory).status, ReadStatus::Ok);
+    EXPECT_EQ(d.blocks[0].entities.size(), inMemory.blocks[0].entities.size());
+    ::unlink(drawingName);
 }
 
 TEST(DxfReader, LightWeightPolylineSegments)

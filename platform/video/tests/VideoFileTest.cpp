@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // A frame that changes with its number: a gradient, a moving bar and the number in the corner.
@@ -226,8 +230,9 @@ TEST(VideoFile, AFailedRecordingLeavesTheOldFileAsItWas)
 }
 
 // Killed recordings leave their unfinished files: the next recording to that target removes those
-// nobody wrote to for an hour, and a sweep of the folder removes every such file; fresh ones (a
-// recording under way elsewhere) and files of other names stay.
+// nobody holds locked, whatever their age (a killed recording left 40 of them in a minute), and
+// a sweep of the folder removes every such file; a file a recording under way holds locked
+// (however old its last write) and files of other names stay.
 TEST(VideoFile, StaleUnfinishedFilesGoAtTheNextRecordingOfTheirTarget)
 {
     namespace fs = std::filesystem;
@@ -237,26 +242,57 @@ TEST(VideoFile, StaleUnfinishedFilesGoAtTheNextRecordingOfTheirTarget)
         fs::last_write_time(dir.file(name), fs::file_time_type::clock::now() - std::chrono::minutes(ageMinutes));
     };
     make("crash.avi.part-a1B2c3", 61);
-    make("crash.avi.part-d4E5f6", 5);
-    make("other.avi.part-g7H8i9", 120);
+    make("crash.avi.part-d4E5f6", 0);
+    make("crash.avi.part-m1N2o3", 120);
+    make("other.avi.part-g7H8i9", 0);
+    make("other.avi.part-p4Q5r6", 120);
     make("xcrash.avi.part-j1K2l3", 120);
     make("crash.avi.part-toolong", 120);
     make("crash.avi.partial", 120);
+    // Two recordings under way: their files held locked.
+    std::vector<int> live;
+    for (const char* name : {"crash.avi.part-m1N2o3", "other.avi.part-p4Q5r6"}) {
+        live.push_back(::open(dir.file(name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(live.back(), 0);
+        ASSERT_EQ(::flock(live.back(), LOCK_EX | LOCK_NB), 0);
+    }
     video::EncoderSettings settings;
     settings.width = 64;
     settings.height = 48;
     ASSERT_TRUE(record(dir.file("crash.avi"), settings, 2));
     std::vector<std::string> left = folderEntries(dir.path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-d4E5f6", "crash.avi.part-toolong",
-                                               "crash.avi.partial", "other.avi.part-g7H8i9", "xcrash.avi.part-j1K2l3"}));
+    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-m1N2o3", "crash.avi.part-toolong",
+                                               "crash.avi.partial", "other.avi.part-g7H8i9", "other.avi.part-p4Q5r6",
+                                               "xcrash.avi.part-j1K2l3"}));
 
-    EXPECT_EQ(video::removeStalePartFiles(dir.path(), std::string(), video::kStalePartFileSeconds), 2);
+    EXPECT_EQ(video::removeStalePartFiles(dir.path(), std::string()), 2);
     left = folderEntries(dir.path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-d4E5f6", "crash.avi.part-toolong",
-                                               "crash.avi.partial"}));
-    EXPECT_EQ(video::removeStalePartFiles(dir.file("missing"), std::string(), 0), 0) << "a missing folder";
+    EXPECT_EQ(left, (std::vector<std::string> {"crash.avi", "crash.avi.part-m1N2o3", "crash.avi.part-toolong",
+                                               "crash.avi.partial", "other.avi.part-p4Q5r6"}));
+    // Once the recordings end, their files are left behind like any other.
+    for (int fd : live)
+        ::close(fd);
+    EXPECT_EQ(video::removeStalePartFiles(dir.path(), std::string()), 2);
+    EXPECT_EQ(video::removeStalePartFiles(dir.file("missing"), std::string()), 0) << "a missing folder";
+}
+
+// A recording holds its unfinished file locked while it writes: a sweep meanwhile leaves it.
+TEST(VideoFile, AnUnfinishedFileIsHeldLockedWhileItsRecordingLives)
+{
+    TempDir dir;
+    video::EncoderSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    video::Encoder encoder;
+    ASSERT_TRUE(encoder.open(dir.file("live.avi"), settings)) << encoder.error();
+    ASSERT_EQ(folderEntries(dir.path()).size(), 1u);
+    EXPECT_EQ(video::removeStalePartFiles(dir.path(), std::string()), 0);
+    std::vector<uint8_t> rgb(64 * 48 * 3, 128);
+    ASSERT_TRUE(encoder.addFrame(rgb.data(), 64, 48, 64 * 3));
+    ASSERT_TRUE(encoder.close()) << encoder.error();
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string> {"live.avi"});
 }
 
 TEST(VideoFile, FramesOfAnotherSizeAreScaledAndOddSidesOfCompressedVideoRoundedDown)

@@ -107,7 +107,7 @@ Calc	UnitQuadraticStiffness	float	UNIT_QUADRATIC_STIFFNESS	lb/in2	*	*	*	*	10.3f
 	"Quadratic stiffness"
 Calc	UnitCubicStiffness	float	UNIT_CUBIC_STIFFNESS	lb/in3	*	*	*	*	10.4f
 	"Cubic stiffness"
-Calc	UnitBulkDensity	float	UNIT_BULK_DENSITY	lb/ft3	*	*	*	*	10.3f
+Calc	UnitBulkDensity	float	UNIT_BULK_DENSITY	lb/in3	*	*	*	*	10.3f
 	"Density"
 Calc	UnitSpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	*	*	*	*	10.1f
 	"Specific heat"
@@ -151,7 +151,7 @@ Convert	in*lb/rad3	N*m/deg3	6.0069254e-07
 Convert	in*lb/rad3	in*lb/deg3	5.3165769e-06
 Convert	in*lb*sec/rad	in*lb*sec/deg	0.017453293
 Convert	lb/rad	lb/deg	0.017453293
-Convert	lb/rad	N/deg	0.077637192
+Convert	lb/rad	N/deg	0.077636113
 Convert	lb*sec2*in	lb*sec2*ft	0.083333333
 Convert	lb*sec2*in	kg*m2	0.11298483
 Convert	sec	msec	1000
@@ -322,7 +322,7 @@ Error	ErInDeleti	E
 - trucks, widths to 102 in (23 CFR 658.15); valid ranges are wider estimates. Typical crush
 - stiffness ranges follow resources-src/crush-stiffness.py (Campbell's linear model over
 - representative 35 mph barrier tests: estimates); valid ranges are wider estimates.
-Numeric	Xf	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	Xf	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	Xr	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"
@@ -408,10 +408,11 @@ Label	Vehicle3StiffGraph2DLbl
 	"2-D Crush Stiffness"
 Label	Vehicle3StiffGraph3DLbl
 	"3-D Crush Stiffness (per unit height)"
-- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weight,
-- mass and inertias span the light vehicles of NHTSA's measured inertial parameters (Heydinger et
-- al. 1999, SAE 1999-01-1336), rounded: estimates (resources-src/reference-data.md); heavy trucks
-- lie beyond them, and the valid ranges that admit them are estimates.
+- The vehicle menu: inertias, moving the reference point, handling, geometry. Typical weights run
+- from a light trailer's to the 80,000 lb federal gross limit (23 U.S.C. 127); the inertias from
+- the lightest of NHTSA's measured vehicles (Heydinger et al. 1999, SAE 1999-01-1336) to a 53 ft van
+- trailer of that weight as a box: estimates (resources-src/reference-data.md), as are the valid
+- ranges.
 Label	VehicleSprungMassLabel
 	"Sprung Mass"
 Label	VehicleInertiaButn
@@ -446,19 +447,21 @@ Label	VehicleInertiaComplex
 	"Sprung >>"
 Label	VehicleInertiaBasic
 	"<< Total only"
-Numeric	VehWeight	float	UNIT_WEIGHT	lb	1970	6610	39	193000	10.1f
+Numeric	VehWeight	float	UNIT_WEIGHT	lb	500	80000	39	193000	10.1f
 	"Weight"
-Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	5.1	17.1	0.1	500	10.3f
+Numeric	VehMass	float	UNIT_MASS	lb*sec2/in	1.294	207.04	0.1	500	10.3f
 	"Mass"
 Coord3	VehInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
 	"Inertia"
-	2200	16800	1	10000000	Roll
-	8800	97400	1	50000000	Pitch
-	9700	100000	1	50000000	Yaw
+	2200	650000	1	10000000	Roll
+	8800	7500000	1	50000000	Pitch
+	9700	7500000	1	50000000	Yaw
 Numeric	VehProdInertia	float	UNIT_INERTIA	lb*sec2*in	-5000	5000	-10000000	10000000	10.1f
 	"XZ product of inertia"
 Error	ErVehWeightRefused	E
 	"The weight typed leaves no sprung weight: the tires and axles weigh more. Please enter a larger weight."
+Error	ErVehInertiaRefused	E
+	"The moment of inertia typed leaves the sprung body none about that axis: the tires and axles carry more. Please enter a larger moment of inertia."
 Label	VeChangeCGTitle
 	"Move CG: "
 Coord3	VeChangeCG	float	UNIT_SMALL_LENGTH	in	10.2f
@@ -2134,6 +2137,10 @@ Error	ErMethodEndedDuringRun	E
 	"The calculation method ended before it finished the calculation. The event holds the results that arrived and is marked as not calculated."
 Label	DirtyCalculationIncomplete
 	"The last calculation ended early."
+Error	ErMethodStepsRefused	W
+	"%d steps of the method were refused: %s. The event holds the results that arrived without them."
+Label	DirtyStepsRefused
+	"%d steps of the method were refused"
 - Vehicle kits: body geometry files, light types and export
 Error	ErVehGeomFileNotFound	W
 	"The vehicle geometry file %s was not found; the vehicle is drawn with its generic body."
@@ -2461,7 +2468,7 @@ Label	EnSkyDomeGroupLbl
 	" Sky Dome "
 Label	EnSkyUseSkyDome
 	"Use Sky Dome"
-Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.1f
+Numeric	EnSkyDomeRotation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.1f
 	"Sky Dome Rotation"
 Label	EnFogGroupLbl
 	" Fog "
@@ -2479,11 +2486,11 @@ Numeric	EnvironVisibility	float	UNIT_LENGTH	in	120	1200000	1	12000000	10.1f
 	"Visibility"
 Label	EnSkyColorTitle
 	"Sky Color"
-Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	EnvironXAxisAngle	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Angle of X-Axis"
 Numeric	EnvironWindSpeed	float	UNIT_VELOCITY	in/sec	0	1760	0	5280	10.2f
 	"Wind Speed"
-Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2832	6.2832	-6.2832	6.2832	10.2f
+Numeric	EnvironWindAngle	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-6.2831853	6.2831853	10.2f
 	"Wind Dir From X Axis"
 Numeric	EnvironPress	float	UNIT_PRESSURE	psi	12	16	1	30	10.4f
 	"Barometric Pressure"
@@ -2674,6 +2681,10 @@ Error	ErSceneFileUnreadable	E
 	"The scene in the file %s could not be read. The file may be damaged."
 Error	ErSceneFileNotRegular	E
 	"The scene names the file %s, which is not an ordinary file (a folder, a pipe or a device). It was left out of the scene."
+Error	WrSceneDraggersLeftOut	W
+	"The scene in the file %s held draggers (%s), handles for editing that a scene read from a file does not keep: they were left out."
+Error	ErPictureRefused	W
+	"The picture %s could not be read: the file is damaged or of a format the program does not read. It is not shown."
 Label	SceneReadProgressTitle
 	"Reading the environment scene"
 - Variable output: the output-variable selection, the variable export, the variable output window, its value editor and graph
@@ -2812,8 +2823,8 @@ Coord3	EnvSignalCoord	float	UNIT_LENGTH	in	10.2f
 	-2000	2000	-100000	100000	Z
 Coord2	EnvSignalAngle	float	UNIT_ANGLE	rad	10.2f
 	"Aim"
-	-3.1416	3.1416	-6.2832	6.2832	Azimuth
-	-1.5708	1.5708	-3.1416	3.1416	Zenith
+	-3.1415927	3.1415927	-6.2831853	6.2831853	Azimuth
+	-1.5707963	1.5707963	-3.1415927	3.1415927	Zenith
 Numeric	EnvSignalSeqTime	float	UNIT_TIME	sec	*	*	*	*	10.2f
 	"Sequence Length"
 Label	EnvSignalName
@@ -2894,7 +2905,7 @@ Numeric	ImgScaleDistance	float	UNIT_LENGTH	in	1	100000	0.01	10000000	10.2f
 	"Distance between the markers"
 Numeric	ImgScalePixels	float	UNIT_NONE	*	1	10000	0	100000	10.0f
 	"Pixels"
-Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1416	3.1416	-6.2832	6.2832	10.2f
+Numeric	ImgRotateRotation	float	UNIT_ANGLE	rad	-3.1415927	3.1415927	-6.2831853	6.2831853	10.2f
 	"Rotation"
 Coord2	ImgOriginMove	float	UNIT_LENGTH	in	10.2f
 	"Origin"
@@ -3149,7 +3160,7 @@ Label	MORDEXConsistencyCheckLabel
 	"Consistency Checks"
 Label	MORDEXSimTestLabel
 	"Simulation Convergence Criteria"
-Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1416	10.4f
+Numeric	MORDEXPdofRangeTest	float	UNIT_ANGLE	rad	0	0.5236	0	3.1415927	10.4f
 	"PDOF range, +/-"
 Numeric	MORDEXDeltavRangeTest	float	UNIT_NONE	*	0	1	0	10	10.3f
 	"Delta-V range, +/- (%/100)"
@@ -3712,11 +3723,11 @@ Numeric	EventYPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Y position in vehicle"
 Numeric	EventZPositionOcc	float	UNIT_LENGTH	in	-100	100	-1000	1000	10.2f
 	"Z position in vehicle"
-Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventRollOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Roll"
-Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5708	1.5708	-6.2832	6.2832	10.2f
+Numeric	EventPitchOrientation	float	UNIT_ANGLE	rad	-1.5707963	1.5707963	-6.2831853	6.2831853	10.2f
 	"Pitch"
-Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2832	6.2832	-62.832	62.832	10.2f
+Numeric	EventYawOrientation	float	UNIT_ANGLE	rad	-6.2831853	6.2831853	-62.831853	62.831853	10.2f
 	"Yaw"
 Numeric	EventuVelocity	float	UNIT_VELOCITY	in/sec	*	*	*	*	10.2f
 	"Forward velocity (u)"
@@ -3761,7 +3772,7 @@ Numeric	EventPayloadWgt	float	UNIT_WEIGHT	lb	0	100000	0	1000000	10.1f
 	"Payload weight"
 Numeric	EventPayloadMass	float	UNIT_MASS	lb*sec2/in	*	*	*	*	10.3f
 	"Payload mass"
-Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.1f
+Coord3	EventPayloadInertia	float	UNIT_INERTIA	lb*sec2*in	10.2f
 	"Payload inertia"
 	0	1000000	0	100000000	Roll
 	0	1000000	0	100000000	Pitch
@@ -4185,11 +4196,17 @@ Numeric	HumanBasisAgeYears	float	UNIT_NONE	*	2	18	2	18	10.1f
 	"Age"
 Numeric	HumanBasisWeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
 	"Weight"
-Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	20.0	261.5	10.1f
+Numeric	HumanBasisWeightMass	float	UNIT_WEIGHT	lb	93.0	261.5	70.0	565.0	10.1f
 	"Weight"
 Numeric	HumanBasisHeightPctile	float	UNIT_NONE	*	1	99	0.1	99.9	10.1f
 	"Standing height"
-Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	31.0	75.4	10.1f
+Numeric	HumanBasisHeightUnits	float	UNIT_SMALL_LENGTH	in	58.2	75.4	51.0	79.0	10.1f
+	"Standing height"
+- A child's weight and stature: typical from the 1st percentile at two years to the 99th at
+- eighteen (the body-data dialog narrows it to the child's age), valid the children's extremes.
+Numeric	HumanBasisChildWeight	float	UNIT_WEIGHT	lb	21.1	239.9	20.0	345.0	10.1f
+	"Weight"
+Numeric	HumanBasisChildHeight	float	UNIT_SMALL_LENGTH	in	30.3	75.8	30.0	77.0	10.1f
 	"Standing height"
 Error	ErHumUserDefined	E
 	"A user-defined subject cannot be generated from body data. Choose a child, a female or a male subject."
@@ -4223,7 +4240,11 @@ Error	ErHuInfoDupNameMsg	E
 Label	TessellationProgressTitle
 	"Tessellation Progress: %s"
 Label	TessellationSideLimitRefused
-	"The body mesh of %s is not tessellated: a maximum side length of %g is not above 0, so its triangles would be split without end. The mesh goes to the calculation method as the body gives it."
+	"The body mesh of %s is not tessellated (a maximum side length of %g is not above 0): the method gets it as it is."
+Label	TessellationSideLimitTooSmall
+	"The body mesh of %s is not tessellated: a maximum side length of %g is below %g, a thousandth of the body's size."
+Label	TessellationTooManySplits
+	"The body mesh of %s is not tessellated: a maximum side length of %g would split it about %d times, more than %d."
 - The damage-profiles window: its two buttons
 Label	NextVehicle
 	"Next Vehicle"
@@ -4232,13 +4253,17 @@ Label	PreviousVehicle
 - 3-D object editor: the viewers' titles, the position readout of the edited object (its ranges
 - are estimates: positions within 100,000 ft, usually within 2,000 ft), the mode message
 Label	3dEdTopViewTitle
-	"Top View"
+	"Top View (X-Y)"
 Label	3dEdFrontViewTitle
-	"Front View"
+	"Front View (X-Z)"
 Label	3dEdRightViewTitle
-	"Right View"
+	"Right View (Y-Z)"
 Label	3dEdPerspectiveViewTitle
 	"Perspective View"
+Label	3dEdViewAll
+	"View All"
+Label	3dEdViewAllTip
+	"Shows every object of the scene in this viewer (Home)"
 Coord3	EdEnPosCoord	float	UNIT_LENGTH	in	7.2f
 	"Coords"
 	-24000	24000	-1200000	1200000	X
@@ -4362,7 +4387,7 @@ Label	VehSuspCopyButn
 	"Copy To Other Side"
 Coord3	VehWheelCoords	float	UNIT_LENGTH	in	10.2f
 	"Coordinates"
-	-200	200	-500	500	x
+	-300	200	-500	500	x
 	0	80	-500	500	y
 	-10	60	-500	500	z
 Error	ErBadWheelLocRightSide	E
@@ -4403,15 +4428,17 @@ Label	DirtyHumanJoints
 	"Human joints changed"
 Label	DirtyHumanEllipsoid
 	"Human contact ellipsoids changed"
-Numeric	SegMass	float	UNIT_MASS	lb*sec2/in	0.001	0.3	0.0001	1	10.5f
+- A segment's mass and inertias: the typical ranges hold the segments of the generated humans
+- from a two-year-old (a foot of about a quarter pound) to the heaviest adults (estimates).
+Numeric	SegMass	float	UNIT_MASS	lb*sec2/in	0.0003	0.3	0.0001	1	10.5f
 	"Mass"
-Numeric	SegWeight	float	UNIT_WEIGHT	lb	0.4	116	0.04	386	10.2f
+Numeric	SegWeight	float	UNIT_WEIGHT	lb	0.1	116	0.04	386	10.2f
 	"Weight"
 Coord3	SegInertia	float	UNIT_INERTIA	lb*sec2*in	10.4f
 	"Inertia"
-	0.001	50	0	1000	Roll
-	0.001	50	0	1000	Pitch
-	0.001	50	0	1000	Yaw
+	0.0001	50	0	1000	Roll
+	0.0001	50	0	1000	Pitch
+	0.0001	50	0	1000	Yaw
 Numeric	TotalWeight	float	UNIT_WEIGHT	lb	*	*	*	*	10.1f
 	"Total weight"
 Numeric	TolHIC	float	UNIT_NONE	*	0	2000	0	100000	10.1f
@@ -4439,8 +4466,9 @@ Coord2	TolTorsoBelt	float	UNIT_FORCE	lb	10.1f
 Error	ErSegNoGravity	E
 	"The case's environment has no gravity, so the segment's mass cannot be worked out from its weight."
 - Human editor: joint positions and joint properties. Rotations are stored per radian and shown per
-- degree. The ranges are estimates that hold the generated humans' values (stop elasticity 2000
-- in*lb/deg, angles within a turn).
+- degree. The ranges are estimates that hold the generated and the shipped humans' values (stop
+- elasticity 2000 in*lb/deg, stops within half a turn, injury tolerances 5 degrees past them: a
+- child's raised arm 183 degrees).
 Label	HumanJointDataTitle
 	"Joint Data :"
 Label	JointPropsTitle
@@ -4506,14 +4534,14 @@ Coord3	FullDampingVel	float	UNIT_ANGULAR_VELOCITY	rad/sec	10.2f
 	0	100	0	1000	k
 Coord3	TolJointAngleMax	float	UNIT_ANGLE	rad	10.2f
 	"Max angle for + axis rotation"
-	-3.1415927	3.1415927	-6.2831853	6.2831853	i
-	-3.1415927	3.1415927	-6.2831853	6.2831853	j
-	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+	-3.4906585	3.4906585	-6.2831853	6.2831853	i
+	-3.4906585	3.4906585	-6.2831853	6.2831853	j
+	-3.4906585	3.4906585	-6.2831853	6.2831853	k
 Coord3	TolJointAngleMin	float	UNIT_ANGLE	rad	10.2f
 	"Max angle for - axis rotation"
-	-3.1415927	3.1415927	-6.2831853	6.2831853	i
-	-3.1415927	3.1415927	-6.2831853	6.2831853	j
-	-3.1415927	3.1415927	-6.2831853	6.2831853	k
+	-3.4906585	3.4906585	-6.2831853	6.2831853	i
+	-3.4906585	3.4906585	-6.2831853	6.2831853	j
+	-3.4906585	3.4906585	-6.2831853	6.2831853	k
 - Human editor: contact ellipsoids and their materials. The material ranges hold the "New"
 - material; the other ranges are estimates that hold the generated humans' ellipsoids.
 Label	HumanContactDataTitle
@@ -4545,6 +4573,10 @@ Error	ErHuElpNoElpMsg	E
 	"A segment holds at most three contact ellipsoids."
 Error	ErHuElpDupElpMsg	E
 	"The segment has an ellipsoid of that name already. Please choose another name."
+Error	ErHuElpFlat	E
+	"The contact ellipsoid %s has a semi-axis of 0: flat, it has no surface to make contact with. Give each semi-axis a length."
+Error	ErHuElpNoMaterial	E
+	"The contact ellipsoid %s has no contact material. Choose one with Material..."
 Error	ErHuElpDelMsg	Q
 	"Delete the current contact ellipsoid? The contacts of the events that name it are reset."
 Label	HumMaterialPropTitle
@@ -4579,6 +4611,8 @@ Numeric	HumMaterialUnload	float	UNIT_LINEAR_STIFFNESS	lb/in	0	10000	0	1000000	10
 	"Unloading slope"
 Numeric	HumMaterialPenetrnMax	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
 	"Max deflection / time step"
+Error	ErHumMaterialNoName	E
+	"Enter a name for the contact material."
 - Chassis editors: a wheel's suspension (type, roll couple, springs and shocks, axle inertias, stops).
 - Ride rate, damping and roll couple ranges: Gillespie (1992), chapters 5 and 7; the other ranges
 - are estimates that cover a heavy truck (resources-src/reference-data.md).
@@ -4592,15 +4626,17 @@ Numeric	VehSuspLongLoadxfer	float	UNIT_NONE	*	0	5	0	10	10.2f
 	"Inter-tandem load transfer coefficient"
 Error	ErVehSuspLatLoadXfer	E
 	"The roll couple distribution of a rear axle of a vehicle with more than two axles cannot exceed 0.5: each rear axle carries it, and the front axle the rest."
+Error	WrVehSuspLatLoadXferShared	W
+	"The roll couple shares of the axles were not a valid distribution (each share from 0 to 1, at most 0.5 on each rear axle of a vehicle with more than two axles), so they were shared out again: %s."
 Label	VehSpringsDataTitle
 	"Springs and Shocks :"
 Numeric	VehSuspRideRate	float	UNIT_LINEAR_STIFFNESS	lb/in	50	3000	0	20000	10.1f
 	"Ride rate at wheel"
-Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	2000000	0	20000000	10.2f
+Numeric	VehSuspAuxRollStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	0	4000000	0	20000000	10.2f
 	"Auxiliary roll stiffness"
 Numeric	VehRollCtrHt	float	UNIT_SMALL_LENGTH	in	0	40	-50	100	10.2f
 	"Roll centre height"
-Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	60	0	120	10.2f
+Numeric	VehSuspLatSpringSpace	float	UNIT_SMALL_LENGTH	in	0	80	0	120	10.2f
 	"Lateral spring spacing"
 Numeric	VehSuspDamping	float	UNIT_LINEAR_DAMPING	lb*sec/in	2	80	0	500	10.2f
 	"Damping rate at wheel"
@@ -4650,6 +4686,14 @@ Label	TireName
 	"Name"
 Label	TireType
 	"Type"
+Label	TireCategoryPassengerCar
+	"Passenger Car"
+Label	TireCategoryLightTruck
+	"Light Truck"
+Label	TireCategoryHeavyTruck
+	"Heavy Truck"
+Label	TireCategoryMobileHome
+	"Mobile Home"
 Label	TireMfr
 	"Manufacturer"
 Label	TireModel
@@ -4696,9 +4740,9 @@ Numeric	TireDeflRate1	float	UNIT_LINEAR_STIFFNESS	lb/in	800	6000	0	50000	10.1f
 	"Initial deflection rate"
 Numeric	TireDeflRate2	float	UNIT_LINEAR_STIFFNESS	lb/in	800	20000	0	200000	10.1f
 	"Secondary deflection rate"
-Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	4	0	12	10.2f
+Numeric	TireDefl2	float	UNIT_SMALL_LENGTH	in	0	6	0	12	10.2f
 	"Deflection at secondary rate"
-Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	6	0	20	10.2f
+Numeric	TireDeflMax	float	UNIT_SMALL_LENGTH	in	0	9	0	20	10.2f
 	"Maximum deflection"
 Numeric	TirePneumaticTrail	float	UNIT_SMALL_LENGTH	in	0	3	0	12	10.2f
 	"Pneumatic trail"
@@ -4710,7 +4754,7 @@ Numeric	TireWeight	float	UNIT_WEIGHT	lb	10	250	0	1000	10.1f
 	"Tire weight"
 Numeric	TirePolarInertia	float	UNIT_INERTIA	lb*sec2*in	2	150	0	2000	10.2f
 	"Spin inertia"
-Numeric	TireSteerInertia	float	UNIT_INERTIA	lb*sec2*in	10	1000	0	10000	10.1f
+Numeric	TireSteerInertia	float	UNIT_INERTIA	lb*sec2*in	1	75	0	10000	10.1f
 	"Steer inertia"
 Numeric	TireRollConst	float	UNIT_NONE	*	0.005	0.03	0	0.1	10.4f
 	"Rolling resistance constant"
@@ -4789,9 +4833,9 @@ Error	ErBadPosition	E
 - Brake design: the brake assembly of one wheel and its anti-lock data
 Label	BrakeInformationTitle
 	"Brake Assembly : "
-Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	10	0	100	10.3f
+Numeric	BrakeTimeLag	float	UNIT_TIME	sec	0	0.5	0	100	10.3f
 	"Time lag"
-Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	10	0	100	10.3f
+Numeric	BrakeTimeRise	float	UNIT_TIME	sec	0	0.5	0	100	10.3f
 	"Time rise"
 Numeric	BrakePushoutPress	float	UNIT_PRESSURE	psi	0	150	0	1000	10.2f
 	"Push-out pressure"
@@ -4886,6 +4930,8 @@ Numeric	AbsWheelReleaseRate	float	UNIT_PRESSURE_RATE	psi/sec	0	20000	0	100000	10
 - estimates around the record's defaults (resources-src/reference-data.md).
 Label	VehDragTitle
 	"Aerodynamic Drag : "
+Error	WrDragSurfaceShown	W
+	"The stored surface %d does not exist; the first is shown."
 Numeric	VehAirDragCoef	float	UNIT_NONE	*	0.25	1	0	2	10.3f
 	"Drag coefficient"
 Numeric	VehAirLiftCoef	float	UNIT_NONE	*	-1	1	-2	2	10.3f
@@ -4910,6 +4956,10 @@ Numeric	TorsionStiff	float	UNIT_TORSIONAL_STIFFNESS	in*lb/rad	10000000	100000000
 - around the record's defaults (resources-src/reference-data.md).
 Label	VehAirbagDataTitle
 	"Air Bag : "
+Error	WrSeatPositionShown	W
+	"The stored seat position %d does not exist; the first is shown."
+Error	WrBeltShown	W
+	"The stored belt %d of the seat does not exist; the torso belt is shown."
 Coord3	VehAirbagCoords	float	UNIT_LENGTH	in	10.2f
 	"Deployment point"
 	-300	300	-1200	1200	x
@@ -4951,7 +5001,7 @@ Numeric	VehAirbagMaxColmDist	float	UNIT_SMALL_LENGTH	in	0	10	0	100	10.2f
 	"Maximum column collapse distance"
 Numeric	VehAirbagMaxColmLoad	float	UNIT_FORCE	lb	0	5000	0	100000	10.1f
 	"Column collapse load"
-Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5708	1.5708	10.2f
+Numeric	VehAirbagColumnAngle	float	UNIT_ANGLE	rad	0	1.0472	-1.5707963	1.5707963	10.2f
 	"Column angle"
 Label	VehBeltDataTitle
 	"Belt Restraints : "
@@ -5051,12 +5101,12 @@ Label	SecondaryLbl
 	"Sec"
 Coord2	BrakeLiningArcLen	float	UNIT_ANGLE	rad	10.1f
 	"Lining arc"
-	1	2.4	0	3.1416	Pri
-	1	2.4	0	3.1416	Sec
+	1	2.4	0	3.1415927	Pri
+	1	2.4	0	3.1415927	Sec
 Coord2	BrakeLiningAlph1	float	UNIT_ANGLE	rad	10.1f
 	"Lining start from end opposite pin"
-	0	1.2	0	3.1416	Pri
-	0	1.2	0	3.1416	Sec
+	0	1.2	0	3.1415927	Pri
+	0	1.2	0	3.1415927	Sec
 Label	BrakeLiningAlph1Help
 	"Measured at the drum centre from the end of the diameter through the shoe pin opposite the pin, to the lining"
 Coord2	BrakeLiningThickness	float	UNIT_SMALL_LENGTH	in	10.3f
@@ -5083,7 +5133,7 @@ Label	BrakeRotorPropLabel
 	"Rotor/Drum Properties"
 Label	BrakeLiningPropLabel
 	"Lining Properties"
-Numeric	Density	float	UNIT_BULK_DENSITY	lb/ft3	0.05	0.4	0	2	10.3f
+Numeric	Density	float	UNIT_BULK_DENSITY	lb/in3	0.05	0.4	0	2	10.3f
 	"Density"
 Numeric	SpecificHeat	float	UNIT_SPECIFIC_HEAT	in*lb/lb/degF	500	3000	0	10000	10.1f
 	"Specific heat"
@@ -5119,16 +5169,16 @@ Numeric	BrakeOuterRadius	float	UNIT_SMALL_LENGTH	in	8	18	1	30	10.2f
 	"Rotor outer diameter"
 Numeric	BrakeInnerRadius	float	UNIT_SMALL_LENGTH	in	4	14	0	30	10.2f
 	"Rotor inner diameter"
-Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	1.5	0	5	10.3f
+Numeric	BrakeRotorThickness	float	UNIT_SMALL_LENGTH	in	0.3	2	0	5	10.3f
 	"Rotor thickness"
 Coord2	BrakePadThickness	float	UNIT_SMALL_LENGTH	in	10.3f
 	"Pad thickness"
-	0.2	1	0	3	Inner
-	0.2	1	0	3	Outer
+	0.2	1.25	0	3	Inner
+	0.2	1.25	0	3	Outer
 Coord2	BrakeIncAngle	float	UNIT_ANGLE	rad	10.1f
 	"Pad inclination angle"
-	0	0.7854	-1.5708	1.5708	Inner
-	0	0.7854	-1.5708	1.5708	Outer
+	0	0.7853982	-1.5707963	1.5707963	Inner
+	0	0.7853982	-1.5707963	1.5707963	Outer
 Numeric	BrakePushrodLeverMultiplier	float	UNIT_NONE	*	5	20	0	100	10.2f
 	"Pushrod lever multiplier"
 Numeric	PriAirChamberArea	float	UNIT_AREA	in2	9	36	1	100	10.2f
@@ -5141,8 +5191,8 @@ Numeric	BrakeSecPistonArea	float	UNIT_SMALL_LENGTH	in	0.5	3	0.1	6	10.3f
 	"Secondary cylinder diameter"
 Coord2	BrakeLiningBeta	float	UNIT_ANGLE	rad	10.1f
 	"Lining beta"
-	0	0.7854	-1.5708	1.5708	Pri
-	0	0.7854	-1.5708	1.5708	Sec
+	0	0.7853982	-1.5707963	1.5707963	Pri
+	0	0.7853982	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentDist	float	UNIT_SMALL_LENGTH	in	10.2f
 	"Abutment distance"
 	2	8	0	20	Pri
@@ -5153,19 +5203,19 @@ Coord2	BrakeAbutmentWidth	float	UNIT_SMALL_LENGTH	in	10.2f
 	0	3	0	10	Sec
 Coord2	BrakeAbutmentAngle	float	UNIT_ANGLE	rad	10.1f
 	"Abutment angle"
-	0	0.5236	-1.5708	1.5708	Pri
-	0	0.5236	-1.5708	1.5708	Sec
+	0	0.5236	-1.5707963	1.5707963	Pri
+	0	0.5236	-1.5707963	1.5707963	Sec
 Coord2	BrakeAbutmentFrict	float	UNIT_NONE	*	10.3f
 	"Abutment friction"
 	0	0.5	0	1	Pri
 	0	0.5	0	1	Sec
 Numeric	BrakeWedgeLocaction	float	UNIT_SMALL_LENGTH	in	2	8	0	20	10.2f
 	"Wedge location"
-Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngle	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Wedge angle"
-Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAnglePri	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Primary wedge angle"
-Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5708	10.1f
+Numeric	BrakeWedgeAngleSec	float	UNIT_ANGLE	rad	0.1745	0.5236	0.0175	1.5707963	10.1f
 	"Secondary wedge angle"
 
 - Brake design: the lining friction tables and the stroke factor table, each with its graph.
@@ -5440,6 +5490,8 @@ Label	VehMaterialOpenTitle
 	"Open Vehicle Materials"
 Label	VehMaterialSaveTitle
 	"Save As Vehicle Materials"
+Error	ErVehMatBadFmax	E
+	"The loading curve never reaches the maximum force: it turns down at a deflection of %.2f %s, where its force is %.1f %s. Lower the maximum force, or change the stiffnesses."
 
 - Chassis editors: the steering system, per axle.
 - Gear ratio valid 1-50, typical 12-36 (cars about 15-20, heavy trucks up to 36): Gillespie (1992),
@@ -5474,7 +5526,7 @@ Error	ErBadAxles	E
 Error	ErAxleLTEZ	E
 	"The vehicle has no axles: it has no steering to edit."
 Error	WrSteerAxleShown	W
-	"The steering data named an axle the vehicle cannot have; axle 1 is shown."
+	"The steering data named an axle the vehicle does not have; axle 1 is shown."
 Label	DirtyVehicleSteeringSystem
 	"The steering system changed"
 
@@ -5950,7 +6002,7 @@ Label	DimensionLbl
 	"Dimensions"
 Label	StiffnessLbl
 	"Crush Stiffness"
-Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	250	0	1200	10.3f
+Numeric	CGToLocLength	float	UNIT_LENGTH	in	20	360	0	1200	10.3f
 	"CG to front"
 Numeric	CGToRearLocLength	float	UNIT_LENGTH	in	-400	-20	-1200	0	10.3f
 	"CG to back"
@@ -6031,7 +6083,7 @@ Label	VeTransGearColumn
 Column	VeTransRatioColumn	float	UNIT_NONE	*	8.3f
 	"Ratio"
 	"Gear ratio"
-	-6 8 -20 20
+	-15 16 -20 20
 Label	VeTransType
 	"Type"
 Label	VeTransManual

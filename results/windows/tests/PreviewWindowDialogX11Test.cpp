@@ -38,6 +38,8 @@
 #include <map>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kTab = 0xff09;
@@ -328,9 +330,13 @@ TEST(PreviewWindowDialogX11, AddNewMakesAWindowThatASavedCaseBringsBackAtItsPlac
     EXPECT_EQ(combo->currentText().toStdString(), "Results-front");
     EXPECT_EQ(view.resultWindowTitles.all(), std::vector<std::string> {"Results-front"});
 
-    // The window moved by the user keeps its place in its node.
+    // The window moved by the user keeps its place in its node, in the screen's own pixels.
     window->setGeometry(300, 200, 420, 260);
-    ASSERT_TRUE(pumpUntil(pump, [&] { return manager->resultNode(id)->x == 300 && manager->resultNode(id)->width == 420; }));
+    const double ratio = window->screen()->devicePixelRatio();
+    ASSERT_TRUE(pumpUntil(pump, [&] {
+        return manager->resultNode(id)->x == std::lround(300 * ratio) &&
+               manager->resultNode(id)->width == std::lround(420 * ratio);
+    }));
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->isVisible(); }));
     savePicture(window, "result-window-text");
 
@@ -537,11 +543,14 @@ TEST(PreviewWindowDialogX11, TheAnalystsRoadThroughMenusAndKeysBringsEveryWindow
         window->setGeometry(places[i]);
         placeOf[window->windowTitle().toStdString()] = places[i];
     }
+    // (The nodes keep the places in the screen's own pixels.)
+    const double ratio = frame->screen()->devicePixelRatio();
     ASSERT_TRUE(pumpUntil(pump, [&] {
         for (int i = 0; i < manager->count(); ++i) {
             const PlayPrevNode* node = manager->resultNodeAt(i);
             const QRect want = placeOf[node->getName()];
-            if (node->x != want.x() || node->y != want.y() || node->width != want.width())
+            if (node->x != std::lround(want.x() * ratio) || node->y != std::lround(want.y() * ratio) ||
+                node->width != std::lround(want.width() * ratio))
                 return false;
         }
         return true;

@@ -294,6 +294,23 @@ TEST_F(ReportWindowsX11, GraphicReportsShowTheDiagramsAndPrintToPdf)
     ASSERT_NE(momentum->diagram(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(momentum, 30000));
     EXPECT_EQ(momentum->vectorsShown(), 6);
+    // The diagram as the X server shows it on the first showing, with no redraw asked for: its
+    // whole area drawn (the background in the corners, never stale pieces of other windows),
+    // the diagram in the middle of the device pixels at any scale.
+    {
+        SoQtRenderArea* viewer = momentum->sceneFrame()->viewer();
+        const SbColor back = viewer->getBackgroundColor();
+        const QColor background = QColor::fromRgbF(back[0], back[1], back[2]);
+        ShownPicture shown;
+        EXPECT_TRUE(pumpUntil(pumpEvents, [&] {
+            shown = shownPicture(viewer->getGLWidget(), background);
+            const QPointF middle = shown.drawnMiddle();
+            return shown.cornersAreBackground && std::abs(middle.x() - 0.5) < 0.15 && std::abs(middle.y() - 0.5) < 0.15;
+        }, 20000)) << "drawn " << shown.drawn.left() << "," << shown.drawn.top() << " to " << shown.drawn.right() << ","
+                   << shown.drawn.bottom() << " of " << shown.image.width() << "x" << shown.image.height();
+        EXPECT_NEAR(shown.image.width(), viewer->getGLWidget()->width() * viewer->getGLWidget()->devicePixelRatioF(), 1.0);
+        shown.image.save(QString::fromStdString(picturePath("momentum-first-shown")));
+    }
     for (int expected = 1; expected <= 6; ++expected) {
         click(momentum->nextButton());
         ASSERT_TRUE(pumpUntil(pumpEvents, [&] { return momentum->vectorsShown() == expected; }));

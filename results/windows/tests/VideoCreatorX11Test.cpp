@@ -80,6 +80,9 @@
 #include <cstring>
 #include <map>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/file.h>
+#include <fcntl.h>
 
 namespace {
 
@@ -819,6 +822,12 @@ TEST_F(VideoCreatorX11, ASavedAndReopenedCaseRestoresTheRowsAndCameras)
     }
     ASSERT_EQ(cells.size(), 2u);
     const CameraSetup savedCameras = cameras;
+    // The case keeps the window's place in the screen's own pixels, whatever the scale (at 1.5,
+    // a window 640 pixels of the program's wide is kept as 960), and opens it at that size on
+    // the screen again.
+    const double ratio = window->screen()->devicePixelRatio();
+    EXPECT_EQ(node.width, std::lround(window->geometry().width() * ratio));
+    EXPECT_EQ(node.height, std::lround(window->geometry().height() * ratio));
     const QRect place = window->geometry();
 
     const std::string path = environment.file("video.qel");
@@ -1004,6 +1013,10 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
     // The box is drawn in front of the scene: the viewer's picture differs where it sits from the
     // same view with the option off. The option goes off and on while the time stands still.
     const QImage with = window->sceneFrame()->picture();
+    // A recorded frame of the same view, drawn at the picture's size.
+    const QImage recorded = window->renderFrame(with.width(), with.height()).convertToFormat(QImage::Format_RGB32);
+    with.save(QString::fromStdString(videoCreatorPicture("key-results-box-on-screen")));
+    recorded.save(QString::fromStdString(videoCreatorPicture("key-results-box-recorded")));
     command(cmd::ShowKeyResults);
     ASSERT_FALSE(kitHost().keyResultsShown());
     ASSERT_TRUE(pumpUntil(pumpVideoCreator, [&] { return !box->isShown(); }));
@@ -1019,6 +1032,19 @@ TEST_F(VideoCreatorX11, KeyResultsBoxShowsTheChosenVariableAsTheTimeRuns)
         for (int x = 0; x < with.width(); ++x)
             changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 500) << "the box shows on the picture";
+    // The box looks the same in a recording as on the screen: where it changes the picture,
+    // the recorded frame has the screen's colours.
+    ASSERT_EQ(recorded.size(), with.size());
+    int boxPixels = 0, sameColour = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++boxPixels;
+            const QRgb a = with.pixel(x, y), b = recorded.pixel(x, y);
+            sameColour += std::abs(qGray(a) - qGray(b)) <= 40 ? 1 : 0;
+        }
+    EXPECT_GT(sameColour, boxPixels * 9 / 10) << sameColour << " of " << boxPixels << " pixels of the box alike";
 
     // Recorded frames are drawn from the same scene; closing takes the box out of it.
     EXPECT_FALSE(window->renderFrame(320, 240).isNull());
@@ -1439,19 +1465,23 @@ TEST_F(VideoCreatorX11, AVideoFileTheReplayCannotPlayIsNamedAndTheSceneStays)
 namespace {
 
 // A fresh build in a root folder the user may not write (no movies folder in it): what killed
-// recordings left in the user's movies folder an hour ago goes at the start, a fresh one stays.
+// recordings left in the user's movies folder goes at the start, whatever its age; the part file
+// of a recording still under way (another program's, held locked) stays.
 class VideoCreatorReadOnlyRootX11 : public VideoCreatorX11 {
 protected:
     void SetUp() override
     {
         userMovies = environment.home.path() + "/.local/share/veldra/SupportFiles/Images/Movies/";
         std::filesystem::create_directories(userMovies);
-        for (const auto& [name, minutes] : {std::pair<const char*, int> {"Default.avi.part-Ab12Cd", 90},
-                                            {"Default.avi.part-Ef34Gh", 2}}) {
+        for (const auto& [name, minutes] : {std::pair<const char*, int> {"Default.avi.part-Ab12Cd", 2},
+                                            {"Default.avi.part-Ef34Gh", 90}}) {
             std::ofstream(userMovies + name) << "unfinished";
             std::filesystem::last_write_time(userMovies + name, std::filesystem::file_time_type::clock::now() -
                                                                      std::chrono::minutes(minutes));
         }
+        liveRecording = ::open((userMovies + "Default.avi.part-Ef34Gh").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(liveRecording, 0);
+        ASSERT_EQ(::flock(liveRecording, LOCK_EX | LOCK_NB), 0);
         std::filesystem::permissions(environment.dataRoot(), std::filesystem::perms::owner_write |
                                                                  std::filesystem::perms::group_write |
                                                                  std::filesystem::perms::others_write,
@@ -1461,10 +1491,13 @@ protected:
     void TearDown() override
     {
         VideoCreatorX11::TearDown();
+        if (liveRecording >= 0)
+            ::close(liveRecording);
         std::filesystem::permissions(environment.dataRoot(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
     }
     std::string userMovies;
+    int liveRecording = -1;
 };
 
 }  // namespace
@@ -1474,7 +1507,7 @@ protected:
 TEST_F(VideoCreatorReadOnlyRootX11, RecordingsGoToTheUsersFolderUnderTheNameVideoSetupGives)
 {
     EXPECT_FALSE(std::filesystem::exists(userMovies + "Default.avi.part-Ab12Cd")) << "removed at the start";
-    EXPECT_TRUE(std::filesystem::exists(userMovies + "Default.avi.part-Ef34Gh")) << "a fresh one stays";
+    EXPECT_TRUE(std::filesystem::exists(userMovies + "Default.avi.part-Ef34Gh")) << "one held by its recording stays";
     Configuration* settings = theConfiguration();
     ASSERT_NE(settings, nullptr);
     settings->videoFormat = 0;

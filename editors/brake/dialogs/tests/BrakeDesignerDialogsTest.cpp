@@ -120,7 +120,7 @@ TEST_F(BrakeDesignerDialogsTest, TheLiningStartAngleSaysWhereItIsMeasuredFrom)
     EXPECT_TRUE(dialog->control<QLineEdit>(2806)->toolTip().isEmpty()) << "the arc needs none";
 }
 
-TEST_F(BrakeDesignerDialogsTest, OkWithoutEditsStoresEveryValueRoundedAndTheModelsResults)
+TEST_F(BrakeDesignerDialogsTest, OkWithoutEditsKeepsEveryValueExactlyAndStoresTheModelsResults)
 {
     VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
     brakes.data[1].var[24] = 6.123456f;  // slack adjuster, shown as 6.12
@@ -128,17 +128,20 @@ TEST_F(BrakeDesignerDialogsTest, OkWithoutEditsStoresEveryValueRoundedAndTheMode
     press(dialog.get(), kIdOk);
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << messages.lastText();
     const VeBrakes& stored = dialog->brakes();
-    EXPECT_FLOAT_EQ(stored.data[1].var[24], 6.12f);
-    // Every row's value is its shown text read back.
+    EXPECT_EQ(stored.data[1].var[24], 6.123456f);
+    // Every row left as it was shown keeps its value to the last digit (an angle shown in
+    // degrees too).
     const DesignerTable& table = sCamDesignerTable();
     BrakeDesignerFrame before(table, brakes), after(table, stored);
-    for (const auto& [row, component] : table.checkOrder) {
-        const ResourceNode* entry = language.table.findNode(table.rows[static_cast<size_t>(row)].key);
-        const double rounded =
-            roundByFormat(fieldFormat(*entry), entry->convert(before.stored(row, component), 1));
-        EXPECT_NEAR(entry->convert(after.stored(row, component), 1), rounded, 1e-4 * std::max(1.0, std::fabs(rounded)))
+    for (const auto& [row, component] : table.checkOrder)
+        EXPECT_EQ(after.stored(row, component), before.stored(row, component))
             << table.rows[static_cast<size_t>(row)].key << " " << component;
-    }
+    // A value typed is stored as it reads.
+    auto typed = openSCam(brakes);
+    typeInto(typed->findChild<QLineEdit*>(QStringLiteral("2797")), QStringLiteral("5.5"));
+    press(typed.get(), kIdOk);
+    ASSERT_EQ(typed->result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(typed->brakes().data[1].var[24], 5.5f);
     const BrakeModelResult model = evaluateBrake(stored, 68, 0);
     EXPECT_EQ(stored.torque, model.torque);
     EXPECT_EQ(stored.brakeFactor, model.brakeFactor);
@@ -233,6 +236,7 @@ TEST_F(BrakeDesignerDialogsTest, MaterialDialogEditsSetZeroAndTheDesignersCopyOn
         EXPECT_EQ(material.windowTitle(), QStringLiteral("Brake Designer Material Properties : S-Cam Air Drum"));
         // Rotor density is entry 20, lining conduction entry 23.
         EXPECT_EQ(material.control<QLineEdit>(2908)->text(), QStringLiteral("0.263"));
+        EXPECT_EQ(material.control<QLabel>(2895)->text().remove('&'), QStringLiteral("Density (lb/in3) :"));
         EXPECT_EQ(material.control<QLineEdit>(2915)->text(), QStringLiteral("0.145"));
         typeInto(material.control<QLineEdit>(2908), QStringLiteral("0.3"));
         typeInto(material.control<QLineEdit>(2916), QStringLiteral("50"));  // lining convection beyond 10

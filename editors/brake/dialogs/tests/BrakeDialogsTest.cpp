@@ -90,6 +90,7 @@ TEST_F(BrakeDialogsTest, OkWithoutEditsChangesNoByte)
     VeBrakes& wheel = vehicle.wheels[0][1].brake;
     wheel.omegaDotDotWheelMin = -174.53291f;  // more digits than the field shows
     wheel.lag = 0.12345f;
+    wheel.rise = 0.3f;  // a real brake's timing: no warning
     const VeBrakes before = wheel;
     auto dialog = open(0, 1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Brake Assembly : Blue truck  (Axle 1, Left)"));
@@ -224,6 +225,7 @@ TEST_F(BrakeDialogsTest, DisplayUnitsAreShownAndProgramUnitsStored)
 
 TEST_F(BrakeDialogsTest, CopiesReachTheWheelsChosen)
 {
+    vehicle.wheels[1][0].brake.lag = 0.1f;  // a real brake's lag: no warning
     auto dialog = open(1, 0);
     retype(dialog.get(), CBrakeAssemblyDlg::IDC_RISE, QStringLiteral("0.25"));
     press(dialog.get(), CBrakeAssemblyDlg::IDC_COPY_AXLES);

@@ -71,6 +71,17 @@ TEST_F(BodyDialogsTest, DragShowsTheFrontOfANewVehicleAndAnUnchangedOkStoresTheS
     EXPECT_EQ(std::memcmp(&dialog.record(), &drag, sizeof drag), 0);
 }
 
+// A stored surface past the eight shows the first, said in the language file's words.
+TEST_F(BodyDialogsTest, ADamagedSurfaceIndexIsSaidInTheLanguageFilesWords)
+{
+    language.table.findNode("WrDragSurfaceShown")->text = "Surface %d is not there.";
+    VeDrag drag;
+    drag.current = 11;
+    CAeroDynamicDragDlg dialog(drag, "Car", BasisOffset());
+    EXPECT_EQ(dialog.shownSurface(), 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Surface 11 is not there."}));
+}
+
 TEST_F(BodyDialogsTest, DragChecksEverySurfaceInUseByItsBoxAtOk)
 {
     VeDrag drag;
@@ -89,6 +100,8 @@ TEST_F(BodyDialogsTest, DragChecksEverySurfaceInUseByItsBoxAtOk)
     EXPECT_EQ(messages.lastText().rfind("Error : Drag coefficient is out of range", 0), 0u) << messages.lastText();
     EXPECT_EQ(dialog.shownSurface(), 6);
     EXPECT_EQ(dialog.focusWidget(), dialog.control(CAeroDynamicDragDlg::IDC_DRAG));
+    // Selected, so retyping replaces it rather than appending.
+    EXPECT_EQ(dialog.control<QLineEdit>(CAeroDynamicDragDlg::IDC_DRAG)->selectedText(), QStringLiteral("5.000"));
     // Switched off again, it no longer stops OK and keeps what was typed.
     installed->setChecked(false);
     dialog.accept();

@@ -196,7 +196,8 @@ TEST_F(DrivetrainPartsDialogsTest, DifferentialSpeedsKeepTheirRatiosAndTheTypeIs
     EXPECT_EQ(dialog.grid()->textMatrix(1, 1), QStringLiteral("0.020"));
     EXPECT_EQ(dialog.grid()->textMatrix(2, 0), QString());
     EXPECT_TRUE(dialog.control<QRadioButton>(CDifferentialDataDlg::IDC_LOCKED)->isChecked());
-    EXPECT_FALSE(dialog.control(CDifferentialDataDlg::IDC_LOCKED)->isEnabled());
+    EXPECT_TRUE(dialog.control(CDifferentialDataDlg::IDC_LOCKED)->isEnabled()) << "the stored type";
+    EXPECT_FALSE(dialog.control(CDifferentialDataDlg::IDC_STANDARD)->isEnabled());
     dialog.chooseSpeeds(3);
     dialog.grid()->setTextMatrix(1, 1, "3.73");
     dialog.grid()->setTextMatrix(2, 1, "2.1");
@@ -206,6 +207,11 @@ TEST_F(DrivetrainPartsDialogsTest, DifferentialSpeedsKeepTheirRatiosAndTheTypeIs
     dialog.grid()->setTextMatrix(1, 1, "4.1");
     pressPartControl(&dialog, CDifferentialDataDlg::IDC_LIMITED_SLIP);
     EXPECT_FALSE(dialog.control<QRadioButton>(CDifferentialDataDlg::IDC_LOCKED)->isChecked());
+    // The stored type can be chosen again once left, and left again.
+    pressPartControl(&dialog, CDifferentialDataDlg::IDC_LOCKED);
+    EXPECT_TRUE(dialog.control<QRadioButton>(CDifferentialDataDlg::IDC_LOCKED)->isChecked());
+    EXPECT_FALSE(dialog.control<QRadioButton>(CDifferentialDataDlg::IDC_LIMITED_SLIP)->isChecked());
+    pressPartControl(&dialog, CDifferentialDataDlg::IDC_LIMITED_SLIP);
     pressPartControl(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(dialog.record().numRatios, 1);
@@ -268,6 +274,25 @@ TEST_F(DrivetrainPartsDialogsTest, StabilityRowsFollowTheSystemsChecked)
         EXPECT_EQ(dialog.record().hasYSC, 1);
         EXPECT_EQ(dialog.record().hasTCS, 0);
         EXPECT_EQ(dialog.record().hasESP, 7);
+    }
+    // A text that is no number, typed in a row that is then switched off, is not stored as 0:
+    // the row keeps its value.
+    {
+        record.hasYSC = 1;
+        record.minVel = 120;
+        CESSDlg dialog(record, "Car");
+        dialog.show();
+        ASSERT_TRUE(dialog.control(CESSDlg::kRowIds[stability::MinVelocity][2])->isEnabled());
+        typeIntoPartField(&dialog, CESSDlg::kRowIds[stability::MinVelocity][2], QStringLiteral("abc"));
+        pressPartControl(&dialog, CESSDlg::IDC_YSC);
+        ASSERT_FALSE(dialog.control(CESSDlg::kRowIds[stability::MinVelocity][2])->isEnabled());
+        messages.clear();
+        pressPartControl(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(dialog.record().hasYSC, 0);
+        EXPECT_FLOAT_EQ(dialog.record().minVel, 120);
+        record = VeESS();
+        record.hasESP = 7;
     }
     // Both: velocity and drive torque out of range, the velocity reported and focused.
     CESSDlg dialog(record, "Car");

@@ -108,13 +108,18 @@ TEST_F(RestraintDialogsTest, AirbagsOpenOnTheStoredSeatWithTheBackingSurfaceAndA
         chooseRestraintItem(seat, s);
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
-    // Every seat shown takes the first surface in place of "Empty List"; nothing else moves.
+    // The list shows the first surface for "Empty List", which no surface is called; not chosen
+    // anew, the stored names stay: nothing moves but the seat shown.
     VeAirbags want = airbags;
-    for (int s : {1, 4, 0, 8}) {
-        std::memset(want.airbags[s].name, 0, sizeof want.airbags[s].name);
-        std::strcpy(want.airbags[s].name, "Dashboard");
-    }
+    want.count = 1;
     EXPECT_TRUE(sameRestraintBytes(dialog.record(), want));
+    // Chosen, a surface is stored.
+    CAirBagDlg chosen(airbags, "Car", surfaces, BasisOffset(3, 0, 1));
+    chooseRestraintItem(chosen.control<QComboBox>(CAirBagDlg::IDC_SURFACE), 1);
+    chosen.accept();
+    ASSERT_EQ(chosen.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_STREQ(chosen.record().airbags[1].name,
+                 chosen.control<QComboBox>(CAirBagDlg::IDC_SURFACE)->itemText(1).toStdString().c_str());
 }
 
 TEST_F(RestraintDialogsTest, AirbagOkChecksEveryInstalledSeatShownAndNamesTheFailingOne)
@@ -146,7 +151,7 @@ TEST_F(RestraintDialogsTest, AirbagOkChecksEveryInstalledSeatShownAndNamesTheFai
 
 TEST_F(RestraintDialogsTest, AirbagSurfaceNamesAndDamagedSeats)
 {
-    // Without contact surfaces: the list is off and empty, and OK stores an empty name.
+    // Without contact surfaces: the list is off and empty, and OK keeps the stored name.
     VeContactSurfaces none;
     none.count = 0;
     {
@@ -157,7 +162,7 @@ TEST_F(RestraintDialogsTest, AirbagSurfaceNamesAndDamagedSeats)
         EXPECT_EQ(list->count(), 0);
         dialog.accept();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_STREQ(dialog.record().airbags[1].name, "");
+        EXPECT_STREQ(dialog.record().airbags[1].name, "Empty List");
     }
     // A typed name of 40 characters keeps 31; when its seat is shown again the first surface is
     // selected (no surface has that name).
@@ -171,16 +176,28 @@ TEST_F(RestraintDialogsTest, AirbagSurfaceNamesAndDamagedSeats)
         chooseRestraintItem(dialog.control<QComboBox>(CAirBagDlg::IDC_SEAT), 1);
         EXPECT_EQ(list->currentText(), QStringLiteral("Dashboard"));
     }
-    // A seat index past the nine shows the first seat, with a warning.
+    // A seat index past the nine shows the first seat, with a warning in the language file's words.
+    language.table.findNode("WrSeatPositionShown")->text = "Seat %d is not there.";
     VeAirbags damaged;
     damaged.count = 12;
     CAirBagDlg dialog(damaged, "Car", surfaces, BasisOffset());
     EXPECT_EQ(dialog.shownSeat(), 0);
     ASSERT_FALSE(messages.shown().empty());
-    EXPECT_NE(messages.lastText().find("12"), std::string::npos);
+    EXPECT_EQ(messages.lastText(), "Seat 12 is not there.");
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.record().count, 0);
+}
+
+// A stored belt past the seat's belts shows the torso belt, said in the language file's words.
+TEST_F(RestraintDialogsTest, ADamagedBeltIndexIsSaidInTheLanguageFilesWords)
+{
+    language.table.findNode("WrBeltShown")->text = "Belt %d is not there.";
+    VeBeltRestraints belts;
+    belts.count = 0;
+    belts.belts[0].numParts = 7;
+    CBeltRestraintsDlg dialog(belts, "Car", BasisOffset());
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {"Belt 7 is not there."}));
 }
 
 TEST_F(RestraintDialogsTest, BeltsOpenOnTheFrontLeftLapBeltAndStoreTheColumnsInTheirAnchors)

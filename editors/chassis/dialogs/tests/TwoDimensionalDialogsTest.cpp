@@ -218,4 +218,64 @@ TEST_F(TwoDimensionalDialogsTest, ARearRollCoupleAboveOneHalfOnThreeAxlesIsRefus
     EXPECT_NEAR(vehicle->wheels[0][0].suspension.latLoadTransfer, 0.4f, 1e-6);
 }
 
+// The reduced dialog agrees with the full one: on a trailer (no driver's side, the share cannot
+// be edited) the rear axle's OK is accepted, its shares of 0.55 are shared out again from the
+// front axle's and said once; no share outside 0 to 1 is stored. The inter-tandem transfer of a
+// type without tandem is disabled: out of its range it is kept, and never blocks OK.
+TEST_F(TwoDimensionalDialogsTest, ATrailersRearAxleIsConfirmedWithSharesInsideZeroToOne)
+{
+    vehicle->info.NumAxles = 3;
+    vehicle->info.DriverSide = 0;
+    vehicle->info.description.Type = 5;
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s)
+            vehicle->wheels[a][s].suspension.latLoadTransfer = 0.55f;
+    vehicle->wheels[1][0].suspension.type = 1;
+    vehicle->wheels[1][0].suspension.interTandemLoad = 40;
+    C2DSuspensionDataDialog dialog(*vehicle, 1, 0);
+    dialog.show();
+    EXPECT_FALSE(dialog.control(C2DSuspensionDataDialog::IDC_ROLL)->isEnabled());
+    EXPECT_FALSE(dialog.control(C2DSuspensionDataDialog::IDC_TANDEM)->isEnabled());
+    press(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.lastText();
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s) {
+            const float share = vehicle->wheels[a][s].suspension.latLoadTransfer;
+            EXPECT_GE(share, 0.0f) << a << s;
+            EXPECT_LE(share, 1.0f) << a << s;
+        }
+    EXPECT_FLOAT_EQ(vehicle->wheels[0][0].suspension.latLoadTransfer, 0.55f);
+    EXPECT_FLOAT_EQ(vehicle->wheels[2][1].suspension.latLoadTransfer, 0.225f);
+    EXPECT_EQ(vehicle->wheels[1][0].suspension.interTandemLoad, 40);
+    EXPECT_EQ(vehicle->wheels[1][0].suspension.type, 1);
+
+    // A tandem type enables the transfer: out of range it is refused, and can be retyped.
+    messages.clear();
+    C2DSuspensionDataDialog tandem(*vehicle, 1, 0);
+    tandem.show();
+    auto* type = tandem.control<QComboBox>(C2DSuspensionDataDialog::IDC_TYPE);
+    type->setCurrentIndex(2);
+    ASSERT_TRUE(tandem.control(C2DSuspensionDataDialog::IDC_TANDEM)->isEnabled());
+    press(&tandem, kIdOk);
+    EXPECT_TRUE(tandem.isVisible());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(tandem.control(C2DSuspensionDataDialog::IDC_TANDEM)->isEnabled());
+    retype(&tandem, C2DSuspensionDataDialog::IDC_TANDEM, QStringLiteral("4"));
+    press(&tandem, kIdOk);
+    ASSERT_EQ(tandem.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(vehicle->wheels[1][0].suspension.interTandemLoad, 4);
+    EXPECT_EQ(vehicle->wheels[1][0].suspension.type, 2);
+}
+
+// OK and Cancel take their texts from the language file.
+TEST_F(TwoDimensionalDialogsTest, TheReducedSuspensionsButtonsSpeakTheLanguageFile)
+{
+    language.table.findNode("OKButn")->text = "Accept";
+    language.table.findNode("CancelButn")->text = "Leave";
+    C2DSuspensionDataDialog dialog(*vehicle, 0, 0);
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QString::number(kIdOk))->text(), QStringLiteral("Accept"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QString::number(kIdCancel))->text(), QStringLiteral("Leave"));
+}
+
 }  // namespace twoddialogs

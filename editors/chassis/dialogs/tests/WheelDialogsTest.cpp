@@ -541,6 +541,29 @@ TEST_F(WheelDialogsTest, JounceAndReboundStopsSwitchAndAreBothChecked)
     EXPECT_FLOAT_EQ(dialog.record().stops[0].linDefl, 1000);
 }
 
+// Switching the stops keeps each stop's exact values: 4.126 and 3.333 are shown with two
+// decimals, and an OK after switching back and forth leaves the record byte-identical.
+TEST_F(WheelDialogsTest, SwitchingTheStopsKeepsTheirExactValues)
+{
+    VeJounceRebound record;
+    record.flags = 2;  // a rebound stop named by a word other than 1
+    record.stops[0] = {4.126f, 1000, 50, 0.5f};
+    record.stops[1] = {3.333f, 800, 40, 0.4f};
+    CJounceReboundDlg dialog(record, 0, 0);
+    dialog.show();
+    auto* jounce = dialog.control<QRadioButton>(CJounceReboundDlg::IDC_JOUNCE);
+    auto* rebound = dialog.control<QRadioButton>(CJounceReboundDlg::IDC_REBOUND);
+    EXPECT_EQ(editText(&dialog, CJounceReboundDlg::IDC_DEFLECTION), QStringLiteral("3.33"));
+    QTest::mouseClick(jounce, Qt::LeftButton);
+    EXPECT_EQ(editText(&dialog, CJounceReboundDlg::IDC_DEFLECTION), QStringLiteral("4.13"));
+    QTest::mouseClick(rebound, Qt::LeftButton);
+    QTest::mouseClick(rebound, Qt::LeftButton);
+    click(&dialog, kIdOk);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_EQ(std::memcmp(&dialog.record(), &record, sizeof record), 0);
+    EXPECT_FLOAT_EQ(dialog.record().stops[0].maxDefl, 4.126f);
+}
+
 TEST_F(WheelDialogsTest, NewStopsAreAcceptedUnchanged)
 {
     // A new vehicle's stops lie inside every range the dialog checks, so OK without an edit passes.
@@ -587,33 +610,60 @@ TEST_F(WheelDialogsTest, SuspensionDialogShowsTheTypesAndWhatEachEnables)
     EXPECT_EQ(vehicle->wheels[0][1].suspension.type, kSolidAxle);
 }
 
-TEST_F(WheelDialogsTest, SuspensionOkRefusesTooMuchRollCoupleOnARearAxleEvenWhenItCannotBeChanged)
+// A rear axle's share of the roll couple that cannot be edited (a vehicle without a driver's
+// side) never blocks OK: shares that are no valid distribution are shared out again from the
+// front axle's share, said once, and OK goes on. One typed above one half is refused.
+TEST_F(WheelDialogsTest, SuspensionOkOfARearAxleWhoseRollCoupleCannotBeChangedIsNeverATrap)
 {
     vehicle->info.NumAxles = 3;
     vehicle->info.DriverSide = 0;
-    vehicle->info.description.Type = 2;
-    vehicle->wheels[1][0].suspension.latLoadTransfer = 0.6f;
+    vehicle->info.description.Type = 5;
+    for (int a = 0; a < 3; ++a)
+        for (int s = 0; s < 2; ++s)
+            vehicle->wheels[a][s].suspension.latLoadTransfer = 0.55f;
     vehicle->wheels[1][0].suspension.type = kSolidAxle;
     vehicle->wheels[1][0].suspension.interTandemLoad = 40;  // disabled and out of range: kept
-    const std::vector<unsigned char> before = suspensionBytes(*vehicle);
     CSuspensionPropertiesDlg dialog(layer->host(), *vehicle, 1, 0);
     EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_COUPLE)->isEnabled());
     EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_INTER_TANDEM)->isEnabled());
     EXPECT_EQ(dialog.control<QComboBox>(CSuspensionPropertiesDlg::IDC_TYPE)->count(), 4);
     dialog.show();
     click(&dialog, kIdOk);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("ErVehSuspLatLoadXfer")}));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(suspensionBytes(*vehicle), before);
-
-    // 0.4 on axle 1 of the truck: axle 2 carries 0.4 as well, the front 0.2.
-    vehicle->wheels[1][0].suspension.latLoadTransfer = 0.4f;
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("Axle 2 0.225, Axle 3 0.225"), std::string::npos) << messages.lastText();
+    EXPECT_EQ(vehicle->wheels[1][0].suspension.interTandemLoad, 40);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_FLOAT_EQ(vehicle->wheels[0][s].suspension.latLoadTransfer, 0.55f);
+        EXPECT_FLOAT_EQ(vehicle->wheels[1][s].suspension.latLoadTransfer, 0.225f);
+        EXPECT_FLOAT_EQ(vehicle->wheels[2][s].suspension.latLoadTransfer, 0.225f);
+    }
+    // The distribution is sound now: the next OK says nothing and changes nothing.
+    const std::vector<unsigned char> sound = suspensionBytes(*vehicle);
     messages.clear();
-    CSuspensionPropertiesDlg again(layer->host(), *vehicle, 1, 0);
+    CSuspensionPropertiesDlg again(layer->host(), *vehicle, 2, 1);
     again.show();
     click(&again, kIdOk);
     ASSERT_EQ(again.result(), QDialog::Accepted) << messages.lastText();
-    EXPECT_EQ(vehicle->wheels[1][0].suspension.interTandemLoad, 40);
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_EQ(suspensionBytes(*vehicle), sound);
+
+    // With a driver the share is typed: above one half on a rear axle it is refused, the focus
+    // on it for retyping, nothing stored; 0.4 gives the other rear axle 0.4 and the front 0.2.
+    vehicle->info.DriverSide = 1;
+    messages.clear();
+    CSuspensionPropertiesDlg typed(layer->host(), *vehicle, 1, 0);
+    typed.show();
+    typeInto(&typed, CSuspensionPropertiesDlg::IDC_ROLL_COUPLE, QStringLiteral("0.6"));
+    click(&typed, kIdOk);
+    EXPECT_TRUE(typed.isVisible());
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("ErVehSuspLatLoadXfer")}));
+    EXPECT_EQ(suspensionBytes(*vehicle), sound);
+    EXPECT_EQ(typed.control<QLineEdit>(CSuspensionPropertiesDlg::IDC_ROLL_COUPLE)->selectedText(),
+              QStringLiteral("0.6"));
+    typeInto(&typed, CSuspensionPropertiesDlg::IDC_ROLL_COUPLE, QStringLiteral("0.4"));
+    click(&typed, kIdOk);
+    ASSERT_EQ(typed.result(), QDialog::Accepted) << messages.lastText();
     for (int s = 0; s < 2; ++s) {
         EXPECT_FLOAT_EQ(vehicle->wheels[0][s].suspension.latLoadTransfer, 0.2f);
         EXPECT_FLOAT_EQ(vehicle->wheels[2][s].suspension.latLoadTransfer, 0.4f);
@@ -662,6 +712,9 @@ TEST_F(WheelDialogsTest, SuspensionFromTheWheelMenu)
     vehicle->steering.axles[0].isSteerable = 1;
     vehicle->wheels[0][0].suspension.spindle.stubAxleLength = 4;
     vehicle->wheels[0][1].suspension.spindle.stubAxleLength = 4;
+    // The right wheel's steer-axis point as its location and stub axle give it; the left one
+    // stale, so its copy from the right is seen to take its own.
+    vehicle->wheels[0][0].suspension.spindle.steerAxis[1] = 26;
     whenDialog<CWheelDlg>([](CWheelDlg* menu) { clickLater(menu, CWheelDlg::IDC_SUSPENSION); });
     whenDialog<CSuspensionPropertiesDlg>([](CSuspensionPropertiesDlg* dialog) {
         dialog->control<QCheckBox>(CSuspensionPropertiesDlg::IDC_COPY_TO_OTHER_SIDE)->setChecked(true);
@@ -875,6 +928,18 @@ TEST_F(WheelDialogsTest, TheRecordsOwnCamberTableIsConfirmedUnchanged)
     click(&dialog, kIdOk);
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
     EXPECT_EQ(recordBytes(&wheel, sizeof wheel), before);
+
+    // The text row 2 shows (5 rad), typed into row 1: checked as typed, refused, nothing stored.
+    CCamberDlg typed(wheel.camber, 0, 0);
+    typed.show();
+    ASSERT_EQ(cellOf(typed, 2, 1), QStringLiteral("286.48"));
+    typed.grid()->setTextMatrix(1, 1, "286.48");
+    messages.clear();
+    click(&typed, kIdOk);
+    EXPECT_TRUE(typed.isVisible());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("row(1) , col(2)"), std::string::npos) << messages.lastText();
+    EXPECT_EQ(recordBytes(&typed.record(), sizeof(VeCamber)), recordBytes(&wheel.camber, sizeof(VeCamber)));
 }
 
 TEST_F(WheelDialogsTest, CamberRowsAreCheckedSortedAndDrawn)
@@ -956,7 +1021,7 @@ TEST_F(WheelDialogsTest, AntiPitchValuesAreEditedOverFixedDeflections)
     VeAntiPitch record;
     CAntiPitchDlg dialog(record, 0, 1);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Anti - Pitch vs Jounce/Rebound :  Axle 1 (Left)"));
-    EXPECT_EQ(cellOf(dialog, 0, 1), QStringLiteral("Anti-      Pitch (%)"));
+    EXPECT_EQ(cellOf(dialog, 0, 1), QStringLiteral("Anti-Pitch (%)"));
     EXPECT_EQ(dialog.grid()->fixedCols(), 1) << "the deflections are not edited";
     EXPECT_EQ(cellOf(dialog, 15, 0), QStringLiteral("14.00"));
     EXPECT_EQ(dialog.graph(0).series(0).count, 15);
@@ -984,6 +1049,8 @@ TEST_F(WheelDialogsTest, RollSteerApplyDrawsTheCurveOfTheCheckedCoefficients)
     record.quadratic = 0.1f;
     CRollSteerDlg dialog(record, 2, 1);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Roll Steer :  Axle 3 (Left)"));
+    // The steer angle's unit on its axis: the coefficients as stored give radians.
+    EXPECT_EQ(dialog.graph().yAxisTitle(), "Roll steer(rad)");
     ASSERT_EQ(dialog.graph().series(0).count, 55);
     EXPECT_FLOAT_EQ(dialog.graph().series(0).y[0], -2.0f);
     dialog.show();
@@ -1180,6 +1247,26 @@ TEST_F(WheelDialogsTest, SteeringOfAVehicleWithoutAxlesOrWithABadAxle)
     EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering));
     EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("WrSteerAxleShown")}));
     EXPECT_EQ(vehicle->steering.currentAxle, 0);
+
+    // The third axle stored on a two-axle vehicle: the list and the fields show axle 1, and OK
+    // writes axle 1, not the axle the vehicle lacks.
+    messages.clear();
+    vehicle->steering.currentAxle = 2;
+    vehicle->steering.axles[0].ratio = 16;
+    vehicle->steering.axles[2].ratio = -30;
+    whenDialog<CSteeringSystemDlg>([](CSteeringSystemDlg* dialog) {
+        EXPECT_EQ(dialog->control<QComboBox>(CSteeringSystemDlg::IDC_AXLE)->currentIndex(), 0);
+        EXPECT_EQ(dialog->control<QLineEdit>(CSteeringSystemDlg::IDC_RATIO)->text(), QStringLiteral("16.00"));
+        typeInto(dialog, CSteeringSystemDlg::IDC_RATIO, QStringLiteral("18"));
+        click(dialog, kIdOk);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(layer->steeringSystem(nullptr, vehicle->steering));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("WrSteerAxleShown")}));
+    EXPECT_EQ(vehicle->steering.currentAxle, 0);
+    EXPECT_FLOAT_EQ(vehicle->steering.axles[0].ratio, 18);
+    EXPECT_FLOAT_EQ(vehicle->steering.axles[2].ratio, -30);
 }
 
 }  // namespace

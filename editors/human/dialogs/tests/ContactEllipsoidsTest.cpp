@@ -233,24 +233,92 @@ TEST_F(ContactEllipsoids, AddsAreNamedUniquelyAndAtMostThree)
         EXPECT_EQ(list->count(), 3);
         EXPECT_EQ(list->currentText(), "Side");
         EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(0))->text(), "0.00");
+        // A new ellipsoid takes the default human material, by its name.
+        EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::IDC_MATERIAL_NAME)->text(), "Default Human Material");
         addNamed(d, "Fourth");
         EXPECT_NE(messages.lastText().find("at most three"), std::string::npos) << messages.lastText();
         EXPECT_EQ(list->count(), 3);
+        // The new ones are points: OK refuses the shown one, with the focus on its first
+        // semi-axis, and then the other; each given a size, OK takes them.
+        messages.clear();
         click(d, kIdOk);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(messages.texts().size(), 1u) << allText(messages);
+        EXPECT_NE(messages.lastText().find("Side has a semi-axis of 0"), std::string::npos) << messages.lastText();
+        auto* semiI = d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(3));
+        EXPECT_EQ(d->focusWidget(), semiI);
+        for (int f = 3; f < 6; ++f)
+            retypeBox(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(f)), "2");
+        click(d, kIdOk);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(list->currentText(), "chest");
+        EXPECT_NE(messages.lastText().find("chest has a semi-axis of 0"), std::string::npos) << messages.lastText();
+        // One semi-axis of 0 is as flat as three.
+        retypeBox(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(3)), "3");
+        retypeBox(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(4)), "3");
+        messages.clear();
+        click(d, kIdOk);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(5)));
+        retypeBox(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(5)), "3");
+        messages.clear();
+        click(d, kIdOk);
+        EXPECT_FALSE(d->isVisible()) << allText(messages);
     });
     const HuEllipsoidSet& set = human->segments[2].ellipsoids;
     ASSERT_EQ(set.count, 3);
     EXPECT_STREQ(set.ellipsoid[2].name, "Side");
-    EXPECT_STREQ(set.ellipsoid[2].material.name, "");
+    EXPECT_STREQ(set.ellipsoid[2].material.name, "Default Human Material");
     EXPECT_FLOAT_EQ(set.ellipsoid[2].material.value[1], 982.8f);
-    EXPECT_FLOAT_EQ(set.ellipsoid[2].semiAxes.x, 0);
+    EXPECT_FLOAT_EQ(set.ellipsoid[2].semiAxes.x, 2);
+    EXPECT_FLOAT_EQ(set.ellipsoid[1].semiAxes.z, 3);
     EXPECT_EQ(using_->contactsChanged, 0);
-    // Opened again on the new one, its material shows the default name.
+    // Opened again on the new one, its material shows its name.
     throughPanel([](HuContactEllipsoidsDlg* d) {
-        EXPECT_EQ(d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST)->currentText(), "Side");
+        EXPECT_EQ(d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST)->currentText(), "chest");
         EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::IDC_MATERIAL_NAME)->text(), "Default Human Material");
         click(d, kIdCancel);
     });
+}
+
+// An ellipsoid whose material has no name (as older cases may hold) is refused at OK until its
+// material is named; the material dialog names none blank.
+TEST_F(ContactEllipsoids, AnEllipsoidWithoutAMaterialIsRefusedUntilItHasOne)
+{
+    human->segments[2].ellipsoids.ellipsoid[1].material.setName("");
+    const std::string before = humanBytes(*human);
+    throughPanel([this](HuContactEllipsoidsDlg* d) {
+        click(d, kIdOk);
+        ASSERT_TRUE(d->isVisible());
+        auto* list = d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST);
+        EXPECT_EQ(list->currentText(), "Back");
+        EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::IDC_MATERIAL_NAME)->text(), "");
+        EXPECT_NE(messages.lastText().find("Back has no contact material"), std::string::npos) << messages.lastText();
+        whenOpen<HuMaterialPropertiesDlg>([this](HuMaterialPropertiesDlg* m) {
+            messages.clear();
+            click(m, kIdOk);
+            EXPECT_TRUE(m->isVisible());
+            EXPECT_EQ(messages.lastText(), languageText("ErHumMaterialNoName"));
+            EXPECT_EQ(m->focusWidget(), m->control<QLineEdit>(HuMaterialPropertiesDlg::IDC_NAME));
+            click(m, kIdCancel);
+        });
+        click(d, HuContactEllipsoidsDlg::IDC_MATERIAL);
+        click(d, kIdCancel);
+    });
+    EXPECT_EQ(humanBytes(*human), before);
+    throughPanel([this](HuContactEllipsoidsDlg* d) {
+        click(d, kIdOk);
+        ASSERT_TRUE(d->isVisible());
+        whenOpen<HuMaterialPropertiesDlg>([](HuMaterialPropertiesDlg* m) {
+            retypeBox(m->control<QLineEdit>(HuMaterialPropertiesDlg::IDC_NAME), "Back foam");
+            click(m, kIdOk);
+        });
+        click(d, HuContactEllipsoidsDlg::IDC_MATERIAL);
+        messages.clear();
+        click(d, kIdOk);
+        EXPECT_FALSE(d->isVisible()) << allText(messages);
+    });
+    EXPECT_STREQ(human->segments[2].ellipsoids.ellipsoid[1].material.name, "Back foam");
 }
 
 TEST_F(ContactEllipsoids, MaterialsNewSavedOpenedAndAFailedSaveShown)

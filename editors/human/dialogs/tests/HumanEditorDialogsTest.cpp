@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -149,9 +150,12 @@ TEST_F(HumanEditorDialogs, RefusedInputKeepsTheDialogOpenWithTheFocusThere)
         std::string message;
     };
     const Case cases[] = {
-        {"a weight of 500 lb",
-         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "500"); }, HuGebodDlg::IDC_WEIGHT,
+        {"a weight of 600 lb, above the heaviest adults",
+         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "600"); }, HuGebodDlg::IDC_WEIGHT,
          "Error : Weight is out of range"},
+        {"a stature of 80 in, above the tallest adults",
+         [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "80"); }, HuGebodDlg::IDC_HEIGHT,
+         "Error : Standing height is out of range"},
         {"a weight that is no number",
          [](HuGebodDlg* d) { retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "12x"); }, HuGebodDlg::IDC_WEIGHT,
          "'12x' is not a number"},
@@ -197,6 +201,57 @@ TEST_F(HumanEditorDialogs, RefusedInputKeepsTheDialogOpenWithTheFocusThere)
         // Nothing was generated into the human.
         EXPECT_STREQ(request.human->info.name, "Untitled Human") << c.what;
         EXPECT_EQ(request.human->info.sex, 0) << c.what;
+    }
+}
+
+// A child is checked against a child's ranges for its age, an adult against ranges that reach
+// the heaviest and the tallest adults, with the 99th percentiles warning.
+TEST_F(HumanEditorDialogs, EachSubjectIsCheckedForItsKindAndAge)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HuGebodDlg*)> enter;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"the default 130 lb and 68 in made a child of 24 months",
+         [](HuGebodDlg* d) { choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0); },
+         {"Weight is out of usual range\n\n(Typical Range : min = 21.1 lb , max = 36.2 lb)",
+          "Standing height is out of usual range\n\n(Typical Range : min = 30.3 in , max = 37.2 in)"}},
+        {"a median six-year-old",
+         [](HuGebodDlg* d) {
+             choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0);
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_AGE), "72");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "45.5");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "45.5");
+         },
+         {}},
+        {"a man of 6 ft 5 in and 300 lb",
+         [](HuGebodDlg* d) {
+             choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 2);
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "300");
+             retype(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "77");
+         },
+         {"Weight is out of usual range", "Standing height is out of usual range"}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        HumanBodyDataRequest request;
+        HuInfo working;
+        const bool accepted = addNew(
+            [&](HuGebodDlg* d) {
+                c.enter(d);
+                pressOk(d);
+                if (d->isVisible())
+                    d->reject();
+            },
+            request, working);
+        ASSERT_EQ(messages.texts().size(), c.warnings.size()) << c.what << ": " << messages.lastText();
+        for (size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_NE(messages.texts()[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << messages.texts()[i];
+        // Warnings pass: the human is made.
+        EXPECT_TRUE(accepted) << c.what;
+        EXPECT_EQ(request.human->info.sex, -1) << c.what;
     }
 }
 
@@ -270,6 +325,68 @@ TEST_F(HumanEditorDialogs, YearsGoInAsMonthsAndComeBackAsYears)
     EXPECT_FLOAT_EQ(human->segments[4].color.y, 0.2f);
 }
 
+// What the segment editors changed in a generated human stays when its information is confirmed
+// with the body data as they were, in every unit system (in SI the weight box shows 160 lb
+// rounded as 711.7 N); a new name and seat are taken. A changed weight makes the body anew.
+TEST_F(HumanEditorDialogs, InformationWithTheSameBodyDataKeepsTheEditedSegments)
+{
+    for (const char* units : {"units.us", "units.si"}) {
+        ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + "units.us"));
+        language.table.computeConversionFactors();
+        HumanBodyDataRequest request;
+        HuInfo working;
+        ASSERT_TRUE(addNew(
+            [&](HuGebodDlg* d) {
+                retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), QString("Walker ") + units);
+                retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "160");
+                pressOk(d);
+            },
+            request, working))
+            << messages.lastText();
+        auto* human = request.human.release();
+        const int32_t id = humans.addNode(human);
+        ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + units));
+        language.table.computeConversionFactors();
+
+        // The head made heavier in its inertia editor.
+        human->segments[4].mass *= 1.1f;
+        const std::string body(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize);
+        const HuInfo before = human->info;
+        auto inform = [&](std::function<void(HuGebodDlg*)> action) {
+            HumanBodyDataRequest edit;
+            HuInfo changed = human->info;
+            edit.info = &changed;
+            edit.edited = human;
+            edit.newHuman = false;
+            edit.id = id;
+            whenShown<HuGebodDlg>(action);
+            return layer.humanBodyData(nullptr, edit);
+        };
+        ASSERT_TRUE(inform([&](HuGebodDlg* d) {
+            retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Pedestrian");
+            choose(d->control<QComboBox>(HuGebodDlg::IDC_LOCATION), 9);
+            pressOk(d);
+        })) << messages.lastText();
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize) == body)
+            << units << ": the edited segments were made anew";
+        EXPECT_STREQ(human->info.name, "Pedestrian") << units;
+        EXPECT_EQ(human->info.location, 9) << units;
+        EXPECT_TRUE(sameGebodInputs(human->info, before)) << units << ": " << human->info.weight;
+
+        // Another weight: the body is made anew from it.
+        ASSERT_TRUE(inform([&](HuGebodDlg* d) {
+            retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), units == std::string("units.si") ? "800" : "180");
+            pressOk(d);
+        })) << messages.lastText();
+        EXPECT_FALSE(std::string(reinterpret_cast<const char*>(human->segments.get()), kHuSegmentsImageSize) == body)
+            << units;
+        EXPECT_FALSE(sameGebodInputs(human->info, before)) << units;
+        humans.removeNode(id);
+    }
+    ASSERT_TRUE(language.table.loadUnitsFile(language.table.sysFolder() + "units.us"));
+    language.table.computeConversionFactors();
+}
+
 TEST_F(HumanEditorDialogs, AFailedGenerationLeavesTheHumanAsItWas)
 {
     auto* human = new HumanNode(true, false);
@@ -286,6 +403,8 @@ TEST_F(HumanEditorDialogs, AFailedGenerationLeavesTheHumanAsItWas)
     edit.id = id;
     whenShown<HuGebodDlg>([&](HuGebodDlg* d) {
         retype(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Renamed");
+        // Another weight: the body is to be made anew.
+        retype(d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT), "150");
         pressOk(d);
         EXPECT_EQ(d->lastCode(), kGebodFileOpen);
         EXPECT_TRUE(d->isVisible());

@@ -222,7 +222,7 @@ TEST_F(SegmentEditors, WithoutGravityTheWeightIsRefused)
     EXPECT_EQ(humanBytes(*human), before);
 }
 
-TEST_F(SegmentEditors, ToleranceOkWithoutEditsKeepsEveryValueToItsShownDecimals)
+TEST_F(SegmentEditors, ToleranceOkWithoutEditsKeepsEveryValueAndMarksNothing)
 {
     HuInjuryTolerance& t = *human->injuryTolerance;
     t.hic = 1000;
@@ -238,15 +238,19 @@ TEST_F(SegmentEditors, ToleranceOkWithoutEditsKeepsEveryValueToItsShownDecimals)
         click(d, kIdOk);
     });
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
-    // Each value through its own key and back, to the decimals it was shown with.
-    EXPECT_FLOAT_EQ(t.hic, 1000);
-    EXPECT_FLOAT_EQ(t.chestSI, 850);
-    EXPECT_FLOAT_EQ(t.kneeForce, 2250);
-    EXPECT_FLOAT_EQ(t.lapBeltLeft, before.lapBeltLeft);
-    EXPECT_FLOAT_EQ(t.torsoBeltRight, before.torsoBeltRight);
-    EXPECT_NEAR(t.headSideAccel, before.headSideAccel, 0.05 * 386.4);
-    EXPECT_NEAR(t.chestFwdAccel, before.chestFwdAccel, 0.05 * 386.4);
-    EXPECT_NEAR(t.headPitch, before.headPitch, 0.1);
+    // Each value keeps its bytes, also those its box shows rounded (head side and chest
+    // accelerations in g, head pitch per degree).
+    EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+    EXPECT_FALSE(marked(shell, "modified"));
+
+    // A value typed goes in through its own key; the others keep theirs.
+    throughPanel<CHuInjuryToleranceDlg>(2, CHumCGDlg::IDC_TOLERANCE, [](CHuInjuryToleranceDlg* d) {
+        retypeBox(d->control<QLineEdit>(CHuInjuryToleranceDlg::IDC_HEAD_SIDE), "12");
+        click(d, kIdOk);
+    });
+    EXPECT_NEAR(t.headSideAccel, 12 * 386.4, 1.0);
+    EXPECT_FLOAT_EQ(t.headPitch, before.headPitch);
+    EXPECT_FLOAT_EQ(t.chestFwdAccel, before.chestFwdAccel);
     EXPECT_TRUE(marked(shell, "modified"));
 }
 

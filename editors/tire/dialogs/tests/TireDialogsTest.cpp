@@ -79,6 +79,7 @@ VeTireInfo databaseTire(int32_t category, const char* model, const char* size, c
     p.pneumaticTrail = 1;
     p.torqueCoef = 0.1f;
     p.polarInertia = 10;
+    p.steerInertia = 5;  // about a diameter, half the spin inertia
     p.mass = 0.05176f;
     p.treadWidth = 6;
     p.treadDepth = 0.3f;
@@ -194,21 +195,21 @@ TEST_F(TireDialogsTest, TheListsShowTheWheelsTireAndOkStoresTheChosenOne)
         EXPECT_EQ(dialog->windowTitle().toStdString(),
                   languageText("TireInformationTitle") + "Blue car  (Axle 2, Left Side)");
         EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_TYPE),
-                  (QStringList {"PassengerCar", "LightTruck", "HeavyTruck"}));
+                  (QStringList {"Passenger Car", "Light Truck", "Heavy Truck"}));
         EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_SIZE), QStringList {"P195/65R15"});
         EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_DATABASE), QStringList {"generic.DB"});
         EXPECT_EQ(dialog->control<QLineEdit>(CTireInfoDlg::IDC_NAME)->text(), QStringLiteral("Front tire"));
         EXPECT_FALSE(dialog->control(CTireInfoDlg::IDC_DELETE)->isEnabled());
         EXPECT_FALSE(dialog->control(CTireInfoDlg::IDC_SPACING)->isEnabled());
         // The heavy-truck tire: the lists, the name (untouched) and the tire follow.
-        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("HeavyTruck"));
+        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("Heavy Truck"));
         EXPECT_EQ(itemsOf(dialog, CTireInfoDlg::IDC_SIZE), QStringList {"11R22.5"});
         EXPECT_EQ(dialog->control<QLineEdit>(CTireInfoDlg::IDC_NAME)->text(), QStringLiteral("11R22.5 Highway"));
         // A name typed is kept through the next choice.
         retype(dialog, CTireInfoDlg::IDC_NAME, QStringLiteral("Truck tire"));
-        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("LightTruck"));
+        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("Light Truck"));
         EXPECT_EQ(dialog->control<QLineEdit>(CTireInfoDlg::IDC_NAME)->text(), QStringLiteral("Truck tire"));
-        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("HeavyTruck"));
+        chooseItem(dialog, CTireInfoDlg::IDC_TYPE, QStringLiteral("Heavy Truck"));
         EXPECT_FLOAT_EQ(dialog->tireCopy().physical.unloadedRadius, 20.9f);
         dialog->control<QCheckBox>(CTireInfoDlg::IDC_COPY_OTHER_SIDE)->setChecked(true);
         press(dialog, kIdOk);
@@ -305,7 +306,7 @@ TEST_F(TireDialogsTest, SaveAsIntoTheUserDatabaseThenDeleteIt)
 {
     EXPECT_FALSE(inTireDialog("1r", [this](CTireInfoDlg* dialog) {
         whenShown<CTireInfoSaveAs>([this, dialog](CTireInfoSaveAs* saveAs) {
-            EXPECT_EQ(saveAs->control<QLineEdit>(CTireInfoSaveAs::IDC_TYPE)->text(), QStringLiteral("PassengerCar"));
+            EXPECT_EQ(saveAs->control<QLineEdit>(CTireInfoSaveAs::IDC_TYPE)->text(), QStringLiteral("Passenger Car"));
             EXPECT_TRUE(saveAs->control<QLineEdit>(CTireInfoSaveAs::IDC_TYPE)->isReadOnly());
             retype(saveAs, CTireInfoSaveAs::IDC_MANUFACTURER, QStringLiteral("Acme"));
             press(saveAs, kIdOk);

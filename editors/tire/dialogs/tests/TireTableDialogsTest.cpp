@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace tiretabletest {
@@ -53,6 +55,14 @@ QStringList itemsOf(QWidget* dialog, int id)
     return items;
 }
 
+// A click on a radio button's circle (the middle of a wide button is beside its text, where a
+// click does nothing).
+void clickRadio(QRadioButton* radio)
+{
+    ASSERT_NE(radio, nullptr);
+    QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(6, radio->height() / 2));
+}
+
 void choose(QWidget* dialog, int id, int item)
 {
     auto* combo = dialog->findChild<QComboBox*>(QString::number(id));
@@ -66,8 +76,7 @@ void valueThroughDialog(QWidget* dialog, int buttonId, bool firstKind, const QSt
 {
     whenShown<ValueDlg>([firstKind, value](ValueDlg* v) {
         if (!firstKind)
-            QTest::mouseClick(v->template findChild<QRadioButton*>(QString::number(ValueDlg::IDC_SPEED)),
-                              Qt::LeftButton);
+            clickRadio(v->template findChild<QRadioButton*>(QString::number(ValueDlg::IDC_SPEED)));
         retype(v, ValueDlg::IDC_VALUE, value);
         press(v, kIdOk);
         if (v->isVisible())
@@ -79,9 +88,8 @@ void valueThroughDialog(QWidget* dialog, int buttonId, bool firstKind, const QSt
 void deleteThroughDialog(QWidget* dialog, bool firstKind)
 {
     whenShown<CDeleteFromComboDlg>([firstKind](CDeleteFromComboDlg* v) {
-        QTest::mouseClick(v->findChild<QRadioButton*>(
-                              QString::number(firstKind ? CDeleteFromComboDlg::IDC_LOAD : CDeleteFromComboDlg::IDC_SPEED)),
-                          Qt::LeftButton);
+        clickRadio(v->findChild<QRadioButton*>(
+            QString::number(firstKind ? CDeleteFromComboDlg::IDC_LOAD : CDeleteFromComboDlg::IDC_SPEED)));
         press(v, kIdOk);
     });
     press(dialog, 1010);
@@ -280,8 +288,7 @@ TEST_F(TireTableDialogsTest, FrictionSpeedsAddedAndDeletedKeepThePairsOnShow)
     // The delete dialog with one load opens on the speeds; the load kind is refused.
     whenShown<CDeleteFromComboDlg>([this](CDeleteFromComboDlg* v) {
         EXPECT_TRUE(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_SPEED))->isChecked());
-        QTest::mouseClick(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_LOAD)),
-                          Qt::LeftButton);
+        clickRadio(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_LOAD)));
         EXPECT_EQ(messages.lastText(), formatText(languageText("ErInDeleteLastItem"), "Load"));
         EXPECT_TRUE(v->isSpeed);
         EXPECT_TRUE(v->findChild<QRadioButton*>(QString::number(CDeleteFromComboDlg::IDC_SPEED))->isChecked());
@@ -329,6 +336,53 @@ TEST_F(TireTableDialogsTest, RollOffInTheTwoDimensionalModelEditsTheLongitudinal
     press(&full, kIdOk);
     EXPECT_FLOAT_EQ(full.record().entries[1][0][0], 0.8f);
     EXPECT_EQ(full.record().extraValue, before.extraValue);
+}
+
+// A list that loses the focus has its selected key checked against the list's own entry: a
+// stored key outside its valid range gets the error box; the list keeps its items and selection.
+// The list's own popup does not count as leaving it.
+TEST_F(TireTableDialogsTest, AListThatLosesTheFocusChecksItsSelectedKey)
+{
+    tire.friction.loads[0] = 30000;
+    tire.fyVsSlip.loads[0] = 30000;
+    tire.fyVsCamber.loads[0] = 30000;
+    tire.rollOff.slipAngles[0] = 95;
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>()> make;
+        int list;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"lateral force vs slip angle", [this] { return std::make_unique<CFyVsSlipAngleDlg>(tire, true); },
+         CFyTableDlg::IDC_LOADS, "Error : Load is out of range"},
+        {"lateral force vs inclination", [this] { return std::make_unique<CFyVsCamberAngleDlg>(tire, true); },
+         CFyTableDlg::IDC_LOADS, "Error : Load is out of range"},
+        {"friction", [this] { return std::make_unique<CTireFrictionDataDlg>(tire, true); },
+         CTireFrictionDataDlg::IDC_LOADS, "Error : Load is out of range"},
+        {"roll-off", [this] { return std::make_unique<CSlipVsRollOffDlg>(tire.rollOff, tire, true); },
+         CSlipVsRollOffDlg::IDC_ANGLES, "Error : Slip angle (deg) is out of range"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        auto* list = dialog->findChild<QComboBox*>(QString::number(c.list));
+        ASSERT_NE(list, nullptr) << c.what;
+        const QStringList items = itemsOf(dialog.get(), c.list);
+        list->setFocus(Qt::TabFocusReason);
+        messages.clear();
+        // Its popup, then another window: still in the list.
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(list, &popup);
+        EXPECT_TRUE(messages.shown().empty()) << c.what << ": " << messages.lastText();
+        dialog->findChild<QPushButton*>(QString::number(kIdCancel))->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(messages.lastText().rfind(c.error, 0), 0u) << c.what << ": " << messages.lastText();
+        EXPECT_EQ(itemsOf(dialog.get(), c.list), items) << c.what;
+        EXPECT_EQ(list->currentIndex(), 0) << c.what;
+        dialog->reject();
+    }
 }
 
 TEST_F(TireTableDialogsTest, DamagedCountsAreHeldWithAWarning)

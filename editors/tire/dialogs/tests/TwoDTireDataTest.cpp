@@ -149,6 +149,20 @@ TEST_F(TwoDTireDataTest, AValueOutOfRangeKeepsThePageOpen)
         press(page, kIdCancel);
     }));
     EXPECT_EQ(std::memcmp(&vehicle->wheels[0][0].tire.friction, &before.friction, sizeof before.friction), 0);
+
+    // The cornering stiffness is checked before the velocity dependence, whatever their places.
+    EXPECT_FALSE(onPage("1r", [this](C2DTireDataDlg* page) {
+        retype(page, C2DTireDataDlg::IDC_VELOCITY, QStringLiteral("1"));
+        retype(page, C2DTireDataDlg::IDC_CORNERING, QStringLiteral("-5"));
+        messages.clear();
+        press(page, kIdOk);
+        EXPECT_TRUE(page->isVisible());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.lastText().rfind("Error : Cornering stiffness is out of range", 0), 0u)
+            << messages.lastText();
+        EXPECT_EQ(page->focusWidget(), page->control(C2DTireDataDlg::IDC_CORNERING));
+        press(page, kIdCancel);
+    }));
 }
 
 }  // namespace twodtiredata

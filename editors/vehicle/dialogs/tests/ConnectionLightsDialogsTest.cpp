@@ -195,6 +195,39 @@ TEST_F(ConnectionLightsDialogsTest, PointsAreCheckedAndATypeOutsideItsListIsKept
     EXPECT_FLOAT_EQ(vehicle->connection.rearPoint[0], 100);
 }
 
+// A connection of type none: its disabled point (here the record's own 100, 150, 200 in, far off
+// the usual range) neither warns nor blocks the OK, and is kept; a point in use is checked.
+TEST_F(ConnectionLightsDialogsTest, ADisabledPointNeitherWarnsNorBlocksTheOk)
+{
+    vehicle->connection.frontType = 0;
+    vehicle->connection.rearType = 5;
+    const float ball[3] = {-110, 0, 5.8f};
+    std::memcpy(vehicle->connection.rearPoint, ball, sizeof ball);
+    connectionDialogUp<ConnDlg>([](ConnDlg* d) {
+        EXPECT_FALSE(d->box(0, 1)->isEnabled());
+        EXPECT_TRUE(d->box(1, 1)->isEnabled());
+        pressConnectionButton(d, kIdOk);
+    });
+    ASSERT_TRUE(connections());
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_FLOAT_EQ(vehicle->connection.frontPoint[1], 150);
+    EXPECT_FLOAT_EQ(vehicle->connection.frontPoint[2], 200);
+    EXPECT_FLOAT_EQ(vehicle->connection.rearPoint[0], -110);
+
+    // The same point once its connection is chosen is checked: the usual range warns.
+    messages.clear();
+    connectionDialogUp<ConnDlg>([](ConnDlg* d) {
+        auto* front = findControl<QComboBox>(d, ConnDlg::IDC_FRONT_TYPE);
+        front->setCurrentIndex(1);
+        QMetaObject::invokeMethod(front, "activated", Q_ARG(int, 1));
+        EXPECT_TRUE(d->box(0, 1)->isEnabled());
+        pressConnectionButton(d, kIdOk);
+    });
+    ASSERT_TRUE(connections());
+    EXPECT_FALSE(messages.texts().empty());
+    EXPECT_EQ(vehicle->connection.frontType, 1);
+}
+
 TEST_F(ConnectionLightsDialogsTest, TheTotalMassBasisLeavesThePointsAsTheyWere)
 {
     language.configuration.totalMassDimensions = 1;

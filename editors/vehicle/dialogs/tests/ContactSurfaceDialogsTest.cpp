@@ -436,7 +436,10 @@ TEST_F(MaterialDialogTest, ARefusedMaximumForceKeepsTheDialogOpenAndStoresNothin
     retypeSurfaceBox(d.edit(MatDlg::ForceMax), QStringLiteral("6000"));
     retypeSurfaceBox(d.edit(MatDlg::Damping), QStringLiteral("0.9"));
     pressSurfaceButton(&d, kIdOk);
-    EXPECT_EQ(messages.lastText(), languageText("ErMatBadFmax"));
+    // The vehicle's own text, with where the curve turns down.
+    EXPECT_EQ(messages.lastText(), "The loading curve never reaches the maximum force: it turns down at a deflection "
+                                   "of 8.21 in, where its force is 4974.0 lb. Lower the maximum force, or change "
+                                   "the stiffnesses.");
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.edit(MatDlg::ForceMax)->text(), QStringLiteral("1580.0"));
     EXPECT_EQ(std::memcmp(&d.material(), &start, sizeof start), 0);
@@ -467,16 +470,55 @@ TEST_F(MaterialDialogTest, ARefusedMaximumForceKeepsTheDialogOpenAndStoresNothin
     EXPECT_EQ(std::string(d.material().name), std::string(30, 'n'));
 }
 
-TEST_F(MaterialDialogTest, AStoredForceAboveThePeakIsSaidAtOpeningAndTheCurveIsFlat)
+// A stored material keeps its values when the dialog opens: a stiffening one (K3 > 0) reaches any
+// force, and Apply and Save As take it; one whose force lies above its peak is drawn as it is and
+// refused at OK, where the force can be typed again.
+TEST_F(MaterialDialogTest, AStoredMaterialKeepsItsMaximumForceWhenTheDialogOpens)
 {
+    MaterialProperties stiffening = defaults();
+    stiffening.value[2] = 100;
+    stiffening.value[3] = 1;
+    MatDlg d(stiffening, "Door");
+    d.show();
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_EQ(d.edit(MatDlg::ForceMax)->text(), QStringLiteral("1580.0"));
+    pressSurfaceButton(&d, MatDlg::IDC_APPLY);
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_EQ(std::memcmp(&d.material(), &stiffening, sizeof stiffening), 0);
+    retypeSurfaceBox(d.edit(MatDlg::K1), QStringLiteral("500"));
+    retypeSurfaceBox(d.edit(MatDlg::K2), QStringLiteral("200"));
+    retypeSurfaceBox(d.edit(MatDlg::K3), QStringLiteral("10"));
+    retypeSurfaceBox(d.edit(MatDlg::ForceMax), QStringLiteral("5000"));
+    retypeSurfaceBox(d.edit(MatDlg::Unload), QStringLiteral("2000"));
+    const std::string path = materials.path() + "/stiffening.matl";
+    surfaceDialogUp<QFileDialog>([path](QFileDialog* files) { answerFileDialog(files, path); });
+    pressSurfaceButton(&d, MatDlg::IDC_SAVE_AS);
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    MaterialProperties back;
+    char error[1024] = {};
+    ASSERT_TRUE(MaterialFile::readHumanVehicleFile(back, path, error, sizeof error)) << error;
+    EXPECT_FLOAT_EQ(back.value[6], 5000);
+    pressSurfaceButton(&d, kIdOk);
+    ASSERT_EQ(d.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(d.material().value[3], 10);
+
     MaterialProperties high = defaults();
     high.value[6] = 9000;
-    MatDlg d(high, "Door");
-    EXPECT_EQ(messages.lastText(), languageText("ErMatBadFmax"));
-    EXPECT_EQ(d.edit(MatDlg::ForceMax)->text(), QStringLiteral("0.0"));
-    for (float f : d.curve().force)
-        EXPECT_EQ(f, 0);
-    EXPECT_FLOAT_EQ(d.material().value[6], 9000);
+    high.value[8] = 2000;  // the unloading line starts right of zero
+    MatDlg above(high, "Door");
+    above.show();
+    EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
+    EXPECT_EQ(above.edit(MatDlg::ForceMax)->text(), QStringLiteral("9000.0"));
+    EXPECT_GT(above.curve().force[1], 0) << "drawn as the values say";
+    pressSurfaceButton(&above, kIdOk);
+    EXPECT_TRUE(above.isVisible());
+    EXPECT_EQ(messages.lastText().rfind("The loading curve never reaches the maximum force", 0), 0u)
+        << messages.lastText();
+    EXPECT_EQ(above.edit(MatDlg::ForceMax)->text(), QStringLiteral("9000.0"));
+    retypeSurfaceBox(above.edit(MatDlg::ForceMax), QStringLiteral("4000"));
+    pressSurfaceButton(&above, kIdOk);
+    ASSERT_EQ(above.result(), QDialog::Accepted) << messages.lastText();
+    EXPECT_FLOAT_EQ(above.material().value[6], 4000);
 }
 
 TEST_F(MaterialDialogTest, NewPutsTheDefaultsBack)

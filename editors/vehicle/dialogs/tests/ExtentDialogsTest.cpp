@@ -91,12 +91,19 @@ protected:
 
 TEST_F(ExtentDialogsTest, TheBackDialogShowsTheDistanceAndSizesAndOkStoresThem)
 {
+    vehicle.cgToRear.overhang = -53;  // behind the -112 wheel, as the distance gives it
     onModal<CCGExtentDlg>([](CCGExtentDlg* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("CG to Back"));
         EXPECT_EQ(box(d, 1628)->text(), QStringLiteral("-13.750"));  // -165 in
         EXPECT_EQ(box(d, 1629)->text(), QStringLiteral("-4.417"));   // -53 in behind the -112 wheel
         EXPECT_EQ(box(d, 1630)->text(), QStringLiteral("21.250"));   // 255 in
-        EXPECT_TRUE(box(d, 1629)->isReadOnly());
+        // The sizes only show: they look read-only and take no focus, so Tab passes them.
+        for (int id : {1629, 1630}) {
+            EXPECT_TRUE(box(d, id)->isReadOnly()) << id;
+            EXPECT_EQ(box(d, id)->focusPolicy(), Qt::NoFocus) << id;
+            EXPECT_EQ(box(d, id)->palette().color(QPalette::Base), d->palette().color(QPalette::Window)) << id;
+        }
+        EXPECT_NE(box(d, 1628)->nextInFocusChain(), box(d, 1629));
         EXPECT_EQ(findControl<QLabel>(d, 2096)->text().remove(QLatin1Char('&')), QStringLiteral("CG to back (ft) :"));
         typeInto(box(d, 1628), QStringLiteral("-14.5"));
         EXPECT_EQ(box(d, 1630)->text(), QStringLiteral("22.000"));  // live
@@ -115,6 +122,33 @@ TEST_F(ExtentDialogsTest, TheBackDialogShowsTheDistanceAndSizesAndOkStoresThem)
     });
     EXPECT_FALSE(extent(CgExtent::Back));
     EXPECT_FLOAT_EQ(vehicle.cgToRear.length, -174);
+}
+
+// Sizes stored otherwise than the distance gives them (a rear overhang counted positive, a
+// bottom's overall height): shown as stored while the distance is, kept by an OK without an
+// edit, and worked out from a new distance once one is typed.
+TEST_F(ExtentDialogsTest, SizesLeftAsStoredAreShownAndKeptUntilTheDistanceChanges)
+{
+    vehicle.cgToRear.overhang = 53;
+    vehicle.cgToBottom.overallHeight = 57;
+    const CGToRear rear = vehicle.cgToRear;
+    const CGToBottom bottom = vehicle.cgToBottom;
+    onModal<CCGExtentDlg>([](CCGExtentDlg* d) {
+        EXPECT_EQ(box(d, 1629)->text(), QStringLiteral("4.417"));
+        click(d, kIdOk);
+    });
+    ASSERT_TRUE(extent(CgExtent::Back));
+    EXPECT_EQ(std::memcmp(&vehicle.cgToRear, &rear, sizeof rear), 0);
+    onModal<CCGExtentDlg>([](CCGExtentDlg* d) { click(d, kIdOk); });
+    ASSERT_TRUE(extent(CgExtent::Bottom));
+    EXPECT_EQ(std::memcmp(&vehicle.cgToBottom, &bottom, sizeof bottom), 0);
+    onModal<CCGExtentDlg>([](CCGExtentDlg* d) {
+        typeInto(box(d, 1628), QStringLiteral("-14.5"));
+        EXPECT_EQ(box(d, 1629)->text(), QStringLiteral("-5.167"));
+        click(d, kIdOk);
+    });
+    ASSERT_TRUE(extent(CgExtent::Back));
+    EXPECT_FLOAT_EQ(vehicle.cgToRear.overhang, -62);
 }
 
 TEST_F(ExtentDialogsTest, OutOfRangeAndBelowTheGroundKeepTheDialogOpenWithTheFocusOnTheDistance)

@@ -101,6 +101,32 @@ protected:
 
 }  // namespace
 
+// Every list is as wide as its longest item, also once the lists below a choice are filled anew.
+TEST_F(VehicleInfoDialogTest, EveryListShowsItsItemsWhole)
+{
+    folder.write("templates.db", {{0, "Generic", "Generic Template Long Model", "Generic", "2-Axle Car", "",
+                                   2, 1, 1, 2}});
+    folder.index();
+    VeInfo working;
+    VehicleInfoRequest request;
+    request.info = &working;
+    whenShown<CVeInfoDlg>([](CVeInfoDlg* dialog) {
+        chooseText(dialog->combo(List::Model), QStringLiteral("Generic Template Long Model"));
+        // The layouts settle in a few rounds of posted layout requests.
+        QComboBox* model = dialog->combo(List::Model);
+        const int wanted = model->fontMetrics().horizontalAdvance(model->currentText());
+        for (int round = 0; round < 20 && model->width() <= wanted; ++round)
+            QApplication::processEvents();
+        for (List list : {List::Type, List::Make, List::Model, List::Year, List::Style, List::Database}) {
+            QComboBox* combo = dialog->combo(list);
+            const int text = combo->fontMetrics().horizontalAdvance(combo->currentText());
+            EXPECT_GT(combo->width(), text) << combo->currentText().toStdString();
+        }
+        press(dialog, kIdCancel);
+    });
+    EXPECT_FALSE(ask(request));
+}
+
 TEST_F(VehicleInfoDialogTest, OkHandsBackTheKeyLayoutAndName)
 {
     VeInfo working;

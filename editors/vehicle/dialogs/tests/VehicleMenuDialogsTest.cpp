@@ -11,6 +11,7 @@
 #include "editors/vehicle/dialogs/VehicleEditorLayer.h"
 #include "editors/vehicle/tests/VehicleEditorTestSupport.h"
 #include "foundation/AppServices.h"
+#include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathMgr.h"
 #include "foundation/tests/ResourceTestSupport.h"
@@ -245,7 +246,8 @@ TEST_F(VehicleMenuDialogsTest, InertiaChecksApplyCancelAndOk)
     EXPECT_EQ(std::memcmp(&vehicle->inertialData, &stored, sizeof stored), 0);
     EXPECT_EQ(std::find(shell.calls.begin(), shell.calls.end(), "modified"), shell.calls.end());
 
-    // A total yaw typed and OK without Apply: its sprung one stored; the weight g x mass.
+    // A total yaw typed and OK without Apply: its sprung one stored; the mass left as it was
+    // keeps its stored weight.
     messages.clear();
     float share = 0;
     InertiaTransfer(*vehicle, BasisOffset()).unsprungInertia(2, share);
@@ -259,7 +261,8 @@ TEST_F(VehicleMenuDialogsTest, InertiaChecksApplyCancelAndOk)
     EXPECT_FALSE(menu());
     EXPECT_TRUE(messages.texts().empty()) << messages.lastText();
     EXPECT_NEAR(vehicle->inertialData.inertia[2], 24000 - share, 0.5);
-    EXPECT_FLOAT_EQ(vehicle->inertialData.weight, 386.4f * vehicle->inertialData.mass);
+    EXPECT_FLOAT_EQ(vehicle->inertialData.weight, stored.weight);
+    EXPECT_FLOAT_EQ(vehicle->inertialData.mass, stored.mass);
     EXPECT_NE(std::find(shell.calls.begin(), shell.calls.end(), "modified"), shell.calls.end());
 }
 
@@ -284,6 +287,55 @@ TEST_F(VehicleMenuDialogsTest, ARefusedWeightKeepsTheInertiaDialogOpenAndNoGravi
     CVeInertiaDlg weightless(*vehicle, record, BasisOffset(), 0, std::string());
     EXPECT_TRUE(weightless.box(CVeInertiaDlg::IDC_TOTAL_WEIGHT)->isReadOnly());
     EXPECT_TRUE(weightless.box(CVeInertiaDlg::IDC_SPRUNG_WEIGHT)->isReadOnly());
+}
+
+// Every refused value of the inertia dialog gets its message and the focus, at Apply and at OK:
+// a total that leaves no sprung inertia, a text that is no number (the number message, not the
+// weight's). An unchanged OK stores the same bytes; the basic view shows no product caption
+// without its box.
+TEST_F(VehicleMenuDialogsTest, TheInertiaDialogSaysWhatItRefusesAndNeverDropsIt)
+{
+    VeInertialData record = vehicle->inertialData;
+    record.weight += 0.01f;  // a stored weight that is not g x mass
+    const VeInertialData stored = record;
+    {
+        CVeInertiaDlg dialog(*vehicle, record, BasisOffset(), 386.4f, std::string());
+        dialog.show();
+        EXPECT_FALSE(findControl<QLabel>(&dialog, CVeInertiaDlg::IDC_PRODUCT_LABEL)->isVisibleTo(&dialog));
+        pressId(&dialog, kIdOk);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.lastText();
+        EXPECT_EQ(std::memcmp(&record, &stored, sizeof record), 0);
+    }
+    CVeInertiaDlg dialog(*vehicle, record, BasisOffset(), 386.4f, std::string());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    pressId(&dialog, CVeInertiaDlg::IDC_VIEW);
+    ASSERT_FALSE(dialog.basicView());
+    EXPECT_TRUE(findControl<QLabel>(&dialog, CVeInertiaDlg::IDC_PRODUCT_LABEL)->isVisibleTo(&dialog));
+    QLineEdit* roll = dialog.box(CVeInertiaDlg::IDC_TOTAL_ROLL);
+    retypeInto(roll, QStringLiteral("-5"));
+    messages.clear();
+    pressId(&dialog, CVeInertiaDlg::IDC_APPLY);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("ErVehInertiaRefused")}));
+    EXPECT_EQ(roll->text(), QStringLiteral("-5"));
+    EXPECT_EQ(dialog.focusWidget(), roll);
+    EXPECT_EQ(roll->selectedText(), QStringLiteral("-5"));
+    // Enter (OK) does not drop it either.
+    messages.clear();
+    QTest::keyClick(roll, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.texts(), (std::vector<std::string> {languageText("ErVehInertiaRefused")}));
+    EXPECT_EQ(std::memcmp(&record, &stored, sizeof record), 0);
+    // A text that is no number gets the number message, naming the weight.
+    retypeInto(roll, dialog.box(CVeInertiaDlg::IDC_SPRUNG_ROLL)->text());
+    retypeInto(dialog.box(CVeInertiaDlg::IDC_TOTAL_WEIGHT), QStringLiteral("abc"));
+    messages.clear();
+    pressId(&dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.lastText(), formatText(languageText("ErFieldNotANumber"), languageText("VehWeight"), "abc"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.box(CVeInertiaDlg::IDC_TOTAL_WEIGHT));
+    EXPECT_EQ(std::memcmp(&record, &stored, sizeof record), 0);
 }
 
 TEST_F(VehicleMenuDialogsTest, MoveCgShiftsEveryCoordinateAndTheBody)

@@ -85,6 +85,20 @@ TEST_F(EventWindowsOnTheRoad, PositionWindowShowsThePickedObjectAndKeepsItsSizeO
     ASSERT_TRUE(clickCommand(user, running->frame(), cmd::SetupPositionVelocity));
     ASSERT_TRUE(pumpUntil(pump, [&] { return positionWindow() && positionWindow()->isVisible(); }));
     CPositionVelocityDlg* window = positionWindow();
+    ASSERT_TRUE(showAndWait(window, false));
+    // Beside the event objects window it follows, not over it, and whole on the screen.
+    // (At scale 1.5 the test's screen is 853 pixels wide: no room beside the tree then.)
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect opened = window->frameGeometry();
+    const QRect objects = tree->frameGeometry();
+    if (objects.left() - 8 - opened.width() >= screen.left() || objects.right() + 8 + opened.width() <= screen.right()) {
+        EXPECT_FALSE(opened.intersects(objects))
+            << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height();
+    }
+    EXPECT_GE(window->width(), window->sizeHint().width()) << "opened whole";
+    EXPECT_TRUE(screen.contains(opened)) << opened.x() << "," << opened.y() << " " << opened.width() << "x"
+                                         << opened.height();
+    const QSize openedSize = window->size();
     const int32_t shownFirst = window->objectId();
     EXPECT_TRUE(shownFirst == first || shownFirst == second);
     const int32_t other = shownFirst == first ? second : first;
@@ -97,6 +111,22 @@ TEST_F(EventWindowsOnTheRoad, PositionWindowShowsThePickedObjectAndKeepsItsSizeO
     ASSERT_TRUE(pumpUntil(pump, [&] { return window->objectId() == other; })) << window->objectId();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowTitle().contains(item->text(0))) << window->windowTitle().toStdString();
+    // It opened at its final size: another object, a human among them, does not grow it.
+    for (int32_t id : {first, second}) {
+        clickItem(user, tree->tree(), itemOf(id));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return window->objectId() == id; }));
+    }
+    if (event->humanData.count() > 0) {
+        const int32_t human = event->humanData.dataAt(0)->id();
+        if (QTreeWidgetItem* humanItem = itemOf(human)) {
+            clickItem(user, tree->tree(), humanItem);
+            ASSERT_TRUE(pumpUntil(pump, [&] { return window->objectId() == human; }));
+        }
+    }
+    EXPECT_EQ(window->size(), openedSize) << window->width() << "x" << window->height();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+    clickItem(user, tree->tree(), item);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->objectId() == other; }));
 
     // Apply, again and again: the window keeps its place and size.
     ASSERT_TRUE(showAndWait(window));
@@ -112,6 +142,43 @@ TEST_F(EventWindowsOnTheRoad, PositionWindowShowsThePickedObjectAndKeepsItsSizeO
     EXPECT_EQ(window->geometry(), before);
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     saveScreenshot(window, scaled("position-window-picked"));
+}
+
+// A case saved in Event mode and named on the command line (as a file manager opens it): the
+// event objects window and the key results windows stand over the view, not at the screen's
+// corner over the main window's menus.
+TEST_F(EventWindowsOnTheRoad, ACaseNamedOnTheCommandLineOpensWithItsWindowsOverTheView)
+{
+    const std::string path = environment.file("Crossing.qel");
+    running->frame()->action(cmd::FileSave)->trigger();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return running->document()->modified() == 0; }));
+    tree = nullptr;
+    running.reset();
+
+    running = std::make_unique<apptest::RunningApp>(std::vector<std::string> {path});
+    ASSERT_TRUE(running->started);
+    ASSERT_EQ(running->view()->mode(), Mode::Event);
+    auto* objects = dynamic_cast<CEventHumVehDlg*>(running->view()->eventObjectsWindow());
+    ASSERT_NE(objects, nullptr);
+    auto keyResultsWindows = [] {
+        std::vector<QWidget*> found;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->objectName().startsWith(QStringLiteral("KeyResults")))
+                found.push_back(window);
+        return found;
+    };
+    ASSERT_TRUE(pumpUntil(pump, [&] { return objects->isVisible() && !keyResultsWindows().empty(); }));
+    CVELDRAView* view = running->view();
+    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+    std::vector<QWidget*> windows = keyResultsWindows();
+    windows.push_back(objects);
+    for (QWidget* window : windows) {
+        const QRect placed = window->geometry();
+        EXPECT_TRUE(placed.top() >= area.top() && placed.left() >= area.left() && placed.left() < area.right())
+            << window->windowTitle().toStdString() << " at " << placed.x() << "," << placed.y() << ", the view at "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    }
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
 TEST_F(EventWindowsOnTheRoad, ClosingTheMainWindowWithTheEventsWindowsOpenEndsTheProgram)
@@ -135,6 +202,17 @@ TEST_F(EventWindowsOnTheRoad, ClosingTheMainWindowWithTheEventsWindowsOpenEndsTh
         return shown;
     };
     EXPECT_GE(othersShown(), 3) << "the tree, the position window and a key results window";
+    // The key results windows stand beside the event objects window, whole on the screen.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName().startsWith(QStringLiteral("KeyResults"))) {
+            EXPECT_FALSE(window->frameGeometry().intersects(tree->frameGeometry()))
+                << window->windowTitle().toStdString() << " at " << window->frameGeometry().x() << ","
+                << window->frameGeometry().y() << " " << window->width() << "x" << window->height() << " tree at "
+                << tree->frameGeometry().x() << "," << tree->frameGeometry().y() << " " << tree->width() << "x"
+                << tree->height();
+            EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+                << window->windowTitle().toStdString();
+        }
     running->settledPicture(scaled("exit-event-windows").toStdString());
 
     // The program's event loop, ended by the main window's close (a bound ends a loop that stays).

@@ -15,6 +15,7 @@
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/setup/CAccelerometersDlg.h"
 #include "events/setup/CAdvancedMeshOptionsDlg.h"
+#include "foundation/viewer/tests/ShownFrame.h"
 #include "events/setup/CColPulseDlg.h"
 #include "events/setup/PulseLayer.h"
 #include "foundation/FormatText.h"
@@ -334,6 +335,17 @@ TEST_F(CollisionPulseWindowTest, TheRecordsReachTheMethodAsStored)
         {"the preview drawn", [] { return true; },
          [&] {
              auto* d = shownDialog<CAdvancedMeshOptionsDlg>();
+             // The preview shows its whole area as its next frame draws it, at any scale.
+             QImage before;
+             pumpUntil(pump, [&] {
+                 const QImage now = screenPixels(d->viewer()->getGLWidget());
+                 const bool still = !now.isNull() && now == before;
+                 before = now;
+                 return still;
+             }, 10000);
+             const double share = shownAsDrawnShare(d->viewer());
+             EXPECT_GT(share, 0.97) << "the preview shows " << share << " of its frame";
+             EXPECT_TRUE(viewportInDevicePixels(d->viewer()));
              saveScreenshot(d, scaled("advanced-mesh-options"));
              QPushButton* ok = findControl<QPushButton>(d, kIdOk);
              user.click(ok, QPoint(ok->width() / 2, ok->height() / 2));

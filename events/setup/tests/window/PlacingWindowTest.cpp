@@ -405,6 +405,10 @@ TEST_F(PlacingWindow, ARunReceivesTheStoredRecordsAndTheSavedCaseReopensTheSame)
     apply();
     ASSERT_TRUE(messages.shown().empty()) << messages.lastText();
     view()->setSelectedObject(ids[1], false);
+    // Inertias the payload already holds (the box shows them rounded in its display unit): only
+    // the weight is typed, so they reach the method exactly as stored.
+    for (float& inertia : vehicle(1)->records.payload.payloads[0].inertia)
+        inertia = 100.0f;
     ASSERT_TRUE(runScript({
         {"the payload command", [] { return true; }, [&] { command(cmd::SetupPayload); }},
         {"the dialog", [] { return shownDialog<CPayloadDlg>() != nullptr; },
@@ -445,6 +449,16 @@ TEST_F(PlacingWindow, ARunReceivesTheStoredRecordsAndTheSavedCaseReopensTheSame)
     const auto received = standin::lastPass(standin::readRecordLog(log));
     EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_POS_VEL)), positions);
     EXPECT_EQ(standin::messagesOfType(received, int(MessageType::CALCVEH_PAYLOAD)), payloads);
+    const auto sentPayloads = standin::messagesOfType(received, int(MessageType::CALCVEH_PAYLOAD));
+    ASSERT_EQ(sentPayloads.size(), 3u);
+    for (int axis = 0; axis < 3; ++axis) {
+        float inertia = 0;
+        std::memcpy(&inertia,
+                    sentPayloads[1].data() + offsetof(CaPayloadData, payloads) + offsetof(PayloadEntry, inertia) +
+                        sizeof(float) * size_t(axis),
+                    sizeof inertia);
+        EXPECT_EQ(inertia, 100.0f) << "inertia " << axis << " as stored, untouched";
+    }
 
     // Saved, opened again and saved again: the same bytes, the same records.
     const std::string firstPath = environment.file("placing.qel");

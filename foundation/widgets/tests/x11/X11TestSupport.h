@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 // Shows the window at a place of its own and waits until the X server shows it; with activate,
 // also until it has the input focus.
 inline bool showAndWait(QWidget* window, bool activate = true)
@@ -37,6 +39,44 @@ inline QImage screenPixels(QWidget* widget, QRect rect = QRect())
     const QPoint origin = widget->mapTo(top, rect.topLeft());
     QScreen* screen = top->windowHandle() ? top->windowHandle()->screen() : QGuiApplication::primaryScreen();
     return screen->grabWindow(top->winId(), origin.x(), origin.y(), rect.width(), rect.height()).toImage();
+}
+
+// What the X server shows of a 3-D view's drawing area (in device pixels): where the picture
+// differs from the view's background, and whether the four corners show the background (not
+// black, nor stale pieces of other windows). A view drawn into only a part of its area at a
+// scale factor puts its picture off the middle.
+struct ShownPicture {
+    QImage image;
+    QRect drawn;
+    bool cornersAreBackground = false;
+    // The middle of what is drawn, as shares of the width and height from the top left.
+    QPointF drawnMiddle() const
+    {
+        return image.isNull() || drawn.isEmpty() ? QPointF(-1, -1)
+                                                 : QPointF((drawn.left() + drawn.right() + 1) / 2.0 / image.width(),
+                                                           (drawn.top() + drawn.bottom() + 1) / 2.0 / image.height());
+    }
+};
+inline ShownPicture shownPicture(QWidget* area, const QColor& background, int tolerance = 16)
+{
+    ShownPicture shown;
+    shown.image = screenPixels(area).convertToFormat(QImage::Format_RGB32);
+    if (shown.image.isNull())
+        return shown;
+    const auto isBackground = [&](QRgb pixel) {
+        return std::abs(qRed(pixel) - background.red()) <= tolerance &&
+               std::abs(qGreen(pixel) - background.green()) <= tolerance &&
+               std::abs(qBlue(pixel) - background.blue()) <= tolerance;
+    };
+    for (int y = 0; y < shown.image.height(); ++y)
+        for (int x = 0; x < shown.image.width(); ++x)
+            if (!isBackground(shown.image.pixel(x, y)))
+                shown.drawn |= QRect(x, y, 1, 1);
+    const int w = shown.image.width(), h = shown.image.height();
+    shown.cornersAreBackground = w > 8 && h > 8 && isBackground(shown.image.pixel(3, 3)) &&
+                                 isBackground(shown.image.pixel(w - 4, 3)) && isBackground(shown.image.pixel(3, h - 4)) &&
+                                 isBackground(shown.image.pixel(w - 4, h - 4));
+    return shown;
 }
 
 // Saves a screenshot of the window as the X server shows it into the build tree's folder

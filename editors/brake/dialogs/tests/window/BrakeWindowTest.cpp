@@ -28,6 +28,7 @@
 #include "editors/chassis/dialogs/ChassisLayer.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
 #include "events/methods/tests/window/ViewClickSupport.h"
+#include "foundation/viewer/tests/ShownFrame.h"
 #include "foundation/FormatText.h"
 #include "foundation/widgets/CEditGrid.h"
 #include "foundation/widgets/ContextHelp.h"
@@ -202,6 +203,21 @@ protected:
     // area is neither the blank white nor the black of an undrawn frame.
     void designerPicture(CBrakeDesignerDlg& dialog, const char* name)
     {
+        // First as the X server shows it once it stands still, with no redraw asked for: the
+        // picture is drawn whole on the first showing, at any scale (what is shown is what the
+        // next frame draws, over the whole area in device pixels).
+        ASSERT_NE(dialog.sceneView(), nullptr);
+        SoQtExaminerViewer* viewer = dialog.sceneView()->viewer();
+        QImage before;
+        pumpUntil(pump, [&] {
+            const QImage now = screenPixels(viewer->getGLWidget());
+            const bool still = !now.isNull() && now == before;
+            before = now;
+            return still;
+        }, 10000);
+        const double share = shownAsDrawnShare(viewer);
+        EXPECT_GT(share, 0.97) << name << ": the first showing drew " << share << " of the picture";
+        EXPECT_TRUE(viewportInDevicePixels(viewer)) << name;
         QImage picture;
         ASSERT_TRUE(pumpUntil(pump, [&] {
             if (dialog.sceneView())
@@ -370,6 +386,7 @@ TEST_F(BrakeWindowTest, AssemblyChecksAndAbsDesignerFromTheWheelMenu)
     EXPECT_EQ(crossing->needsRecalc, 1);
     EXPECT_EQ(std::string(crossing->dirtyReason), languageText("DirtyWheelBrakes"));
     EXPECT_EQ(running->document()->modified(), 1);
+    // The shipped car's lag and rise lie in their usual ranges: nothing to say.
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
@@ -1023,6 +1040,8 @@ TEST_F(BrakeWindowTest, TwoDAssemblyAndDesignerFromTheWheelMenu)
 TEST_F(BrakeWindowTest, SystemDialogsFromTheBrakePedal)
 {
     car->connection.frontType = 1;
+    // A car without an anti-lock system: the check box below installs one.
+    car->brakeSystem.hasABS = 0;
     const VeBrakeSystem before = car->brakeSystem;
     auto pressure = [] { return eventwindow::shownDialog<CBrakeSystemPreasureDlg>(); };
     auto controller = [] { return eventwindow::shownDialog<CABSSystemDlg>(); };

@@ -37,6 +37,7 @@
 #include "kits/vehicle/VehicleKit.h"
 #include "kits/vehicle/WheelSystemKit.h"
 #include "methods/StandInRecordLog.h"
+#include "model/VdbCatalog.h"
 #include "model/VehicleManager.h"
 #include "model/VehicleNode.h"
 #include "model/records/MessageType.h"
@@ -471,6 +472,12 @@ protected:
         crossing->header.words[CALC_HEADER::isThreeDimensional / 4] = 1;
         ASSERT_EQ(running->view()->threeDMode(), 1);
     }
+    // The sample car's front suspension is independent; these tests use a solid axle there.
+    void makeTheFrontAxleSolid()
+    {
+        for (VeWheelInfo& wheel : car->wheels[0])
+            wheel.suspension.type = kSolidAxle;
+    }
     std::vector<unsigned char> carSuspensions() const
     {
         std::vector<unsigned char> bytes;
@@ -523,6 +530,8 @@ protected:
 
 TEST_F(WheelSuspensionWindowTest, SpringsAndInertiasThenCancelLeaveTheSuspensionAsItWas)
 {
+    // A solid front axle: its inertias dialog is open to it.
+    makeTheFrontAxleSolid();
     const std::vector<unsigned char> before = carSuspensions();
     const std::string viewStatus = running->frame()->getStatusText();
     ASSERT_TRUE(runScript({
@@ -627,8 +636,8 @@ TEST_F(WheelSuspensionWindowTest, TheNewRideRateIsStoredSavedAndSentToTheMethod)
 // dialog; Cancel of the suspension dialog keeps neither.
 TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
 {
+    makeTheFrontAxleSolid();
     const std::vector<unsigned char> before = carSuspensions();
-    ASSERT_EQ(car->wheels[0][0].suspension.type, kSolidAxle);
     ASSERT_TRUE(runScript({
         clickWheel("wheel1r"),
         menuButton(CWheelDlg::IDC_SUSPENSION),
@@ -672,6 +681,59 @@ TEST_F(WheelSuspensionWindowTest, StopsAndSingleCamberFromTheSuspensionDialog)
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_EQ(carSuspensions(), before);
     EXPECT_EQ(running->document()->modified(), 0);
+}
+
+// The shipped three-axle trailer, its shares of the roll couple 0.55 on every axle as the
+// database held them: its rear axle's suspension is confirmed with a click on OK (the share
+// cannot be edited: the trailer has no driver), the shares shared out again from the front
+// axle's and said once; the next OK says nothing.
+TEST_F(WheelSuspensionWindowTest, TheShippedTrailersRearAxleIsConfirmedWithItsRollCoupleSharedOutAgain)
+{
+    VdbCatalog* catalog = theVdbCatalog();
+    ASSERT_NE(catalog, nullptr);
+    size_t index = catalog->vehicles().size();
+    for (size_t i = 0; i < catalog->vehicles().size(); ++i)
+        if (std::string(catalog->vehicles()[i].info.description.Style) == "3-Axle Trailer")
+            index = i;
+    ASSERT_LT(index, catalog->vehicles().size());
+    VehicleNode* trailer = apptest::addDatabaseVehicle(*running->document(), index, "Trailer");
+    ASSERT_NE(trailer, nullptr);
+    ASSERT_EQ(trailer->info.NumAxles, 3);
+    for (auto& axle : trailer->wheels)
+        for (VeWheelInfo& wheel : axle)
+            wheel.suspension.latLoadTransfer = 0.55f;
+    ASSERT_FALSE(rollCoupleEditable(*trailer));
+    vehicles().setCurrentId(trailer->id());
+    ASSERT_TRUE(command(cmd::ModeVehicle));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return trailer->kit.built() != nullptr; }));
+    running->view()->viewer()->viewAll();
+    running->settledPicture(pictureName("trailer-three-axles"));
+    const auto confirmRearAxle = [this](const char* picture) {
+        return runScript({
+            clickWheel("wheel3r"),
+            menuButton(CWheelDlg::IDC_SUSPENSION),
+            inSuspension("the rear axle's suspension", [this, picture](CSuspensionPropertiesDlg& dialog) {
+                EXPECT_FALSE(dialog.control(CSuspensionPropertiesDlg::IDC_ROLL_COUPLE)->isEnabled());
+                saveScreenshot(&dialog, QString::fromStdString(pictureName(picture)));
+                clickOn(dialog.control(kIdOk));
+            }),
+            {"the dialogs closed", [] { return !suspensionDialog() && !eventwindow::shownDialog<CWheelDlg>(); }, [] {}},
+        });
+    };
+    ASSERT_TRUE(confirmRearAxle("trailer-rear-suspension")) << messages.lastText();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.lastText().find("shared out again"), std::string::npos) << messages.lastText();
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_FLOAT_EQ(trailer->wheels[0][s].suspension.latLoadTransfer, 0.55f) << s;
+        EXPECT_FLOAT_EQ(trailer->wheels[1][s].suspension.latLoadTransfer, 0.225f) << s;
+        EXPECT_FLOAT_EQ(trailer->wheels[2][s].suspension.latLoadTransfer, 0.225f) << s;
+    }
+    EXPECT_EQ(running->document()->modified(), 1);
+    // Sound now: the next OK says nothing and keeps the shares.
+    messages.clear();
+    ASSERT_TRUE(confirmRearAxle("trailer-rear-suspension-again")) << messages.lastText();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+    EXPECT_FLOAT_EQ(trailer->wheels[2][1].suspension.latLoadTransfer, 0.225f);
 }
 
 // ---- The geometry of an independent front suspension: spindle, camber, anti-pitch, roll steer
@@ -1358,12 +1420,14 @@ TEST_F(DrivetrainWindowTest, EngineCurvesFromAClickOnTheEngine)
         inDrivetrain("the drivetrain dialog", [this](CDrivetrainDlg& dialog) {
             EXPECT_EQ(running->frame()->getStatusText(), "Drive Train Dialog");
             clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
+            // A row above the table's highest speed (the car's engine runs to 6500 rev/min).
             const int rows = car->drivetrain.engine.table[1].tableLen;
-            typeInCell(dialog.grid(), rows + 1, 0, QStringLiteral("3000"));
+            ASSERT_LT(car->drivetrain.engine.table[1].rows[rows - 1][0], 7000 * 2 * 3.14159265f / 60);
+            typeInCell(dialog.grid(), rows + 1, 0, QStringLiteral("7000"));
             typeInCell(dialog.grid(), rows + 1, 1, QStringLiteral("0.75"));
             clickCurve(dialog, CDrivetrainDlg::IDC_WIDE_OPEN, 0);
             clickCurve(dialog, CDrivetrainDlg::IDC_CLOSED, 1);
-            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 0), QStringLiteral("3000.0"));
+            EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 0), QStringLiteral("7000.0"));
             EXPECT_EQ(dialog.grid()->textMatrix(rows + 1, 1), QStringLiteral("0.75"));
             EXPECT_EQ(dialog.record().engine.table[1].tableLen, rows + 1);
             clickOn(dialog.control(CDrivetrainDlg::IDC_APPLY));

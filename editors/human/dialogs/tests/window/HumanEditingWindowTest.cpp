@@ -340,11 +340,12 @@ TEST_F(HumanEditingWindow, AddNewInformationAndTheCaseOpenedAgain)
     EXPECT_EQ(recordBytes(*man).substr(sizeof(HuInfo)), bodyBefore);
     EXPECT_STREQ(event->dirtyReason, "Human information changed");
 
-    // 500 lb is refused with the focus in the weight box; Cancel adds nothing.
+    // 600 lb (above the heaviest adult) is refused with the focus in the weight box; Cancel adds
+    // nothing.
     ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
         auto* weight = d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT);
         checkRadio(d->control<QRadioButton>(HuGebodDlg::IDC_WEIGHT_VALUE));
-        enter(weight, "500");
+        enter(weight, "600");
         click(d->control<QWidget>(kIdOk));
         ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
         EXPECT_NE(messages.lastText().find("Weight is out of range"), std::string::npos) << messages.lastText();
@@ -416,6 +417,56 @@ TEST_F(HumanEditingWindow, AddNewInformationAndTheCaseOpenedAgain)
     open(secondPath);
     saveAs(thirdPath);
     EXPECT_TRUE(fileBytes(secondPath) == fileBytes(thirdPath));
+}
+
+// A child is checked for its age, a big man for the human range: the default 130 lb and 68 in
+// made a child of 24 months warn twice (the typical ranges of a two-year-old); 6 ft 5 in and
+// 300 lb make a man with two warnings; 600 lb is refused, the dialog stays open.
+TEST_F(HumanEditingWindow, AddNewChildAndBigManCheckedForTheirKind)
+{
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Toddler");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 0);
+        EXPECT_EQ(d->control<QLineEdit>(HuGebodDlg::IDC_AGE)->text(), "24");
+        picture(d, "human-body-data-child");
+        messages.clear();
+        click(d->control<QWidget>(kIdOk));
+    }));
+    ASSERT_EQ(messages.shown().size(), 2u) << messages.lastText();
+    EXPECT_NE(messages.texts()[0].find("Weight is out of usual range\n\n(Typical Range : min = 21.1 lb , max = 36.2 lb)"),
+              std::string::npos)
+        << messages.texts()[0];
+    EXPECT_NE(messages.texts()[1].find("(Typical Range : min = 30.3 in , max = 37.2 in)"), std::string::npos)
+        << messages.texts()[1];
+    ASSERT_EQ(humans()->count(), 1);
+    EXPECT_EQ(humans()->humanAt(0)->info.subjectType, 0);
+
+    ASSERT_TRUE(addNew([&](HuGebodDlg* d) {
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_NAME), "Big man");
+        choose(d->control<QComboBox>(HuGebodDlg::IDC_SUBJECT), 2);
+        // Above the heaviest adult: refused, the weight selected for retyping.
+        auto* weight = d->control<QLineEdit>(HuGebodDlg::IDC_WEIGHT);
+        enter(weight, "600");
+        messages.clear();
+        click(d->control<QWidget>(kIdOk));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+        EXPECT_NE(messages.lastText().find("Error : Weight is out of range"), std::string::npos) << messages.lastText();
+        ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::focusWidget() == weight; }));
+        EXPECT_TRUE(d->isVisible());
+        enter(weight, "300");
+        enter(d->control<QLineEdit>(HuGebodDlg::IDC_HEIGHT), "77");
+        picture(d, "human-body-data-big-man");
+        messages.clear();
+        click(d->control<QWidget>(kIdOk));
+    }));
+    ASSERT_EQ(messages.shown().size(), 2u) << messages.lastText();
+    EXPECT_NE(messages.texts()[0].find("Weight is out of usual range"), std::string::npos) << messages.texts()[0];
+    EXPECT_NE(messages.texts()[1].find("Standing height is out of usual range"), std::string::npos) << messages.texts()[1];
+    ASSERT_EQ(humans()->count(), 2);
+    const HumanNode* man = humans()->humanAt(1);
+    EXPECT_FLOAT_EQ(man->info.weight, 300);
+    EXPECT_FLOAT_EQ(man->info.height, 77);
+    viewPicture("human-child-and-big-man");
 }
 
 TEST_F(HumanEditingWindow, SegmentEditorsFromAClickOnTheFigure)
@@ -531,6 +582,18 @@ TEST_F(HumanEditingWindow, SegmentEllipsoidsAndTheirMaterialOfAWoman)
         auto* list = d->control<QComboBox>(HuContactEllipsoidsDlg::IDC_LIST);
         addEllipsoid(d, "Front", "human-ellipsoid-name");
         EXPECT_EQ(list->currentIndex(), 1);
+        // The new one is a point with the default material, by its name: OK refuses it with its
+        // message and the focus on its first semi-axis.
+        EXPECT_EQ(d->control<QLineEdit>(HuContactEllipsoidsDlg::IDC_MATERIAL_NAME)->text(), "Default Human Material");
+        messages.clear();
+        click(d->control<QWidget>(kIdOk));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return !messages.shown().empty(); }));
+        EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+        EXPECT_NE(messages.lastText().find("Front has a semi-axis of 0"), std::string::npos) << messages.lastText();
+        auto* semiI = d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(3));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return QApplication::focusWidget() == semiI; }));
+        EXPECT_TRUE(d->isVisible());
+        picture(d, "human-ellipsoid-flat");
         for (int f : {3, 5})
             enter(d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(f)), "2");
         auto* semiJ = d->control<QLineEdit>(HuContactEllipsoidsDlg::editId(4));

@@ -244,7 +244,7 @@ protected:
     // The light-truck highway tire, dual, in the open tire dialog.
     void chooseLightTruckDuals(CTireInfoDlg& dialog)
     {
-        chooseText(dialog.control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("LightTruck"));
+        chooseText(dialog.control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("Light Truck"));
         chooseText(dialog.control<QComboBox>(CTireInfoDlg::IDC_MODEL), QStringLiteral("Highway"));
         EXPECT_EQ(dialog.control<QComboBox>(CTireInfoDlg::IDC_SIZE)->currentText(), QStringLiteral("LT245/75R16"));
         EXPECT_EQ(dialog.control<QComboBox>(CTireInfoDlg::IDC_DATABASE)->currentText(), QStringLiteral("generic.DB"));
@@ -562,7 +562,7 @@ TEST_F(TireWindowTest, TheNewTireIsSavedAndSentToTheMethod)
          [this] {
              CTireInfoDlg* dialog = tireDialog();
              ASSERT_TRUE(pumpUntil(pump, [&] { return dialog->isActiveWindow(); }));
-             chooseText(dialog->control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("LightTruck"));
+             chooseText(dialog->control<QComboBox>(CTireInfoDlg::IDC_TYPE), QStringLiteral("Light Truck"));
              chooseText(dialog->control<QComboBox>(CTireInfoDlg::IDC_MODEL), QStringLiteral("All Terrain"));
              clickOn(dialog->control(CTireInfoDlg::IDC_FY_SLIP));
          }},

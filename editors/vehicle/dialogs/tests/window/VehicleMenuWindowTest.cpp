@@ -7,11 +7,13 @@
 // lamps: Test lights and colours them, OK keeps a new type. Contact Surfaces: a corner out of range and a surface of three equal corners are refused, a
 // deleted surface marks the events once OK keeps it, and the planes are drawn. The calculation
 // method receives the new inertial, reference-point and contact-surface records, and the case
-// saves the same bytes after a reopening.
+// saves the same bytes after a reopening. A shipped pickup's stop lamps light with Test of its
+// Lights.
 #include "app/CMainToolBar.h"
 #include "calc/PhysicsProcess.h"
 #include "editors/vehicle/dialogs/CInterVehicleConnectionDlg3D.h"
 #include "editors/vehicle/dialogs/CMoveCgDlg.h"
+#include "editors/vehicle/dialogs/CVeInfoDlg.h"
 #include "editors/vehicle/dialogs/VehLightsDlg.h"
 #include "editors/vehicle/dialogs/CVeContactSurfaceDlg.h"
 #include "editors/vehicle/dialogs/CVeMaterialPropertiesDlg.h"
@@ -36,6 +38,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -448,6 +451,12 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     }));
     EXPECT_EQ(std::memcmp(&vehicle()->connection, &connectionBefore, sizeof connectionBefore), 0);
     EXPECT_EQ(event->needsRecalc, 0);
+    // The front connection is none: its point (the record's own 100, 150, 200 in, off the usual
+    // range) is neither checked nor warned about.
+    vehicle()->connection.frontType = 0;
+    const float offRange[3] = {100, 150, 200};
+    std::memcpy(vehicle()->connection.frontPoint, offRange, sizeof offRange);
+    messages.clear();
     ASSERT_TRUE(runScript({
         clickConnectionIcon(),
         {"the connection dialog again", [] { return windowUp(shownDialog<CInterVehicleConnectionDlg3D>()); },
@@ -456,6 +465,7 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
          [this] { press(shownDialog<CInterVehicleConnectionDlg3D>(), kIdOk); }},
         closed(),
     }));
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
     EXPECT_FLOAT_EQ(vehicle()->connection.rearPoint[0], -120);
     EXPECT_EQ(vehicle()->connection.rearType, 6);
     EXPECT_EQ(std::string(event->dirtyReason), languageText("DirtyIntervehicleConnections"));
@@ -631,4 +641,166 @@ TEST_F(VehicleMenuWindowTest, InertiasMoveCgAndAGeometryFileFromTheCgMarker)
     EXPECT_EQ(vehicle()->lights.entries[0].lightType, 2);
     ASSERT_TRUE(saveCaseAs(secondPath, "Vehicle menu"));
     EXPECT_TRUE(apptest::fileBytes(firstPath) == apptest::fileBytes(secondPath)) << "the reopened case saves the same bytes";
+}
+
+// The contact material of a surface, from the vehicle menu: a stiffening curve (K3 > 0) reaches
+// its maximum force, so Apply takes it without a word; a force above the peak of a curve that
+// turns down is refused at Apply with the vehicle's own text, the force put back. Keys and
+// clicks through the X server.
+TEST_F(VehicleMenuWindowTest, TheContactMaterialsApplyTakesAStiffeningCurve)
+{
+    vehicle()->contactSurfaces = menuTestSurfaces();
+    vehicle()->contactSurfaces.surfaces[0].material = VeMaterial();  // the default vehicle material
+    using Dlg = CVeMaterialPropertiesDlg;
+    const auto field = [](int value) { return shownDialog<Dlg>()->edit(value); };
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::ContactSurfaces); }),
+        surfacesUp([&](CVeContactSurfaceDlg* d) { press(d, CVeContactSurfaceDlg::IDC_MATERIAL); }),
+        {"the material dialog", [] { return windowUp(shownDialog<Dlg>()); },
+         [&] {
+             EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+             retype(user, field(Dlg::K2), QStringLiteral("100"));
+         }},
+        {"K2 typed", [&] { return field(Dlg::K2)->text() == "100"; },
+         [&] { retype(user, field(Dlg::K3), QStringLiteral("1")); }},
+        {"K3 typed", [&] { return field(Dlg::K3)->text() == "1"; },
+         [&] { press(shownDialog<Dlg>(), Dlg::IDC_APPLY); }},
+        {"the stiffening curve applied", [] { return shownDialog<Dlg>()->material().value[3] == 1.0f; },
+         [&] {
+             EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
+             EXPECT_FLOAT_EQ(shownDialog<Dlg>()->material().value[6], 1580);
+             EXPECT_FALSE(shownDialog<Dlg>()->curve().forceRefused);
+             saveScreenshot(shownDialog<Dlg>(), pictureName("vehicle-material-stiffening"));
+             // A curve that turns down, and a force above its peak.
+             retype(user, field(Dlg::K3), QStringLiteral("-3.4"));
+         }},
+        {"K3 typed again", [&] { return field(Dlg::K3)->text() == "-3.4"; },
+         [&] { retype(user, field(Dlg::K2), QStringLiteral("-18")); }},
+        {"K2 typed again", [&] { return field(Dlg::K2)->text() == "-18"; },
+         [&] { retype(user, field(Dlg::ForceMax), QStringLiteral("6000")); }},
+        {"the force typed", [&] { return field(Dlg::ForceMax)->text() == "6000"; },
+         [&] { press(shownDialog<Dlg>(), Dlg::IDC_APPLY); }},
+        {"the force refused", [&] { return !messages.shown().empty(); },
+         [&] {
+             EXPECT_EQ(messages.lastText().rfind("The loading curve never reaches the maximum force", 0), 0u)
+                 << messages.lastText();
+             EXPECT_EQ(field(Dlg::ForceMax)->text(), QStringLiteral("1580.0"));
+             saveScreenshot(shownDialog<Dlg>(), pictureName("vehicle-material-refused"));
+             press(shownDialog<Dlg>(), kIdOk);
+         }},
+        {"the material dialog closed", [] { return !shownDialog<Dlg>(); },
+         [] { shownDialog<CVeContactSurfaceDlg>()->activateWindow(); }},
+        {"back in the surfaces", [] { return windowUp(shownDialog<CVeContactSurfaceDlg>()); },
+         [this] { press(shownDialog<CVeContactSurfaceDlg>(), kIdCancel); }},
+        closed(),
+    }));
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.lastText();
+}
+
+namespace {
+
+// The program without a case, in Vehicle mode: vehicles come from the shipped database.
+class ShippedLampsWindowTest : public VehicleMenuWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(command(cmd::ModeVehicle));
+        ASSERT_TRUE(pumpUntil(pump, [&] { return running->view()->mode() == Mode::Vehicle; }));
+    }
+    const VeLight* lightOf(const char* node) const
+    {
+        for (const VeLight& light : vehicle()->lights.entries)
+            if (std::string(light.nodeName) == node)
+                return &light;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// The shipped pickup added from the database in Vehicle mode comes with its body and its lamps;
+// seen from behind, its stop lamps are dark until Test of its Lights (vehicle menu) lights them,
+// and dark again after a second Test.
+TEST_F(ShippedLampsWindowTest, AShippedPickupsLampsLightWithTheLightsTest)
+{
+    ASSERT_TRUE(runScript({
+        {"the command", [] { return true; }, [this] { ASSERT_TRUE(command(cmd::AddNewObject)); }},
+        {"the vehicle information dialog", [] { return windowUp(shownDialog<CVeInfoDlg>()); },
+         [this] { pick(shownDialog<CVeInfoDlg>()->combo(VehicleInfoRules::List::Type), QStringLiteral("Pickup")); }},
+        {"the pickup chosen",
+         [] { return shownDialog<CVeInfoDlg>()->combo(VehicleInfoRules::List::Type)->currentText() == "Pickup"; },
+         [this] { press(shownDialog<CVeInfoDlg>(), kIdOk); }},
+        {"the dialog closed", [] { return shownDialog<CVeInfoDlg>() == nullptr; }, [] {}},
+    }));
+    ASSERT_EQ(vehicles().count(), 1) << messages.lastText();
+    id = vehicles().vehicleAt(0)->id();
+    EXPECT_STREQ(vehicle()->info.description.ImageFilename, "generic-crew-cab-pickup.q3d");
+    EXPECT_EQ(vehicle()->lights.count(), 15);
+    VehicleKit* kit = vehicle()->kit.built();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_TRUE(kit->hasBodyGeometry());
+    EXPECT_TRUE(kit->isComplexBodyShown());
+    const VeLight* stop = lightOf("QEL_LIGHT_BRAKELIGHT_LEFT");
+    const VeLight* high = lightOf("QEL_LIGHT_BRAKELIGHT_HIGH_CENTER");
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(high, nullptr);
+
+    // From behind, on its left, a little above.
+    SoQtExaminerViewer* viewer = running->view()->viewer();
+    viewer->getCamera()->position = SbVec3f(-1500, -700, -600);
+    viewer->getCamera()->pointAt(SbVec3f(0, 0, 0), SbVec3f(0, 0, -1));
+    viewer->viewAll();
+    viewer->setViewing(FALSE);
+    const QImage unlit = running->settledPicture(pictureName("vehicle-shipped-pickup").toStdString());
+    EXPECT_EQ(lampPixels(unlit, *stop, 0xff0000), 0);
+    EXPECT_EQ(lampPixels(unlit, *high, 0xff0000), 0);
+
+    const int32_t stamp = vehicle()->lights.changeStamp;
+    ASSERT_TRUE(runScript({
+        clickMarker("cg_sprung"),
+        menuUp([&](CVehCGDlg* m) { choose(m, VehicleMenuCommand::Lights); }),
+        {"the lights dialog", [] { return windowUp(shownDialog<VehLightsDlg>()); },
+         [&] {
+             auto* list = findControl<QListWidget>(shownDialog<VehLightsDlg>(), VehLightsDlg::IDC_LIST);
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->count(), 15);
+             const QList<QListWidgetItem*> items = list->findItems(QStringLiteral("BRAKELIGHT_LEFT"), Qt::MatchExactly);
+             ASSERT_EQ(items.size(), 1);
+             list->scrollToItem(items[0]);
+             pump();
+             user.click(list->viewport(), list->visualItemRect(items[0]).center());
+             user.sync();
+         }},
+        {"the stop lamp shown",
+         [] {
+             auto* list = findControl<QListWidget>(shownDialog<VehLightsDlg>(), VehLightsDlg::IDC_LIST);
+             return list->currentItem() && list->currentItem()->text() == "BRAKELIGHT_LEFT";
+         },
+         [&] {
+             auto* d = shownDialog<VehLightsDlg>();
+             EXPECT_EQ(findControl<QComboBox>(d, VehLightsDlg::IDC_TYPE)->currentIndex(), 6);  // a stop lamp
+             press(d, VehLightsDlg::IDC_TEST);
+         }},
+        {"the lights tested", [] { return shownDialog<VehLightsDlg>()->testing(); },
+         [&] {
+             EXPECT_EQ(globalIntField("vehicleModeTestingLights")->getValue(), 1);
+             saveScreenshot(shownDialog<VehLightsDlg>(), pictureName("vehicle-shipped-lights"));
+             const QImage lit = running->settledPicture(pictureName("vehicle-shipped-pickup-lit").toStdString());
+             EXPECT_GE(lampPixels(lit, *stop, 0xff0000), 20);
+             EXPECT_GE(lampPixels(lit, *high, 0xff0000), 20);
+             press(shownDialog<VehLightsDlg>(), VehLightsDlg::IDC_TEST);
+         }},
+        {"the test over", [] { return !shownDialog<VehLightsDlg>()->testing(); },
+         [&] {
+             EXPECT_EQ(globalIntField("vehicleModeTestingLights")->getValue(), 0);
+             const QImage dark = running->settledPicture(pictureName("vehicle-shipped-pickup-dark").toStdString());
+             EXPECT_EQ(lampPixels(dark, *stop, 0xff0000), 0);
+             press(shownDialog<VehLightsDlg>(), kIdCancel);
+         }},
+        closed(),
+    }));
+    EXPECT_EQ(vehicle()->lights.count(), 15);
+    EXPECT_EQ(vehicle()->lights.changeStamp, stamp);
 }
