@@ -1,19 +1,7 @@
 // VELDRA: the interactive program. Makes the Qt application, brings in the subsystems' dialogs,
 // runs the start-up and the event loop, and ends with the start-up's failure status or the loop's.
 #include "app/CVELDRAApp.h"
-#include "damage/windows/DamageLayer.h"
-#include "editor3d/viewers/Editor3dLayer.h"
-#include "editors/brake/dialogs/BrakeLayer.h"
-#include "editors/chassis/dialogs/ChassisLayer.h"
-#include "editors/human/dialogs/HumanEditorLayer.h"
-#include "editors/tire/dialogs/TireLayer.h"
-#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
-#include "environment/EnvironmentLayer.h"
-#include "events/driver/DriverLayer.h"
-#include "events/methods/EventLayer.h"
-#include "events/setup/ContactLayer.h"
-#include "events/setup/PlacingLayer.h"
-#include "events/setup/PulseLayer.h"
+#include "app/ProgramLayers.h"
 #include "platform/Environment.h"
 #include "platform/LargeBlocks.h"
 
@@ -28,20 +16,8 @@ int main(int argc, char** argv)
     // Qt switches the process to the user's locale; numbers are read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
 
-    // The dialog layers of the subsystems beyond the shell, one line each (app/api/README.md).
-    installEventDialogs();
-    installDriverDialogs();
-    installPulseDialogs();
-    installEnvironmentDialogs();
-    installVehicleEditorDialogs();
-    installPlacingDialogs();
-    installContactDialogs();
-    installEditor3dDialogs();
-    installChassisDialogs();
-    installTireDialogs();
-    installDamageLayer();
-    installHumanEditorDialogs();
-    installBrakeDialogs();
+    // The dialog layers of the subsystems beyond the shell.
+    installProgramLayers();
 
     CVELDRAApp::Options options;
     options.unattended = platform::getEnv("VELDRA_UNATTENDED").value_or("") == "1";

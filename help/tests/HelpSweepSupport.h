@@ -4,22 +4,10 @@
 // messages answered as a careful user answers them (No to every question, so nothing is deleted
 // or replaced), and the judgement at the end: every F1 found its section, or, with
 // VELDRA_HELP_CONTROL_TABLE set, the rows of the pages swept written into that control table.
+#include "app/ProgramLayers.h"
 #include "app/api/DialogRegistry.h"
 #include "app/api/tests/FakeShellServices.h"
 #include "app/tests/AppTestSupport.h"
-#include "damage/windows/DamageLayer.h"
-#include "editor3d/viewers/Editor3dLayer.h"
-#include "editors/brake/dialogs/BrakeLayer.h"
-#include "editors/chassis/dialogs/ChassisLayer.h"
-#include "editors/human/dialogs/HumanEditorLayer.h"
-#include "editors/tire/dialogs/TireLayer.h"
-#include "editors/vehicle/dialogs/VehicleEditorLayer.h"
-#include "environment/EnvironmentLayer.h"
-#include "events/driver/DriverLayer.h"
-#include "events/methods/EventLayer.h"
-#include "events/setup/ContactLayer.h"
-#include "events/setup/PlacingLayer.h"
-#include "events/setup/PulseLayer.h"
 #include "foundation/MessageBox.h"
 #include "foundation/widgets/ContextHelp.h"
 #include "help/tests/DialogSweep.h"
@@ -35,26 +23,14 @@
 
 namespace helptest {
 
-// The program's dialog layers, as app/main.cpp brings them in.
-inline void installProgramLayers()
+// The program's dialog layers, once for the test program.
+inline void installProgramLayersOnce()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    installEventDialogs();
-    installDriverDialogs();
-    installPulseDialogs();
-    installEnvironmentDialogs();
-    installVehicleEditorDialogs();
-    installPlacingDialogs();
-    installContactDialogs();
-    installEditor3dDialogs();
-    installChassisDialogs();
-    installTireDialogs();
-    installDamageLayer();
-    installHumanEditorDialogs();
-    installBrakeDialogs();
+    installProgramLayers();
 }
 
 inline std::string builtHelpFolder()
@@ -90,7 +66,7 @@ class SweepFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installProgramLayers();
+        installProgramLayersOnce();
         platform::setApplicationProfilePath(environment.file("VELDRA.ini"));
         previousFolder_ = setContextHelpFolder(builtHelpFolder());
         sweep = std::make_unique<DialogSweep>();

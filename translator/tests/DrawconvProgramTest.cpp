@@ -3,6 +3,7 @@
 // scene reader, and the support-file search of its host.
 #include "foundation/SceneValidation.h"
 #include "platform/drawing/DxfWriter.h"
+#include "platform/tests/ProcessState.h"
 #include "platform/tests/TempDir.h"
 #include "platform/ChildProcess.h"
 #include "translator/ConsoleLog.h"
@@ -271,29 +272,6 @@ bool writingScene(const std::string& folder)
         if (entry.path().filename().string().rfind("out.iv.tmp", 0) == 0)
             return true;
     return false;
-}
-
-// Whether the process has ended (gone, or a zombie nobody reaped yet).
-bool processEnded(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
-template <typename Condition>
-bool waitUntil(Condition condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // Told to stop while it translates (the program's Cancel, a terminal's interrupt, timeout),

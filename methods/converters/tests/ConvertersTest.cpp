@@ -2,6 +2,7 @@
 // real files with their output read back as a scene.
 #include "methods/converters/InventorTextWriter.h"
 #include "methods/converters/ObjReader.h"
+#include "platform/tests/ProcessState.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -84,17 +85,6 @@ Counts countPrimitives(SoNode* root)
     return counts;
 }
 
-// Whether a process has ended (gone, or a zombie no one has reaped yet).
-bool processEnded(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
-}
-
 // Whether the process runs one of the converters (Sketchpipe, Facetpipe) and sleeps, waiting.
 bool waitsAsConverter(pid_t pid)
 {
@@ -105,23 +95,7 @@ bool waitsAsConverter(pid_t pid)
     const std::string program(exe, static_cast<size_t>(n));
     if (program.find("/Sketchpipe") == std::string::npos && program.find("/Facetpipe") == std::string::npos)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
-}
-
-template <typename Condition>
-bool waitUntil(Condition condition, int seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return processState(pid) == 'S';
 }
 
 // The program's stand-in, a shell, starts a converter on a pipe that never ends (a writer that
