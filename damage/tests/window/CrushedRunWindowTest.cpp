@@ -964,6 +964,10 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         EXPECT_FALSE(table.collisions[0].listA.empty()) << slot;
         EXPECT_STREQ(table.collisions[0].text, "12FDEW1") << slot;
     }
+    // The impulses' messages reach the view after the run has ended: each makes sure the event
+    // has its damage-studio data, and the first makes them afresh with default options. The
+    // options below are chosen once that has happened, as a user could choose them only then.
+    ASSERT_TRUE(pumpUntil(pump, [&] { return event->damageStudioFlag != 0 && event->damageStudio(); }, 30000));
     // The method's offer of damage-studio results; the middle car stands for a barrier.
     event->header.setWord(280 + 4 * 2, 1);
     event->header.setWord(280 + 4 * 3, 1);
@@ -1101,8 +1105,7 @@ TEST_F(DamageStudioWindowTest, LayersDimmedAPhotoBehindTheCarAndAllOfItBackWithT
         return layer && layer->isOn() ? layer->child()->getNumChildren() : 0;
     };
     goTo((impulseStart + impulseEnd) / 2);
-    // The profile is measured on the crushed body at that time: on a loaded machine that takes a while.
-    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 60000))
+    ASSERT_TRUE(pumpUntil(pump, [&] { return window->shownProfile() == 0 && profileArrows() == 2; }, 20000))
         << window->shownProfile() << " " << profileArrows();
     EXPECT_EQ(window->cdcEdit()->text(), QStringLiteral("12FDEW1"));
     ASSERT_EQ(window->crushTable()->rowCount(), 5);
