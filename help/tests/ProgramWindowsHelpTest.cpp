@@ -17,10 +17,19 @@
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
+#include "foundation/Configuration.h"
+#include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
 #include "foundation/widgets/HelpWindow.h"
+#include "results/VariableOutputRules.h"
+#include "results/windows/CPlayBackDlg.h"
+#include "results/windows/CPreviewWindowDialog.h"
+#include "results/windows/CTrajectoryReportDlg.h"
+#include "results/windows/CVariableOutputReportDlg.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +132,75 @@ TEST_F(ProgramWindowsHelpTest, TheWindowsOfACalculatedEvent)
     for (int id : {cmd::AddNewObject, cmd::FileVideo, cmd::FileExport, cmd::SetCameraMenu, cmd::PlaybackOptions,
                    cmd::ShowKeyResults})
         command(id);
+    judge();
+}
+
+// The camera set-up of the event; the variable output with variables that can be edited, its
+// graph and its editor; a trajectory simulation window added with Edit > Add > New..., then the
+// Video Creator with its video set-up (the compressor choice, and the MPEG compression of a
+// setting kept from an MPEG recording), its key results, its traffic signals and its audit trail.
+TEST_F(ProgramWindowsHelpTest, TheVideoCreatorTheCameraAndTheVariableOutput)
+{
+    ASSERT_TRUE(command(cmd::ModeEvent));
+    ASSERT_NE(event(), nullptr);
+    command(cmd::PlayPlay);
+    PhysicsProcess* process = running->view()->physicsProcess();
+    ASSERT_TRUE(apptest::waitFor([&] { return event()->calculated == 1 && !process->IsConnected(); }, 120000));
+    ASSERT_TRUE(command(cmd::SetCameraMenu));
+    ASSERT_TRUE(command(cmd::ModePlayback));
+
+    // Windows the sweep leaves open: the trajectory window and the Video Creator (which the next
+    // steps need), the variable output once (its buttons are pressed at its second showing).
+    bool outputKept = false;
+    sweep->finish = [&](QWidget* window) {
+        if (auto* dialog = qobject_cast<CPreviewWindowDialog*>(window)) {
+            auto* types = findControl<QComboBox>(dialog, CPreviewWindowDialog::IDC_REPORT_TYPE);
+            const int trajectory = types ? types->findText(QString::fromStdString(languageText("TrajectorySimulation"))) : -1;
+            if (trajectory < 0)
+                return false;
+            types->setCurrentIndex(trajectory);
+            findControl<QPushButton>(dialog, kIdOk)->click();
+            return true;
+        }
+        if (qobject_cast<CVariableOutputReportDlg*>(window) && !outputKept)
+            return outputKept = true;
+        return qobject_cast<CTrajectoryReportDlg*>(window) || qobject_cast<CPlayBackDlg*>(window);
+    };
+    // The window's own Play and Pause play the scene; they open nothing.
+    sweep->leaveButtons.insert({languageText("PlayBkPlayButton"), languageText("PlayBkPauseButton")});
+
+    // Reports > Variable Output of two variables that can be edited; the window is swept again
+    // once its buttons have come up (the Graph, the Edit and the Select dialogs).
+    CaDataNode* vehicle = event()->vehicleData.count() > 0 ? event()->vehicleData.dataAt(0) : nullptr;
+    ASSERT_NE(vehicle, nullptr);
+    for (int index : {0, 1})
+        event()->variableList.addVariable(event(), vehicle, {0, index});
+    ASSERT_FALSE(varout::editableVariables(event()->variableList).isEmpty());
+    ASSERT_TRUE(command(cmd::ReportVariableOutput));
+    ASSERT_FALSE(running->view()->resultWindows.list(ResultList::VariableOutput).empty());
+    QWidget* output = running->view()->resultWindows.list(ResultList::VariableOutput).back()->widget();
+    output->setProperty("veldraHelpSwept", false);
+    output->hide();
+    output->show();
+    ASSERT_TRUE(sweep->settle());
+
+    // Edit > Add > New...: a trajectory simulation window of the event.
+    ASSERT_TRUE(command(cmd::AddNewObject));
+    ASSERT_FALSE(running->view()->resultWindows.list(ResultList::Trajectory).empty());
+    // File > Video Creator...
+    ASSERT_TRUE(command(cmd::FileVideo));
+    CPlayBackDlg* creator = CPlayBackDlg::current();
+    ASSERT_NE(creator, nullptr);
+    // Video Setup ... again with the MPEG type a setting kept from an MPEG recording shows: its
+    // compressor button opens the MPEG compression.
+    Configuration* settings = theConfiguration();
+    ASSERT_NE(settings, nullptr);
+    const int32_t format = settings->videoFormat;
+    settings->videoFormat = 1;
+    sweep->forgetPresses();
+    creator->videoSetupButton()->click();
+    ASSERT_TRUE(sweep->settle());
+    settings->videoFormat = format;
     judge();
 }
 
