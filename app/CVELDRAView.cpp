@@ -289,6 +289,8 @@ CommandContext CVELDRAView::commandContext() const
     // The report flags of the method header received last, by report index (bytes 280 to 359).
     if (const CalcManager* list = events())
         std::copy(list->lastHeaderWords() + 70, list->lastHeaderWords() + 90, context.reportFlags.begin());
+    if (const CalcNode* event = currentEvent())
+        context.currentEventSimulatesDamage = event->header.word(0) != 0;
     if (const Configuration* configuration = theConfiguration())
         context.reportFontSize = configuration->uiFontSize;
     context.showKeyResults = switches_.showKeyResults;

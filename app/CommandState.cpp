@@ -158,8 +158,10 @@ CommandState commandState(int command, const CommandContext& c)
         return state;
     if (const int index = reportIndexOfCommand(command); index >= 0) {
         // Reports > Trajectory Simulation has no action: it is always greyed out (the trajectory
-        // simulation window comes from Edit > Add > New... in Playback mode).
-        state.enabled = command != cmd::ReportNoAction && c.reportFlags[size_t(index)] != 0;
+        // simulation window comes from Edit > Add > New... in Playback mode). Damage Profiles
+        // opens nothing for an event whose method simulates no damage.
+        state.enabled = command != cmd::ReportNoAction && c.reportFlags[size_t(index)] != 0 &&
+                        (command != cmd::ReportDamageProfiles || c.currentEventSimulatesDamage);
         return state;
     }
     if (const int size = fontSizeOfCommand(command)) {

@@ -77,6 +77,9 @@ struct CommandContext {
     // The report flags of the last method description (20, by report index) and the text
     // report font size.
     std::array<int32_t, 20> reportFlags {};
+    // The current event's method simulates damage (its header's first flag word): Reports >
+    // Damage Profiles opens a window only then.
+    bool currentEventSimulatesDamage = false;
     int reportFontSize = 10;
     // Process-wide display switches (check marks of the Options menu).
     bool showKeyResults = false;

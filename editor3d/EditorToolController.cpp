@@ -1,6 +1,7 @@
 #include "editor3d/EditorToolController.h"
 
 #include "editor3d/Editor.h"
+#include "foundation/NumericChecks.h"
 #include "foundation/Resources.h"
 #include "foundation/Rotation.h"
 #include "kits/runtime/KitHost.h"
@@ -105,8 +106,13 @@ std::string positionReadout(const SbVec3f& position)
         if (ResourceNode* entry = resources->findNode("EdEnPosCoord"))
             for (float& value : shown)
                 value = entry->convert(value, 1);
-    char text[128];
-    std::snprintf(text, sizeof text, "%.2f, %.2f, %.2f", shown[0], shown[1], shown[2]);
+    // A coordinate that rounds to zero is shown without a sign.
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        char number[48];
+        std::snprintf(number, sizeof number, "%.2f", shown[i]);
+        text += (i ? ", " : "") + withoutNegativeZero(number);
+    }
     return text;
 }
 

@@ -398,6 +398,11 @@ TEST(CommandRules, CheckMarks)
     // Trajectory Simulation, which has no action, is greyed out whatever its flag.
     c.reportFlags[17] = 1;
     EXPECT_FALSE(enabled(cmd::ReportNoAction, c));
+    // Damage Profiles needs an event whose method simulates damage as well as its flag.
+    c.reportFlags[2] = 1;
+    EXPECT_FALSE(enabled(cmd::ReportDamageProfiles, c));
+    c.currentEventSimulatesDamage = true;
+    EXPECT_TRUE(enabled(cmd::ReportDamageProfiles, c));
 }
 
 TEST(CommandKeys, NoKeyIsBoundTwice)

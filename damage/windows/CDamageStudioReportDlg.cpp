@@ -234,7 +234,8 @@ void CDamageStudioReportDlg::buildControls()
     inUse_ = new QCheckBox(qtText(textOf("DamageStudioViewInUseLbl", "In Use")), viewer);
     setControlId(inUse_, IDC_IN_USE);
     grid->addWidget(inUse_, 0, 2);
-    grid->addWidget(new QLabel(labelOf("DamageStudioTransparLbl", "Trans"), viewer), 0, 3);
+    auto* transLabel = new QLabel(labelOf("DamageStudioTransparLbl", "Trans"), viewer);
+    grid->addWidget(transLabel, 0, 3);
     transSlider_ = new QSlider(Qt::Horizontal, viewer);
     transSlider_->setRange(0, kSliderScale);
     transSlider_->setPageStep(10);
@@ -244,6 +245,8 @@ void CDamageStudioReportDlg::buildControls()
     transEdit_->setMaximumWidth(fontMetrics().averageCharWidth() * 8);
     setControlId(transEdit_, IDC_TRANSPARENCY);
     grid->addWidget(transEdit_, 0, 5);
+    // The caption names the edit and its slider (the Damage caption of the row is the list's).
+    transLabel->setBuddy(transEdit_);
     grid->addWidget(new QLabel(labelOf("DamageStudioPhotoViewLbl", "View"), viewer), 1, 0);
     viewCombo_ = new QComboBox(viewer);
     for (const char* key : kViewKeys)

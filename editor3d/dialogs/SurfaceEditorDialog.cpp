@@ -179,8 +179,9 @@ void SurfaceEditorDialog::writeField(Field field, int mode)
     ResourceNode* found = entry(field, mode);
     if (!found)
         return;
-    // Values as they are: no negative-zero rule in this dialog.
-    edits_[field]->setText(QString::fromStdString(fieldValueText(found->format, display_[field], false)).trimmed());
+    // Values as they are, except that a value shown as zero has no sign.
+    edits_[field]->setText(
+        QString::fromStdString(withoutNegativeZero(fieldValueText(found->format, display_[field], false))).trimmed());
 }
 
 void SurfaceEditorDialog::enableGroup(int first, bool on)

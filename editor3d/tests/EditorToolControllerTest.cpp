@@ -117,6 +117,8 @@ TEST(PositionReadout, DisplayUnitsWithTwoDecimals)
     // Program inches shown in feet.
     EXPECT_EQ(editor3d::positionReadout(SbVec3f(1200, -240, 6)), "100.00, -20.00, 0.50");
     EXPECT_EQ(editor3d::positionReadout(SbVec3f(0, 0, 0)), "0.00, 0.00, 0.00");
+    // A coordinate just below zero rounds to zero and is shown without its sign.
+    EXPECT_EQ(editor3d::positionReadout(SbVec3f(-0.01f, -0.0f, -0.07f)), "0.00, 0.00, -0.01");
 }
 
 class ToolController : public EditorFixture {};

@@ -512,8 +512,10 @@ std::string shownLabelOf(const QWidget* control)
         if (QLineEdit* edit = partnerEdit(control))
             return shownLabelOf(edit);
     }
+    // A result window's heading names the window and its event, not the control below it.
     for (QWidget* w : rowNeighbours(control))
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty() && !label->buddy())
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty() && !label->buddy() &&
+                                                     label->objectName() != QLatin1String("ResultWindowHeading"))
             return plain(label->text());
     if (!control->accessibleName().isEmpty())
         return plain(control->accessibleName());

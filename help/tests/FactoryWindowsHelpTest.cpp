@@ -54,10 +54,15 @@
 #include "model/records/MaterialProperties.h"
 #include "calc/records/CalcInfo.h"
 #include "editors/brake/BrakeBaseRecord.h"
+#include "editors/brake/BrakeTorqueModel.h"
+#include "events/setup/CContactsDlg.h"
+#include "foundation/widgets/ControlIds.h"
 #include "calc/records/VehicleCalcRecords.h"
 
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
@@ -122,6 +127,65 @@ protected:
         return true;
     }
     QWidget* parent() { return &mainWindow; }
+    // An event of a three-dimensional method with a driver in the car: the car given three contact
+    // surfaces, a belt and an airbag; the event current, with the ids of its car and driver.
+    CalcNode* addOccupiedEvent(int32_t& carId, int32_t& humanId)
+    {
+        VdbCatalog* catalog = theVdbCatalog();
+        if (!catalog || catalog->humans().empty())
+            return nullptr;
+        std::unique_ptr<HumanNode> made = catalog->loadHumanByInfo(catalog->humans().front().info);
+        if (!made)
+            return nullptr;
+        made->info.location = 0;
+        HumanNode* human = made.get();
+        shell.humans->addNode(made.release());
+        car->contactSurfaces.count = 3;
+        const char* surfaces[] = {"Dash", "Windshield", "Door"};
+        for (int i = 0; i < 3; ++i)
+            std::snprintf(car->contactSurfaces.surfaces[i].name, 32, "%s", surfaces[i]);
+        car->belts.count = std::max(car->belts.count, 1);
+        car->belts.belts[0].numParts = 2;
+        car->belts.belts[0].parts[0].inUse = 1;
+        car->belts.belts[0].parts[1].inUse = 1;
+        car->airbags.count = std::max(car->airbags.count, 1);
+        car->airbags.airbags[0].inUse = 1;
+
+        shell.events->setCaseFile(&sample);
+        auto* occupied = new CalcNode(shell.events);
+        std::snprintf(occupied->eventName, sizeof occupied->eventName, "%s", "TALVEC, Restraints");
+        std::snprintf(occupied->calcMethodName, sizeof occupied->calcMethodName, "%s", "TALVEC");
+        occupied->setCalcMethodDefaults();
+        for (int word : {CALC_HEADER::isThreeDimensional, CALC_HEADER::carriesHumans, CALC_HEADER::acceptsBelts,
+                         CALC_HEADER::acceptsAirbags, CALC_HEADER::acceptsContacts, CALC_HEADER::contactsCountWord})
+            occupied->header.setWord(word, 1);
+        shell.events->addEvent(occupied);
+        carId = car->id();
+        humanId = human->id();
+        occupied->vehicleData.add(occupied->vehicleData.createNode(), carId);
+        occupied->vehicleData.findVehicle(carId)->takeCaseVehicle("help test");
+        occupied->vehicleData.findVehicle(carId)->recomputeTireTerrain();
+        occupied->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
+        occupied->info.vehicleIds[0] = carId;
+        occupied->info.numVehicles = 1;
+        occupied->humanData.add(occupied->humanData.createNode(), humanId);
+        occupied->humanData.findHuman(humanId)->positions.at(0, 0).isUsed = 1;
+        occupied->info.humanIds[0] = humanId;
+        occupied->info.numHumans = 1;
+        CALC_HEADER& h = occupied->header;
+        h.numObjectEntries = 2;
+        for (int e = 0; e < 2; ++e)
+            std::fill(std::begin(h.objectEntries[e].memberIds), std::end(h.objectEntries[e].memberIds), -1);
+        h.objectEntries[0].headId = carId;
+        h.objectEntries[1].headId = humanId;
+        h.objectEntries[1].entryWord = carId;
+        occupied->InitVehicleNodeCopies();
+        initNewEventContacts(*occupied);
+        occupied->vehicleData.setCurrentId(carId);
+        occupied->humanData.setCurrentId(humanId);
+        shell.events->setCurrentId(occupied->id());
+        return occupied;
+    }
 
     CaseFile sample;
     apitest::FakeShellServices shell;
@@ -405,56 +469,9 @@ TEST_F(FactoryWindowsHelpTest, TheEventSetUp)
 // surfaces with their combined materials, the driver's belts and airbags.
 TEST_F(FactoryWindowsHelpTest, TheOccupantsContactsBeltsAndAirbags)
 {
-    VdbCatalog* catalog = theVdbCatalog();
-    ASSERT_TRUE(catalog && !catalog->humans().empty());
-    std::unique_ptr<HumanNode> made = catalog->loadHumanByInfo(catalog->humans().front().info);
-    ASSERT_NE(made, nullptr);
-    made->info.location = 0;
-    HumanNode* human = made.get();
-    shell.humans->addNode(made.release());
-    car->contactSurfaces.count = 3;
-    const char* surfaces[] = {"Dash", "Windshield", "Door"};
-    for (int i = 0; i < 3; ++i)
-        std::snprintf(car->contactSurfaces.surfaces[i].name, 32, "%s", surfaces[i]);
-    car->belts.count = std::max(car->belts.count, 1);
-    car->belts.belts[0].numParts = 2;
-    car->belts.belts[0].parts[0].inUse = 1;
-    car->belts.belts[0].parts[1].inUse = 1;
-    car->airbags.count = std::max(car->airbags.count, 1);
-    car->airbags.airbags[0].inUse = 1;
-
-    shell.events->setCaseFile(&sample);
-    auto* occupied = new CalcNode(shell.events);
-    std::snprintf(occupied->eventName, sizeof occupied->eventName, "%s", "TALVEC, Restraints");
-    std::snprintf(occupied->calcMethodName, sizeof occupied->calcMethodName, "%s", "TALVEC");
-    occupied->setCalcMethodDefaults();
-    for (int word : {CALC_HEADER::isThreeDimensional, CALC_HEADER::carriesHumans, CALC_HEADER::acceptsBelts,
-                     CALC_HEADER::acceptsAirbags, CALC_HEADER::acceptsContacts, CALC_HEADER::contactsCountWord})
-        occupied->header.setWord(word, 1);
-    shell.events->addEvent(occupied);
-    const int32_t carId = car->id(), humanId = human->id();
-    occupied->vehicleData.add(occupied->vehicleData.createNode(), carId);
-    occupied->vehicleData.findVehicle(carId)->takeCaseVehicle("help test");
-    occupied->vehicleData.findVehicle(carId)->recomputeTireTerrain();
-    occupied->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
-    occupied->info.vehicleIds[0] = carId;
-    occupied->info.numVehicles = 1;
-    occupied->humanData.add(occupied->humanData.createNode(), humanId);
-    occupied->humanData.findHuman(humanId)->positions.at(0, 0).isUsed = 1;
-    occupied->info.humanIds[0] = humanId;
-    occupied->info.numHumans = 1;
-    CALC_HEADER& h = occupied->header;
-    h.numObjectEntries = 2;
-    for (int e = 0; e < 2; ++e)
-        std::fill(std::begin(h.objectEntries[e].memberIds), std::end(h.objectEntries[e].memberIds), -1);
-    h.objectEntries[0].headId = carId;
-    h.objectEntries[1].headId = humanId;
-    h.objectEntries[1].entryWord = carId;
-    occupied->InitVehicleNodeCopies();
-    initNewEventContacts(*occupied);
-    occupied->vehicleData.setCurrentId(carId);
-    occupied->humanData.setCurrentId(humanId);
-    shell.events->setCurrentId(occupied->id());
+    int32_t carId = 0, humanId = 0;
+    CalcNode* occupied = addOccupiedEvent(carId, humanId);
+    ASSERT_NE(occupied, nullptr);
 
     for (const auto& [id, isHuman] : {std::pair<int32_t, bool> {humanId, true}, {carId, false}}) {
         shell.selectedId = id;
@@ -466,6 +483,56 @@ TEST_F(FactoryWindowsHelpTest, TheOccupantsContactsBeltsAndAirbags)
         dialogs().ask(&PositionVelocityDialog::positionVelocity, parent(), *occupied, id, isHuman, 0);
         ASSERT_TRUE(sweep->settle());
     }
+    judge();
+}
+
+// The S-cam geometry of a truck's air brake in the two-dimensional model (Brake Designer of the
+// wheel's brake), and the combined material of a contact pair: in the driver's contacts with the
+// car, the first ellipsoid, the car's first surface as its target and segment, and Edit ....
+TEST_F(FactoryWindowsHelpTest, TheTwoDimensionalBrakeDesignerAndACombinedMaterial)
+{
+    shell.threeD = 0;
+    car->info.description.Type = 4;
+    car->brakeSystem.brakeSystemType = 1;
+    VeBrakes brakes = baseBrakeRecord(kBrakeSCam);
+    untilEveryButton([&] { dialogs().ask(&BrakeAssembly2DDialog::brakeAssembly2D, parent(), brakes, *car, 0, 1); });
+    EXPECT_TRUE(sweep->pages().count("C2DBrakeDesigner")) << "Brake Designer opened nothing";
+
+    shell.threeD = 1;
+    int32_t carId = 0, humanId = 0;
+    CalcNode* occupied = addOccupiedEvent(carId, humanId);
+    ASSERT_NE(occupied, nullptr);
+    shell.selectedId = humanId;
+    shell.selectedHuman = true;
+    const std::string carName = car->getName();
+    sweep->finish = [&](QWidget* window) {
+        if (!qobject_cast<CContactsDlg*>(window) || sweep->pages().count("CCombinedMaterialPropertiesDlg"))
+            return false;
+        const auto click = [&](int id) {
+            if (auto* button = findControl<QPushButton>(window, id); button && button->isEnabled())
+                button->click();
+        };
+        // The car as the target object.
+        if (auto* targets = findControl<QComboBox>(window, CContactsDlg::IDC_TARGET_OBJECT)) {
+            const int row = targets->findText(QString::fromStdString(carName));
+            if (row >= 0 && row != targets->currentIndex()) {
+                targets->setCurrentIndex(row);
+                Q_EMIT targets->activated(row);
+            }
+        }
+        click(CContactsDlg::IDC_SOURCES_NONE);
+        // The first row of each list made current and selected, as a click on it does.
+        for (int id : {CContactsDlg::IDC_SOURCES, CContactsDlg::IDC_TARGETS, CContactsDlg::IDC_SEGMENTS}) {
+            auto* list = findControl<QListWidget>(window, id);
+            if (list && list->count() > 0 && list->isEnabled())
+                list->setCurrentRow(0, QItemSelectionModel::Select);
+        }
+        click(CContactsDlg::IDC_EDIT);
+        return false;
+    };
+    untilEveryButton([&] { dialogs().ask(&ContactsDialog::contacts, parent(), occupied->interactions, humanId, true); });
+    sweep->finish = nullptr;
+    EXPECT_TRUE(sweep->pages().count("CCombinedMaterialPropertiesDlg")) << "Edit ... opened nothing";
     judge();
 }
 

@@ -241,8 +241,9 @@ SoCallbackAction::Response wrapLight(void* data, SoCallbackAction* action, const
     return SoCallbackAction::CONTINUE;
 }
 
-// The points of the traversal at the indices an index list names (the -1 ends skipped), in a
-// node as long as the highest index; indices outside the traversal's points are left at 0.
+// The points of the traversal up to the highest index an index list names (the -1 ends
+// skipped), in a node as long as that index; points past the traversal's are left at 0. A point
+// no index names is kept as well, so that every stored value is one of the scene's.
 template <typename Get>
 void fillAtIndices(SoMFVec3f& points, const SoMFInt32& indices, int available, Get get)
 {
@@ -254,11 +255,8 @@ void fillAtIndices(SoMFVec3f& points, const SoMFInt32& indices, int available, G
         return;
     points.setNum(highest + 1);
     SbVec3f* out = points.startEditing();
-    for (int i = 0; i < indices.getNum(); ++i) {
-        const int index = indices[i];
-        if (index >= 0 && index < available)
-            out[index] = get(index);
-    }
+    for (int index = 0; index <= highest; ++index)
+        out[index] = index < available ? get(index) : SbVec3f(0, 0, 0);
     points.finishEditing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Resources.h"
 #include "foundation/widgets/ContextHelp.h"
+#include "foundation/widgets/ControlIds.h"
 #include "results/PlaybackNode.h"
 #include "results/SyncTable.h"
 #include "results/windows/QtText.h"
@@ -41,6 +42,7 @@ CAuditDlg::CAuditDlg(PlaybackNode& node, QWidget* parent) : QDialog(parent)
     table_->setHorizontalHeaderLabels({QStringLiteral("Preview Name"), QStringLiteral("Event Name"),
                                        QStringLiteral("Object Name"), QStringLiteral("startT (sec)"),
                                        QStringLiteral("endT (sec)")});
+    setControlId(table_, IDC_LIST);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -61,11 +63,12 @@ CAuditDlg::CAuditDlg(PlaybackNode& node, QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    setControlId(ok, IDC_OK);
     ok->setDefault(true);
     print_ = new QPushButton(qtText(languageText("AuditTrailPrintButton").empty() ? std::string("Print")
                                                                                  : languageText("AuditTrailPrintButton")),
                              this);
-    print_->setObjectName(QStringLiteral("Print"));
+    setControlId(print_, IDC_PRINT);
     print_->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(print_);

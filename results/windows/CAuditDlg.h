@@ -15,6 +15,9 @@ class QTableWidget;
 class CAuditDlg : public QDialog {
     Q_OBJECT
 public:
+    // The controls' resource ids (F1 opens the help page at the control's section).
+    enum { IDC_OK = 1, IDC_PRINT = 5, IDC_LIST = 2018 };
+
     CAuditDlg(PlaybackNode& node, QWidget* parent);
 
     QTableWidget* table() const { return table_; }

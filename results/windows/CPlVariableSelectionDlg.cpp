@@ -189,8 +189,13 @@ void CPlVariableSelectionDlg::initialise()
     findControl<QPushButton>(this, IDC_CLEAR_SELECTION)->setEnabled(!playback);
     findControl<QPushButton>(this, IDC_CLEAR_ALL)->setEnabled(!playback);
     std::string caption = languageText("SelectVarOutDataTitle");
-    if (!playback && event_)
+    if (!playback && event_) {
         caption += event_->getName();
+    } else {
+        // Without the event's name the caption ends at its title, not at the dash before it.
+        while (!caption.empty() && (caption.back() == ' ' || caption.back() == '-'))
+            caption.pop_back();
+    }
     setWindowTitle(qtText(caption.substr(0, 120)));
     if (event_) {
         const CalcManager* events = event_->manager();

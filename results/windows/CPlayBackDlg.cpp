@@ -6,6 +6,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
 #include "kits/display/AnnotationKit.h"
 #include "kits/display/CameraKit.h"
 #include "kits/scene/SceneKit.h"
@@ -179,10 +180,10 @@ void CPlayBackDlg::buildControls()
     // Play and Pause of the window's own, under the picture they drive.
     auto* transport = new QHBoxLayout;
     play_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), videoCreatorText("PlayBkPlayButton", "Play"), this);
-    play_->setObjectName(QStringLiteral("Play"));
+    setControlId(play_, IDC_PLAY);
     pause_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), videoCreatorText("PlayBkPauseButton", "Pause"),
                              this);
-    pause_->setObjectName(QStringLiteral("Pause"));
+    setControlId(pause_, IDC_PAUSE);
     transport->addStretch(1);
     for (QPushButton* b : {play_, pause_}) {
         b->setAutoDefault(false);
@@ -206,12 +207,12 @@ void CPlayBackDlg::buildControls()
     auto* io = new QGroupBox(videoCreatorText("PlayBkWinInOut", " Input / Output "), this);
     auto* ioLayout = new QGridLayout(io);
     name_ = new QLineEdit(io);
-    name_->setObjectName(QStringLiteral("WindowName"));
+    setControlId(name_, IDC_WINDOW_NAME);
     name_->setText(qtText(title()));
     source_ = new QComboBox(io);
-    source_->setObjectName(QStringLiteral("Source"));
+    setControlId(source_, IDC_SOURCE);
     destination_ = new QComboBox(io);
-    destination_->setObjectName(QStringLiteral("Destination"));
+    setControlId(destination_, IDC_DESTINATION);
     source_->addItem(qtText(title()));
     destination_->addItem(qtText(title()));
     destination_->addItem(videoCreatorText("VideoDefaultFile", "Default video file"));
@@ -231,7 +232,7 @@ void CPlayBackDlg::buildControls()
     auto* table = new QGroupBox(videoCreatorText("PlayBkWinActiveTrajSimList", " Active Trajectory Simulation Windows "), this);
     auto* tableLayout = new QVBoxLayout(table);
     grid_ = new CSyncTableGrid(table);
-    grid_->setObjectName(QStringLiteral("TrajectoryTable"));
+    setControlId(grid_, IDC_TABLE);
     grid_->setRows(11);
     grid_->setCols(6);
     grid_->setFixedRows(1);
@@ -256,14 +257,14 @@ void CPlayBackDlg::buildControls()
     tableLayout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     apply_ = new QPushButton(videoCreatorText("PlayBkApplyButton", "Apply"), table);
-    apply_->setObjectName(QStringLiteral("Apply"));
+    setControlId(apply_, IDC_APPLY);
     keyResults_ = new QPushButton(videoCreatorText("PlayBkKeyResultsButton", "Key Results  ..."), table);
     signals_ = new QPushButton(videoCreatorText("PlayBkTrafficSignalsButton", "Traffic Signals..."), table);
     audit_ = new QPushButton(videoCreatorText("PlayBkAuditTrailButton", "Audit Trail  ..."), table);
-    audit_->setObjectName(QStringLiteral("AuditTrail"));
+    setControlId(audit_, IDC_AUDIT_TRAIL);
     audit_->setEnabled(false);
-    keyResults_->setObjectName(QStringLiteral("KeyResults"));
-    signals_->setObjectName(QStringLiteral("TrafficSignals"));
+    setControlId(keyResults_, IDC_KEY_RESULTS);
+    setControlId(signals_, IDC_TRAFFIC_SIGNALS);
     for (QPushButton* b : {apply_, keyResults_, signals_, audit_}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);

@@ -32,6 +32,21 @@ class SoSeparator;
 class CPlayBackDlg : public CResultWindow, public VideoCreatorWindow, public SyncTableEvents {
     Q_OBJECT
 public:
+    // The controls' resource ids (F1 opens the help page at the control's section).
+    enum {
+        IDC_APPLY = 1,
+        IDC_TABLE = 1155,
+        IDC_DESTINATION = 2988,
+        IDC_WINDOW_NAME = 2991,
+        IDC_SOURCE = 2994,
+        IDC_AUDIT_TRAIL = 2995,
+        IDC_KEY_RESULTS = 2998,
+        IDC_TRAFFIC_SIGNALS = 2999,
+        IDC_PLAY = 3000,
+        IDC_PAUSE = 3001,
+        IDC_VIDEO_SETUP = 4079,
+    };
+
     CPlayBackDlg(ResultWindowHost& host, PlaybackNode& node, ResultWindowPlace place, const std::string& title,
                  bool restoring);
     ~CPlayBackDlg() override;

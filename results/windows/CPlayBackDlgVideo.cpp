@@ -6,6 +6,7 @@
 #include "foundation/Configuration.h"
 #include "foundation/FormatText.h"
 #include "foundation/Resources.h"
+#include "foundation/widgets/ControlIds.h"
 #include "results/VideoRecording.h"
 #include "results/windows/QtText.h"
 #include "results/windows/ReportSceneFrame.h"
@@ -54,7 +55,7 @@ void CPlayBackDlg::buildVideoControls(QGridLayout* layout, int line)
 {
     QWidget* group = layout->parentWidget();
     videoSetup_ = new QPushButton(recordingText("PlayBkVideoSetupButton", "Video Setup ..."), group);
-    videoSetup_->setObjectName(QStringLiteral("VideoSetup"));
+    setControlId(videoSetup_, IDC_VIDEO_SETUP);
     videoSetup_->setAutoDefault(false);
     layout->addWidget(videoSetup_, line++, 1, Qt::AlignLeft);
     layout->addWidget(new QLabel(recordingText("PlayBkWindowRecInfo", "Recording Information") + QStringLiteral(" :"), group),

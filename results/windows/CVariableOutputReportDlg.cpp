@@ -87,7 +87,7 @@ CVariableOutputReportDlg::CVariableOutputReportDlg(ResultWindowHost& host, PlayP
     buttons->addStretch(1);
     body()->addLayout(buttons);
     view_ = withControlId(new VariableOutputView(this), IDC_GRID);
-    view_->setAccessibleName(qtText(title));
+    view_->setAccessibleName(qtText(languageText("VariableOutput")));
     model_ = std::make_unique<VariableOutputModel>(table_);
     view_->setModel(model_.get());
     view_->verticalHeader()->hide();

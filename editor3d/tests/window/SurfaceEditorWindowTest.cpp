@@ -377,6 +377,11 @@ TEST_F(SurfaceEditorWindowTest, AFaceDrawnClosedWithEGrownWithAddItsVertexMovedB
     EXPECT_FALSE(d->reverseButton()->isEnabled());
     EXPECT_TRUE(d->edit(SurfaceEditorDialog::Yaw)->isEnabled());
     ASSERT_EQ(editor->toolController().currentSurfaceKit(), kit);
+    // The face lies flat: no field shows a zero with a minus sign.
+    for (int f = 0; f < SurfaceEditorDialog::FieldCount; ++f) {
+        const QString text = d->edit(SurfaceEditorDialog::Field(f))->text();
+        EXPECT_FALSE(text.startsWith('-') && text.toDouble() == 0.0) << f << " " << text.toStdString();
+    }
 
     // Add: the face opens again; a click adds its fourth vertex; End closes it.
     ASSERT_NO_FATAL_FAILURE(clickButton(d->addButton()));

@@ -469,6 +469,17 @@ TEST(ReportMenuContactsX11, ContactMenusAreWalkedDownToTheContactedPart)
             EXPECT_EQ(dialog.windowList.count(), 0);
         }
     }
+    // The caption names the event where it has one, and ends without a dash where it has none.
+    for (const auto mode : {CPlVariableSelectionDlg::Mode::Window, CPlVariableSelectionDlg::Mode::Playback}) {
+        CPlVariableSelectionDlg dialog(mode, contacts.event, running.frame());
+        QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+        dialog.exec();
+        const std::string title = dialog.windowTitle().toStdString();
+        if (mode == CPlVariableSelectionDlg::Mode::Window)
+            EXPECT_EQ(title, languageText("SelectVarOutDataTitle") + contacts.event->getName());
+        else
+            EXPECT_EQ(title, "Select Output Variables");
+    }
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText();
 }
 
