@@ -42,6 +42,7 @@
 #include "calc/CaVeDataNode.h"
 #include "calc/CalcManager.h"
 #include "calc/CalcNode.h"
+#include "events/setup/tests/OccupiedEvent.h"
 #include "model/EnvironmentHolder.h"
 #include "model/EnvironmentModel.h"
 #include "model/HumanManager.h"
@@ -162,27 +163,7 @@ protected:
         shell.events->addEvent(occupied);
         carId = car->id();
         humanId = human->id();
-        occupied->vehicleData.add(occupied->vehicleData.createNode(), carId);
-        occupied->vehicleData.findVehicle(carId)->takeCaseVehicle("help test");
-        occupied->vehicleData.findVehicle(carId)->recomputeTireTerrain();
-        occupied->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
-        occupied->info.vehicleIds[0] = carId;
-        occupied->info.numVehicles = 1;
-        occupied->humanData.add(occupied->humanData.createNode(), humanId);
-        occupied->humanData.findHuman(humanId)->positions.at(0, 0).isUsed = 1;
-        occupied->info.humanIds[0] = humanId;
-        occupied->info.numHumans = 1;
-        CALC_HEADER& h = occupied->header;
-        h.numObjectEntries = 2;
-        for (int e = 0; e < 2; ++e)
-            std::fill(std::begin(h.objectEntries[e].memberIds), std::end(h.objectEntries[e].memberIds), -1);
-        h.objectEntries[0].headId = carId;
-        h.objectEntries[1].headId = humanId;
-        h.objectEntries[1].entryWord = carId;
-        occupied->InitVehicleNodeCopies();
-        initNewEventContacts(*occupied);
-        occupied->vehicleData.setCurrentId(carId);
-        occupied->humanData.setCurrentId(humanId);
+        setuptest::seatHumanInVehicle(*occupied, carId, humanId, "help test");
         shell.events->setCurrentId(occupied->id());
         return occupied;
     }

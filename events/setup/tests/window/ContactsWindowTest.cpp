@@ -11,6 +11,7 @@
 #include "calc/CalcNode.h"
 #include "calc/PhysicsProcess.h"
 #include "events/methods/tests/window/EventWindowSupport.h"
+#include "events/setup/tests/OccupiedEvent.h"
 #include "events/setup/CAirbagRestraintSystemDlg.h"
 #include "events/setup/CBeltRestraintSystemDlg.h"
 #include "events/setup/CCombinedMaterialPropertiesDlg.h"
@@ -110,27 +111,7 @@ protected:
         human->info.location = 0;
         humanId = human->id();
 
-        event->vehicleData.add(event->vehicleData.createNode(), carId);
-        event->vehicleData.findVehicle(carId)->takeCaseVehicle("contacts test");
-        event->vehicleData.findVehicle(carId)->recomputeTireTerrain();
-        event->vehicleData.findVehicle(carId)->records.positions[0].isUsed = 1;
-        event->info.vehicleIds[0] = carId;
-        event->info.numVehicles = 1;
-        event->humanData.add(event->humanData.createNode(), humanId);
-        event->humanData.findHuman(humanId)->positions.at(0, 0).isUsed = 1;
-        event->info.humanIds[0] = humanId;
-        event->info.numHumans = 1;
-        CALC_HEADER& h = event->header;
-        h.numObjectEntries = 2;
-        for (int e = 0; e < 2; ++e)
-            std::fill(std::begin(h.objectEntries[e].memberIds), std::end(h.objectEntries[e].memberIds), -1);
-        h.objectEntries[0].headId = carId;
-        h.objectEntries[1].headId = humanId;
-        h.objectEntries[1].entryWord = carId;
-        event->InitVehicleNodeCopies();
-        initNewEventContacts(*event);
-        event->vehicleData.setCurrentId(carId);
-        event->humanData.setCurrentId(humanId);
+        setuptest::seatHumanInVehicle(*event, carId, humanId, "contacts test");
         file.sectionAs<CalcManager>(CaseSection::Events)->setCurrentId(event->id());
     }
 
