@@ -93,7 +93,8 @@ bool waitsAsConverter(pid_t pid)
     if (n <= 0)
         return false;
     const std::string program(exe, static_cast<size_t>(n));
-    if (program.find("/Sketchpipe") == std::string::npos && program.find("/Facetpipe") == std::string::npos)
+    if (program.find("/Sketchpipe") == std::string::npos && program.find("/Facetpipe") == std::string::npos &&
+        program.find("/txtpack") == std::string::npos)
         return false;
     return processState(pid) == 'S';
 }
@@ -336,10 +337,11 @@ TEST(Facetpipe, ConvertsAMeshOnStandardInput)
     root->unref();
 }
 
-// The program killed while a converter reads a drawing or mesh that never ends: the converter
-// ends with it instead of running on as a child of the first process.
+// The program killed while a converter reads a drawing, mesh or library source that never ends:
+// the converter ends with it instead of running on as a child of the first process.
 TEST(Converters, EndWhenTheProgramThatStartedThemIsKilled)
 {
     EXPECT_TRUE(converterEndsWithItsStarter(converter("Sketchpipe") + " in")) << "Sketchpipe runs on";
     EXPECT_TRUE(converterEndsWithItsStarter(converter("Facetpipe") + " < in")) << "Facetpipe runs on";
+    EXPECT_TRUE(converterEndsWithItsStarter(converter("SupportFiles/DB/txtpack") + " in out.lib")) << "txtpack runs on";
 }
