@@ -394,6 +394,10 @@ class Site:
                                                    range_text(entry, component, True, self.program_units)))
                 facts.append("Typical range: " + mark("typical", f"{entry.label}:{component}",
                                                      range_text(entry, component, False, self.program_units)))
+            elif control.kind in ("edit", "slider", "spin"):
+                # A box that takes typing: the language file gives its value no range (the window may
+                # still check it against other values).
+                facts.append("No range of its own is checked")
             else:
                 facts.append("Worked out by the program")
             part = entry.components[component] if entry.kind in ("Coord2", "Coord3") else ""
