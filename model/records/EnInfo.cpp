@@ -11,14 +11,6 @@ namespace {
 constexpr int32_t kOldPatchSize = 128;
 constexpr int32_t kPatchSize = static_cast<int32_t>(sizeof(EnSurfacePatch));
 
-
-// A text copied with at most 30 characters and terminated, as object names are kept.
-void copyName(char (&target)[31], const char (&source)[31])
-{
-    std::strncpy(target, source, 30);
-    target[30] = '\0';
-}
-
 void copyLocation(EnLoc& target, const EnLoc& source)
 {
     copyBoundedText(target.name, sizeof target.name, boundedText(source.name, sizeof source.name));

@@ -111,7 +111,7 @@ void CCameraDlg::build()
 
     // The eye and the object it follows.
     auto* viewFrom = withControlId(new QGroupBox(qtText(languageText("ViewFrom"))),
-                                   plane_ ? C2DCameraSetUpDialog::IDC_VIEW_FROM_LABEL : IDC_VIEW_FROM_GROUP);
+                                   plane_ ? int(C2DCameraSetUpDialog::IDC_VIEW_FROM_LABEL) : int(IDC_VIEW_FROM_GROUP));
     auto* viewFromForm = new QFormLayout(viewFrom);
     auto* objectLabel = new QLabel(qtText(languageText("ObjectNameLabel") + " :"));
     QLabel* lookAtCaption = nullptr;
